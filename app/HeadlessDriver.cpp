@@ -1,0 +1,80 @@
+#include "app/HeadlessDriver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerSettings.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace app {
+namespace {
+
+// Circles the arena centre; stands in the start scene until the game's own scenes arrive.
+class Orbiter : public engine::Component {
+public:
+    float speed = 90.0f;
+    float radius = 3.0f;
+    void Fields(engine::FieldVisitor& v) override {
+        v("speed", speed);
+        v("radius", radius);
+    }
+    void Update() override {
+        angle_ += speed * engine::Time::deltaTime();
+        float rad = angle_ * engine::Mathf::Deg2Rad;
+        transform()->setPosition({radius * std::cos(rad), 0.0f, radius * std::sin(rad)});
+    }
+
+private:
+    float angle_ = 0;
+};
+
+int g_loaded = 0;
+
+} // namespace
+
+void BuildGame(const RunOptions& options) {
+    engine::SceneManager::Register("LoadingScene", [](engine::Scene&) {
+        auto* hero = engine::GameObject::Create("Hero");
+        hero->setTag("Player");
+        for (int i = 0; i < 4; ++i) {
+            auto* m = engine::GameObject::Create("Monster" + std::to_string(i));
+            auto* o = m->AddComponent<Orbiter>();
+            o->radius = 2.0f + static_cast<float>(i);
+            o->speed = engine::Random::Gameplay().Range(30.0f, 120.0f);
+        }
+    });
+    engine::SceneManager::AddSceneLoaded([](engine::Scene& s, engine::LoadSceneMode) {
+        ++g_loaded;
+        std::printf("scene loaded: %s (%d root objects)\n", s.name().c_str(), s.rootCount());
+    });
+    engine::SceneManager::LoadScene("LoadingScene");
+}
+
+int RunHeadless(const RunOptions& options) {
+    std::printf("arpg headless: %d frames at dt %.4f s, seed %llu, data folder %s\n", options.frames, options.dt,
+                static_cast<unsigned long long>(options.seed), engine::Application::persistentDataPath().c_str());
+    BuildGame(options);
+    int launches = engine::PlayerSettings::GetInt("launches", 0) + 1;
+    engine::PlayerSettings::SetInt("launches", launches);
+    engine::PlayerSettings::Save();
+    for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) engine::Engine::Tick(options.dt);
+    auto* scene = engine::SceneManager::GetActiveScene();
+    std::printf("ran %d frames, %.2f s of game time; scene %s holds %d root objects; launch %d on this data folder\n",
+                engine::Time::frameCount(), engine::Time::time(), scene->name().c_str(), scene->rootCount(), launches);
+    for (auto* go : scene->GetRootGameObjects()) {
+        auto p = go->transform()->position();
+        std::printf("  %-10s at (%.2f, %.2f, %.2f)\n", go->name().c_str(), p.x, p.y, p.z);
+    }
+    engine::Engine::NotifyApplicationQuit();
+    engine::Engine::Reset();
+    return 0;
+}
+
+} // namespace app

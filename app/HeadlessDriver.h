@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+namespace app {
+
+struct RunOptions {
+    int frames = 300;
+    bool framesGiven = false;
+    uint64_t seed = 1;
+    float dt = 1.0f / 30.0f;
+};
+
+// Registers the game's scenes and loads the first one.
+void BuildGame(const RunOptions& options);
+// Runs the game without a window for options.frames frames at a fixed step and reports.
+int RunHeadless(const RunOptions& options);
+
+} // namespace app

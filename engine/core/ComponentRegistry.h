@@ -1,0 +1,93 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+
+namespace engine {
+
+class Component;
+struct MessageArg;
+
+using MessageFn = std::function<void(Component&, const MessageArg&)>;
+
+// What the engine knows of a component type: its name (used by JSON templates), a factory, and
+// the methods callable by name (animation events, state messages).
+struct ComponentTypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::shared_ptr<Component>()> create;
+    const ComponentTypeInfo* base = nullptr;
+    std::unordered_map<std::string, MessageFn> messages;
+
+    // Finds a method by name on this type or its registered bases.
+    const MessageFn* FindMessage(std::string_view method) const;
+
+    template <class T> ComponentTypeInfo& Message(std::string method, void (T::*fn)());
+    template <class T> ComponentTypeInfo& Message(std::string method, void (T::*fn)(int));
+    template <class T> ComponentTypeInfo& Message(std::string method, void (T::*fn)(float));
+    template <class T> ComponentTypeInfo& Message(std::string method, void (T::*fn)(const std::string&));
+    template <class T> ComponentTypeInfo& Message(std::string method, void (T::*fn)(const MessageArg&));
+    template <class Base> ComponentTypeInfo& Inherits();
+};
+
+class ComponentRegistry {
+public:
+    // Registers T on first use. A type may give `static constexpr const char* kTypeName` and
+    // `static void Describe(ComponentTypeInfo&)` (messages, base); otherwise its class name is used.
+    template <class T> static ComponentTypeInfo& Ensure() {
+        static ComponentTypeInfo* info = [] {
+            std::function<std::shared_ptr<Component>()> factory;
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+                factory = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+            }
+            std::string name;
+            if constexpr (requires { T::kTypeName; }) name = T::kTypeName;
+            ComponentTypeInfo& i = Add(typeid(T), std::move(name), std::move(factory));
+            if constexpr (requires(ComponentTypeInfo& ti) { T::Describe(ti); }) T::Describe(i);
+            return &i;
+        }();
+        return *info;
+    }
+    static const ComponentTypeInfo* Find(std::string_view name);
+    static const ComponentTypeInfo* Find(std::type_index type);
+
+private:
+    static ComponentTypeInfo& Add(std::type_index type, std::string name,
+                                  std::function<std::shared_ptr<Component>()> factory);
+};
+
+template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)()) {
+    messages[std::move(m)] = [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); };
+    return *this;
+}
+template <class Base> ComponentTypeInfo& ComponentTypeInfo::Inherits() {
+    base = &ComponentRegistry::Ensure<Base>();
+    return *this;
+}
+
+} // namespace engine
+
+#include "engine/core/Component.h"
+
+namespace engine {
+template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(int)) {
+    messages[std::move(m)] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.intParameter); };
+    return *this;
+}
+template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(float)) {
+    messages[std::move(m)] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.floatParameter); };
+    return *this;
+}
+template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(const std::string&)) {
+    messages[std::move(m)] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.stringParameter); };
+    return *this;
+}
+template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(const MessageArg&)) {
+    messages[std::move(m)] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a); };
+    return *this;
+}
+} // namespace engine

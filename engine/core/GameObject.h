@@ -1,0 +1,198 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+struct MessageArg;
+
+class GameObject final : public Object {
+public:
+    // A new object at the root of the active scene.
+    static GameObject* Create(std::string name = "GameObject");
+    static GameObject* Create(std::string name, Scene* scene);
+    // A template object: in no scene, no life cycle; it is the source of Instantiate.
+    static std::shared_ptr<GameObject> CreateTemplate(std::string name = "GameObject");
+
+    // Active objects only. `nameOrPath` is a name or a "root/child/grandchild" path.
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    // Components of a type on the objects of all loaded scenes.
+    template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (Component* c : FindComponentsOfType(includeInactive, [](Component* x) -> Component* {
+                 return dynamic_cast<T*>(x) ? x : nullptr;
+             }))
+            out.push_back(dynamic_cast<T*>(c));
+        return out;
+    }
+    template <class T> static T* FindObjectOfType(bool includeInactive = false) {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // A new child at the end of this object's children (a template child under a template).
+    GameObject* AddChild(std::string name);
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Acts only on a change of activeSelf.
+    void SetActive(bool active);
+    bool isTemplate() const { return template_; }
+    Scene* scene() const { return scene_; }
+    Transform* transform() const { return transform_; }
+
+    template <class T> T* AddComponent() {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+        auto& info = ComponentRegistry::Ensure<T>();
+        auto c = std::make_shared<T>();
+        T* raw = c.get();
+        Attach(std::move(c), &info);
+        return raw;
+    }
+    // By registered type name; null (and an error logged) for an unknown or abstract type.
+    Component* AddComponent(std::string_view typeName);
+
+    template <class T> T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+        return out;
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        WalkTree(includeInactive, [&](const GameObject& go) {
+            found = go.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        WalkTree(includeInactive, [&](const GameObject& go) {
+            for (auto* t : go.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const {
+        for (const GameObject* go = this; go; go = go->parentObject()) {
+            if (!includeInactive && !go->activeInHierarchy()) continue;
+            if (auto* t = go->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    Component* GetComponent(std::string_view typeName) const;
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    // Calls the named method on every component of this object that registered it. Returns
+    // whether any received it.
+    bool SendMessage(std::string_view method, const MessageArg& arg);
+    bool SendMessage(std::string_view method);
+    // The same on this object and all its active descendants.
+    bool BroadcastMessage(std::string_view method, const MessageArg& arg);
+
+    GameObject* parentObject() const;
+
+    ~GameObject() override;
+
+    // Depth-first walk of this object and its descendants; stop when fn returns false.
+    template <class Fn> void WalkTree(bool includeInactive, Fn&& fn) const;
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class EngineState;
+    friend class Object;
+    friend class SceneManager;
+    friend GameObject* InstantiateTree(const GameObject&, Transform*, bool, const Vector3*, const Quaternion*);
+    struct Key {};
+
+public:
+    GameObject(Key, std::string name, bool isTemplate);
+
+private:
+    void Attach(std::shared_ptr<Component> c, const ComponentTypeInfo* info);
+    bool WalkTreeImpl(bool includeInactive, const std::function<bool(const GameObject&)>& fn) const;
+    static std::vector<Component*> FindComponentsOfType(bool includeInactive, Component* (*cast)(Component*));
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool template_ = false;
+    Scene* scene_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class Fn> void GameObject::WalkTree(bool includeInactive, Fn&& fn) const {
+    WalkTreeImpl(includeInactive, std::function<bool(const GameObject&)>(std::forward<Fn>(fn)));
+}
+
+// Clones any object tree (template or live). References inside the tree are remapped to the
+// clones; the clone is named "<name>(Clone)".
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+template <class T> T* Instantiate(const T* component, Transform* parent = nullptr) {
+    if (!component) return nullptr;
+    const GameObject* src = component->gameObject();
+    GameObject* clone = Instantiate(src, parent);
+    if (!clone) return nullptr;
+    // the clone's component in the same position
+    const auto& sc = src->components();
+    for (size_t i = 0; i < sc.size() && i < clone->components().size(); ++i)
+        if (sc[i].get() == component) return dynamic_cast<T*>(clone->components()[i].get());
+    return clone->GetComponent<T>();
+}
+
+// Layer names, 0..31.
+struct LayerMask {
+    static int NameToLayer(std::string_view name);
+    static std::string LayerToName(int layer);
+    static void SetLayerName(int layer, std::string name);
+    // Bit mask of the named layers; unknown names are ignored.
+    static int GetMask(std::initializer_list<std::string_view> names);
+};
+
+} // namespace engine
+
+#include "engine/core/Component.h"
+
+namespace engine {
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
+template <class T> T* Component::GetComponentInParent(bool inc) const { return gameObject_->GetComponentInParent<T>(inc); }
+template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return gameObject_->GetComponentsInChildren<T>(inc);
+}
+} // namespace engine
+
+#include "engine/core/Transform.h"

@@ -1,0 +1,48 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/EngineState.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+Object::Object() : instanceId_(EngineState::Get().AllocateId()) {}
+
+Object::~Object() { EngineState::Get().ReleaseId(instanceId_); }
+
+void Object::Destroy(Object* obj, float delaySeconds) {
+    if (!obj || obj->IsDestroyed()) return;
+    auto& s = EngineState::Get();
+    if (auto* go = dynamic_cast<GameObject*>(obj); go && go->isTemplate()) {
+        Log::Error("Destroy on a template '" + go->name() + "' ignored");
+        return;
+    }
+    s.pendingDestroys.push_back({obj->weak_from_this(), Time::time() + (delaySeconds > 0 ? delaySeconds : 0)});
+}
+
+void Object::DestroyImmediate(Object* obj) {
+    if (!obj || obj->IsDestroyed()) return;
+    EngineState::DestroyObjectNow(obj);
+}
+
+void Object::DontDestroyOnLoad(GameObject* go) {
+    if (!go || go->IsDestroyed() || go->isTemplate()) return;
+    auto& s = EngineState::Get();
+    Transform* t = go->transform();
+    if (t->parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects; '" + go->name() + "' is kept with its root");
+        go = t->root()->gameObject();
+    }
+    Scene* kept = s.KeptScene();
+    if (go->scene() == kept) return;
+    auto self = std::static_pointer_cast<GameObject>(go->shared_from_this());
+    if (Scene* from = go->scene()) std::erase_if(from->roots_, [go](auto& p) { return p.get() == go; });
+    kept->roots_.push_back(self);
+    go->WalkTree(true, [&](const GameObject& g) {
+        const_cast<GameObject&>(g).scene_ = kept;
+        return true;
+    });
+}
+
+} // namespace engine

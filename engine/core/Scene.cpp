@@ -1,0 +1,195 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/EngineState.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Scene::~Scene() = default;
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size());
+    for (auto& r : roots_)
+        if (!r->IsDestroyed()) out.push_back(r.get());
+    return out;
+}
+
+namespace {
+SceneManager::Builder* FindBuilder(const std::string& name) {
+    for (auto& [n, b] : EngineState::Get().sceneBuilders)
+        if (n == name) return &b;
+    return nullptr;
+}
+} // namespace
+
+void SceneManager::Register(const std::string& name, Builder builder) {
+    auto& s = EngineState::Get();
+    for (auto& [n, b] : s.sceneBuilders)
+        if (n == name) {
+            b = std::move(builder);
+            return;
+        }
+    s.sceneBuilders.emplace_back(name, std::move(builder));
+}
+
+bool SceneManager::IsRegistered(const std::string& name) { return FindBuilder(name) != nullptr; }
+
+void EngineState::DoLoadScene(const std::string& name, LoadSceneMode mode) {
+    SceneManager::Builder* builder = FindBuilder(name);
+    if (!builder) {
+        Log::Error("LoadScene: no scene named '" + name + "'");
+        return;
+    }
+    KeptScene();
+    if (mode == LoadSceneMode::Single) {
+        // Every loaded scene but the kept one goes, objects first (with their callbacks).
+        std::vector<Scene*> old;
+        for (size_t i = 1; i < scenes.size(); ++i) old.push_back(scenes[i].get());
+        for (Scene* sc : old) {
+            auto roots = sc->roots_;
+            for (auto& r : roots) DestroyGameObjectNow(r.get());
+            sc->loaded_ = false;
+        }
+        scenes.erase(scenes.begin() + 1, scenes.end());
+        activeScene = nullptr;
+    }
+    scenes.push_back(std::make_unique<Scene>(name, nextSceneHandle++));
+    Scene* scene = scenes.back().get();
+    Scene* previous = activeScene;
+    activeScene = scene;
+    SceneManager::Builder b = *builder; // a builder may register scenes
+    try {
+        b(*scene);
+    } catch (const std::exception& e) {
+        Log::Exception("Scene '" + name + "' builder threw: " + e.what());
+    }
+    if (mode == LoadSceneMode::Additive && previous) activeScene = previous;
+    auto handlers = loadedHandlers;
+    for (auto& [id, h] : handlers) {
+        try {
+            h(*scene, mode);
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("sceneLoaded handler threw: ") + e.what());
+        }
+    }
+}
+
+bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    if (!IsRegistered(name)) {
+        Log::Error("LoadScene: no scene named '" + name + "'");
+        return false;
+    }
+    auto& s = EngineState::Get();
+    if (s.inTick) s.pendingLoads.emplace_back(name, mode);
+    else s.DoLoadScene(name, mode);
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    if (!IsRegistered(name)) {
+        Log::Error("LoadSceneAsync: no scene named '" + name + "'");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName_ = name;
+    op->mode_ = mode;
+    EngineState::Get().asyncLoads.push_back(op);
+    return op;
+}
+
+void EngineState::RunPendingLoads() {
+    auto loads = std::move(pendingLoads);
+    pendingLoads.clear();
+    for (auto& [name, mode] : loads) DoLoadScene(name, mode);
+}
+
+void EngineState::AdvanceAsyncLoads() {
+    // One load at a time, in order; progress reaches 0.9 and waits for activation.
+    if (asyncLoads.empty()) return;
+    auto op = asyncLoads.front();
+    int frames = std::max(1, asyncLoadFrames);
+    if (op->framesLoaded_ < frames) {
+        ++op->framesLoaded_;
+        op->progress_ = 0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(frames);
+        return;
+    }
+    if (!op->allowSceneActivation) return;
+    asyncLoads.erase(asyncLoads.begin());
+    DoLoadScene(op->sceneName_, op->mode_);
+    op->progress_ = 1.0f;
+    op->done_ = true;
+    if (op->completed) {
+        auto cb = std::move(op->completed);
+        try {
+            cb();
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("scene load completion threw: ") + e.what());
+        }
+    }
+}
+
+bool SceneManager::UnloadScene(const std::string& name) {
+    auto& s = EngineState::Get();
+    for (size_t i = 1; i < s.scenes.size(); ++i) {
+        Scene* sc = s.scenes[i].get();
+        if (sc->name() != name) continue;
+        auto roots = sc->roots_;
+        for (auto& r : roots) EngineState::DestroyGameObjectNow(r.get());
+        sc->loaded_ = false;
+        bool wasActive = s.activeScene == sc;
+        s.scenes.erase(s.scenes.begin() + static_cast<std::ptrdiff_t>(i));
+        if (wasActive) s.activeScene = s.scenes.size() > 1 ? s.scenes.back().get() : nullptr;
+        return true;
+    }
+    return false;
+}
+
+Scene* SceneManager::GetActiveScene() { return EngineState::Get().EnsureActiveScene(); }
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    auto& s = EngineState::Get();
+    for (size_t i = 1; i < s.scenes.size(); ++i)
+        if (s.scenes[i].get() == scene) {
+            s.activeScene = scene;
+            return true;
+        }
+    return false;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (auto& sc : EngineState::Get().scenes)
+        if (sc->name() == name) return sc.get();
+    return nullptr;
+}
+
+int SceneManager::sceneCount() {
+    auto& s = EngineState::Get();
+    return s.scenes.empty() ? 0 : static_cast<int>(s.scenes.size()) - 1;
+}
+
+Scene* SceneManager::GetSceneAt(int index) {
+    auto& s = EngineState::Get();
+    size_t i = static_cast<size_t>(index) + 1;
+    return index >= 0 && i < s.scenes.size() ? s.scenes[i].get() : nullptr;
+}
+
+Scene* SceneManager::KeptScene() { return EngineState::Get().KeptScene(); }
+
+int SceneManager::AddSceneLoaded(LoadedHandler handler) {
+    auto& s = EngineState::Get();
+    int id = s.nextLoadedId++;
+    s.loadedHandlers.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void SceneManager::RemoveSceneLoaded(int id) {
+    std::erase_if(EngineState::Get().loadedHandlers, [id](auto& p) { return p.first == id; });
+}
+
+void SceneManager::SetAsyncLoadFrames(int frames) { EngineState::Get().asyncLoadFrames = frames; }
+
+} // namespace engine

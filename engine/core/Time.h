@@ -1,0 +1,24 @@
+#pragma once
+
+namespace engine {
+
+// Frame time as the engine's tick advances it. Inside FixedUpdate, deltaTime is the fixed step.
+struct Time {
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float time();
+    static float unscaledTime();
+    static float fixedTime();
+    // Seconds since the engine started, advanced by real (unscaled) frame time.
+    static float realtimeSinceStartup();
+    static float fixedDeltaTime();
+    static void setFixedDeltaTime(float dt);
+    static float timeScale();
+    static void setTimeScale(float scale);
+    static int frameCount();
+    static float maximumDeltaTime();
+    static void setMaximumDeltaTime(float dt);
+    static bool inFixedTimeStep();
+};
+
+} // namespace engine

@@ -1,0 +1,227 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/EngineState.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Transform::Transform() = default;
+Transform::~Transform() = default;
+
+void Transform::Fields(FieldVisitor& v) {
+    v("localPosition", localPosition_);
+    v("localRotation", localRotation_);
+    v("localScale", localScale_);
+}
+
+namespace {
+glm::mat4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(p));
+    m = m * glm::mat4_cast(r.ToGlm());
+    return glm::scale(m, glm::vec3(s));
+}
+} // namespace
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+void Transform::setPosition(const Vector3& p) {
+    setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+Quaternion Transform::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
+void Transform::setRotation(const Quaternion& q) {
+    setLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(glm::vec3(localToWorldMatrix() * glm::vec4(glm::vec3(p), 1.0f)));
+}
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return Vector3(glm::vec3(worldToLocalMatrix() * glm::vec4(glm::vec3(p), 1.0f)));
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return Vector3(glm::vec3(localToWorldMatrix() * glm::vec4(glm::vec3(v), 0.0f)));
+}
+
+void Transform::Translate(const Vector3& d, Space space) {
+    if (space == Space::World) setPosition(Vector3(position() + d));
+    else setPosition(Vector3(position() + TransformDirection(d)));
+}
+void Transform::Rotate(const Vector3& eulers, Space space) {
+    Quaternion q = Quaternion::Euler(eulers);
+    if (space == Space::Self) setLocalRotation(localRotation_ * q);
+    else setRotation(q * rotation());
+}
+void Transform::Rotate(const Vector3& axis, float angle, Space space) {
+    if (space == Space::Self) setLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    else setRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+}
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+    Quaternion q = Quaternion::AngleAxis(angle, axis);
+    Vector3 offset = Vector3(position() - point);
+    setPosition(Vector3(point + q * offset));
+    setRotation(q * rotation());
+}
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    Vector3 dir = Vector3(target - position());
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    setRotation(Quaternion::LookRotation(dir, worldUp));
+}
+void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
+    if (target) LookAt(target->position(), worldUp);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Log::Error("GetChild(" + std::to_string(index) + ") out of range on '" + name() + "'");
+        return nullptr;
+    }
+    return children_[static_cast<size_t>(index)]->transform();
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto* list = parent_ ? &parent_->children_ : (gameObject()->scene() ? &gameObject()->scene()->roots_ : nullptr);
+    if (!list) return 0;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == gameObject()) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto* list = parent_ ? &parent_->children_ : (gameObject()->scene() ? &gameObject()->scene()->roots_ : nullptr);
+    if (!list) return;
+    auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == gameObject(); });
+    if (it == list->end()) return;
+    auto self = *it;
+    list->erase(it);
+    size_t pos = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list->size())));
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(pos), self);
+    Changed();
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty() && cur) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (auto& c : cur->children_)
+            if (c->name() == part) {
+                next = c->transform();
+                break;
+            }
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+Transform* Transform::FindDeep(std::string_view name) const {
+    for (auto& c : children_) {
+        if (c->name() == name) return c->transform();
+        if (Transform* t = c->transform()->FindDeep(name)) return t;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::AdoptChild(std::shared_ptr<GameObject> child, int index) {
+    Transform* ct = child->transform();
+    if (ct->parent_) {
+        std::erase_if(ct->parent_->children_, [&](auto& p) { return p == child; });
+    } else if (Scene* s = child->scene()) {
+        std::erase_if(s->roots_, [&](auto& p) { return p == child; });
+    }
+    ct->parent_ = this;
+    if (index < 0 || index > childCount()) children_.push_back(child);
+    else children_.insert(children_.begin() + index, child);
+    Scene* scene = gameObject()->scene();
+    child->WalkTree(true, [&](const GameObject& g) {
+        const_cast<GameObject&>(g).scene_ = scene;
+        return true;
+    });
+    ct->Changed();
+}
+
+bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* go = gameObject();
+    if (newParent == parent_) return true;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("SetParent: '" + go->name() + "' cannot become a child of its own descendant");
+        return false;
+    }
+    if (newParent && newParent->gameObject()->isTemplate() != go->isTemplate()) {
+        Log::Error("SetParent: '" + go->name() + "' cannot mix template and scene objects");
+        return false;
+    }
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    auto self = std::static_pointer_cast<GameObject>(go->shared_from_this());
+    if (newParent) {
+        newParent->AdoptChild(self);
+    } else {
+        Transform* old = parent_;
+        std::erase_if(old->children_, [&](auto& p) { return p == self; });
+        parent_ = nullptr;
+        if (!go->isTemplate()) {
+            Scene* scene = go->scene() ? go->scene() : EngineState::Get().EnsureActiveScene();
+            scene->roots_.push_back(self);
+        }
+        Changed();
+    }
+    if (worldPositionStays) {
+        setPosition(wp);
+        setRotation(wr);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+        setLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
+    }
+    EngineState::RefreshTree(*go);
+    return true;
+}
+
+void Transform::DetachChildren() {
+    auto kids = children_;
+    for (auto& k : kids) k->transform()->SetParent(nullptr, true);
+}
+
+} // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Placement in the hierarchy. The parent owns its children; children are kept in sibling order.
+class Transform : public Component {
+public:
+    static constexpr const char* kTypeName = "Transform";
+    Transform();
+    ~Transform() override;
+
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vector3& p) { localPosition_ = p; Changed(); }
+    Quaternion localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); Changed(); }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(const Vector3& e) { setLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const;
+    void setPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void setRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(const Vector3& e) { setRotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    void setForward(const Vector3& f) { setRotation(Quaternion::LookRotation(f)); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& delta, Space space = Space::Self);
+    void Rotate(const Vector3& eulers, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space space = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
+    void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up());
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world placement when worldPositionStays, else the local one. Null moves the object
+    // to the root of its scene. Refuses cycles and template/live mixes.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A direct child by name, or a "child/grandchild" path.
+    Transform* Find(std::string_view nameOrPath) const;
+    // Depth-first search of all descendants (inactive included) by name.
+    Transform* FindDeep(std::string_view name) const;
+    bool IsChildOf(const Transform* other) const;
+    void DetachChildren();
+
+    // Bumped on every change of this placement; lets caches tell when to rebuild.
+    uint32_t version() const { return version_; }
+
+    void Fields(FieldVisitor& v) override;
+
+protected:
+    virtual void Changed() { ++version_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class EngineState;
+    friend GameObject* InstantiateTree(const GameObject&, Transform*, bool, const Vector3*, const Quaternion*);
+
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    uint32_t version_ = 0;
+
+    // Takes the child over from wherever it lives now (scene roots or another parent).
+    void AdoptChild(std::shared_ptr<GameObject> child, int index = -1);
+};
+
+} // namespace engine

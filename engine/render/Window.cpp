@@ -1,0 +1,142 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+
+namespace engine::render {
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    switch (k) {
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+    default: return KeyCode::None;
+    }
+}
+
+// Top-down view of the scenes: every object a square at its x/z, coloured by tag.
+void DrawScenes(int w, int h) {
+    glViewport(0, 0, w, h);
+    glClearColor(0.08f, 0.09f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    float aspect = static_cast<float>(w) / static_cast<float>(h > 0 ? h : 1);
+    float half = 10.0f;
+    glOrtho(-half * aspect, half * aspect, -half, half, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+        Scene* scene = SceneManager::GetSceneAt(i);
+        for (auto* root : scene->GetRootGameObjects()) {
+            root->WalkTree(false, [](const GameObject& go) {
+                Vector3 p = go.transform()->position();
+                if (go.CompareTag("Player")) glColor3f(0.3f, 0.8f, 1.0f);
+                else glColor3f(1.0f, 0.45f, 0.3f);
+                float s = 0.3f;
+                glVertex2f(p.x - s, p.z - s);
+                glVertex2f(p.x + s, p.z - s);
+                glVertex2f(p.x + s, p.z + s);
+                glVertex2f(p.x - s, p.z + s);
+                return true;
+            });
+        }
+    }
+    glEnd();
+}
+
+} // namespace
+
+int RunWindow(int maxFrames, const std::function<void()>& setup) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+        return 1;
+    }
+    int w = 540, h = 960;
+    SDL_Window* window = SDL_CreateWindow("arpg", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        Log::Error(std::string("No window: ") + SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (!gl) {
+        Log::Error(std::string("No OpenGL context: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(1);
+    Screen::SetSize(w, h);
+    setup();
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    bool running = true;
+    while (running && !Application::quitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: Input::FeedKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN); break;
+            case SDL_MOUSEMOTION: Input::FeedPointer({static_cast<float>(e.motion.x), static_cast<float>(h - e.motion.y)}); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                Input::FeedMouseButton(e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2,
+                                       e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    w = e.window.data1;
+                    h = e.window.data2;
+                    Screen::SetSize(w, h);
+                }
+                break;
+            default: break;
+            }
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+        last = now;
+        Engine::Tick(dt);
+        DrawScenes(w, h);
+        SDL_GL_SwapWindow(window);
+        ++frames;
+    }
+    Engine::NotifyApplicationQuit();
+    Engine::Reset();
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+} // namespace engine::render

@@ -1,0 +1,49 @@
+#include "tests/support/TestEnv.h"
+
+#include <filesystem>
+#include <random>
+
+#include <unistd.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+
+namespace arpg::test {
+namespace {
+std::string g_root;
+}
+
+const std::string& TempRoot() { return g_root; }
+
+std::string MakeTempDir(const std::string& name) {
+    std::filesystem::path p = std::filesystem::path(g_root) / name;
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+void RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) engine::Engine::Tick(dt);
+}
+
+void TestEnvironment::SetUp() {
+    auto base = std::filesystem::temp_directory_path() / ("arpg-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base / "data");
+    g_root = base.string();
+    engine::Application::SetPersistentDataPath((base / "data").string());
+    engine::Application::SetDataPath(std::string(ARPG_SOURCE_DIR) + "/assets");
+    engine::Clock::Set(kTestEpochMs);
+    engine::Clock::SetTimeZoneOffsetMinutes(0);
+    engine::Random::InitState(20260301);
+}
+
+void TestEnvironment::TearDown() {
+    engine::Engine::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(g_root, ec);
+}
+
+} // namespace arpg::test

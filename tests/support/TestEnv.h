@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace arpg::test {
+
+// Every test process gets its own temporary persistent data folder, a fixed clock, seeded random
+// streams and a fixed frame rate; the folder is removed at the end.
+class TestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// The test's own temporary root (the data folder lives in "<root>/data").
+const std::string& TempRoot();
+// A fresh empty folder under the temporary root.
+std::string MakeTempDir(const std::string& name);
+// Runs `frames` engine frames of `dt` seconds each.
+void RunFrames(int frames, float dt = 1.0f / 30.0f);
+// The fixed start time every test begins at (2026-03-01 12:00:00 UTC, in ms).
+constexpr long long kTestEpochMs = 1772366400000LL;
+
+} // namespace arpg::test
