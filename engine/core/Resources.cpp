@@ -142,7 +142,12 @@ std::shared_ptr<GameObject> LoadJsonTemplate(const std::string& path, const std:
             Log::Error("Template '" + file + "': " + r.where + " refers to '" + r.target + "', which is not in the template");
             continue;
         }
-        if (!r.field.ops->setRef(r.field.ptr, target))
+        bool set = r.field.ops->setRef(r.field.ptr, target);
+        // a path to an object also names its component of the field's type
+        if (auto* go = dynamic_cast<GameObject*>(target); !set && go)
+            for (auto& c : go->components())
+                if ((set = r.field.ops->setRef(r.field.ptr, c.get()))) break;
+        if (!set)
             Log::Error("Template '" + file + "': " + r.where + " refers to '" + r.target + "' of the wrong type");
     }
     return root;

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -69,22 +71,27 @@ TEST_F(FileSystemTest, FailedStreamingWriteLeavesOldFileWholeAndNoTempFile)
 
 TEST_F(FileSystemTest, ProcessDyingMidWriteLeavesOldFileWhole)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     fs::path file = root / "save.dat";
     ASSERT_TRUE(FileSystem::WriteText(file, "whole old save"));
 
-    EXPECT_EXIT(
-        {
-            FileSystem::ReplaceAtomically(file, [](std::ostream& out) {
-                out << std::string(1 << 20, 'x');
-                out.flush();
-                std::_Exit(3);
-                return true;
-            });
-        },
-        ::testing::ExitedWithCode(3), "");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileSystem::ReplaceAtomically(file, [](std::ostream& out) {
+            out << std::string(1 << 20, 'x');
+            out.flush();
+            std::_Exit(3); // dies with half the new content on disk
+            return true;
+        });
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
 
     EXPECT_EQ(FileSystem::ReadText(file), "whole old save");
+    EXPECT_EQ(FileSystem::List(root, ListFilter::Files)->size(), 2u); // the dead writer's temp file beside it
 }
 
 TEST_F(FileSystemTest, WriteFailuresAreResultsNamingThePath)

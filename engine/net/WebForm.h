@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Ordered name/value pairs: query arguments, simple forms, request headers.
+using StringPairs = std::vector<std::pair<std::string, std::string>>;
+
+// Percent-encodes a URL query component: letters, digits and "-._~" stay, every other byte
+// becomes %XX (upper-case hex). Space is %20.
+std::string UrlEscape(std::string_view text);
+// "k=v&k2=v2" with every key and value escaped; empty for no pairs.
+std::string UrlEncodeForm(const StringPairs& fields);
+
+// A form built by the caller: text fields and files. Without files it is sent URL-encoded,
+// with files as multipart/form-data.
+class WebForm {
+public:
+    void AddField(std::string name, std::string value);
+    void AddBinaryData(std::string fieldName, std::vector<uint8_t> data, std::string fileName = {},
+                       std::string mimeType = {});
+
+    bool HasFiles() const { return !files_.empty(); }
+    bool empty() const { return fields_.empty() && files_.empty(); }
+    const StringPairs& fields() const { return fields_; }
+
+    // The Content-Type header value and the body; the multipart boundary is chosen so that it
+    // occurs nowhere in the content.
+    std::string ContentType() const;
+    std::vector<uint8_t> Encode() const;
+
+private:
+    struct File {
+        std::string field, fileName, mimeType;
+        std::vector<uint8_t> data;
+    };
+    const std::string& Boundary() const;
+
+    StringPairs fields_;
+    std::vector<File> files_;
+    mutable std::string boundary_;
+};
+
+} // namespace engine

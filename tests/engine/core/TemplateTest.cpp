@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/Json.h"
+#include "tests/support/TestEnv.h"
+
+using namespace engine;
+
+namespace {
+class Gun : public Component {
+public:
+    static constexpr const char* kTypeName = "Gun";
+    int ammo = 5;
+    float rate = 1.0f;
+    std::string bullet = "none";
+    Color tint = Color::white();
+    std::vector<int> levels;
+    Ref<Transform> muzzle;     // inside the tree: remapped to the clone's
+    Ref<GameObject> outside;   // outside the tree: kept
+    Ref<Component> self;
+    int notSerialised = 0;
+    int awakeCount = 0;
+    void Fields(FieldVisitor& v) override {
+        v("ammo", ammo);
+        v("rate", rate);
+        v("bullet", bullet);
+        v("tint", tint);
+        v("levels", levels);
+        v("muzzle", muzzle);
+        v("outside", outside);
+        v("self", self);
+    }
+    void Awake() override { ++awakeCount; }
+};
+
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        ComponentRegistry::Ensure<Gun>();
+        assets_ = arpg::test::MakeTempDir("assets");
+        Application::SetDataPath(assets_);
+    }
+    std::string assets_;
+};
+} // namespace
+
+TEST_F(TemplateTest, BuilderTemplateInstantiatesWithFieldsAndRemappedRefs) {
+    auto* world = GameObject::Create("World");
+    Resources::RegisterTemplate("Prefabs/Turret", [world] {
+        auto root = GameObject::CreateTemplate("Turret");
+        auto* barrel = root->AddChild("Barrel");
+        auto* muzzle = barrel->AddChild("Muzzle");
+        muzzle->transform()->setLocalPosition({0, 0, 2});
+        auto* gun = root->AddComponent<Gun>();
+        gun->ammo = 42;
+        gun->levels = {1, 2, 3};
+        gun->muzzle = muzzle->transform();
+        gun->outside = world;
+        gun->self = gun;
+        gun->notSerialised = 9;
+        return root;
+    });
+    GameObject* tmpl = Resources::Load("Prefabs/Turret");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_EQ(Resources::Load("Prefabs/Turret"), tmpl); // cached
+    EXPECT_EQ(tmpl->GetComponent<Gun>()->awakeCount, 0); // templates have no life cycle
+
+    GameObject* a = Instantiate(tmpl, Vector3{5, 0, 0}, Quaternion::identity());
+    GameObject* b = Instantiate(tmpl);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->name(), "Turret(Clone)");
+    auto* gun = a->GetComponent<Gun>();
+    EXPECT_EQ(gun->ammo, 42);
+    EXPECT_EQ(gun->levels, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(gun->notSerialised, 0);
+    EXPECT_EQ(gun->awakeCount, 1);
+    EXPECT_EQ(gun->muzzle.get(), a->transform()->Find("Barrel/Muzzle"));
+    EXPECT_NE(gun->muzzle.get(), b->GetComponent<Gun>()->muzzle.get());
+    EXPECT_EQ(gun->self.get(), gun);
+    EXPECT_EQ(gun->outside.get(), world);
+    EXPECT_FLOAT_EQ(gun->muzzle->position().x, 5.0f);
+    EXPECT_FLOAT_EQ(gun->muzzle->position().z, 2.0f);
+}
+
+TEST_F(TemplateTest, CloningALiveObjectCopiesItsCurrentState) {
+    auto* go = GameObject::Create("Live");
+    auto* gun = go->AddComponent<Gun>();
+    gun->ammo = 7;
+    gun->setEnabled(false);
+    auto* clone = Instantiate(go);
+    EXPECT_EQ(clone->GetComponent<Gun>()->ammo, 7);
+    EXPECT_FALSE(clone->GetComponent<Gun>()->enabled());
+    gun->ammo = 1;
+    EXPECT_EQ(clone->GetComponent<Gun>()->ammo, 7);
+}
+
+TEST_F(TemplateTest, JsonTemplateFileBuildsTheTree) {
+    FileSystem::CreateDirectories(assets_ + "/Bullet");
+    FileSystem::WriteText(assets_ + "/Bullet/Fireball.prefab", R"({
+      "name": "Fireball", "tag": "Bullet", "layer": 3,
+      "components": [
+        {"type": "Gun", "fields": {"ammo": 3, "tint": "#FF8000", "bullet": "fire", "muzzle": "Tip", "self": "Tip#Gun"}}
+      ],
+      "children": [
+        {"name": "Tip", "position": {"x": 0, "y": 0, "z": 1.5}, "active": false,
+         "components": [{"type": "Gun", "fields": {"ammo": 1}}]}
+      ]
+    })");
+    GameObject* tmpl = Resources::Load("Bullet/Fireball");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* go = Instantiate(tmpl);
+    auto* gun = go->GetComponent<Gun>();
+    EXPECT_EQ(go->tag(), "Bullet");
+    EXPECT_EQ(go->layer(), 3);
+    EXPECT_EQ(gun->ammo, 3);
+    EXPECT_EQ(gun->bullet, "fire");
+    EXPECT_FLOAT_EQ(gun->rate, 1.0f); // not named: default kept
+    EXPECT_NEAR(gun->tint.g, 128.0f / 255.0f, 1e-6);
+    Transform* tip = go->transform()->Find("Tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->gameObject()->activeSelf());
+    EXPECT_EQ(gun->muzzle.get(), tip);
+    EXPECT_EQ(gun->self.get(), tip->GetComponent<Gun>());
+    EXPECT_EQ(tip->GetComponent<Gun>()->awakeCount, 0); // inactive child not woken
+}
+
+TEST_F(TemplateTest, BadTemplatesGiveNullOrSkipWhatIsWrong) {
+    FileSystem::WriteText(assets_ + "/Broken.prefab", "{ not json");
+    FileSystem::WriteText(assets_ + "/Odd.prefab",
+                          R"({"components": [{"type": "NoSuchThing"}, {"type": "Gun", "fields": {"ammo": "many"}}]})");
+    EXPECT_EQ(Resources::Load("Broken"), nullptr);
+    EXPECT_EQ(Resources::Load("Missing"), nullptr);
+    GameObject* odd = Resources::Load("Odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->GetComponent<Gun>()->ammo, 5);
+    EXPECT_EQ(Resources::LoadText("../outside"), std::nullopt);
+}
+
+TEST_F(TemplateTest, ResourcesLoadByExtensionlessPath) {
+    FileSystem::CreateDirectories(assets_ + "/table");
+    FileSystem::WriteText(assets_ + "/table/table_item.json", R"({"1": {"id": "1"}})");
+    FileSystem::WriteText(assets_ + "/table/VrelInitArgs.txt", "[Base]\n");
+    EXPECT_EQ(Resources::LoadText("table/VrelInitArgs"), std::optional<std::string>("[Base]\n"));
+    nlohmann::ordered_json j;
+    ASSERT_TRUE(Resources::LoadJson("table/table_item", j));
+    EXPECT_EQ(Resources::LoadBytes("table/none"), std::nullopt);
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+} // namespace
+
+TEST(TransformTest, HierarchyComposesPositionRotationAndScale) {
+    auto* parent = GameObject::Create("p");
+    auto* child = parent->AddChild("c");
+    parent->transform()->setPosition({1, 0, 0});
+    parent->transform()->setRotation(Quaternion::Euler(0, 90, 0));
+    parent->transform()->setLocalScale({2, 2, 2});
+    child->transform()->setLocalPosition({0, 0, 1});
+    // forward of a parent turned 90 degrees about y points along +x
+    ExpectNear(child->transform()->position(), {3, 0, 0});
+    ExpectNear(child->transform()->lossyScale(), {2, 2, 2});
+    ExpectNear(child->transform()->forward(), {1, 0, 0});
+    ExpectNear(parent->transform()->InverseTransformPoint({3, 0, 0}), {0, 0, 1});
+    ExpectNear(parent->transform()->TransformDirection({0, 0, 1}), {1, 0, 0});
+}
+
+TEST(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    a->transform()->setPosition({10, 0, 0});
+    b->transform()->setPosition({1, 2, 3});
+    b->transform()->SetParent(a->transform(), true);
+    ExpectNear(b->transform()->position(), {1, 2, 3});
+    ExpectNear(b->transform()->localPosition(), {-9, 2, 3});
+    auto* c = GameObject::Create("c");
+    c->transform()->setPosition({1, 0, 0});
+    c->transform()->SetParent(a->transform(), false);
+    ExpectNear(c->transform()->position(), {11, 0, 0});
+    EXPECT_EQ(a->transform()->GetChild(1), c->transform());
+    c->transform()->SetAsFirstSibling();
+    EXPECT_EQ(c->transform()->GetSiblingIndex(), 0);
+    EXPECT_FALSE(a->transform()->SetParent(c->transform())); // cycle refused
+    b->transform()->SetParent(nullptr);
+    EXPECT_EQ(a->transform()->childCount(), 1);
+    ExpectNear(b->transform()->position(), {1, 2, 3});
+}
+
+TEST(TransformTest, EulerAnglesApplyZThenXThenYAndReadBackInRange) {
+    struct Case { Vector3 euler; Vector3 forward; };
+    const Case cases[] = {
+        {{0, 90, 0}, {1, 0, 0}},
+        {{0, -90, 0}, {-1, 0, 0}},
+        {{90, 0, 0}, {0, -1, 0}},   // pitch down
+        {{0, 0, 90}, {0, 0, 1}},    // roll keeps forward
+        {{30, 45, 0}, {0.6123724f, -0.5f, 0.6123724f}},
+    };
+    for (const auto& c : cases) ExpectNear(Quaternion::Euler(c.euler) * Vector3::forward(), c.forward);
+    Vector3 e = Quaternion::Euler(-30, 370, 10).eulerAngles();
+    ExpectNear(e, {330, 10, 10}, 1e-3f);
+    // z before x: rolling then pitching differs from pitching then rolling
+    Quaternion q = Quaternion::Euler(90, 0, 90);
+    ExpectNear(q * Vector3::right(), Quaternion::AngleAxis(90, Vector3::right()) * (Quaternion::AngleAxis(90, Vector3::forward()) * Vector3::right()));
+}
+
+TEST(TransformTest, LookAtRotateAroundAndRotate) {
+    auto* go = GameObject::Create("g");
+    go->transform()->LookAt(Vector3{0, 0, -5});
+    ExpectNear(go->transform()->forward(), {0, 0, -1});
+    go->transform()->setPosition({1, 0, 0});
+    go->transform()->RotateAround({0, 0, 0}, Vector3::up(), 90);
+    ExpectNear(go->transform()->position(), {0, 0, -1});
+    go->transform()->setRotation(Quaternion::identity());
+    go->transform()->Rotate({0, 45, 0});
+    go->transform()->Rotate({0, 45, 0});
+    ExpectNear(go->transform()->forward(), {1, 0, 0});
+}
