@@ -341,7 +341,8 @@ void EngineState::ResetAll() {
         std::lock_guard lock(postMutex);
         posted.clear();
     }
-    deltaTime = unscaledDeltaTime = time = unscaledTime = fixedTime = realtime = 0;
+    deltaTime = unscaledDeltaTime = time = unscaledTime = fixedTime = 0;
+    realtime = 0;
     timeScale = 1.0f;
     frameCount = 0;
     inTick = false;
@@ -357,7 +358,8 @@ float Time::unscaledDeltaTime() { return EngineState::Get().inFixedStep ? Engine
 float Time::time() { return EngineState::Get().inFixedStep ? EngineState::Get().fixedTime : EngineState::Get().time; }
 float Time::unscaledTime() { return EngineState::Get().unscaledTime; }
 float Time::fixedTime() { return EngineState::Get().fixedTime; }
-float Time::realtimeSinceStartup() { return EngineState::Get().realtime; }
+float Time::realtimeSinceStartup() { return static_cast<float>(EngineState::Get().realtime); }
+double Time::realtimeSinceStartupAsDouble() { return EngineState::Get().realtime; }
 float Time::fixedDeltaTime() { return EngineState::Get().fixedDeltaTime; }
 void Time::setFixedDeltaTime(float dt) { EngineState::Get().fixedDeltaTime = dt > 0 ? dt : 0.02f; }
 float Time::timeScale() { return EngineState::Get().timeScale; }

@@ -33,7 +33,8 @@ public:
 
     // time
     float deltaTime = 0, unscaledDeltaTime = 0, time = 0, unscaledTime = 0, fixedTime = 0;
-    float realtime = 0, fixedDeltaTime = 0.02f, timeScale = 1.0f, maximumDeltaTime = 1.0f / 3.0f;
+    double realtime = 0;
+    float fixedDeltaTime = 0.02f, timeScale = 1.0f, maximumDeltaTime = 1.0f / 3.0f;
     int frameCount = 0;
     bool inFixedStep = false;
     bool inTick = false;

@@ -11,6 +11,8 @@ struct Time {
     static float fixedTime();
     // Seconds since the engine started, advanced by real (unscaled) frame time.
     static float realtimeSinceStartup();
+    // The same at full precision, for stopwatches that run for hours.
+    static double realtimeSinceStartupAsDouble();
     static float fixedDeltaTime();
     static void setFixedDeltaTime(float dt);
     static float timeScale();

@@ -20,8 +20,11 @@ public:
         object_ = const_cast<engine::Object*>(obj)->weak_from_this();
         hasTarget_ = true;
     }
+    // A Ref that never pointed at anything is no holder; one whose object is gone is a dead holder.
     template <class T> WeakHolder(const engine::Ref<T>& ref) {
-        hasTarget_ = true;
+        const std::weak_ptr<T>& weak = ref.weak();
+        const std::weak_ptr<T> empty;
+        hasTarget_ = weak.owner_before(empty) || empty.owner_before(weak);
         if (auto p = ref.lock()) object_ = std::static_pointer_cast<engine::Object>(p);
     }
     // Any other shared object.

@@ -7,7 +7,7 @@
 namespace Vrel {
 
 int64_t VrelStopwatch::NowTicks() {
-    return static_cast<int64_t>(std::llround(static_cast<double>(engine::Time::realtimeSinceStartup()) *
+    return static_cast<int64_t>(std::llround(engine::Time::realtimeSinceStartupAsDouble() *
                                              static_cast<double>(TicksPerSecond)));
 }
 

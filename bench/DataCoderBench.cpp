@@ -1,0 +1,163 @@
+// Writes and reads per second of the save store's key files, beside a SQLite key-value table
+// (WAL, synchronous NORMAL, one transaction per write) measured in the same run on the same disk.
+// Each row prints both rates and their ratio. Note the store replaces each key file atomically
+// with an fsync per write, which SQLite in WAL with synchronous NORMAL does not do per commit.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "engine/core/Application.h"
+#include "framework/save/DataCoder.h"
+
+namespace {
+
+constexpr int kKeys = 64;
+
+// The bench's own data folder, removed at exit.
+const std::string& BenchFolder() {
+    // Never destroyed, so the exit handler can still read it.
+    static const std::string* folder = [] {
+        auto root = std::filesystem::temp_directory_path() / ("arpg-bench-datacoder-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        engine::Application::SetPersistentDataPath(root.string());
+        Vrel::DataCoder::ResetForTests(); // set the store up on this folder
+        auto* path = new std::string(root.string());
+        static const std::string* toRemove = path;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*toRemove, ec);
+        });
+        return path;
+    }();
+    return *folder;
+}
+
+class SqliteTable {
+public:
+    explicit SqliteTable(const std::string& path) {
+        std::filesystem::remove(path);
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + path);
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        Exec("CREATE TABLE kv(k TEXT PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID");
+        put_ = Prepare("INSERT OR REPLACE INTO kv(k, v) VALUES(?1, ?2)");
+        get_ = Prepare("SELECT v FROM kv WHERE k = ?1");
+        begin_ = Prepare("BEGIN");
+        commit_ = Prepare("COMMIT");
+    }
+    ~SqliteTable() {
+        for (auto* s : {put_, get_, begin_, commit_}) sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+    SqliteTable(const SqliteTable&) = delete;
+    SqliteTable& operator=(const SqliteTable&) = delete;
+
+    void Put(const std::string& key, const std::vector<uint8_t>& value) {
+        Step(begin_);
+        sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(put_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        Step(put_);
+        Step(commit_);
+    }
+    std::vector<uint8_t> Get(const std::string& key) {
+        sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        std::vector<uint8_t> out;
+        if (sqlite3_step(get_) == SQLITE_ROW) {
+            const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(get_, 0));
+            out.assign(p, p + sqlite3_column_bytes(get_, 0));
+        }
+        sqlite3_reset(get_);
+        return out;
+    }
+
+private:
+    void Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+    }
+    sqlite3_stmt* Prepare(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+        return s;
+    }
+    void Step(sqlite3_stmt* s) {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+};
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One row: the store's operation is the timed body; the same number of SQLite operations follows
+// untimed by the framework, and both rates are reported as counters.
+void RunComparison(benchmark::State& state, bool writes) {
+    using Vrel::DataCoder;
+    const std::string folder = BenchFolder();
+    const size_t size = static_cast<size_t>(state.range(0));
+    std::vector<uint8_t> value(size);
+    for (size_t i = 0; i < size; ++i) value[i] = static_cast<uint8_t>(i * 31 + 7);
+    std::vector<std::string> keys;
+    for (int i = 0; i < kKeys; ++i) keys.push_back("bench_" + std::to_string(size) + "_" + std::to_string(i));
+
+    SqliteTable table(folder + "/kv.sqlite");
+    for (const auto& key : keys) {
+        if (!DataCoder::SaveToEncodeBytes(key, value)) {
+            state.SkipWithError("the store refused a write");
+            return;
+        }
+        table.Put(key, value);
+    }
+    DataCoder::CheckDirtyToSaveKeys();
+
+    size_t i = 0;
+    const auto storeStart = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const std::string& key = keys[i++ % kKeys];
+        if (writes) benchmark::DoNotOptimize(DataCoder::SaveToEncodeBytes(key, value));
+        else benchmark::DoNotOptimize(DataCoder::LoadFromEncodeBytes(key));
+    }
+    const double storeSeconds = Seconds(std::chrono::steady_clock::now() - storeStart);
+
+    const auto n = static_cast<size_t>(state.iterations());
+    const auto sqliteStart = std::chrono::steady_clock::now();
+    for (size_t j = 0; j < n; ++j) {
+        const std::string& key = keys[j % kKeys];
+        if (writes) table.Put(key, value);
+        else benchmark::DoNotOptimize(table.Get(key));
+    }
+    const double sqliteSeconds = Seconds(std::chrono::steady_clock::now() - sqliteStart);
+
+    const double storeRate = storeSeconds > 0 ? static_cast<double>(n) / storeSeconds : 0.0;
+    const double sqliteRate = sqliteSeconds > 0 ? static_cast<double>(n) / sqliteSeconds : 0.0;
+    state.counters["DataCoder/s"] = storeRate;
+    state.counters["SQLite/s"] = sqliteRate;
+    state.counters["DataCoder:SQLite"] = sqliteRate > 0 ? storeRate / sqliteRate : 0.0;
+    state.SetItemsProcessed(static_cast<int64_t>(n));
+    state.SetBytesProcessed(static_cast<int64_t>(n * size));
+}
+
+void BM_DataCoderSaveToEncodeBytesVsSqlite(benchmark::State& state) { RunComparison(state, true); }
+void BM_DataCoderLoadFromEncodeBytesVsSqlite(benchmark::State& state) { RunComparison(state, false); }
+
+BENCHMARK(BM_DataCoderSaveToEncodeBytesVsSqlite)->Arg(16)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DataCoderLoadFromEncodeBytesVsSqlite)->Arg(16)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+#include <utility>
+
+#include "framework/save/DataCoder.h"
+#include "framework/save/ValueText.h"
+
+namespace Vrel {
+
+// A value bound to one save key. The first read of Value loads the key once; every assignment
+// writes it at once (while isAutoSave). Nothing is read at construction. A stored value replaces
+// the default whole.
+//
+// T is a number, flag, enumeration, text (std::string; empty text is stored as a record of no
+// bytes), a value record (any type with Fields, copied like a value), or a nullable form:
+// std::optional<T> or std::shared_ptr<Record> (a shared class record: Value hands out the held
+// object itself). Assigning none to a nullable value removes the key.
+template <class T> class AutoSaveValue {
+public:
+    explicit AutoSaveValue(std::string key) : key_(std::move(key)), value_{} {}
+    AutoSaveValue(std::string key, T defaultValue) : key_(std::move(key)), value_(std::move(defaultValue)) {}
+
+    const std::string& Key() const { return key_; }
+
+    // Loads on first use, then gives the held value.
+    const T& Value() {
+        AutoLoad(false);
+        return value_;
+    }
+    // Holds the value without reading the store, then saves it while isAutoSave (also when it
+    // did not change). False when a save was due and did not happen.
+    bool SetValue(T value) {
+        value_ = std::move(value);
+        hasInit_ = true;
+        return isAutoSave ? Save() : true;
+    }
+    // Writes the held value (after a first load); a nullable value that holds none removes the key.
+    bool Save() {
+        AutoLoad(false);
+        if constexpr (detail::IsNullable<T>) {
+            if (!value_) return DataCoder::RemoveKey(key_);
+        }
+        return DataCoder::SaveValue(key_, value_);
+    }
+    void AutoLoad(bool isForceLoad = false) {
+        if (hasInit_ && !isForceLoad) return;
+        T loaded{};
+        if (DataCoder::LoadValue(key_, loaded)) value_ = std::move(loaded);
+        hasInit_ = true;
+    }
+    // Holds defaultValue, then loads again: a key absent from the store gives that default.
+    void Reload(T defaultValue = T{}) {
+        value_ = std::move(defaultValue);
+        AutoLoad(true);
+    }
+
+    operator const T&() { return Value(); }
+    std::string ToString() { return ValueText(Value()); }
+
+    bool isAutoSave = true;
+
+private:
+    std::string key_;
+    T value_;
+    bool hasInit_ = false;
+};
+
+} // namespace Vrel

@@ -1,0 +1,80 @@
+#pragma once
+// Helpers for the save store's tests: raw views of the save folder, a log catcher and a restart.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+#include "framework/save/DataCoder.h"
+
+namespace Vrel::test {
+
+// Every file directly in the save folder, by name, with its bytes.
+inline std::map<std::string, std::vector<uint8_t>> FolderSnapshot() {
+    std::map<std::string, std::vector<uint8_t>> files;
+    auto entries = engine::FileSystem::List(DataCoder::DataCoderDirPath(), engine::ListFilter::Files);
+    if (!entries) return files;
+    for (const auto& path : *entries) files[path.filename().string()] = *engine::FileSystem::ReadBytes(path);
+    return files;
+}
+
+inline std::string FolderFile(const std::string& name) { return DataCoder::DataCoderDirPath() + name; }
+inline std::string KeyFile(const std::string& key) { return FolderFile(DataCoder::EncodeKey(key)); }
+
+inline std::string ReadFolderText(const std::string& name) {
+    auto text = engine::FileSystem::ReadText(FolderFile(name));
+    return text ? *text : std::string("<missing>");
+}
+
+// The stored text of a key (collections and records are JSON texts).
+inline std::string StoredText(const std::string& key) {
+    auto bytes = DataCoder::LoadFromEncodeBytes(key);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+}
+
+inline std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+    std::vector<uint8_t> out;
+    for (int v : values) out.push_back(static_cast<uint8_t>(v));
+    return out;
+}
+
+// A new process on the same folder: the pending index is written (as the frame's end would), then
+// the store's statics are set up again.
+inline void RestartStore() {
+    DataCoder::CheckDirtyToSaveKeys();
+    DataCoder::ResetForTests();
+}
+
+// Collects what is logged while it lives.
+class LogCatcher {
+public:
+    LogCatcher() {
+        id_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
+            entries.push_back({level, std::string(message)});
+        });
+    }
+    ~LogCatcher() { engine::Log::RemoveSink(id_); }
+    LogCatcher(const LogCatcher&) = delete;
+    LogCatcher& operator=(const LogCatcher&) = delete;
+
+    bool Has(engine::LogLevel level, const std::string& part) const {
+        for (const auto& e : entries)
+            if (e.level == level && e.message.find(part) != std::string::npos) return true;
+        return false;
+    }
+    bool HasError(const std::string& part) const { return Has(engine::LogLevel::Error, part); }
+
+    struct Entry {
+        engine::LogLevel level;
+        std::string message;
+    };
+    std::vector<Entry> entries;
+
+private:
+    int id_ = 0;
+};
+
+} // namespace Vrel::test
