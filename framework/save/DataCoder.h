@@ -24,6 +24,7 @@
 #include "framework/save/SerializationDictionary.h"
 #include "framework/save/SerializationList.h"
 #include "framework/save/TextEncoding.h"
+#include "framework/save/UniversalValueConverter.h"
 #include "framework/save/ValueArray.h"
 
 namespace Vrel {
@@ -229,6 +230,15 @@ public:
     static std::shared_ptr<Map> LoadSortedDict(const std::string& key);
     // The loader of the collection type C; none when the key holds no readable collection.
     template <class C> static std::shared_ptr<C> LoadCollection(const std::string& key);
+
+    // ---- table cell texts ----
+    // The text-to-value conversion (raises ConvertError; see UniversalValueConverter).
+    template <class T> static T ConvertStringToUniversalValue(std::string_view value, bool noLogError = false) {
+        return UniversalValueConverter::ConvertStringToUniversalValue<T>(value, noLogError);
+    }
+    static void ConvertStringToUniversalValue(std::string_view value, const engine::Field& target, bool noLogError) {
+        UniversalValueConverter::ConvertStringToUniversalValue(value, target, noLogError);
+    }
 
     // ---- saved pairs ----
     template <class V> static bool SaveUniPair(const UniPair<std::string, V>& uniPair);

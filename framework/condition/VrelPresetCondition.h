@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace Vrel {
+
+// The ready-made condition variables; each is registered under its condition-text name.
+// `None` is never registered.
+enum class VrelPresetCondition : int32_t {
+    UserId = 0,
+    SaveId,
+    GameId,
+    GameIdWithPlatform,
+    PackageName,
+    IsLoggedIn,
+    HasRated,
+    TotalStartCount,
+    PayMoney,
+    PayCount,
+    TodayFunctionPayCount,
+    TodayScenePayCount,
+    DaysSinceFunctionPay,
+    DaysSinceScenePay,
+    TodayPayMoney,
+    TodayPayCount,
+    FunctionPayCount,
+    ScenePayCount,
+    PayMoneyPerInstallDay,
+    PayMoneyPerActiveDay,
+    FirstPayActiveDay,
+    FirstPayInstallDay,
+    TodayAdsCount,
+    AdsCount,
+    IsAdsSceneReady,
+    IsGiftCodeUsed,
+    IsGiftCodeNameUsed,
+    TodaySubImpressionCount,
+    DayImpressionCount,
+    ClockEnergy,
+    CanImpressPlayerFlag,
+    IsNetworkAvailable,
+    IsWebTimeAvailable,
+    ServerArgValue,
+    SavedServerArgValue,
+    IsIosAuditMode,
+    IsDebugMode,
+    LocalDayOfWeek,
+    LocalTime,
+    GmtTime,
+    LocalHourMinute,
+    InstallLocalTime,
+    InstallGmtTime,
+    AppVersion,
+    InstallAppVersion,
+    TableVersion,
+    InstallTableVersion,
+    DaysNotStarted,
+    ActiveDays,
+    InstallDays,
+    DaysNotPaid,
+    ChannelName,
+    ChannelId,
+    SinglePayMoney,
+    TotalPlayMinutes,
+    TodayPlaySeconds,
+    RandomNumber,
+    UserType,
+    AdsUserType,
+    PayUserType,
+    CountryCode,
+    DeviceLanguage,
+    IsIos,
+    IsAndroid,
+    DeviceName,
+    DeviceModel,
+    DeviceSystemName,
+    DeviceMemoryMb,
+    DeviceCpuMhz,
+    SystemVersion,
+    IosDeviceVersion,
+    NoticeStatus,
+    CloudPackBuyCount,
+    CloudPackBuyCountToday,
+    IsCloudPackAvailable,
+    CurrentCloudPackBuyCount,
+    CurrentCloudPackBuyCountToday,
+    CurrentCloudPackNoticeId,
+    None,
+};
+
+inline constexpr int kVrelPresetConditionCount = 79;
+
+// The name condition texts use for a member; "" outside the enumeration.
+constexpr std::string_view PresetConditionName(VrelPresetCondition preset) {
+    constexpr std::string_view names[kVrelPresetConditionCount] = {
+        "用户ID", "存档ID", "游戏ID", "游戏ID含平台ID", "包名", "玩家是否登录", "玩家是否已评分", "总启动次数",
+        "充值金额", "充值次数", "今日支付某功能码的次数", "今日支付某计费点的次数", "距离支付某功能码已经过了几天",
+        "距离支付某计费点已经过了几天", "今日充值金额", "今日充值次数", "支付某功能码的次数", "支付某计费点的次数",
+        "每安装日内购价值", "每启动日内购价值", "第几启动日首充", "第几安装日首充", "今日观看广告次数", "观看广告次数",
+        "某个广告场景是否已加载好", "是否某礼物码被使用", "是否某礼物码名称被使用", "某今日子印记次数", "某总印记次数",
+        "某能量时钟能量数", "是否某玩家印记可印", "是否联网", "是否使用网络时间", "参数服务器某参数值",
+        "参数服务器某参数值带存档", "是否处于iOS审核模式", "是否处于Debug模式", "玩家本地星期几", "玩家本地时间",
+        "GMT时间", "玩家本地小时与分钟", "首次安装本地时间", "首次安装GMT时间", "玩家当前版本号", "首次安装版本号",
+        "玩家当前表格版本号", "首次安装表格版本号", "未启动的天数", "启动了几天", "安装的第几天", "未充值的天数",
+        "渠道名称", "渠道ID", "单次内购价值", "游戏总时长分钟", "今日在线时长秒", "随机数", "玩家类型", "广告玩家类型",
+        "付费玩家类型", "玩家地区缩写", "玩家系统语言", "玩家系统是否为iOS", "玩家系统是否为Android", "玩家设备名称",
+        "玩家设备型号", "玩家设备系统名称", "玩家设备内存MB", "玩家设备CPU频率MHz", "系统版本号", "iOS设备版本号",
+        "某个通知状态", "某个云端礼包已购买次数", "某个云端礼包今日已购买次数", "某个云端礼包是否可用",
+        "当前云端礼包购买次数", "当前云端礼包今日购买次数", "当前云端礼包通知ID", "无",
+    };
+    auto i = static_cast<int32_t>(preset);
+    return (i >= 0 && i < kVrelPresetConditionCount) ? names[i] : std::string_view{};
+}
+
+} // namespace Vrel
