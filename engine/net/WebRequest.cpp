@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -161,9 +162,17 @@ struct WebRequest::Impl {
             // a new answer (after a redirect or 100 Continue) replaces the headers seen so far
             self->statusLine = std::string(line);
             self->responseHeaders.clear();
+            self->expected = 0;
         } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-            self->responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                               std::string(Trim(line.substr(colon + 1))));
+            std::string name(Trim(line.substr(0, colon)));
+            std::string value(Trim(line.substr(colon + 1)));
+            // known as soon as the headers are in, before the first progress report
+            if (EqualsNoCase(name, "Content-Length")) {
+                uint64_t length = 0;
+                auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+                if (ec == std::errc() && end == value.data() + value.size()) self->expected = length;
+            }
+            self->responseHeaders.emplace_back(std::move(name), std::move(value));
         }
         return n;
     }
@@ -186,13 +195,22 @@ struct ClientState {
     std::vector<std::shared_ptr<WebRequest>> running;  // handles in the multi
     std::vector<std::shared_ptr<WebRequest>> finished; // done, callback not yet delivered
     HookId hook = 0;
+    // Held by the hook's function: expires when Engine::Reset drops the hook.
+    std::weak_ptr<int> hookAlive;
     int waitMs = 0;
 
+    std::vector<CURL*> attached; // the easy handles of `running`
+
+    // At exit: detach every transfer before the multi goes; the requests clean up after it.
     ~ClientState() {
         if (!multi) return;
-        running.clear();
-        finished.clear();
+        for (CURL* e : attached) curl_multi_remove_handle(multi, e);
         curl_multi_cleanup(multi);
+    }
+
+    void Detach(CURL* e) {
+        curl_multi_remove_handle(multi, e);
+        std::erase(attached, e);
     }
 
     CURLM* Multi() {
@@ -209,11 +227,13 @@ ClientState& State() {
     return state;
 }
 
-// Re-adding on every send also survives Engine::Reset, which drops all hooks.
+// Also after Engine::Reset, which drops every hook.
 void EnsureHook() {
     auto& s = State();
-    if (s.hook) Engine::RemoveHook(s.hook);
-    s.hook = Engine::AddHook(FramePhase::Input, [] { WebClient::Pump(); });
+    if (s.hook && !s.hookAlive.expired()) return;
+    auto token = std::make_shared<int>(0);
+    s.hookAlive = token;
+    s.hook = Engine::AddHook(FramePhase::Input, [token] { WebClient::Pump(); });
 }
 
 } // namespace
@@ -238,12 +258,12 @@ void WebClient::Pump() {
             auto it = std::find_if(s.running.begin(), s.running.end(),
                                    [&](const auto& r) { return r->impl_->easy == msg->easy_handle; });
             if (it == s.running.end()) {
-                curl_multi_remove_handle(s.multi, msg->easy_handle);
+                s.Detach(msg->easy_handle);
                 continue;
             }
             auto req = *it;
             s.running.erase(it);
-            curl_multi_remove_handle(s.multi, req->impl_->easy);
+            s.Detach(req->impl_->easy);
             req->impl_->Finish(msg->data.result);
             s.finished.push_back(std::move(req));
         }
@@ -470,6 +490,7 @@ bool WebRequest::Send(DoneCallback onDone) {
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, impl.headerList);
 
     if (curl_multi_add_handle(multi, e) != CURLM_OK) return failNow(WebResult::ConnectionError, "Cannot start a transfer");
+    s.attached.push_back(e);
     s.running.push_back(self);
     EnsureHook();
     return true;
@@ -482,7 +503,7 @@ void WebRequest::Abort() {
     if (it == s.running.end()) return;
     auto self = *it;
     s.running.erase(it);
-    curl_multi_remove_handle(s.multi, impl.easy);
+    s.Detach(impl.easy);
     impl.done = true;
     impl.aborted = true;
     impl.result = WebResult::ConnectionError;

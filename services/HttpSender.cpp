@@ -1,0 +1,315 @@
+#include "services/HttpSender.h"
+
+#include <cctype>
+#include <charconv>
+#include <mutex>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/net/AssetBundle.h"
+#include "engine/net/WebRequest.h"
+#include "engine/platform/DeviceInfo.h"
+
+namespace {
+
+using engine::Component;
+using engine::WebRequest;
+using RequestPtr = std::shared_ptr<WebRequest>;
+
+// The component a request runs for; null stands for "no holder", which never goes away.
+struct HolderRef {
+    engine::Ref<Component> ref;
+    bool has = false;
+
+    explicit HolderRef(Component* c) : ref(c), has(c != nullptr) {}
+    bool alive() const { return !has || ref.alive(); }
+    Component* get() const { return ref.get(); }
+};
+
+struct Flight {
+    HolderRef holder;
+    RequestPtr request;
+    HttpSender::OnDownloadProgress progress;
+    std::function<void(const RequestPtr&)> onFinished;
+};
+
+struct Delayed {
+    HolderRef holder;
+    std::function<void()> fn;
+    bool seen = false;
+};
+
+// Requests in flight and zero-delay calls, walked once a frame at the end of the frame.
+struct Driver {
+    std::vector<Flight> flights;
+    std::vector<Delayed> delayed;
+    engine::HookId hook = 0;
+    // Held by the hook's function: expires when Engine::Reset drops the hook.
+    std::weak_ptr<int> hookAlive;
+};
+
+Driver& D() {
+    static Driver d;
+    return d;
+}
+
+template <class Fn> void Guarded(const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        engine::Log::Exception(std::string("HttpSender: ") + what + " threw: " + e.what());
+    } catch (...) {
+        engine::Log::Exception(std::string("HttpSender: ") + what + " threw an unknown exception");
+    }
+}
+
+void Pass();
+
+// Also after Engine::Reset, which drops every hook.
+void EnsureHook() {
+    auto& d = D();
+    if (d.hook && !d.hookAlive.expired()) return;
+    auto token = std::make_shared<int>(0);
+    d.hookAlive = token;
+    d.hook = engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [token] { Pass(); });
+}
+
+void Pass() {
+    auto& d = D();
+
+    std::vector<Flight> flights = std::move(d.flights);
+    d.flights.clear();
+    std::vector<Flight> running;
+    for (auto& f : flights) {
+        if (!f.holder.alive()) {
+            // the holder's request ends with it, unanswered
+            f.request->Dispose();
+            continue;
+        }
+        if (f.progress) Guarded("download progress callback", [&] { f.progress(f.request); });
+        if (f.request->isDone()) Guarded("request completion", [&] { f.onFinished(f.request); });
+        else running.push_back(std::move(f));
+    }
+    for (auto& f : d.flights) running.push_back(std::move(f));
+    d.flights = std::move(running);
+
+    // a call fires in the pass after the one that first saw it
+    std::vector<Delayed> calls = std::move(d.delayed);
+    d.delayed.clear();
+    std::vector<Delayed> later;
+    for (auto& c : calls) {
+        if (!c.holder.alive()) continue;
+        if (!c.seen) {
+            c.seen = true;
+            later.push_back(std::move(c));
+            continue;
+        }
+        Guarded("completion callback", c.fn);
+    }
+    for (auto& c : d.delayed) later.push_back(std::move(c));
+    d.delayed = std::move(later);
+
+    if (d.flights.empty() && d.delayed.empty() && d.hook) {
+        engine::Engine::RemoveHook(d.hook);
+        d.hook = 0;
+    }
+}
+
+void DelayCall(const HolderRef& holder, std::function<void()> fn) {
+    D().delayed.push_back(Delayed{holder, std::move(fn)});
+    EnsureHook();
+}
+
+// Hands the response to the caller in a later end-of-frame pass, then releases its request.
+void Complete(const HolderRef& holder, std::shared_ptr<HttpResponse> response, HttpSender::OnCompleted onCompleted) {
+    DelayCall(holder, [response = std::move(response), onCompleted = std::move(onCompleted)] {
+        if (onCompleted) Guarded("onCompleted", [&] { onCompleted(response); });
+        response->InternalDisposeRequest();
+    });
+}
+
+bool IsFileUrl(const std::string& url) {
+    if (url.size() < 7) return false;
+    std::string head = url.substr(0, 7);
+    for (char& c : head)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return head == "file://";
+}
+
+bool Offline() { return engine::DeviceInfo::internetReachability() == engine::NetworkReachability::NotReachable; }
+
+std::string Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return std::string(s);
+}
+
+} // namespace
+
+HttpSender::HttpSender(std::string baseUrl) : BaseUrl(std::move(baseUrl)) {}
+
+HttpSender& HttpSender::DefaultInstance() {
+    static std::mutex lock;
+    static std::unique_ptr<HttpSender> instance;
+    std::lock_guard guard(lock);
+    if (!instance) instance = std::make_unique<HttpSender>();
+    return *instance;
+}
+
+std::string HttpSender::HttpArgsJoin(const Form& form) { return engine::UrlEncodeForm(form); }
+
+uint32_t HttpSender::GetCrcFromAssetsBundleManifestString(const std::string& text) {
+    auto pos = text.find("CRC:");
+    if (pos == std::string::npos) return 0;
+    // the value starts one character after "CRC:" (the space the manifest writes there)
+    size_t start = pos + 5;
+    if (start > text.size()) return 0;
+    auto end = text.find('\n', start);
+    std::string value = Trim(std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
+    uint32_t crc = 0;
+    auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), crc);
+    if (ec != std::errc() || p != value.data() + value.size()) return 0;
+    return crc;
+}
+
+void HttpSender::Send(Component* holder, RequestPtr request, OnCompleted onCompleted, int timeoutSeconds,
+                      OnDownloadProgress onDownloadProgress, bool checkNetwork) {
+    HolderRef h(holder);
+    // local files need no network: streaming assets are read this way
+    if (checkNetwork && !IsFileUrl(request->url()) && Offline()) {
+        DelayCall(h, [h, onCompleted = std::move(onCompleted)] {
+            if (onCompleted) Guarded("onCompleted", [&] { onCompleted(std::make_shared<HttpResponse>(h.get(), nullptr)); });
+        });
+        return;
+    }
+    if (timeoutSeconds > 0) request->SetTimeout(timeoutSeconds);
+    Flight f{h, request, std::move(onDownloadProgress),
+             [h, onCompleted = std::move(onCompleted)](const RequestPtr& done) {
+                 Complete(h, std::make_shared<HttpResponse>(h.get(), done), onCompleted);
+             }};
+    // the progress schedule reports once before the request goes out
+    if (f.progress) Guarded("download progress callback", [&] { f.progress(request); });
+    D().flights.push_back(std::move(f));
+    request->Send();
+    EnsureHook();
+}
+
+void HttpSender::HttpGet(Component* holder, const std::string& switcher, const Form& form, OnCompleted onCompleted,
+                         int timeoutSeconds, HttpGetAssetBundleOption assetBundleOption,
+                         OnDownloadProgress onDownloadProgress) {
+    std::string url = BaseUrl + switcher;
+    if (!form.empty()) url += "?" + HttpArgsJoin(form);
+    if (assetBundleOption == HttpGetAssetBundleOption::None) {
+        Send(holder, WebRequest::Get(url), std::move(onCompleted), timeoutSeconds, std::move(onDownloadProgress), true);
+        return;
+    }
+
+    HolderRef h(holder);
+    auto afterManifest = [h, url, assetBundleOption, onCompleted = std::move(onCompleted), timeoutSeconds,
+                          onDownloadProgress = std::move(onDownloadProgress)](const std::shared_ptr<HttpResponse>& manifest) {
+        uint32_t crc = 0;
+        if (!manifest->IsAnyError()) {
+            manifest->AssetBundleManifestString = manifest->Text();
+            crc = GetCrcFromAssetsBundleManifestString(*manifest->AssetBundleManifestString);
+            if (crc == 0) manifest->IsCrcError = true;
+        }
+        if (manifest->IsAnyError()) {
+            if (assetBundleOption == HttpGetAssetBundleOption::CheckCrcAndLoadAsset) manifest->ManualSetAssetBundle(nullptr);
+            if (onCompleted) onCompleted(manifest);
+            return;
+        }
+        std::string manifestText = *manifest->AssetBundleManifestString;
+        Send(h.get(), WebRequest::Get(url),
+             [h, crc, manifestText, assetBundleOption, onCompleted](const std::shared_ptr<HttpResponse>& response) {
+                 // the bundle check runs before the caller sees the response
+                 response->IsRetainRequest = true;
+                 response->AssetBundleManifestString = manifestText;
+                 response->GetOrLoadAssetBundleAsync(
+                     [h, response, assetBundleOption, onCompleted](std::shared_ptr<engine::AssetBundle> bundle) {
+                         if (!bundle) response->IsCrcError = true;
+                         if (assetBundleOption == HttpGetAssetBundleOption::CheckCrcAndUnloadAsset)
+                             response->ClearAssetBundle(true);
+                         response->IsRetainRequest = false;
+                         Complete(h, response, onCompleted);
+                     },
+                     crc);
+             },
+             timeoutSeconds, onDownloadProgress, false);
+    };
+    // the manifest request's URL carries the same form
+    std::string manifestSwitcher = switcher + ".manifest";
+    HttpGet(holder, manifestSwitcher, form, std::move(afterManifest), timeoutSeconds, HttpGetAssetBundleOption::None, {});
+}
+
+void HttpSender::HttpGetAssets(Component* holder, const std::string& switcher, OnCompleted onCompleted,
+                               int timeoutSeconds) {
+    HolderRef h(holder);
+    if (Offline()) {
+        DelayCall(h, [h, onCompleted = std::move(onCompleted)] {
+            if (onCompleted) Guarded("onCompleted", [&] { onCompleted(std::make_shared<HttpResponse>(h.get(), nullptr)); });
+        });
+        return;
+    }
+    std::string url = BaseUrl + switcher;
+    auto afterManifest = [h, url, onCompleted = std::move(onCompleted), timeoutSeconds](const std::shared_ptr<HttpResponse>& manifest) {
+        uint32_t crc = 0;
+        if (!manifest->IsAnyError()) {
+            manifest->AssetBundleManifestString = manifest->Text();
+            crc = GetCrcFromAssetsBundleManifestString(*manifest->AssetBundleManifestString);
+            if (crc == 0) manifest->IsCrcError = true;
+        }
+        if (manifest->IsAnyError()) {
+            manifest->ManualSetAssetBundle(nullptr);
+            if (onCompleted) onCompleted(manifest);
+            return;
+        }
+        std::string manifestText = *manifest->AssetBundleManifestString;
+        auto request = WebRequest::GetAssetBundle(url, crc);
+        if (timeoutSeconds > 0) request->SetTimeout(timeoutSeconds);
+        Flight f{h, request, {}, [h, manifestText, onCompleted](const RequestPtr& done) {
+                     auto response = std::make_shared<HttpResponse>(h.get(), done);
+                     bool answered = done->result() == engine::WebResult::Success ||
+                                     done->result() == engine::WebResult::DataProcessingError;
+                     if (response->ResponseCode() == -1 || (answered && !done->assetBundle())) response->IsCrcError = true;
+                     response->AssetBundleManifestString = manifestText;
+                     response->ManualSetAssetBundle(response->IsAnyError() ? nullptr : done->assetBundle());
+                     Complete(h, response, onCompleted);
+                 }};
+        D().flights.push_back(std::move(f));
+        request->Send();
+        EnsureHook();
+    };
+    HttpGet(holder, switcher + ".manifest", {}, std::move(afterManifest), timeoutSeconds, HttpGetAssetBundleOption::None, {});
+}
+
+void HttpSender::HttpPost(Component* holder, const std::string& switcher, const Form& form, OnCompleted onCompleted,
+                          int timeoutSeconds) {
+    Send(holder, WebRequest::Post(BaseUrl + switcher, form), std::move(onCompleted), timeoutSeconds, {}, true);
+}
+
+void HttpSender::HttpPost(Component* holder, const std::string& switcher, const engine::WebForm& form,
+                          OnCompleted onCompleted, int timeoutSeconds) {
+    Send(holder, WebRequest::Post(BaseUrl + switcher, form), std::move(onCompleted), timeoutSeconds, {}, true);
+}
+
+void HttpSender::HttpPost(Component* holder, const std::string& switcher, const std::string& formArgsString,
+                          OnCompleted onCompleted, int timeoutSeconds) {
+    auto request = std::make_shared<WebRequest>(BaseUrl + switcher + "?" + formArgsString, "POST");
+    request->SetBody({});
+    Send(holder, std::move(request), std::move(onCompleted), timeoutSeconds, {}, true);
+}
+
+void HttpSender::HttpPost(Component* holder, const std::string& switcher, const std::vector<uint8_t>& buffer,
+                          OnCompleted onCompleted, int timeoutSeconds, const std::string& contentType) {
+    Send(holder, WebRequest::Post(BaseUrl + switcher, buffer, contentType), std::move(onCompleted), timeoutSeconds, {},
+         true);
+}
+
+void HttpSender::HttpPostWithHeader(Component* holder, const std::string& switcher, const std::vector<uint8_t>& buffer,
+                                    OnCompleted onCompleted, int timeoutSeconds, const Form& headerToBuild) {
+    auto request = std::make_shared<WebRequest>(BaseUrl + switcher, "POST");
+    request->SetBody(buffer);
+    for (const auto& [name, value] : headerToBuild) request->SetRequestHeader(name, value);
+    Send(holder, std::move(request), std::move(onCompleted), timeoutSeconds, {}, true);
+}

@@ -1,0 +1,254 @@
+#include "tests/support/LocalHttpServer.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace arpg::test {
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+std::optional<std::string> HttpRequestRecord::Header(std::string_view name) const {
+    for (const auto& [k, v] : headers)
+        if (EqualsNoCase(k, name)) return v;
+    return std::nullopt;
+}
+
+std::optional<std::string> HttpRequestRecord::Param(std::string_view name) const {
+    for (const auto& [k, v] : params)
+        if (k == name) return v;
+    return std::nullopt;
+}
+
+// ---- Gate ---------------------------------------------------------------------------------------
+
+struct Gate::State {
+    mutable std::mutex mutex;
+    mutable std::condition_variable cv;
+    bool open = false;
+};
+
+std::shared_ptr<Gate::State> Gate::MakeState() { return std::make_shared<State>(); }
+
+void Gate::Open() {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->open = true;
+    }
+    state_->cv.notify_all();
+}
+
+bool Gate::isOpen() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->open;
+}
+
+bool Gate::Wait(std::chrono::milliseconds max) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->cv.wait_for(lock, max, [this] { return state_->open; });
+}
+
+// ---- server -------------------------------------------------------------------------------------
+
+struct LocalHttpServer::Impl {
+    explicit Impl(std::unique_ptr<httplib::Server> s, bool tls) : owned(std::move(s)), server(*owned), tls(tls) {}
+
+    struct Route {
+        std::string method, path;
+        Handler handler;
+    };
+
+    std::unique_ptr<httplib::Server> owned;
+    httplib::Server& server;
+    bool tls = false;
+    std::thread thread;
+    std::atomic<bool> finished{false};
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::vector<Route> routes;
+    std::vector<HttpRequestRecord> requests;
+    std::vector<std::shared_ptr<Gate>> gates;
+
+    void Serve(const httplib::Request& req, httplib::Response& res) {
+        HttpRequestRecord rec;
+        rec.method = req.method;
+        rec.path = req.path;
+        rec.target = req.target;
+        rec.body = req.body;
+        for (const auto& [k, v] : req.headers) rec.headers.emplace_back(k, v);
+        for (const auto& [k, v] : req.params) rec.params.emplace_back(k, v);
+        for (const auto& [k, f] : req.files) rec.files.push_back({f.name, f.filename, f.content_type, f.content});
+
+        Handler handler;
+        {
+            std::lock_guard lock(mutex);
+            requests.push_back(rec);
+            for (auto it = routes.rbegin(); it != routes.rend(); ++it)
+                if ((it->method == "*" || it->method == rec.method) && it->path == rec.path) {
+                    handler = it->handler;
+                    break;
+                }
+        }
+        if (!handler) {
+            res.status = 404;
+            res.set_content("no handler for " + rec.method + " " + rec.path, "text/plain");
+            return;
+        }
+        HttpReply reply = handler(rec);
+        res.status = reply.status;
+        for (const auto& [k, v] : reply.headers) res.set_header(k, v);
+        if (!reply.gate) {
+            res.set_content(reply.body, reply.contentType);
+            return;
+        }
+        auto body = std::make_shared<std::string>(std::move(reply.body));
+        size_t pause = std::min(reply.pauseAfter, body->size());
+        auto gate = reply.gate;
+        res.set_content_provider(body->size(), reply.contentType,
+                                 [body, pause, gate](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     if (offset < pause) return sink.write(body->data() + offset, pause - offset);
+                                     // the test opens the gate; the destructor opens it at the latest
+                                     if (!gate->Wait(std::chrono::seconds(30))) return false;
+                                     return sink.write(body->data() + offset, length);
+                                 });
+    }
+};
+
+namespace {
+
+// A throw-away EC key and a self-signed certificate for 127.0.0.1, valid for a day.
+std::unique_ptr<httplib::Server> MakeSelfSignedServer() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    if (!key || !cert) throw std::runtime_error("LocalHttpServer: cannot make a key");
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    if (!X509_sign(cert, key, EVP_sha256())) throw std::runtime_error("LocalHttpServer: cannot sign");
+    auto server = std::make_unique<httplib::SSLServer>(cert, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    if (!server->is_valid()) throw std::runtime_error("LocalHttpServer: TLS set-up failed");
+    return server;
+}
+
+} // namespace
+
+LocalHttpServer::LocalHttpServer(Transport transport)
+    : impl_(std::make_unique<Impl>(transport == Transport::HttpsSelfSigned ? MakeSelfSignedServer()
+                                                                           : std::make_unique<httplib::Server>(),
+                                   transport == Transport::HttpsSelfSigned)) {
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
+    auto& server = impl_->server;
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Put(".*", handler);
+    server.Delete(".*", handler);
+    // one request per connection: an idle kept-alive connection would hold up stopping
+    server.set_keep_alive_max_count(1);
+    impl_->port = server.bind_to_any_port("127.0.0.1");
+    if (impl_->port <= 0) throw std::runtime_error("LocalHttpServer: cannot bind 127.0.0.1");
+    // the socket already listens; connections wait in its backlog until the loop accepts them
+    impl_->thread = std::thread([this] {
+        impl_->server.listen_after_bind();
+        impl_->finished = true;
+    });
+}
+
+LocalHttpServer::~LocalHttpServer() {
+    std::vector<std::shared_ptr<Gate>> gates;
+    {
+        std::lock_guard lock(impl_->mutex);
+        gates = impl_->gates;
+    }
+    for (auto& g : gates) g->Open();
+    // stop() does nothing until the loop has started, so repeat it until the loop is gone
+    while (!impl_->finished) {
+        impl_->server.stop();
+        std::this_thread::yield();
+    }
+    impl_->thread.join();
+}
+
+int LocalHttpServer::port() const { return impl_->port; }
+
+std::string LocalHttpServer::Url(std::string_view path) const {
+    return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port) +
+           std::string(path);
+}
+
+void LocalHttpServer::On(std::string method, std::string path, Handler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->routes.push_back(Impl::Route{std::move(method), std::move(path), std::move(handler)});
+}
+
+std::vector<HttpRequestRecord> LocalHttpServer::Requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
+}
+
+size_t LocalHttpServer::RequestCount() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests.size();
+}
+
+std::shared_ptr<Gate> LocalHttpServer::NewGate() {
+    auto g = std::make_shared<Gate>();
+    std::lock_guard lock(impl_->mutex);
+    impl_->gates.push_back(g);
+    return g;
+}
+
+// ---- ClosedPort -----------------------------------------------------------------------------------
+
+ClosedPort::ClosedPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ < 0) throw std::runtime_error("ClosedPort: no socket");
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof(addr);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd_);
+        throw std::runtime_error("ClosedPort: cannot bind 127.0.0.1");
+    }
+    port_ = ntohs(addr.sin_port);
+}
+
+ClosedPort::~ClosedPort() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string ClosedPort::Url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+}
+
+} // namespace arpg::test
