@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/DesktopPlatform.h"
 
 #ifdef ARPG_HAS_RENDER
 #include "engine/render/Window.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::Random::InitState(options.seed);
+    engine::DesktopPlatform::Install();
 #ifdef ARPG_HAS_RENDER
     if (window) return engine::render::RunWindow(options.framesGiven ? options.frames : 0, [&] { app::BuildGame(options); });
 #else

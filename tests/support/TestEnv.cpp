@@ -9,6 +9,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/net/WebRequest.h"
+#include "engine/platform/DeviceInfo.h"
 
 namespace arpg::test {
 namespace {
@@ -38,6 +40,10 @@ void TestEnvironment::SetUp() {
     engine::Clock::Set(kTestEpochMs);
     engine::Clock::SetTimeZoneOffsetMinutes(0);
     engine::Random::InitState(20260301);
+    // Local servers count as a network even on a machine with only loopback up; the pump waits
+    // briefly for their answers so tests progress without sleeping.
+    engine::DeviceInfo::SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::WebClient::SetPumpWaitMs(5);
 }
 
 void TestEnvironment::TearDown() {
