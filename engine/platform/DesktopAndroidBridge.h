@@ -32,7 +32,7 @@ public:
         bool hasAdsPermissions = true;
         bool grantAdsPermissionsOnRequest = true;
         // Receivers of the answers the Android side sends back as native messages.
-        std::string platformMessageObject = "PerFrameCallbacker";
+        std::string platformMessageObject = "PerFrameCallbackerInstance";
         std::string platformMessageMethod = "OnPlatformMessage";
         std::string webPayObject = "SabrilePurchaseManager";
         std::string webPayMethod = "PurchaseCallBack";

@@ -1,15 +1,21 @@
 #include "framework/events/PerFrameCallbacker.h"
 
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "framework/events/EventSender.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tools/VrelStopwatch.h"
@@ -19,17 +25,51 @@ namespace {
 
 constexpr int kAppPauseBit = 1;
 constexpr int kGamePauseBit = 2;
+constexpr float kSchedulePurgeInterval = 10.0f;
+constexpr float kPlayedTimeSaveInterval = 15.0f;
+
+struct NamedCallback {
+    std::string name;
+    std::shared_ptr<PerFrameCallbackerArgs> args;
+    // Removed at once while the table was being walked: no longer in the table, though its slot
+    // is closed only after the walk.
+    bool erased = false;
+};
+
+// What a running schedule shares with its record: gone (or ended) once the routine has ended.
+struct ScheduleRunState {
+    bool ended = false;
+};
+
+struct ScheduleRecord {
+    std::weak_ptr<ScheduleRunState> routine;
+    engine::RoutineId routineId = 0;
+
+    bool IsAlive() const {
+        auto state = routine.lock();
+        return state && !state->ended;
+    }
+};
 
 // Class-wide state, set up on first use.
 struct SchedulerState {
+    std::vector<NamedCallback> perFrameCallbacks;
+    bool walkingPerFrameCallbacks = false;
+    ActionEvent<> perFrameEvent;
     std::vector<DelayCallbackerArgs> delayCallbacks;
     int isStopWatchPause = 0;
+    std::unordered_map<std::string, ScheduleRecord> scheduleMap;
+    float refreshScheduleMapTimer = 0.0f;
     engine::Ref<PerFrameCallbacker> instance;
     std::mutex instanceLock;
-    AutoSaveValue<double> totalPlayedTime{"P_P-T", 0.0};
+    AutoSaveValue<double> totalPlayedTime{PerFrameCallbacker::kTotalPlayedTimeKey, 0.0};
     int64_t lastStopwatchElapse = 0;
+    float stopwatchRefreshTimer = 0.0f;
     VrelStopwatch stopwatch;
     float perFrameDeltaTime = 0.0f;
+    std::function<void()> playedTimeRefreshHook;
+    ActionEvent<bool> onApplicationPauseEvent;
+    ActionEvent<> onApplicationExitEvent;
 };
 
 SchedulerState& S() {
@@ -37,7 +77,136 @@ SchedulerState& S() {
     return state;
 }
 
+// Actions handed over from other threads. Apart from the rest of the state, since producers on any
+// thread touch it.
+struct ThreadQueue {
+    std::mutex threadLock;
+    std::vector<std::function<void()>> threadSyncCallbacks;
+    // Read by the pass without the lock: whether anything is queued.
+    std::atomic<size_t> queued{0};
+    // The batch being run; kept to reuse its storage.
+    std::vector<std::function<void()>> running;
+};
+
+ThreadQueue& Q() {
+    static ThreadQueue queue;
+    return queue;
+}
+
+void LogThrow(const std::string& what, const std::exception* e) {
+    engine::Log::Exception("PerFrameCallbacker: " + what + (e ? std::string(" threw: ") + e->what()
+                                                              : std::string(" threw an unknown exception")));
+}
+
+// Runs one piece of the pass's work; what it throws is logged and the pass goes on. `describe`
+// names the piece, only when something was thrown.
+template <class Fn, class Describe> void Guarded(Fn&& fn, Describe&& describe) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogThrow(describe(), &e);
+    } catch (...) {
+        LogThrow(describe(), nullptr);
+    }
+}
+
+NamedCallback* FindCallback(const std::string& name) {
+    for (auto& entry : S().perFrameCallbacks)
+        if (!entry.erased && entry.name == name) return &entry;
+    return nullptr;
+}
+
+void RunPerFrameCallbacks() {
+    auto& s = S();
+    auto& table = s.perFrameCallbacks;
+    if (table.empty()) return;
+    // Entries added during the walk lie beyond it and are first called in the next pass.
+    const size_t count = table.size();
+    bool anyDead = false;
+    s.walkingPerFrameCallbacks = true;
+    for (size_t i = 0; i < count; ++i) {
+        // Held by value: a callback may add entries and so move the table.
+        std::shared_ptr<PerFrameCallbackerArgs> args = table[i].args;
+        if (args->weakObject.HasHolder() && !args->weakObject.IsAlive()) args->isAlive = false;
+        if (args->isAlive)
+            Guarded([&] { args->callback(); },
+                    [&] { return "the per-frame callback '" + table[i].name + "'"; });
+        if (!args->isAlive) anyDead = true;
+    }
+    s.walkingPerFrameCallbacks = false;
+    if (anyDead || table.size() != count)
+        std::erase_if(table, [](const NamedCallback& e) { return e.erased || !e.args->isAlive; });
+}
+
+void RunThreadSyncCallbacks() {
+    auto& q = Q();
+    if (q.queued.load(std::memory_order_acquire) == 0) return;
+    {
+        // Swap the batch out: producers are held up only for the swap, and what they queue while
+        // the batch runs waits for the next pass.
+        std::lock_guard lock(q.threadLock);
+        q.running.swap(q.threadSyncCallbacks);
+        q.queued.store(0, std::memory_order_release);
+    }
+    for (auto& action : q.running) Guarded(action, [] { return std::string("a handed-over action"); });
+    q.running.clear();
+}
+
+void RefreshScheduleMap(float d) {
+    auto& s = S();
+    if (s.scheduleMap.empty()) return;
+    s.refreshScheduleMapTimer += d;
+    if (s.refreshScheduleMapTimer < kSchedulePurgeInterval) return;
+    s.refreshScheduleMapTimer = 0.0f;
+    std::erase_if(s.scheduleMap, [](const auto& pair) { return !pair.second.IsAlive(); });
+}
+
+// One schedule: the predicate once per frame while it answers true.
+engine::Routine ScheduleHelper(SchedulePredicate predicate, ScheduleArgs args, std::string key,
+                               std::shared_ptr<ScheduleRunState> state) {
+    for (;;) {
+        bool again = false;
+        bool threw = false;
+        try {
+            again = predicate && predicate(args);
+        } catch (const std::exception& e) {
+            LogThrow("the schedule '" + key + "'", &e);
+            threw = true;
+        } catch (...) {
+            LogThrow("the schedule '" + key + "'", nullptr);
+            threw = true;
+        }
+        if (threw) {
+            // Ended; its record is dropped by IsScheduled or the next purge.
+            state->ended = true;
+            co_return;
+        }
+        if (!again) {
+            state->ended = true;
+            auto& map = S().scheduleMap;
+            auto it = map.find(key);
+            if (it != map.end() && it->second.routine.lock() == state) map.erase(it);
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void UnscheduleHelper(engine::Component* owner, const std::string& key) {
+    auto& map = S().scheduleMap;
+    auto it = map.find(key);
+    if (it == map.end()) return;
+    ScheduleRecord record = it->second;
+    map.erase(it);
+    if (auto state = record.routine.lock(); state && !state->ended) {
+        state->ended = true;
+        if (owner) owner->StopRoutine(record.routineId);
+    }
+}
+
 } // namespace
+
+// ---- component ---------------------------------------------------------------------------------
 
 PerFrameCallbacker* PerFrameCallbacker::Instance() {
     auto& s = S();
@@ -50,6 +219,130 @@ PerFrameCallbacker* PerFrameCallbacker::Instance() {
     s.instance = engine::Ref<PerFrameCallbacker>(component);
     return component;
 }
+
+void PerFrameCallbacker::Describe(engine::ComponentTypeInfo& info) {
+    info.Message("OnPlatformMessage", &PerFrameCallbacker::OnPlatformMessage);
+}
+
+void PerFrameCallbacker::Start() {
+    engine::Object::DontDestroyOnLoad(gameObject());
+    RefreshGameStopWatchPauseStatus();
+    // The played time grows every pass; it is written on its own schedule, not on each change.
+    S().totalPlayedTime.isAutoSave = false;
+    if (hookId_ < 0) {
+        engine::Ref<PerFrameCallbacker> self(this);
+        hookId_ = engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [self] {
+            if (auto* callbacker = self.get(); callbacker && callbacker->isActiveAndEnabled())
+                callbacker->EndOfFramePass();
+        });
+    }
+}
+
+void PerFrameCallbacker::OnDestroy() {
+    if (hookId_ >= 0) engine::Engine::RemoveHook(hookId_);
+    hookId_ = -1;
+    S().onApplicationExitEvent.Invoke("PerFrameCallbacker: OnApplicationExitEvent");
+}
+
+void PerFrameCallbacker::OnApplicationPause(bool paused) {
+    engine::Log::Info(paused ? "App Pause" : "App Resume");
+    auto& s = S();
+    if (paused) s.isStopWatchPause |= kAppPauseBit;
+    else s.isStopWatchPause &= ~kAppPauseBit;
+    RefreshGameStopWatchPauseStatus();
+    s.onApplicationPauseEvent.Invoke("PerFrameCallbacker: OnApplicationPauseEvent", paused);
+}
+
+void PerFrameCallbacker::EndOfFramePass() {
+    auto& s = S();
+    // 1. The delta measured by the previous pass.
+    const float d = PerFrameDeltaTime();
+
+    // 2. The per-frame event.
+    if (s.perFrameEvent.HasHandlers()) s.perFrameEvent.Invoke("PerFrameCallbacker: PerFrameEvent");
+
+    // 3. Named callbacks.
+    RunPerFrameCallbacks();
+
+    // 4. Actions handed over from other threads.
+    RunThreadSyncCallbacks();
+
+    // 5. Delayed calls.
+    RunDelayCallbacks(d);
+
+    // 6. Ended schedules leave every 10 s.
+    RefreshScheduleMap(d);
+
+    // 7. Frame time, in whole stopwatch milliseconds.
+    const int64_t now = s.stopwatch.ElapsedMilliseconds();
+    s.perFrameDeltaTime = static_cast<float>(now - s.lastStopwatchElapse) / 1000.0f;
+    s.lastStopwatchElapse = now;
+
+    // 8. Played time, held in memory until the next save.
+    s.totalPlayedTime.SetValue(s.totalPlayedTime.Value() + static_cast<double>(s.perFrameDeltaTime));
+
+    // 9. Every 15 s of played time: the activity refresh, then the played time is written.
+    s.stopwatchRefreshTimer += s.perFrameDeltaTime;
+    if (s.stopwatchRefreshTimer > kPlayedTimeSaveInterval) {
+        if (s.playedTimeRefreshHook) {
+            auto hook = s.playedTimeRefreshHook; // the hook may replace itself
+            Guarded(hook, [] { return std::string("the played-time refresh"); });
+        }
+        s.stopwatchRefreshTimer = 0.0f;
+        s.totalPlayedTime.Save();
+    }
+
+    // 10. The save store's key index, when its set of keys changed.
+    Guarded([] { DataCoder::CheckDirtyToSaveKeys(); }, [] { return std::string("the key index rewrite"); });
+}
+
+// ---- per-frame event and named callbacks -------------------------------------------------------
+
+ActionEvent<>& PerFrameCallbacker::PerFrameEvent() { return S().perFrameEvent; }
+
+bool PerFrameCallbacker::AddPerFrameCallback(const std::string& name, std::function<void()> callback,
+                                             const WeakHolder& observer) {
+    if (!callback) {
+        engine::Log::Error("PerFrameCallbacker: the per-frame callback '" + name + "' has no callback; not added");
+        return false;
+    }
+    if (FindCallback(name)) {
+        engine::Log::Error("PerFrameCallbacker: a per-frame callback named '" + name +
+                           "' is already registered; the new one is refused");
+        return false;
+    }
+    S().perFrameCallbacks.push_back(
+        NamedCallback{name, std::make_shared<PerFrameCallbackerArgs>(std::move(callback), observer)});
+    return true;
+}
+
+void PerFrameCallbacker::RemovePerFrameCallback(const std::string& name, bool immediate) {
+    auto& s = S();
+    NamedCallback* entry = FindCallback(name);
+    if (!entry) return;
+    entry->args->isAlive = false;
+    if (!immediate) return;
+    if (s.walkingPerFrameCallbacks) {
+        // The walk closes the slot when it ends; the name is free at once.
+        entry->erased = true;
+        return;
+    }
+    s.perFrameCallbacks.erase(s.perFrameCallbacks.begin() + (entry - s.perFrameCallbacks.data()));
+}
+
+bool PerFrameCallbacker::HasPerFrameCallback(const std::string& name) { return FindCallback(name) != nullptr; }
+
+// ---- hand-over -----------------------------------------------------------------------------------
+
+void PerFrameCallbacker::RunOnEngineThread(std::function<void()> action) {
+    if (!action) return;
+    auto& q = Q();
+    std::lock_guard lock(q.threadLock);
+    q.threadSyncCallbacks.push_back(std::move(action));
+    q.queued.store(q.threadSyncCallbacks.size(), std::memory_order_release);
+}
+
+// ---- delayed calls -------------------------------------------------------------------------------
 
 void PerFrameCallbacker::DelayCall(const WeakHolder& holder, float delaySeconds, std::function<void()> callback,
                                    bool isAffectOnTimeScale) {
@@ -90,6 +383,57 @@ void PerFrameCallbacker::RunDelayCallbacks(float deltaTime) {
     }
 }
 
+// ---- schedules -----------------------------------------------------------------------------------
+
+std::string PerFrameCallbacker::ScheduleKey(const engine::Component* owner, std::string_view scheduleName) {
+    std::string key = owner ? std::to_string(owner->GetInstanceID()) : std::string("0");
+    key += '|';
+    key += scheduleName;
+    return key;
+}
+
+void PerFrameCallbacker::Schedule(engine::Component* owner, const std::string& scheduleName,
+                                  SchedulePredicate predicate, ScheduleArgs args) {
+    if (!owner) {
+        engine::Log::Error("PerFrameCallbacker: the schedule '" + scheduleName + "' has no owner; not started");
+        return;
+    }
+    std::string key = ScheduleKey(owner, scheduleName);
+    UnscheduleHelper(owner, key);
+    auto state = std::make_shared<ScheduleRunState>();
+    std::weak_ptr<ScheduleRunState> weak = state;
+    // The first call runs here, before the key is recorded.
+    const engine::RoutineId id =
+        owner->StartRoutine(ScheduleHelper(std::move(predicate), std::move(args), key, std::move(state)));
+    S().scheduleMap[std::move(key)] = ScheduleRecord{std::move(weak), id};
+}
+
+bool PerFrameCallbacker::IsScheduled(const engine::Component* owner, const std::string& scheduleName) {
+    auto& map = S().scheduleMap;
+    auto it = map.find(ScheduleKey(owner, scheduleName));
+    if (it == map.end()) return false;
+    if (it->second.IsAlive()) return true;
+    map.erase(it);
+    return false;
+}
+
+void PerFrameCallbacker::Unschedule(engine::Component* owner, const std::string& scheduleName) {
+    UnscheduleHelper(owner, ScheduleKey(owner, scheduleName));
+}
+
+void PerFrameCallbacker::UnscheduleAll(engine::Component* owner) {
+    if (!owner) return;
+    const std::string prefix = std::to_string(owner->GetInstanceID()) + "|";
+    std::vector<std::string> keys;
+    for (const auto& [key, record] : S().scheduleMap)
+        if (key.compare(0, prefix.size(), prefix) == 0) keys.push_back(key);
+    for (const auto& key : keys) UnscheduleHelper(owner, key);
+}
+
+size_t PerFrameCallbacker::ScheduledKeyCount() { return S().scheduleMap.size(); }
+
+// ---- frame time and played time ----------------------------------------------------------------
+
 float PerFrameCallbacker::PerFrameDeltaTime() {
     auto& s = S();
     if (s.isStopWatchPause == kGamePauseBit) return engine::Time::unscaledDeltaTime();
@@ -114,6 +458,16 @@ bool PerFrameCallbacker::SaveTotalPlayedTime() { return S().totalPlayedTime.Save
 
 void PerFrameCallbacker::ReloadNeededSave() { S().totalPlayedTime.Reload(0.0); }
 
+void PerFrameCallbacker::SetPlayedTimeRefreshHook(std::function<void()> hook) {
+    S().playedTimeRefreshHook = std::move(hook);
+}
+
+// ---- application -------------------------------------------------------------------------------
+
+ActionEvent<bool>& PerFrameCallbacker::OnApplicationPauseEvent() { return S().onApplicationPauseEvent; }
+
+ActionEvent<>& PerFrameCallbacker::OnApplicationExitEvent() { return S().onApplicationExitEvent; }
+
 void PerFrameCallbacker::SetGameStopWatchPause(bool paused) {
     auto& s = S();
     if (paused) s.isStopWatchPause |= kGamePauseBit;
@@ -127,48 +481,28 @@ void PerFrameCallbacker::RefreshGameStopWatchPauseStatus() {
     else s.stopwatch.Stop();
 }
 
-void PerFrameCallbacker::Start() {
-    engine::Object::DontDestroyOnLoad(gameObject());
-    RefreshGameStopWatchPauseStatus();
-    // The played time grows every pass; it is written on its own schedule, not on each change.
-    S().totalPlayedTime.isAutoSave = false;
-    if (hookId_ < 0) {
-        engine::Ref<PerFrameCallbacker> self(this);
-        hookId_ = engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [self] {
-            if (auto* callbacker = self.get(); callbacker && callbacker->isActiveAndEnabled())
-                callbacker->EndOfFramePass();
-        });
+// ---- native messages ---------------------------------------------------------------------------
+
+void PerFrameCallbacker::OnPlatformMessage(const std::string& message) {
+    auto& bus = EventSender::DefaultInstance();
+    const size_t p = message.find(PlatformEventDelims);
+    if (p == std::string::npos) {
+        bus.Send(message, std::make_shared<EventArgs>());
+        return;
     }
-}
-
-void PerFrameCallbacker::OnDestroy() {
-    if (hookId_ >= 0) engine::Engine::RemoveHook(hookId_);
-    hookId_ = -1;
-}
-
-void PerFrameCallbacker::OnApplicationPause(bool paused) {
-    engine::Log::Info(paused ? "App Pause" : "App Resume");
-    auto& s = S();
-    if (paused) s.isStopWatchPause |= kAppPauseBit;
-    else s.isStopWatchPause &= ~kAppPauseBit;
-    RefreshGameStopWatchPauseStatus();
-}
-
-void PerFrameCallbacker::EndOfFramePass() {
-    auto& s = S();
-    const float d = PerFrameDeltaTime();
-
-    RunDelayCallbacks(d);
-
-    // Frame time, in whole stopwatch milliseconds.
-    const int64_t now = s.stopwatch.ElapsedMilliseconds();
-    s.perFrameDeltaTime = static_cast<float>(now - s.lastStopwatchElapse) / 1000.0f;
-    s.lastStopwatchElapse = now;
-
-    // Played time, held in memory until the next save.
-    s.totalPlayedTime.SetValue(s.totalPlayedTime.Value() + static_cast<double>(s.perFrameDeltaTime));
-
-    DataCoder::CheckDirtyToSaveKeys();
+    auto args = std::make_shared<EventArgs>();
+    // The rest is split keeping empty pieces: an empty rest is one empty argument.
+    size_t begin = p + PlatformEventDelims.size();
+    for (;;) {
+        const size_t next = message.find(PlatformEventDelims, begin);
+        if (next == std::string::npos) {
+            args->emplace_back(message.substr(begin));
+            break;
+        }
+        args->emplace_back(message.substr(begin, next - begin));
+        begin = next + PlatformEventDelims.size();
+    }
+    bus.Send(std::string_view(message).substr(0, p), std::move(args));
 }
 
 } // namespace Vrel

@@ -118,7 +118,7 @@ TEST_F(DesktopAndroidBridgeTest, PerformsTheGamesRequestsAsADesktopCan) {
 TEST_F(DesktopAndroidBridgeTest, AnswersAsyncRequestsWithNativeMessagesInALaterFrame) {
     auto desktop = Desktop();
     engine::test::ScopedAndroidBridge scope(desktop);
-    auto* scheduler = engine::GameObject::Create("PerFrameCallbacker")->AddComponent<Inbox>();
+    auto* scheduler = engine::GameObject::Create("PerFrameCallbackerInstance")->AddComponent<Inbox>();
     auto* payManager = engine::GameObject::Create("SabrilePurchaseManager")->AddComponent<Inbox>();
     AndroidClass sdk(DesktopAndroidBridge::kSdkClass);
 

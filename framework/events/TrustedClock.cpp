@@ -1,0 +1,49 @@
+#include "framework/events/TrustedClock.h"
+
+#include <utility>
+
+#include "engine/core/Clock.h"
+
+namespace Vrel {
+namespace {
+
+struct State {
+    TrustedClock::Source source;
+    bool installed = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+} // namespace
+
+void TrustedClock::Install(Source source) {
+    auto& s = S();
+    s.source = std::move(source);
+    s.installed = true;
+}
+
+bool TrustedClock::IsInstalled() { return S().installed; }
+
+int64_t TrustedClock::NowUnixMilliseconds() {
+    auto& f = S().source.nowUnixMilliseconds;
+    return f ? f() : engine::Clock::NowMs();
+}
+
+bool TrustedClock::IsWebTimeAvailable() {
+    auto& f = S().source.isWebTimeAvailable;
+    return f ? f() : false;
+}
+
+int64_t TrustedClock::LastSavedWebTimestamp() {
+    auto& f = S().source.lastSavedWebTimestamp;
+    return f ? f() : 0;
+}
+
+void TrustedClock::RefreshAndSaveLastWebTimeSave(bool checkWebTimeAvailable) {
+    if (auto& f = S().source.refreshAndSaveLastWebTimeSave) f(checkWebTimeAvailable);
+}
+
+} // namespace Vrel
