@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "framework/tables/DynamicInfo.h"
+#include "framework/tables/StaticInfo.h"
+
+// One row of "table/table_Equipment": an equipment kind.
+class EquipInfo : public Vrel::StaticInfo {
+public:
+    std::string icon;
+    int32_t professionSuit = 0;
+    int32_t suit = 0;
+    int32_t profession = 0;
+    int32_t weaponPos = 0;
+    std::string modelName;
+    int32_t quality = 0;
+    int32_t parts = 0;
+    int32_t type = 0;
+    float speed = 0.0f;
+    float repel = 0.0f;
+
+    void Fields(engine::FieldVisitor& v) {
+        v("icon", icon);
+        v("professionSuit", professionSuit);
+        v("suit", suit);
+        v("profession", profession);
+        v("weaponPos", weaponPos);
+        v("modelName", modelName);
+        v("quality", quality);
+        v("parts", parts);
+        v("type", type);
+        v("speed", speed);
+        v("repel", repel);
+        Vrel::StaticInfo::Fields(v);
+    }
+};
+
+// An owned piece of equipment: a saved record of its equipment row, kept by uuid in the owned
+// group MultiDynamicGroup<EquipData>.
+class EquipData : public Vrel::DynamicInfo<EquipInfo> {
+public:
+    EquipData() = default;
+    explicit EquipData(const Vrel::StaticInfoOrId& staticInfoOrId) : Vrel::DynamicInfo<EquipInfo>(staticInfoOrId) {}
+};

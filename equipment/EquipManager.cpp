@@ -1,0 +1,35 @@
+#include "equipment/EquipManager.h"
+
+#include "equipment/EquipData.h"
+#include "framework/tables/DynamicInfoLinks.h"
+#include "framework/tables/StaticGroup.h"
+
+namespace {
+engine::Ref<EquipManager>& Instance() {
+    static engine::Ref<EquipManager> instance;
+    return instance;
+}
+} // namespace
+
+EquipManager* EquipManager::instance() { return Instance().get(); }
+
+Vrel::MultiDynamicGroup<EquipData>& EquipManager::OwnedEquipment() { return Vrel::MultiDynamicGroup<EquipData>::Instance(); }
+
+std::shared_ptr<EquipData> EquipManager::GetEquipDataByUUID(int32_t uuid) const {
+    return OwnedEquipment().GetInfoByUuid(uuid);
+}
+
+void EquipManager::Awake() {
+    if (!Instance().get()) Instance() = engine::Ref<EquipManager>(this);
+    if (Instance().get() != this) return;
+    Vrel::StaticGroup<EquipInfo>::ReloadFromJsonFile(kTableEquipment);
+    OwnedEquipment().Reload();
+    Vrel::DynamicInfoLinks::SetEquipDataByUuid([](int32_t uuid) -> std::shared_ptr<Vrel::DynamicInfo<>> {
+        auto* manager = EquipManager::instance();
+        return manager ? manager->GetEquipDataByUUID(uuid) : nullptr;
+    });
+}
+
+void EquipManager::OnDestroy() {
+    if (Instance().get() == this) Instance() = engine::Ref<EquipManager>();
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "framework/tables/MultiDynamicGroup.h"
+
+class EquipData;
+
+// The equipment singleton: a component kept across scenes, reached through `instance`.
+class EquipManager : public engine::Component {
+public:
+    static constexpr const char* kTableEquipment = "table/table_Equipment";
+
+    // The first EquipManager created; null before and after it is destroyed.
+    static EquipManager* instance();
+
+    // The owned items, by uuid.
+    static Vrel::MultiDynamicGroup<EquipData>& OwnedEquipment();
+
+    // The owned item with that uuid, or null.
+    std::shared_ptr<EquipData> GetEquipDataByUUID(int32_t uuid) const;
+
+    // Becomes the instance when there is none, loads the equipment table, reloads the owned
+    // items and gives the framework's records their lookup of owned items by uuid.
+    void Awake() override;
+    void OnDestroy() override;
+};
