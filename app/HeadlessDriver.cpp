@@ -12,6 +12,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "framework/VrelUtils.h"
+#include "framework/events/PerFrameCallbacker.h"
+#include "framework/save/SimpleZipUtility.h"
+#include "services/GameServicesRegistration.h"
+#include "services/PlayerImpression.h"
+#include "services/ServerServicesRegistration.h"
+#include "services/VrelUserInfo.h"
+#include "ui/InterimScene.h"
 
 namespace app {
 namespace {
@@ -39,8 +47,22 @@ int g_loaded = 0;
 
 } // namespace
 
+// The services above the framework take their places in its start-up order, then the framework
+// starts once, as the first scene is built.
+void StartFramework() {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        RegisterServerServices();
+        RegisterGameServices();
+    }
+    Vrel::VrelUtils::Init();
+}
+
 void BuildGame(const RunOptions& options) {
+    InterimScene::RegisterScene();
     engine::SceneManager::Register("LoadingScene", [](engine::Scene&) {
+        StartFramework();
         auto* hero = engine::GameObject::Create("Hero");
         hero->setTag("Player");
         for (int i = 0; i < 4; ++i) {
@@ -72,6 +94,12 @@ int RunHeadless(const RunOptions& options) {
         auto p = go->transform()->position();
         std::printf("  %-10s at (%.2f, %.2f, %.2f)\n", go->name().c_str(), p.x, p.y, p.z);
     }
+    std::printf("framework: started %s, start %d of this save, first launch %s, played %.1f s in all, version code %d\n",
+                Vrel::VrelUtils::IsInit() ? "yes" : "no", VrelUserInfo::totalStartTimes(),
+                PlayerImpression::IsFirstLaunch() ? "yes" : "no", Vrel::PerFrameCallbacker::TotalPlayedTime(),
+                Vrel::VrelUtils::ThisVersionNameIntValue());
+    Vrel::VrelUtils::SaveDataCacheToLocal();
+    Vrel::SimpleZipUtility::WaitForAllTasks();
     engine::Engine::NotifyApplicationQuit();
     engine::Engine::Reset();
     return 0;

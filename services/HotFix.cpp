@@ -1,4 +1,5 @@
 #include "services/HotFix.h"
+#include "framework/tools/SetUpOnce.h"
 
 #include <functional>
 #include <mutex>
@@ -88,15 +89,7 @@ void SetUp(State& s) {
     StaticText::SetSmartPathReader(&HotFix::GetTextFromSmartPath);
 }
 
-State& S() {
-    State& s = Raw();
-    std::lock_guard guard(s.lock);
-    if (!s.initialised) {
-        s.initialised = true;
-        SetUp(s);
-    }
-    return s;
-}
+State& S() { return Vrel::SetUpOnce(Raw(), SetUp); }
 
 } // namespace
 

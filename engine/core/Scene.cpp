@@ -114,7 +114,8 @@ void EngineState::AdvanceAsyncLoads() {
     int frames = std::max(1, asyncLoadFrames);
     if (op->framesLoaded_ < frames) {
         ++op->framesLoaded_;
-        op->progress_ = 0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(frames);
+        // exactly 0.9 at the last step: callers wait for ">= 0.9"
+        op->progress_ = op->framesLoaded_ == frames ? 0.9f : 0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(frames);
         return;
     }
     if (!op->allowSceneActivation) return;

@@ -47,8 +47,31 @@ struct ConditionState {
     }
 };
 
+struct PresetInstall {
+    std::function<void()> installer;
+    bool installed = false;
+};
+
+PresetInstall& Presets() {
+    static PresetInstall presets;
+    return presets;
+}
+
+// The installer registers through State() itself, so the flag is set before it runs.
+void InstallPresets() {
+    auto& p = Presets();
+    if (p.installed || !p.installer) return;
+    p.installed = true;
+    try {
+        p.installer();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("VrelCondition: the preset variables failed to install: ") + e.what());
+    }
+}
+
 ConditionState& State() {
     static ConditionState state;
+    InstallPresets();
     return state;
 }
 
@@ -452,6 +475,15 @@ void VrelCondition::SetServerListService(ServerListService service) {
     auto& s = State();
     s.server = std::move(service);
     s.warnedNoServer = false;
+}
+
+void VrelCondition::SetPresetInstaller(std::function<void()> installer) {
+    auto& p = Presets();
+    if (p.installed) {
+        engine::Log::Warning("VrelCondition: the preset variables are installed already; the new installer is not run");
+        return;
+    }
+    p.installer = std::move(installer);
 }
 
 std::optional<ConditionUnitVariableWithArgs> VrelCondition::GetUnitVariable(const std::string& unitValue) {

@@ -117,6 +117,10 @@ public:
     // Lets the synchronous form ask the server again for each "<<<<" phrase.
     static void SetAutoRequestServerContainDirty();
     static void SetServerListService(ServerListService service);
+    // The preset variables read services above the framework, so the game layer hands in their
+    // installer. It runs once, on the first use of the condition language after it was set
+    // (Init, an evaluation or a registration), before any variable is registered by that use.
+    static void SetPresetInstaller(std::function<void()> installer);
 
     // ---- the steps of an evaluation; each throws std::exception on an error ----
     // Operand text to variable; none for a literal.

@@ -1,13 +1,30 @@
 #pragma once
 // The framework's toolbox: small building blocks shared by the game's systems.
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/Scene.h"
 
 namespace Vrel {
 
 class ExTools {
 public:
+    // The scene the transition scene "InterimScene" loads when it starts; empty (none) until a
+    // caller sets it.
+    static inline std::string lastSceneName;
+
+    // Starts loading the scene in single mode with its activation held back: the load stops at
+    // progress 0.9 until the caller sets allowSceneActivation. Null for an unknown scene (logged).
+    // `noInterim` changes nothing. Running tweens are killed here once the tween library exists.
+    static std::shared_ptr<engine::AsyncOperation> LoadSceneAsync(const std::string& sceneName, bool noInterim = false) {
+        auto operation = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
+        if (operation) operation->allowSceneActivation = false;
+        return operation;
+    }
+
     // A dictionary that also keeps its keys in the order they were added. Owners look up through
     // `dic` and walk `keys`; they change the key set only through Add, Remove and Clear.
     template <class K, class V> class DicPlus {

@@ -1,0 +1,50 @@
+#include "services/GameServicesRegistration.h"
+
+#include "framework/VrelUtils.h"
+#include "services/ChannelLoginManager.h"
+#include "services/CloudPackManager.h"
+#include "services/DromletLogin.h"
+#include "services/FacebookLogin.h"
+#include "services/GameLoginManager.h"
+#include "services/GiftCodeManager.h"
+#include "services/NoticeManager.h"
+#include "services/VrelGameService.h"
+#include "shop/AdsManager.h"
+#include "shop/AdsPlatformTool.h"
+#include "shop/DynamicPurchaseManager.h"
+#include "shop/IOSPurchaseUtils.h"
+#include "shop/PurchaseManager.h"
+#include "ui/VrelUtilsInitCallbacker.h"
+
+void RegisterGameServices() {
+    using Vrel::VrelServiceSlot;
+    using Vrel::VrelUtils;
+
+    VrelUtilsInitCallbacker::Register();
+
+    // Start-up
+    VrelUtils::SetServiceCall(VrelServiceSlot::VrelGameServiceInit, [] { VrelGameService::Init(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::AdsPlatformToolInit, [] { AdsPlatformTool::Init(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::FacebookLoginInit, [] { FacebookLogin::Init(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::DromletLoginInit, [] { DromletLogin::Init(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::IOSPurchaseUtilsInit, [] { IOSPurchaseUtils::Init(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::PurchaseManagerInit, [] { PurchaseManager::Instance().Init(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::ChannelLoginManagerInit, [] { ChannelLoginManager::Init(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::GameLoginManagerInit, [] { GameLoginManager::Init(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::CloudPackManagerInit, [] { CloudPackManager::Init(); });
+
+    // Reload after a save replacement
+    VrelUtils::SetServiceCall(VrelServiceSlot::VrelGameServiceReload, [] { VrelGameService::ReloadNeededSave(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::AdsManagerReload, [] { AdsManager::ReloadNeededSave(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::FacebookLoginReload, [] { FacebookLogin::ReloadNeededSave(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::DromletLoginReload, [] { DromletLogin::ReloadNeededSave(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::PurchaseManagerReload,
+                              [] { PurchaseManager::Instance().ReloadNeededSave(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::ChannelLoginManagerReload, [] { ChannelLoginManager::ReloadNeededSave(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::GameLoginManagerReload, [] { GameLoginManager::ReloadNeededSave(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::NoticeManagerReload, [] { NoticeManager::ReloadNeededSave(true); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::GiftCodeManagerReload, [] { GiftCodeManager::ReloadNeededSave(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::DynamicPurchaseManagerReload,
+                              [] { DynamicPurchaseManager::ReloadNeededSave(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::CloudPackManagerReload, [] { CloudPackManager::ReloadNeededSave(); });
+}

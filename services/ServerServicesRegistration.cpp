@@ -1,0 +1,70 @@
+#include "services/ServerServicesRegistration.h"
+
+#include "framework/VrelUtils.h"
+#include "framework/condition/VrelCondition.h"
+#include "framework/events/PerFrameCallbacker.h"
+#include "framework/tables/IniReader.h"
+#include "framework/text/StaticText.h"
+#include "services/CountryControl.h"
+#include "services/DayImpression.h"
+#include "services/DromletTracker.h"
+#include "services/EventTracker.h"
+#include "services/HotFix.h"
+#include "services/PlayerImpression.h"
+#include "services/SDKManager.h"
+#include "services/VrelPresetConditionInit.h"
+#include "services/VrelServerArgs.h"
+#include "services/VrelUserInfo.h"
+#include "services/WebTime.h"
+
+namespace {
+constexpr int kRemoteConfigTimeoutSeconds = 10;
+}
+
+void RegisterServerServices() {
+    using Vrel::VrelServiceSlot;
+    using Vrel::VrelUtils;
+    auto slot = [](VrelServiceSlot s, std::function<void()> call) { VrelUtils::SetServiceCall(s, std::move(call)); };
+
+    // Set-ups, in the order start-up calls them.
+    slot(VrelServiceSlot::DayImpressionInit, [] { DayImpression::Init(); });
+    slot(VrelServiceSlot::WebTimeInit, [] { WebTime::Init(); });
+    slot(VrelServiceSlot::HotFixInit, [] { Vrel::HotFix::Init(); });
+    slot(VrelServiceSlot::SDKManagerInit, [] { SDKManager::Init(); });
+    slot(VrelServiceSlot::PlayerImpressionInit, [] { PlayerImpression::Init(); });
+    slot(VrelServiceSlot::EventTrackerInit, [] { EventTracker::Init(); });
+    slot(VrelServiceSlot::CountryControlInit, [] { Vrel::CountryControl::Init(); });
+    slot(VrelServiceSlot::DromletTrackerInit, [] { DromletTracker::Init(); });
+    slot(VrelServiceSlot::EventTrackerCheckToPatchPayMoneyError, [] { EventTracker::CheckToPatch_PayMoneyError(); });
+
+    // Reloads after a save replacement.
+    slot(VrelServiceSlot::WebTimeResave, [] { WebTime::ResaveNeededSave(); });
+    slot(VrelServiceSlot::DayImpressionReload, [] { DayImpression::ReloadNeededSave(true); });
+    slot(VrelServiceSlot::SDKManagerReload, [] { SDKManager::ReloadNeededSave(); });
+    slot(VrelServiceSlot::PlayerImpressionReload, [] { PlayerImpression::ReloadNeededSave(true); });
+    slot(VrelServiceSlot::EventTrackerReload, [] { EventTracker::ReloadNeededSave(true); });
+    slot(VrelServiceSlot::DromletTrackerReload, [] { DromletTracker::ReloadNeededSave(); });
+    slot(VrelServiceSlot::VrelUserInfoReload, [] { VrelUserInfo::ReloadNeededSave(); });
+    slot(VrelServiceSlot::VrelServerArgsReload, [] { VrelServerArgs::ReloadNeededSave(); });
+
+    // Game start and the log's Back-key watcher.
+    slot(VrelServiceSlot::DownloadRemoteConfig,
+         [] { VrelServerArgs::DownloadKeyValueData("", nullptr, kRemoteConfigTimeoutSeconds); });
+    slot(VrelServiceSlot::RemoveSplash, [] { SDKManager::RemoveSplash(); });
+    slot(VrelServiceSlot::EngineStart, [] { SDKManager::OnEngineStart(); });
+    slot(VrelServiceSlot::ShakeDeviceVeryShort, [] { SDKManager::ShakeDevice(ShakeDeviceMode::VeryShort); });
+    slot(VrelServiceSlot::SaveLastWebTime, [] { WebTime::SaveLastWebTime(); });
+
+    // Facts the framework reads from the services. Each starts its service on first use.
+    VrelUtils::SetRemoteDebugMode([] { return VrelServerArgs::Preset_IsDebugMode(); });
+    VrelUtils::SetPlatformChannelName([] { return SDKManager::GetPlatformChannel(); });
+    Vrel::StaticText::SetInlandCheck([] { return SDKManager::IsInland(); });
+
+    // Tables, init arguments and texts read the hot-fixed copy first; the first read starts the hot-fix.
+    Vrel::IniReader::SetSmartPathReader([](const std::string& path) { return Vrel::HotFix::GetTextFromSmartPath(path); });
+    Vrel::StaticText::SetSmartPathReader([](const std::string& path) { return Vrel::HotFix::GetTextFromSmartPath(path); });
+
+    Vrel::VrelCondition::SetServerListService(VrelServerArgs::ConditionServerListService());
+    Vrel::VrelCondition::SetPresetInstaller([] { Vrel::VrelPresetConditionInit::Init(); });
+    Vrel::PerFrameCallbacker::SetPlayedTimeRefreshHook([] { EventTracker::RefreshActivityDays(false); });
+}

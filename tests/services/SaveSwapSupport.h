@@ -1,0 +1,32 @@
+#pragma once
+// A whole-save replacement as a downloaded cloud save does it, for the reload tests.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/save/DataCoder.h"
+
+namespace save_swap {
+
+// The save of another device: `write` fills the empty store, its export is taken, and the store
+// is emptied again for the local save.
+inline std::vector<uint8_t> MakeOtherSave(const std::function<void()>& write) {
+    write();
+    Vrel::DataCoder::CheckDirtyToSaveKeys();
+    auto bytes = Vrel::DataCoder::GetSavedDataBytes();
+    EXPECT_TRUE(bytes.has_value());
+    Vrel::DataCoder::RemoveAllKeys();
+    return bytes ? *bytes : std::vector<uint8_t>{};
+}
+
+// Imports the save, then switches saving on and reads its key index, as the framework's reload
+// does before it asks the services.
+inline void ReplaceSave(const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(Vrel::DataCoder::ReplaceSavesFromSavedDataBytes(bytes));
+    Vrel::DataCoder::enableSave = true;
+    Vrel::DataCoder::ReloadInternalKeys();
+}
+
+} // namespace save_swap

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "framework/tools/ExTools.h"
+
+namespace engine {
+class Text;
+}
+
+// The player's settings component of the first scene. What is here is its language-change table:
+// every on-screen text bound to a localisation key files the action that writes it, and a
+// language change runs them all. The settings record and its apply operation join with the
+// settings panel.
+class PlayerSettingManager : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "PlayerSettingManager";
+
+    using TextAction = std::function<void()>;
+
+    // Instance id of a text's scene object -> the action that writes that text in the current
+    // language, in the order the objects were first bound. Entries are added or replaced, never
+    // removed; the action of a text destroyed since does nothing.
+    static inline Vrel::ExTools::DicPlus<int32_t, TextAction> ChangeleLanguageTextDic;
+
+    // Files the action under the text's scene object (replacing what was there) and runs it once
+    // at once. A null text or action is logged and filed nowhere.
+    static void ToText(engine::Text* text, TextAction act);
+    // Runs every filed action in the table's order. An action that throws ends the walk and the
+    // exception goes on to the caller.
+    static void RefrshLanguage();
+};
