@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The game starts headless on a fresh data folder, then again on the folder it left.
+set -euo pipefail
+arpg=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir" "$dir.settings"' EXIT
+first=$("$arpg" --headless --frames 60 --data-dir "$dir/data" 2>&1)
+echo "$first" | grep -q "framework: started yes, start 1 of this save, first launch yes"
+second=$("$arpg" --headless --frames 60 --data-dir "$dir/data" 2>&1)
+echo "$second" | grep -q "framework: started yes, start 2 of this save, first launch no"
+echo "$second" | grep -q "launch 2 on this data folder"
+echo ok
