@@ -1,3 +1,6 @@
+#include "services/HttpResponse.h"
+#include "services/HttpSender.h"
+#include "framework/save/DataCoder.h"
 #include "services/ServerServicesRegistration.h"
 
 #include "framework/VrelUtils.h"
@@ -25,6 +28,15 @@ void RegisterServerServices() {
     using Vrel::VrelServiceSlot;
     using Vrel::VrelUtils;
     auto slot = [](VrelServiceSlot s, std::function<void()> call) { VrelUtils::SetServiceCall(s, std::move(call)); };
+
+    // Streaming-assets files are read through the shared HTTP sender (file:// URLs).
+    Vrel::DataCoder::SetUrlGetter([](const std::string& url, Vrel::DataCoder::StreamingReadFinished done) {
+        HttpSender::DefaultInstance().HttpGet(nullptr, url, {}, [done](const std::shared_ptr<HttpResponse>& r) {
+            if (!done) return;
+            if (!r || r->IsAnyError() || !r->Data()) done(false, std::nullopt);
+            else done(true, *r->Data());
+        }, -1);
+    });
 
     // Set-ups, in the order start-up calls them.
     slot(VrelServiceSlot::DayImpressionInit, [] { DayImpression::Init(); });

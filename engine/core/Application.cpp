@@ -87,6 +87,12 @@ const std::string& Application::dataPath() {
 }
 void Application::SetDataPath(std::string path) { S().assetsDir = std::move(path); }
 
+std::string Application::streamingAssetsPath() {
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(dataPath() + "/StreamingAssets", ec);
+    return "file://" + (ec ? dataPath() + "/StreamingAssets" : abs.lexically_normal().string());
+}
+
 std::string Application::playerSettingsPath() { return persistentDataPath() + ".settings"; }
 
 int Application::targetFrameRate() { return S().targetFrameRate; }

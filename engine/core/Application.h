@@ -15,6 +15,8 @@ public:
     // The resources shipped with the application (assets/). ARPG_ASSETS overrides.
     static const std::string& dataPath();
     static void SetDataPath(std::string path);
+    // The shipped files read through the network layer, as a file:// URL of assets/StreamingAssets.
+    static std::string streamingAssetsPath();
     // Where stored player settings live: beside the data folder, not in it, so a cloud save
     // never packs them.
     static std::string playerSettingsPath();

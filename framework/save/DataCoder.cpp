@@ -544,6 +544,33 @@ bool DataCoder::GetLocalBoolValue(const std::string& name) {
 
 // ---- resources and JSON -------------------------------------------------------------------------
 
+namespace {
+DataCoder::UrlGetter& StreamingGetter() {
+    static DataCoder::UrlGetter getter;
+    return getter;
+}
+} // namespace
+
+void DataCoder::SetUrlGetter(UrlGetter getter) { StreamingGetter() = std::move(getter); }
+
+void DataCoder::GetFileDataFromStreamingAssetsPath(const std::string& path, StreamingReadFinished onReadFinished) {
+    std::string url = engine::Application::streamingAssetsPath() + "/" + path;
+    auto& getter = StreamingGetter();
+    if (!getter) {
+        // Nothing to read through: report the failure in a later frame, as a request would.
+        engine::Log::Error("DataCoder: no network layer installed to read '" + url + "'");
+        PerFrameCallbacker::Instance();
+        if (onReadFinished)
+            PerFrameCallbacker::DelayCall(WeakHolder(), 0.0f, [cb = std::move(onReadFinished)] { cb(false, std::nullopt); }, false);
+        return;
+    }
+    getter(url, [cb = std::move(onReadFinished)](bool ok, std::optional<std::vector<uint8_t>> data) {
+        if (!cb) return;
+        if (!ok || !data) cb(false, std::nullopt);
+        else cb(true, std::move(data));
+    });
+}
+
 std::optional<std::string> DataCoder::GetStringFromAssetsResources(const std::string& filePathWithNoSuffix) {
     try {
         return engine::Resources::LoadText(filePathWithNoSuffix);

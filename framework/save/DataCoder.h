@@ -4,6 +4,7 @@
 // and the byte forms of stored values, collections and records.
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -191,6 +192,14 @@ public:
 
     // ---- resource readers ----
     static std::optional<std::string> GetStringFromAssetsResources(const std::string& filePathWithNoSuffix);
+    // Reads streaming-assets location + "/" + path through the network layer; onReadFinished gets
+    // (true, data) or (false, none) once, on the main thread, in a later frame.
+    using StreamingReadFinished = std::function<void(bool success, std::optional<std::vector<uint8_t>> data)>;
+    static void GetFileDataFromStreamingAssetsPath(const std::string& filePathWithoutStreamingHeader,
+                                                   StreamingReadFinished onReadFinished);
+    // The GET the read goes through (the HTTP sender of the game layer installs it).
+    using UrlGetter = std::function<void(const std::string& url, StreamingReadFinished done)>;
+    static void SetUrlGetter(UrlGetter getter);
     // The JSON tree of a packaged resource or of a text; false (out left null) when it is missing
     // or does not parse.
     static bool GetJsonFromAssetsResources(const std::string& filePathWithNoSuffix, engine::OrderedJson& out);
