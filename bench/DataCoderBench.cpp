@@ -4,6 +4,8 @@
 // with an fsync per write, which SQLite in WAL with synchronous NORMAL does not do per commit.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFolder.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,22 +25,13 @@ constexpr int kKeys = 64;
 
 // The bench's own data folder, removed at exit.
 const std::string& BenchFolder() {
-    // Never destroyed, so the exit handler can still read it.
-    static const std::string* folder = [] {
-        auto root = std::filesystem::temp_directory_path() / ("arpg-bench-datacoder-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
+    static const std::string folder = [] {
+        const auto& root = bench::TempFolder("datacoder");
         engine::Application::SetPersistentDataPath(root.string());
         Vrel::DataCoder::ResetForTests(); // set the store up on this folder
-        auto* path = new std::string(root.string());
-        static const std::string* toRemove = path;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(*toRemove, ec);
-        });
-        return path;
+        return root.string();
     }();
-    return *folder;
+    return folder;
 }
 
 class SqliteTable {

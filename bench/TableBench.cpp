@@ -4,6 +4,8 @@
 // row prints both rates in MB/s and their ratio (load : parse, 1.0 would be free filling).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFolder.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -91,20 +93,13 @@ std::string MakeTable(int rows) {
 
 // The bench's own resource folder, removed at exit.
 const std::string& BenchResources() {
-    static const std::string* folder = [] {
-        auto root = std::filesystem::temp_directory_path() / ("arpg-bench-tables-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
+    static const std::string folder = [] {
+        const auto& root = bench::TempFolder("tables");
         std::filesystem::create_directories(root / "table");
         engine::Application::SetDataPath(root.string());
-        auto* path = new std::string(root.string());
-        static const std::string* toRemove = path;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(*toRemove, ec);
-        });
-        return path;
+        return root.string();
     }();
-    return *folder;
+    return folder;
 }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
