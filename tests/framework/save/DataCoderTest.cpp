@@ -373,7 +373,9 @@ TEST(DataCoderTest, PrintableSubstitutionIsABijectionPerPosition) {
         for (int b = 0; b < 256; ++b) {
             const auto c = static_cast<uint8_t>(b);
             ASSERT_EQ(DataCoder::DecodeChar(DataCoder::EncodeChar(c, position), position), c);
-            if (b < 33 || b > 126) ASSERT_EQ(DataCoder::EncodeChar(c, position), c);
+            if (b < 33 || b > 126) {
+                ASSERT_EQ(DataCoder::EncodeChar(c, position), c);
+            }
         }
     }
 }
