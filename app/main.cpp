@@ -22,7 +22,8 @@ void Usage() {
         "  --window     open a window (SDL2/OpenGL)\n"
         "  --frames N   frames to run headless (default 300)\n"
         "  --seed S     seed of the random streams\n"
-        "  --data-dir   the persistent data folder (or ARPG_DATA_DIR)\n");
+        "  --data-dir   the persistent data folder (or ARPG_DATA_DIR)\n"
+        "  --screenshot PATH  with --window: write the last frame as a PNG\n");
 }
 template <class T> bool ParseNumber(std::string_view s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -33,6 +34,7 @@ template <class T> bool ParseNumber(std::string_view s, T& out) {
 int main(int argc, char** argv) {
     app::RunOptions options;
     bool window = false;
+    std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto next = [&]() -> std::string_view {
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
             if (!ParseNumber(next(), options.seed)) { std::fprintf(stderr, "bad --seed\n"); return 2; }
         } else if (a == "--dt") {
             if (!ParseNumber(next(), options.dt) || options.dt <= 0) { std::fprintf(stderr, "bad --dt\n"); return 2; }
+        } else if (a == "--screenshot") {
+            screenshot = std::string(next());
         } else if (a == "--data-dir") {
             engine::Application::SetPersistentDataPath(std::string(next()));
         } else if (a == "--help" || a == "-h") {
@@ -65,7 +69,9 @@ int main(int argc, char** argv) {
     engine::Random::InitState(options.seed);
     engine::DesktopPlatform::Install();
 #ifdef ARPG_HAS_RENDER
-    if (window) return engine::render::RunWindow(options.framesGiven ? options.frames : 0, [&] { app::BuildGame(options); });
+    if (window)
+        return engine::render::RunWindow(options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60),
+                                         [&] { app::BuildGame(options); }, screenshot);
 #else
     if (window) engine::Log::Warning("this build has no window; running headless");
 #endif

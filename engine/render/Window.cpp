@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/io/PngWriter.h"
 
 namespace engine::render {
 namespace {
@@ -74,7 +77,23 @@ void DrawScenes(int w, int h) {
 
 } // namespace
 
-int RunWindow(int maxFrames, const std::function<void()>& setup) {
+namespace {
+bool SaveScreenshot(const std::string& path, int w, int h) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // OpenGL rows run bottom to top; PNG rows top to bottom
+    std::vector<uint8_t> flipped(pixels.size());
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.data() + static_cast<size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<size_t>(y) * row);
+    bool ok = WritePng(path, w, h, flipped);
+    if (ok) Log::Info("screenshot written to " + path);
+    return ok;
+}
+} // namespace
+
+int RunWindow(int maxFrames, const std::function<void()>& setup, const std::string& screenshotPath) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
@@ -128,6 +147,8 @@ int RunWindow(int maxFrames, const std::function<void()>& setup) {
         last = now;
         Engine::Tick(dt);
         DrawScenes(w, h);
+        bool last = maxFrames > 0 && frames + 1 >= maxFrames;
+        if (last && !screenshotPath.empty()) SaveScreenshot(screenshotPath, w, h);
         SDL_GL_SwapWindow(window);
         ++frames;
     }
