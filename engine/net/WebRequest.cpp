@@ -411,7 +411,9 @@ void WebRequest::SetDownloadFile(std::filesystem::path path) { impl_->downloadPa
 bool WebRequest::Send(DoneCallback onDone) {
     auto& impl = *impl_;
     if (impl.sent || impl.disposed) {
-        Log::Error("WebRequest: " + impl.url + " was already " + (impl.disposed ? "disposed" : "sent"));
+        // the query may carry ids or tokens: log the address without it
+        Log::Error("WebRequest: " + impl.url.substr(0, impl.url.find('?')) + " was already " +
+                   (impl.disposed ? "disposed" : "sent"));
         return false;
     }
     auto& s = State();
