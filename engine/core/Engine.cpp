@@ -15,8 +15,9 @@
 namespace engine {
 
 EngineState& EngineState::Get() {
-    static EngineState state;
-    return state;
+    // Never destroyed: objects held by other statics may outlive any destruction order.
+    static EngineState* state = new EngineState;
+    return *state;
 }
 
 int32_t EngineState::AllocateId() {

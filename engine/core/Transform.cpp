@@ -188,6 +188,11 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Log::Error("SetParent: '" + go->name() + "' cannot become a child of its own descendant");
         return false;
     }
+    if (!newParent && go->isTemplate()) {
+        // a template child has no other owner than its parent
+        Log::Error("SetParent: the template child '" + go->name() + "' cannot leave its template");
+        return false;
+    }
     if (newParent && newParent->gameObject()->isTemplate() != go->isTemplate()) {
         Log::Error("SetParent: '" + go->name() + "' cannot mix template and scene objects");
         return false;

@@ -79,3 +79,13 @@ TEST(TransformTest, LookAtRotateAroundAndRotate) {
     go->transform()->Rotate({0, 45, 0});
     ExpectNear(go->transform()->forward(), {1, 0, 0});
 }
+
+TEST(TransformTest, ATemplateChildCannotLeaveItsTemplate) {
+    auto root = GameObject::CreateTemplate("t");
+    auto* child = root->AddChild("c");
+    EXPECT_FALSE(child->transform()->SetParent(nullptr));
+    EXPECT_EQ(root->transform()->childCount(), 1);
+    EXPECT_EQ(child->transform()->parent(), root->transform()); // still owned, still usable
+    auto* live = GameObject::Create("live");
+    EXPECT_FALSE(child->transform()->SetParent(live->transform())); // no template/scene mix
+}
