@@ -8,6 +8,7 @@
 #include "engine/io/Json.h"
 #include "engine/net/WebRequest.h"
 #include "framework/tables/VrelInitArgs.h"
+#include "framework/tools/NumberText.h"
 #include "services/HttpResponse.h"
 #include "services/HttpSender.h"
 
@@ -205,7 +206,13 @@ void DromletServiceResponse::Parse(bool isSimple) {
         ErrorMessage = "找不到岚朔状态码";
         return;
     }
-    ErrorCode = code.AsInt();
+    // an unreadable code would read as 0 and pass for success
+    int32_t stateCode = 0;
+    if (!code.IsValue() || !Vrel::NumberText::ParseInteger(code.AsString(), stateCode)) {
+        engine::Log::Error("DromletService: the status code '" + code.AsString().substr(0, 32) + "' of " + Url + " is not an int");
+        return readFailure();
+    }
+    ErrorCode = stateCode;
     ErrorMessage = ErrorText(ErrorCode);
     if (ErrorCode != 0) {
         isDromletError = true;

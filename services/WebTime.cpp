@@ -118,7 +118,9 @@ std::optional<int64_t> ParseAnswer(std::string_view text) {
     if (fraction.size() > 4) fraction.resize(4);
     if (fraction.size() < 4) fraction.append(4 - fraction.size(), '0');
     const auto count = ParseInt64(fraction);
-    if (!seconds || !count || *count < 0) {
+    // outside years 1 to 9999 the tick count would overflow or mean nothing
+    constexpr int64_t kMinSeconds = -62135596800, kMaxSeconds = 253402300799;
+    if (!seconds || !count || *count < 0 || *seconds < kMinSeconds || *seconds > kMaxSeconds) {
         engine::Log::Error("WebTime: the time answer '" + Excerpt(text) +
                            "' is not Unix seconds and a fraction; the clock is left as it was");
         return std::nullopt;

@@ -65,6 +65,8 @@ void EngineState::RefreshComponent(Component& c) {
         Get().live.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
         Guard("Awake", &c, [&] { c.Awake(); });
         if (c.IsDestroyed() || c.destroying_) return;
+        // Awake may have deactivated the object (its own refresh already ran)
+        goActive = go->activeInHierarchy();
     }
     bool want = goActive && c.enabled_ && c.awoken_;
     if (want && !c.enableCalled_) {
@@ -107,10 +109,13 @@ void EngineState::DestroyComponentNow(Component* c) {
     c->MarkDestroyed();
     ++Get().deadInLive;
     if (go) std::erase_if(go->components_, [c](auto& p) { return p.get() == c; });
+    // the object may go before whoever still holds the component
+    c->gameObject_ = nullptr;
 }
 
 void EngineState::DestroyGameObjectNow(GameObject* go) {
-    if (!go || go->IsDestroyed()) return;
+    if (!go || go->IsDestroyed() || go->destroying_) return;
+    go->destroying_ = true;
     auto keep = std::static_pointer_cast<GameObject>(go->shared_from_this());
     // Children first, so that every OnDestroy still sees its parent.
     if (go->transform_) {
@@ -133,8 +138,14 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
     for (auto& c : comps) {
         if (!c->IsDestroyed()) ++Get().deadInLive;
         c->MarkDestroyed();
+        if (c->gameObject_ == go) c->gameObject_ = nullptr;
     }
     go->MarkDestroyed();
+    // A child still being destroyed further up the stack (it destroyed us from its OnDestroy)
+    // is left in our list; it must not keep pointing at us once we are gone.
+    if (go->transform_)
+        for (auto& child : go->transform_->children_)
+            if (child->transform_) child->transform_->parent_ = nullptr;
     // Drop the owning reference: from the parent or from the scene's roots.
     if (go->transform_ && go->transform_->parent_) {
         auto& siblings = go->transform_->parent_->children_;
@@ -326,10 +337,14 @@ void Engine::NotifyApplicationQuit() {
 
 void EngineState::ResetAll() {
     // Destroy scenes' objects with their callbacks, then forget everything else.
-    for (auto& scene : scenes) {
+    std::vector<Scene*> all;
+    for (auto& scene : scenes) all.push_back(scene.get());
+    for (Scene* scene : all) {
+        if (!IsLoaded(scene)) continue; // a callback unloaded it
         auto roots = scene->roots_;
         for (auto& r : roots) DestroyGameObjectNow(r.get());
     }
+    for (auto& scene : scenes) ForgetScene(*scene);
     scenes.clear();
     activeScene = nullptr;
     pendingLoads.clear();

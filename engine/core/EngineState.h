@@ -53,6 +53,7 @@ public:
     std::vector<std::pair<std::string, LoadSceneMode>> pendingLoads;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
     int asyncLoadFrames = 3;
+    int loadingScenes = 0; // DoLoadScene depth: loads asked for meanwhile wait their turn
 
     // components that have woken, in wake order (the update passes walk this)
     std::vector<std::weak_ptr<Component>> live;
@@ -97,6 +98,9 @@ public:
     void AdvanceAsyncLoads();
     void RunPendingDestroys(bool all);
     void DoLoadScene(const std::string& name, LoadSceneMode mode);
+    bool IsLoaded(const Scene* scene) const;
+    // Cuts the scene's remaining roots loose before the scene itself goes.
+    static void ForgetScene(Scene& scene);
     void ResetAll();
 };
 

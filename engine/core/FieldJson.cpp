@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/io/Json.h"
 
@@ -92,6 +93,26 @@ public:
         out = in.get<float>();
         return true;
     }
+    // Whole numbers; a fraction is cut toward zero. Out of int64 range fails (the cast would be undefined).
+    bool Integer(const OrderedJson& in, int64_t& out) {
+        if (!in.is_number()) return Fail("expected a number");
+        if (in.is_number_unsigned()) {
+            uint64_t u = in.get<uint64_t>();
+            if (u > static_cast<uint64_t>(INT64_MAX)) return Fail("number out of range");
+            out = static_cast<int64_t>(u);
+            return true;
+        }
+        if (in.is_number_integer()) {
+            out = in.get<int64_t>();
+            return true;
+        }
+        double d = in.get<double>();
+        // 2^63 is exact as a double; anything at or past it does not fit
+        if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+            return Fail("number out of range");
+        out = static_cast<int64_t>(d);
+        return true;
+    }
     bool Parts(const OrderedJson& in, std::initializer_list<std::pair<const char*, float*>> parts) {
         if (!in.is_object()) return Fail("expected an object");
         for (auto& [k, p] : parts) {
@@ -109,14 +130,19 @@ public:
             else if (in.is_number_integer()) f.as<bool>() = in.get<int64_t>() != 0;
             else return Fail("expected a boolean");
             return true;
-        case FieldKind::Int:
-            if (!in.is_number()) return Fail("expected a number");
-            f.as<int>() = in.is_number_integer() ? static_cast<int>(in.get<int64_t>()) : static_cast<int>(in.get<double>());
+        case FieldKind::Int: {
+            int64_t v = 0;
+            if (!Integer(in, v)) return false;
+            if (v < INT32_MIN || v > INT32_MAX) return Fail("number out of range");
+            f.as<int>() = static_cast<int>(v);
             return true;
-        case FieldKind::Int64:
-            if (!in.is_number()) return Fail("expected a number");
-            f.as<int64_t>() = in.is_number_integer() ? in.get<int64_t>() : static_cast<int64_t>(in.get<double>());
+        }
+        case FieldKind::Int64: {
+            int64_t v = 0;
+            if (!Integer(in, v)) return false;
+            f.as<int64_t>() = v;
             return true;
+        }
         case FieldKind::Float:
             if (!in.is_number()) return Fail("expected a number");
             f.as<float>() = in.get<float>();

@@ -74,9 +74,8 @@ Component* GameObject::AddComponent(std::string_view typeName) {
         return nullptr;
     }
     auto c = info->create();
-    Component* raw = c.get();
-    Attach(std::move(c), info);
-    return raw;
+    Attach(c, info);
+    return c->IsDestroyed() ? nullptr : c.get();
 }
 
 Component* GameObject::GetComponent(std::string_view typeName) const {
@@ -333,7 +332,8 @@ GameObject* InstantiateTree(const GameObject& original, Transform* parent, bool 
     if (position) t->setPosition(*position);
     if (rotation) t->setRotation(*rotation);
     EngineState::RefreshTree(*root);
-    return root.get();
+    // an Awake may have destroyed the clone; root is its last owner then
+    return root->IsDestroyed() ? nullptr : root.get();
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {

@@ -66,9 +66,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto& info = ComponentRegistry::Ensure<T>();
         auto c = std::make_shared<T>();
-        T* raw = c.get();
-        Attach(std::move(c), &info);
-        return raw;
+        Attach(c, &info);
+        // its Awake may have destroyed it (or its object); c keeps it alive only until we return
+        return c->IsDestroyed() ? nullptr : c.get();
     }
     // By registered type name; null (and an error logged) for an unknown or abstract type.
     Component* AddComponent(std::string_view typeName);
@@ -146,6 +146,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool template_ = false;
+    bool destroying_ = false; // inside DestroyGameObjectNow: a nested destroy of it is a no-op
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
@@ -186,12 +187,19 @@ struct LayerMask {
 #include "engine/core/Component.h"
 
 namespace engine {
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent(bool inc) const { return gameObject_->GetComponentInParent<T>(inc); }
-template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+// A destroyed component has no object any more: lookups through it find nothing.
+template <class T> T* Component::GetComponent() const { return gameObject_ ? gameObject_->GetComponent<T>() : nullptr; }
+template <class T> T* Component::GetComponentInChildren(bool inc) const {
+    return gameObject_ ? gameObject_->GetComponentInChildren<T>(inc) : nullptr;
+}
+template <class T> T* Component::GetComponentInParent(bool inc) const {
+    return gameObject_ ? gameObject_->GetComponentInParent<T>(inc) : nullptr;
+}
+template <class T> std::vector<T*> Component::GetComponents() const {
+    return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{};
+}
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
-    return gameObject_->GetComponentsInChildren<T>(inc);
+    return gameObject_ ? gameObject_->GetComponentsInChildren<T>(inc) : std::vector<T*>{};
 }
 } // namespace engine
 

@@ -52,8 +52,11 @@ Object* ResolveTarget(GameObject& root, const std::string& target) {
     return go->GetComponent(type);
 }
 
+// Deeper trees are refused: building, walking and freeing them recurse per level.
+constexpr int kMaxTemplateDepth = 100;
+
 bool BuildNode(const OrderedJson& node, GameObject& go, const std::string& file, const std::string& where,
-               std::vector<PendingRef>& refs) {
+               std::vector<PendingRef>& refs, int depth = 0) {
     if (!node.is_object()) {
         Log::Error("Template '" + file + "': " + where + " is not an object");
         return false;
@@ -117,10 +120,18 @@ bool BuildNode(const OrderedJson& node, GameObject& go, const std::string& file,
         }
     }
     if (auto it = node.find("active"); it != node.end() && it->is_boolean()) go.SetActive(it->get<bool>());
-    if (auto it = node.find("children"); it != node.end() && it->is_array()) {
+    if (auto it = node.find("children"); it != node.end() && it->is_array() && !it->empty()) {
+        if (depth >= kMaxTemplateDepth) {
+            Log::Error("Template '" + file + "': " + where + " nests children deeper than " +
+                       std::to_string(kMaxTemplateDepth) + " levels");
+            return false;
+        }
         for (size_t i = 0; i < it->size(); ++i) {
             GameObject* child = go.AddChild("GameObject");
-            BuildNode((*it)[i], *child, file, where + ".children[" + std::to_string(i) + "]", refs);
+            // a child that is not an object is skipped; only a too-deep tree fails the template
+            if (!BuildNode((*it)[i], *child, file, where + ".children[" + std::to_string(i) + "]", refs, depth + 1) &&
+                (*it)[i].is_object())
+                return false;
         }
     }
     return true;

@@ -26,6 +26,21 @@ SceneManager::Builder* FindBuilder(const std::string& name) {
 }
 } // namespace
 
+bool EngineState::IsLoaded(const Scene* scene) const {
+    return std::any_of(scenes.begin(), scenes.end(), [scene](auto& p) { return p.get() == scene; });
+}
+
+void EngineState::ForgetScene(Scene& scene) {
+    // Roots still here are being destroyed further up the stack (one of their callbacks unloaded
+    // the scene): they must not reach back into it once it is gone.
+    for (auto& r : scene.roots_)
+        r->WalkTree(true, [](const GameObject& g) {
+            const_cast<GameObject&>(g).scene_ = nullptr;
+            return true;
+        });
+    scene.roots_.clear();
+}
+
 void SceneManager::Register(const std::string& name, Builder builder) {
     auto& s = EngineState::Get();
     for (auto& [n, b] : s.sceneBuilders)
@@ -45,14 +60,25 @@ void EngineState::DoLoadScene(const std::string& name, LoadSceneMode mode) {
         return;
     }
     KeptScene();
+    // Destroy callbacks, the builder and the loaded handlers may ask for another load; it waits
+    // until this one is done, so that the scenes here are not pulled away under us.
+    struct Depth {
+        int& n;
+        explicit Depth(int& d) : n(d) { ++n; }
+        ~Depth() { --n; }
+    } depth(loadingScenes);
     if (mode == LoadSceneMode::Single) {
         // Every loaded scene but the kept one goes, objects first (with their callbacks).
         std::vector<Scene*> old;
         for (size_t i = 1; i < scenes.size(); ++i) old.push_back(scenes[i].get());
         for (Scene* sc : old) {
+            if (!IsLoaded(sc)) continue; // unloaded by a callback meanwhile
             auto roots = sc->roots_;
             for (auto& r : roots) DestroyGameObjectNow(r.get());
-            sc->loaded_ = false;
+        }
+        for (size_t i = 1; i < scenes.size(); ++i) {
+            scenes[i]->loaded_ = false;
+            ForgetScene(*scenes[i]);
         }
         scenes.erase(scenes.begin() + 1, scenes.end());
         activeScene = nullptr;
@@ -67,7 +93,8 @@ void EngineState::DoLoadScene(const std::string& name, LoadSceneMode mode) {
     } catch (const std::exception& e) {
         Log::Exception("Scene '" + name + "' builder threw: " + e.what());
     }
-    if (mode == LoadSceneMode::Additive && previous) activeScene = previous;
+    if (mode == LoadSceneMode::Additive && previous && IsLoaded(previous)) activeScene = previous;
+    if (!IsLoaded(scene)) return; // the builder unloaded it again
     auto handlers = loadedHandlers;
     for (auto& [id, h] : handlers) {
         try {
@@ -84,8 +111,12 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
         return false;
     }
     auto& s = EngineState::Get();
-    if (s.inTick) s.pendingLoads.emplace_back(name, mode);
-    else s.DoLoadScene(name, mode);
+    if (s.inTick || s.loadingScenes > 0) {
+        s.pendingLoads.emplace_back(name, mode);
+        return true;
+    }
+    s.DoLoadScene(name, mode);
+    while (!s.inTick && !s.pendingLoads.empty()) s.RunPendingLoads();
     return true;
 }
 
@@ -140,9 +171,13 @@ bool SceneManager::UnloadScene(const std::string& name) {
         if (sc->name() != name) continue;
         auto roots = sc->roots_;
         for (auto& r : roots) EngineState::DestroyGameObjectNow(r.get());
+        // a destroy callback may have unloaded scenes, this one included: find it again
+        auto it = std::find_if(s.scenes.begin() + 1, s.scenes.end(), [sc](auto& p) { return p.get() == sc; });
+        if (it == s.scenes.end()) return true;
         sc->loaded_ = false;
+        EngineState::ForgetScene(*sc);
         bool wasActive = s.activeScene == sc;
-        s.scenes.erase(s.scenes.begin() + static_cast<std::ptrdiff_t>(i));
+        s.scenes.erase(it);
         if (wasActive) s.activeScene = s.scenes.size() > 1 ? s.scenes.back().get() : nullptr;
         return true;
     }

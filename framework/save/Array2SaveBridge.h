@@ -37,12 +37,13 @@ public:
     T& operator()(int x, int y) { return arrayValue.at(Flat(x, y)); }
     const T& operator()(int x, int y) const { return arrayValue.at(Flat(x, y)); }
 
-    int XSize() const { return ySize == 0 ? 0 : static_cast<int>(arrayValue.size() / static_cast<size_t>(ySize)); }
+    // A damaged record may hold a negative row length: it has no rows.
+    int XSize() const { return ySize <= 0 ? 0 : static_cast<int>(arrayValue.size() / static_cast<size_t>(ySize)); }
     int YSize() const { return ySize; }
 
     Grid CloneToArray2() const {
         const int xs = XSize();
-        Grid grid(static_cast<size_t>(xs), std::vector<T>(static_cast<size_t>(ySize)));
+        Grid grid(static_cast<size_t>(xs), std::vector<T>(static_cast<size_t>(std::max(ySize, 0))));
         for (int x = 0; x < xs; ++x)
             for (int y = 0; y < ySize; ++y) grid[x][y] = arrayValue[Flat(x, y)];
         return grid;

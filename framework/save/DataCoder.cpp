@@ -98,6 +98,7 @@ std::optional<std::string> ReadFolderText(const StoreState& s, const std::string
 
 void ReloadKeys(StoreState& s) {
     s.allKeys.clear();
+    s.backupWritePending = false; // a queued backup of the index held before must not land here
     auto text = ReadFolderText(s, DataCoder::keySavePath);
     if (text && !text->empty() && !FileSystem::Exists(s.dataCoderDirPath + DataCoder::keySavePathBackup))
         FileSystem::WriteText(s.dataCoderDirPath + DataCoder::keySavePathBackup, *text);
@@ -110,6 +111,23 @@ void ReloadKeys(StoreState& s) {
         if (end > start) s.allKeys.insert(text->substr(start, end - start));
         start = end + 1;
     }
+}
+
+// A restore that ended between moving the old save aside and moving the new one in leaves no
+// save folder: the old save is put back whole.
+void RecoverInterruptedRestore() {
+    const std::string aside = ParentFolder() + "/" + VrelSave::kAsideFolderName;
+    if (FileSystem::Exists(SaveFolder()) || !FileSystem::IsDirectory(aside + "/DC")) return;
+    engine::Log::Warning("DataCoder: restoring the save that an interrupted cloud restore moved aside");
+    auto items = FileSystem::List(aside, engine::ListFilter::All);
+    if (!items) return;
+    bool allBack = true;
+    for (const auto& item : *items) {
+        const std::string target = ParentFolder() + "/" + item.filename().string();
+        if (!FileSystem::Move(item, target, !FileSystem::IsDirectory(item))) allBack = false;
+    }
+    if (allBack) FileSystem::DeleteTree(aside);
+    else engine::Log::Error("DataCoder: part of the old save stays in '" + aside + "'");
 }
 
 // Puts back a save folder that an interrupted import left parked, and drops its leftovers.
@@ -146,6 +164,7 @@ void SetUp(StoreState& s) {
     s.backupWritePending = false;
     DataCoder::enableSave = true;
 
+    RecoverInterruptedRestore();
     RecoverInterruptedImport();
     const std::string folder = SaveFolder();
     if (!FileSystem::IsDirectory(folder)) FileSystem::CreateDirectories(folder);
@@ -188,6 +207,8 @@ int32_t ReadInt32(const uint8_t* p) {
 }
 
 bool WriteIndexBackup() {
+    // Dropped when the index files were written, removed or replaced since it was queued.
+    if (!S().backupWritePending) return true;
     S().backupWritePending = false;
     return DataCoder::WriteStringToFile(S().lastKeyString, DataCoder::keySavePathBackup);
 }
@@ -342,6 +363,7 @@ bool DataCoder::RemoveAllKeys() {
     auto& s = S();
     WriteLock lock;
     s.allKeys.clear();
+    s.backupWritePending = false;
     const std::string folder = SaveFolder();
     bool ok = true;
     if (FileSystem::Exists(folder)) ok = FileSystem::DeleteTree(folder);
@@ -374,6 +396,7 @@ void DataCoder::CheckDirtyToSaveKeys() {
     if (!s.saveKeyDirty) return;
     s.saveKeyDirty = false;
     if (s.allKeys.empty()) {
+        s.backupWritePending = false;
         const bool main = RemoveFile(keySavePath);
         const bool backup = RemoveFile(keySavePathBackup);
         if (!main || !backup) s.saveKeyDirty = true;
@@ -385,6 +408,7 @@ void DataCoder::CheckDirtyToSaveKeys() {
         s.lastKeyString += key;
     }
     if (WriteStringToFile(s.lastKeyString, keySavePath)) {
+        s.backupWritePending = false;
         if (!WriteStringToFile(s.lastKeyString, keySavePathBackup)) s.saveKeyDirty = true;
         return;
     }
@@ -440,7 +464,15 @@ std::optional<std::vector<uint8_t>> DataCoder::GetSavedDataBytes() {
             const std::string name = EncodeKey(key);
             const std::string path = s.dataCoderDirPath + name;
             std::optional<std::vector<uint8_t>> data;
-            if (FileSystem::IsFile(path)) data = FileSystem::ReadBytes(path);
+            if (FileSystem::IsFile(path)) {
+                data = FileSystem::ReadBytes(path);
+                // Carrying it as empty would lose the value on import.
+                if (!data) {
+                    engine::Log::Error("DataCoder: cannot export the save: the file of key '" + key +
+                                       "' cannot be read");
+                    return std::nullopt;
+                }
+            }
             append(name, data ? &*data : nullptr);
         }
         if (out.empty()) return std::nullopt;
@@ -521,6 +553,7 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
     // The new folder's index is on disk; a change pending from before must not overwrite it.
     s.allKeys.clear();
     s.saveKeyDirty = false;
+    s.backupWritePending = false;
     enableSave = false;
     return true;
 }

@@ -27,8 +27,9 @@ TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsKeptObjects) {
     Object::DontDestroyOnLoad(keeper);
     Ref<GameObject> inA(GameObject::Find("InA"));
     std::vector<std::string> loaded;
-    SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
+    int handler = SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
     SceneManager::LoadScene("B");
+    SceneManager::RemoveSceneLoaded(handler); // it captures locals; the handler list outlives Engine::Reset
     EXPECT_FALSE(inA);
     EXPECT_NE(GameObject::Find("Manager"), nullptr);
     EXPECT_NE(GameObject::Find("InB"), nullptr);
