@@ -224,6 +224,24 @@ bool CopyFileAtomically(const fs::path& from, const fs::path& to)
     return ok;
 }
 
+// Copies a file to `to`, which may be replaced only when `overwrite` and never when a folder.
+bool CopyFileOver(const fs::path& from, const fs::path& to, bool overwrite)
+{
+    std::error_code ec;
+    fs::file_status target = fs::status(to, ec);
+    if (fs::exists(target)) {
+        if (fs::is_directory(target)) {
+            Fail("cannot copy a file over the folder", to, "");
+            return false;
+        }
+        if (!overwrite) {
+            Fail("cannot copy over", to, "it already exists");
+            return false;
+        }
+    }
+    return CopyFileAtomically(from, to);
+}
+
 bool CopyTree(const fs::path& from, const fs::path& to, bool overwrite);
 
 bool CopyEntry(const fs::path& from, const fs::path& to, bool overwrite)
@@ -254,18 +272,7 @@ bool CopyEntry(const fs::path& from, const fs::path& to, bool overwrite)
     if (fs::is_directory(own))
         return CopyTree(from, to, overwrite);
     if (fs::is_regular_file(own)) {
-        fs::file_status target = fs::status(to, ec);
-        if (fs::exists(target)) {
-            if (fs::is_directory(target)) {
-                Fail("cannot copy a file over the folder", to, "");
-                return false;
-            }
-            if (!overwrite) {
-                Fail("cannot copy over", to, "it already exists");
-                return false;
-            }
-        }
-        return CopyFileAtomically(from, to);
+        return CopyFileOver(from, to, overwrite);
     }
     Log::Warning("FileSystem: skipped " + Quote(from) + ": not a file, folder or link");
     return true;
@@ -622,18 +629,7 @@ bool FileSystem::Copy(const Path& from, const Path& to, bool overwrite)
         Fail("cannot copy " + Quote(from) + " onto itself", to, "");
         return false;
     }
-    fs::file_status target = fs::status(to, ec);
-    if (fs::exists(target)) {
-        if (fs::is_directory(target)) {
-            Fail("cannot copy a file over the folder", to, "");
-            return false;
-        }
-        if (!overwrite) {
-            Fail("cannot copy over", to, "it already exists");
-            return false;
-        }
-    }
-    return CopyFileAtomically(from, to);
+    return CopyFileOver(from, to, overwrite);
 }
 
 std::optional<uint64_t> FileSystem::FileSize(const Path& path)

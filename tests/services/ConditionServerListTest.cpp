@@ -27,10 +27,7 @@ using Vrel::VrelCondition;
 
 namespace {
 
-bool TickUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) engine::Engine::Tick(1.0f / 30.0f);
-    return done();
-}
+using arpg::test::TickUntil;
 
 // The list part of the remote-configuration client, as its protocol has it: a form POST to
 // "getGameChannelTypeData.json"; "contained" is a non-empty inner "data" array; answers are kept

@@ -28,10 +28,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
 
-bool TickUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) engine::Engine::Tick(kDt);
-    return done();
-}
+using arpg::test::TickUntil;
 
 // What onCompleted saw; body and data are read inside the callback, as callers must.
 struct Got {

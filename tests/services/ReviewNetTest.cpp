@@ -23,10 +23,7 @@ using engine::OrderedJson;
 
 namespace {
 
-bool TickUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) engine::Engine::Tick(1.0f / 30.0f);
-    return done();
-}
+using arpg::test::TickUntil;
 
 std::string Frame(const std::string& json) {
     std::string out(4, '\0');

@@ -19,10 +19,7 @@
 
 namespace services_test {
 
-inline bool TickUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) engine::Engine::Tick(1.0f / 30.0f);
-    return done();
-}
+using arpg::test::TickUntil;
 
 // The local day the tests run on (the test epoch at UTC+0).
 inline int TestDay() { return static_cast<int>(arpg::test::kTestEpochMs / 86400000LL); }

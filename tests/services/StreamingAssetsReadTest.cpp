@@ -24,7 +24,7 @@ Result Read(const std::string& path) {
         r.data = std::move(data);
     });
     EXPECT_FALSE(r.called); // never inside the call
-    for (int i = 0; i < 200 && !r.called; ++i) engine::Engine::Tick(1.0f / 30.0f);
+    arpg::test::TickUntil([&r] { return r.called; }, 200);
     return r;
 }
 } // namespace

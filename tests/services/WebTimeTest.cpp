@@ -25,10 +25,7 @@ using Vrel::PerFrameCallbacker;
 
 namespace {
 
-bool TickUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) engine::Engine::Tick(1.0f / 30.0f);
-    return done();
-}
+using arpg::test::TickUntil;
 
 void Frames(int n, float dt) { arpg::test::RunFrames(n, dt); }
 

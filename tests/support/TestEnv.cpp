@@ -30,6 +30,11 @@ void RunFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) engine::Engine::Tick(dt);
 }
 
+bool TickUntil(const std::function<bool()>& done, int maxFrames, float dt) {
+    for (int i = 0; i < maxFrames && !done(); ++i) engine::Engine::Tick(dt);
+    return done();
+}
+
 void TestEnvironment::SetUp() {
     auto base = std::filesystem::temp_directory_path() / ("arpg-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);

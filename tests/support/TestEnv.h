@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ const std::string& TempRoot();
 std::string MakeTempDir(const std::string& name);
 // Runs `frames` engine frames of `dt` seconds each.
 void RunFrames(int frames, float dt = 1.0f / 30.0f);
+// Runs frames until `done` holds or `maxFrames` have passed; returns `done()`. For work answered
+// by local servers, whose answers arrive in real time.
+bool TickUntil(const std::function<bool()>& done, int maxFrames = 3000, float dt = 1.0f / 30.0f);
 // The fixed start time every test begins at (2026-03-01 12:00:00 UTC, in ms).
 constexpr long long kTestEpochMs = 1772366400000LL;
 

@@ -24,10 +24,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
 
-bool TickUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) engine::Engine::Tick(kDt);
-    return done();
-}
+using arpg::test::TickUntil;
 
 // What a completion callback saw.
 struct Outcome {
