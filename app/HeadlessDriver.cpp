@@ -94,10 +94,11 @@ int RunHeadless(const RunOptions& options) {
         auto p = go->transform()->position();
         std::printf("  %-10s at (%.2f, %.2f, %.2f)\n", go->name().c_str(), p.x, p.y, p.z);
     }
-    std::printf("framework: started %s, start %d of this save, first launch %s, played %.1f s in all, version code %d\n",
-                Vrel::VrelUtils::IsInit() ? "yes" : "no", VrelUserInfo::totalStartTimes(),
-                PlayerImpression::IsFirstLaunch() ? "yes" : "no", Vrel::PerFrameCallbacker::TotalPlayedTime(),
-                Vrel::VrelUtils::ThisVersionNameIntValue());
+    std::printf(
+        "framework: started %s, start %d of this save, first launch %s, played %.1f s in all, version code %d\n",
+        Vrel::VrelUtils::IsInit() ? "yes" : "no", VrelUserInfo::totalStartTimes(),
+        PlayerImpression::IsFirstLaunch() ? "yes" : "no", Vrel::PerFrameCallbacker::TotalPlayedTime(),
+        Vrel::VrelUtils::ThisVersionNameIntValue());
     Vrel::VrelUtils::SaveDataCacheToLocal();
     Vrel::SimpleZipUtility::WaitForAllTasks();
     engine::Engine::NotifyApplicationQuit();

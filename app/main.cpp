@@ -44,15 +44,26 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--headless") window = false;
-        else if (a == "--window") window = true;
+        if (a == "--headless")
+            window = false;
+        else if (a == "--window")
+            window = true;
         else if (a == "--frames") {
-            if (!ParseNumber(next(), options.frames) || options.frames < 0) { std::fprintf(stderr, "bad --frames\n"); return 2; }
+            if (!ParseNumber(next(), options.frames) || options.frames < 0) {
+                std::fprintf(stderr, "bad --frames\n");
+                return 2;
+            }
             options.framesGiven = true;
         } else if (a == "--seed") {
-            if (!ParseNumber(next(), options.seed)) { std::fprintf(stderr, "bad --seed\n"); return 2; }
+            if (!ParseNumber(next(), options.seed)) {
+                std::fprintf(stderr, "bad --seed\n");
+                return 2;
+            }
         } else if (a == "--dt") {
-            if (!ParseNumber(next(), options.dt) || options.dt <= 0) { std::fprintf(stderr, "bad --dt\n"); return 2; }
+            if (!ParseNumber(next(), options.dt) || options.dt <= 0) {
+                std::fprintf(stderr, "bad --dt\n");
+                return 2;
+            }
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
         } else if (a == "--data-dir") {
@@ -70,8 +81,9 @@ int main(int argc, char** argv) {
     engine::DesktopPlatform::Install();
 #ifdef ARPG_HAS_RENDER
     if (window)
-        return engine::render::RunWindow(options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60),
-                                         [&] { app::BuildGame(options); }, screenshot);
+        return engine::render::RunWindow(
+            options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60), [&] { app::BuildGame(options); },
+            screenshot);
 #else
     if (window) engine::Log::Warning("this build has no window; running headless");
 #endif

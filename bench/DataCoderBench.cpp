@@ -124,8 +124,10 @@ void RunComparison(benchmark::State& state, bool writes) {
     const auto storeStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const std::string& key = keys[i++ % kKeys];
-        if (writes) benchmark::DoNotOptimize(DataCoder::SaveToEncodeBytes(key, value));
-        else benchmark::DoNotOptimize(DataCoder::LoadFromEncodeBytes(key));
+        if (writes)
+            benchmark::DoNotOptimize(DataCoder::SaveToEncodeBytes(key, value));
+        else
+            benchmark::DoNotOptimize(DataCoder::LoadFromEncodeBytes(key));
     }
     const double storeSeconds = Seconds(std::chrono::steady_clock::now() - storeStart);
 
@@ -133,8 +135,10 @@ void RunComparison(benchmark::State& state, bool writes) {
     const auto sqliteStart = std::chrono::steady_clock::now();
     for (size_t j = 0; j < n; ++j) {
         const std::string& key = keys[j % kKeys];
-        if (writes) table.Put(key, value);
-        else benchmark::DoNotOptimize(table.Get(key));
+        if (writes)
+            table.Put(key, value);
+        else
+            benchmark::DoNotOptimize(table.Get(key));
     }
     const double sqliteSeconds = Seconds(std::chrono::steady_clock::now() - sqliteStart);
 

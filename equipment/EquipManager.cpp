@@ -13,7 +13,9 @@ engine::Ref<EquipManager>& Instance() {
 
 EquipManager* EquipManager::instance() { return Instance().get(); }
 
-Vrel::MultiDynamicGroup<EquipData>& EquipManager::OwnedEquipment() { return Vrel::MultiDynamicGroup<EquipData>::Instance(); }
+Vrel::MultiDynamicGroup<EquipData>& EquipManager::OwnedEquipment() {
+    return Vrel::MultiDynamicGroup<EquipData>::Instance();
+}
 
 std::shared_ptr<EquipData> EquipManager::GetEquipDataByUUID(int32_t uuid) const {
     return OwnedEquipment().GetInfoByUuid(uuid);

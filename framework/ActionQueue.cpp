@@ -16,8 +16,8 @@ void ActionQueue::RunNext() {
     if (onOneAction) onOneAction(i, i + 1 == maxCount);
 }
 
-std::shared_ptr<ActionQueue> ActionQueue::RunActionQueue(
-    int32_t runCount, std::function<void(const std::shared_ptr<ActionQueue>&)> onStep) {
+std::shared_ptr<ActionQueue>
+ActionQueue::RunActionQueue(int32_t runCount, std::function<void(const std::shared_ptr<ActionQueue>&)> onStep) {
     auto queue = std::make_shared<ActionQueue>();
     // Held weakly by its own steps, so the queue does not keep itself alive.
     std::weak_ptr<ActionQueue> weak = queue;

@@ -29,14 +29,14 @@ int64_t SaturateToInt64(double v) {
 }
 
 int32_t SaturateToInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int64_t AddSaturated(int64_t a, int64_t b) {
     int64_t out = 0;
-    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<int64_t>::max()
-                                                         : std::numeric_limits<int64_t>::min();
+    if (__builtin_add_overflow(a, b, &out))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     return out;
 }
 
@@ -101,9 +101,7 @@ EnergyClock::EnergyClock(const EnergyClockSettings& settings) : clockSettings(se
     lastSavedTimestamp = _wt = 0;
 }
 
-bool EnergyClock::IsClockStop() const {
-    return clockSettings.isMustNeedWebTime && !TrustedClock::IsWebTimeAvailable();
-}
+bool EnergyClock::IsClockStop() const { return clockSettings.isMustNeedWebTime && !TrustedClock::IsWebTimeAvailable(); }
 
 int64_t EnergyClock::NowChecked() const {
     if (TrustedClock::IsWebTimeAvailable() || !clockSettings.isMustNeedWebTime)
@@ -116,9 +114,7 @@ int64_t EnergyClock::NowShadow() {
                                               : TrustedClock::LastSavedWebTimestamp();
 }
 
-int64_t EnergyClock::UnitMilliseconds() const {
-    return static_cast<int64_t>(UnitMillisecondsExact(clockSettings));
-}
+int64_t EnergyClock::UnitMilliseconds() const { return static_cast<int64_t>(UnitMillisecondsExact(clockSettings)); }
 
 // ---- durations and rates ------------------------------------------------------------------------
 

@@ -104,9 +104,8 @@ void EnergyManager::RemoveClock(const std::string& clockName, bool removeSave) {
     if (it == s.energyClocks.end()) return;
     std::shared_ptr<EnergyClock> clock = it->second;
     s.energyClocks.erase(it);
-    std::erase_if(s.energyClocksList, [&](const std::shared_ptr<EnergyClock>& c) {
-        return c == clock || c->Name() == clockName;
-    });
+    std::erase_if(s.energyClocksList,
+                  [&](const std::shared_ptr<EnergyClock>& c) { return c == clock || c->Name() == clockName; });
     if (removeSave) {
         clock->RemoveSaveFile();
         Save();

@@ -92,8 +92,10 @@ std::string TimestampFormator::ToFormatString(const std::vector<std::string>& de
             advance();
             continue;
         }
-        if (p.isDay) out += std::to_string(p.value);
-        else AppendDigits(out, p.value, 2, autoComplementDigit);
+        if (p.isDay)
+            out += std::to_string(p.value);
+        else
+            AppendDigits(out, p.value, 2, autoComplementDigit);
         written = true;
         if (!stop || p.smallerWanted) {
             out += delims[slot];

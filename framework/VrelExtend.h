@@ -67,7 +67,9 @@ public:
     // ---- weak references ----
     // Untyped: alive while the target exists and, for an engine object, is not destroyed.
     static bool IsTargetAlive(const WeakHolder& reference) { return reference.IsAlive(); }
-    static bool IsTargetAlive(const std::weak_ptr<engine::Object>& reference) { return TryGetTarget(reference) != nullptr; }
+    static bool IsTargetAlive(const std::weak_ptr<engine::Object>& reference) {
+        return TryGetTarget(reference) != nullptr;
+    }
     static std::shared_ptr<engine::Object> TryGetTarget(const std::weak_ptr<engine::Object>& reference) {
         auto p = reference.lock();
         return p && !p->IsDestroyed() ? p : nullptr;
@@ -76,7 +78,9 @@ public:
         return std::dynamic_pointer_cast<T>(TryGetTarget(reference));
     }
     // Typed: the target while the reference still holds it (no destroyed check).
-    template <class T> static std::shared_ptr<T> TryGetTarget(const std::weak_ptr<T>& reference) { return reference.lock(); }
+    template <class T> static std::shared_ptr<T> TryGetTarget(const std::weak_ptr<T>& reference) {
+        return reference.lock();
+    }
     template <class T> static bool IsTargetAlive(const std::weak_ptr<T>& reference) { return !reference.expired(); }
     // An engine handle reads as gone once its object is destroyed.
     template <class T> static bool IsTargetAlive(const engine::Ref<T>& reference) { return reference.alive(); }

@@ -6,11 +6,11 @@
 #include <map>
 #include <regex>
 
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/io/Crypto.h"
 #include "framework/EnergyManager.h"
@@ -163,7 +163,8 @@ void VrelUtils::Init() {
     s.onPostInit.clear();
     RaiseAll(std::move(postInit), "OnPostInitEvent");
     Step("OnPreGameStart", [] { OnPreGameStart(); });
-    PerFrameCallbacker::DelayCall(WeakHolder(), 0.03f, [] { OnPostGameStart(); }, true);
+    PerFrameCallbacker::DelayCall(
+        WeakHolder(), 0.03f, [] { OnPostGameStart(); }, true);
     Step("SaveDataCacheToLocal", [] { SaveDataCacheToLocal(); });
 }
 
@@ -231,17 +232,23 @@ int VrelUtils::AddOnPostInitEvent(std::function<void()> h) {
     if (h) S().onPostInit.emplace_back(id, std::move(h));
     return id;
 }
-void VrelUtils::RemoveOnPostInitEvent(int id) { std::erase_if(S().onPostInit, [id](auto& p) { return p.first == id; }); }
+void VrelUtils::RemoveOnPostInitEvent(int id) {
+    std::erase_if(S().onPostInit, [id](auto& p) { return p.first == id; });
+}
 int VrelUtils::AddOnReloadNeededSave(std::function<void()> h) {
     int id = S().nextHandler++;
     if (h) S().onReload.emplace_back(id, std::move(h));
     return id;
 }
-void VrelUtils::RemoveOnReloadNeededSave(int id) { std::erase_if(S().onReload, [id](auto& p) { return p.first == id; }); }
+void VrelUtils::RemoveOnReloadNeededSave(int id) {
+    std::erase_if(S().onReload, [id](auto& p) { return p.first == id; });
+}
 
 void VrelUtils::RegisterPostInitCall(std::function<void()> action) {
-    if (!S().isInit) AddOnPostInitEvent(std::move(action));
-    else if (action) action();
+    if (!S().isInit)
+        AddOnPostInitEvent(std::move(action));
+    else if (action)
+        action();
 }
 
 BaseVrelUtilsInitCallbacker& VrelUtils::InitCallbacker() {
@@ -281,13 +288,19 @@ void VrelUtils::EnableAutoManageDisableLog(float delaySeconds) {
     auto& s = S();
     if (s.autoManageDisableLog) return;
     s.autoManageDisableLog = true;
-    PerFrameCallbacker::DelayCall(WeakHolder(), 0.0f, [delaySeconds] {
-        PerFrameCallbacker::DelayCall(WeakHolder(), delaySeconds, [] {
-            InternalAutoSetLogEnabled(!S().isNowLogAutoEnabled);
-            auto watcher = std::make_shared<BackKeyWatcher>();
-            PerFrameCallbacker::PerFrameEvent().Add([watcher] { watcher->OnFrame(); });
-        }, false);
-    }, false);
+    PerFrameCallbacker::DelayCall(
+        WeakHolder(), 0.0f,
+        [delaySeconds] {
+            PerFrameCallbacker::DelayCall(
+                WeakHolder(), delaySeconds,
+                [] {
+                    InternalAutoSetLogEnabled(!S().isNowLogAutoEnabled);
+                    auto watcher = std::make_shared<BackKeyWatcher>();
+                    PerFrameCallbacker::PerFrameEvent().Add([watcher] { watcher->OnFrame(); });
+                },
+                false);
+        },
+        false);
 }
 
 void VrelUtils::InternalAutoSetLogEnabled(bool enabled) {
@@ -380,8 +393,10 @@ bool VrelUtils::CopyDirectory(std::string source, std::string destination, bool 
     }
     std::vector<fs::path> files, folders;
     for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec)) folders.push_back(it->path());
-        else if (it->is_regular_file(ec)) files.push_back(it->path());
+        if (it->is_directory(ec))
+            folders.push_back(it->path());
+        else if (it->is_regular_file(ec))
+            files.push_back(it->path());
     }
     if (ec) {
         engine::Log::Error("CopyDirectory: cannot list '" + source + "': " + ec.message());
@@ -411,7 +426,9 @@ bool VrelUtils::InsertOrReplaceString(ReplaceMode mode, std::string& text, const
         try {
             std::regex re(findStr);
             if (!std::regex_search(text, re)) return false;
-            std::string fmt = mode == ReplaceMode::Replace ? insert : mode == ReplaceMode::InsertFront ? insert + "$&" : "$&" + insert;
+            std::string fmt = mode == ReplaceMode::Replace       ? insert
+                              : mode == ReplaceMode::InsertFront ? insert + "$&"
+                                                                 : "$&" + insert;
             text = std::regex_replace(text, re, fmt);
             return true;
         } catch (const std::regex_error& e) {
@@ -420,7 +437,9 @@ bool VrelUtils::InsertOrReplaceString(ReplaceMode mode, std::string& text, const
         }
     }
     if (findStr.empty() || text.find(findStr) == std::string::npos) return false;
-    std::string with = mode == ReplaceMode::Replace ? insert : mode == ReplaceMode::InsertFront ? insert + findStr : findStr + insert;
+    std::string with = mode == ReplaceMode::Replace       ? insert
+                       : mode == ReplaceMode::InsertFront ? insert + findStr
+                                                          : findStr + insert;
     std::string out;
     size_t pos = 0;
     for (size_t hit; (hit = text.find(findStr, pos)) != std::string::npos; pos = hit + findStr.size()) {
@@ -432,8 +451,8 @@ bool VrelUtils::InsertOrReplaceString(ReplaceMode mode, std::string& text, const
     return true;
 }
 
-std::string VrelUtils::ReplaceFirstString(const std::string& input, const std::string& find, const std::string& replacement,
-                                          bool isRegex) {
+std::string VrelUtils::ReplaceFirstString(const std::string& input, const std::string& find,
+                                          const std::string& replacement, bool isRegex) {
     if (isRegex) {
         try {
             return std::regex_replace(input, std::regex(find), replacement, std::regex_constants::format_first_only);

@@ -34,22 +34,51 @@ public:
 // set-up or reload runs at that point of the fixed order.
 enum class VrelServiceSlot {
     // Init order
-    DayImpressionInit, WebTimeInit, HotFixInit, SDKManagerInit, PlayerImpressionInit, EventTrackerInit,
-    CountryControlInit, VrelGameServiceInit, AdsPlatformToolInit, FacebookLoginInit, DromletTrackerInit,
-    DromletLoginInit, IOSPurchaseUtilsInit, PurchaseManagerInit, ChannelLoginManagerInit,
-    GameLoginManagerInit, CloudPackManagerInit, EventTrackerCheckToPatchPayMoneyError,
+    DayImpressionInit,
+    WebTimeInit,
+    HotFixInit,
+    SDKManagerInit,
+    PlayerImpressionInit,
+    EventTrackerInit,
+    CountryControlInit,
+    VrelGameServiceInit,
+    AdsPlatformToolInit,
+    FacebookLoginInit,
+    DromletTrackerInit,
+    DromletLoginInit,
+    IOSPurchaseUtilsInit,
+    PurchaseManagerInit,
+    ChannelLoginManagerInit,
+    GameLoginManagerInit,
+    CloudPackManagerInit,
+    EventTrackerCheckToPatchPayMoneyError,
     // ReloadNeededSave order
-    WebTimeResave, DayImpressionReload, SDKManagerReload, PlayerImpressionReload, EventTrackerReload,
-    VrelGameServiceReload, AdsManagerReload, FacebookLoginReload, DromletTrackerReload, DromletLoginReload,
-    PurchaseManagerReload, ChannelLoginManagerReload, GameLoginManagerReload, VrelUserInfoReload,
-    NoticeManagerReload, GiftCodeManagerReload, DynamicPurchaseManagerReload, HotFixReload,
-    VrelServerArgsReload, CloudPackManagerReload,
+    WebTimeResave,
+    DayImpressionReload,
+    SDKManagerReload,
+    PlayerImpressionReload,
+    EventTrackerReload,
+    VrelGameServiceReload,
+    AdsManagerReload,
+    FacebookLoginReload,
+    DromletTrackerReload,
+    DromletLoginReload,
+    PurchaseManagerReload,
+    ChannelLoginManagerReload,
+    GameLoginManagerReload,
+    VrelUserInfoReload,
+    NoticeManagerReload,
+    GiftCodeManagerReload,
+    DynamicPurchaseManagerReload,
+    HotFixReload,
+    VrelServerArgsReload,
+    CloudPackManagerReload,
     // game start and the log's Back-key watcher
-    DownloadRemoteConfig,   // VrelServerArgs::DownloadKeyValueData("", none, 10)
-    RemoveSplash,           // SDKManager::RemoveSplash
-    EngineStart,            // SDKManager::OnEngineStart
-    ShakeDeviceVeryShort,   // SDKManager::ShakeDevice(VeryShort)
-    SaveLastWebTime,        // WebTime::SaveLastWebTime
+    DownloadRemoteConfig, // VrelServerArgs::DownloadKeyValueData("", none, 10)
+    RemoveSplash,         // SDKManager::RemoveSplash
+    EngineStart,          // SDKManager::OnEngineStart
+    ShakeDeviceVeryShort, // SDKManager::ShakeDevice(VeryShort)
+    SaveLastWebTime,      // WebTime::SaveLastWebTime
     Count
 };
 

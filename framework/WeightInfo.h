@@ -24,32 +24,37 @@ public:
     // deleteFromInfosWhenFind the chosen item leaves the list. Items are rows, pointers to rows
     // or shared rows; the result is a pointer (null for none) or, for rows held by value, an
     // optional copy.
-    template <class T, class A>
-    static auto GetRandomInfo(std::vector<T, A>& items, bool deleteFromInfosWhenFind = false,
-                              engine::Random& random = engine::Random::Gameplay()) {
+    template <class T, class A> static auto GetRandomInfo(std::vector<T, A>& items,
+                                                          bool deleteFromInfosWhenFind = false,
+                                                          engine::Random& random = engine::Random::Gameplay()) {
         const auto index = Pick(items, random);
         Result<T> result = index < 0 ? Result<T>{} : Result<T>(items[static_cast<size_t>(index)]);
         if (index >= 0 && deleteFromInfosWhenFind) items.erase(items.begin() + index);
         return result;
     }
     // A read-only sequence is never changed.
-    template <class T, class A>
-    static auto GetRandomInfo(const std::vector<T, A>& items, bool deleteFromInfosWhenFind = false,
-                              engine::Random& random = engine::Random::Gameplay()) {
+    template <class T, class A> static auto GetRandomInfo(const std::vector<T, A>& items,
+                                                          bool deleteFromInfosWhenFind = false,
+                                                          engine::Random& random = engine::Random::Gameplay()) {
         const auto index = Pick(items, random);
         return index < 0 ? Result<T>{} : Result<T>(items[static_cast<size_t>(index)]);
     }
 
 private:
     template <class T> static constexpr bool IsPointerLike() {
-        return std::is_pointer_v<T> || requires(T t) { t.get(); t.operator->(); };
+        return std::is_pointer_v<T> || requires(T t) {
+            t.get();
+            t.operator->();
+        };
     }
     template <class T> using Result = std::conditional_t<IsPointerLike<T>(), T, std::optional<T>>;
 
     template <class T> static int64_t WeightOf(const T& item) {
         int64_t w = 0;
-        if constexpr (IsPointerLike<T>()) w = item ? static_cast<int64_t>(item->weight) : 0;
-        else w = static_cast<int64_t>(item.weight);
+        if constexpr (IsPointerLike<T>())
+            w = item ? static_cast<int64_t>(item->weight) : 0;
+        else
+            w = static_cast<int64_t>(item.weight);
         return w > 0 ? w : 0;
     }
 

@@ -49,9 +49,7 @@ bool ChannelLoginManager::IsInLoginOrOut() { return S().isInLoginOrOut; }
 bool ChannelLoginManager::IsLogin() { return S().isInit && S().isLoginForSomeSDK; }
 std::shared_ptr<UserGraph> ChannelLoginManager::LocalUser() { return IsLogin() ? S().localUser : nullptr; }
 
-const std::unordered_set<std::string>& ChannelLoginManager::HasLoginAccounts() {
-    return *S().hasLoginAccounts.Value();
-}
+const std::unordered_set<std::string>& ChannelLoginManager::HasLoginAccounts() { return *S().hasLoginAccounts.Value(); }
 
 Vrel::ActionEvent<bool, std::string>& ChannelLoginManager::OnLoginResultEvent() { return S().onLoginResultEvent; }
 Vrel::ActionEvent<bool>& ChannelLoginManager::OnInitResultEvent() { return S().onInitResultEvent; }

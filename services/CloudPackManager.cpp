@@ -50,8 +50,10 @@ void CloudPackManager::ReloadNeededSave() {
 const CloudPackManager::PackList& CloudPackManager::nowAllPacks() { return Ready().nowAllPacks; }
 
 const CloudPackManager::PackList& CloudPackManager::NowAvailableOriginPacks() {
-    if (Ready().isDirty) RefreshByNoticeManager();
-    else RefreshByLocalCondition();
+    if (Ready().isDirty)
+        RefreshByNoticeManager();
+    else
+        RefreshByLocalCondition();
     return S().nowAvailablePacks;
 }
 

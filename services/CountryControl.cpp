@@ -81,8 +81,9 @@ std::string PlatformChannel() {
 
 std::string CountryShortName() {
     auto& fact = Raw().country;
-    std::string code = fact ? fact()
-                            : engine::AndroidClass(engine::DesktopAndroidBridge::kSdkClass).CallStatic<std::string>("getCountry");
+    std::string code =
+        fact ? fact()
+             : engine::AndroidClass(engine::DesktopAndroidBridge::kSdkClass).CallStatic<std::string>("getCountry");
     return code.empty() ? std::string("US") : Upper(std::move(code));
 }
 

@@ -195,8 +195,8 @@ void DayImpression::ClearTodaySubImpressionCount(const std::string& impressionTy
 
 int DayImpression::GetToTomorrowLeftMilliseconds() {
     const int64_t tomorrow = (static_cast<int64_t>(Today()) + 1) * 86400000LL;
-    const int64_t localNowMs =
-        WebTime::NowUnixMilliseconds() + std::chrono::duration_cast<std::chrono::milliseconds>(WebTime::timeZoneSpan()).count();
+    const int64_t localNowMs = WebTime::NowUnixMilliseconds() +
+                               std::chrono::duration_cast<std::chrono::milliseconds>(WebTime::timeZoneSpan()).count();
     const int64_t left = tomorrow - localNowMs;
     return left < 1 ? 0 : static_cast<int>(left);
 }

@@ -77,8 +77,9 @@ struct ServiceState {
         auto section = Vrel::VrelInitArgs::GetBase("DromletService");
         auto read = [&](const char* key) {
             std::string value = section[key].AsString();
-            if (value.empty()) engine::Log::Warning(std::string("DromletService: no address \"") + key +
-                                                    "\" in section DromletService of the init arguments");
+            if (value.empty())
+                engine::Log::Warning(std::string("DromletService: no address \"") + key +
+                                     "\" in section DromletService of the init arguments");
             return value;
         };
         urlInland = read("urlInland");
@@ -209,7 +210,8 @@ void DromletServiceResponse::Parse(bool isSimple) {
     // an unreadable code would read as 0 and pass for success
     int32_t stateCode = 0;
     if (!code.IsValue() || !Vrel::NumberText::ParseInteger(code.AsString(), stateCode)) {
-        engine::Log::Error("DromletService: the status code '" + code.AsString().substr(0, 32) + "' of " + Url + " is not an int");
+        engine::Log::Error("DromletService: the status code '" + code.AsString().substr(0, 32) + "' of " + Url +
+                           " is not an int");
         return readFailure();
     }
     ErrorCode = stateCode;
@@ -279,8 +281,8 @@ DromletService::Payload DromletService::ParseData(const std::vector<uint8_t>& se
     const auto n = static_cast<int32_t>(u);
     if (n == 0) return {};
     if (n < 0 || static_cast<uint64_t>(n) > serverData.size() - 4) {
-        engine::Log::Error("DromletService: ParseData: length header " + std::to_string(n) + " does not fit a reply of " +
-                           std::to_string(serverData.size()) + " bytes");
+        engine::Log::Error("DromletService: ParseData: length header " + std::to_string(n) +
+                           " does not fit a reply of " + std::to_string(serverData.size()) + " bytes");
         return {};
     }
     std::string_view text(reinterpret_cast<const char*>(serverData.data() + 4), static_cast<size_t>(n));
@@ -362,8 +364,10 @@ void DromletService::RequireNotices(const std::vector<std::string>& noticeIds,
     body["idList"] = ids;
     SendData("GetCloudData", body, nullptr, [onReceived = std::move(onReceived)](const auto& r) {
         if (!onReceived) return;
-        if (r->IsAnyError()) onReceived(std::nullopt);
-        else onReceived(r->JsonData["cloudData"]);
+        if (r->IsAnyError())
+            onReceived(std::nullopt);
+        else
+            onReceived(r->JsonData["cloudData"]);
     });
 }
 
@@ -379,26 +383,27 @@ void DromletService::Login(const UserGraph& thirdUser, const std::string& loginM
     body["imei"] = Fact(facts.deviceId, [] { return std::string(); });
     body["timestamp"] = Fact(facts.nowUnixSeconds, [] { return engine::Clock::NowMs() / 1000; });
     body["gameId"] = AppIdWithPlatform();
-    SendData("Login", body, nullptr,
-             [imageUrl = thirdUser.imageUrl, nickName = thirdUser.nickName, onResult = std::move(onResult)](const auto& r) {
-                 if (r->IsAnyError()) {
-                     if (onResult) onResult(false, "网络错误");
-                     return;
-                 }
-                 std::string userId = r->JsonData["userId"].AsString();
-                 std::string token = r->JsonData["token"].AsString();
-                 if (userId.empty() || token.empty()) {
-                     if (onResult) onResult(false, "找不到用户ID");
-                     return;
-                 }
-                 UserToken = token;
-                 auto user = std::make_shared<UserGraph>();
-                 user->userID = userId;
-                 user->imageUrl = imageUrl;
-                 user->nickName = nickName;
-                 LocalUser = std::move(user);
-                 if (onResult) onResult(true, "");
-             });
+    SendData(
+        "Login", body, nullptr,
+        [imageUrl = thirdUser.imageUrl, nickName = thirdUser.nickName, onResult = std::move(onResult)](const auto& r) {
+            if (r->IsAnyError()) {
+                if (onResult) onResult(false, "网络错误");
+                return;
+            }
+            std::string userId = r->JsonData["userId"].AsString();
+            std::string token = r->JsonData["token"].AsString();
+            if (userId.empty() || token.empty()) {
+                if (onResult) onResult(false, "找不到用户ID");
+                return;
+            }
+            UserToken = token;
+            auto user = std::make_shared<UserGraph>();
+            user->userID = userId;
+            user->imageUrl = imageUrl;
+            user->nickName = nickName;
+            LocalUser = std::move(user);
+            if (onResult) onResult(true, "");
+        });
 }
 
 void DromletService::CheckHeartBeat(std::function<void(bool, const std::string&)> onResult) {
@@ -411,8 +416,10 @@ void DromletService::CheckHeartBeat(std::function<void(bool, const std::string&)
     body["token"] = UserToken;
     SendData("CheckHeart", body, nullptr, [onResult = std::move(onResult)](const auto& r) {
         if (!onResult) return;
-        if (r->IsAnyError()) onResult(false, r->ErrorMessage);
-        else onResult(true, "");
+        if (r->IsAnyError())
+            onResult(false, r->ErrorMessage);
+        else
+            onResult(true, "");
     });
 }
 
@@ -507,16 +514,17 @@ void DromletService::GetShop(std::function<void(std::shared_ptr<ShopInfo>)> onRe
     body["gameId"] = AppIdWithPlatform();
     SendData("GetShop", body, nullptr, [onResult = std::move(onResult)](const auto& r) {
         if (!onResult) return;
-        if (r->IsAnyError()) onResult(nullptr);
-        else onResult(std::make_shared<ShopInfo>(ReadRecord<ShopInfo>(r->JsonData)));
+        if (r->IsAnyError())
+            onResult(nullptr);
+        else
+            onResult(std::make_shared<ShopInfo>(ReadRecord<ShopInfo>(r->JsonData)));
     });
 }
 
-void DromletService::CreateOrder(
-    const std::string& itemCode, const std::string& couldPackId,
-    std::function<void(const std::shared_ptr<DromletServiceResponse>&, std::optional<std::string>,
-                       std::optional<std::string>)>
-        onResult) {
+void DromletService::CreateOrder(const std::string& itemCode, const std::string& couldPackId,
+                                 std::function<void(const std::shared_ptr<DromletServiceResponse>&,
+                                                    std::optional<std::string>, std::optional<std::string>)>
+                                     onResult) {
     if (!LocalUser) {
         if (onResult) onResult(DromletServiceResponse::LocalFailure(-10), std::nullopt, std::nullopt);
         return;
@@ -575,8 +583,10 @@ void DromletService::GetGameNewVersion(std::function<void(std::shared_ptr<Versio
     body["channel"] = ChannelName();
     SendPayData("game/version/getGameNewVersion", body, [onResult = std::move(onResult)](const auto& r) {
         if (!onResult) return;
-        if (r->IsAnyError()) onResult(nullptr);
-        else onResult(std::make_shared<VersionInfo>(ReadRecord<VersionInfo>(r->JsonData)));
+        if (r->IsAnyError())
+            onResult(nullptr);
+        else
+            onResult(std::make_shared<VersionInfo>(ReadRecord<VersionInfo>(r->JsonData)));
     });
 }
 

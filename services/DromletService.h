@@ -169,10 +169,10 @@ public:
                             std::function<void(const std::shared_ptr<DromletServiceResponse>&,
                                                std::optional<std::string>, std::optional<std::string>)>
                                 onResult);
-    static void QueryOrder(const std::string& orderNumber,
-                           std::function<void(const std::shared_ptr<DromletServiceResponse>&,
-                                              std::optional<std::vector<QueryOrderInfo>>)>
-                               onResult);
+    static void QueryOrder(
+        const std::string& orderNumber,
+        std::function<void(const std::shared_ptr<DromletServiceResponse>&, std::optional<std::vector<QueryOrderInfo>>)>
+            onResult);
     static void ConsumeOrder(const std::string& orderNumber, ResultCall onResult);
     static void GetGameNewVersion(std::function<void(std::shared_ptr<VersionInfo>)> onResult);
     // Paying in a page is not offered by this client.

@@ -36,7 +36,8 @@ struct State {
     Vrel::UniPair<std::string, int> totalAdsPageShowCount{EventTracker::kTotalAdsPageShowCountKey, 0};
     Vrel::UniPair<std::string, int> totalAdsVideoClickCount{EventTracker::kTotalAdsVideoClickCountKey, 0};
     Vrel::UniPair<std::string, int> totalAdsPageClickCount{EventTracker::kTotalAdsPageClickCountKey, 0};
-    Vrel::UniPair<std::string, std::unordered_set<std::string>> hasTrackedPoints{EventTracker::kHasTrackedPointsKey, {}};
+    Vrel::UniPair<std::string, std::unordered_set<std::string>> hasTrackedPoints{EventTracker::kHasTrackedPointsKey,
+                                                                                 {}};
     Vrel::UniPair<std::string, int> lastPlayerLevel{EventTracker::kLastPlayerLevelKey, 0};
     Vrel::UniPair<std::string, int> lastStageLevel{EventTracker::kLastStageLevelKey, 0};
 
@@ -169,7 +170,8 @@ void EventTracker::TrackEvent(const std::string& eventName, const std::string& v
 
 void EventTracker::TrackEvent(const std::string& eventName, const KeyValues& keyValues) {
     std::string line = eventName + " {";
-    for (size_t i = 0; i < keyValues.size(); ++i) line += (i ? ", " : "") + keyValues[i].first + "=" + keyValues[i].second;
+    for (size_t i = 0; i < keyValues.size(); ++i)
+        line += (i ? ", " : "") + keyValues[i].first + "=" + keyValues[i].second;
     WriteEvent(line + "}");
 }
 
@@ -199,7 +201,11 @@ void EventTracker::RefreshActivityDays(bool onStartGame) {
         s.trackFirstActive = true;
     Vrel::PerFrameCallbacker::DelayCall(
         Vrel::WeakHolder(), 0.0f,
-        [] { Vrel::PerFrameCallbacker::DelayCall(Vrel::WeakHolder(), 0.0f, [] { RunDayMilestones(); }, false); }, false);
+        [] {
+            Vrel::PerFrameCallbacker::DelayCall(
+                Vrel::WeakHolder(), 0.0f, [] { RunDayMilestones(); }, false);
+        },
+        false);
     DromletLogin::SendDailyLogin();
 }
 
@@ -232,8 +238,12 @@ void EventTracker::TrackGameFirstActive(bool facebookTrack) {
 bool EventTracker::TrackFirstActive() { return S().trackFirstActive; }
 bool EventTracker::IsFirstTrack() { return S().isFirstTrack.Value(); }
 
-int EventTracker::AdsVideoShowCountToday() { return S(), DayImpression::GetTodaySubImpressions(oneDayAdsVideoCountSaveKey); }
-int EventTracker::AdsPageShowCountToday() { return S(), DayImpression::GetTodaySubImpressions(oneDayAdsPageCountSaveKey); }
+int EventTracker::AdsVideoShowCountToday() {
+    return S(), DayImpression::GetTodaySubImpressions(oneDayAdsVideoCountSaveKey);
+}
+int EventTracker::AdsPageShowCountToday() {
+    return S(), DayImpression::GetTodaySubImpressions(oneDayAdsPageCountSaveKey);
+}
 int EventTracker::TotalAdsVideoShow() { return S().totalAdsVideoShowCount.Value(); }
 int EventTracker::TotalAdsPageShow() { return S().totalAdsPageShowCount.Value(); }
 int EventTracker::TotalAdsVideoClick() { return S().totalAdsVideoClickCount.Value(); }

@@ -45,7 +45,9 @@ void FacebookLogin::OnLogIn(bool isSuccess) {
     S().onLoginResultEvent.Invoke("FacebookLogin.OnLoginResultEvent", isSuccess);
 }
 
-void FacebookLogin::GetEmailFromFacebook() { S().onGetUserEmailEvent.Invoke("FacebookLogin.OnGetUserEmailEvent", false); }
+void FacebookLogin::GetEmailFromFacebook() {
+    S().onGetUserEmailEvent.Invoke("FacebookLogin.OnGetUserEmailEvent", false);
+}
 
 std::optional<std::string> FacebookLogin::SavedEmailRecord() { return S().emailRecord.Value(); }
 

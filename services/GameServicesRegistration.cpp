@@ -40,7 +40,8 @@ void RegisterGameServices() {
     VrelUtils::SetServiceCall(VrelServiceSlot::DromletLoginReload, [] { DromletLogin::ReloadNeededSave(); });
     VrelUtils::SetServiceCall(VrelServiceSlot::PurchaseManagerReload,
                               [] { PurchaseManager::Instance().ReloadNeededSave(); });
-    VrelUtils::SetServiceCall(VrelServiceSlot::ChannelLoginManagerReload, [] { ChannelLoginManager::ReloadNeededSave(); });
+    VrelUtils::SetServiceCall(VrelServiceSlot::ChannelLoginManagerReload,
+                              [] { ChannelLoginManager::ReloadNeededSave(); });
     VrelUtils::SetServiceCall(VrelServiceSlot::GameLoginManagerReload, [] { GameLoginManager::ReloadNeededSave(); });
     VrelUtils::SetServiceCall(VrelServiceSlot::NoticeManagerReload, [] { NoticeManager::ReloadNeededSave(true); });
     VrelUtils::SetServiceCall(VrelServiceSlot::GiftCodeManagerReload, [] { GiftCodeManager::ReloadNeededSave(); });

@@ -103,7 +103,8 @@ void HotVersion::SetVersionName(const std::string& versionName) {
         return;
     }
     const size_t nextDot = versionName.find('.', dot + 1);
-    std::string right = versionName.substr(dot + 1, nextDot == std::string::npos ? std::string::npos : nextDot - dot - 1);
+    std::string right =
+        versionName.substr(dot + 1, nextDot == std::string::npos ? std::string::npos : nextDot - dot - 1);
     right.erase(0, right.find_first_not_of('0'));
     right_ = VrelExtend::TryParseTo<int32_t>(right);
 }

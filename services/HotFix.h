@@ -30,7 +30,9 @@ public:
     bool IsLocalVersionFromPersistentDataPath = false;
 
     // Comparisons are by number (left, then right).
-    friend bool operator==(const HotVersion& a, const HotVersion& b) { return a.left_ == b.left_ && a.right_ == b.right_; }
+    friend bool operator==(const HotVersion& a, const HotVersion& b) {
+        return a.left_ == b.left_ && a.right_ == b.right_;
+    }
     friend auto operator<=>(const HotVersion& a, const HotVersion& b) {
         if (auto c = a.left_ <=> b.left_; c != 0) return c;
         return a.right_ <=> b.right_;

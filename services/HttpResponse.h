@@ -16,7 +16,7 @@ class WebRequest;
 
 // Progress of a download as the loading screen shows it.
 struct DownloadProgress {
-    float progress = 0;            // 0..1
+    float progress = 0; // 0..1
     uint64_t downloadedBytes = 0;
     uint64_t totalBytes = 0;
     int downloadedFileCount = 0;

@@ -88,8 +88,10 @@ void Pass() {
             continue;
         }
         if (f.progress) Guarded("download progress callback", [&] { f.progress(f.request); });
-        if (f.request->isDone()) Guarded("request completion", [&] { f.onFinished(f.request); });
-        else running.push_back(std::move(f));
+        if (f.request->isDone())
+            Guarded("request completion", [&] { f.onFinished(f.request); });
+        else
+            running.push_back(std::move(f));
     }
     for (auto& f : d.flights) running.push_back(std::move(f));
     d.flights = std::move(running);
@@ -166,7 +168,8 @@ uint32_t HttpSender::GetCrcFromAssetsBundleManifestString(const std::string& tex
     size_t start = pos + 5;
     if (start > text.size()) return 0;
     auto end = text.find('\n', start);
-    std::string value = Trim(std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
+    std::string value =
+        Trim(std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
     uint32_t crc = 0;
     auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), crc);
     if (ec != std::errc() || p != value.data() + value.size()) return 0;
@@ -179,7 +182,8 @@ void HttpSender::Send(Component* holder, RequestPtr request, OnCompleted onCompl
     // local files need no network: streaming assets are read this way
     if (checkNetwork && !IsFileUrl(request->url()) && Offline()) {
         DelayCall(h, [h, onCompleted = std::move(onCompleted)] {
-            if (onCompleted) Guarded("onCompleted", [&] { onCompleted(std::make_shared<HttpResponse>(h.get(), nullptr)); });
+            if (onCompleted)
+                Guarded("onCompleted", [&] { onCompleted(std::make_shared<HttpResponse>(h.get(), nullptr)); });
         });
         return;
     }
@@ -207,7 +211,8 @@ void HttpSender::HttpGet(Component* holder, const std::string& switcher, const F
 
     HolderRef h(holder);
     auto afterManifest = [h, url, assetBundleOption, onCompleted = std::move(onCompleted), timeoutSeconds,
-                          onDownloadProgress = std::move(onDownloadProgress)](const std::shared_ptr<HttpResponse>& manifest) {
+                          onDownloadProgress =
+                              std::move(onDownloadProgress)](const std::shared_ptr<HttpResponse>& manifest) {
         uint32_t crc = 0;
         if (!manifest->IsAnyError()) {
             manifest->AssetBundleManifestString = manifest->Text();
@@ -215,31 +220,34 @@ void HttpSender::HttpGet(Component* holder, const std::string& switcher, const F
             if (crc == 0) manifest->IsCrcError = true;
         }
         if (manifest->IsAnyError()) {
-            if (assetBundleOption == HttpGetAssetBundleOption::CheckCrcAndLoadAsset) manifest->ManualSetAssetBundle(nullptr);
+            if (assetBundleOption == HttpGetAssetBundleOption::CheckCrcAndLoadAsset)
+                manifest->ManualSetAssetBundle(nullptr);
             if (onCompleted) onCompleted(manifest);
             return;
         }
         std::string manifestText = *manifest->AssetBundleManifestString;
-        Send(h.get(), WebRequest::Get(url),
-             [h, crc, manifestText, assetBundleOption, onCompleted](const std::shared_ptr<HttpResponse>& response) {
-                 // the bundle check runs before the caller sees the response
-                 response->IsRetainRequest = true;
-                 response->AssetBundleManifestString = manifestText;
-                 response->GetOrLoadAssetBundleAsync(
-                     [h, response, assetBundleOption, onCompleted](std::shared_ptr<engine::AssetBundle> bundle) {
-                         if (!bundle) response->IsCrcError = true;
-                         if (assetBundleOption == HttpGetAssetBundleOption::CheckCrcAndUnloadAsset)
-                             response->ClearAssetBundle(true);
-                         response->IsRetainRequest = false;
-                         Complete(h, response, onCompleted);
-                     },
-                     crc);
-             },
-             timeoutSeconds, onDownloadProgress, false);
+        Send(
+            h.get(), WebRequest::Get(url),
+            [h, crc, manifestText, assetBundleOption, onCompleted](const std::shared_ptr<HttpResponse>& response) {
+                // the bundle check runs before the caller sees the response
+                response->IsRetainRequest = true;
+                response->AssetBundleManifestString = manifestText;
+                response->GetOrLoadAssetBundleAsync(
+                    [h, response, assetBundleOption, onCompleted](std::shared_ptr<engine::AssetBundle> bundle) {
+                        if (!bundle) response->IsCrcError = true;
+                        if (assetBundleOption == HttpGetAssetBundleOption::CheckCrcAndUnloadAsset)
+                            response->ClearAssetBundle(true);
+                        response->IsRetainRequest = false;
+                        Complete(h, response, onCompleted);
+                    },
+                    crc);
+            },
+            timeoutSeconds, onDownloadProgress, false);
     };
     // the manifest request's URL carries the same form
     std::string manifestSwitcher = switcher + ".manifest";
-    HttpGet(holder, manifestSwitcher, form, std::move(afterManifest), timeoutSeconds, HttpGetAssetBundleOption::None, {});
+    HttpGet(holder, manifestSwitcher, form, std::move(afterManifest), timeoutSeconds, HttpGetAssetBundleOption::None,
+            {});
 }
 
 void HttpSender::HttpGetAssets(Component* holder, const std::string& switcher, OnCompleted onCompleted,
@@ -247,12 +255,14 @@ void HttpSender::HttpGetAssets(Component* holder, const std::string& switcher, O
     HolderRef h(holder);
     if (Offline()) {
         DelayCall(h, [h, onCompleted = std::move(onCompleted)] {
-            if (onCompleted) Guarded("onCompleted", [&] { onCompleted(std::make_shared<HttpResponse>(h.get(), nullptr)); });
+            if (onCompleted)
+                Guarded("onCompleted", [&] { onCompleted(std::make_shared<HttpResponse>(h.get(), nullptr)); });
         });
         return;
     }
     std::string url = BaseUrl + switcher;
-    auto afterManifest = [h, url, onCompleted = std::move(onCompleted), timeoutSeconds](const std::shared_ptr<HttpResponse>& manifest) {
+    auto afterManifest = [h, url, onCompleted = std::move(onCompleted),
+                          timeoutSeconds](const std::shared_ptr<HttpResponse>& manifest) {
         uint32_t crc = 0;
         if (!manifest->IsAnyError()) {
             manifest->AssetBundleManifestString = manifest->Text();
@@ -271,7 +281,8 @@ void HttpSender::HttpGetAssets(Component* holder, const std::string& switcher, O
                      auto response = std::make_shared<HttpResponse>(h.get(), done);
                      bool answered = done->result() == engine::WebResult::Success ||
                                      done->result() == engine::WebResult::DataProcessingError;
-                     if (response->ResponseCode() == -1 || (answered && !done->assetBundle())) response->IsCrcError = true;
+                     if (response->ResponseCode() == -1 || (answered && !done->assetBundle()))
+                         response->IsCrcError = true;
                      response->AssetBundleManifestString = manifestText;
                      response->ManualSetAssetBundle(response->IsAnyError() ? nullptr : done->assetBundle());
                      Complete(h, response, onCompleted);
@@ -280,7 +291,8 @@ void HttpSender::HttpGetAssets(Component* holder, const std::string& switcher, O
         request->Send();
         EnsureHook();
     };
-    HttpGet(holder, switcher + ".manifest", {}, std::move(afterManifest), timeoutSeconds, HttpGetAssetBundleOption::None, {});
+    HttpGet(holder, switcher + ".manifest", {}, std::move(afterManifest), timeoutSeconds,
+            HttpGetAssetBundleOption::None, {});
 }
 
 void HttpSender::HttpPost(Component* holder, const std::string& switcher, const Form& form, OnCompleted onCompleted,

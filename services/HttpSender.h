@@ -48,8 +48,8 @@ public:
                        int timeoutSeconds = 0);
 
     // A URL-encoded form body.
-    void HttpPost(engine::Component* holder, const std::string& switcher, const Form& form, OnCompleted onCompleted = {},
-                  int timeoutSeconds = 0);
+    void HttpPost(engine::Component* holder, const std::string& switcher, const Form& form,
+                  OnCompleted onCompleted = {}, int timeoutSeconds = 0);
     // A form built by the caller (fields and files).
     void HttpPost(engine::Component* holder, const std::string& switcher, const engine::WebForm& form,
                   OnCompleted onCompleted = {}, int timeoutSeconds = 0);
@@ -72,5 +72,5 @@ public:
 private:
     // Shared by every operation; holds no state of the sender, so a request may outlive it.
     static void Send(engine::Component* holder, std::shared_ptr<engine::WebRequest> request, OnCompleted onCompleted,
-              int timeoutSeconds, OnDownloadProgress onDownloadProgress, bool checkNetwork);
+                     int timeoutSeconds, OnDownloadProgress onDownloadProgress, bool checkNetwork);
 };

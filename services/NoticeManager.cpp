@@ -28,10 +28,13 @@ State& S() {
 // The class set-up: the stored units load in the next frame.
 State& Ready() {
     static const bool once = [] {
-        Vrel::PerFrameCallbacker::DelayCall({}, 0.0f, [] {
-            NoticeManager::ReloadNeededSave(false);
-            S().isInitFinished = true;
-        }, false);
+        Vrel::PerFrameCallbacker::DelayCall(
+            {}, 0.0f,
+            [] {
+                NoticeManager::ReloadNeededSave(false);
+                S().isInitFinished = true;
+            },
+            false);
         return true;
     }();
     (void)once;
@@ -88,8 +91,9 @@ bool NoticeManager::IsNoticeIdInBlackList(const std::string& noticeId) {
     return Ready().blackIdList.Value()->count(noticeId) > 0;
 }
 
-std::shared_ptr<Vrel::EventListener> NoticeManager::AddNoticeEventListener(
-    const engine::Object* holder, std::function<void(const NoticeChangeEvent&)> onEvent) {
+std::shared_ptr<Vrel::EventListener>
+NoticeManager::AddNoticeEventListener(const engine::Object* holder,
+                                      std::function<void(const NoticeChangeEvent&)> onEvent) {
     Ready();
     auto listener = std::make_shared<Vrel::EventListener>(
         holder, NoticeChangeEventName,

@@ -47,8 +47,8 @@ public:
 
     // Listens to "_NM_NCEN" on the default event bus (order 0) for as long as the holder lives
     // (no holder: until removed).
-    static std::shared_ptr<Vrel::EventListener> AddNoticeEventListener(
-        const engine::Object* holder, std::function<void(const NoticeChangeEvent&)> onEvent);
+    static std::shared_ptr<Vrel::EventListener>
+    AddNoticeEventListener(const engine::Object* holder, std::function<void(const NoticeChangeEvent&)> onEvent);
     static void RemoveNoticeEventListener(const engine::Object* holder);
     static void RemoveNoticeEventListener(const std::shared_ptr<Vrel::EventListener>& listener);
     static void SendNoticeEvent(NoticeChangeEventType type, std::shared_ptr<NoticeUnit> unit);

@@ -17,7 +17,8 @@ public:
     virtual bool IsRealtimeCloudModeSaveEnabled() const { return isRealtimeCloudModeSaveEnabled; }
     // The gift pack a notice's bridge arguments describe, or null; receivers of other notices may
     // set secondary arguments of the body here instead.
-    virtual std::shared_ptr<NoticeGiftPackInfo> MethodConvertGiftPackInfoOrSetOtherSecondaryArgs(NoticeCloudUnit& unit) = 0;
+    virtual std::shared_ptr<NoticeGiftPackInfo>
+    MethodConvertGiftPackInfoOrSetOtherSecondaryArgs(NoticeCloudUnit& unit) = 0;
 
     bool isRealtimeCloudModeSaveEnabled = true;
 };

@@ -1,8 +1,8 @@
 #include "services/NoticeUnit.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 
 #include "engine/io/Json.h"
@@ -74,7 +74,8 @@ int32_t NoticeCloudUnit::CurSeason() const {
 bool NoticeCloudUnit::IsSeasonOpen() const {
     const int32_t season = CurSeason();
     if (season <= 0) return false;
-    const int64_t intoSeason = (Now() - SeasonBeginTime()) - static_cast<int64_t>(season - 1) * (seasonDuration + seasonUnit);
+    const int64_t intoSeason =
+        (Now() - SeasonBeginTime()) - static_cast<int64_t>(season - 1) * (seasonDuration + seasonUnit);
     return intoSeason <= seasonDuration;
 }
 
@@ -116,7 +117,8 @@ int64_t NoticeUnit::LeftDurationToExpire() const {
     int64_t result = -1;
     int64_t left = 0;
     if (body.expireDuration > 0) {
-        const int64_t base = dynamicUnit.firstImpressionTime >= 1 ? dynamicUnit.firstImpressionTime : dynamicUnit.receiveTime;
+        const int64_t base =
+            dynamicUnit.firstImpressionTime >= 1 ? dynamicUnit.firstImpressionTime : dynamicUnit.receiveTime;
         left = base + body.expireDuration - now;
         result = std::max<int64_t>(0, left);
     }

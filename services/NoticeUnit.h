@@ -199,7 +199,9 @@ public:
     bool IsCycleNotice() const { return cloudUnit.header.IsCycleNotice(); }
     bool HasExpireTime() const { return cloudUnit.HasExpireTime(); }
     bool IsRealtimeCloudMode() const { return cloudUnit.header.isRealtimeCloudMode; }
-    bool IsDeleted() const { return IsStatus(NoticeStatusFlag::DeletedByPlayer) || IsStatus(NoticeStatusFlag::DeletedBySystem); }
+    bool IsDeleted() const {
+        return IsStatus(NoticeStatusFlag::DeletedByPlayer) || IsStatus(NoticeStatusFlag::DeletedBySystem);
+    }
     // Seconds left; 0 expired (also in the pause between two seasons), -1 never expires.
     int64_t LeftDurationToExpire() const;
     bool IsExpired() const { return LeftDurationToExpire() == 0; }

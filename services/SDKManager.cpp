@@ -100,7 +100,8 @@ void LoadSettings(State& s) {
         row = Vrel::StaticGroup<SDKSettingsInfo>::GetStaticInfoById(SDKManager::kSettingsRowId);
     if (!row || !row->IsUsable()) {
         engine::Log::Error(std::string("SDKManager: ") + SDKManager::kSettingsTable + " has no usable \"" +
-                           SDKManager::kSettingsRowId + "\" row (missing table, missing row or empty packageId); "
+                           SDKManager::kSettingsRowId +
+                           "\" row (missing table, missing row or empty packageId); "
                            "the default settings are used");
         row = std::make_shared<SDKSettingsInfo>(SDKManager::DefaultSettings());
     } else if (row->appId.empty()) {
@@ -245,7 +246,9 @@ std::string SDKManager::GetPlatformResStringChannelID() {
 std::string SDKManager::GetPlatformResStringUserArgs() {
     return S().androidClass.CallStatic<std::string>("getResStringUserArgs");
 }
-std::string SDKManager::GetPlatformSettingsString() { return S().androidClass.CallStatic<std::string>("getSettingsString"); }
+std::string SDKManager::GetPlatformSettingsString() {
+    return S().androidClass.CallStatic<std::string>("getSettingsString");
+}
 
 std::optional<Vrel::ToleranceJsonData> SDKManager::GetPlatformSettingsJson() {
     const std::string text = GetPlatformSettingsString();
@@ -286,7 +289,9 @@ void SDKManager::RequestCommonAdsPermissions(std::function<void(bool)> onResult)
         Vrel::WeakHolder(), 0.0f, [] { S().androidClass.CallStatic("requestCommonAdsPermissions"); }, false);
 }
 
-void SDKManager::ShowToastForRequestAdsPermissions() { S().androidClass.CallStatic("showToastForRequestAdsPermissions"); }
+void SDKManager::ShowToastForRequestAdsPermissions() {
+    S().androidClass.CallStatic("showToastForRequestAdsPermissions");
+}
 void SDKManager::RemoveSplash() { S().androidClass.CallStatic("removeSplash"); }
 void SDKManager::OnEngineStart() { S().androidClass.CallStatic("onEngineStart"); }
 void SDKManager::ExitGame() { S().androidClass.CallStatic("exitGame"); }
@@ -300,8 +305,10 @@ void SDKManager::RateApp() {
     State& s = S();
     if (!s.hasRateUs.Value()) s.hasRateUs.SetValue(true);
     const std::optional<std::string> link = VrelServerArgs::Preset_GetAppStoreLink();
-    if (!link || IsBlank(*link) || *link == "-") engine::Application::OpenURL(kMarketPrefix + engine::Application::identifier());
-    else engine::Application::OpenURL(*link);
+    if (!link || IsBlank(*link) || *link == "-")
+        engine::Application::OpenURL(kMarketPrefix + engine::Application::identifier());
+    else
+        engine::Application::OpenURL(*link);
     DromletLogin::SendRateUs();
 }
 

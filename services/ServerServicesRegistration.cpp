@@ -1,7 +1,7 @@
+#include "services/ServerServicesRegistration.h"
+#include "framework/save/DataCoder.h"
 #include "services/HttpResponse.h"
 #include "services/HttpSender.h"
-#include "framework/save/DataCoder.h"
-#include "services/ServerServicesRegistration.h"
 
 #include "framework/VrelUtils.h"
 #include "framework/condition/VrelCondition.h"
@@ -31,11 +31,16 @@ void RegisterServerServices() {
 
     // Streaming-assets files are read through the shared HTTP sender (file:// URLs).
     Vrel::DataCoder::SetUrlGetter([](const std::string& url, Vrel::DataCoder::StreamingReadFinished done) {
-        HttpSender::DefaultInstance().HttpGet(nullptr, url, {}, [done](const std::shared_ptr<HttpResponse>& r) {
-            if (!done) return;
-            if (!r || r->IsAnyError() || !r->Data()) done(false, std::nullopt);
-            else done(true, *r->Data());
-        }, -1);
+        HttpSender::DefaultInstance().HttpGet(
+            nullptr, url, {},
+            [done](const std::shared_ptr<HttpResponse>& r) {
+                if (!done) return;
+                if (!r || r->IsAnyError() || !r->Data())
+                    done(false, std::nullopt);
+                else
+                    done(true, *r->Data());
+            },
+            -1);
     });
 
     // Set-ups, in the order start-up calls them.
@@ -73,8 +78,10 @@ void RegisterServerServices() {
     Vrel::StaticText::SetInlandCheck([] { return SDKManager::IsInland(); });
 
     // Tables, init arguments and texts read the hot-fixed copy first; the first read starts the hot-fix.
-    Vrel::IniReader::SetSmartPathReader([](const std::string& path) { return Vrel::HotFix::GetTextFromSmartPath(path); });
-    Vrel::StaticText::SetSmartPathReader([](const std::string& path) { return Vrel::HotFix::GetTextFromSmartPath(path); });
+    Vrel::IniReader::SetSmartPathReader(
+        [](const std::string& path) { return Vrel::HotFix::GetTextFromSmartPath(path); });
+    Vrel::StaticText::SetSmartPathReader(
+        [](const std::string& path) { return Vrel::HotFix::GetTextFromSmartPath(path); });
 
     Vrel::VrelCondition::SetServerListService(VrelServerArgs::ConditionServerListService());
     Vrel::VrelCondition::SetPresetInstaller([] { Vrel::VrelPresetConditionInit::Init(); });

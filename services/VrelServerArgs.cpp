@@ -174,7 +174,8 @@ void VrelServerArgs::QueryServerKeyListContain(const std::string& queryKey, cons
     s.httpSender->HttpPost(
         nullptr, kTypeDataSwitcher, form,
         [queryKey, queryData, callback = std::move(keyContainResponse)](const std::shared_ptr<HttpResponse>& response) {
-            const DromletHttpResponse reply = DromletTracker::ConvertToDromletHttpResponse(response, kConfigSuccessCode);
+            const DromletHttpResponse reply =
+                DromletTracker::ConvertToDromletHttpResponse(response, kConfigSuccessCode);
             if (reply.IsAnyError()) {
                 engine::Log::Warning("VrelServerArgs: the list query \"" + queryKey + "\" failed (" +
                                      std::to_string(reply.resultCode) + "): " + reply.errorMessage);
@@ -219,9 +220,12 @@ bool VrelServerArgs::Preset_IsDebugMode() {
     if (s.debugModeTimer == 0 || played - s.debugModeTimer > kPresetRefreshSeconds) {
         // Set first: an expression that reads the debug mode itself gets the cached value.
         s.debugModeTimer = played + kPresetTimerOffset;
-        const std::optional<std::string> expression = QueryLastSaveKeyValue<std::optional<std::string>>(kDebugModeExpressionKey);
-        if (!expression || expression->empty() || *expression == "0") s.lastDebugModeValue = false;
-        else s.lastDebugModeValue = Vrel::VrelCondition::Evaluate(*expression).value_or(false);
+        const std::optional<std::string> expression =
+            QueryLastSaveKeyValue<std::optional<std::string>>(kDebugModeExpressionKey);
+        if (!expression || expression->empty() || *expression == "0")
+            s.lastDebugModeValue = false;
+        else
+            s.lastDebugModeValue = Vrel::VrelCondition::Evaluate(*expression).value_or(false);
     }
     return s.lastDebugModeValue;
 }

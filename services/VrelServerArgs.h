@@ -36,14 +36,16 @@ public:
 
     // One key, or every key for an empty key. A download of every key while one runs answers none
     // at once and raises no event.
-    static void DownloadKeyValueData(const std::string& queryKey, KeyValueResponse keyValueResponse, int timeoutSeconds);
+    static void DownloadKeyValueData(const std::string& queryKey, KeyValueResponse keyValueResponse,
+                                     int timeoutSeconds);
     // Whether queryData is in the server's list queryKey; the answer is stored (saved only when it changed).
     static void QueryServerKeyListContain(const std::string& queryKey, const std::string& queryData,
                                           KeyContainResponse keyContainResponse, int timeoutSeconds);
     // The stored answer is "contained"; false when never asked.
     static bool QueryLastSaveKeyListContain(const std::string& queryKey, const std::string& queryData);
     // The stored answer; none when never asked.
-    static std::optional<bool> QueryLastSaveKeyListContainAdvance(const std::string& queryKey, const std::string& queryData);
+    static std::optional<bool> QueryLastSaveKeyListContainAdvance(const std::string& queryKey,
+                                                                  const std::string& queryData);
 
     // This run's value of the key. T: a number (0 when absent or not a number), std::string (empty
     // when absent) or std::optional<std::string> (none when absent).
@@ -96,8 +98,10 @@ private:
         } else {
             static_assert(std::is_arithmetic_v<T>, "a number or a text");
             if (!text) return T{};
-            if constexpr (std::is_integral_v<T>) return static_cast<T>(ToInteger(*text));
-            else return static_cast<T>(ToDouble(*text));
+            if constexpr (std::is_integral_v<T>)
+                return static_cast<T>(ToInteger(*text));
+            else
+                return static_cast<T>(ToDouble(*text));
         }
     }
 };

@@ -69,7 +69,8 @@ struct State {
     AutoSaveValue<std::optional<std::string>> installVersion{VrelUserInfo::kInstallVersionKey};
     AutoSaveValue<std::optional<std::string>> installTableVersion{VrelUserInfo::kInstallTableVersionKey};
     AutoSaveDict<std::string, IntIntTwoValues> lastPayDayCountInfos{VrelUserInfo::kLastPayDayCountInfosKey, {}};
-    AutoSaveDict<int32_t, IntIntTwoValues> lastPayFunctionDayCountInfos{VrelUserInfo::kLastPayFunctionDayCountInfosKey, {}};
+    AutoSaveDict<int32_t, IntIntTwoValues> lastPayFunctionDayCountInfos{VrelUserInfo::kLastPayFunctionDayCountInfosKey,
+                                                                        {}};
     AutoSaveValue<IntIntTwoValues> todayPayCount{VrelUserInfo::kTodayPayCountKey};
     AutoSaveValue<IntFloatTwoValues> todayPayMoney{VrelUserInfo::kTodayPayMoneyKey};
 
@@ -204,7 +205,8 @@ void VrelUserInfo::CalStartGame() {
     if (s.installTimestamp.Value() == 0) s.installTimestamp.SetValue(WebTime::NowUnixSeconds());
     if (!s.installVersion.Value()) s.installVersion.SetValue(engine::Application::version());
     const Vrel::HotVersion& local = Vrel::HotFix::LocalVersion();
-    if (!s.installTableVersion.Value() && local.LeftVersionNumber() > 0) s.installTableVersion.SetValue(local.VersionName());
+    if (!s.installTableVersion.Value() && local.LeftVersionNumber() > 0)
+        s.installTableVersion.SetValue(local.VersionName());
     s.installTableVersionInstance =
         s.installTableVersion.Value() ? Vrel::HotVersion(*s.installTableVersion.Value()) : Vrel::HotVersion();
     s.installTime = WebTime::GetTimeFromTimestampSeconds(s.installTimestamp.Value());

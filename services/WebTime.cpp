@@ -77,7 +77,8 @@ int64_t NowTicks(State& s) {
 int64_t NowUnixMs(State& s) { return NowTicks(s) / kTicksPerMs; }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.remove_suffix(1);
@@ -137,8 +138,8 @@ void HandleReply(const std::shared_ptr<HttpResponse>& response) {
     auto& s = S();
     const bool wasAvailable = s.webBeginTime.has_value();
     const int64_t device = DeviceUtcTicks();
-    const float offSeconds = static_cast<float>(std::fabs(static_cast<double>(*candidate - device)) /
-                                                static_cast<double>(kTicksPerSecond));
+    const float offSeconds =
+        static_cast<float>(std::fabs(static_cast<double>(*candidate - device)) / static_cast<double>(kTicksPerSecond));
     s.webBeginTime = offSeconds < kDeviceTrustSeconds ? device : *candidate;
     s.stopwatch.Restart();
     ComputeNow(s);
@@ -288,13 +289,12 @@ void WebTime::WaitWebTimeRequestFinished(std::function<void()> onFinishedCall, b
         }
         Request(s, kRequestTimeoutMain, kRequestTimeoutBackup);
     }
-    Vrel::PerFrameCallbacker::Schedule(
-        Vrel::PerFrameCallbacker::Instance(), "CheckWebTimeRequest",
-        [onFinishedCall = std::move(onFinishedCall)](const Vrel::ScheduleArgs&) {
-            if (S().isInRequest) return true;
-            if (onFinishedCall) onFinishedCall();
-            return false;
-        });
+    Vrel::PerFrameCallbacker::Schedule(Vrel::PerFrameCallbacker::Instance(), "CheckWebTimeRequest",
+                                       [onFinishedCall = std::move(onFinishedCall)](const Vrel::ScheduleArgs&) {
+                                           if (S().isInRequest) return true;
+                                           if (onFinishedCall) onFinishedCall();
+                                           return false;
+                                       });
 }
 
 Vrel::ActionEvent<>& WebTime::OnWebTimeFirstBeAvailableEvent() { return S().onWebTimeFirstBeAvailableEvent; }

@@ -52,8 +52,10 @@ std::shared_ptr<AdsUnit> AdsQueue::GetReadyUnit(int32_t k, bool changeAll) const
         const int32_t b = std::min(a + s, n);
         for (int32_t j = 0; j < b - a; ++j) {
             int32_t p = a + j;
-            if (type == AdsQueueType::Turns) p = (a + j + showCount * s) % n;
-            else if (type == AdsQueueType::TurnsPriority) p = a + (j + showCount) % (b - a);
+            if (type == AdsQueueType::Turns)
+                p = (a + j + showCount * s) % n;
+            else if (type == AdsQueueType::TurnsPriority)
+                p = a + (j + showCount) % (b - a);
             const auto& unit = adsUnitsInfos[p];
             if (!unit->IsReady()) continue;
             if (invisible(*unit) && !excluded.empty() && excluded.count(unit.get())) continue;

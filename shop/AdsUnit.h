@@ -6,8 +6,17 @@
 enum class AdsType : uint8_t { None = 0, Video = 1, Page = 2, Native = 3, Banner = 4 };
 // The network of a placement (the "platform" column).
 enum class AdsPlatform : uint8_t {
-    Facebook = 1, Admob = 2, Vungle = 3, EngineAds = 4, Mobvista = 5, IronSource = 6, Max = 7, Union = 8,
-    Vigame = 9, Velkarn = 11, VrelChannel = 99,
+    Facebook = 1,
+    Admob = 2,
+    Vungle = 3,
+    EngineAds = 4,
+    Mobvista = 5,
+    IronSource = 6,
+    Max = 7,
+    Union = 8,
+    Vigame = 9,
+    Velkarn = 11,
+    VrelChannel = 99,
 };
 enum class AdsEcpmTier : int32_t { None = 0, Auto = 1, Low = 2, Middle = 3, High = 4, Top = 5 };
 

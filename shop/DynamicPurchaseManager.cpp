@@ -14,7 +14,8 @@ namespace {
 struct State {
     Vrel::AutoSaveDict<std::string, int32_t> paidPacksCount{DynamicPurchaseManager::kPaidPacksCountKey, {}};
     Vrel::AutoSaveDict<std::string, std::string> orderIDLinkPackID{DynamicPurchaseManager::kOrderIDLinkPackIDKey, {}};
-    Vrel::AutoSaveDict<std::string, std::string> lastPriceIDLinkPackID{DynamicPurchaseManager::kLastPriceIDLinkPackIDKey, {}};
+    Vrel::AutoSaveDict<std::string, std::string> lastPriceIDLinkPackID{
+        DynamicPurchaseManager::kLastPriceIDLinkPackIDKey, {}};
     Vrel::AutoSaveValue<std::string> lastUnfinishedPriceIDLinkPackID{
         DynamicPurchaseManager::kLastUnfinishedPriceIDLinkPackIDKey, ""};
     Vrel::AutoSaveDict<std::string, DynamicPurchaseBuilder> packIDLinkPurchaseBuilder{

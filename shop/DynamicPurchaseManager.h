@@ -25,8 +25,8 @@ public:
 
     DynamicPurchaseBuilder() = default;
     DynamicPurchaseBuilder(std::string scene, std::string packID, std::string priceID, std::string price,
-                           std::string goodsName, std::string goodsDescription, std::string extraArgs, float discountInfo,
-                           bool forceRealtimeFee, int32_t grade, std::string priceSign);
+                           std::string goodsName, std::string goodsDescription, std::string extraArgs,
+                           float discountInfo, bool forceRealtimeFee, int32_t grade, std::string priceSign);
 
     // A product row for the recipe (a cloud-pack row).
     std::shared_ptr<PurchaseInfo> Build() const;

@@ -2,13 +2,9 @@
 
 #include "framework/VrelUtils.h"
 
-std::string PurchaseInfo::Fee() const {
-    return forceRealtimeFee && RealtimeFee ? *RealtimeFee : feeForSDK;
-}
+std::string PurchaseInfo::Fee() const { return forceRealtimeFee && RealtimeFee ? *RealtimeFee : feeForSDK; }
 
-std::string PurchaseInfo::FeeSign() const {
-    return forceRealtimeFee && RealtimeFeeSign ? *RealtimeFeeSign : feeSign;
-}
+std::string PurchaseInfo::FeeSign() const { return forceRealtimeFee && RealtimeFeeSign ? *RealtimeFeeSign : feeSign; }
 
 std::string PurchaseInfo::FeeForShow() const {
     return forceRealtimeFee && RealtimeFeeForShow ? *RealtimeFeeForShow : feeForShow;

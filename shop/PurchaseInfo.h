@@ -10,15 +10,15 @@
 class PurchaseInfo : public Vrel::StaticInfo {
 public:
     // ---- table columns ----
-    bool status = false;     // false drops the row at load
-    std::string itemID;      // platform product id, or "channel:value;..." pairs
+    bool status = false; // false drops the row at load
+    std::string itemID;  // platform product id, or "channel:value;..." pairs
     int32_t grade = 0;
     bool canConsume = false;
     bool forceRealtimeFee = false;
-    std::string feeSign;     // "$" marks dollar prices
-    std::string feeForSDK;   // the price as a decimal number text
-    std::string feeForShow;  // made from feeSign and feeForSDK when empty
-    int32_t function = 0;    // grant code of the goods
+    std::string feeSign;    // "$" marks dollar prices
+    std::string feeForSDK;  // the price as a decimal number text
+    std::string feeForShow; // made from feeSign and feeForSDK when empty
+    int32_t function = 0;   // grant code of the goods
     int32_t number = 0;
     std::string extraArgs;
     float discount = 0.0f;

@@ -29,8 +29,10 @@ struct ClassState {
     bool isInPurchasing = false;
     std::string lastCloudPackID;
     Vrel::AutoSaveDict<std::string, int32_t> purchaseSuccessCount{PurchaseManager::kPurchaseSuccessCountKey, {}};
-    Vrel::AutoSaveDict<int32_t, int32_t> purchaseSuccessFunctionCount{PurchaseManager::kPurchaseSuccessFunctionCountKey, {}};
-    Vrel::AutoSaveHashSet<std::string> hasDeliveredNonConsumedItem{PurchaseManager::kHasDeliveredNonConsumedItemKey, {}};
+    Vrel::AutoSaveDict<int32_t, int32_t> purchaseSuccessFunctionCount{PurchaseManager::kPurchaseSuccessFunctionCountKey,
+                                                                      {}};
+    Vrel::AutoSaveHashSet<std::string> hasDeliveredNonConsumedItem{PurchaseManager::kHasDeliveredNonConsumedItemKey,
+                                                                   {}};
     Vrel::AutoSaveHashSet<std::string> hasDeliveredOrder{PurchaseManager::kHasDeliveredOrderKey, {}};
     Vrel::AutoSaveValue<int32_t> lastChangePurchaseFeeVersion{PurchaseManager::kLastChangePurchaseFeeVersionKey, 0};
     float autoRefreshChangeFeeNoticeInterval = 0.0f;

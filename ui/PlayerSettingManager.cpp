@@ -19,8 +19,10 @@ void PlayerSettingManager::ToText(engine::Text* text, TextAction act) {
         if (target.alive()) act();
     };
     auto& table = ChangeleLanguageTextDic;
-    if (table.ContainsKey(id)) table.dic[id] = std::move(filed);
-    else table.Add(id, std::move(filed));
+    if (table.ContainsKey(id))
+        table.dic[id] = std::move(filed);
+    else
+        table.Add(id, std::move(filed));
     act();
 }
 

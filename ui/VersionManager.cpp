@@ -34,8 +34,10 @@ Flags Compute() {
     Vrel::VrelInitArgs::Init();
     const std::string text = Vrel::VrelInitArgs::GetBase("VersionChannelType")["Type"].AsString();
     if (!text.empty()) {
-        if (auto parsed = VersionManager::ParseChannelType(text)) f.channel = *parsed;
-        else engine::Log::Warning("VersionManager: unknown channel type '" + text + "', using the overseas build");
+        if (auto parsed = VersionManager::ParseChannelType(text))
+            f.channel = *parsed;
+        else
+            engine::Log::Warning("VersionManager: unknown channel type '" + text + "', using the overseas build");
     }
     if (SDKManager::GetPlatformResStringUserArgs() == "NoPurchase") f.channel = 3;
 
@@ -74,8 +76,8 @@ const Flags& F() {
 } // namespace
 
 std::optional<int32_t> VersionManager::ParseChannelType(std::string_view text) {
-    static constexpr std::string_view kTexts[] = {"海外", "国内Android官网", "国内Android渠道", "国内Android官网内购审核",
-                                                  "国内iOS"};
+    static constexpr std::string_view kTexts[] = {"海外", "国内Android官网", "国内Android渠道",
+                                                  "国内Android官网内购审核", "国内iOS"};
     for (int32_t i = 0; i < 5; ++i)
         if (text == kTexts[i]) return i;
     int32_t value = 0;

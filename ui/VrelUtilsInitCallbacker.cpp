@@ -10,10 +10,10 @@
 #include "ui/VersionManager.h"
 
 void VrelUtilsInitCallbacker::Register() {
-    Vrel::VrelUtils::RegisterInitCallbackerClass(
-        kClassName, []() -> std::unique_ptr<Vrel::BaseVrelUtilsInitCallbacker> {
-            return std::make_unique<VrelUtilsInitCallbacker>();
-        });
+    Vrel::VrelUtils::RegisterInitCallbackerClass(kClassName,
+                                                 []() -> std::unique_ptr<Vrel::BaseVrelUtilsInitCallbacker> {
+                                                     return std::make_unique<VrelUtilsInitCallbacker>();
+                                                 });
 }
 
 void VrelUtilsInitCallbacker::OnPreInit() {

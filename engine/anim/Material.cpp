@@ -87,8 +87,7 @@ bool Material::FromJson(const OrderedJson& json, Material& out, std::string* err
                 continue;
             }
             Color color;
-            if (!ReadColor(*p, color))
-                return fail("property \"" + p.key() + "\" is neither a number nor a colour");
+            if (!ReadColor(*p, color)) return fail("property \"" + p.key() + "\" is neither a number nor a colour");
             made.colors_[p.key()] = color;
         }
     }

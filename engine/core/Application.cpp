@@ -103,8 +103,10 @@ void Application::ClearQuit() { S().quit = false; }
 
 void Application::OpenURL(const std::string& url) {
     auto& s = S();
-    if (s.urlOpener) s.urlOpener(url);
-    else Log::Info("OpenURL: " + url);
+    if (s.urlOpener)
+        s.urlOpener(url);
+    else
+        Log::Info("OpenURL: " + url);
 }
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { S().urlOpener = std::move(opener); }
 

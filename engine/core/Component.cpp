@@ -70,7 +70,8 @@ void Component::StopAllRoutines() {
 }
 
 size_t Component::RunningRoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.routine.done(); }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.routine.done(); }));
 }
 
 void Component::StepRoutines() {

@@ -47,7 +47,7 @@ public:
             std::string name;
             if constexpr (requires { T::kTypeName; }) name = T::kTypeName;
             ComponentTypeInfo& i = Add(typeid(T), std::move(name), std::move(factory));
-            if constexpr (requires(ComponentTypeInfo& ti) { T::Describe(ti); }) T::Describe(i);
+            if constexpr (requires(ComponentTypeInfo & ti) { T::Describe(ti); }) T::Describe(i);
             return &i;
         }();
         return *info;

@@ -49,8 +49,8 @@ void EngineState::Guard(const char* what, const Component* c, const std::functio
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::Exception(std::string(what) + " of " + (c && c->typeInfo() ? c->typeInfo()->name : "component") +
-                       " on '" + (c && c->gameObject() ? c->gameObject()->name() : "") + "': " + e.what());
+        Log::Exception(std::string(what) + " of " + (c && c->typeInfo() ? c->typeInfo()->name : "component") + " on '" +
+                       (c && c->gameObject() ? c->gameObject()->name() : "") + "': " + e.what());
     } catch (...) {
         Log::Exception(std::string(what) + " threw an unknown exception");
     }
@@ -158,8 +158,10 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
 }
 
 void EngineState::DestroyObjectNow(Object* obj) {
-    if (auto* go = dynamic_cast<GameObject*>(obj)) DestroyGameObjectNow(go);
-    else if (auto* c = dynamic_cast<Component*>(obj)) DestroyComponentNow(c);
+    if (auto* go = dynamic_cast<GameObject*>(obj))
+        DestroyGameObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(obj))
+        DestroyComponentNow(c);
 }
 
 void EngineState::RunHooks(FramePhase phase) {
@@ -291,8 +293,9 @@ HookId Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
     auto& s = EngineState::Get();
     HookId id = s.nextHookId++;
     EngineState::Hook h{id, phase, order, std::move(fn)};
-    auto pos = std::upper_bound(s.hooks.begin(), s.hooks.end(), h,
-                                [](const EngineState::Hook& a, const EngineState::Hook& b) { return a.order < b.order; });
+    auto pos =
+        std::upper_bound(s.hooks.begin(), s.hooks.end(), h,
+                         [](const EngineState::Hook& a, const EngineState::Hook& b) { return a.order < b.order; });
     s.hooks.insert(pos, std::move(h));
     return id;
 }
@@ -326,13 +329,13 @@ template <class Fn> void ForEachComponentInScenes(Fn&& fn) {
 } // namespace
 
 void Engine::NotifyApplicationPause(bool paused) {
-    ForEachComponentInScenes([&](Component& c) {
-        EngineState::Guard("OnApplicationPause", &c, [&] { c.OnApplicationPause(paused); });
-    });
+    ForEachComponentInScenes(
+        [&](Component& c) { EngineState::Guard("OnApplicationPause", &c, [&] { c.OnApplicationPause(paused); }); });
 }
 
 void Engine::NotifyApplicationQuit() {
-    ForEachComponentInScenes([](Component& c) { EngineState::Guard("OnApplicationQuit", &c, [&] { c.OnApplicationQuit(); }); });
+    ForEachComponentInScenes(
+        [](Component& c) { EngineState::Guard("OnApplicationQuit", &c, [&] { c.OnApplicationQuit(); }); });
 }
 
 void EngineState::ResetAll() {
@@ -370,7 +373,9 @@ void Engine::Reset() { EngineState::Get().ResetAll(); }
 
 // ---- Time -------------------------------------------------------------------------------------
 float Time::deltaTime() { return EngineState::Get().deltaTime; }
-float Time::unscaledDeltaTime() { return EngineState::Get().inFixedStep ? EngineState::Get().fixedDeltaTime : EngineState::Get().unscaledDeltaTime; }
+float Time::unscaledDeltaTime() {
+    return EngineState::Get().inFixedStep ? EngineState::Get().fixedDeltaTime : EngineState::Get().unscaledDeltaTime;
+}
 float Time::time() { return EngineState::Get().inFixedStep ? EngineState::Get().fixedTime : EngineState::Get().time; }
 float Time::unscaledTime() { return EngineState::Get().unscaledTime; }
 float Time::fixedTime() { return EngineState::Get().fixedTime; }

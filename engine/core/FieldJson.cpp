@@ -34,12 +34,36 @@ public:
         case FieldKind::Float: out = ShortestFloat(f.as<float>()); break;
         case FieldKind::Double: out = std::isfinite(f.as<double>()) ? f.as<double>() : 0.0; break;
         case FieldKind::String: out = f.as<std::string>(); break;
-        case FieldKind::Vector2: { auto& v = f.as<Vector2>(); Vec(out, {{"x", v.x}, {"y", v.y}}); break; }
-        case FieldKind::Vector3: { auto& v = f.as<Vector3>(); Vec(out, {{"x", v.x}, {"y", v.y}, {"z", v.z}}); break; }
-        case FieldKind::Vector4: { auto& v = f.as<Vector4>(); Vec(out, {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}); break; }
-        case FieldKind::Quaternion: { auto& v = f.as<Quaternion>(); Vec(out, {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}); break; }
-        case FieldKind::Color: { auto& v = f.as<Color>(); Vec(out, {{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}}); break; }
-        case FieldKind::Rect: { auto& v = f.as<Rect>(); Vec(out, {{"x", v.x}, {"y", v.y}, {"width", v.width}, {"height", v.height}}); break; }
+        case FieldKind::Vector2: {
+            auto& v = f.as<Vector2>();
+            Vec(out, {{"x", v.x}, {"y", v.y}});
+            break;
+        }
+        case FieldKind::Vector3: {
+            auto& v = f.as<Vector3>();
+            Vec(out, {{"x", v.x}, {"y", v.y}, {"z", v.z}});
+            break;
+        }
+        case FieldKind::Vector4: {
+            auto& v = f.as<Vector4>();
+            Vec(out, {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}});
+            break;
+        }
+        case FieldKind::Quaternion: {
+            auto& v = f.as<Quaternion>();
+            Vec(out, {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}});
+            break;
+        }
+        case FieldKind::Color: {
+            auto& v = f.as<Color>();
+            Vec(out, {{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}});
+            break;
+        }
+        case FieldKind::Rect: {
+            auto& v = f.as<Rect>();
+            Vec(out, {{"x", v.x}, {"y", v.y}, {"width", v.width}, {"height", v.height}});
+            break;
+        }
         case FieldKind::Enum: out = f.ops->getInt(f.ptr); break;
         case FieldKind::Ref: out = nullptr; break;
         case FieldKind::List: {
@@ -126,9 +150,12 @@ public:
     bool Read(const Field& f, const OrderedJson& in) {
         switch (f.kind()) {
         case FieldKind::Bool:
-            if (in.is_boolean()) f.as<bool>() = in.get<bool>();
-            else if (in.is_number_integer()) f.as<bool>() = in.get<int64_t>() != 0;
-            else return Fail("expected a boolean");
+            if (in.is_boolean())
+                f.as<bool>() = in.get<bool>();
+            else if (in.is_number_integer())
+                f.as<bool>() = in.get<int64_t>() != 0;
+            else
+                return Fail("expected a boolean");
             return true;
         case FieldKind::Int: {
             int64_t v = 0;
@@ -155,10 +182,22 @@ public:
             if (!in.is_string()) return Fail("expected a string");
             f.as<std::string>() = in.get<std::string>();
             return true;
-        case FieldKind::Vector2: { auto& v = f.as<Vector2>(); return Parts(in, {{"x", &v.x}, {"y", &v.y}}); }
-        case FieldKind::Vector3: { auto& v = f.as<Vector3>(); return Parts(in, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}}); }
-        case FieldKind::Vector4: { auto& v = f.as<Vector4>(); return Parts(in, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}, {"w", &v.w}}); }
-        case FieldKind::Quaternion: { auto& v = f.as<Quaternion>(); return Parts(in, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}, {"w", &v.w}}); }
+        case FieldKind::Vector2: {
+            auto& v = f.as<Vector2>();
+            return Parts(in, {{"x", &v.x}, {"y", &v.y}});
+        }
+        case FieldKind::Vector3: {
+            auto& v = f.as<Vector3>();
+            return Parts(in, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}});
+        }
+        case FieldKind::Vector4: {
+            auto& v = f.as<Vector4>();
+            return Parts(in, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}, {"w", &v.w}});
+        }
+        case FieldKind::Quaternion: {
+            auto& v = f.as<Quaternion>();
+            return Parts(in, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}, {"w", &v.w}});
+        }
         case FieldKind::Color: {
             if (in.is_string()) {
                 auto c = Color::ParseHtml(in.get<std::string>());
@@ -169,7 +208,10 @@ public:
             auto& v = f.as<Color>();
             return Parts(in, {{"r", &v.r}, {"g", &v.g}, {"b", &v.b}, {"a", &v.a}});
         }
-        case FieldKind::Rect: { auto& v = f.as<Rect>(); return Parts(in, {{"x", &v.x}, {"y", &v.y}, {"width", &v.width}, {"height", &v.height}}); }
+        case FieldKind::Rect: {
+            auto& v = f.as<Rect>();
+            return Parts(in, {{"x", &v.x}, {"y", &v.y}, {"width", &v.width}, {"height", &v.height}});
+        }
         case FieldKind::Enum:
             if (!in.is_number_integer()) return Fail("expected an integer");
             f.ops->setInt(f.ptr, in.get<int64_t>());

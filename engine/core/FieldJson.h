@@ -27,9 +27,8 @@ bool FieldFromJson(const Field& field, const nlohmann::ordered_json& in, std::st
 template <class T> void ToJson(T& value, nlohmann::ordered_json& out) {
     FieldToJson(Field{"", &value, &OpsOf<T>(), {}}, out);
 }
-template <class T>
-bool FromJson(T& value, const nlohmann::ordered_json& in, std::string* error = nullptr,
-              const JsonReadOptions& options = {}) {
+template <class T> bool FromJson(T& value, const nlohmann::ordered_json& in, std::string* error = nullptr,
+                                 const JsonReadOptions& options = {}) {
     return FieldFromJson(Field{"", &value, &OpsOf<T>(), {}}, in, error, options);
 }
 // Text forms of the same.

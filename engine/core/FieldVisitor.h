@@ -24,17 +24,31 @@ class FieldVisitor;
 class RefBase;
 
 enum class FieldKind {
-    Bool, Int, Int64, Float, Double, String,
-    Vector2, Vector3, Vector4, Quaternion, Color, Rect,
-    Enum, Ref, List, Map, Record,
+    Bool,
+    Int,
+    Int64,
+    Float,
+    Double,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    Rect,
+    Enum,
+    Ref,
+    List,
+    Map,
+    Record,
 };
 
 // Per-field options. `ordinal` is a table cell position; `flags` carry visitor-specific marks.
 struct FieldOptions {
     int ordinal = -1;
     uint32_t flags = 0;
-    static constexpr uint32_t NotSaved = 1u << 0;   // cloned, not written to records
-    static constexpr uint32_t NotCloned = 1u << 1;  // written to records, not copied on Instantiate
+    static constexpr uint32_t NotSaved = 1u << 0;  // cloned, not written to records
+    static constexpr uint32_t NotCloned = 1u << 1; // written to records, not copied on Instantiate
 };
 
 struct Field;
@@ -99,11 +113,12 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T> struct IsMap : std::false_type {};
 template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-template <class K, class V, class H, class E, class A> struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+template <class K, class V, class H, class E, class A> struct IsMap<std::unordered_map<K, V, H, E, A>>
+    : std::true_type {};
 
 template <class T, class = void> struct HasFields : std::false_type {};
-template <class T>
-struct HasFields<T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<FieldVisitor&>()))>> : std::true_type {};
+template <class T> struct HasFields<T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<FieldVisitor&>()))>>
+    : std::true_type {};
 
 template <class T> struct IsRef;
 
@@ -113,23 +128,36 @@ std::string FormatMapKey(int64_t v);
 template <class T> void CopyAssign(void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); }
 
 template <class T> constexpr FieldKind ScalarKind() {
-    if constexpr (std::is_same_v<T, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int32_t>) return FieldKind::Int;
-    else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, long long>) return FieldKind::Int64;
-    else if constexpr (std::is_same_v<T, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<T, double>) return FieldKind::Double;
-    else if constexpr (std::is_same_v<T, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<T, Vector2>) return FieldKind::Vector2;
-    else if constexpr (std::is_same_v<T, Vector3>) return FieldKind::Vector3;
-    else if constexpr (std::is_same_v<T, Vector4>) return FieldKind::Vector4;
-    else if constexpr (std::is_same_v<T, Quaternion>) return FieldKind::Quaternion;
-    else if constexpr (std::is_same_v<T, Color>) return FieldKind::Color;
-    else if constexpr (std::is_same_v<T, Rect>) return FieldKind::Rect;
-    else return FieldKind::Record;
+    if constexpr (std::is_same_v<T, bool>)
+        return FieldKind::Bool;
+    else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int32_t>)
+        return FieldKind::Int;
+    else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, long long>)
+        return FieldKind::Int64;
+    else if constexpr (std::is_same_v<T, float>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<T, double>)
+        return FieldKind::Double;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return FieldKind::Vector2;
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return FieldKind::Vector3;
+    else if constexpr (std::is_same_v<T, Vector4>)
+        return FieldKind::Vector4;
+    else if constexpr (std::is_same_v<T, Quaternion>)
+        return FieldKind::Quaternion;
+    else if constexpr (std::is_same_v<T, Color>)
+        return FieldKind::Color;
+    else if constexpr (std::is_same_v<T, Rect>)
+        return FieldKind::Rect;
+    else
+        return FieldKind::Record;
 }
 } // namespace detail
 
-template <class T> struct FieldTraits;  // specialised for Ref<T> in Ref.h
+template <class T> struct FieldTraits; // specialised for Ref<T> in Ref.h
 
 template <class T> const FieldOps& OpsOf() {
     static const FieldOps ops = [] {
@@ -159,8 +187,10 @@ template <class T> const FieldOps& OpsOf() {
             o.forEach = [](void* p, const std::function<void(const std::string&, const Field&)>& fn) {
                 for (auto& [k, v] : *static_cast<T*>(p)) {
                     std::string key;
-                    if constexpr (std::is_same_v<K, std::string>) key = k;
-                    else key = detail::FormatMapKey(static_cast<int64_t>(k));
+                    if constexpr (std::is_same_v<K, std::string>)
+                        key = k;
+                    else
+                        key = detail::FormatMapKey(static_cast<int64_t>(k));
                     fn(key, Field{"", &v, &OpsOf<V>(), {}});
                 }
             };

@@ -20,7 +20,9 @@ std::shared_ptr<GameObject> EngineState::NewObject(std::string name, bool isTemp
     return go;
 }
 
-GameObject* GameObject::Create(std::string name) { return Create(std::move(name), EngineState::Get().EnsureActiveScene()); }
+GameObject* GameObject::Create(std::string name) {
+    return Create(std::move(name), EngineState::Get().EnsureActiveScene());
+}
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
     if (!scene) scene = EngineState::Get().EnsureActiveScene();
@@ -31,7 +33,9 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
     return go.get();
 }
 
-std::shared_ptr<GameObject> GameObject::CreateTemplate(std::string name) { return EngineState::NewObject(std::move(name), true); }
+std::shared_ptr<GameObject> GameObject::CreateTemplate(std::string name) {
+    return EngineState::NewObject(std::move(name), true);
+}
 
 GameObject* GameObject::AddChild(std::string name) {
     auto child = EngineState::NewObject(std::move(name), template_);
@@ -70,7 +74,8 @@ void GameObject::Attach(std::shared_ptr<Component> c, const ComponentTypeInfo* i
 Component* GameObject::AddComponent(std::string_view typeName) {
     const ComponentTypeInfo* info = ComponentRegistry::Find(typeName);
     if (!info || !info->create) {
-        Log::Error("AddComponent: unknown or abstract component type '" + std::string(typeName) + "' on '" + name_ + "'");
+        Log::Error("AddComponent: unknown or abstract component type '" + std::string(typeName) + "' on '" + name_ +
+                   "'");
         return nullptr;
     }
     auto c = info->create();
@@ -243,9 +248,7 @@ public:
             for (size_t i = 0; i < n; ++i) Visit(f.ops->element(f.ptr, i));
             return;
         }
-        case FieldKind::Map:
-            f.ops->forEach(f.ptr, [&](const std::string&, const Field& v) { Visit(v); });
-            return;
+        case FieldKind::Map: f.ops->forEach(f.ptr, [&](const std::string&, const Field& v) { Visit(v); }); return;
         case FieldKind::Record: f.ops->visitFields(f.ptr, *this); return;
         default: return;
         }

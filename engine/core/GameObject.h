@@ -32,9 +32,8 @@ public:
     // Components of a type on the objects of all loaded scenes.
     template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
-        for (Component* c : FindComponentsOfType(includeInactive, [](Component* x) -> Component* {
-                 return dynamic_cast<T*>(x) ? x : nullptr;
-             }))
+        for (Component* c : FindComponentsOfType(
+                 includeInactive, [](Component* x) -> Component* { return dynamic_cast<T*>(x) ? x : nullptr; }))
             out.push_back(dynamic_cast<T*>(c));
         return out;
     }

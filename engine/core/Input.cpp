@@ -81,7 +81,8 @@ void Input::BeginFrame() {
     if (s.pointerFed) s.pointer = s.fedPointer;
     s.pointerFed = false;
     // touches that ended last frame are gone; the rest become stationary unless fed again
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2();

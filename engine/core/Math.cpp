@@ -75,8 +75,12 @@ Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
     if (m > maxLength && m > 0) return Vector3(v / m * maxLength);
     return v;
 }
-Vector3 Vector3::Min(const Vector3& a, const Vector3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-Vector3 Vector3::Max(const Vector3& a, const Vector3& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+Vector3 Vector3::Min(const Vector3& a, const Vector3& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vector3 Vector3::Max(const Vector3& a, const Vector3& b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
 
 // ---- Quaternion ----
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
@@ -101,7 +105,9 @@ Quaternion Quaternion::Inverse(const Quaternion& q) {
     if (n < 1e-12f) return identity();
     return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
 }
-float Quaternion::Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float Quaternion::Dot(const Quaternion& a, const Quaternion& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.0f);
     return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;

@@ -2,10 +2,10 @@
 // Vector, rotation and colour types on glm, with the conventions the game's logic assumes:
 // left-handed axes (x right, y up, z forward), angles in degrees, Euler angles applied z, then x,
 // then y.
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include <optional>
 #include <string>
@@ -164,10 +164,10 @@ struct Mathf {
     static float PingPong(float t, float length);
     static float Sign(float f) { return f >= 0 ? 1.0f : -1.0f; }
     // Critically damped spring towards target; velocity is carried between calls.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float deltaTime, float maxSpeed = Infinity);
-    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                              float smoothTime, float deltaTime, float maxSpeed = Infinity);
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                            float maxSpeed = Infinity);
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                              float deltaTime, float maxSpeed = Infinity);
 };
 
 } // namespace engine

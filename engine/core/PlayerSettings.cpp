@@ -41,10 +41,14 @@ void EnsureLoaded() {
             continue;
         }
         auto it = v.begin();
-        if (it.key() == "int" && it->is_number_integer()) s.values[key] = it->get<int>();
-        else if (it.key() == "float" && it->is_number()) s.values[key] = it->get<float>();
-        else if (it.key() == "text" && it->is_string()) s.values[key] = it->get<std::string>();
-        else Log::Warning("Player settings: entry '" + key + "' has an unknown type; skipped");
+        if (it.key() == "int" && it->is_number_integer())
+            s.values[key] = it->get<int>();
+        else if (it.key() == "float" && it->is_number())
+            s.values[key] = it->get<float>();
+        else if (it.key() == "text" && it->is_string())
+            s.values[key] = it->get<std::string>();
+        else
+            Log::Warning("Player settings: entry '" + key + "' has an unknown type; skipped");
     }
 }
 template <class T> std::optional<T> Get(const std::string& key) {
@@ -91,9 +95,12 @@ bool PlayerSettings::Save() {
     OrderedJson out = OrderedJson::object();
     for (auto& [key, v] : S().values) {
         OrderedJson e = OrderedJson::object();
-        if (auto* i = std::get_if<int>(&v)) e["int"] = *i;
-        else if (auto* f = std::get_if<float>(&v)) e["float"] = *f;
-        else e["text"] = std::get<std::string>(v);
+        if (auto* i = std::get_if<int>(&v))
+            e["int"] = *i;
+        else if (auto* f = std::get_if<float>(&v))
+            e["float"] = *f;
+        else
+            e["text"] = std::get<std::string>(v);
         out[key] = std::move(e);
     }
     return Json::WriteFile(Application::playerSettingsPath(), out, 1);

@@ -44,7 +44,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
 
 float Random::value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1); }
 
-float Random::Range(float minInclusive, float maxInclusive) { return minInclusive + (maxInclusive - minInclusive) * value(); }
+float Random::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * value();
+}
 
 Random& Random::Gameplay() {
     static Random r(12345);

@@ -14,8 +14,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* obj) { Reset(obj); }
     Ref(const std::shared_ptr<T>& obj) : ptr_(obj) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& other)
+        : ptr_(other.weak()) {}
 
     T* get() const {
         auto p = ptr_.lock();

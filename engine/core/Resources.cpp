@@ -64,25 +64,33 @@ bool BuildNode(const OrderedJson& node, GameObject& go, const std::string& file,
     if (auto it = node.find("name"); it != node.end() && it->is_string()) go.setName(it->get<std::string>());
     if (auto it = node.find("tag"); it != node.end() && it->is_string()) go.setTag(it->get<std::string>());
     if (auto it = node.find("layer"); it != node.end()) {
-        if (it->is_number_integer()) go.setLayer(it->get<int>());
-        else if (it->is_string()) go.setLayer(std::max(0, LayerMask::NameToLayer(it->get<std::string>())));
+        if (it->is_number_integer())
+            go.setLayer(it->get<int>());
+        else if (it->is_string())
+            go.setLayer(std::max(0, LayerMask::NameToLayer(it->get<std::string>())));
     }
     Transform* t = go.transform();
     std::string err;
     if (auto it = node.find("position"); it != node.end()) {
         Vector3 p;
-        if (FromJson(p, *it, &err)) t->setLocalPosition(p);
-        else Log::Error("Template '" + file + "': " + where + ".position " + err);
+        if (FromJson(p, *it, &err))
+            t->setLocalPosition(p);
+        else
+            Log::Error("Template '" + file + "': " + where + ".position " + err);
     }
     if (auto it = node.find("rotation"); it != node.end()) {
         Vector3 e;
-        if (FromJson(e, *it, &err)) t->setLocalEulerAngles(e);
-        else Log::Error("Template '" + file + "': " + where + ".rotation " + err);
+        if (FromJson(e, *it, &err))
+            t->setLocalEulerAngles(e);
+        else
+            Log::Error("Template '" + file + "': " + where + ".rotation " + err);
     }
     if (auto it = node.find("scale"); it != node.end()) {
         Vector3 s = Vector3::one();
-        if (FromJson(s, *it, &err)) t->setLocalScale(s);
-        else Log::Error("Template '" + file + "': " + where + ".scale " + err);
+        if (FromJson(s, *it, &err))
+            t->setLocalScale(s);
+        else
+            Log::Error("Template '" + file + "': " + where + ".scale " + err);
     }
     if (auto it = node.find("components"); it != node.end() && it->is_array()) {
         for (size_t i = 0; i < it->size(); ++i) {
@@ -150,7 +158,8 @@ std::shared_ptr<GameObject> LoadJsonTemplate(const std::string& path, const std:
     for (auto& r : refs) {
         Object* target = ResolveTarget(*root, r.target);
         if (!target) {
-            Log::Error("Template '" + file + "': " + r.where + " refers to '" + r.target + "', which is not in the template");
+            Log::Error("Template '" + file + "': " + r.where + " refers to '" + r.target +
+                       "', which is not in the template");
             continue;
         }
         bool set = r.field.ops->setRef(r.field.ptr, target);
@@ -158,8 +167,7 @@ std::shared_ptr<GameObject> LoadJsonTemplate(const std::string& path, const std:
         if (auto* go = dynamic_cast<GameObject*>(target); !set && go)
             for (auto& c : go->components())
                 if ((set = r.field.ops->setRef(r.field.ptr, c.get()))) break;
-        if (!set)
-            Log::Error("Template '" + file + "': " + r.where + " refers to '" + r.target + "' of the wrong type");
+        if (!set) Log::Error("Template '" + file + "': " + r.where + " refers to '" + r.target + "' of the wrong type");
     }
     return root;
 }
@@ -171,7 +179,8 @@ void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builde
 }
 
 bool Resources::HasTemplate(const std::string& path) {
-    return S().builders.count(path) || S().templates.count(path) || FileSystem::IsFile(Application::dataPath() + "/" + path + ".prefab");
+    return S().builders.count(path) || S().templates.count(path) ||
+           FileSystem::IsFile(Application::dataPath() + "/" + path + ".prefab");
 }
 
 std::optional<std::string> Resources::Resolve(const std::string& path) {

@@ -10,10 +10,18 @@
 namespace engine {
 
 struct NextFrame {};
-struct WaitForSeconds { float seconds; };
-struct WaitForSecondsRealtime { float seconds; };
-struct WaitUntil { std::function<bool()> condition; };
-struct WaitWhile { std::function<bool()> condition; };
+struct WaitForSeconds {
+    float seconds;
+};
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+struct WaitWhile {
+    std::function<bool()> condition;
+};
 
 class Routine {
 public:

@@ -146,7 +146,9 @@ void EngineState::AdvanceAsyncLoads() {
     if (op->framesLoaded_ < frames) {
         ++op->framesLoaded_;
         // exactly 0.9 at the last step: callers wait for ">= 0.9"
-        op->progress_ = op->framesLoaded_ == frames ? 0.9f : 0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(frames);
+        op->progress_ = op->framesLoaded_ == frames
+                            ? 0.9f
+                            : 0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(frames);
         return;
     }
     if (!op->allowSceneActivation) return;

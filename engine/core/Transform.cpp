@@ -37,12 +37,8 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-void Transform::setPosition(const Vector3& p) {
-    setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::setPosition(const Vector3& p) { setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 Quaternion Transform::rotation() const {
     return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
 }
@@ -68,17 +64,23 @@ Vector3 Transform::TransformVector(const Vector3& v) const {
 }
 
 void Transform::Translate(const Vector3& d, Space space) {
-    if (space == Space::World) setPosition(Vector3(position() + d));
-    else setPosition(Vector3(position() + TransformDirection(d)));
+    if (space == Space::World)
+        setPosition(Vector3(position() + d));
+    else
+        setPosition(Vector3(position() + TransformDirection(d)));
 }
 void Transform::Rotate(const Vector3& eulers, Space space) {
     Quaternion q = Quaternion::Euler(eulers);
-    if (space == Space::Self) setLocalRotation(localRotation_ * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
 }
 void Transform::Rotate(const Vector3& axis, float angle, Space space) {
-    if (space == Space::Self) setLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
-    else setRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    else
+        setRotation(Quaternion::AngleAxis(angle, axis) * rotation());
 }
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
     Quaternion q = Quaternion::AngleAxis(angle, axis);
@@ -110,7 +112,8 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto* list = parent_ ? &parent_->children_ : (gameObject()->scene() ? &gameObject()->scene()->roots_ : nullptr);
+    const auto* list =
+        parent_ ? &parent_->children_ : (gameObject()->scene() ? &gameObject()->scene()->roots_ : nullptr);
     if (!list) return 0;
     for (size_t i = 0; i < list->size(); ++i)
         if ((*list)[i].get() == gameObject()) return static_cast<int>(i);
@@ -171,8 +174,10 @@ void Transform::AdoptChild(std::shared_ptr<GameObject> child, int index) {
         std::erase_if(s->roots_, [&](auto& p) { return p == child; });
     }
     ct->parent_ = this;
-    if (index < 0 || index > childCount()) children_.push_back(child);
-    else children_.insert(children_.begin() + index, child);
+    if (index < 0 || index > childCount())
+        children_.push_back(child);
+    else
+        children_.insert(children_.begin() + index, child);
     Scene* scene = gameObject()->scene();
     child->WalkTree(true, [&](const GameObject& g) {
         const_cast<GameObject&>(g).scene_ = scene;

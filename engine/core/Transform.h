@@ -20,11 +20,20 @@ public:
     ~Transform() override;
 
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; Changed(); }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); Changed(); }
+    void setLocalRotation(const Quaternion& q) {
+        localRotation_ = q.normalized();
+        Changed();
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Changed();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(const Vector3& e) { setLocalRotation(Quaternion::Euler(e)); }
 

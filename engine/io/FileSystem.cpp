@@ -23,8 +23,7 @@ std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
-void Fail(std::string_view what, const fs::path& path, std::string_view reason)
-{
+void Fail(std::string_view what, const fs::path& path, std::string_view reason) {
     std::string message = "FileSystem: ";
     message += what;
     message += ' ';
@@ -44,27 +43,22 @@ struct Fd {
     explicit Fd(int f) : fd(f) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
     }
     // Closes now and reports the result (close can report a delayed write error).
-    int Close()
-    {
+    int Close() {
         int r = ::close(fd);
         fd = -1;
         return r;
     }
 };
 
-bool WriteAll(int fd, const char* data, size_t size, int& err)
-{
+bool WriteAll(int fd, const char* data, size_t size, int& err) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             err = errno;
             return false;
         }
@@ -81,10 +75,8 @@ public:
     int Error() const { return error_; }
 
 protected:
-    int_type overflow(int_type ch) override
-    {
-        if (!Drain())
-            return traits_type::eof();
+    int_type overflow(int_type ch) override {
+        if (!Drain()) return traits_type::eof();
         if (!traits_type::eq_int_type(ch, traits_type::eof())) {
             *pptr() = traits_type::to_char_type(ch);
             pbump(1);
@@ -92,11 +84,9 @@ protected:
         return traits_type::not_eof(ch);
     }
 
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
         if (n >= static_cast<std::streamsize>(sizeof(buffer_))) {
-            if (!Drain() || !WriteAll(fd_, s, static_cast<size_t>(n), error_))
-                return 0;
+            if (!Drain() || !WriteAll(fd_, s, static_cast<size_t>(n), error_)) return 0;
             return n;
         }
         return std::streambuf::xsputn(s, n);
@@ -105,13 +95,10 @@ protected:
     int sync() override { return Drain() ? 0 : -1; }
 
 private:
-    bool Drain()
-    {
-        if (error_ != 0)
-            return false;
+    bool Drain() {
+        if (error_ != 0) return false;
         size_t pending = static_cast<size_t>(pptr() - pbase());
-        if (pending > 0 && !WriteAll(fd_, pbase(), pending, error_))
-            return false;
+        if (pending > 0 && !WriteAll(fd_, pbase(), pending, error_)) return false;
         setp(buffer_, buffer_ + sizeof(buffer_));
         return true;
     }
@@ -124,74 +111,60 @@ private:
 std::atomic<unsigned> g_tempCounter{0};
 
 // A name beside `path` that no one else uses: ".<name>.<tag>-<pid>-<n>".
-fs::path SiblingName(const fs::path& path, std::string_view tag)
-{
-    std::string name = "." + path.filename().string() + "." + std::string(tag) + "-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(g_tempCounter.fetch_add(1));
+fs::path SiblingName(const fs::path& path, std::string_view tag) {
+    std::string name = "." + path.filename().string() + "." + std::string(tag) + "-" + std::to_string(::getpid()) +
+                       "-" + std::to_string(g_tempCounter.fetch_add(1));
     return path.parent_path() / name;
 }
 
-void SyncFolder(const fs::path& folder)
-{
+void SyncFolder(const fs::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
-fs::path Normalised(const fs::path& path)
-{
+fs::path Normalised(const fs::path& path) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(path, ec);
-    if (ec)
-        p = fs::absolute(path, ec).lexically_normal();
+    if (ec) p = fs::absolute(path, ec).lexically_normal();
     return p;
 }
 
 // True when `inner` is `outer` or lies below it.
-bool IsWithin(const fs::path& inner, const fs::path& outer)
-{
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
     fs::path a = Normalised(inner);
     fs::path b = Normalised(outer);
     auto ai = a.begin();
     for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
-        if (bi->empty())
-            continue; // trailing separator
-        if (ai == a.end() || *ai != *bi)
-            return false;
+        if (bi->empty()) continue; // trailing separator
+        if (ai == a.end() || *ai != *bi) return false;
     }
     return true;
 }
 
-bool IsRoot(const fs::path& path)
-{
+bool IsRoot(const fs::path& path) {
     fs::path p = Normalised(path);
     return p == p.root_path();
 }
 
-bool ReadFd(int fd, std::vector<uint8_t>& out, int& err)
-{
+bool ReadFd(int fd, std::vector<uint8_t>& out, int& err) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        out.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     uint8_t chunk[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof(chunk));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             err = errno;
             return false;
         }
-        if (n == 0)
-            return true;
+        if (n == 0) return true;
         out.insert(out.end(), chunk, chunk + n);
     }
 }
 
-bool CopyFileAtomically(const fs::path& from, const fs::path& to)
-{
+bool CopyFileAtomically(const fs::path& from, const fs::path& to) {
     Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) {
         Fail("cannot open", from, ErrnoText(errno));
@@ -203,30 +176,24 @@ bool CopyFileAtomically(const fs::path& from, const fs::path& to)
         for (;;) {
             ssize_t n = ::read(in.fd, chunk, sizeof(chunk));
             if (n < 0) {
-                if (errno == EINTR)
-                    continue;
+                if (errno == EINTR) continue;
                 readError = errno;
                 return false;
             }
-            if (n == 0)
-                return true;
-            if (!out.write(chunk, n))
-                return false;
+            if (n == 0) return true;
+            if (!out.write(chunk, n)) return false;
         }
     });
-    if (readError != 0)
-        Fail("cannot read", from, ErrnoText(readError));
+    if (readError != 0) Fail("cannot read", from, ErrnoText(readError));
     if (ok) {
         struct stat st {};
-        if (::fstat(in.fd, &st) == 0)
-            ::chmod(to.c_str(), st.st_mode & 07777);
+        if (::fstat(in.fd, &st) == 0) ::chmod(to.c_str(), st.st_mode & 07777);
     }
     return ok;
 }
 
 // Copies a file to `to`, which may be replaced only when `overwrite` and never when a folder.
-bool CopyFileOver(const fs::path& from, const fs::path& to, bool overwrite)
-{
+bool CopyFileOver(const fs::path& from, const fs::path& to, bool overwrite) {
     std::error_code ec;
     fs::file_status target = fs::status(to, ec);
     if (fs::exists(target)) {
@@ -244,8 +211,7 @@ bool CopyFileOver(const fs::path& from, const fs::path& to, bool overwrite)
 
 bool CopyTree(const fs::path& from, const fs::path& to, bool overwrite);
 
-bool CopyEntry(const fs::path& from, const fs::path& to, bool overwrite)
-{
+bool CopyEntry(const fs::path& from, const fs::path& to, bool overwrite) {
     std::error_code ec;
     fs::file_status own = fs::symlink_status(from, ec);
     if (ec) {
@@ -269,8 +235,7 @@ bool CopyEntry(const fs::path& from, const fs::path& to, bool overwrite)
         }
         return true;
     }
-    if (fs::is_directory(own))
-        return CopyTree(from, to, overwrite);
+    if (fs::is_directory(own)) return CopyTree(from, to, overwrite);
     if (fs::is_regular_file(own)) {
         return CopyFileOver(from, to, overwrite);
     }
@@ -278,8 +243,7 @@ bool CopyEntry(const fs::path& from, const fs::path& to, bool overwrite)
     return true;
 }
 
-bool CopyTree(const fs::path& from, const fs::path& to, bool overwrite)
-{
+bool CopyTree(const fs::path& from, const fs::path& to, bool overwrite) {
     std::error_code ec;
     fs::file_status target = fs::symlink_status(to, ec);
     if (fs::exists(target)) {
@@ -296,16 +260,15 @@ bool CopyTree(const fs::path& from, const fs::path& to, bool overwrite)
         return false;
     }
     auto entries = FileSystem::List(from, ListFilter::All);
-    if (!entries)
-        return false;
+    if (!entries) return false;
     for (const fs::path& entry : *entries) {
-        if (!CopyEntry(entry, to / entry.filename(), overwrite))
-            return false;
+        if (!CopyEntry(entry, to / entry.filename(), overwrite)) return false;
     }
     // Symlinked entries are not in List's output when they dangle; pick them up too.
     for (auto it = fs::directory_iterator(from, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code sec;
-        if (it->is_symlink(sec) && !fs::exists(it->path(), sec) && !CopyEntry(it->path(), to / it->path().filename(), overwrite))
+        if (it->is_symlink(sec) && !fs::exists(it->path(), sec) &&
+            !CopyEntry(it->path(), to / it->path().filename(), overwrite))
             return false;
     }
     if (ec) {
@@ -316,10 +279,8 @@ bool CopyTree(const fs::path& from, const fs::path& to, bool overwrite)
 }
 
 // Moves by rename, or across devices by a copy beside the target, a rename and deleting the source.
-bool MoveInto(const fs::path& from, const fs::path& to)
-{
-    if (::rename(from.c_str(), to.c_str()) == 0)
-        return true;
+bool MoveInto(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
     int err = errno;
     if (err != EXDEV) {
         Fail("cannot move " + Quote(from) + " to", to, ErrnoText(err));
@@ -351,8 +312,7 @@ bool MoveInto(const fs::path& from, const fs::path& to)
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const Path& path)
-{
+std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const Path& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.fd < 0) {
         Fail("cannot open", path, ErrnoText(errno));
@@ -372,34 +332,29 @@ std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const Path& path)
     return bytes;
 }
 
-std::optional<std::string> FileSystem::ReadText(const Path& path)
-{
+std::optional<std::string> FileSystem::ReadText(const Path& path) {
     auto bytes = ReadBytes(path);
-    if (!bytes)
-        return std::nullopt;
+    if (!bytes) return std::nullopt;
     size_t skip = 0;
-    if (bytes->size() >= 3 && (*bytes)[0] == 0xEF && (*bytes)[1] == 0xBB && (*bytes)[2] == 0xBF)
-        skip = 3;
+    if (bytes->size() >= 3 && (*bytes)[0] == 0xEF && (*bytes)[1] == 0xBB && (*bytes)[2] == 0xBF) skip = 3;
     return std::string(reinterpret_cast<const char*>(bytes->data()) + skip, bytes->size() - skip);
 }
 
 bool FileSystem::WriteBytes(const Path& path, std::span<const uint8_t> bytes) { return ReplaceAtomically(path, bytes); }
 
-bool FileSystem::WriteText(const Path& path, std::string_view text)
-{
-    return ReplaceAtomically(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+bool FileSystem::WriteText(const Path& path, std::string_view text) {
+    return ReplaceAtomically(path,
+                             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-bool FileSystem::ReplaceAtomically(const Path& path, std::span<const uint8_t> bytes)
-{
+bool FileSystem::ReplaceAtomically(const Path& path, std::span<const uint8_t> bytes) {
     return ReplaceAtomically(path, [bytes](std::ostream& out) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return static_cast<bool>(out);
     });
 }
 
-bool FileSystem::ReplaceAtomically(const Path& path, const StreamWriter& writer)
-{
+bool FileSystem::ReplaceAtomically(const Path& path, const StreamWriter& writer) {
     if (path.empty() || !path.has_filename()) {
         Fail("cannot write", path, "not a file path");
         return false;
@@ -409,8 +364,7 @@ bool FileSystem::ReplaceAtomically(const Path& path, const StreamWriter& writer)
     // Replace what a link points at, not the link.
     if (fs::is_symlink(fs::symlink_status(path, ec))) {
         Path resolved = fs::canonical(path, ec);
-        if (!ec)
-            target = resolved;
+        if (!ec) target = resolved;
     }
     struct stat old {};
     bool hadOld = ::stat(target.c_str(), &old) == 0;
@@ -424,22 +378,19 @@ bool FileSystem::ReplaceAtomically(const Path& path, const StreamWriter& writer)
     for (int attempt = 0; attempt < 16 && fd.fd < 0; ++attempt) {
         temp = SiblingName(target, "tmp");
         fd.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd.fd < 0 && errno != EEXIST)
-            break;
+        if (fd.fd < 0 && errno != EEXIST) break;
     }
     if (fd.fd < 0) {
         Fail("cannot create a temporary file for", path, ErrnoText(errno));
         return false;
     }
     auto abandon = [&](std::string_view reason) {
-        if (fd.fd >= 0)
-            fd.Close();
+        if (fd.fd >= 0) fd.Close();
         ::unlink(temp.c_str());
         Fail("cannot write", path, reason);
         return false;
     };
-    if (hadOld)
-        ::fchmod(fd.fd, old.st_mode & 07777);
+    if (hadOld) ::fchmod(fd.fd, old.st_mode & 07777);
 
     FdStreamBuf buffer(fd.fd);
     std::ostream out(&buffer);
@@ -451,59 +402,48 @@ bool FileSystem::ReplaceAtomically(const Path& path, const StreamWriter& writer)
     } catch (...) {
         return abandon("the writer failed");
     }
-    if (!written)
-        return abandon(buffer.Error() != 0 ? ErrnoText(buffer.Error()) : "the writer gave up");
+    if (!written) return abandon(buffer.Error() != 0 ? ErrnoText(buffer.Error()) : "the writer gave up");
     out.flush();
     if (!out || buffer.Error() != 0)
         return abandon(buffer.Error() != 0 ? ErrnoText(buffer.Error()) : "the stream failed");
-    if (::fsync(fd.fd) != 0)
-        return abandon(ErrnoText(errno));
-    if (fd.Close() != 0)
-        return abandon(ErrnoText(errno));
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        return abandon(ErrnoText(errno));
+    if (::fsync(fd.fd) != 0) return abandon(ErrnoText(errno));
+    if (fd.Close() != 0) return abandon(ErrnoText(errno));
+    if (::rename(temp.c_str(), target.c_str()) != 0) return abandon(ErrnoText(errno));
     SyncFolder(target.parent_path());
     return true;
 }
 
-bool FileSystem::Exists(const Path& path)
-{
+bool FileSystem::Exists(const Path& path) {
     std::error_code ec;
     return fs::exists(path, ec);
 }
 
-bool FileSystem::IsFile(const Path& path)
-{
+bool FileSystem::IsFile(const Path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
 
-bool FileSystem::IsDirectory(const Path& path)
-{
+bool FileSystem::IsDirectory(const Path& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
 }
 
-bool FileSystem::CreateDirectories(const Path& path)
-{
+bool FileSystem::CreateDirectories(const Path& path) {
     if (path.empty()) {
         Fail("cannot create folder", path, "empty path");
         return false;
     }
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (fs::is_directory(path))
-        return true;
+    if (fs::is_directory(path)) return true;
     Fail("cannot create folder", path, ec ? ec.message() : "a file is in the way");
     return false;
 }
 
-bool FileSystem::DeleteFile(const Path& path)
-{
+bool FileSystem::DeleteFile(const Path& path) {
     std::error_code ec;
     fs::file_status st = fs::symlink_status(path, ec);
-    if (!fs::exists(st))
-        return true;
+    if (!fs::exists(st)) return true;
     if (fs::is_directory(st)) {
         Fail("cannot delete the file", path, "it is a folder");
         return false;
@@ -515,15 +455,13 @@ bool FileSystem::DeleteFile(const Path& path)
     return true;
 }
 
-bool FileSystem::DeleteTree(const Path& path)
-{
+bool FileSystem::DeleteTree(const Path& path) {
     if (path.empty() || IsRoot(path)) {
         Fail("refusing to delete", path, "empty path or file-system root");
         return false;
     }
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec)))
-        return true;
+    if (!fs::exists(fs::symlink_status(path, ec))) return true;
     fs::remove_all(path, ec);
     if (ec) {
         Fail("cannot delete", path, ec);
@@ -532,8 +470,7 @@ bool FileSystem::DeleteTree(const Path& path)
     return true;
 }
 
-std::optional<std::vector<FileSystem::Path>> FileSystem::List(const Path& folder, ListFilter filter)
-{
+std::optional<std::vector<FileSystem::Path>> FileSystem::List(const Path& folder, ListFilter filter) {
     std::error_code ec;
     std::vector<Path> result;
     fs::directory_iterator it(folder, ec);
@@ -545,8 +482,7 @@ std::optional<std::vector<FileSystem::Path>> FileSystem::List(const Path& folder
         case ListFilter::Directories: keep = it->is_directory(tec); break;
         case ListFilter::All: keep = it->is_regular_file(tec) || it->is_directory(tec); break;
         }
-        if (keep)
-            result.push_back(it->path());
+        if (keep) result.push_back(it->path());
     }
     if (ec) {
         Fail("cannot list", folder, ec);
@@ -557,8 +493,7 @@ std::optional<std::vector<FileSystem::Path>> FileSystem::List(const Path& folder
     return result;
 }
 
-bool FileSystem::Move(const Path& from, const Path& to, bool overwrite)
-{
+bool FileSystem::Move(const Path& from, const Path& to, bool overwrite) {
     std::error_code ec;
     fs::file_status source = fs::symlink_status(from, ec);
     if (from.empty() || !fs::exists(source)) {
@@ -569,15 +504,13 @@ bool FileSystem::Move(const Path& from, const Path& to, bool overwrite)
         Fail("cannot move " + Quote(from) + " to", to, "bad path");
         return false;
     }
-    if (Normalised(from) == Normalised(to))
-        return true;
+    if (Normalised(from) == Normalised(to)) return true;
     if (fs::is_directory(source) && IsWithin(to, from)) {
         Fail("cannot move " + Quote(from) + " into itself at", to, "");
         return false;
     }
     fs::file_status target = fs::symlink_status(to, ec);
-    if (!fs::exists(target))
-        return MoveInto(from, to);
+    if (!fs::exists(target)) return MoveInto(from, to);
     if (!overwrite) {
         Fail("cannot move " + Quote(from) + " to", to, "it already exists");
         return false;
@@ -597,13 +530,11 @@ bool FileSystem::Move(const Path& from, const Path& to, bool overwrite)
         return false;
     }
     fs::remove_all(parked, ec);
-    if (ec)
-        Log::Warning("FileSystem: cannot delete the replaced " + Quote(parked) + ": " + ec.message());
+    if (ec) Log::Warning("FileSystem: cannot delete the replaced " + Quote(parked) + ": " + ec.message());
     return true;
 }
 
-bool FileSystem::Copy(const Path& from, const Path& to, bool overwrite)
-{
+bool FileSystem::Copy(const Path& from, const Path& to, bool overwrite) {
     std::error_code ec;
     fs::file_status source = fs::status(from, ec);
     if (from.empty() || !fs::exists(source)) {
@@ -632,8 +563,7 @@ bool FileSystem::Copy(const Path& from, const Path& to, bool overwrite)
     return CopyFileOver(from, to, overwrite);
 }
 
-std::optional<uint64_t> FileSystem::FileSize(const Path& path)
-{
+std::optional<uint64_t> FileSystem::FileSize(const Path& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
         Fail("no file size for", path, "it is a folder");

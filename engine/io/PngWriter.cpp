@@ -34,7 +34,8 @@ bool WritePng(const std::string& path, int width, int height, std::span<const ui
     raw.reserve(static_cast<size_t>(height) * (static_cast<size_t>(width) * 4 + 1));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
-        auto row = rgba.subspan(static_cast<size_t>(y) * static_cast<size_t>(width) * 4, static_cast<size_t>(width) * 4);
+        auto row =
+            rgba.subspan(static_cast<size_t>(y) * static_cast<size_t>(width) * 4, static_cast<size_t>(width) * 4);
         raw.insert(raw.end(), row.begin(), row.end());
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));

@@ -20,15 +20,13 @@ constexpr int64_t kLatestTime = 4354819199 - 86400;
 
 std::string Quote(std::string_view name) { return "'" + std::string(name) + "'"; }
 
-std::string ErrorText(zip_error_t* error)
-{
+std::string ErrorText(zip_error_t* error) {
     const char* text = zip_error_strerror(error);
     return text ? text : "unknown zip error";
 }
 
 // Maps a libzip error while reading an entry to ours.
-ZipError Classify(int code, bool encryptedWithPassword)
-{
+ZipError Classify(int code, bool encryptedWithPassword) {
     switch (code) {
     case ZIP_ER_NOPASSWD: return ZipError::PasswordRequired;
     case ZIP_ER_WRONGPASSWD: return ZipError::WrongPassword;
@@ -45,8 +43,7 @@ ZipError Classify(int code, bool encryptedWithPassword)
     }
 }
 
-std::string Describe(ZipError error, const std::string& detail)
-{
+std::string Describe(ZipError error, const std::string& detail) {
     switch (error) {
     case ZipError::PasswordRequired: return "the entry is encrypted and no password was given";
     case ZipError::WrongPassword: return "wrong password or damaged data (" + detail + ")";
@@ -57,8 +54,7 @@ std::string Describe(ZipError error, const std::string& detail)
 // An archive open for reading over caller-owned bytes.
 class Reader {
 public:
-    Reader(std::span<const uint8_t> archive, ZipError& error, std::string& message)
-    {
+    Reader(std::span<const uint8_t> archive, ZipError& error, std::string& message) {
         if (archive.empty()) {
             error = ZipError::InvalidArchive;
             message = "no data";
@@ -67,28 +63,23 @@ public:
         zip_error_t zerr;
         zip_error_init(&zerr);
         zip_source_t* src = zip_source_buffer_create(archive.data(), archive.size(), 0, &zerr);
-        if (src)
-            archive_ = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+        if (src) archive_ = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
         if (!archive_) {
             error = ZipError::InvalidArchive;
             message = "not a readable zip archive: " + ErrorText(&zerr);
-            if (src)
-                zip_source_free(src);
+            if (src) zip_source_free(src);
         }
         zip_error_fini(&zerr);
     }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
-    ~Reader()
-    {
-        if (archive_)
-            zip_discard(archive_);
+    ~Reader() {
+        if (archive_) zip_discard(archive_);
     }
 
     zip_t* get() const { return archive_; }
 
-    bool Infos(std::vector<ZipEntryInfo>& out, std::string& message) const
-    {
+    bool Infos(std::vector<ZipEntryInfo>& out, std::string& message) const {
         zip_int64_t count = zip_get_num_entries(archive_, 0);
         for (zip_int64_t i = 0; i < count; ++i) {
             zip_stat_t st;
@@ -112,10 +103,8 @@ public:
     }
 
     // Streams entry `index` to `sink` to its very end, so that libzip checks size and CRC.
-    template <class Sink>
-    ZipError ReadEntry(zip_uint64_t index, const ZipEntryInfo& info, std::string_view password, std::string& message,
-                       Sink&& sink) const
-    {
+    template <class Sink> ZipError ReadEntry(zip_uint64_t index, const ZipEntryInfo& info, std::string_view password,
+                                             std::string& message, Sink&& sink) const {
         std::string pw(password);
         zip_file_t* file = zip_fopen_index_encrypted(archive_, index, 0, pw.empty() ? nullptr : pw.c_str());
         bool withPassword = info.encrypted && !pw.empty();
@@ -136,8 +125,7 @@ public:
                 message = "entry " + Quote(info.name) + ": " + Describe(error, ErrorText(zerr));
                 break;
             }
-            if (n == 0)
-                break;
+            if (n == 0) break;
             total += static_cast<uint64_t>(n);
             if (!sink(buffer, static_cast<size_t>(n))) {
                 error = ZipError::WriteFailed;
@@ -158,33 +146,27 @@ private:
 };
 
 // The parts of an entry name, "." and empty parts dropped.
-std::vector<std::string_view> NameParts(std::string_view name)
-{
+std::vector<std::string_view> NameParts(std::string_view name) {
     std::vector<std::string_view> parts;
     size_t start = 0;
     for (size_t i = 0; i <= name.size(); ++i) {
         if (i == name.size() || name[i] == '/' || name[i] == '\\') {
             std::string_view part = name.substr(start, i - start);
-            if (!part.empty() && part != ".")
-                parts.push_back(part);
+            if (!part.empty() && part != ".") parts.push_back(part);
             start = i + 1;
         }
     }
     return parts;
 }
 
-bool IsInside(const fs::path& path, const fs::path& root)
-{
+bool IsInside(const fs::path& path, const fs::path& root) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(path, ec);
-    if (ec)
-        return false;
+    if (ec) return false;
     auto pi = p.begin();
     for (auto ri = root.begin(); ri != root.end(); ++ri, ++pi) {
-        if (ri->empty())
-            continue;
-        if (pi == p.end() || *pi != *ri)
-            return false;
+        if (ri->empty()) continue;
+        if (pi == p.end() || *pi != *ri) return false;
     }
     return true;
 }
@@ -199,15 +181,13 @@ struct EntrySource {
     time_t modified = 0;
     zip_error_t error;
 
-    static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
-    {
+    static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
         auto* self = static_cast<EntrySource*>(state);
         switch (command) {
         case ZIP_SOURCE_OPEN: self->position = 0; return 0;
         case ZIP_SOURCE_READ: {
             uint64_t n = std::min<uint64_t>(length, self->size - self->position);
-            if (n > 0)
-                std::memcpy(data, self->data + self->position, static_cast<size_t>(n));
+            if (n > 0) std::memcpy(data, self->data + self->position, static_cast<size_t>(n));
             self->position += n;
             return static_cast<zip_int64_t>(n);
         }
@@ -238,8 +218,7 @@ struct EntrySource {
         }
     }
 
-    static zip_source_t* Make(zip_t* za, const ZipEntry& entry, time_t modified)
-    {
+    static zip_source_t* Make(zip_t* za, const ZipEntry& entry, time_t modified) {
         auto* self = new EntrySource;
         self->data = entry.data.data();
         self->size = entry.data.size();
@@ -256,21 +235,19 @@ struct EntrySource {
 
 } // namespace
 
-bool Zip::IsSafeEntryName(std::string_view name)
-{
-    if (name.empty() || name.front() == '/' || name.front() == '\\')
-        return false;
-    if (name.size() >= 2 && name[1] == ':' && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+bool Zip::IsSafeEntryName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
         return false;
     for (std::string_view part : NameParts(name)) {
-        if (part == "..")
-            return false;
+        if (part == "..") return false;
     }
     return true;
 }
 
-std::optional<std::vector<uint8_t>> Zip::Create(const std::vector<ZipEntry>& entries, std::string_view password, int level)
-{
+std::optional<std::vector<uint8_t>> Zip::Create(const std::vector<ZipEntry>& entries, std::string_view password,
+                                                int level) {
     if (level < 0 || level > 9) {
         Log::Error("Zip: deflate level " + std::to_string(level) + " is not 0-9");
         return std::nullopt;
@@ -301,8 +278,7 @@ std::optional<std::vector<uint8_t>> Zip::Create(const std::vector<ZipEntry>& ent
     zip_t* za = out ? zip_open_from_source(out, ZIP_TRUNCATE, &zerr) : nullptr;
     if (!za) {
         Log::Error("Zip: cannot start an archive: " + ErrorText(&zerr));
-        if (out)
-            zip_source_free(out);
+        if (out) zip_source_free(out);
         zip_error_fini(&zerr);
         return std::nullopt;
     }
@@ -321,16 +297,14 @@ std::optional<std::vector<uint8_t>> Zip::Create(const std::vector<ZipEntry>& ent
         time_t when = static_cast<time_t>(std::clamp(entry.modifiedTime, kEarliestTime, kLatestTime));
         if (entry.IsDirectory()) {
             zip_int64_t index = zip_dir_add(za, entry.name.c_str(), ZIP_FL_ENC_UTF_8);
-            if (index < 0)
-                return fail("cannot add folder " + Quote(entry.name));
+            if (index < 0) return fail("cannot add folder " + Quote(entry.name));
             // Folders carry no encryption header, so their time can be set directly.
             if (zip_file_set_mtime(za, static_cast<zip_uint64_t>(index), when, 0) != 0)
                 return fail("cannot set the time of " + Quote(entry.name));
             continue;
         }
         zip_source_t* data = EntrySource::Make(za, entry, when);
-        if (!data)
-            return fail("cannot add " + Quote(entry.name));
+        if (!data) return fail("cannot add " + Quote(entry.name));
         zip_int64_t index = zip_file_add(za, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(data);
@@ -343,8 +317,7 @@ std::optional<std::vector<uint8_t>> Zip::Create(const std::vector<ZipEntry>& ent
         if (!pw.empty() && zip_file_set_encryption(za, i, ZIP_EM_TRAD_PKWARE, pw.c_str()) != 0)
             return fail("cannot encrypt " + Quote(entry.name));
     }
-    if (zip_close(za) != 0)
-        return fail("cannot finish the archive");
+    if (zip_close(za) != 0) return fail("cannot finish the archive");
 
     std::optional<std::vector<uint8_t>> result;
     zip_stat_t st;
@@ -353,39 +326,32 @@ std::optional<std::vector<uint8_t>> Zip::Create(const std::vector<ZipEntry>& ent
         std::vector<uint8_t> bytes(static_cast<size_t>(st.size));
         zip_int64_t n = zip_source_read(out, bytes.data(), bytes.size());
         zip_source_close(out);
-        if (n == static_cast<zip_int64_t>(bytes.size()))
-            result = std::move(bytes);
+        if (n == static_cast<zip_int64_t>(bytes.size())) result = std::move(bytes);
     }
-    if (!result)
-        Log::Error("Zip: cannot take the archive's bytes: " + ErrorText(zip_source_error(out)));
+    if (!result) Log::Error("Zip: cannot take the archive's bytes: " + ErrorText(zip_source_error(out)));
     zip_source_free(out);
     return result;
 }
 
-std::optional<std::vector<ZipEntryInfo>> Zip::List(std::span<const uint8_t> archive, std::string* error)
-{
+std::optional<std::vector<ZipEntryInfo>> Zip::List(std::span<const uint8_t> archive, std::string* error) {
     ZipError code = ZipError::None;
     std::string message;
     Reader reader(archive, code, message);
     std::vector<ZipEntryInfo> infos;
-    if (code == ZipError::None && !reader.Infos(infos, message))
-        code = ZipError::InvalidArchive;
+    if (code == ZipError::None && !reader.Infos(infos, message)) code = ZipError::InvalidArchive;
     if (code != ZipError::None) {
         Log::Error("Zip: " + message);
-        if (error)
-            *error = message;
+        if (error) *error = message;
         return std::nullopt;
     }
     return infos;
 }
 
-ZipReadResult Zip::Read(std::span<const uint8_t> archive, std::string_view password)
-{
+ZipReadResult Zip::Read(std::span<const uint8_t> archive, std::string_view password) {
     ZipReadResult result;
     Reader reader(archive, result.error, result.message);
     std::vector<ZipEntryInfo> infos;
-    if (result.error == ZipError::None && !reader.Infos(infos, result.message))
-        result.error = ZipError::InvalidArchive;
+    if (result.error == ZipError::None && !reader.Infos(infos, result.message)) result.error = ZipError::InvalidArchive;
     for (size_t i = 0; result.error == ZipError::None && i < infos.size(); ++i) {
         ZipEntry entry;
         entry.name = infos[i].name;
@@ -395,8 +361,7 @@ ZipReadResult Zip::Read(std::span<const uint8_t> archive, std::string_view passw
             entry.data.insert(entry.data.end(), data, data + size);
             return true;
         });
-        if (result.error == ZipError::None)
-            result.entries.push_back(std::move(entry));
+        if (result.error == ZipError::None) result.entries.push_back(std::move(entry));
     }
     if (result.error != ZipError::None) {
         result.entries.clear();
@@ -405,8 +370,8 @@ ZipReadResult Zip::Read(std::span<const uint8_t> archive, std::string_view passw
     return result;
 }
 
-ZipExtractResult Zip::Extract(std::span<const uint8_t> archive, const fs::path& folder, const ZipExtractOptions& options)
-{
+ZipExtractResult Zip::Extract(std::span<const uint8_t> archive, const fs::path& folder,
+                              const ZipExtractOptions& options) {
     ZipExtractResult result;
     auto finish = [&](ZipError error, std::string message) {
         result.error = error;
@@ -416,46 +381,36 @@ ZipExtractResult Zip::Extract(std::span<const uint8_t> archive, const fs::path& 
     };
 
     Reader reader(archive, result.error, result.message);
-    if (result.error != ZipError::None)
-        return finish(result.error, result.message);
+    if (result.error != ZipError::None) return finish(result.error, result.message);
     std::vector<ZipEntryInfo> infos;
     std::string message;
-    if (!reader.Infos(infos, message))
-        return finish(ZipError::InvalidArchive, message);
+    if (!reader.Infos(infos, message)) return finish(ZipError::InvalidArchive, message);
 
     // Decide every entry first: one unsafe name refuses the archive before anything is written.
     std::vector<bool> take(infos.size(), false);
     for (size_t i = 0; i < infos.size(); ++i) {
         const ZipEntryInfo& info = infos[i];
-        if (info.name.empty() || NameParts(info.name).empty())
-            continue;
-        if (options.accept && !options.accept(info))
-            continue;
-        if (!IsSafeEntryName(info.name))
-            result.refused.push_back(info.name);
+        if (info.name.empty() || NameParts(info.name).empty()) continue;
+        if (options.accept && !options.accept(info)) continue;
+        if (!IsSafeEntryName(info.name)) result.refused.push_back(info.name);
         take[i] = true;
     }
     if (!result.refused.empty()) {
         std::string names;
-        for (const std::string& name : result.refused)
-            names += (names.empty() ? "" : ", ") + Quote(name);
+        for (const std::string& name : result.refused) names += (names.empty() ? "" : ", ") + Quote(name);
         return finish(ZipError::UnsafeName, "entry names leave the output folder: " + names);
     }
 
-    if (!FileSystem::CreateDirectories(folder))
-        return finish(ZipError::WriteFailed, "cannot create the output folder");
+    if (!FileSystem::CreateDirectories(folder)) return finish(ZipError::WriteFailed, "cannot create the output folder");
     std::error_code ec;
     fs::path root = fs::weakly_canonical(folder, ec);
-    if (ec)
-        return finish(ZipError::WriteFailed, "cannot resolve the output folder: " + ec.message());
+    if (ec) return finish(ZipError::WriteFailed, "cannot resolve the output folder: " + ec.message());
 
     for (size_t i = 0; i < infos.size(); ++i) {
-        if (!take[i])
-            continue;
+        if (!take[i]) continue;
         const ZipEntryInfo& info = infos[i];
         fs::path target = root;
-        for (std::string_view part : NameParts(info.name))
-            target /= fs::path(std::string(part));
+        for (std::string_view part : NameParts(info.name)) target /= fs::path(std::string(part));
         fs::path parent = info.isDirectory ? target : target.parent_path();
         if (!FileSystem::CreateDirectories(parent))
             return finish(ZipError::WriteFailed, "entry " + Quote(info.name) + ": cannot create its folder");
@@ -467,22 +422,23 @@ ZipExtractResult Zip::Extract(std::span<const uint8_t> archive, const fs::path& 
         }
         if (!info.isDirectory) {
             if (FileSystem::IsDirectory(target))
-                return finish(ZipError::WriteFailed, "entry " + Quote(info.name) + ": a folder of that name is in the way");
+                return finish(ZipError::WriteFailed,
+                              "entry " + Quote(info.name) + ": a folder of that name is in the way");
             ZipError error = ZipError::None;
             bool ok = FileSystem::ReplaceAtomically(target, [&](std::ostream& out) {
                 error = reader.ReadEntry(i, info, options.password, message, [&](const uint8_t* data, size_t size) {
-                    return static_cast<bool>(out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size)));
+                    return static_cast<bool>(
+                        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size)));
                 });
                 return error == ZipError::None;
             });
-            if (error != ZipError::None)
-                return finish(error, message);
+            if (error != ZipError::None) return finish(error, message);
             if (!ok)
-                return finish(ZipError::WriteFailed, "entry " + Quote(info.name) + ": cannot write '" + target.string() + "'");
+                return finish(ZipError::WriteFailed,
+                              "entry " + Quote(info.name) + ": cannot write '" + target.string() + "'");
         }
         result.written.push_back(info.name);
-        if (options.written)
-            options.written(info);
+        if (options.written) options.written(info);
     }
     return result;
 }

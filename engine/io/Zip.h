@@ -78,7 +78,8 @@ public:
                                                       std::string_view password = {}, int level = 9);
 
     // The entries' descriptions in archive order, without reading data.
-    static std::optional<std::vector<ZipEntryInfo>> List(std::span<const uint8_t> archive, std::string* error = nullptr);
+    static std::optional<std::vector<ZipEntryInfo>> List(std::span<const uint8_t> archive,
+                                                         std::string* error = nullptr);
 
     // Reads every entry to its end, so each checksum is checked: a wrong password that slips
     // through the one-byte password check is still refused.

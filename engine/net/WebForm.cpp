@@ -15,9 +15,12 @@ bool IsUnreserved(unsigned char c) {
 std::string QuotedParam(std::string_view s) {
     std::string out;
     for (char c : s) {
-        if (c == '"') out += "%22";
-        else if (c == '\r' || c == '\n') out += ' ';
-        else out += c;
+        if (c == '"')
+            out += "%22";
+        else if (c == '\r' || c == '\n')
+            out += ' ';
+        else
+            out += c;
     }
     return out;
 }

@@ -349,7 +349,9 @@ void WebRequest::Impl::Finish(CURLcode code) {
 
 // ---- WebRequest -------------------------------------------------------------------------------
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return std::make_shared<WebRequest>(std::move(url), "GET"); }
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::make_shared<WebRequest>(std::move(url), "GET");
+}
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const StringPairs& form) {
     auto r = std::make_shared<WebRequest>(std::move(url), "POST");
@@ -433,7 +435,8 @@ bool WebRequest::Send(DoneCallback onDone) {
 
     if (!impl.downloadPath.empty()) {
         std::error_code ec;
-        if (impl.downloadPath.has_parent_path()) std::filesystem::create_directories(impl.downloadPath.parent_path(), ec);
+        if (impl.downloadPath.has_parent_path())
+            std::filesystem::create_directories(impl.downloadPath.parent_path(), ec);
         impl.tempPath = impl.downloadPath;
         impl.tempPath += ".part";
         impl.file.open(impl.tempPath, std::ios::binary | std::ios::trunc);
@@ -491,7 +494,8 @@ bool WebRequest::Send(DoneCallback onDone) {
     impl.headerList = curl_slist_append(impl.headerList, "Expect:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, impl.headerList);
 
-    if (curl_multi_add_handle(multi, e) != CURLM_OK) return failNow(WebResult::ConnectionError, "Cannot start a transfer");
+    if (curl_multi_add_handle(multi, e) != CURLM_OK)
+        return failNow(WebResult::ConnectionError, "Cannot start a transfer");
     s.attached.push_back(e);
     s.running.push_back(self);
     EnsureHook();
@@ -541,7 +545,8 @@ const std::string& WebRequest::error() const { return impl_->error; }
 float WebRequest::downloadProgress() const {
     if (impl_->done) return 1.0f;
     if (impl_->expected == 0) return 0.0f;
-    return std::min(1.0f, static_cast<float>(static_cast<double>(impl_->downloaded) / static_cast<double>(impl_->expected)));
+    return std::min(1.0f,
+                    static_cast<float>(static_cast<double>(impl_->downloaded) / static_cast<double>(impl_->expected)));
 }
 uint64_t WebRequest::downloadedBytes() const { return impl_->downloaded; }
 uint64_t WebRequest::expectedBytes() const { return impl_->expected; }

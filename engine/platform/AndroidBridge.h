@@ -57,8 +57,10 @@ public:
         values.reserve(sizeof...(A));
         (values.push_back(ToValue(std::forward<A>(args))), ...);
         AndroidValue result = AndroidBridge::Current().CallStatic(className_, method, values);
-        if constexpr (std::is_void_v<R>) return;
-        else return As<R>(result, method);
+        if constexpr (std::is_void_v<R>)
+            return;
+        else
+            return As<R>(result, method);
     }
     template <class R> R GetStatic(const std::string& field) const {
         return As<R>(AndroidBridge::Current().GetStatic(className_, field), field);

@@ -134,7 +134,8 @@ void DesktopAndroidBridge::RegisterDefaults() {
         Log::Info("Native call: " + ArgText(args, 0) + " " + ArgText(args, 1));
         return {};
     });
-    Register(sdk, "hasCommonAdsPermissions", [this](const auto&) -> AndroidValue { return settings_.hasAdsPermissions; });
+    Register(sdk, "hasCommonAdsPermissions",
+             [this](const auto&) -> AndroidValue { return settings_.hasAdsPermissions; });
     Register(sdk, "requestCommonAdsPermissions", [this](const auto&) -> AndroidValue {
         if (settings_.grantAdsPermissionsOnRequest) settings_.hasAdsPermissions = true;
         NativeMessages::Send(settings_.platformMessageObject, settings_.platformMessageMethod,
@@ -183,8 +184,9 @@ void DesktopAndroidBridge::RegisterDefaults() {
         return {};
     });
 
-    RegisterField(kPlayerClass, "currentActivity",
-                  [](const auto&) -> AndroidValue { return AndroidObject{"android.app.Activity", 1}; });
+    RegisterField(kPlayerClass, "currentActivity", [](const auto&) -> AndroidValue {
+        return AndroidObject{"android.app.Activity", 1};
+    });
 }
 
 } // namespace engine

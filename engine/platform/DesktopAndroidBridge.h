@@ -22,10 +22,10 @@ public:
 
     // What the default handlers answer.
     struct Settings {
-        std::string country;            // default: the region of LANG ("zh_CN.UTF-8" gives "CN"), else empty
-        std::string imei;               // a desktop has none
+        std::string country; // default: the region of LANG ("zh_CN.UTF-8" gives "CN"), else empty
+        std::string imei;    // a desktop has none
         int apiVersion = 33;
-        std::string channel;            // empty: the game falls back to its table's channel
+        std::string channel; // empty: the game falls back to its table's channel
         std::string channelId;
         std::string userArgs;
         std::string settingsString;
@@ -41,11 +41,11 @@ public:
     // What the desktop side was asked to do, for the window and for tests.
     struct Record {
         std::vector<std::string> toasts;
-        std::vector<int> vibrations;             // modes
-        std::vector<std::string> sharedImages;   // full paths
-        std::vector<std::string> refusedInstalls; // package paths
+        std::vector<int> vibrations;                                  // modes
+        std::vector<std::string> sharedImages;                        // full paths
+        std::vector<std::string> refusedInstalls;                     // package paths
         std::vector<std::pair<std::string, std::string>> nativeCalls; // type, args
-        std::vector<std::string> payPages;       // URLs
+        std::vector<std::string> payPages;                            // URLs
         bool splashRemoved = false;
         bool engineStarted = false;
         bool exitRequested = false;

@@ -115,7 +115,8 @@ DeviceFacts DeviceInfo::ReadFromSystem(const fs::path& root) {
         ForEachLine(*cpuinfo, [&](std::string_view line) {
             if (!ValueOf(line, "processor").empty()) ++processors;
             if (auto v = ValueOf(line, "model name"); !v.empty() && cpuModel.empty()) cpuModel = Trim(v);
-            if (auto v = ValueOf(line, "cpu MHz"); !v.empty() && cpuMhz == 0) cpuMhz = ParseNumber<double>(v).value_or(0);
+            if (auto v = ValueOf(line, "cpu MHz"); !v.empty() && cpuMhz == 0)
+                cpuMhz = ParseNumber<double>(v).value_or(0);
             return true;
         });
     }
@@ -127,9 +128,12 @@ DeviceFacts DeviceInfo::ReadFromSystem(const fs::path& root) {
 
     std::string vendor = ReadTrimmed(root / "sys/devices/virtual/dmi/id/sys_vendor");
     std::string product = ReadTrimmed(root / "sys/devices/virtual/dmi/id/product_name");
-    if (!product.empty()) f.deviceModel = vendor.empty() ? product : vendor + " " + product;
-    else if (!cpuModel.empty()) f.deviceModel = cpuModel;
-    else f.deviceModel = "PC";
+    if (!product.empty())
+        f.deviceModel = vendor.empty() ? product : vendor + " " + product;
+    else if (!cpuModel.empty())
+        f.deviceModel = cpuModel;
+    else
+        f.deviceModel = "PC";
 
     std::string release = ReadTrimmed(root / "proc/sys/kernel/osrelease");
     std::string pretty;
@@ -186,7 +190,8 @@ NetworkReachability DeviceInfo::ReadReachability(const fs::path& root) {
         // tunnels report "unknown" while they carry traffic
         bool up = state == "up" || (state == "unknown" && ReadTrimmed(it->path() / "carrier") == "1");
         if (!up) continue;
-        if (StartsWith(name, "wwan") || StartsWith(name, "rmnet") || StartsWith(name, "ppp") || StartsWith(name, "ccmni"))
+        if (StartsWith(name, "wwan") || StartsWith(name, "rmnet") || StartsWith(name, "ppp") ||
+            StartsWith(name, "ccmni"))
             carrier = true;
         else
             lan = true;

@@ -8,18 +8,18 @@
 namespace engine {
 
 void NativeMessages::Send(std::string objectName, std::string method, std::string message) {
-    Engine::PostToMainThread([objectName = std::move(objectName), method = std::move(method),
-                              message = std::move(message)] {
-        GameObject* target = GameObject::Find(objectName);
-        if (!target) {
-            Log::Warning("NativeMessages: no active object \"" + objectName + "\" for " + method);
-            return;
-        }
-        MessageArg arg;
-        arg.stringParameter = message;
-        if (!target->SendMessage(method, arg))
-            Log::Warning("NativeMessages: \"" + objectName + "\" has no receiver for " + method);
-    });
+    Engine::PostToMainThread(
+        [objectName = std::move(objectName), method = std::move(method), message = std::move(message)] {
+            GameObject* target = GameObject::Find(objectName);
+            if (!target) {
+                Log::Warning("NativeMessages: no active object \"" + objectName + "\" for " + method);
+                return;
+            }
+            MessageArg arg;
+            arg.stringParameter = message;
+            if (!target->SendMessage(method, arg))
+                Log::Warning("NativeMessages: \"" + objectName + "\" has no receiver for " + method);
+        });
 }
 
 } // namespace engine

@@ -60,8 +60,8 @@ struct DesktopSocialPlatform::Impl {
         if (text) j = nlohmann::json::parse(*text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             // keep the damaged file aside so the next write does not destroy it
-            Log::Error("SocialPlatform: " + path + " is not readable JSON; starting empty, old file kept as " +
-                       path + ".damaged");
+            Log::Error("SocialPlatform: " + path + " is not readable JSON; starting empty, old file kept as " + path +
+                       ".damaged");
             FileSystem::Move(path, path + ".damaged", true);
             return;
         }
@@ -94,7 +94,8 @@ struct DesktopSocialPlatform::Impl {
     bool Save() {
         nlohmann::json j = {{"achievements", nlohmann::json::object()}, {"scores", nlohmann::json::object()}};
         for (auto& [id, a] : achievements)
-            j["achievements"][id] = {{"progress", a.percentCompleted}, {"completed", a.completed}, {"time", a.lastReportedMs}};
+            j["achievements"][id] = {
+                {"progress", a.percentCompleted}, {"completed", a.completed}, {"time", a.lastReportedMs}};
         for (auto& [board, s] : scores) j["scores"][board] = {{"value", s.value}, {"time", s.dateMs}};
         std::string path = RecordsPath();
         FileSystem::CreateDirectories(std::filesystem::path(path).parent_path());
@@ -135,7 +136,8 @@ void DesktopSocialPlatform::LoadAchievements(std::function<void(std::vector<Soci
     if (onDone) Later([onDone, list = std::move(list)] { onDone(list); });
 }
 
-void DesktopSocialPlatform::ReportScore(int64_t score, const std::string& leaderboardID, std::function<void(bool)> onDone) {
+void DesktopSocialPlatform::ReportScore(int64_t score, const std::string& leaderboardID,
+                                        std::function<void(bool)> onDone) {
     bool ok = !leaderboardID.empty();
     if (ok) {
         impl_->EnsureLoaded();
@@ -155,7 +157,8 @@ void DesktopSocialPlatform::ReportScore(int64_t score, const std::string& leader
     if (onDone) Later([onDone, ok] { onDone(ok); });
 }
 
-void DesktopSocialPlatform::LoadScores(const std::string& leaderboardID, std::function<void(std::vector<SocialScore>)> onDone) {
+void DesktopSocialPlatform::LoadScores(const std::string& leaderboardID,
+                                       std::function<void(std::vector<SocialScore>)> onDone) {
     impl_->EnsureLoaded();
     std::vector<SocialScore> list;
     if (auto it = impl_->scores.find(leaderboardID); it != impl_->scores.end()) list.push_back(it->second);

@@ -67,7 +67,8 @@ public:
     virtual void Authenticate(std::function<void(bool success, std::string message)> onDone) = 0;
     virtual SocialLocalUser localUser() const = 0;
     // progress 0..100; a report never lowers what was reached.
-    virtual void ReportProgress(const std::string& achievementID, double progress, std::function<void(bool)> onDone) = 0;
+    virtual void ReportProgress(const std::string& achievementID, double progress,
+                                std::function<void(bool)> onDone) = 0;
     virtual void LoadAchievements(std::function<void(std::vector<SocialAchievement>)> onDone) = 0;
     virtual void ReportScore(int64_t score, const std::string& leaderboardID, std::function<void(bool)> onDone) = 0;
     virtual void LoadScores(const std::string& leaderboardID, std::function<void(std::vector<SocialScore>)> onDone) = 0;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -61,8 +61,10 @@ void DrawScenes(int w, int h) {
         for (auto* root : scene->GetRootGameObjects()) {
             root->WalkTree(false, [](const GameObject& go) {
                 Vector3 p = go.transform()->position();
-                if (go.CompareTag("Player")) glColor3f(0.3f, 0.8f, 1.0f);
-                else glColor3f(1.0f, 0.45f, 0.3f);
+                if (go.CompareTag("Player"))
+                    glColor3f(0.3f, 0.8f, 1.0f);
+                else
+                    glColor3f(1.0f, 0.45f, 0.3f);
                 float s = 0.3f;
                 glVertex2f(p.x - s, p.z - s);
                 glVertex2f(p.x + s, p.z - s);
@@ -86,7 +88,8 @@ bool SaveScreenshot(const std::string& path, int w, int h) {
     std::vector<uint8_t> flipped(pixels.size());
     size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::copy_n(pixels.data() + static_cast<size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<size_t>(y) * row);
+        std::copy_n(pixels.data() + static_cast<size_t>(h - 1 - y) * row, row,
+                    flipped.data() + static_cast<size_t>(y) * row);
     bool ok = WritePng(path, w, h, flipped);
     if (ok) Log::Info("screenshot written to " + path);
     return ok;
@@ -126,10 +129,14 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
             case SDL_QUIT: running = false; break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: Input::FeedKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN); break;
-            case SDL_MOUSEMOTION: Input::FeedPointer({static_cast<float>(e.motion.x), static_cast<float>(h - e.motion.y)}); break;
+            case SDL_MOUSEMOTION:
+                Input::FeedPointer({static_cast<float>(e.motion.x), static_cast<float>(h - e.motion.y)});
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                Input::FeedMouseButton(e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2,
+                Input::FeedMouseButton(e.button.button == SDL_BUTTON_LEFT    ? 0
+                                       : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                             : 2,
                                        e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_WINDOWEVENT:

@@ -29,8 +29,7 @@ public:
         kind_ = Kind::EngineObject;
         object_ = const_cast<engine::Object*>(obj)->weak_from_this();
     }
-    template <class T>
-    ConditionEnvironment(const std::shared_ptr<T>& obj) {
+    template <class T> ConditionEnvironment(const std::shared_ptr<T>& obj) {
         if (!obj) return;
         if constexpr (std::is_base_of_v<engine::Object, T>) {
             kind_ = Kind::EngineObject;
@@ -60,8 +59,7 @@ public:
     const std::string& Text() const { return text_; }
 
     // The object when it is alive and of type T.
-    template <class T>
-    std::shared_ptr<T> Get() const {
+    template <class T> std::shared_ptr<T> Get() const {
         if constexpr (std::is_base_of_v<engine::Object, T>) {
             if (kind_ != Kind::EngineObject) return {};
             auto o = object_.lock();

@@ -19,8 +19,7 @@ std::string ConditionNumberToIntText(double value) {
     double r = std::floor(value);
     double diff = value - r;
     if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
-    if (r < -2147483648.0 || r > 2147483647.0)
-    {
+    if (r < -2147483648.0 || r > 2147483647.0) {
         char buf[64];
         auto res = std::to_chars(buf, buf + sizeof(buf), value);
         throw std::overflow_error("VrelCondition：数值超出32位整数范围！数值：" + std::string(buf, res.ptr));

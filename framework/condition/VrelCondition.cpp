@@ -34,14 +34,22 @@ struct ConditionState {
 
     ConditionState() {
         conditionConvertor = {
-            {"==", Op::Equal},        {"=", Op::Equal},
-            {"!=", Op::NotEqual},     {">", Op::Greater},
-            {"<", Op::Less},          {">=", Op::GreaterOrEqual},
-            {"<=", Op::LessOrEqual},  {"===", Op::TextEqual},
-            {">>", Op::TextContains}, {"<<", Op::TextContainedIn},
-            {"<<<", Op::TextInCommaList}, {"<<<<", Op::TextInServerList},
-            {"&&", Op::And},          {"&", Op::And},
-            {"||", Op::Or},           {"|", Op::Or},
+            {"==", Op::Equal},
+            {"=", Op::Equal},
+            {"!=", Op::NotEqual},
+            {">", Op::Greater},
+            {"<", Op::Less},
+            {">=", Op::GreaterOrEqual},
+            {"<=", Op::LessOrEqual},
+            {"===", Op::TextEqual},
+            {">>", Op::TextContains},
+            {"<<", Op::TextContainedIn},
+            {"<<<", Op::TextInCommaList},
+            {"<<<<", Op::TextInServerList},
+            {"&&", Op::And},
+            {"&", Op::And},
+            {"||", Op::Or},
+            {"|", Op::Or},
             {"!", Op::Not},
         };
     }
@@ -190,8 +198,10 @@ bool ReadExpression(std::string_view bytes) {
             inQuote = true;
             continue;
         }
-        if (c == '[') inBracket = true;
-        else if (c == ']') inBracket = false;
+        if (c == '[')
+            inBracket = true;
+        else if (c == ']')
+            inBracket = false;
 
         const bool nextIsEqual = i + 1 < L && bytes[i + 1] == '=';
         if (c == '<' || c == '=' || c == '>' || (c == '!' && nextIsEqual)) {
@@ -249,9 +259,7 @@ std::optional<bool> EvaluateText(std::string_view expression, bool isNull, const
 bool Combine(bool r, bool v, Op op) { return op == Op::Or ? (r || v) : (r && v); }
 
 bool IsAsyncBlank(char c) { return c == ' ' || c == '\n' || c == '\r'; }
-bool IsAsyncDelim(char c) {
-    return c == '!' || c == '&' || c == '(' || c == ')' || c == '<' || c == '>' || c == '|';
-}
+bool IsAsyncDelim(char c) { return c == '!' || c == '&' || c == '(' || c == ')' || c == '<' || c == '>' || c == '|'; }
 
 } // namespace
 
@@ -577,7 +585,8 @@ bool VrelCondition::CalLongExpressionStep2(const char* chars, int startIndex, in
     auto applyGroup = [&](int i) -> int {
         int depth = 0, close = -1;
         for (int j = i; j <= endIndex; ++j) {
-            if (chars[j] == '(') ++depth;
+            if (chars[j] == '(')
+                ++depth;
             else if (chars[j] == ')' && --depth == 0) {
                 close = j;
                 break;
@@ -628,7 +637,8 @@ bool VrelCondition::CalLongExpressionStep2(const char* chars, int startIndex, in
             if (pending == Op::Or) {
                 int depth = 0, j = i;
                 for (; j <= endIndex; ++j) {
-                    if (chars[j] == '(') ++depth;
+                    if (chars[j] == '(')
+                        ++depth;
                     else if (chars[j] == ')') {
                         if (depth == 0) break;
                         --depth;

@@ -47,8 +47,10 @@ public:
         next->reserve(list_->size());
         bool found = false;
         for (const Entry& e : *list_) {
-            if (e.id == id && !found) found = true;
-            else next->push_back(e);
+            if (e.id == id && !found)
+                found = true;
+            else
+                next->push_back(e);
         }
         if (found) list_ = next->empty() ? nullptr : std::move(next);
         return found;

@@ -5,8 +5,7 @@
 
 namespace Vrel {
 
-EventListener::EventListener(const engine::Object* holder, std::string eventName, EventCallback callback,
-                             int32_t order)
+EventListener::EventListener(const engine::Object* holder, std::string eventName, EventCallback callback, int32_t order)
     : order(order), eventName(std::move(eventName)), callback(std::move(callback)) {
     if (holder && !holder->IsDestroyed()) {
         weakObjectHolder_ = const_cast<engine::Object*>(holder)->weak_from_this();

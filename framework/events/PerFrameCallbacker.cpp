@@ -94,8 +94,8 @@ ThreadQueue& Q() {
 }
 
 void LogThrow(const std::string& what, const std::exception* e) {
-    engine::Log::Exception("PerFrameCallbacker: " + what + (e ? std::string(" threw: ") + e->what()
-                                                              : std::string(" threw an unknown exception")));
+    engine::Log::Exception("PerFrameCallbacker: " + what +
+                           (e ? std::string(" threw: ") + e->what() : std::string(" threw an unknown exception")));
 }
 
 // Runs one piece of the pass's work; what it throws is logged and the pass goes on. `describe`
@@ -129,8 +129,7 @@ void RunPerFrameCallbacks() {
         std::shared_ptr<PerFrameCallbackerArgs> args = table[i].args;
         if (args->weakObject.HasHolder() && !args->weakObject.IsAlive()) args->isAlive = false;
         if (args->isAlive)
-            Guarded([&] { args->callback(); },
-                    [&] { return "the per-frame callback '" + table[i].name + "'"; });
+            Guarded([&] { args->callback(); }, [&] { return "the per-frame callback '" + table[i].name + "'"; });
         if (!args->isAlive) anyDead = true;
     }
     s.walkingPerFrameCallbacks = false;
@@ -247,8 +246,10 @@ void PerFrameCallbacker::OnDestroy() {
 void PerFrameCallbacker::OnApplicationPause(bool paused) {
     engine::Log::Info(paused ? "App Pause" : "App Resume");
     auto& s = S();
-    if (paused) s.isStopWatchPause |= kAppPauseBit;
-    else s.isStopWatchPause &= ~kAppPauseBit;
+    if (paused)
+        s.isStopWatchPause |= kAppPauseBit;
+    else
+        s.isStopWatchPause &= ~kAppPauseBit;
     RefreshGameStopWatchPauseStatus();
     s.onApplicationPauseEvent.Invoke("PerFrameCallbacker: OnApplicationPauseEvent", paused);
 }
@@ -470,15 +471,19 @@ ActionEvent<>& PerFrameCallbacker::OnApplicationExitEvent() { return S().onAppli
 
 void PerFrameCallbacker::SetGameStopWatchPause(bool paused) {
     auto& s = S();
-    if (paused) s.isStopWatchPause |= kGamePauseBit;
-    else s.isStopWatchPause &= ~kGamePauseBit;
+    if (paused)
+        s.isStopWatchPause |= kGamePauseBit;
+    else
+        s.isStopWatchPause &= ~kGamePauseBit;
     RefreshGameStopWatchPauseStatus();
 }
 
 void PerFrameCallbacker::RefreshGameStopWatchPauseStatus() {
     auto& s = S();
-    if (s.isStopWatchPause <= 0) s.stopwatch.Start();
-    else s.stopwatch.Stop();
+    if (s.isStopWatchPause <= 0)
+        s.stopwatch.Start();
+    else
+        s.stopwatch.Stop();
 }
 
 // ---- native messages ---------------------------------------------------------------------------

@@ -39,14 +39,14 @@ constexpr std::array<uint8_t, 256> kBinEncodeKey = {
     252, 76,  130, 167, 178, 81,  210, 193, 29,  171, 122, 143, 227, 32,  138, 135, 71,  4,   163, 104, 131, 181,
     168, 255, 107, 226, 179, 214, 184, 243, 39,  151, 183, 73,  113, 111};
 constexpr std::array<uint8_t, 94> kStringEncodeKey = {
-    79, 78,  116, 124, 109, 72, 73, 44, 110, 36, 41, 68,  95, 99, 117, 115, 123, 114, 83, 59, 63,  120, 62, 125,
-    88, 105, 102, 113, 38,  108, 50, 101, 100, 64, 54, 96, 76, 39, 94, 55,  40,  82,  106, 60, 33,  46, 112, 84,
-    111, 90, 97, 51,  65, 104, 80, 58, 57,  49, 86, 91, 48, 126, 77, 92,  34,  69,  121, 42, 45,  118, 71, 37,
-    70, 67,  61, 66,  119, 85, 103, 122, 89, 81, 75, 87, 107, 47, 35, 52, 74, 93, 56, 53, 98, 43};
+    79,  78,  116, 124, 109, 72,  73,  44,  110, 36, 41, 68, 95,  99,  117, 115, 123, 114, 83,  59, 63, 120, 62,  125,
+    88,  105, 102, 113, 38,  108, 50,  101, 100, 64, 54, 96, 76,  39,  94,  55,  40,  82,  106, 60, 33, 46,  112, 84,
+    111, 90,  97,  51,  65,  104, 80,  58,  57,  49, 86, 91, 48,  126, 77,  92,  34,  69,  121, 42, 45, 118, 71,  37,
+    70,  67,  61,  66,  119, 85,  103, 122, 89,  81, 75, 87, 107, 47,  35,  52,  74,  93,  56,  53, 98, 43};
 constexpr std::array<char, 75> kFileNameEncodeKey = {
-    111, 59, 80, 100, 53, 70, 72,  105, 88, 54, 58, 110, 60, 98,  62, 63, 87, 91,  64, 107, 97, 102, 79, 113, 116,
-    120, 90, 69, 99,  61, 73, 89,  65,  84, 95, 121, 76, 66, 48, 57,  114, 78, 71, 67,  92, 50, 49, 52, 117, 82,
-    85,  101, 86, 104, 51, 118, 109, 119, 122, 93, 112, 96, 106, 56, 75, 94, 108, 74, 55, 68, 81, 103, 77, 115, 83};
+    111, 59,  80, 100, 53, 70,  72,  105, 88,  54, 58,  110, 60,  98, 62, 63,  87,  91, 64, 107, 97, 102, 79, 113, 116,
+    120, 90,  69, 99,  61, 73,  89,  65,  84,  95, 121, 76,  66,  48, 57, 114, 78,  71, 67, 92,  50, 49,  52, 117, 82,
+    85,  101, 86, 104, 51, 118, 109, 119, 122, 93, 112, 96,  106, 56, 75, 94,  108, 74, 55, 68,  81, 103, 77, 115, 83};
 
 // Lookups applied at position i: the first of "divisible by 6, 5, 4, 3, 2" that holds gives 1 to 5,
 // odd positions 6. The pattern repeats every 60 positions.
@@ -126,8 +126,10 @@ void RecoverInterruptedRestore() {
         const std::string target = ParentFolder() + "/" + item.filename().string();
         if (!FileSystem::Move(item, target, !FileSystem::IsDirectory(item))) allBack = false;
     }
-    if (allBack) FileSystem::DeleteTree(aside);
-    else engine::Log::Error("DataCoder: part of the old save stays in '" + aside + "'");
+    if (allBack)
+        FileSystem::DeleteTree(aside);
+    else
+        engine::Log::Error("DataCoder: part of the old save stays in '" + aside + "'");
 }
 
 // Puts back a save folder that an interrupted import left parked, and drops its leftovers.
@@ -416,7 +418,8 @@ void DataCoder::CheckDirtyToSaveKeys() {
     s.saveKeyDirty = true;
     if (!s.backupWritePending) {
         s.backupWritePending = true;
-        PerFrameCallbacker::DelayCall(nullptr, 0.0f, [] { WriteIndexBackup(); }, false);
+        PerFrameCallbacker::DelayCall(
+            nullptr, 0.0f, [] { WriteIndexBackup(); }, false);
     }
 }
 
@@ -594,13 +597,16 @@ void DataCoder::GetFileDataFromStreamingAssetsPath(const std::string& path, Stre
         engine::Log::Error("DataCoder: no network layer installed to read '" + url + "'");
         PerFrameCallbacker::Instance();
         if (onReadFinished)
-            PerFrameCallbacker::DelayCall(WeakHolder(), 0.0f, [cb = std::move(onReadFinished)] { cb(false, std::nullopt); }, false);
+            PerFrameCallbacker::DelayCall(
+                WeakHolder(), 0.0f, [cb = std::move(onReadFinished)] { cb(false, std::nullopt); }, false);
         return;
     }
     getter(url, [cb = std::move(onReadFinished)](bool ok, std::optional<std::vector<uint8_t>> data) {
         if (!cb) return;
-        if (!ok || !data) cb(false, std::nullopt);
-        else cb(true, std::move(data));
+        if (!ok || !data)
+            cb(false, std::nullopt);
+        else
+            cb(true, std::move(data));
     });
 }
 

@@ -41,7 +41,8 @@ template <class T> struct IsHashSet : std::false_type {};
 template <class T, class H, class E, class A> struct IsHashSet<std::unordered_set<T, H, E, A>> : std::true_type {};
 template <class T, class C, class A> struct IsHashSet<std::set<T, C, A>> : std::true_type {};
 template <class T> struct IsDict : std::false_type {};
-template <class K, class V, class H, class E, class A> struct IsDict<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+template <class K, class V, class H, class E, class A> struct IsDict<std::unordered_map<K, V, H, E, A>>
+    : std::true_type {};
 template <class T> struct IsSortedDict : std::false_type {};
 template <class K, class V, class C, class A> struct IsSortedDict<std::map<K, V, C, A>> : std::true_type {};
 template <class T> struct IsOptional : std::false_type {};
@@ -49,21 +50,25 @@ template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T> struct IsSharedPtr : std::false_type {};
 template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
-template <class T> constexpr bool IsCollection = IsList<T>::value || IsHashSet<T>::value || IsDict<T>::value ||
-                                                 IsSortedDict<T>::value;
+template <class T> constexpr bool IsCollection =
+    IsList<T>::value || IsHashSet<T>::value || IsDict<T>::value || IsSortedDict<T>::value;
 // Optional texts and shared records: empty means "none", which removes the key when saved.
 template <class T> constexpr bool IsNullable = IsOptional<T>::value || IsSharedPtr<T>::value;
 
-template <class T> constexpr bool IsPlainChar = std::is_same_v<T, char> || std::is_same_v<T, wchar_t> ||
-                                                std::is_same_v<T, char8_t> || std::is_same_v<T, char32_t>;
+template <class T> constexpr bool IsPlainChar =
+    std::is_same_v<T, char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> || std::is_same_v<T, char32_t>;
 // Numbers, flags, 16-bit characters and enumerations: a fixed number of little-endian bytes.
 template <class T> constexpr bool IsFixedSize = std::is_enum_v<T> || (std::is_arithmetic_v<T> && !IsPlainChar<T>);
 
 template <class T> constexpr size_t FixedByteSize() {
-    if constexpr (std::is_enum_v<T>) return FixedByteSize<std::underlying_type_t<T>>();
-    else if constexpr (std::is_same_v<T, bool>) return 1;
-    else if constexpr (std::is_integral_v<T> && sizeof(T) == 1) return std::is_signed_v<T> ? 2 : 1;
-    else return sizeof(T);
+    if constexpr (std::is_enum_v<T>)
+        return FixedByteSize<std::underlying_type_t<T>>();
+    else if constexpr (std::is_same_v<T, bool>)
+        return 1;
+    else if constexpr (std::is_integral_v<T> && sizeof(T) == 1)
+        return std::is_signed_v<T> ? 2 : 1;
+    else
+        return sizeof(T);
 }
 
 template <class T> void AppendFixed(std::vector<uint8_t>& out, const T& value) {
@@ -105,13 +110,20 @@ template <class T> T ReadFixed(const uint8_t* p) {
 
 // A short readable name of a type's kind, for messages.
 template <class T> std::string KindName() {
-    if constexpr (std::is_same_v<T, std::string>) return "text";
-    else if constexpr (std::is_same_v<T, engine::OrderedJson>) return "JSON tree";
-    else if constexpr (IsValueArray<T>::value) return KindName<typename T::value_type>() + "[]";
-    else if constexpr (IsList<T>::value) return "list";
-    else if constexpr (IsCollection<T>) return "collection";
-    else if constexpr (IsFixedSize<T>) return "number";
-    else return "record";
+    if constexpr (std::is_same_v<T, std::string>)
+        return "text";
+    else if constexpr (std::is_same_v<T, engine::OrderedJson>)
+        return "JSON tree";
+    else if constexpr (IsValueArray<T>::value)
+        return KindName<typename T::value_type>() + "[]";
+    else if constexpr (IsList<T>::value)
+        return "list";
+    else if constexpr (IsCollection<T>)
+        return "collection";
+    else if constexpr (IsFixedSize<T>)
+        return "number";
+    else
+        return "record";
 }
 
 bool IsJsonNullText(std::string_view text);
@@ -232,7 +244,8 @@ public:
     template <class Map> static bool SaveDict(const std::string& key, const Map& dictionary);
     template <class Map> static bool SaveSortedDict(const std::string& key, const Map& dictionary);
     template <class T> static std::shared_ptr<std::vector<T>> LoadList(const std::string& key);
-    template <class T, class Set = std::unordered_set<T>> static std::shared_ptr<Set> LoadHashSet(const std::string& key);
+    template <class T, class Set = std::unordered_set<T>>
+    static std::shared_ptr<Set> LoadHashSet(const std::string& key);
     template <class K, class V, class Map = std::unordered_map<K, V>>
     static std::shared_ptr<Map> LoadDict(const std::string& key);
     template <class K, class V, class Map = std::map<K, V>>
@@ -483,7 +496,8 @@ template <class K, class V, class Map> std::shared_ptr<Map> DataCoder::LoadSorte
 template <class C> std::shared_ptr<C> DataCoder::LoadCollection(const std::string& key) {
     using namespace detail;
     if constexpr (IsList<C>::value) {
-        if constexpr (std::is_same_v<C, std::vector<typename C::value_type>>) return LoadList<typename C::value_type>(key);
+        if constexpr (std::is_same_v<C, std::vector<typename C::value_type>>)
+            return LoadList<typename C::value_type>(key);
         else {
             auto list = LoadList<typename C::value_type>(key);
             return list ? std::make_shared<C>(list->begin(), list->end()) : nullptr;

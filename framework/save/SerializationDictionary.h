@@ -56,15 +56,15 @@ private:
     const Map* source_ = nullptr;
 };
 
-template <class K, class V>
-class SerializationDictionary : public SerializationDictionaryOf<K, V, std::unordered_map<K, V>> {
+template <class K, class V> class SerializationDictionary
+    : public SerializationDictionaryOf<K, V, std::unordered_map<K, V>> {
 public:
     using SerializationDictionaryOf<K, V, std::unordered_map<K, V>>::SerializationDictionaryOf;
 };
 
 // Pairs in ascending key order.
-template <class K, class V>
-class SerializationSortedDictionary : public SerializationDictionaryOf<K, V, std::map<K, V>> {
+template <class K, class V> class SerializationSortedDictionary
+    : public SerializationDictionaryOf<K, V, std::map<K, V>> {
 public:
     using SerializationDictionaryOf<K, V, std::map<K, V>>::SerializationDictionaryOf;
     std::map<K, V>& ToSortedDictionary() { return this->target; }

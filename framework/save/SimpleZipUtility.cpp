@@ -95,7 +95,8 @@ void RunGuarded(const SimpleZipUtility::OnInOutThread& onInOutThread, Job&& job,
 
 template <class T> void Post(const std::function<void(T)>& callback, T result) {
     if (!callback) return;
-    PerFrameCallbacker::RunOnEngineThread([callback, result = std::move(result)]() mutable { callback(std::move(result)); });
+    PerFrameCallbacker::RunOnEngineThread(
+        [callback, result = std::move(result)]() mutable { callback(std::move(result)); });
 }
 
 using Unpack = std::function<bool(ZipUtility::UnzipCallback*, const std::string& password)>;
@@ -112,7 +113,8 @@ void StartUnzip(Unpack unpack, std::function<void(bool)> onFinishedCallback, std
             Post(onFinishedCallback, result);
         };
         SimpleZipUtility::SimpleUnzipCallback callback(post, acceptEntry);
-        RunGuarded(onInOutThread, [&] { unpack(&callback, password); }, [&] { post(false); });
+        RunGuarded(
+            onInOutThread, [&] { unpack(&callback, password); }, [&] { post(false); });
         post(false); // an unpack that ended without reporting
     });
 }
@@ -122,12 +124,10 @@ void StartUnzip(Unpack unpack, std::function<void(bool)> onFinishedCallback, std
 void SimpleZipUtility::UnzipFileInThread(std::string filePathName, std::string outputPath,
                                          std::function<void(bool)> onFinishedCallback, std::string password,
                                          OnInOutThread onInOutThread, AcceptEntry acceptEntry) {
-    StartUnzip(
-        [filePathName = std::move(filePathName), outputPath = std::move(outputPath)](
-            ZipUtility::UnzipCallback* callback, const std::string& pw) {
-            return ZipUtility::UnzipFile(filePathName, outputPath, pw, callback);
-        },
-        std::move(onFinishedCallback), std::move(password), std::move(onInOutThread), std::move(acceptEntry));
+    StartUnzip([filePathName = std::move(filePathName), outputPath = std::move(outputPath)](
+                   ZipUtility::UnzipCallback* callback,
+                   const std::string& pw) { return ZipUtility::UnzipFile(filePathName, outputPath, pw, callback); },
+               std::move(onFinishedCallback), std::move(password), std::move(onInOutThread), std::move(acceptEntry));
 }
 
 void SimpleZipUtility::UnzipFileInThread(std::vector<uint8_t> fileBytes, std::string outputPath,

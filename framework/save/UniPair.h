@@ -69,8 +69,10 @@ public:
 private:
     template <class T> static T Read(const std::any& a) {
         if (!a.has_value()) {
-            if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) throw std::bad_any_cast();
-            else return T{};
+            if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
+                throw std::bad_any_cast();
+            else
+                return T{};
         }
         return std::any_cast<T>(a);
     }

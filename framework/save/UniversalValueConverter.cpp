@@ -18,8 +18,10 @@ void StripAllocators(std::string& s) {
         size_t i = at + marker.size();
         int depth = 1;
         while (i < s.size() && depth > 0) {
-            if (s[i] == '<') ++depth;
-            else if (s[i] == '>') --depth;
+            if (s[i] == '<')
+                ++depth;
+            else if (s[i] == '>')
+                --depth;
             ++i;
         }
         s.erase(at, i - at);
@@ -29,7 +31,8 @@ void StripAllocators(std::string& s) {
 }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
 }
 
 } // namespace
@@ -164,8 +167,9 @@ void UniversalValueConverter::ConvertRecord(std::string_view value, const engine
     std::vector<engine::Field> fields;
     for (auto& f : collector.fields)
         if (f.options.ordinal != -1) fields.push_back(f);
-    std::stable_sort(fields.begin(), fields.end(),
-                     [](const engine::Field& a, const engine::Field& b) { return a.options.ordinal < b.options.ordinal; });
+    std::stable_sort(fields.begin(), fields.end(), [](const engine::Field& a, const engine::Field& b) {
+        return a.options.ordinal < b.options.ordinal;
+    });
     auto parts = Split(value, value.find(';') != std::string_view::npos ? ';' : '|');
     if (parts.size() != fields.size())
         throw ConvertError("DataCoder: Can not convert " + std::string(value) + " to " + TypeName(*target.ops->type) +

@@ -69,9 +69,12 @@ private:
     struct HasFields<T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<engine::FieldVisitor&>()))>>
         : std::true_type {};
     template <class T> static constexpr bool IsListLike() {
-        if constexpr (IsVector<T>::value) return true;
-        else if constexpr (std::is_base_of_v<std::vector<typename ValueOf<T>::type>, T>) return true;
-        else return false;
+        if constexpr (IsVector<T>::value)
+            return true;
+        else if constexpr (std::is_base_of_v<std::vector<typename ValueOf<T>::type>, T>)
+            return true;
+        else
+            return false;
     }
     template <class T, class = void> struct ValueOf { using type = void; };
     template <class T> struct ValueOf<T, std::void_t<typename T::value_type>> { using type = typename T::value_type; };

@@ -25,7 +25,8 @@ template <class T, class A> struct IsSequence<std::vector<T, A>> : std::true_typ
 template <class T, class H, class E, class A> struct IsSequence<std::unordered_set<T, H, E, A>> : std::true_type {};
 template <class T, class C, class A> struct IsSequence<std::set<T, C, A>> : std::true_type {};
 template <class T> struct IsKeyed : std::false_type {};
-template <class K, class V, class H, class E, class A> struct IsKeyed<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+template <class K, class V, class H, class E, class A> struct IsKeyed<std::unordered_map<K, V, H, E, A>>
+    : std::true_type {};
 template <class K, class V, class C, class A> struct IsKeyed<std::map<K, V, C, A>> : std::true_type {};
 
 template <class T> std::string NumberText(T value) {
@@ -45,11 +46,19 @@ template <class T> std::string ValueText(const T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         return detail::NumberText(static_cast<std::underlying_type_t<T>>(value));
     } else if constexpr (std::is_arithmetic_v<T>) {
-        if constexpr (sizeof(T) == 1) return detail::NumberText(static_cast<int>(value));
-        else return detail::NumberText(value);
-    } else if constexpr (requires { value.has_value(); *value; }) {
+        if constexpr (sizeof(T) == 1)
+            return detail::NumberText(static_cast<int>(value));
+        else
+            return detail::NumberText(value);
+    } else if constexpr (requires {
+                             value.has_value();
+                             *value;
+                         }) {
         return value ? ValueText(*value) : std::string();
-    } else if constexpr (requires { value.get(); *value; }) {
+    } else if constexpr (requires {
+                             value.get();
+                             *value;
+                         }) {
         return value ? ValueText(*value) : std::string();
     } else if constexpr (detail::IsKeyed<T>::value) {
         std::string out = "{";
@@ -60,7 +69,10 @@ template <class T> std::string ValueText(const T& value) {
             out += ValueText(k) + ": " + ValueText(v);
         }
         return out + "}";
-    } else if constexpr (detail::IsSequence<T>::value || requires { value.begin(); value.end(); }) {
+    } else if constexpr (detail::IsSequence<T>::value || requires {
+                             value.begin();
+                             value.end();
+                         }) {
         std::string out = "[";
         bool first = true;
         for (const auto& e : value) {

@@ -68,13 +68,17 @@ void PostAct(const std::function<void(bool)>& act, bool result) {
 } // namespace
 
 void VrelSave::SetFileWriteLock(bool isEnter) {
-    if (isEnter) fileLock.lock();
-    else fileLock.unlock();
+    if (isEnter)
+        fileLock.lock();
+    else
+        fileLock.unlock();
 }
 
 void VrelSave::SetFileReadLock(bool isEnter) {
-    if (isEnter) fileLock.lock_shared();
-    else fileLock.unlock_shared();
+    if (isEnter)
+        fileLock.lock_shared();
+    else
+        fileLock.unlock_shared();
 }
 
 bool VrelSave::IsVrelSave(std::span<const uint8_t> bytes) {
@@ -238,8 +242,10 @@ bool VrelSave::ReplaceSaveAndDeleted() {
     if (!items) return fail("cannot list '" + copy + "'");
     for (const auto& item : *items) {
         const std::string name = item.filename().string();
-        if (FileSystem::IsDirectory(item) ? IsSaveDirName(name) : IsSaveFileName(name)) incoming.push_back(name);
-        else engine::Log::Warning("VrelSave: '" + item.string() + "' is not part of a save; left out of the restore");
+        if (FileSystem::IsDirectory(item) ? IsSaveDirName(name) : IsSaveFileName(name))
+            incoming.push_back(name);
+        else
+            engine::Log::Warning("VrelSave: '" + item.string() + "' is not part of a save; left out of the restore");
     }
     for (const auto& dir : saveDirList) {
         if (std::ranges::find(incoming, dir) != incoming.end()) continue;
@@ -324,8 +330,8 @@ std::string VrelSave::GetSaveStringFromSaveBytes(std::span<const uint8_t> bytes)
 std::optional<std::vector<uint8_t>> VrelSave::GetSaveBytesFromSaveString(std::string_view text,
                                                                          int64_t* playedSeconds) {
     auto refuse = [&](const std::string& why) -> std::optional<std::vector<uint8_t>> {
-        engine::Log::Error("VrelSave: the save text (" + std::to_string(text.size()) + " characters) is malformed: " +
-                           why);
+        engine::Log::Error("VrelSave: the save text (" + std::to_string(text.size()) +
+                           " characters) is malformed: " + why);
         return std::nullopt;
     };
     const size_t bar = text.find('|');

@@ -37,7 +37,8 @@ std::optional<std::vector<fs::path>> ListEverything(const fs::path& folder) {
     for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         items.push_back(it->path());
     if (ec) return std::nullopt;
-    std::ranges::sort(items, [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    std::ranges::sort(
+        items, [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
     return items;
 }
 
@@ -206,8 +207,8 @@ bool ZipUtility::UnzipFile(std::istream& inputStream, const std::string& outputP
     return UnzipFile(std::span<const uint8_t>(bytes), outputPath, password, unzipCallback);
 }
 
-bool ZipUtility::UnzipFile(std::span<const uint8_t> fileBytes, const std::string& outputPath,
-                           std::string_view password, UnzipCallback* unzipCallback) {
+bool ZipUtility::UnzipFile(std::span<const uint8_t> fileBytes, const std::string& outputPath, std::string_view password,
+                           UnzipCallback* unzipCallback) {
     if (fileBytes.empty() || outputPath.empty()) return Finish(unzipCallback, false);
     engine::ZipExtractOptions options;
     options.password = password;

@@ -88,7 +88,9 @@ int32_t DynamicGroup::StringHash(std::string_view text) {
     return static_cast<int32_t>(h1 + h2 * 1566083941u);
 }
 
-std::string DynamicGroup::KeyWordOf(std::string_view groupTypeName) { return std::to_string(StringHash(groupTypeName)); }
+std::string DynamicGroup::KeyWordOf(std::string_view groupTypeName) {
+    return std::to_string(StringHash(groupTypeName));
+}
 
 std::string DynamicGroup::GroupTypeName(std::string_view groupKind, const std::type_info& recordType) {
     return std::string(groupKind) + "[[" + UniversalValueConverter::TypeName(recordType) + "]]";
@@ -148,7 +150,8 @@ bool DynamicGroup::LoadStoredRecord(int32_t uuid, bool strIds, StoredRecord& out
     } else {
         const int64_t value = it->get<int64_t>();
         if (value < INT32_MIN || value > INT32_MAX) {
-            engine::Log::Error("MultiDynamicGroup: the record \"" + key + "\" holds an __intId out of range; it was skipped");
+            engine::Log::Error("MultiDynamicGroup: the record \"" + key +
+                               "\" holds an __intId out of range; it was skipped");
             return false;
         }
         out.id = StaticInfoOrId(static_cast<int32_t>(value));

@@ -34,8 +34,10 @@ public:
     StaticInfoOrId(std::string id) : value_(std::move(id)) {}
     StaticInfoOrId(const char* id) : value_(std::string(id ? id : "")) {}
     StaticInfoOrId(const StaticId& id) {
-        if (id.IsInt()) value_ = id.AsInt();
-        else if (id.IsText()) value_ = id.AsText();
+        if (id.IsInt())
+            value_ = id.AsInt();
+        else if (id.IsText())
+            value_ = id.AsText();
     }
 
     bool IsNone() const { return std::holds_alternative<std::monostate>(value_); }

@@ -29,7 +29,8 @@ public:
 
     // Rebuilds the records from the saved uuid list. A record whose text is missing, unreadable
     // or bound to a row that is not in the table is skipped; its text stays in the store.
-    template <class S = typename T::StaticInfoType> void Reload(std::optional<std::string> manualSaveKeyWord = std::nullopt) {
+    template <class S = typename T::StaticInfoType>
+    void Reload(std::optional<std::string> manualSaveKeyWord = std::nullopt) {
         if (manualSaveKeyWord) saveKeyWord = *manualSaveKeyWord;
         infos_.Clear();
         const ValueArray<int32_t> uuids = LoadIndexes();
@@ -43,8 +44,10 @@ public:
             Bind(*record, this);
             record->uuid = uuid;
             record->MethodForLoadJson(*stored.json);
-            if (isStrId) record->_intId = 0;
-            else record->_stringId.clear();
+            if (isStrId)
+                record->_intId = 0;
+            else
+                record->_stringId.clear();
             infos_.Add(uuid, std::move(record));
         }
     }
@@ -68,8 +71,10 @@ public:
         Bind(*info, this);
         infos_.Add(newUuid, info);
         info->Save();
-        if (saveIndexes) SaveIndexes();
-        else SaveGlobalUuid();
+        if (saveIndexes)
+            SaveIndexes();
+        else
+            SaveGlobalUuid();
         return newUuid;
     }
     // count new records of the row, in order; a row that does not exist adds nothing (logged).

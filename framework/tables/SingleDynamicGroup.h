@@ -25,7 +25,8 @@ public:
     // Rebuilds the records from the rows StaticGroup<S> holds now, in their order: each starts at
     // its constructor's values and reads its saved text. Records of rows no longer in the table
     // keep their texts in the store, unread. A given keyword replaces the group's.
-    template <class S = typename T::StaticInfoType> void Reload(std::optional<std::string> manualSaveKeyWord = std::nullopt) {
+    template <class S = typename T::StaticInfoType>
+    void Reload(std::optional<std::string> manualSaveKeyWord = std::nullopt) {
         if (manualSaveKeyWord) saveKeyWord = *manualSaveKeyWord;
         infos_.Clear();
         strIdInfos_.Clear();

@@ -50,7 +50,9 @@ public:
         auto* row = S().strIdInfos.Find(strId);
         return row ? *row : nullptr;
     }
-    static std::shared_ptr<T> GetStaticInfoById(std::string_view strId) { return GetStaticInfoById(std::string(strId)); }
+    static std::shared_ptr<T> GetStaticInfoById(std::string_view strId) {
+        return GetStaticInfoById(std::string(strId));
+    }
     static std::shared_ptr<T> GetStaticInfoById(const char* strId) {
         return strId ? GetStaticInfoById(std::string(strId)) : nullptr;
     }
@@ -74,9 +76,8 @@ private:
         return hook;
     }
 
-    template <class K>
-    static bool ReloadInto(InfoDictionary<K, std::shared_ptr<T>>& target, const std::string& path, bool asStrId,
-                           bool localOnly) {
+    template <class K> static bool ReloadInto(InfoDictionary<K, std::shared_ptr<T>>& target, const std::string& path,
+                                              bool asStrId, bool localOnly) {
         InfoDictionary<K, std::shared_ptr<T>> fresh;
         DictRowSink<K, T> sink(fresh);
         if (StaticInfoLoader::LoadFile(path, localOnly, asStrId, sink, RowHook()) != StaticInfoLoader::FileLoad::Loaded)
@@ -88,7 +89,8 @@ private:
     }
 
     static bool Reload(const std::string& path, bool asStrId, bool localOnly) {
-        return asStrId ? ReloadInto(S().strIdInfos, path, true, localOnly) : ReloadInto(S().infos, path, false, localOnly);
+        return asStrId ? ReloadInto(S().strIdInfos, path, true, localOnly)
+                       : ReloadInto(S().infos, path, false, localOnly);
     }
 };
 

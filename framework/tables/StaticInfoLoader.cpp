@@ -149,7 +149,7 @@ StaticInfoLoader::FileLoad StaticInfoLoader::LoadPackagedFile(const std::string&
     engine::OrderedJson json;
     if (!TableFileSource::ReadPackaged(filePathWithNoSuffix, json)) return FileLoad::NotRead;
     return LoadRows(json, isStrId, sink, onLoadProgressCallback, filePathWithNoSuffix) ? FileLoad::Loaded
-                                                                                         : FileLoad::Failed;
+                                                                                       : FileLoad::Failed;
 }
 
 } // namespace Vrel

@@ -61,22 +61,19 @@ public:
     // content only when the whole table loaded; on a bad cell, id or row the error is logged
     // (naming `source`, the row id and the column) and objDict keeps what it held. V derives
     // from StaticInfo; the callback may be null.
-    template <class K, class V>
-    static bool ReloadDictFromJsonDataGroup(InfoDictionary<K, std::shared_ptr<V>>& objDict,
-                                            const engine::OrderedJson& jsonData,
-                                            const LoadProgressCallback& onLoadProgressCallback,
-                                            std::string_view source = "table") {
+    template <class K, class V> static bool
+    ReloadDictFromJsonDataGroup(InfoDictionary<K, std::shared_ptr<V>>& objDict, const engine::OrderedJson& jsonData,
+                                const LoadProgressCallback& onLoadProgressCallback, std::string_view source = "table") {
         InfoDictionary<K, std::shared_ptr<V>> fresh;
         DictRowSink<K, V> sink(fresh);
         if (!LoadRows(jsonData, std::is_same_v<K, std::string>, sink, onLoadProgressCallback, source)) return false;
         objDict.Swap(fresh);
         return true;
     }
-    template <class T>
-    static bool ReloadIntDictFromJsonDataGroup(InfoDictionary<int32_t, std::shared_ptr<T>>& objDict,
-                                               const engine::OrderedJson& jsonData,
-                                               const LoadProgressCallback& onLoadProgressCallback,
-                                               std::string_view source = "table") {
+    template <class T> static bool ReloadIntDictFromJsonDataGroup(InfoDictionary<int32_t, std::shared_ptr<T>>& objDict,
+                                                                  const engine::OrderedJson& jsonData,
+                                                                  const LoadProgressCallback& onLoadProgressCallback,
+                                                                  std::string_view source = "table") {
         return ReloadDictFromJsonDataGroup<int32_t, T>(objDict, jsonData, onLoadProgressCallback, source);
     }
     template <class T>
@@ -89,14 +86,14 @@ public:
 
     // A packaged table read straight into a new dictionary, without a registry; none when the
     // resource is missing, not JSON, or a row does not load.
-    template <class T>
-    static std::shared_ptr<InfoDictionary<int32_t, std::shared_ptr<T>>> GetIntDictFromAssetsResourcesJson(
-        const std::string& filePathWithNoSuffix, const LoadProgressCallback& onLoadProgressCallback = nullptr) {
+    template <class T> static std::shared_ptr<InfoDictionary<int32_t, std::shared_ptr<T>>>
+    GetIntDictFromAssetsResourcesJson(const std::string& filePathWithNoSuffix,
+                                      const LoadProgressCallback& onLoadProgressCallback = nullptr) {
         return FromPackaged<int32_t, T>(filePathWithNoSuffix, onLoadProgressCallback);
     }
-    template <class T>
-    static std::shared_ptr<InfoDictionary<std::string, std::shared_ptr<T>>> GetStringDictFromAssetsResourcesJson(
-        const std::string& filePathWithNoSuffix, const LoadProgressCallback& onLoadProgressCallback = nullptr) {
+    template <class T> static std::shared_ptr<InfoDictionary<std::string, std::shared_ptr<T>>>
+    GetStringDictFromAssetsResourcesJson(const std::string& filePathWithNoSuffix,
+                                         const LoadProgressCallback& onLoadProgressCallback = nullptr) {
         return FromPackaged<std::string, T>(filePathWithNoSuffix, onLoadProgressCallback);
     }
 
@@ -104,16 +101,15 @@ public:
     static bool LoadRows(const engine::OrderedJson& jsonData, bool isStrId, TableRowSink& sink,
                          const LoadProgressCallback& onLoadProgressCallback, std::string_view source);
     // Reads the best copy of the table (TableFileSource) and loads its rows into the sink.
-    static FileLoad LoadFile(const std::string& filePathWithNoSuffix, bool localOnly, bool isStrId,
-                             TableRowSink& sink, const LoadProgressCallback& onLoadProgressCallback);
+    static FileLoad LoadFile(const std::string& filePathWithNoSuffix, bool localOnly, bool isStrId, TableRowSink& sink,
+                             const LoadProgressCallback& onLoadProgressCallback);
     // Reads the packaged copy at exactly that path and loads its rows into the sink.
     static FileLoad LoadPackagedFile(const std::string& filePathWithNoSuffix, bool isStrId, TableRowSink& sink,
                                      const LoadProgressCallback& onLoadProgressCallback);
 
 private:
-    template <class K, class T>
-    static std::shared_ptr<InfoDictionary<K, std::shared_ptr<T>>> FromPackaged(const std::string& path,
-                                                                               const LoadProgressCallback& callback) {
+    template <class K, class T> static std::shared_ptr<InfoDictionary<K, std::shared_ptr<T>>>
+    FromPackaged(const std::string& path, const LoadProgressCallback& callback) {
         auto dictionary = std::make_shared<InfoDictionary<K, std::shared_ptr<T>>>();
         DictRowSink<K, T> sink(*dictionary);
         if (LoadPackagedFile(path, std::is_same_v<K, std::string>, sink, callback) != FileLoad::Loaded) return nullptr;

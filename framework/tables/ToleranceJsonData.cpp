@@ -12,10 +12,13 @@ std::shared_ptr<const engine::OrderedJson> Wrap(std::shared_ptr<const engine::Or
 
 ToleranceJsonData::ToleranceJsonData(const engine::OrderedJson* value) {
     // No ownership: the caller keeps the tree.
-    if (value) jsonData = Wrap(std::shared_ptr<const engine::OrderedJson>(std::shared_ptr<const engine::OrderedJson>(), value));
+    if (value)
+        jsonData =
+            Wrap(std::shared_ptr<const engine::OrderedJson>(std::shared_ptr<const engine::OrderedJson>(), value));
 }
 
-ToleranceJsonData::ToleranceJsonData(std::shared_ptr<const engine::OrderedJson> value) : jsonData(Wrap(std::move(value))) {}
+ToleranceJsonData::ToleranceJsonData(std::shared_ptr<const engine::OrderedJson> value)
+    : jsonData(Wrap(std::move(value))) {}
 
 ToleranceJsonData ToleranceJsonData::Child(const engine::OrderedJson* child) const {
     ToleranceJsonData view;

@@ -53,7 +53,8 @@ std::optional<std::string> Cell(const engine::OrderedJson& row, const std::strin
                                 const std::string& id) {
     auto it = row.find(column);
     if (it == row.end() || !it->is_string()) {
-        engine::Log::Warning("StaticText: row \"" + id + "\" of \"" + file + "\" has no text in column \"" + column + "\"");
+        engine::Log::Warning("StaticText: row \"" + id + "\" of \"" + file + "\" has no text in column \"" + column +
+                             "\"");
         return std::nullopt;
     }
     return it->get<std::string>();
@@ -75,13 +76,15 @@ void LoadLanguage(const std::string& lang) {
         const std::string file = entry + ".json";
         std::optional<std::string> text = s.reader ? s.reader(file) : ReadPackaged(file);
         if (!text) {
-            engine::Log::Warning("StaticText: \"" + file + "\" listed in \"" + StaticText::kFileListPath + "\" is missing");
+            engine::Log::Warning("StaticText: \"" + file + "\" listed in \"" + StaticText::kFileListPath +
+                                 "\" is missing");
             continue;
         }
         std::string error;
         auto json = engine::Json::Parse(*text, &error);
         if (!json) {
-            engine::Log::Warning("StaticText: \"" + file + "\" is not valid JSON (" + error + "); its texts are skipped");
+            engine::Log::Warning("StaticText: \"" + file + "\" is not valid JSON (" + error +
+                                 "); its texts are skipped");
             continue;
         }
         if (!json->is_object()) {
@@ -120,7 +123,8 @@ void LoadLanguage(const std::string& lang) {
             const std::string& id = it.key();
             const auto& row = it.value();
             if (!row.is_object()) {
-                engine::Log::Warning("StaticText: row \"" + id + "\" of \"" + file + "\" is not an object of cells; skipped");
+                engine::Log::Warning("StaticText: row \"" + id + "\" of \"" + file +
+                                     "\" is not an object of cells; skipped");
                 continue;
             }
             std::optional<std::string> value = Cell(row, *chosen, file, id);
@@ -170,8 +174,10 @@ void StaticText::SetNowUseLanguage(const std::string& value) {
     EnsureSetUp();
     auto& s = S();
     if (*s.nowUseLanguage == value) return;
-    if (s.allowedLanguages.count(value)) LoadLanguage(value);
-    else if (s.allowedLanguages.count(kDefaultLanguage)) LoadLanguage(kDefaultLanguage);
+    if (s.allowedLanguages.count(value))
+        LoadLanguage(value);
+    else if (s.allowedLanguages.count(kDefaultLanguage))
+        LoadLanguage(kDefaultLanguage);
     if (ForceSetLanguage) s.nowUseLanguage = value;
 }
 

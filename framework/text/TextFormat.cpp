@@ -29,7 +29,8 @@ std::string TextFormat::Format(std::string_view format, std::span<const std::str
                 while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
                 size_t index = 0;
                 auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-                if (!digits.empty() && ec == std::errc() && end == digits.data() + digits.size() && index < args.size()) {
+                if (!digits.empty() && ec == std::errc() && end == digits.data() + digits.size() &&
+                    index < args.size()) {
                     out += args[index];
                     i = close + 1;
                     continue;

@@ -23,10 +23,14 @@ public:
     }
 
     template <class T> static std::string ArgText(const T& value) {
-        if constexpr (std::is_same_v<T, bool>) return value ? "True" : "False";
-        else if constexpr (std::is_floating_point_v<T>) return NumberText::FormatGeneral(static_cast<double>(value), 15);
-        else if constexpr (std::is_arithmetic_v<T>) return NumberText::Format(value);
-        else return std::string(std::string_view(value));
+        if constexpr (std::is_same_v<T, bool>)
+            return value ? "True" : "False";
+        else if constexpr (std::is_floating_point_v<T>)
+            return NumberText::FormatGeneral(static_cast<double>(value), 15);
+        else if constexpr (std::is_arithmetic_v<T>)
+            return NumberText::Format(value);
+        else
+            return std::string(std::string_view(value));
     }
 };
 

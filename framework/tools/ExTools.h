@@ -19,7 +19,8 @@ public:
     // Starts loading the scene in single mode with its activation held back: the load stops at
     // progress 0.9 until the caller sets allowSceneActivation. Null for an unknown scene (logged).
     // `noInterim` changes nothing. Running tweens are killed here once the tween library exists.
-    static std::shared_ptr<engine::AsyncOperation> LoadSceneAsync(const std::string& sceneName, bool noInterim = false) {
+    static std::shared_ptr<engine::AsyncOperation> LoadSceneAsync(const std::string& sceneName,
+                                                                  bool noInterim = false) {
         auto operation = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
         if (operation) operation->allowSceneActivation = false;
         return operation;

@@ -72,7 +72,8 @@ public:
             buffer.push_back(c);
         }
         T value{};
-        auto [end, ec] = std::from_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general);
+        auto [end, ec] =
+            std::from_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general);
         if (ec != std::errc() || end != buffer.data() + buffer.size()) return false;
         out = value;
         return true;

@@ -7,8 +7,8 @@
 namespace Vrel {
 
 int64_t VrelStopwatch::NowTicks() {
-    return static_cast<int64_t>(std::llround(engine::Time::realtimeSinceStartupAsDouble() *
-                                             static_cast<double>(TicksPerSecond)));
+    return static_cast<int64_t>(
+        std::llround(engine::Time::realtimeSinceStartupAsDouble() * static_cast<double>(TicksPerSecond)));
 }
 
 void VrelStopwatch::Start() {

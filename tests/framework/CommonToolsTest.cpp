@@ -157,13 +157,16 @@ TEST(VrelExtendTest, DictionaryAndListHelpers) {
 
     std::vector<int> list{1, 2, 3, 4};
     std::vector<int> visited;
-    VrelExtend::ForEachQuick(list, [&](int i, int& item) {
-        const int v = item;
-        visited.push_back(v);
-        if (v % 2 == 0) list.erase(list.begin() + i); // the reverse walk may remove its item
-        if (v == 1) list.push_back(99);
-        return true;
-    }, true);
+    VrelExtend::ForEachQuick(
+        list,
+        [&](int i, int& item) {
+            const int v = item;
+            visited.push_back(v);
+            if (v % 2 == 0) list.erase(list.begin() + i); // the reverse walk may remove its item
+            if (v == 1) list.push_back(99);
+            return true;
+        },
+        true);
     EXPECT_EQ(visited, (std::vector<int>{4, 3, 2, 1}));
     EXPECT_EQ(list, (std::vector<int>{1, 3, 99}));
     visited.clear();
@@ -223,16 +226,15 @@ TEST(StringSensitiveCompartorTest, OrdinalByUtf16CodeUnits) {
     EXPECT_EQ(keys, (std::vector<std::string>{"Time", "_v", "appId", "sign"}));
 }
 
-
 TEST(VrelExtendTest, SchedulerShortcutsReachTheFrameScheduler) {
     struct Owner : engine::Component {};
     PerFrameCallbacker::Instance();
     auto* owner = engine::GameObject::Create("owner")->AddComponent<Owner>();
     int delayed = 0, scheduled = 0;
-    VrelExtend::DelayCall(owner, 0.0f, [&] { ++delayed; }, false);
-    VrelExtend::Schedule(owner, "count", [&](const ScheduleArgs& args) {
-        return ++scheduled < std::any_cast<int>(args.at(0));
-    }, {3});
+    VrelExtend::DelayCall(
+        owner, 0.0f, [&] { ++delayed; }, false);
+    VrelExtend::Schedule(owner, "count",
+                         [&](const ScheduleArgs& args) { return ++scheduled < std::any_cast<int>(args.at(0)); }, {3});
     EXPECT_TRUE(VrelExtend::IsScheduled(owner, "count"));
     arpg::test::RunFrames(5);
     EXPECT_EQ(delayed, 1);

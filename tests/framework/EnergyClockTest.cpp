@@ -58,11 +58,8 @@ TEST_F(EnergyClockTest, UpdateAddsDueUnitsAndCarriesTheRest) {
         int64_t timestampAfter; // relative to the start; -1: standing (0)
     };
     const Case cases[] = {
-        {2, 150 * kSec, true, 4, 120 * kSec},
-        {3, 150 * kSec, true, 5, -1},
-        {3, 600 * kSec, true, 5, -1},
-        {4, 60 * kSec - 1, false, 4, 0},
-        {0, 60 * kSec, true, 1, 60 * kSec},
+        {2, 150 * kSec, true, 4, 120 * kSec}, {3, 150 * kSec, true, 5, -1},       {3, 600 * kSec, true, 5, -1},
+        {4, 60 * kSec - 1, false, 4, 0},      {0, 60 * kSec, true, 1, 60 * kSec},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("energy " + std::to_string(c.energy) + ", elapsed " + std::to_string(c.elapsedMs));

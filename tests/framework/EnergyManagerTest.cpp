@@ -142,8 +142,9 @@ TEST_F(EnergyManagerTest, LoadingRepairsSavesAndSkipsDamagedOnes) {
 TEST_F(EnergyManagerTest, EarlierSaveFormIsConvertedOncePerInstallation) {
     const std::string oldKey = std::string(EnergyClock::kOldEnergyKey) + "Legacy";
     const std::string newKey = std::string(EnergyClock::kEnergyKey) + "Legacy";
-    DataCoder::SaveValue(oldKey, engine::OrderedJson{
-                                     {"nowEnergy", 1}, {"lastSavedTimestamp", kT0}, {"clockSettings", Settings("Legacy")}});
+    DataCoder::SaveValue(
+        oldKey,
+        engine::OrderedJson{{"nowEnergy", 1}, {"lastSavedTimestamp", kT0}, {"clockSettings", Settings("Legacy")}});
     DataCoder::SaveList(EnergyManager::saveKey, std::vector<std::string>{"Legacy"});
 
     EnergyManager::Init();
@@ -156,8 +157,9 @@ TEST_F(EnergyManagerTest, EarlierSaveFormIsConvertedOncePerInstallation) {
     EXPECT_TRUE(EnergyManager::HasDealOldSave());
 
     // A stray old record later is not read again.
-    DataCoder::SaveValue(oldKey, engine::OrderedJson{
-                                     {"nowEnergy", 4}, {"lastSavedTimestamp", kT0}, {"clockSettings", Settings("Legacy")}});
+    DataCoder::SaveValue(
+        oldKey,
+        engine::OrderedJson{{"nowEnergy", 4}, {"lastSavedTimestamp", kT0}, {"clockSettings", Settings("Legacy")}});
     Restart();
     EXPECT_EQ(EnergyManager::GetClock("Legacy")->NowEnergy(), 1);
     EXPECT_TRUE(DataCoder::HasKey(oldKey));

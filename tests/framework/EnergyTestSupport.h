@@ -48,9 +48,8 @@ struct EventLog {
     std::vector<std::pair<std::string, int>> events;
     std::shared_ptr<EventListener> listener;
     EventLog() {
-        listener = EnergyManager::AddEventListenerTo(nullptr, [this](const std::shared_ptr<EnergyClock>& c) {
-            events.emplace_back(c->Name(), c->NowEnergy());
-        });
+        listener = EnergyManager::AddEventListenerTo(
+            nullptr, [this](const std::shared_ptr<EnergyClock>& c) { events.emplace_back(c->Name(), c->NowEnergy()); });
     }
     ~EventLog() { EventSender::DefaultInstance().Remove(listener); }
     size_t Count() const { return events.size(); }

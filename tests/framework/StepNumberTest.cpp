@@ -52,7 +52,6 @@ TEST(StepNumberTest, PositiveRateIsUnitsPerSecondAndClampsAtTheTarget) {
     EXPECT_EQ(idle.DisplayNumber, 0.0);
 }
 
-
 TEST(StepNumberAutoTest, StepsOncePerPassUntilStoppedOrDestroyed) {
     PerFrameCallbacker::Instance();
     arpg::test::RunFrames(2, 0.1f); // the stopwatch starts and frame times settle at 0.1 s

@@ -11,10 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/VrelUtils.h"
+#include "framework/events/PerFrameCallbacker.h"
 #include "framework/events/TrustedClock.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
-#include "framework/events/PerFrameCallbacker.h"
 #include "tests/support/TestEnv.h"
 
 using namespace Vrel;
@@ -28,17 +28,49 @@ public:
     void OnPostInit() override { g_calls.push_back("OnPostInit"); }
 };
 
-const char* kSlotNames[] = {
-    "DayImpressionInit", "WebTimeInit", "HotFixInit", "SDKManagerInit", "PlayerImpressionInit", "EventTrackerInit",
-    "CountryControlInit", "VrelGameServiceInit", "AdsPlatformToolInit", "FacebookLoginInit", "DromletTrackerInit",
-    "DromletLoginInit", "IOSPurchaseUtilsInit", "PurchaseManagerInit", "ChannelLoginManagerInit",
-    "GameLoginManagerInit", "CloudPackManagerInit", "EventTrackerCheckToPatchPayMoneyError",
-    "WebTimeResave", "DayImpressionReload", "SDKManagerReload", "PlayerImpressionReload", "EventTrackerReload",
-    "VrelGameServiceReload", "AdsManagerReload", "FacebookLoginReload", "DromletTrackerReload", "DromletLoginReload",
-    "PurchaseManagerReload", "ChannelLoginManagerReload", "GameLoginManagerReload", "VrelUserInfoReload",
-    "NoticeManagerReload", "GiftCodeManagerReload", "DynamicPurchaseManagerReload", "HotFixReload",
-    "VrelServerArgsReload", "CloudPackManagerReload", "DownloadRemoteConfig", "RemoveSplash", "EngineStart",
-    "ShakeDeviceVeryShort", "SaveLastWebTime"};
+const char* kSlotNames[] = {"DayImpressionInit",
+                            "WebTimeInit",
+                            "HotFixInit",
+                            "SDKManagerInit",
+                            "PlayerImpressionInit",
+                            "EventTrackerInit",
+                            "CountryControlInit",
+                            "VrelGameServiceInit",
+                            "AdsPlatformToolInit",
+                            "FacebookLoginInit",
+                            "DromletTrackerInit",
+                            "DromletLoginInit",
+                            "IOSPurchaseUtilsInit",
+                            "PurchaseManagerInit",
+                            "ChannelLoginManagerInit",
+                            "GameLoginManagerInit",
+                            "CloudPackManagerInit",
+                            "EventTrackerCheckToPatchPayMoneyError",
+                            "WebTimeResave",
+                            "DayImpressionReload",
+                            "SDKManagerReload",
+                            "PlayerImpressionReload",
+                            "EventTrackerReload",
+                            "VrelGameServiceReload",
+                            "AdsManagerReload",
+                            "FacebookLoginReload",
+                            "DromletTrackerReload",
+                            "DromletLoginReload",
+                            "PurchaseManagerReload",
+                            "ChannelLoginManagerReload",
+                            "GameLoginManagerReload",
+                            "VrelUserInfoReload",
+                            "NoticeManagerReload",
+                            "GiftCodeManagerReload",
+                            "DynamicPurchaseManagerReload",
+                            "HotFixReload",
+                            "VrelServerArgsReload",
+                            "CloudPackManagerReload",
+                            "DownloadRemoteConfig",
+                            "RemoveSplash",
+                            "EngineStart",
+                            "ShakeDeviceVeryShort",
+                            "SaveLastWebTime"};
 static_assert(std::size(kSlotNames) == static_cast<size_t>(VrelServiceSlot::Count));
 
 class VrelUtilsTest : public ::testing::Test {
@@ -47,7 +79,8 @@ protected:
         g_calls.clear();
         for (size_t i = 0; i < std::size(kSlotNames); ++i)
             VrelUtils::SetServiceCall(static_cast<VrelServiceSlot>(i), [i] { g_calls.push_back(kSlotNames[i]); });
-        VrelUtils::RegisterInitCallbackerClass("VrelUtilsInitCallbacker", [] { return std::make_unique<RecordingCallbacker>(); });
+        VrelUtils::RegisterInitCallbackerClass("VrelUtilsInitCallbacker",
+                                               [] { return std::make_unique<RecordingCallbacker>(); });
     }
     std::vector<std::string> Only(const std::vector<std::string>& names) {
         std::vector<std::string> out;
@@ -66,12 +99,29 @@ TEST_F(VrelUtilsTest, InitRunsEveryServiceOnceInItsOrderThenTellsTheAndroidSideL
     });
     VrelUtils::SetServiceCall(VrelServiceSlot::SDKManagerInit, [] { throw std::runtime_error("no bridge"); });
     VrelUtils::Init();
-    const std::vector<std::string> expected = {
-        "OnPreInit", "DayImpressionInit", "WebTimeInit", "HotFixInit", "registeredDuringInit", "PlayerImpressionInit",
-        "EventTrackerInit", "CountryControlInit", "VrelGameServiceInit", "AdsPlatformToolInit", "FacebookLoginInit",
-        "DromletTrackerInit", "DromletLoginInit", "IOSPurchaseUtilsInit", "PurchaseManagerInit",
-        "ChannelLoginManagerInit", "GameLoginManagerInit", "CloudPackManagerInit",
-        "EventTrackerCheckToPatchPayMoneyError", "OnPostInit", "postInitCall", "DownloadRemoteConfig", "SaveLastWebTime"};
+    const std::vector<std::string> expected = {"OnPreInit",
+                                               "DayImpressionInit",
+                                               "WebTimeInit",
+                                               "HotFixInit",
+                                               "registeredDuringInit",
+                                               "PlayerImpressionInit",
+                                               "EventTrackerInit",
+                                               "CountryControlInit",
+                                               "VrelGameServiceInit",
+                                               "AdsPlatformToolInit",
+                                               "FacebookLoginInit",
+                                               "DromletTrackerInit",
+                                               "DromletLoginInit",
+                                               "IOSPurchaseUtilsInit",
+                                               "PurchaseManagerInit",
+                                               "ChannelLoginManagerInit",
+                                               "GameLoginManagerInit",
+                                               "CloudPackManagerInit",
+                                               "EventTrackerCheckToPatchPayMoneyError",
+                                               "OnPostInit",
+                                               "postInitCall",
+                                               "DownloadRemoteConfig",
+                                               "SaveLastWebTime"};
     EXPECT_EQ(g_calls, expected);
     EXPECT_TRUE(VrelUtils::IsInit());
 
@@ -84,7 +134,8 @@ TEST_F(VrelUtilsTest, InitRunsEveryServiceOnceInItsOrderThenTellsTheAndroidSideL
     for (int i = 0; i < 3 && Only({"EngineStart"}).empty(); ++i) engine::Engine::Tick(0.05f);
     EXPECT_EQ(Only({"RemoveSplash", "EngineStart"}), (std::vector<std::string>{"RemoveSplash", "EngineStart"}));
     EXPECT_GT(VrelUtils::ThisGameStartUnscaledTime(), 0.0f);
-    EXPECT_EQ(VrelUtils::ThisVersionNameIntValue(), VrelUtils::ConvertVersionNameToVersionCode(engine::Application::version()));
+    EXPECT_EQ(VrelUtils::ThisVersionNameIntValue(),
+              VrelUtils::ConvertVersionNameToVersionCode(engine::Application::version()));
 }
 
 TEST_F(VrelUtilsTest, GameStartWaitsWhileTimeIsStopped) {
@@ -118,24 +169,30 @@ TEST_F(VrelUtilsTest, ReloadAfterASaveReplacementReloadsEveryServiceAndTheGameRe
     EXPECT_EQ(seen, 100);
     EXPECT_TRUE(DataCoder::enableSave);
     const std::vector<std::string> expected = {
-        "WebTimeResave", "DayImpressionReload", "SDKManagerReload", "PlayerImpressionReload", "EventTrackerReload",
-        "VrelGameServiceReload", "AdsManagerReload", "FacebookLoginReload", "DromletTrackerReload", "DromletLoginReload",
-        "PurchaseManagerReload", "ChannelLoginManagerReload", "GameLoginManagerReload", "VrelUserInfoReload",
-        "NoticeManagerReload", "GiftCodeManagerReload", "DynamicPurchaseManagerReload", "HotFixReload",
-        "VrelServerArgsReload", "CloudPackManagerReload", "EventTrackerCheckToPatchPayMoneyError", "OnReloadNeededSave"};
+        "WebTimeResave",          "DayImpressionReload",          "SDKManagerReload",
+        "PlayerImpressionReload", "EventTrackerReload",           "VrelGameServiceReload",
+        "AdsManagerReload",       "FacebookLoginReload",          "DromletTrackerReload",
+        "DromletLoginReload",     "PurchaseManagerReload",        "ChannelLoginManagerReload",
+        "GameLoginManagerReload", "VrelUserInfoReload",           "NoticeManagerReload",
+        "GiftCodeManagerReload",  "DynamicPurchaseManagerReload", "HotFixReload",
+        "VrelServerArgsReload",   "CloudPackManagerReload",       "EventTrackerCheckToPatchPayMoneyError",
+        "OnReloadNeededSave"};
     EXPECT_EQ(g_calls, expected);
 }
 
 TEST(VrelUtilsTools, VersionNamesToCodes) {
-    const std::pair<const char*, int> cases[] = {{"", 0}, {"abc", 0}, {"1.2.3", 123}, {"1.10.5", 1105}, {"2.10.05", 210},
-                                                 {"0.9", 9}, {"1.0.0", 100}, {"10.0.0", 1000}, {"1.0.0.0.1", 100},
-                                                 {"99999999999", 0}};
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},    {"abc", 0},     {"1.2.3", 123},   {"1.10.5", 1105},   {"2.10.05", 210},
+        {"0.9", 9}, {"1.0.0", 100}, {"10.0.0", 1000}, {"1.0.0.0.1", 100}, {"99999999999", 0}};
     for (auto [name, code] : cases) EXPECT_EQ(VrelUtils::ConvertVersionNameToVersionCode(name), code) << name;
 }
 
 TEST(VrelUtilsTools, ChannelStrings) {
     VrelUtils::SetPlatformChannelName([] { return std::string("A"); });
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     for (auto c : {Case{"A:1;Default:2", "1"}, Case{"B:1;Default:2", "2"}, Case{"B:1", "B:1"}, Case{"plain", "plain"},
                    Case{";;A:7;", "7"}}) {
         std::string t = c.in;

@@ -53,8 +53,8 @@ TEST(FacebookLoginTest, LogInFailsAtOnceAndNoEmailIsEverAvailable) {
 }
 
 TEST(FacebookLoginTest, SavedEmailRecordIsReadAgainFromTheNewSave) {
-    const auto cloud =
-        save_swap::MakeOtherSave([] { DataCoder::SaveValue(FacebookLogin::kEmailSaveKey, std::string("rin@mail.example")); });
+    const auto cloud = save_swap::MakeOtherSave(
+        [] { DataCoder::SaveValue(FacebookLogin::kEmailSaveKey, std::string("rin@mail.example")); });
     FacebookLogin::Init();
     EXPECT_FALSE(FacebookLogin::SavedEmailRecord().has_value());
     save_swap::ReplaceSave(cloud);

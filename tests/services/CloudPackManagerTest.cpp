@@ -17,8 +17,8 @@
 #include "tests/services/SaveSwapSupport.h"
 #include "tests/services/ServerServicesTestSupport.h"
 
-using Vrel::DataCoder;
 using notice_test::StoreNotice;
+using Vrel::DataCoder;
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST_F(CloudPackManagerTest, PacksAreShownByTheirGatesAndSortedByOrder) {
     StoreNotice("empty", NoticeType::GiftPack, R"({"items": 0})");
     StoreNotice("newer-tables", NoticeType::GiftPack, R"({"tableVersion": 2})");
     StoreNotice("this-tables", NoticeType::GiftPack, R"({"order": 20, "tableVersion": 1})");
-    StoreNotice("hidden", NoticeType::GiftPack, R"({"order": 5})", [](NoticeUnit& u) { u.cloudUnit.refreshCondition = "1 == 2"; });
+    StoreNotice("hidden", NoticeType::GiftPack, R"({"order": 5})",
+                [](NoticeUnit& u) { u.cloudUnit.refreshCondition = "1 == 2"; });
     StoreNotice("mail", NoticeType::Mail, R"({"order": 1})");
     DataCoder::SaveValue(NoticeManager::kBlackIdListKey, std::unordered_set<std::string>{"late"});
     CloudPackManager::Init();

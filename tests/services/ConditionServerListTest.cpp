@@ -44,7 +44,8 @@ struct ConfigListClient {
             [this](const std::string& key, const std::string& data, std::function<void(std::optional<bool>)> cb,
                    int timeoutSeconds) {
                 ++inFlight;
-                HttpSender::Form form{{"gameid", "arpg_android"}, {"channel", "Official"}, {"key", key}, {"gameData", data}};
+                HttpSender::Form form{
+                    {"gameid", "arpg_android"}, {"channel", "Official"}, {"key", key}, {"gameData", data}};
                 sender.HttpPost(
                     nullptr, "getGameChannelTypeData.json", form,
                     [this, key, data, cb](const std::shared_ptr<HttpResponse>& r) {
@@ -56,7 +57,8 @@ struct ConfigListClient {
                                 Vrel::ToleranceJsonData reply(std::make_shared<const engine::OrderedJson>(*parsed));
                                 if (reply["resultCode"].AsInt() == 1) {
                                     bool any = false;
-                                    reply["data"]["data"].ForEachInArray([&](int, const auto&) { return any = true, false; });
+                                    reply["data"]["data"].ForEachInArray(
+                                        [&](int, const auto&) { return any = true, false; });
                                     contained = any;
                                 }
                             }
@@ -85,8 +87,8 @@ protected:
         engine::DeviceInfo::SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         engine::WebClient::SetPumpWaitMs(5);
         VrelCondition::SetAutoRequestServerContainDirty();
-        VrelCondition::AddConditionVariableTemplate(ConditionUnitVariable(
-            "充值金额", [](const std::optional<std::string>&, bool) { return 0.0; }));
+        VrelCondition::AddConditionVariableTemplate(
+            ConditionUnitVariable("充值金额", [](const std::optional<std::string>&, bool) { return 0.0; }));
         VrelCondition::AddConditionVariableTemplate(ConditionUnitVariable(
             "用户ID", {}, [](const std::optional<std::string>&) { return std::optional<std::string>("u-7"); }));
         // The server's lists: 测试名单 holds u-7, 白名单 holds nobody; 坏名单 fails.
@@ -100,7 +102,8 @@ protected:
                 return reply;
             }
             bool member = key == "测试名单" && req.Param("gameData") == std::optional<std::string>("u-7");
-            reply.body = member ? R"({"resultCode":1,"data":{"data":[{"id":1}]}})" : R"({"resultCode":1,"data":{"data":[]}})";
+            reply.body =
+                member ? R"({"resultCode":1,"data":{"data":[{"id":1}]}})" : R"({"resultCode":1,"data":{"data":[]}})";
             return reply;
         });
         client.Install();
@@ -143,7 +146,8 @@ TEST_F(ConditionServerListTest, AsynchronousFormWaitsForEveryAnswer) {
 
     // A failed query falls back to the saved answer; none saved reads as not contained.
     result.reset();
-    VrelCondition::EvaluateAsync("用户ID <<<< 坏名单 || 用户ID <<<< 测试名单", [&](std::optional<bool> v) { result = v; });
+    VrelCondition::EvaluateAsync("用户ID <<<< 坏名单 || 用户ID <<<< 测试名单",
+                                 [&](std::optional<bool> v) { result = v; });
     ASSERT_TRUE(TickUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, std::optional<bool>(true));
     result.reset();

@@ -16,13 +16,12 @@ using test::StartHotFix;
 using test::WritePatched;
 using test::WritePatchVersion;
 
-const char* kVersionWithCountries =
-    "[Version]\nVersion=1.005\n"
-    "[JP]\nCountry=JP, KR\n"
-    "[EU]\nCountry=DE,FR  KR,,\n"
-    "# a comment line\n"
-    "[CH]\nCountry=Huawei\nOther=1\n"
-    "[Empty]\n";
+const char* kVersionWithCountries = "[Version]\nVersion=1.005\n"
+                                    "[JP]\nCountry=JP, KR\n"
+                                    "[EU]\nCountry=DE,FR  KR,,\n"
+                                    "# a comment line\n"
+                                    "[CH]\nCountry=Huawei\nOther=1\n"
+                                    "[Empty]\n";
 
 std::map<std::string, std::string> Groups() {
     std::map<std::string, std::string> groups;
@@ -54,7 +53,7 @@ TEST_F(CountryControlTest, SetsComeFromTheCountryKeys) {
                             {"JP", "JP"}, {"KR", "JP"}, {"DE", "EU"}, {"FR", "EU"}, {"Huawei", "CH"}}));
 
     EXPECT_EQ(GroupFor("", "JP"), "JP");
-    EXPECT_EQ(GroupFor("", "kr"), "JP"); // codes are upper-cased
+    EXPECT_EQ(GroupFor("", "kr"), "JP");       // codes are upper-cased
     EXPECT_EQ(GroupFor("Huawei", "DE"), "CH"); // the channel's set wins over the country's
     EXPECT_EQ(GroupFor("Taptap", "FR"), "EU");
     EXPECT_EQ(GroupFor("", ""), "<none>"); // an empty country reads as US

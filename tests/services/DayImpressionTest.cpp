@@ -33,8 +33,7 @@ const int kMarch1 = static_cast<int>(sys_days{year{2026} / March / 1}.time_since
 
 // UTC milliseconds of a local time of day on 2026-03-01 in UTC+8.
 int64_t LocalMarch1(int h, int m, int s, int ms = 0) {
-    return static_cast<int64_t>(kMarch1) * kDayMs + ((h * 60 + m) * 60 + s) * 1000LL + ms -
-           kTimeZoneMinutes * 60000LL;
+    return static_cast<int64_t>(kMarch1) * kDayMs + ((h * 60 + m) * 60 + s) * 1000LL + ms - kTimeZoneMinutes * 60000LL;
 }
 
 void Frames(int n, float dt) { arpg::test::RunFrames(n, dt); }
@@ -122,7 +121,7 @@ TEST_F(DayImpressionTest, DistinctDaysFirstDayAndNextIndex) {
     EXPECT_TRUE(DayImpression::LogTodayImpression(key)); // d0 + 1
     Days(2);
     EXPECT_TRUE(DayImpression::LogTodayImpression(key)); // d0 + 3
-    Days(1);                                            // d0 + 4
+    Days(1);                                             // d0 + 4
     EXPECT_EQ(WebTime::NowUnixLocalDays(), d0 + 4);
     EXPECT_EQ(DayImpression::GetDayImpressionsCount(key), 3);
     EXPECT_EQ(DayImpression::GetFirstImpressionDay(key), d0);

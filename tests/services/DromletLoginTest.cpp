@@ -16,8 +16,9 @@ namespace {
 class DromletLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_.On("POST", "/user_data_server/updateCostNum.json",
-                   [](const arpg::test::HttpRequestRecord&) { return arpg::test::HttpReply(200, R"({"resultCode":1})"); });
+        server_.On("POST", "/user_data_server/updateCostNum.json", [](const arpg::test::HttpRequestRecord&) {
+            return arpg::test::HttpReply(200, R"({"resultCode":1})");
+        });
         server_.On("POST", "/user_data_server/login.json",
                    [](const arpg::test::HttpRequestRecord&) { return arpg::test::HttpReply(200, "busy"); });
     }

@@ -105,7 +105,8 @@ protected:
     }
 
     // Sends a framed request to a handler and waits for its response.
-    std::shared_ptr<DromletServiceResponse> Send(const std::string& handler, const std::vector<uint8_t>* extra = nullptr) {
+    std::shared_ptr<DromletServiceResponse> Send(const std::string& handler,
+                                                 const std::vector<uint8_t>* extra = nullptr) {
         std::shared_ptr<DromletServiceResponse> out;
         DromletService::SendData(handler, OrderedJson{{"q", 1}}, extra, [&](const auto& r) { out = r; });
         EXPECT_FALSE(out) << "answered inside the call";
@@ -186,7 +187,8 @@ TEST_F(DromletServiceTest, RepliesBecomeCodesAndPayloads) {
         {"code without stateCode", Framed({{"code", 5}}), 5, "5", true, false},
         {"sign error", Framed({{"stateCode", -10}}), -10, "用户过期或处在无登录状态", true, false},
         {"data not json", Framed({{"stateCode", 0}, {"data", "{nope"}}), 0, "成功", false, false},
-        {"zero length frame", [] {
+        {"zero length frame",
+         [] {
              HttpReply r;
              r.body = Frame("") + "xx";
              return r;
@@ -201,8 +203,10 @@ TEST_F(DromletServiceTest, RepliesBecomeCodesAndPayloads) {
         auto r = Send("Probe");
         ASSERT_TRUE(r) << c.name;
         EXPECT_EQ(r->ErrorCode, c.code) << c.name;
-        if (!c.message.empty()) EXPECT_EQ(r->ErrorMessage, c.message) << c.name;
-        else EXPECT_NE(r->ErrorMessage.find("Http Error: 500"), std::string::npos) << c.name << r->ErrorMessage;
+        if (!c.message.empty())
+            EXPECT_EQ(r->ErrorMessage, c.message) << c.name;
+        else
+            EXPECT_NE(r->ErrorMessage.find("Http Error: 500"), std::string::npos) << c.name << r->ErrorMessage;
         EXPECT_EQ(r->IsAnyError(), c.anyError) << c.name;
         EXPECT_EQ(r->IsNetworkError(), c.networkError) << c.name;
         EXPECT_EQ(r->Url, server.Url("/?handler=Probe")) << c.name;
@@ -251,8 +255,9 @@ TEST_F(DromletServiceTest, RequestsCarryTheirMembers) {
     EXPECT_EQ(seen[0].first, "GetCloudData");
     EXPECT_EQ(seen[0].second, (OrderedJson{{"idList", "a,b,c"}}));
     EXPECT_EQ(seen[1].first, "GetHeaderData");
-    EXPECT_EQ(engine::Json::Dump(seen[1].second),
-              R"({"appName":"arpg_android","channel":"Official","country":"CN","tableVersion":3,"timeZone":28800,"typeList":"[1,2]"})");
+    EXPECT_EQ(
+        engine::Json::Dump(seen[1].second),
+        R"({"appName":"arpg_android","channel":"Official","country":"CN","tableVersion":3,"timeZone":28800,"typeList":"[1,2]"})");
 
     // Any error: none, and the header request says so in the log.
     std::vector<std::string> lines;
@@ -274,7 +279,8 @@ TEST_F(DromletServiceTest, AccountOperationsNeedTheLoggedInUser) {
     std::vector<std::string> answers;
     DromletService::CheckHeartBeat([&](bool ok, const std::string& m) { answers.push_back(ok ? "ok" : m); });
     DromletService::UpLoadScore("r1", 5, [&](bool ok, bool sign) { answers.push_back(ok || !sign ? "?" : "score"); });
-    DromletService::GetScore("r1", "g", 1, [&](bool sign, auto info) { answers.push_back(sign && !info ? "rank" : "?"); });
+    DromletService::GetScore("r1", "g", 1,
+                             [&](bool sign, auto info) { answers.push_back(sign && !info ? "rank" : "?"); });
     DromletService::Sync(1, 2, {}, [&](bool sign, auto info) { answers.push_back(sign && !info ? "sync" : "?"); });
     EXPECT_EQ(answers, (std::vector<std::string>{"Not Local Login", "score", "rank", "sync"}));
     EXPECT_EQ(server.RequestCount(), 0u);
@@ -321,7 +327,10 @@ TEST_F(DromletServiceTest, AccountOperationsNeedTheLoggedInUser) {
     handlers["GetScore"] = [](const HttpRequestRecord&) {
         OrderedJson row1{{"userId", 42}, {"userName", "Ann"}, {"userImage", "i1"}, {"userRank", 1}, {"userScore", 900}};
         OrderedJson row2{{"userId", 7}, {"userName", "Bo"}, {"userRank", 2}, {"userScore", "800"}};
-        return Success({{"userCount", 2}, {"rank", 1}, {"score", 900}, {"season", 3},
+        return Success({{"userCount", 2},
+                        {"rank", 1},
+                        {"score", 900},
+                        {"season", 3},
                         {"userData", OrderedJson::array({OrderedJson::array({row1, row2})})}});
     };
     handlers["CheckHeart"] = [](const HttpRequestRecord&) { return Framed({{"stateCode", 105}}); };
@@ -367,8 +376,11 @@ TEST_F(DromletServiceTest, PayServerTakesPlainJsonWithToken) {
               reply({{"code", 0}, {"data", {{"orderNumber", "N1"}, {"payUrl", "web/pay?n=N1"}}}}));
     server.On("POST", "/pay//game/pay/queryOrder/u-42",
               reply({{"code", 0},
-                     {"data", OrderedJson::array({{{"cloudPackId", "c1"}, {"orderId", 3}, {"orderNumber", "N1"},
-                                                   {"orderStatus", 1}, {"goodsCode", "g1"}}})}}));
+                     {"data", OrderedJson::array({{{"cloudPackId", "c1"},
+                                                   {"orderId", 3},
+                                                   {"orderNumber", "N1"},
+                                                   {"orderStatus", 1},
+                                                   {"goodsCode", "g1"}}})}}));
     server.On("POST", "/pay//game/pay/consumeOrder/u-42/N1", reply({{"code", 0}}));
     server.On("POST", "/pay/game/version/getGameNewVersion",
               reply({{"code", 0}, {"data", {{"version", "1.2.0"}, {"percent", 50}, {"link", "http://apk"}}}}));
@@ -378,7 +390,8 @@ TEST_F(DromletServiceTest, PayServerTakesPlainJsonWithToken) {
     std::shared_ptr<DromletServiceResponse> consumed;
     std::shared_ptr<VersionInfo> version;
     int answered = 0;
-    DromletService::CreateOrder("g1", "c1", [&](const auto&, auto n, auto u) { orderNumber = n, payUrl = u, ++answered; });
+    DromletService::CreateOrder("g1", "c1",
+                                [&](const auto&, auto n, auto u) { orderNumber = n, payUrl = u, ++answered; });
     DromletService::QueryOrder("N1", [&](const auto&, auto list) { orders = list, ++answered; });
     DromletService::ConsumeOrder("N1", [&](const auto& r) { consumed = r, ++answered; });
     DromletService::GetGameNewVersion([&](auto v) { version = v, ++answered; });

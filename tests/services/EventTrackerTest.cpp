@@ -22,7 +22,9 @@ using Vrel::DataCoder;
 namespace {
 
 // Runs a few scheduler passes (the day milestones go out two passes after the day is logged).
-void Passes(int n = 4) { TickUntil([] { return false; }, n); }
+void Passes(int n = 4) {
+    TickUntil([] { return false; }, n);
+}
 
 class EventTrackerTest : public ::testing::Test {
 protected:
@@ -88,7 +90,8 @@ public:
 };
 
 TEST_F(EventTrackerTest, StartUpHookCanSwitchTheLogInMilestonesOff) {
-    Vrel::VrelUtils::RegisterInitCallbackerClass("VrelUtilsInitCallbacker", [] { return std::make_unique<QuietHook>(); });
+    Vrel::VrelUtils::RegisterInitCallbackerClass("VrelUtilsInitCallbacker",
+                                                 [] { return std::make_unique<QuietHook>(); });
     DayImpression::ResetDayImpression(DayImpression::startGameSaveKey, services_test::TestDay() - 1, 1, false);
     EventTracker::Init();
     Passes();
@@ -117,30 +120,30 @@ TEST_P(EventTrackerPayTest, OlderTotalsAreMigratedAndTheRepairDecided) {
     EXPECT_EQ(EventTracker::PayCount(), GetParam().payCount);
     EXPECT_FLOAT_EQ(EventTracker::PayMoney(), GetParam().payMoney);
     EXPECT_EQ(EventTracker::NeedPatchPayMoneyError(), GetParam().patchFlag);
-    EXPECT_EQ(DataCoder::HasKey(EventTracker::kLegacyPayCountKey) || DataCoder::HasKey(EventTracker::kLegacyPayMoneyKey),
+    EXPECT_EQ(DataCoder::HasKey(EventTracker::kLegacyPayCountKey) ||
+                  DataCoder::HasKey(EventTracker::kLegacyPayMoneyKey),
               GetParam().legacyKeysLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, EventTrackerPayTest,
-    ::testing::Values(
-        PayCase{"NewSave", [] {}, 0, 0.0f, 2, false},
-        PayCase{"PaidSaveNeedsTheRepair", [] { DataCoder::SaveValue(EventTracker::kPayMoneyKey, 12.0f); }, 0, 12.0f, 1,
-                false},
-        PayCase{"OlderCountIsTakenWhenHigher",
-                [] {
-                    DataCoder::SaveValue(EventTracker::kPayCountKey, 2);
-                    DataCoder::SaveValue(EventTracker::kLegacyPayCountKey, 3);
-                },
-                3, 0.0f, 2, false},
-        PayCase{"OlderMoneyIsAdded",
-                [] {
-                    DataCoder::SaveValue(EventTracker::kPayMoneyKey, 1.0f);
-                    DataCoder::SaveValue(EventTracker::kLegacyPayMoneyKey, 5.5f);
-                },
-                0, 6.5f, 0, false},
-        PayCase{"ZeroOlderMoneyOnlyLosesItsKey", [] { DataCoder::SaveValue(EventTracker::kLegacyPayMoneyKey, 0.0f); }, 0,
-                0.0f, 0, false}),
+    ::testing::Values(PayCase{"NewSave", [] {}, 0, 0.0f, 2, false},
+                      PayCase{"PaidSaveNeedsTheRepair", [] { DataCoder::SaveValue(EventTracker::kPayMoneyKey, 12.0f); },
+                              0, 12.0f, 1, false},
+                      PayCase{"OlderCountIsTakenWhenHigher",
+                              [] {
+                                  DataCoder::SaveValue(EventTracker::kPayCountKey, 2);
+                                  DataCoder::SaveValue(EventTracker::kLegacyPayCountKey, 3);
+                              },
+                              3, 0.0f, 2, false},
+                      PayCase{"OlderMoneyIsAdded",
+                              [] {
+                                  DataCoder::SaveValue(EventTracker::kPayMoneyKey, 1.0f);
+                                  DataCoder::SaveValue(EventTracker::kLegacyPayMoneyKey, 5.5f);
+                              },
+                              0, 6.5f, 0, false},
+                      PayCase{"ZeroOlderMoneyOnlyLosesItsKey",
+                              [] { DataCoder::SaveValue(EventTracker::kLegacyPayMoneyKey, 0.0f); }, 0, 0.0f, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventTrackerTest, RepairRecomputesThePayMoneyFromThePurchaseRecordsOnce) {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/events/EventSender.h"
 #include "framework/events/EventListener.h"
+#include "framework/events/EventSender.h"
 #include "framework/save/DataCoder.h"
 #include "services/ChannelLoginManager.h"
 #include "tests/services/SaveSwapSupport.h"
@@ -32,7 +32,8 @@ std::shared_ptr<UserGraph> User(std::string id, std::string nick) {
 TEST(GameLoginManagerTest, AFailedChannelLogInLogsOutAndIsReportedOnce) {
     DataCoder::SaveValue(GameLoginManager::kIsLoginKey, true);
     std::vector<std::pair<bool, std::string>> results;
-    GameLoginManager::OnLoginResultEvent().Add([&](bool ok, std::string message) { results.emplace_back(ok, message); });
+    GameLoginManager::OnLoginResultEvent().Add(
+        [&](bool ok, std::string message) { results.emplace_back(ok, message); });
     int refreshes = 0;
     Vrel::EventSender::DefaultInstance().Add(std::make_shared<Vrel::EventListener>(
         nullptr, GameLoginManager::kGameLoginRefreshEvent, [&](Vrel::GameEvent&) { ++refreshes; }));
@@ -51,7 +52,8 @@ TEST(GameLoginManagerTest, AFailedChannelLogInLogsOutAndIsReportedOnce) {
 
 TEST(GameLoginManagerTest, AChannelAccountCannotReachThePublisherServiceAndTheAttemptFails) {
     std::vector<std::pair<bool, std::string>> results;
-    GameLoginManager::OnLoginResultEvent().Add([&](bool ok, std::string message) { results.emplace_back(ok, message); });
+    GameLoginManager::OnLoginResultEvent().Add(
+        [&](bool ok, std::string message) { results.emplace_back(ok, message); });
     GameLoginManager::Init();
     ChannelLoginManager::OnLoginResultEvent().Invoke("test", true, "wx-1|Rin|http://img|1");
     ASSERT_EQ(results.size(), 1u);
@@ -61,8 +63,9 @@ TEST(GameLoginManagerTest, AChannelAccountCannotReachThePublisherServiceAndTheAt
 }
 
 TEST(GameLoginManagerTest, ReloadWritesTheAccountInMemoryIntoTheNewSave) {
-    const auto cloud = save_swap::MakeOtherSave(
-        [] { DataCoder::SaveValue(GameLoginManager::kHasLoginAccountsKey, Set{"u-7", "u-8"}); });
+    const auto cloud = save_swap::MakeOtherSave([] {
+        DataCoder::SaveValue(GameLoginManager::kHasLoginAccountsKey, Set{"u-7", "u-8"});
+    });
     DataCoder::SaveValue(GameLoginManager::kLocalUserKey, *User("u-100", "Rin"));
     DataCoder::SaveValue(GameLoginManager::kTokenKey, std::string("tk-abc"));
     DataCoder::SaveValue(GameLoginManager::kIsLoginKey, true);

@@ -31,16 +31,26 @@ using Vrel::VrelUtils;
 TEST(GameServicesRegistrationTest, FillsEverySlotOfTheLogInCloudPurchaseAndAdServices) {
     RegisterGameServices();
     const VrelServiceSlot ours[] = {
-        VrelServiceSlot::VrelGameServiceInit,     VrelServiceSlot::AdsPlatformToolInit,
-        VrelServiceSlot::FacebookLoginInit,       VrelServiceSlot::DromletLoginInit,
-        VrelServiceSlot::IOSPurchaseUtilsInit,    VrelServiceSlot::PurchaseManagerInit,
-        VrelServiceSlot::ChannelLoginManagerInit, VrelServiceSlot::GameLoginManagerInit,
-        VrelServiceSlot::CloudPackManagerInit,    VrelServiceSlot::VrelGameServiceReload,
-        VrelServiceSlot::AdsManagerReload,        VrelServiceSlot::FacebookLoginReload,
-        VrelServiceSlot::DromletLoginReload,      VrelServiceSlot::PurchaseManagerReload,
-        VrelServiceSlot::ChannelLoginManagerReload, VrelServiceSlot::GameLoginManagerReload,
-        VrelServiceSlot::NoticeManagerReload,     VrelServiceSlot::GiftCodeManagerReload,
-        VrelServiceSlot::DynamicPurchaseManagerReload, VrelServiceSlot::CloudPackManagerReload,
+        VrelServiceSlot::VrelGameServiceInit,
+        VrelServiceSlot::AdsPlatformToolInit,
+        VrelServiceSlot::FacebookLoginInit,
+        VrelServiceSlot::DromletLoginInit,
+        VrelServiceSlot::IOSPurchaseUtilsInit,
+        VrelServiceSlot::PurchaseManagerInit,
+        VrelServiceSlot::ChannelLoginManagerInit,
+        VrelServiceSlot::GameLoginManagerInit,
+        VrelServiceSlot::CloudPackManagerInit,
+        VrelServiceSlot::VrelGameServiceReload,
+        VrelServiceSlot::AdsManagerReload,
+        VrelServiceSlot::FacebookLoginReload,
+        VrelServiceSlot::DromletLoginReload,
+        VrelServiceSlot::PurchaseManagerReload,
+        VrelServiceSlot::ChannelLoginManagerReload,
+        VrelServiceSlot::GameLoginManagerReload,
+        VrelServiceSlot::NoticeManagerReload,
+        VrelServiceSlot::GiftCodeManagerReload,
+        VrelServiceSlot::DynamicPurchaseManagerReload,
+        VrelServiceSlot::CloudPackManagerReload,
     };
     for (auto slot : ours) EXPECT_TRUE(VrelUtils::HasServiceCall(slot)) << static_cast<int>(slot);
     EXPECT_FALSE(VrelUtils::HasServiceCall(VrelServiceSlot::WebTimeInit)); // another registration's

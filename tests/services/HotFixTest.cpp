@@ -31,9 +31,9 @@ TEST(HotVersionTest, ParsesAndCompares) {
         int right;
         bool available;
     };
-    for (const Case& c : {Case{"1.010", 1, 10, true}, Case{"1.10", 1, 10, true}, Case{"3", 3, 0, true},
-                          Case{"0.000", 0, 0, false}, Case{"abc.5", 0, 5, true}, Case{"2.0x", 2, 0, true},
-                          Case{"1.2.9", 1, 2, true}, Case{"", 0, 0, false}}) {
+    for (const Case& c :
+         {Case{"1.010", 1, 10, true}, Case{"1.10", 1, 10, true}, Case{"3", 3, 0, true}, Case{"0.000", 0, 0, false},
+          Case{"abc.5", 0, 5, true}, Case{"2.0x", 2, 0, true}, Case{"1.2.9", 1, 2, true}, Case{"", 0, 0, false}}) {
         HotVersion v(c.text);
         EXPECT_EQ(v.VersionName(), c.text);
         EXPECT_EQ(v.LeftVersionNumber(), c.left) << c.text;
@@ -52,8 +52,8 @@ TEST(HotVersionTest, ParsesAndCompares) {
 
 struct StartCase {
     const char* name;
-    const char* packaged;   // the packaged version, or null for none
-    const char* patched;    // the patch folder's version, or null for no version file
+    const char* packaged; // the packaged version, or null for none
+    const char* patched;  // the patch folder's version, or null for no version file
     const char* expected;
     bool fromPatchFolder;
     bool patchFolderKept;
@@ -79,15 +79,14 @@ TEST_P(HotFixStartTest, ChoosesTheLocalVersion) {
     EXPECT_EQ(HotFix::CloudVersion().VersionName(), "0.000");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HotFixStartTest,
-    ::testing::Values(StartCase{"NewerPatch", "1.005", "1.007", "1.007", true, true},
-                      StartCase{"SamePatch", "1.005", "1.005", "1.005", false, false},
-                      StartCase{"OlderPatch", "1.005", "1.003", "1.005", false, false},
-                      StartCase{"OtherMainVersion", "2.000", "1.007", "2.000", false, false},
-                      StartCase{"PatchWithoutVersion", "1.005", nullptr, "1.005", false, false},
-                      StartCase{"NoPackagedVersion", nullptr, "1.007", "0.000", false, true}),
-    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HotFixStartTest,
+                         ::testing::Values(StartCase{"NewerPatch", "1.005", "1.007", "1.007", true, true},
+                                           StartCase{"SamePatch", "1.005", "1.005", "1.005", false, false},
+                                           StartCase{"OlderPatch", "1.005", "1.003", "1.005", false, false},
+                                           StartCase{"OtherMainVersion", "2.000", "1.007", "2.000", false, false},
+                                           StartCase{"PatchWithoutVersion", "1.005", nullptr, "1.005", false, false},
+                                           StartCase{"NoPackagedVersion", nullptr, "1.007", "0.000", false, true}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HotFixTest, ShippedTablesHaveAVersion) {
     StartHotFix();

@@ -75,8 +75,8 @@ TEST_F(HttpSenderTest, GetAppendsItsFormAndCompletesAFrameAfterTheRequestEnded) 
     std::vector<Seen> progress;
     Got got;
     int sendFrame = engine::Time::frameCount();
-    sender.HttpGet(nullptr, "/q", {{"a", "1"}, {"b", "2"}, {"c", "x&y=z"}}, Into(got), 0, HttpGetAssetBundleOption::None,
-                   [&](const std::shared_ptr<engine::WebRequest>& r) {
+    sender.HttpGet(nullptr, "/q", {{"a", "1"}, {"b", "2"}, {"c", "x&y=z"}}, Into(got), 0,
+                   HttpGetAssetBundleOption::None, [&](const std::shared_ptr<engine::WebRequest>& r) {
                        progress.push_back({engine::Time::frameCount(), r->isSent(), r->isDone()});
                    });
     ASSERT_EQ(progress.size(), 1u) << "progress reports once when the request starts";
@@ -122,7 +122,9 @@ TEST_F(HttpSenderTest, UrlIsBaseUrlFollowedDirectlyBySwitcher) {
 }
 
 TEST_F(HttpSenderTest, PostsSendWhatEachOverloadPromises) {
-    server.On("POST", "/p", [](const HttpRequestRecord& r) { return HttpReply{200, "len " + std::to_string(r.body.size())}; });
+    server.On("POST", "/p", [](const HttpRequestRecord& r) {
+        return HttpReply{200, "len " + std::to_string(r.body.size())};
+    });
     std::vector<uint8_t> bytes = {0, 0x10, 0xfe, 'j'};
     engine::WebForm form;
     form.AddField("name", "ann");
@@ -134,7 +136,10 @@ TEST_F(HttpSenderTest, PostsSendWhatEachOverloadPromises) {
         std::function<void(const HttpRequestRecord&)> check;
     };
     std::vector<Case> cases = {
-        {"form map", [&](Got& g) { sender.HttpPost(nullptr, "/p", HttpSender::Form{{"k", "v 1"}, {"t", "a&b"}}, Into(g)); },
+        {"form map",
+         [&](Got& g) {
+             sender.HttpPost(nullptr, "/p", HttpSender::Form{{"k", "v 1"}, {"t", "a&b"}}, Into(g));
+         },
          [](const HttpRequestRecord& r) {
              EXPECT_EQ(r.body, "k=v%201&t=a%26b");
              EXPECT_EQ(r.Header("Content-Type"), "application/x-www-form-urlencoded");
@@ -144,7 +149,10 @@ TEST_F(HttpSenderTest, PostsSendWhatEachOverloadPromises) {
              ASSERT_EQ(r.files.size(), 2u);
              EXPECT_EQ(r.Header("Content-Type").value_or("").rfind("multipart/form-data", 0), 0u);
          }},
-        {"arguments in the URL", [&](Got& g) { sender.HttpPost(nullptr, "/p", HttpSender::HttpArgsJoin({{"a", "1"}, {"b", "2"}}), Into(g)); },
+        {"arguments in the URL",
+         [&](Got& g) {
+             sender.HttpPost(nullptr, "/p", HttpSender::HttpArgsJoin({{"a", "1"}, {"b", "2"}}), Into(g));
+         },
          [](const HttpRequestRecord& r) {
              EXPECT_EQ(r.target, "/p?a=1&b=2");
              EXPECT_EQ(r.body, "");
@@ -435,11 +443,15 @@ TEST_F(HttpSenderTest, BundleDownloadsAreCheckedAgainstTheManifestCrc) {
         SCOPED_TRACE(c.name);
         std::string path = "/b" + std::to_string(n++);
         if (!c.manifest.empty())
-            server.On("GET", path + ".manifest", [m = c.manifest](const HttpRequestRecord&) { return HttpReply{200, m}; });
+            server.On("GET", path + ".manifest", [m = c.manifest](const HttpRequestRecord&) {
+                return HttpReply{200, m};
+            });
         server.On("GET", path, [bundleBytes](const HttpRequestRecord&) { return HttpReply{200, bundleBytes}; });
         Got got;
-        if (c.viaGetAssets) sender.HttpGetAssets(nullptr, path, Into(got), 5);
-        else sender.HttpGet(nullptr, path, {}, Into(got), 5, c.option);
+        if (c.viaGetAssets)
+            sender.HttpGetAssets(nullptr, path, Into(got), 5);
+        else
+            sender.HttpGet(nullptr, path, {}, Into(got), 5, c.option);
         ASSERT_TRUE(TickUntil([&] { return got.calls > 0; }));
         const auto& r = *got.response;
         EXPECT_EQ(r.IsCrcError, c.crcError);

@@ -15,8 +15,8 @@
 #include "tests/services/SaveSwapSupport.h"
 #include "tests/support/TestEnv.h"
 
-using Vrel::DataCoder;
 using notice_test::StoreNotice;
+using Vrel::DataCoder;
 
 namespace {
 
@@ -113,10 +113,14 @@ TEST_F(NoticeManagerTest, ChangeEventsReachTheirListeners) {
 
 TEST(NoticeStatusFlagTest, MemberTexts) {
     const std::pair<const char*, NoticeStatusFlag> cases[] = {
-        {"不存在", NoticeStatusFlag::Absent},     {"已接收", NoticeStatusFlag::Received},
-        {"已阅读", NoticeStatusFlag::Read},       {"已领取", NoticeStatusFlag::Claimed},
-        {"已过期", NoticeStatusFlag::Expired},    {"玩家已删除", NoticeStatusFlag::DeletedByPlayer},
-        {"系统已删除", NoticeStatusFlag::DeletedBySystem}, {"其他", NoticeStatusFlag::Other},
+        {"不存在", NoticeStatusFlag::Absent},
+        {"已接收", NoticeStatusFlag::Received},
+        {"已阅读", NoticeStatusFlag::Read},
+        {"已领取", NoticeStatusFlag::Claimed},
+        {"已过期", NoticeStatusFlag::Expired},
+        {"玩家已删除", NoticeStatusFlag::DeletedByPlayer},
+        {"系统已删除", NoticeStatusFlag::DeletedBySystem},
+        {"其他", NoticeStatusFlag::Other},
     };
     for (const auto& [text, flag] : cases) {
         EXPECT_EQ(ParseNoticeStatusFlag(text), flag) << text;

@@ -22,7 +22,8 @@ class TestGiftReceiver : public NoticeReceiver {
 public:
     std::string ReceiverName() const override { return kReceiverName; }
     bool IsCloudPackReceiver() const override { return true; }
-    std::shared_ptr<NoticeGiftPackInfo> MethodConvertGiftPackInfoOrSetOtherSecondaryArgs(NoticeCloudUnit& unit) override {
+    std::shared_ptr<NoticeGiftPackInfo>
+    MethodConvertGiftPackInfoOrSetOtherSecondaryArgs(NoticeCloudUnit& unit) override {
         if (unit.type != NoticeType::GiftPack || unit.BridgeArgsAsJson.HasError()) return nullptr;
         const auto& args = unit.BridgeArgsAsJson;
         auto pack = std::make_shared<NoticeGiftPackInfo>();

@@ -23,7 +23,9 @@ std::shared_ptr<PlayerImpressionInfo> Record(const std::string& id) {
 }
 
 // What an earlier launch left in the save.
-void EarlierLaunch(bool isFirstLaunch = false) { DataCoder::SaveValue(PlayerImpression::kIsFirstLaunchKey, isFirstLaunch); }
+void EarlierLaunch(bool isFirstLaunch = false) {
+    DataCoder::SaveValue(PlayerImpression::kIsFirstLaunchKey, isFirstLaunch);
+}
 
 TEST(PlayerImpressionTest, FreshInstallGetsTheRowsForNewPlayers) {
     PlayerImpression::Init();

@@ -1,8 +1,8 @@
 #include "services/SDKManager.h"
 
 #include <memory>
-#include <regex>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,8 +32,8 @@ class SDKManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { SetDeviceIdentifier("device-md5-0001"); }
     static void SetDeviceIdentifier(const std::string& id) {
-        engine::DeviceInfo::SetOverrides({.deviceUniqueIdentifier = id,
-                                          .reachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork});
+        engine::DeviceInfo::SetOverrides(
+            {.deviceUniqueIdentifier = id, .reachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork});
     }
     // The Android side answers the five start-up questions as given.
     void Answer(const std::string& country, const std::string& channel = "", const std::string& channelId = "") {
@@ -317,7 +317,8 @@ TEST_F(SDKManagerTest, RateAppOpensAStoredRemoteLink) {
 
 TEST_F(SDKManagerTest, StartUpAsksForTrustedTimeWithTheRightOrder) {
     arpg::test::LocalHttpServer timeServer;
-    timeServer.On("GET", "/ts", [](const arpg::test::HttpRequestRecord&) { return arpg::test::HttpReply(503, "down"); });
+    timeServer.On("GET", "/ts",
+                  [](const arpg::test::HttpRequestRecord&) { return arpg::test::HttpReply(503, "down"); });
     WebTime::webTimeSite() = timeServer.Url("/ts");
     Answer("US");
     SDKManager::Init();

@@ -44,13 +44,15 @@ protected:
         });
         assets.Write("table/table_sdk.json", R"({"Android": {"id": "Android", "appId": "com.studio.arpg.",
             "packageId": "com.studio.arpg", "defaultChannel": "Official", "defaultChannelID": "OF",
-            "ArgsServer": ")" + server.Url("/cfg/") + R"(", "DromletLogin": "X-Arpg-Key|)" + kToken + R"("}})");
+            "ArgsServer": ")" + server.Url("/cfg/") +
+                                                 R"(", "DromletLogin": "X-Arpg-Key|)" + kToken + R"("}})");
     }
     void TearDown() override { Vrel::VrelCondition::SetServerListService({}); }
 
     size_t RequestsTo(const std::string& path) const {
         auto all = server.Requests();
-        return static_cast<size_t>(std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.path == path; }));
+        return static_cast<size_t>(
+            std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.path == path; }));
     }
 
     arpg::test::LocalHttpServer server;
@@ -62,16 +64,28 @@ protected:
 
 TEST_F(ServerServicesRegistrationTest, FillsTheSlotsOfEveryServiceThatExists) {
     RegisterServerServices();
-    for (VrelServiceSlot slot :
-         {VrelServiceSlot::DayImpressionInit, VrelServiceSlot::WebTimeInit, VrelServiceSlot::HotFixInit,
-          VrelServiceSlot::SDKManagerInit, VrelServiceSlot::PlayerImpressionInit, VrelServiceSlot::EventTrackerInit,
-          VrelServiceSlot::CountryControlInit, VrelServiceSlot::DromletTrackerInit,
-          VrelServiceSlot::EventTrackerCheckToPatchPayMoneyError, VrelServiceSlot::WebTimeResave,
-          VrelServiceSlot::DayImpressionReload, VrelServiceSlot::SDKManagerReload,
-          VrelServiceSlot::PlayerImpressionReload, VrelServiceSlot::EventTrackerReload,
-          VrelServiceSlot::DromletTrackerReload, VrelServiceSlot::VrelUserInfoReload,
-          VrelServiceSlot::VrelServerArgsReload, VrelServiceSlot::DownloadRemoteConfig, VrelServiceSlot::RemoveSplash,
-          VrelServiceSlot::EngineStart, VrelServiceSlot::ShakeDeviceVeryShort, VrelServiceSlot::SaveLastWebTime})
+    for (VrelServiceSlot slot : {VrelServiceSlot::DayImpressionInit,
+                                 VrelServiceSlot::WebTimeInit,
+                                 VrelServiceSlot::HotFixInit,
+                                 VrelServiceSlot::SDKManagerInit,
+                                 VrelServiceSlot::PlayerImpressionInit,
+                                 VrelServiceSlot::EventTrackerInit,
+                                 VrelServiceSlot::CountryControlInit,
+                                 VrelServiceSlot::DromletTrackerInit,
+                                 VrelServiceSlot::EventTrackerCheckToPatchPayMoneyError,
+                                 VrelServiceSlot::WebTimeResave,
+                                 VrelServiceSlot::DayImpressionReload,
+                                 VrelServiceSlot::SDKManagerReload,
+                                 VrelServiceSlot::PlayerImpressionReload,
+                                 VrelServiceSlot::EventTrackerReload,
+                                 VrelServiceSlot::DromletTrackerReload,
+                                 VrelServiceSlot::VrelUserInfoReload,
+                                 VrelServiceSlot::VrelServerArgsReload,
+                                 VrelServiceSlot::DownloadRemoteConfig,
+                                 VrelServiceSlot::RemoveSplash,
+                                 VrelServiceSlot::EngineStart,
+                                 VrelServiceSlot::ShakeDeviceVeryShort,
+                                 VrelServiceSlot::SaveLastWebTime})
         EXPECT_TRUE(VrelUtils::HasServiceCall(slot)) << static_cast<int>(slot);
     // Registering starts nothing.
     EXPECT_TRUE(bridge->calls().empty());

@@ -30,7 +30,8 @@ class TempAssets {
 public:
     TempAssets() : root_(arpg::test::MakeTempDir("assets")) {
         std::filesystem::copy(std::string(ARPG_SOURCE_DIR) + "/assets", root_,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         engine::Application::SetDataPath(root_);
     }
     void Write(const std::string& relativePath, const std::string& text) const {

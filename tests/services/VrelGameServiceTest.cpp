@@ -34,8 +34,8 @@ TEST(VrelGameServiceTest, SetUpGroupsTheAchievementsByTypeInTableOrder) {
         for (const auto& row : rows) ids.push_back(row->IdStr());
         groups.emplace_back(type, ids);
     }
-    const std::vector<std::pair<int32_t, std::vector<std::string>>> expected = {
-        {1, {"kills_1"}}, {3, {"runs_10", "runs_50"}}};
+    const std::vector<std::pair<int32_t, std::vector<std::string>>> expected = {{1, {"kills_1"}},
+                                                                                {3, {"runs_10", "runs_50"}}};
     EXPECT_EQ(groups, expected);
     EXPECT_TRUE(Vrel::StaticGroup<Vrel::StaticInfoLeaderboard>::GetStaticInfoById("deep_layers"));
 }

@@ -201,7 +201,8 @@ TEST_F(PresetConditionTest, PlayerStatisticsPurchasesAndSegments) {
         {"是否处于iOS审核模式 == 0 && 是否处于Debug模式 == 0", true},
     });
     EXPECT_EQ(VrelCondition::ToVariableStringValue(VrelPresetCondition::UserType), std::optional<std::string>("中R"));
-    EXPECT_EQ(VrelCondition::ToVariableStringValue(VrelPresetCondition::AdsUserType), std::optional<std::string>("中A"));
+    EXPECT_EQ(VrelCondition::ToVariableStringValue(VrelPresetCondition::AdsUserType),
+              std::optional<std::string>("中A"));
     EXPECT_TRUE(log.Has("充值金额 的右值 abc 不能被转换为double"));
 
     // Values are read at each evaluation: a new purchase shows at once.
@@ -333,7 +334,8 @@ TEST_F(PresetConditionTest, NoticeStatusByNameTestsItsBitAndCloudPacks) {
 
 TEST_F(PresetConditionTest, RandomNumberStaysInItsBounds) {
     auto draw = [](const char* bound) {
-        return static_cast<int>(*VrelCondition::ToVariableDoubleValue(VrelPresetCondition::RandomNumber, std::string(bound)));
+        return static_cast<int>(
+            *VrelCondition::ToVariableDoubleValue(VrelPresetCondition::RandomNumber, std::string(bound)));
     };
     std::unordered_set<int> upTo10, downTo3;
     for (int i = 0; i < 400; ++i) {

@@ -79,14 +79,16 @@ protected:
     std::shared_ptr<const VrelServerArgs::KeyValues> DownloadAll() {
         bool done = false;
         std::shared_ptr<const VrelServerArgs::KeyValues> got;
-        VrelServerArgs::DownloadKeyValueData("", [&](auto values) { got = values, done = true; }, 10);
+        VrelServerArgs::DownloadKeyValueData(
+            "", [&](auto values) { got = values, done = true; }, 10);
         EXPECT_TRUE(TickUntil([&] { return done; }));
         return got;
     }
     std::optional<bool> Query(const std::string& list, const std::string& value) {
         bool done = false;
         std::optional<bool> got;
-        VrelServerArgs::QueryServerKeyListContain(list, value, [&](std::optional<bool> v) { got = v, done = true; }, 10);
+        VrelServerArgs::QueryServerKeyListContain(
+            list, value, [&](std::optional<bool> v) { got = v, done = true; }, 10);
         EXPECT_TRUE(TickUntil([&] { return done; }));
         return got;
     }
@@ -140,8 +142,7 @@ TEST_F(VrelServerArgsTest, StoredValuesAnswerInALaterRunUntilTheServerSendsAnoth
     config.Answer(kKeysPath, Json(kAllKeysReply));
     DownloadAll();
     EXPECT_EQ(VrelServerArgs::QueryLastSaveKeyValue<int>("Gift Code Below 2"), 105);
-    EXPECT_EQ(SavedTexts()->at("Gift Code Below 2"),
-              "105");
+    EXPECT_EQ(SavedTexts()->at("Gift Code Below 2"), "105");
 }
 
 TEST_F(VrelServerArgsTest, SecondDownloadOfAllKeysWhileOneRunsGetsNoneAtOnce) {
@@ -154,11 +155,13 @@ TEST_F(VrelServerArgsTest, SecondDownloadOfAllKeysWhileOneRunsGetsNoneAtOnce) {
     VrelServerArgs::OnFirstDownloadKeyValuesSuccessEvent().Add([&] { ++successEvents; });
 
     bool firstDone = false;
-    VrelServerArgs::DownloadKeyValueData("", [&](auto) { firstDone = true; }, 10);
+    VrelServerArgs::DownloadKeyValueData(
+        "", [&](auto) { firstDone = true; }, 10);
     EXPECT_TRUE(VrelServerArgs::IsInDownloadKeyValues());
     int secondCalls = 0;
     std::shared_ptr<const VrelServerArgs::KeyValues> second = std::make_shared<VrelServerArgs::KeyValues>();
-    VrelServerArgs::DownloadKeyValueData("", [&](auto values) { ++secondCalls, second = values; }, 10);
+    VrelServerArgs::DownloadKeyValueData(
+        "", [&](auto values) { ++secondCalls, second = values; }, 10);
     EXPECT_EQ(secondCalls, 1);
     EXPECT_EQ(second, nullptr);
     EXPECT_EQ(successEvents, 0);
@@ -192,8 +195,10 @@ TEST_P(VrelServerArgsFailureTest, FailedDownloadAnswersNoneAndChangesNothing) {
     Vrel::AutoSaveDict<std::string, std::string> earlier(VrelServerArgs::kLastSaveKeyValuesKey, {});
     (*earlier.Value())["App Store Link"] = "https://store.example/a";
     earlier.Save();
-    if (GetParam().status == 0) engine::DeviceInfo::SetReachability(engine::NetworkReachability::NotReachable);
-    else config.Answer(kKeysPath, Json(GetParam().body, GetParam().status));
+    if (GetParam().status == 0)
+        engine::DeviceInfo::SetReachability(engine::NetworkReachability::NotReachable);
+    else
+        config.Answer(kKeysPath, Json(GetParam().body, GetParam().status));
     int failedEvents = 0;
     VrelServerArgs::OnFirstDownloadKeyValuesFailedEvent().Add([&] { ++failedEvents; });
 

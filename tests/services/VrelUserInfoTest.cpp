@@ -2,9 +2,9 @@
 
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <sstream>
-#include <ostream>
 #include <string>
 #include <unordered_map>
 
@@ -117,17 +117,17 @@ TEST_P(VrelUserInfoSegmentTest, SegmentOfPayAdsAndDays) {
     EXPECT_FLOAT_EQ(VrelUserInfo::PayValue(), c.payMoney);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Players, VrelUserInfoSegmentTest,
-    ::testing::Values(SegmentCase{"JustBelowSmallPay", 5.99f, 0, 0, VrelUserType::Undefined},
-                      SegmentCase{"SmallPay", 60.0f, 0, 0, VrelUserType::SmallPay},
-                      SegmentCase{"MiddlePayOnTheThreshold", 68.0f, 0, 0, VrelUserType::MiddlePay},
-                      SegmentCase{"HugePay", 1000.0f, 0, 0, VrelUserType::HugePay},
-                      SegmentCase{"PayWinsOverAds", 68.0f, 60, 0, VrelUserType::MiddlePay},
-                      SegmentCase{"MiddleAds", 0.0f, 20, 0, VrelUserType::MiddleAds},
-                      SegmentCase{"NoPayNoAdsAfterTheWatchDays", 0.0f, 4, 30, VrelUserType::NoPayNoAds},
-                      SegmentCase{"StillWatched", 0.0f, 4, 29, VrelUserType::Undefined}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Players, VrelUserInfoSegmentTest,
+                         ::testing::Values(SegmentCase{"JustBelowSmallPay", 5.99f, 0, 0, VrelUserType::Undefined},
+                                           SegmentCase{"SmallPay", 60.0f, 0, 0, VrelUserType::SmallPay},
+                                           SegmentCase{"MiddlePayOnTheThreshold", 68.0f, 0, 0, VrelUserType::MiddlePay},
+                                           SegmentCase{"HugePay", 1000.0f, 0, 0, VrelUserType::HugePay},
+                                           SegmentCase{"PayWinsOverAds", 68.0f, 60, 0, VrelUserType::MiddlePay},
+                                           SegmentCase{"MiddleAds", 0.0f, 20, 0, VrelUserType::MiddleAds},
+                                           SegmentCase{"NoPayNoAdsAfterTheWatchDays", 0.0f, 4, 30,
+                                                       VrelUserType::NoPayNoAds},
+                                           SegmentCase{"StillWatched", 0.0f, 4, 29, VrelUserType::Undefined}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VrelUserTypeTest, SegmentNames) {
     EXPECT_EQ(VrelUserTypeText(23), std::optional<std::string_view>("巨R"));
@@ -187,8 +187,7 @@ TEST_F(VrelUserInfoTest, PayDaysAndDayRecords) {
     EXPECT_FLOAT_EQ(VrelUserInfo::TodayPayMoney(), 6.99f);
     EXPECT_EQ(VrelUserInfo::FirstPayDaySinceInstall(), 1);
     EXPECT_EQ(VrelUserInfo::FirstPayDayByActiveDays(), 1);
-    EXPECT_EQ(SavedScenes()->at("Shop"),
-              IntIntTwoValues(today, 3));
+    EXPECT_EQ(SavedScenes()->at("Shop"), IntIntTwoValues(today, 3));
 }
 
 TEST_F(VrelUserInfoTest, PerDayPayValuesAndAverages) {
@@ -196,7 +195,7 @@ TEST_F(VrelUserInfoTest, PerDayPayValuesAndAverages) {
     DataCoder::SaveValue(EventTracker::kPayCountKey, 6);
     DayImpression::ResetDayImpression(DayImpression::startGameSaveKey, TestDay() - 9, 4, false);
     EXPECT_FLOAT_EQ(VrelUserInfo::SinglePayValue(), 5.0f);
-    EXPECT_TRUE(VrelUserInfo::IsSmallPayUser()); // 5 <= 6
+    EXPECT_TRUE(VrelUserInfo::IsSmallPayUser());                     // 5 <= 6
     EXPECT_FLOAT_EQ(VrelUserInfo::PerActivedDaysPayValue(), 6.0f);   // 5 active days
     EXPECT_FLOAT_EQ(VrelUserInfo::PerInstalledDaysPayValue(), 3.0f); // 10 days since the first
 }
@@ -209,7 +208,8 @@ TEST_F(VrelUserInfoTest, StartDaysMoveWhenTrustedTimeFirstArrives) {
     DataCoder::SaveValue(VrelUserInfo::kLastLastStartDayPointKey, today - 6);
     arpg::test::LocalHttpServer timeServer;
     const std::string answer = std::to_string(arpg::test::kTestEpochMs / 1000 - 7200) + ".0000";
-    timeServer.On("GET", "/ts", [answer](const arpg::test::HttpRequestRecord&) { return arpg::test::HttpReply(200, answer); });
+    timeServer.On("GET", "/ts",
+                  [answer](const arpg::test::HttpRequestRecord&) { return arpg::test::HttpReply(200, answer); });
     WebTime::webTimeSite() = timeServer.Url("/ts");
 
     VrelUserInfo::Init();
@@ -245,7 +245,8 @@ TEST_P(VrelUserInfoPlayedTest, StartCatchesThePlayedTimeUpWithTodaysMark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, VrelUserInfoPlayedTest,
-                         ::testing::Values(PlayedCase{"LagCaughtUp", 95.0, 100.0}, PlayedCase{"TooFarBehind", 80.0, 80.0}),
+                         ::testing::Values(PlayedCase{"LagCaughtUp", 95.0, 100.0},
+                                           PlayedCase{"TooFarBehind", 80.0, 80.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

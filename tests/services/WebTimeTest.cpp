@@ -19,8 +19,8 @@
 
 using arpg::test::HttpReply;
 using arpg::test::HttpRequestRecord;
-using arpg::test::LocalHttpServer;
 using arpg::test::kTestEpochMs;
+using arpg::test::LocalHttpServer;
 using Vrel::PerFrameCallbacker;
 
 namespace {

@@ -20,9 +20,8 @@ namespace {
 // Our own small ad data: a rewarded-video queue shared by two scenes, a channel-specific scene,
 // and a unit listed by two queues.
 void WriteAdTables(const services_test::TempAssets& assets, int version) {
-    assets.Write("table/ads_setting.json",
-                 R"({"1": {"versionNeed": "1", "version": ")" + std::to_string(version) +
-                     R"(", "controlVersion": "3", "extraArgs": "a:1\nb:2\na:3"}})");
+    assets.Write("table/ads_setting.json", R"({"1": {"versionNeed": "1", "version": ")" + std::to_string(version) +
+                                               R"(", "controlVersion": "3", "extraArgs": "a:1\nb:2\na:3"}})");
     assets.Write("table/ads_scene.json", R"({
       "1": {"id": "Revive", "queueID": "1"},
       "2": {"id": "Free Box", "queueID": "1"},
@@ -112,7 +111,8 @@ TEST_F(AdsManagerTest, StartedAndClosedEventsFollowTheShowingUnits) {
     auto unit = AdsManager::GetAdsUnit(700);
     std::vector<std::string> seen;
     AdsManager::OnAdsStartedEvent().Add([&](AdsManager::UnitPtr u) {
-        seen.push_back("started " + std::to_string(u->id) + " showing " + std::to_string(AdsManager::InShowUnit().size()));
+        seen.push_back("started " + std::to_string(u->id) + " showing " +
+                       std::to_string(AdsManager::InShowUnit().size()));
     });
     AdsManager::OnAdsClosedEvent().Add([&](AdsManager::UnitPtr u, bool played) {
         seen.push_back(std::string("closed ") + (played ? "played" : "skipped") + " showing " +
@@ -127,8 +127,8 @@ TEST_F(AdsManagerTest, ANewerServerCopyReplacesTheShippedTables) {
     WriteAdTables(assets_, 2);
     DataCoder::SaveValue(AdsManager::kServerSettingKey, std::vector<int32_t>{1, 2, 9});
     engine::OrderedJson scenes = engine::OrderedJson::parse(R"({"Revive": {"id": "Revive", "queueID": "5"}})");
-    engine::OrderedJson groups = engine::OrderedJson::parse(
-        R"({"5": {"id": "5", "type": "3", "subQueue": "1", "order": "8"}})");
+    engine::OrderedJson groups =
+        engine::OrderedJson::parse(R"({"5": {"id": "5", "type": "3", "subQueue": "1", "order": "8"}})");
     engine::OrderedJson units = engine::OrderedJson::parse(
         R"({"8": {"id": "8", "type": "2", "platform": "11", "name": "page", "placementID": "pl-page"}})");
     DataCoder::SaveValue(AdsManager::kServerSceneKey, scenes);

@@ -108,7 +108,8 @@ TEST_F(PurchaseManagerTest, CloudPackProductsAreRebuiltBesideTheTable) {
     std::unordered_map<std::string, DynamicPurchaseBuilder> recipes;
     recipes["pack-7"] = DynamicPurchaseBuilder("notice-7", "pack-7", "Default:vrel.pack.b;Huawei:hw.pack.b", "2.99",
                                                "春季礼包", "礼包内容", "", 5.99f, false, 1, "");
-    recipes["pack-8"] = DynamicPurchaseBuilder("notice-8", "pack-8", "vrel.pack.c", "9.99", "n", "d", "", 0, false, 1, "¥");
+    recipes["pack-8"] =
+        DynamicPurchaseBuilder("notice-8", "pack-8", "vrel.pack.c", "9.99", "n", "d", "", 0, false, 1, "¥");
     DataCoder::SaveValue(DynamicPurchaseManager::kPackIDLinkPurchaseBuilderKey, recipes);
     PurchaseManager::Instance().Init();
 

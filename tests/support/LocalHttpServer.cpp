@@ -148,7 +148,8 @@ std::unique_ptr<httplib::Server> MakeSelfSignedServer() {
     X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
     X509_set_issuer_name(cert, name);
     if (!X509_sign(cert, key, EVP_sha256())) throw std::runtime_error("LocalHttpServer: cannot sign");
     auto server = std::make_unique<httplib::SSLServer>(cert, key);

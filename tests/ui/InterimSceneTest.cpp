@@ -11,7 +11,8 @@ namespace {
 
 void RegisterScenes() {
     InterimScene::RegisterScene();
-    engine::SceneManager::Register("MainUIScene", [](engine::Scene& scene) { engine::GameObject::Create("Hub", &scene); });
+    engine::SceneManager::Register("MainUIScene",
+                                   [](engine::Scene& scene) { engine::GameObject::Create("Hub", &scene); });
     engine::SceneManager::SetAsyncLoadFrames(3);
 }
 

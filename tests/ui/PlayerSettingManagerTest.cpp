@@ -14,7 +14,9 @@
 
 namespace {
 
-engine::Text* MakeText(const std::string& name) { return engine::GameObject::Create(name)->AddComponent<engine::Text>(); }
+engine::Text* MakeText(const std::string& name) {
+    return engine::GameObject::Create(name)->AddComponent<engine::Text>();
+}
 
 // A binding that writes `words[language]` into the text.
 struct Localised {

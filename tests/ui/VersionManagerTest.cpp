@@ -28,8 +28,17 @@ protected:
 
 TEST(VersionManagerParse, ChannelTexts) {
     const std::pair<const char*, std::optional<int32_t>> cases[] = {
-        {"海外", 0}, {"国内Android官网", 1}, {"国内Android渠道", 2}, {"国内Android官网内购审核", 3}, {"国内iOS", 4},
-        {"2", 2}, {"9", 9}, {"-1", -1}, {"国内", std::nullopt}, {"2x", std::nullopt}, {" 2", std::nullopt},
+        {"海外", 0},
+        {"国内Android官网", 1},
+        {"国内Android渠道", 2},
+        {"国内Android官网内购审核", 3},
+        {"国内iOS", 4},
+        {"2", 2},
+        {"9", 9},
+        {"-1", -1},
+        {"国内", std::nullopt},
+        {"2x", std::nullopt},
+        {" 2", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(VersionManager::ParseChannelType(text), expected) << text;
 }

@@ -51,9 +51,9 @@ TEST_F(LifeCycleTest, OneFrameRunsThePhasesInOrder) {
     Engine::AddHook(FramePhase::EndOfFrame, [] { g_log.push_back("hook.EndOfFrame"); });
     Engine::AddHook(FramePhase::Render, [] { g_log.push_back("hook.Render"); });
     Engine::Tick(0.02f);
-    std::vector<std::string> expected = {"r.Awake", "r.OnEnable", "hook.Input", "r.Start", "r.FixedUpdate",
-                                         "hook.FixedStep", "r.Update", "hook.PostUpdate", "r.LateUpdate",
-                                         "hook.EndOfFrame", "hook.Render"};
+    std::vector<std::string> expected = {"r.Awake",       "r.OnEnable",      "hook.Input", "r.Start",
+                                         "r.FixedUpdate", "hook.FixedStep",  "r.Update",   "hook.PostUpdate",
+                                         "r.LateUpdate",  "hook.EndOfFrame", "hook.Render"};
     EXPECT_EQ(g_log, expected);
 }
 
@@ -258,7 +258,7 @@ TEST_F(LifeCycleTest, FindByNamePathAndTag) {
     leaf->setTag("Enemy");
     mid->SetActive(false);
     EXPECT_EQ(root->transform()->FindDeep("Leaf"), leaf->transform()); // inactive included
-    EXPECT_EQ(GameObject::Find("Leaf"), nullptr);                       // active only
+    EXPECT_EQ(GameObject::Find("Leaf"), nullptr);                      // active only
     mid->SetActive(true);
     EXPECT_EQ(GameObject::Find("Root/Mid/Leaf"), leaf);
     EXPECT_EQ(root->transform()->Find("Mid"), mid->transform());

@@ -7,21 +7,22 @@
 using namespace engine;
 
 TEST(MathTest, RoundToIntRoundsHalfToEven) {
-    const std::pair<float, int> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}};
+    const std::pair<float, int> cases[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {-0.5f, 0},
+                                           {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}};
     for (auto [in, out] : cases) EXPECT_EQ(Mathf::RoundToInt(in), out) << in;
 }
 
 TEST(MathTest, HtmlColoursParseInEveryForm) {
-    struct Case { const char* text; bool ok; Color c; };
+    struct Case {
+        const char* text;
+        bool ok;
+        Color c;
+    };
     const Case cases[] = {
-        {"#FFF", true, {1, 1, 1, 1}},
-        {"#F008", true, {1, 0, 0, 136 / 255.0f}},
-        {"#00FF00", true, {0, 1, 0, 1}},
-        {"#0000FF80", true, {0, 0, 1, 128 / 255.0f}},
-        {"ff0000", true, {1, 0, 0, 1}},
-        {"#GG0000", false, {}},
-        {"#12345", false, {}},
-        {"", false, {}},
+        {"#FFF", true, {1, 1, 1, 1}},    {"#F008", true, {1, 0, 0, 136 / 255.0f}},
+        {"#00FF00", true, {0, 1, 0, 1}}, {"#0000FF80", true, {0, 0, 1, 128 / 255.0f}},
+        {"ff0000", true, {1, 0, 0, 1}},  {"#GG0000", false, {}},
+        {"#12345", false, {}},           {"", false, {}},
     };
     for (const auto& c : cases) {
         auto parsed = Color::ParseHtml(c.text);

@@ -20,8 +20,8 @@ public:
     std::string bullet = "none";
     Color tint = Color::white();
     std::vector<int> levels;
-    Ref<Transform> muzzle;     // inside the tree: remapped to the clone's
-    Ref<GameObject> outside;   // outside the tree: kept
+    Ref<Transform> muzzle;   // inside the tree: remapped to the clone's
+    Ref<GameObject> outside; // outside the tree: kept
     Ref<Component> self;
     int notSerialised = 0;
     int awakeCount = 0;
@@ -68,7 +68,7 @@ TEST_F(TemplateTest, BuilderTemplateInstantiatesWithFieldsAndRemappedRefs) {
     });
     GameObject* tmpl = Resources::Load("Prefabs/Turret");
     ASSERT_NE(tmpl, nullptr);
-    EXPECT_EQ(Resources::Load("Prefabs/Turret"), tmpl); // cached
+    EXPECT_EQ(Resources::Load("Prefabs/Turret"), tmpl);  // cached
     EXPECT_EQ(tmpl->GetComponent<Gun>()->awakeCount, 0); // templates have no life cycle
 
     GameObject* a = Instantiate(tmpl, Vector3{5, 0, 0}, Quaternion::identity());

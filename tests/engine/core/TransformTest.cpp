@@ -51,12 +51,15 @@ TEST(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
 }
 
 TEST(TransformTest, EulerAnglesApplyZThenXThenYAndReadBackInRange) {
-    struct Case { Vector3 euler; Vector3 forward; };
+    struct Case {
+        Vector3 euler;
+        Vector3 forward;
+    };
     const Case cases[] = {
         {{0, 90, 0}, {1, 0, 0}},
         {{0, -90, 0}, {-1, 0, 0}},
-        {{90, 0, 0}, {0, -1, 0}},   // pitch down
-        {{0, 0, 90}, {0, 0, 1}},    // roll keeps forward
+        {{90, 0, 0}, {0, -1, 0}}, // pitch down
+        {{0, 0, 90}, {0, 0, 1}},  // roll keeps forward
         {{30, 45, 0}, {0.6123724f, -0.5f, 0.6123724f}},
     };
     for (const auto& c : cases) ExpectNear(Quaternion::Euler(c.euler) * Vector3::forward(), c.forward);
@@ -64,7 +67,8 @@ TEST(TransformTest, EulerAnglesApplyZThenXThenYAndReadBackInRange) {
     ExpectNear(e, {330, 10, 10}, 1e-3f);
     // z before x: rolling then pitching differs from pitching then rolling
     Quaternion q = Quaternion::Euler(90, 0, 90);
-    ExpectNear(q * Vector3::right(), Quaternion::AngleAxis(90, Vector3::right()) * (Quaternion::AngleAxis(90, Vector3::forward()) * Vector3::right()));
+    ExpectNear(q * Vector3::right(), Quaternion::AngleAxis(90, Vector3::right()) *
+                                         (Quaternion::AngleAxis(90, Vector3::forward()) * Vector3::right()));
 }
 
 TEST(TransformTest, LookAtRotateAroundAndRotate) {

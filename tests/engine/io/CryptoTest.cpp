@@ -5,8 +5,7 @@
 namespace engine::test {
 namespace {
 
-TEST(CryptoTest, Md5OfKnownInputs)
-{
+TEST(CryptoTest, Md5OfKnownInputs) {
     struct Case {
         std::string_view text;
         const char* hex;
@@ -23,10 +22,15 @@ TEST(CryptoTest, Md5OfKnownInputs)
     }
 }
 
-TEST(CryptoTest, Base64KnownValuesAndRoundTrip)
-{
+TEST(CryptoTest, Base64KnownValuesAndRoundTrip) {
     const std::pair<std::string_view, std::string_view> known[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : known) {
         EXPECT_EQ(Crypto::Base64Encode(plain), encoded);
@@ -35,8 +39,7 @@ TEST(CryptoTest, Base64KnownValuesAndRoundTrip)
         EXPECT_EQ(std::string(decoded->begin(), decoded->end()), plain);
     }
     std::vector<uint8_t> all;
-    for (int i = 0; i < 256; ++i)
-        all.push_back(static_cast<uint8_t>(i));
+    for (int i = 0; i < 256; ++i) all.push_back(static_cast<uint8_t>(i));
     for (size_t length = 250; length <= all.size(); ++length) {
         std::vector<uint8_t> bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(length));
         EXPECT_EQ(Crypto::Base64Decode(Crypto::Base64Encode(bytes)), bytes);
@@ -44,15 +47,14 @@ TEST(CryptoTest, Base64KnownValuesAndRoundTrip)
     EXPECT_EQ(Crypto::Base64Decode("Zm9v\r\nYmFy\n"), (std::vector<uint8_t>{'f', 'o', 'o', 'b', 'a', 'r'}));
 }
 
-TEST(CryptoTest, Base64RefusesBadInput)
-{
-    for (std::string_view bad : {"Zm9", "Zm9vY", "Zm9v!A==", "Z===", "=Zm9", "Zg=a", "Zg==Zg==", "Zm-v", "Zm_v", "ä12"}) {
+TEST(CryptoTest, Base64RefusesBadInput) {
+    for (std::string_view bad :
+         {"Zm9", "Zm9vY", "Zm9v!A==", "Z===", "=Zm9", "Zg=a", "Zg==Zg==", "Zm-v", "Zm_v", "ä12"}) {
         EXPECT_FALSE(Crypto::Base64Decode(bad)) << bad;
     }
 }
 
-TEST(CryptoTest, Crc32MatchesZipChecksum)
-{
+TEST(CryptoTest, Crc32MatchesZipChecksum) {
     EXPECT_EQ(Crypto::Crc32(std::string_view("")), 0u);
     EXPECT_EQ(Crypto::Crc32(std::string_view("123456789")), 0xCBF43926u);
 }

@@ -17,11 +17,9 @@ namespace {
 
 class FileSystemTest : public IoTestFolder {
 protected:
-    std::vector<std::string> Names(const fs::path& folder)
-    {
+    std::vector<std::string> Names(const fs::path& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -29,8 +27,7 @@ protected:
 
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-TEST_F(FileSystemTest, ReplaceAtomicallyReplacesContentAndKeepsPermissions)
-{
+TEST_F(FileSystemTest, ReplaceAtomicallyReplacesContentAndKeepsPermissions) {
     fs::path file = root / "save.dat";
     ASSERT_TRUE(FileSystem::WriteText(file, "old"));
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
@@ -45,8 +42,7 @@ TEST_F(FileSystemTest, ReplaceAtomicallyReplacesContentAndKeepsPermissions)
     EXPECT_EQ(Names(root), std::vector<std::string>{"save.dat"});
 }
 
-TEST_F(FileSystemTest, FailedStreamingWriteLeavesOldFileWholeAndNoTempFile)
-{
+TEST_F(FileSystemTest, FailedStreamingWriteLeavesOldFileWholeAndNoTempFile) {
     const std::string old(100000, 'o');
     const std::string big(3 << 20, 'x'); // well past any buffer, so the temp file really holds data
     struct Case {
@@ -54,9 +50,21 @@ TEST_F(FileSystemTest, FailedStreamingWriteLeavesOldFileWholeAndNoTempFile)
         FileSystem::StreamWriter writer;
     };
     const Case cases[] = {
-        {"returns false", [&](std::ostream& out) { out << big; return false; }},
-        {"throws an exception", [&](std::ostream& out) -> bool { out << big; throw std::runtime_error("disk gone"); }},
-        {"throws a non-exception", [&](std::ostream& out) -> bool { out << big; throw 7; }},
+        {"returns false",
+         [&](std::ostream& out) {
+             out << big;
+             return false;
+         }},
+        {"throws an exception",
+         [&](std::ostream& out) -> bool {
+             out << big;
+             throw std::runtime_error("disk gone");
+         }},
+        {"throws a non-exception",
+         [&](std::ostream& out) -> bool {
+             out << big;
+             throw 7;
+         }},
         {"empty writer", FileSystem::StreamWriter{}},
     };
     fs::path file = root / "save.dat";
@@ -69,8 +77,7 @@ TEST_F(FileSystemTest, FailedStreamingWriteLeavesOldFileWholeAndNoTempFile)
     }
 }
 
-TEST_F(FileSystemTest, ProcessDyingMidWriteLeavesOldFileWhole)
-{
+TEST_F(FileSystemTest, ProcessDyingMidWriteLeavesOldFileWhole) {
     fs::path file = root / "save.dat";
     ASSERT_TRUE(FileSystem::WriteText(file, "whole old save"));
 
@@ -94,12 +101,10 @@ TEST_F(FileSystemTest, ProcessDyingMidWriteLeavesOldFileWhole)
     EXPECT_EQ(FileSystem::List(root, ListFilter::Files)->size(), 2u); // the dead writer's temp file beside it
 }
 
-TEST_F(FileSystemTest, WriteFailuresAreResultsNamingThePath)
-{
+TEST_F(FileSystemTest, WriteFailuresAreResultsNamingThePath) {
     std::vector<std::string> errors;
     int sink = Log::AddSink([&](LogLevel level, std::string_view message) {
-        if (level >= LogLevel::Error)
-            errors.emplace_back(message);
+        if (level >= LogLevel::Error) errors.emplace_back(message);
     });
     fs::path missingFolder = root / "nowhere" / "file.txt";
     fs::create_directories(root / "folder");
@@ -117,8 +122,7 @@ TEST_F(FileSystemTest, WriteFailuresAreResultsNamingThePath)
     EXPECT_TRUE(fs::is_directory(root / "folder"));
 }
 
-TEST_F(FileSystemTest, TextIsReadWithoutByteOrderMarkAndWrittenWithoutOne)
-{
+TEST_F(FileSystemTest, TextIsReadWithoutByteOrderMarkAndWrittenWithoutOne) {
     fs::path withBom = root / "bom.txt";
     ASSERT_TRUE(FileSystem::WriteBytes(withBom, Bytes("\xEF\xBB\xBF{\"名\":1}")));
     EXPECT_EQ(FileSystem::ReadText(withBom), "{\"名\":1}");
@@ -133,8 +137,7 @@ TEST_F(FileSystemTest, TextIsReadWithoutByteOrderMarkAndWrittenWithoutOne)
     EXPECT_EQ(FileSystem::ReadText(empty), "");
 }
 
-TEST_F(FileSystemTest, ListIsSortedAndFiltered)
-{
+TEST_F(FileSystemTest, ListIsSortedAndFiltered) {
     for (const char* name : {"b.json", "a.json", "B.json", "_-E-"})
         ASSERT_TRUE(FileSystem::WriteText(root / name, name));
     ASSERT_TRUE(FileSystem::CreateDirectories(root / "DC"));
@@ -142,19 +145,19 @@ TEST_F(FileSystemTest, ListIsSortedAndFiltered)
 
     auto names = [](const std::optional<std::vector<fs::path>>& paths) {
         std::vector<std::string> out;
-        for (const fs::path& p : paths.value())
-            out.push_back(p.filename().string());
+        for (const fs::path& p : paths.value()) out.push_back(p.filename().string());
         return out;
     };
-    EXPECT_EQ(names(FileSystem::List(root)), (std::vector<std::string>{"B.json", "DC", "_-E-", "a.json", "b.json", "c"}));
-    EXPECT_EQ(names(FileSystem::List(root, ListFilter::Files)), (std::vector<std::string>{"B.json", "_-E-", "a.json", "b.json"}));
+    EXPECT_EQ(names(FileSystem::List(root)),
+              (std::vector<std::string>{"B.json", "DC", "_-E-", "a.json", "b.json", "c"}));
+    EXPECT_EQ(names(FileSystem::List(root, ListFilter::Files)),
+              (std::vector<std::string>{"B.json", "_-E-", "a.json", "b.json"}));
     EXPECT_EQ(names(FileSystem::List(root, ListFilter::Directories)), (std::vector<std::string>{"DC", "c"}));
     EXPECT_EQ(FileSystem::List(root)->front(), root / "B.json");
     EXPECT_FALSE(FileSystem::List(root / "missing"));
 }
 
-void MakeTree(const fs::path& top)
-{
+void MakeTree(const fs::path& top) {
     fs::create_directories(top / "sub" / "deeper");
     fs::create_directories(top / "emptyDir");
     ASSERT_TRUE(FileSystem::WriteText(top / "a.txt", "A"));
@@ -162,16 +165,14 @@ void MakeTree(const fs::path& top)
     ASSERT_TRUE(FileSystem::WriteText(top / "sub" / "deeper" / "c.bin", std::string("\0\1\2", 3)));
 }
 
-void ExpectTree(const fs::path& top)
-{
+void ExpectTree(const fs::path& top) {
     EXPECT_EQ(FileSystem::ReadText(top / "a.txt"), "A");
     EXPECT_EQ(FileSystem::ReadText(top / "sub" / "b.txt"), "B");
     EXPECT_EQ(FileSystem::ReadText(top / "sub" / "deeper" / "c.bin"), std::string("\0\1\2", 3));
     EXPECT_TRUE(FileSystem::IsDirectory(top / "emptyDir"));
 }
 
-TEST_F(FileSystemTest, CopyFolderTreeAndRefuseCopyOverOrIntoItself)
-{
+TEST_F(FileSystemTest, CopyFolderTreeAndRefuseCopyOverOrIntoItself) {
     MakeTree(root / "src");
     ASSERT_TRUE(FileSystem::Copy(root / "src", root / "copy"));
     ExpectTree(root / "copy");
@@ -193,8 +194,7 @@ TEST_F(FileSystemTest, CopyFolderTreeAndRefuseCopyOverOrIntoItself)
     EXPECT_FALSE(FileSystem::Copy(root / "missing", root / "x"));
 }
 
-TEST_F(FileSystemTest, MoveFolderAndFileWithAndWithoutOverwrite)
-{
+TEST_F(FileSystemTest, MoveFolderAndFileWithAndWithoutOverwrite) {
     MakeTree(root / "src");
     ASSERT_TRUE(FileSystem::Move(root / "src", root / "moved"));
     EXPECT_FALSE(FileSystem::Exists(root / "src"));
@@ -220,12 +220,13 @@ TEST_F(FileSystemTest, MoveFolderAndFileWithAndWithoutOverwrite)
     EXPECT_FALSE(FileSystem::Move(root / "missing", root / "x"));
 }
 
-TEST_F(FileSystemTest, MoveAcrossDevicesCopiesThenDeletesSource)
-{
+TEST_F(FileSystemTest, MoveAcrossDevicesCopiesThenDeletesSource) {
     std::error_code ec;
     fs::path shm = "/dev/shm";
-    struct stat a {}, b {};
-    if (::stat(root.c_str(), &a) != 0 || ::stat(shm.c_str(), &b) != 0 || a.st_dev == b.st_dev || ::access(shm.c_str(), W_OK) != 0)
+    struct stat a {
+    }, b{};
+    if (::stat(root.c_str(), &a) != 0 || ::stat(shm.c_str(), &b) != 0 || a.st_dev == b.st_dev ||
+        ::access(shm.c_str(), W_OK) != 0)
         GTEST_SKIP() << "no second file system to move to";
     fs::path other = shm / root.filename();
     fs::remove_all(other, ec);
@@ -245,8 +246,7 @@ TEST_F(FileSystemTest, MoveAcrossDevicesCopiesThenDeletesSource)
     fs::remove_all(other, ec);
 }
 
-TEST_F(FileSystemTest, DeleteRules)
-{
+TEST_F(FileSystemTest, DeleteRules) {
     MakeTree(root / "tree");
     EXPECT_FALSE(FileSystem::DeleteFile(root / "tree")); // a folder is not a file
     EXPECT_TRUE(FileSystem::DeleteFile(root / "tree" / "a.txt"));

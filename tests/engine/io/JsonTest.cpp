@@ -8,19 +8,16 @@ namespace {
 
 class JsonTest : public IoTestFolder {};
 
-TEST_F(JsonTest, ParseKeepsKeyOrder)
-{
+TEST_F(JsonTest, ParseKeepsKeyOrder) {
     auto value = Json::Parse(R"({"z":"1","a":{"y":"2","b":"3"},"m":[1,2.5]})");
     ASSERT_TRUE(value);
     std::vector<std::string> keys;
-    for (const auto& [key, _] : value->items())
-        keys.push_back(key);
+    for (const auto& [key, _] : value->items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "m"}));
     EXPECT_EQ(Json::Dump(*value), R"({"z":"1","a":{"y":"2","b":"3"},"m":[1,2.5]})");
 }
 
-TEST_F(JsonTest, ParseErrorsComeBackWithPosition)
-{
+TEST_F(JsonTest, ParseErrorsComeBackWithPosition) {
     struct Case {
         std::string_view text;
         const char* where;
@@ -39,8 +36,7 @@ TEST_F(JsonTest, ParseErrorsComeBackWithPosition)
     }
 }
 
-TEST_F(JsonTest, FileRoundTripWithByteOrderMarkAndBadFiles)
-{
+TEST_F(JsonTest, FileRoundTripWithByteOrderMarkAndBadFiles) {
     OrderedJson value;
     value["名"] = "英雄";
     value["b"] = 2;
@@ -60,8 +56,7 @@ TEST_F(JsonTest, FileRoundTripWithByteOrderMarkAndBadFiles)
     EXPECT_FALSE(Json::ReadFile(root / "missing.json", &error));
 }
 
-TEST_F(JsonTest, DumpOfInvalidUtf8DoesNotThrow)
-{
+TEST_F(JsonTest, DumpOfInvalidUtf8DoesNotThrow) {
     OrderedJson value = std::string("ok\xFF");
     EXPECT_EQ(Json::Dump(value), "\"ok\xEF\xBF\xBD\"");
 }

@@ -11,7 +11,8 @@ TEST(PngWriterTest, WritesAPngThatImageToolsRead) {
     std::string dir = arpg::test::MakeTempDir("png");
     std::vector<uint8_t> pixels;
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 2; ++x) pixels.insert(pixels.end(), {static_cast<uint8_t>(x * 255), 0, static_cast<uint8_t>(y * 100), 255});
+        for (int x = 0; x < 2; ++x)
+            pixels.insert(pixels.end(), {static_cast<uint8_t>(x * 255), 0, static_cast<uint8_t>(y * 100), 255});
     ASSERT_TRUE(engine::WritePng(dir + "/a.png", 2, 3, pixels));
     auto bytes = engine::FileSystem::ReadBytes(dir + "/a.png");
     ASSERT_TRUE(bytes);

@@ -16,11 +16,9 @@ constexpr int64_t kPackTime = 1772366400; // 2026-03-01 12:00:00 UTC
 
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-std::vector<ZipEntry> SampleEntries()
-{
+std::vector<ZipEntry> SampleEntries() {
     std::vector<uint8_t> binary;
-    for (int i = 0; i < 25600; ++i)
-        binary.push_back(static_cast<uint8_t>((i * 7) ^ (i >> 5)));
+    for (int i = 0; i < 25600; ++i) binary.push_back(static_cast<uint8_t>((i * 7) ^ (i >> 5)));
     return {
         {"DC/", {}, kPackTime},
         {"DC/key1", binary, kPackTime},
@@ -30,21 +28,20 @@ std::vector<ZipEntry> SampleEntries()
     };
 }
 
-bool HasCommand(const char* name)
-{
+bool HasCommand(const char* name) {
     std::string probe = std::string("command -v ") + name + " >/dev/null 2>&1";
     return std::system(probe.c_str()) == 0;
 }
 
 uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
-uint32_t Le32(const std::vector<uint8_t>& b, size_t at) { return uint32_t(Le16(b, at)) | (uint32_t(Le16(b, at + 2)) << 16); }
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(Le16(b, at)) | (uint32_t(Le16(b, at + 2)) << 16);
+}
 
 // Where the local header of `name` starts.
-size_t LocalHeaderOf(const std::vector<uint8_t>& archive, std::string_view name)
-{
+size_t LocalHeaderOf(const std::vector<uint8_t>& archive, std::string_view name) {
     for (size_t at = 0; at + 30 <= archive.size(); ++at) {
-        if (Le32(archive, at) != 0x04034b50u)
-            continue;
+        if (Le32(archive, at) != 0x04034b50u) continue;
         size_t length = Le16(archive, at + 26);
         if (at + 30 + length <= archive.size() &&
             std::string_view(reinterpret_cast<const char*>(archive.data() + at + 30), length) == name)
@@ -55,12 +52,10 @@ size_t LocalHeaderOf(const std::vector<uint8_t>& archive, std::string_view name)
 
 // The traditional zip cipher's one-byte password check for the entry at `at`, done independently
 // of the code under test.
-bool PassesPasswordCheck(const std::vector<uint8_t>& archive, size_t at, std::string_view password)
-{
+bool PassesPasswordCheck(const std::vector<uint8_t>& archive, size_t at, std::string_view password) {
     auto crcByte = [](uint32_t crc, uint8_t b) {
         crc ^= b;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
         return crc;
     };
     uint32_t k0 = 0x12345678, k1 = 0x23456789, k2 = 0x34567890;
@@ -69,8 +64,7 @@ bool PassesPasswordCheck(const std::vector<uint8_t>& archive, size_t at, std::st
         k1 = (k1 + (k0 & 0xFF)) * 134775813u + 1;
         k2 = crcByte(k2, uint8_t(k1 >> 24));
     };
-    for (char c : password)
-        update(static_cast<uint8_t>(c));
+    for (char c : password) update(static_cast<uint8_t>(c));
     size_t header = at + 30 + Le16(archive, at + 26) + Le16(archive, at + 28);
     uint8_t last = 0;
     for (size_t i = 0; i < 12; ++i) {
@@ -84,8 +78,7 @@ bool PassesPasswordCheck(const std::vector<uint8_t>& archive, size_t at, std::st
 
 class ZipTest : public IoTestFolder {};
 
-TEST_F(ZipTest, RoundTripWithAndWithoutPassword)
-{
+TEST_F(ZipTest, RoundTripWithAndWithoutPassword) {
     for (std::string_view password : {kPassword, std::string_view()}) {
         SCOPED_TRACE(password);
         const auto entries = SampleEntries();
@@ -110,8 +103,7 @@ TEST_F(ZipTest, RoundTripWithAndWithoutPassword)
     }
 }
 
-TEST_F(ZipTest, EmptyArchiveIsValid)
-{
+TEST_F(ZipTest, EmptyArchiveIsValid) {
     auto archive = Zip::Create({}, kPassword);
     ASSERT_TRUE(archive);
     auto read = Zip::Read(*archive, kPassword);
@@ -119,25 +111,22 @@ TEST_F(ZipTest, EmptyArchiveIsValid)
     EXPECT_TRUE(read.entries.empty());
 }
 
-TEST_F(ZipTest, CreateRefusesBadEntries)
-{
+TEST_F(ZipTest, CreateRefusesBadEntries) {
     EXPECT_FALSE(Zip::Create({{"a.txt", Bytes("1")}, {"a.txt", Bytes("2")}}));
     EXPECT_FALSE(Zip::Create({{"", Bytes("1")}}));
     EXPECT_FALSE(Zip::Create({{"dir/", Bytes("data")}}));
     EXPECT_FALSE(Zip::Create({{"a.txt", Bytes("1")}}, {}, 10));
 }
 
-TEST_F(ZipTest, SystemUnzipReadsWhatWeWrite)
-{
-    if (!HasCommand("unzip"))
-        GTEST_SKIP() << "unzip is not on PATH";
+TEST_F(ZipTest, SystemUnzipReadsWhatWeWrite) {
+    if (!HasCommand("unzip")) GTEST_SKIP() << "unzip is not on PATH";
     const auto entries = SampleEntries();
     auto archive = Zip::Create(entries, kPassword);
     ASSERT_TRUE(archive);
     ASSERT_TRUE(FileSystem::WriteBytes(root / "save.zip", *archive));
 
-    std::string command = "LC_ALL=C.UTF-8 unzip -qq -P '" + std::string(kPassword) + "' '" + (root / "save.zip").string() + "' -d '" +
-                          (root / "out").string() + "'";
+    std::string command = "LC_ALL=C.UTF-8 unzip -qq -P '" + std::string(kPassword) + "' '" +
+                          (root / "save.zip").string() + "' -d '" + (root / "out").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const ZipEntry& entry : entries) {
         if (entry.IsDirectory())
@@ -145,14 +134,13 @@ TEST_F(ZipTest, SystemUnzipReadsWhatWeWrite)
         else
             EXPECT_EQ(FileSystem::ReadBytes(root / "out" / entry.name), entry.data) << entry.name;
     }
-    std::string wrong = "unzip -qq -o -P wrong '" + (root / "save.zip").string() + "' -d '" + (root / "bad").string() + "' >/dev/null 2>&1";
+    std::string wrong = "unzip -qq -o -P wrong '" + (root / "save.zip").string() + "' -d '" + (root / "bad").string() +
+                        "' >/dev/null 2>&1";
     EXPECT_NE(std::system(wrong.c_str()), 0);
 }
 
-TEST_F(ZipTest, ReadsWhatSystemZipWrites)
-{
-    if (!HasCommand("zip"))
-        GTEST_SKIP() << "zip is not on PATH";
+TEST_F(ZipTest, ReadsWhatSystemZipWrites) {
+    if (!HasCommand("zip")) GTEST_SKIP() << "zip is not on PATH";
     ASSERT_TRUE(FileSystem::CreateDirectories(root / "in" / "DC"));
     ASSERT_TRUE(FileSystem::WriteText(root / "in" / "DC" / "k", std::string(5000, 'k')));
     ASSERT_TRUE(FileSystem::WriteText(root / "in" / "x.json", "{}"));
@@ -165,14 +153,13 @@ TEST_F(ZipTest, ReadsWhatSystemZipWrites)
     auto read = Zip::Read(*archive, kPassword);
     ASSERT_TRUE(read) << read.message;
     std::map<std::string, std::string> got;
-    for (const ZipEntry& e : read.entries)
-        got[e.name] = std::string(e.data.begin(), e.data.end());
-    EXPECT_EQ(got, (std::map<std::string, std::string>{{"DC/", ""}, {"DC/k", std::string(5000, 'k')}, {"x.json", "{}"}}));
+    for (const ZipEntry& e : read.entries) got[e.name] = std::string(e.data.begin(), e.data.end());
+    EXPECT_EQ(got,
+              (std::map<std::string, std::string>{{"DC/", ""}, {"DC/k", std::string(5000, 'k')}, {"x.json", "{}"}}));
     EXPECT_EQ(Zip::Read(*archive, "wrong").error, ZipError::WrongPassword);
 }
 
-TEST_F(ZipTest, WrongPasswordIsRefused)
-{
+TEST_F(ZipTest, WrongPasswordIsRefused) {
     auto archive = Zip::Create(SampleEntries(), kPassword);
     ASSERT_TRUE(archive);
     const std::pair<std::string_view, ZipError> cases[] = {
@@ -189,8 +176,7 @@ TEST_F(ZipTest, WrongPasswordIsRefused)
     }
 }
 
-TEST_F(ZipTest, WrongPasswordPassingTheOneByteCheckIsStillRefused)
-{
+TEST_F(ZipTest, WrongPasswordPassingTheOneByteCheckIsStillRefused) {
     // Deflated garbage usually breaks the inflater; stored garbage is caught by the CRC alone.
     for (int level : {9, 0}) {
         SCOPED_TRACE(level);
@@ -203,8 +189,7 @@ TEST_F(ZipTest, WrongPasswordPassingTheOneByteCheckIsStillRefused)
         std::string slipping;
         for (int i = 0; i < 100000 && slipping.empty(); ++i) {
             std::string candidate = "guess-" + std::to_string(i);
-            if (PassesPasswordCheck(*archive, key1, candidate))
-                slipping = candidate;
+            if (PassesPasswordCheck(*archive, key1, candidate)) slipping = candidate;
         }
         ASSERT_FALSE(slipping.empty());
         auto read = Zip::Read(*archive, slipping);
@@ -216,8 +201,7 @@ TEST_F(ZipTest, WrongPasswordPassingTheOneByteCheckIsStillRefused)
     }
 }
 
-TEST_F(ZipTest, ExtractWritesEntriesFiltersAndReports)
-{
+TEST_F(ZipTest, ExtractWritesEntriesFiltersAndReports) {
     auto archive = Zip::Create(SampleEntries(), kPassword);
     ASSERT_TRUE(archive);
     ASSERT_TRUE(FileSystem::CreateDirectories(root / "out"));
@@ -240,8 +224,7 @@ TEST_F(ZipTest, ExtractWritesEntriesFiltersAndReports)
     EXPECT_FALSE(FileSystem::Exists(root / "out" / "名字.txt"));
 }
 
-TEST_F(ZipTest, ExtractRefusesNamesLeavingTheFolder)
-{
+TEST_F(ZipTest, ExtractRefusesNamesLeavingTheFolder) {
     auto archive = Zip::Create({{"ok.txt", Bytes("ok")},
                                 {"../evil", Bytes("evil")},
                                 {"/abs", Bytes("abs")},
@@ -259,19 +242,16 @@ TEST_F(ZipTest, ExtractRefusesNamesLeavingTheFolder)
     EXPECT_FALSE(FileSystem::Exists("/abs"));
 }
 
-TEST_F(ZipTest, SafeEntryNames)
-{
+TEST_F(ZipTest, SafeEntryNames) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"a.txt", true},   {"DC/key", true},    {"./a", true},     {"a..b", true},      {"..a/b", true},
-        {"../a", false},   {"a/../../b", false}, {"a/..", false},  {"/etc/x", false},   {"\\x", false},
-        {"C:/x", false},   {"c:x", false},       {"a\\..\\b", false}, {"", false},
+        {"a.txt", true}, {"DC/key", true},     {"./a", true},       {"a..b", true},    {"..a/b", true},
+        {"../a", false}, {"a/../../b", false}, {"a/..", false},     {"/etc/x", false}, {"\\x", false},
+        {"C:/x", false}, {"c:x", false},       {"a\\..\\b", false}, {"", false},
     };
-    for (const auto& [name, safe] : cases)
-        EXPECT_EQ(Zip::IsSafeEntryName(name), safe) << name;
+    for (const auto& [name, safe] : cases) EXPECT_EQ(Zip::IsSafeEntryName(name), safe) << name;
 }
 
-TEST_F(ZipTest, ExtractDoesNotFollowALinkOutOfTheFolder)
-{
+TEST_F(ZipTest, ExtractDoesNotFollowALinkOutOfTheFolder) {
     ASSERT_TRUE(FileSystem::CreateDirectories(root / "out"));
     ASSERT_TRUE(FileSystem::CreateDirectories(root / "outside"));
     ASSERT_TRUE(FileSystem::WriteText(root / "outside" / "victim.txt", "keep"));
@@ -289,8 +269,7 @@ TEST_F(ZipTest, ExtractDoesNotFollowALinkOutOfTheFolder)
     EXPECT_EQ(FileSystem::ReadText(root / "outside" / "victim.txt"), "keep");
 }
 
-TEST_F(ZipTest, FailedExtractKeepsExistingFile)
-{
+TEST_F(ZipTest, FailedExtractKeepsExistingFile) {
     auto archive = Zip::Create({{"a.txt", Bytes(std::string(4000, 'n'))}}, kPassword);
     ASSERT_TRUE(archive);
     ASSERT_TRUE(FileSystem::CreateDirectories(root / "out"));
@@ -302,8 +281,7 @@ TEST_F(ZipTest, FailedExtractKeepsExistingFile)
     EXPECT_EQ(FileSystem::List(root / "out")->size(), 1u);
 }
 
-TEST_F(ZipTest, DamagedArchivesAreRefused)
-{
+TEST_F(ZipTest, DamagedArchivesAreRefused) {
     auto archive = Zip::Create({{"a.txt", Bytes(std::string(20000, 'a') + std::string(20000, 'b'))}});
     ASSERT_TRUE(archive);
     size_t data = 30 + Le16(*archive, 26) + Le16(*archive, 28);

@@ -123,7 +123,9 @@ TEST_F(WebRequestTest, PostBodiesArriveAsSent) {
              EXPECT_EQ(part("file").content, std::string(binary.begin(), binary.end()));
          }},
     };
-    server.On("POST", "/echo", [](const HttpRequestRecord& r) { return HttpReply{200, "got " + std::to_string(r.body.size())}; });
+    server.On("POST", "/echo", [](const HttpRequestRecord& r) {
+        return HttpReply{200, "got " + std::to_string(r.body.size())};
+    });
 
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +173,8 @@ TEST_F(WebRequestTest, ErrorsAreReportedByKind) {
     };
     std::vector<Case> cases = {
         {"time-out", slow, WebResult::ConnectionError, 0, "Request timeout"},
-        {"refused", WebRequest::Get(closed.Url("/x")), WebResult::ConnectionError, 0, "Cannot connect to destination host"},
+        {"refused", WebRequest::Get(closed.Url("/x")), WebResult::ConnectionError, 0,
+         "Cannot connect to destination host"},
         {"500", WebRequest::Get(server.Url("/broken")), WebResult::ProtocolError, 500, "HTTP/1.1 500"},
         {"untrusted certificate", WebRequest::Get(untrusted.Url("/x")), WebResult::ConnectionError, 0,
          "Unable to complete SSL connection"},

@@ -152,7 +152,8 @@ TEST_F(DesktopAndroidBridgeTest, UnknownCallsAreLoggedAndAnswerNull) {
 TEST_F(DesktopAndroidBridgeTest, RegisteredHandlerReplacesADefault) {
     auto desktop = Desktop();
     engine::test::ScopedAndroidBridge scope(desktop);
-    desktop->Register(DesktopAndroidBridge::kSdkClass, "getCountry", [](const auto&) -> AndroidValue { return std::string("JP"); });
+    desktop->Register(DesktopAndroidBridge::kSdkClass, "getCountry",
+                      [](const auto&) -> AndroidValue { return std::string("JP"); });
     EXPECT_EQ(AndroidClass(DesktopAndroidBridge::kSdkClass).CallStatic<std::string>("getCountry"), "JP");
     EXPECT_TRUE(desktop->Handles(DesktopAndroidBridge::kSdkClass, "installApk"));
 }
@@ -162,8 +163,12 @@ TEST_F(DesktopAndroidBridgeTest, CountryComesFromTheLocaleRegion) {
         const char* locale;
         const char* country;
     };
-    for (auto c : std::vector<Case>{{"zh_CN.UTF-8", "CN"}, {"en_us", "US"}, {"de_DE@euro", "DE"}, {"C.UTF-8", ""},
-                                    {"POSIX", ""}, {"en_1234", ""}})
+    for (auto c : std::vector<Case>{{"zh_CN.UTF-8", "CN"},
+                                    {"en_us", "US"},
+                                    {"de_DE@euro", "DE"},
+                                    {"C.UTF-8", ""},
+                                    {"POSIX", ""},
+                                    {"en_1234", ""}})
         EXPECT_EQ(DesktopAndroidBridge::CountryOfLocale(c.locale), c.country) << c.locale;
 }
 
@@ -194,7 +199,8 @@ TEST(RecordingAndroidBridge, RecordsEveryCallWithItsArgumentsAndRestoresThePrevi
         sdk.CallStatic("showToast", "hello");
         AndroidClass::CurrentActivity();
 
-        EXPECT_EQ(rec->Methods(), (std::vector<std::string>{"getCountry", "shakeDevice", "showToast", "currentActivity"}));
+        EXPECT_EQ(rec->Methods(),
+                  (std::vector<std::string>{"getCountry", "shakeDevice", "showToast", "currentActivity"}));
         auto shakes = rec->CallsTo("shakeDevice");
         ASSERT_EQ(shakes.size(), 1u);
         EXPECT_EQ(shakes[0].className, DesktopAndroidBridge::kSdkClass);

@@ -27,9 +27,8 @@ fs::path FakeMachine() {
     Write(root / "proc/sys/kernel/osrelease", "6.1.0-18-amd64\n");
     Write(root / "etc/os-release", "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
     Write(root / "proc/meminfo", "MemTotal:       16314300 kB\nMemFree:         1000 kB\n");
-    Write(root / "proc/cpuinfo",
-          "processor\t: 0\nmodel name\t: Test CPU 3000\ncpu MHz\t\t: 2596.124\n\n"
-          "processor\t: 1\nmodel name\t: Test CPU 3000\ncpu MHz\t\t: 1200.000\n\n");
+    Write(root / "proc/cpuinfo", "processor\t: 0\nmodel name\t: Test CPU 3000\ncpu MHz\t\t: 2596.124\n\n"
+                                 "processor\t: 1\nmodel name\t: Test CPU 3000\ncpu MHz\t\t: 1200.000\n\n");
     Write(root / "sys/devices/virtual/dmi/id/sys_vendor", "ACME\n");
     Write(root / "sys/devices/virtual/dmi/id/product_name", "Box 5\n");
     Write(root / "sys/class/drm/card0/device/mem_info_vram_total", "8573157376\n");
@@ -86,7 +85,9 @@ TEST(DeviceInfo, ReachabilityFollowsTheNetworkInterfaces) {
         {"cable up", {{"lo", "unknown", "1"}, {"eth0", "up", "1"}}, NetworkReachability::ReachableViaLocalAreaNetwork},
         {"tunnel", {{"wg0", "unknown", "1"}}, NetworkReachability::ReachableViaLocalAreaNetwork},
         {"mobile", {{"wwan0", "up", "1"}}, NetworkReachability::ReachableViaCarrierDataNetwork},
-        {"mobile and wifi", {{"wwan0", "up", "1"}, {"wlan0", "up", "1"}}, NetworkReachability::ReachableViaLocalAreaNetwork},
+        {"mobile and wifi",
+         {{"wwan0", "up", "1"}, {"wlan0", "up", "1"}},
+         NetworkReachability::ReachableViaLocalAreaNetwork},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -100,7 +101,8 @@ TEST(DeviceInfo, ReachabilityFollowsTheNetworkInterfaces) {
 }
 
 TEST(DeviceInfo, OverridesReplaceWhatTheSystemSays) {
-    DeviceInfo::SetOverrides({.deviceModel = "Pixel 7", .systemMemorySize = 1900, .reachability = NetworkReachability::NotReachable});
+    DeviceInfo::SetOverrides(
+        {.deviceModel = "Pixel 7", .systemMemorySize = 1900, .reachability = NetworkReachability::NotReachable});
     EXPECT_EQ(DeviceInfo::deviceModel(), "Pixel 7");
     EXPECT_EQ(DeviceInfo::systemMemorySize(), 1900);
     EXPECT_EQ(DeviceInfo::internetReachability(), NetworkReachability::NotReachable);

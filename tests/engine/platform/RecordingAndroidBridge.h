@@ -23,7 +23,8 @@ struct AndroidCall {
 
 class RecordingAndroidBridge : public AndroidBridge {
 public:
-    explicit RecordingAndroidBridge(std::shared_ptr<DesktopAndroidBridge> desktop = std::make_shared<DesktopAndroidBridge>())
+    explicit RecordingAndroidBridge(
+        std::shared_ptr<DesktopAndroidBridge> desktop = std::make_shared<DesktopAndroidBridge>())
         : desktop_(std::move(desktop)) {}
 
     AndroidValue CallStatic(const std::string& className, const std::string& method,

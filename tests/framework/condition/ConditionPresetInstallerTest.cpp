@@ -14,7 +14,8 @@ TEST(ConditionPresetInstallerTest, RunsOnceOnTheFirstUse) {
     int runs = 0;
     VrelCondition::SetPresetInstaller([&runs] {
         ++runs;
-        VrelCondition::AddConditionVariableTemplate(ConditionUnitVariable("预设值", [](const auto&, bool) { return 7.0; }));
+        VrelCondition::AddConditionVariableTemplate(
+            ConditionUnitVariable("预设值", [](const auto&, bool) { return 7.0; }));
     });
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(VrelCondition::Evaluate("预设值 == 7"), true);

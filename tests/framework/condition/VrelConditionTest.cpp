@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <locale>
-#include <stdexcept>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,8 +51,10 @@ ConditionUnitVariable Text(std::string name, std::optional<std::string> value) {
 double VersionCode(const std::string& text) {
     std::string digits;
     for (char c : text) {
-        if (c >= '0' && c <= '9') digits.push_back(c);
-        else if (c != '.') throw std::runtime_error("not a version: " + text);
+        if (c >= '0' && c <= '9')
+            digits.push_back(c);
+        else if (c != '.')
+            throw std::runtime_error("not a version: " + text);
     }
     if (digits.empty()) throw std::runtime_error("not a version: " + text);
     return std::stod(digits);
@@ -78,8 +80,8 @@ protected:
         // The argument's length: shows what text reached the variable.
         VrelCondition::AddConditionVariableTemplate(ConditionUnitVariable(
             "计数", [](const std::optional<std::string>& args, bool) { return args ? double(args->size()) : -1.0; }));
-        VrelCondition::AddConditionVariableTemplate(ConditionUnitVariable(
-            "版本", [](const std::optional<std::string>& args, bool fromRight) {
+        VrelCondition::AddConditionVariableTemplate(
+            ConditionUnitVariable("版本", [](const std::optional<std::string>& args, bool fromRight) {
                 return fromRight ? VersionCode(args.value_or("")) : 1102.0;
             }));
         VrelCondition::AddConditionVariableTemplate(ConditionUnitVariable(
@@ -259,17 +261,20 @@ TEST_F(VrelConditionTest, LookupsByNameLogAndGiveNone) {
     EXPECT_TRUE(log.Has("源出错"));
     EXPECT_FALSE(VrelCondition::GetVariable(Vrel::VrelPresetCondition::None));
     VrelCondition::AddConditionVariableTemplate(Text("用户ID", "u-1"));
-    EXPECT_EQ(VrelCondition::ToVariableStringValue(Vrel::VrelPresetCondition::UserId), std::optional<std::string>("u-1"));
+    EXPECT_EQ(VrelCondition::ToVariableStringValue(Vrel::VrelPresetCondition::UserId),
+              std::optional<std::string>("u-1"));
 }
 
 TEST_F(VrelConditionTest, NestedEvaluationSeesItsOwnEnvironment) {
-    VrelCondition::AddConditionVariableTemplate(ConditionUnitVariable("环境", {}, [](const std::optional<std::string>&) {
-        auto env = VrelCondition::NowEvaluateExpressionEnvironment();
-        return std::optional<std::string>(env.IsText() ? env.Text() : "<none>");
-    }));
-    VrelCondition::AddConditionVariableTemplate(ConditionUnitVariable("内层", [](const std::optional<std::string>&, bool) {
-        return VrelCondition::EvaluateWithNoError("环境 === inner", std::string("inner")) ? 1.0 : 0.0;
-    }));
+    VrelCondition::AddConditionVariableTemplate(
+        ConditionUnitVariable("环境", {}, [](const std::optional<std::string>&) {
+            auto env = VrelCondition::NowEvaluateExpressionEnvironment();
+            return std::optional<std::string>(env.IsText() ? env.Text() : "<none>");
+        }));
+    VrelCondition::AddConditionVariableTemplate(
+        ConditionUnitVariable("内层", [](const std::optional<std::string>&, bool) {
+            return VrelCondition::EvaluateWithNoError("环境 === inner", std::string("inner")) ? 1.0 : 0.0;
+        }));
     EXPECT_EQ(VrelCondition::Evaluate("环境 === outer && 内层 == 1 && 环境 === outer", std::string("outer")),
               std::optional<bool>(true));
     EXPECT_EQ(VrelCondition::Evaluate("环境 === <none>"), std::nullopt); // "<" is an operator byte
@@ -278,21 +283,23 @@ TEST_F(VrelConditionTest, NestedEvaluationSeesItsOwnEnvironment) {
 
     // The environment is held weakly.
     auto subject = std::make_shared<int>(5);
-    VrelCondition::AddConditionVariableTemplate(ConditionUnitVariable("对象", [](const std::optional<std::string>&, bool) {
-        auto p = VrelCondition::NowEvaluateExpressionEnvironment().Get<int>();
-        return p ? double(*p) : -1.0;
-    }));
+    VrelCondition::AddConditionVariableTemplate(
+        ConditionUnitVariable("对象", [](const std::optional<std::string>&, bool) {
+            auto p = VrelCondition::NowEvaluateExpressionEnvironment().Get<int>();
+            return p ? double(*p) : -1.0;
+        }));
     EXPECT_TRUE(VrelCondition::EvaluateWithNoError("对象 == 5", subject));
     ConditionEnvironment kept(subject);
     subject.reset();
     EXPECT_TRUE(VrelCondition::EvaluateWithNoError("对象 == -1", kept));
 
     // After an error inside a nested evaluation the log names the inner expression.
-    VrelCondition::AddConditionVariableTemplate(ConditionUnitVariable("坏内层", [](const std::optional<std::string>&, bool) {
-        VrelCondition::Evaluate("== 内部");
-        throw std::runtime_error("内层失败");
-        return 0.0;
-    }));
+    VrelCondition::AddConditionVariableTemplate(
+        ConditionUnitVariable("坏内层", [](const std::optional<std::string>&, bool) {
+            VrelCondition::Evaluate("== 内部");
+            throw std::runtime_error("内层失败");
+            return 0.0;
+        }));
     ErrorLog log;
     EXPECT_FALSE(VrelCondition::Evaluate("坏内层 == 1").has_value());
     EXPECT_EQ(VrelCondition::LastEvaluateExpression(), "== 内部");
@@ -411,7 +418,7 @@ TEST(VrelConditionCombine, CombinesPhraseResults) {
         bool expected;
     };
     const C cases[] = {
-        {"1&0", false}, {"1|0", true},       {"0|0&1", false}, {"0|1&1", true}, {"!(0)", true},
+        {"1&0", false},     {"1|0", true},    {"0|0&1", false},  {"0|1&1", true}, {"!(0)", true},
         {"(1|0)&0", false}, {"0&(1)", false}, {"0|(1&1)", true}, {"", false},
     };
     for (const auto& c : cases) {

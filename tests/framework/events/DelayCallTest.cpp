@@ -39,7 +39,8 @@ public:
     void Update() override {
         if (!armed) return;
         armed = false;
-        PerFrameCallbacker::DelayCall(nullptr, 0.0f, [] { g_calls.push_back("due"); }, false);
+        PerFrameCallbacker::DelayCall(
+            nullptr, 0.0f, [] { g_calls.push_back("due"); }, false);
         g_calls.push_back("registered");
     }
 };
@@ -59,7 +60,8 @@ TEST_F(DelayCallTest, ZeroDelayFromAnUpdateRunsInTheNextFramesPass) {
 }
 
 TEST_F(DelayCallTest, DelaysCountTheFrameTime) {
-    PerFrameCallbacker::DelayCall(nullptr, 1.0f, [] { g_calls.push_back("1s"); }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 1.0f, [] { g_calls.push_back("1s"); }, false);
     Frames(1); // first seen: counted down, never run
     EXPECT_FLOAT_EQ(PerFrameCallbacker::PerFrameDeltaTime(), kDt);
     Frames(2);
@@ -71,12 +73,17 @@ TEST_F(DelayCallTest, DelaysCountTheFrameTime) {
 TEST_F(DelayCallTest, DeadHoldersDropTheirCalls) {
     auto* owner = engine::GameObject::Create("owner");
     auto shared = std::make_shared<int>(1);
-    PerFrameCallbacker::DelayCall(owner, 0.0f, [] { g_calls.push_back("object"); }, false);
-    PerFrameCallbacker::DelayCall(shared, 0.0f, [] { g_calls.push_back("shared"); }, false);
+    PerFrameCallbacker::DelayCall(
+        owner, 0.0f, [] { g_calls.push_back("object"); }, false);
+    PerFrameCallbacker::DelayCall(
+        shared, 0.0f, [] { g_calls.push_back("shared"); }, false);
     engine::Ref<engine::GameObject> ref(engine::GameObject::Create("byRef"));
-    PerFrameCallbacker::DelayCall(ref, 0.0f, [] { g_calls.push_back("ref"); }, false);
-    PerFrameCallbacker::DelayCall(nullptr, 0.0f, [] { g_calls.push_back("none"); }, false);
-    PerFrameCallbacker::DelayCall(engine::Ref<engine::GameObject>(), 0.0f, [] { g_calls.push_back("emptyRef"); }, false);
+    PerFrameCallbacker::DelayCall(
+        ref, 0.0f, [] { g_calls.push_back("ref"); }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.0f, [] { g_calls.push_back("none"); }, false);
+    PerFrameCallbacker::DelayCall(
+        engine::Ref<engine::GameObject>(), 0.0f, [] { g_calls.push_back("emptyRef"); }, false);
     Frames(1);
     engine::Object::DestroyImmediate(owner);
     engine::Object::DestroyImmediate(ref.get());
@@ -87,7 +94,8 @@ TEST_F(DelayCallTest, DeadHoldersDropTheirCalls) {
     // A destroyed component is gone too, though its object lives on.
     auto* go = engine::GameObject::Create("holder");
     auto* component = go->AddComponent<Registrar>();
-    PerFrameCallbacker::DelayCall(component, 0.5f, [] { g_calls.push_back("component"); }, false);
+    PerFrameCallbacker::DelayCall(
+        component, 0.5f, [] { g_calls.push_back("component"); }, false);
     engine::Object::Destroy(component);
     Frames(5);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"emptyRef", "none"}));
@@ -95,18 +103,24 @@ TEST_F(DelayCallTest, DeadHoldersDropTheirCalls) {
 }
 
 TEST_F(DelayCallTest, CallsDueInOnePassRunNewestFirst) {
-    PerFrameCallbacker::DelayCall(nullptr, 0.0f, [] { g_calls.push_back("first"); }, false);
-    PerFrameCallbacker::DelayCall(nullptr, 0.0f, [] { g_calls.push_back("second"); }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.0f, [] { g_calls.push_back("first"); }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.0f, [] { g_calls.push_back("second"); }, false);
     PerFrameCallbacker::DelayCall(nullptr, 0.0f, {}, false); // no callback: waits and disappears
     Frames(2);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"second", "first"}));
 }
 
 TEST_F(DelayCallTest, ACallQueuedByACallbackIsFirstSeenInTheNextPass) {
-    PerFrameCallbacker::DelayCall(nullptr, 0.0f, [] {
-        g_calls.push_back("outer");
-        PerFrameCallbacker::DelayCall(nullptr, 0.0f, [] { g_calls.push_back("inner"); }, false);
-    }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.0f,
+        [] {
+            g_calls.push_back("outer");
+            PerFrameCallbacker::DelayCall(
+                nullptr, 0.0f, [] { g_calls.push_back("inner"); }, false);
+        },
+        false);
     Frames(2);
     EXPECT_EQ(g_calls, std::vector<std::string>{"outer"});
     Frames(1);
@@ -117,8 +131,10 @@ TEST_F(DelayCallTest, ACallQueuedByACallbackIsFirstSeenInTheNextPass) {
 
 TEST_F(DelayCallTest, ScaledDelaysStandStillWhileTimeIsStopped) {
     engine::Time::setTimeScale(0.0f);
-    PerFrameCallbacker::DelayCall(nullptr, 0.5f, [] { g_calls.push_back("scaled"); }, true);
-    PerFrameCallbacker::DelayCall(nullptr, 0.5f, [] { g_calls.push_back("unscaled"); }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.5f, [] { g_calls.push_back("scaled"); }, true);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.5f, [] { g_calls.push_back("unscaled"); }, false);
     Frames(10);
     EXPECT_EQ(g_calls, std::vector<std::string>{"unscaled"});
     engine::Time::setTimeScale(2.0f);
@@ -132,12 +148,17 @@ TEST_F(DelayCallTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
         if (level == engine::LogLevel::Exception) exceptions.emplace_back(message);
     });
     int thrown = 0;
-    PerFrameCallbacker::DelayCall(nullptr, 0.0f, [] { g_calls.push_back("older"); }, false);
-    PerFrameCallbacker::DelayCall(nullptr, 0.0f, [&] {
-        ++thrown;
-        throw std::runtime_error("chest table missing");
-    }, false);
-    PerFrameCallbacker::DelayCall(nullptr, 0.0f, [] { g_calls.push_back("newer"); }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.0f, [] { g_calls.push_back("older"); }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.0f,
+        [&] {
+            ++thrown;
+            throw std::runtime_error("chest table missing");
+        },
+        false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.0f, [] { g_calls.push_back("newer"); }, false);
     Frames(4);
     engine::Log::RemoveSink(sink);
     EXPECT_EQ(thrown, 1);
@@ -150,7 +171,8 @@ TEST_F(DelayCallTest, OnlyTheGamePauseKeepsDelayedCallsOnRealFrameTime) {
     const float elapsed = PerFrameCallbacker::ThisGameElapsed();
     scheduler->SetGameStopWatchPause(true);
     EXPECT_FLOAT_EQ(PerFrameCallbacker::PerFrameDeltaTime(), kDt);
-    PerFrameCallbacker::DelayCall(nullptr, 0.5f, [] { g_calls.push_back("during login"); }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.5f, [] { g_calls.push_back("during login"); }, false);
     Frames(3);
     EXPECT_EQ(g_calls, std::vector<std::string>{"during login"});
     EXPECT_FLOAT_EQ(PerFrameCallbacker::ThisGameElapsed(), elapsed);

@@ -21,7 +21,8 @@ protected:
 
     std::shared_ptr<EventListener> Listen(const std::string& tag, int order = 0, const engine::Object* holder = nullptr,
                                           const std::string& name = "E") {
-        auto l = std::make_shared<EventListener>(holder, name, [this, tag](GameEvent&) { calls.push_back(tag); }, order);
+        auto l = std::make_shared<EventListener>(
+            holder, name, [this, tag](GameEvent&) { calls.push_back(tag); }, order);
         bus.Add(l);
         return l;
     }
@@ -54,9 +55,11 @@ TEST_F(EventSenderTest, DeleteOnceFlagUnsubscribesOnlyItsOwnListenerAndIsCleared
         e.DeleteOnceCurrentEventListenerWhenTriggerListener = true;
     }));
     // Added last: called first; the flag it set is false again when A runs.
-    bus.Add(std::make_shared<EventListener>(nullptr, "E", [&](GameEvent& e) { calls.push_back("first"); }, -1));
+    bus.Add(std::make_shared<EventListener>(
+        nullptr, "E", [&](GameEvent& e) { calls.push_back("first"); }, -1));
     auto checker = std::make_shared<EventListener>(
-        nullptr, "E", [&](GameEvent& e) { flagSeen.push_back(e.DeleteOnceCurrentEventListenerWhenTriggerListener); }, 1);
+        nullptr, "E", [&](GameEvent& e) { flagSeen.push_back(e.DeleteOnceCurrentEventListenerWhenTriggerListener); },
+        1);
     bus.Add(checker);
     EXPECT_EQ(SendAndTake(), (V{"first", "once", "A"}));
     EXPECT_EQ(SendAndTake(), (V{"first", "A"}));
@@ -261,7 +264,8 @@ TEST(VrelExtendEventsTest, ShortcutsWorkOnTheDefaultBus) {
     auto* go = engine::GameObject::Create("panel");
     int got = 0;
     auto listener = VrelExtend::AddEventListener(go, "EquipItemChange", [&](GameEvent&) { ++got; });
-    VrelExtend::AddEventListener(go, "EquipItemChange", [&](GameEvent&) { got += 10; }, 1);
+    VrelExtend::AddEventListener(
+        go, "EquipItemChange", [&](GameEvent&) { got += 10; }, 1);
     VrelExtend::SendEvent(nullptr, "EquipItemChange");
     EXPECT_EQ(got, 11);
     VrelExtend::RemoveEventListener(nullptr, listener);

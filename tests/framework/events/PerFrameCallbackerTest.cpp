@@ -81,27 +81,30 @@ TEST_F(PerFrameCallbackerTest, ThePassRunsItsStepsInOrder) {
     PerFrameCallbacker::Schedule(owner, "once", [](const ScheduleArgs&) { return false; });
     ASSERT_EQ(PerFrameCallbacker::ScheduledKeyCount(), 1u);
     // Due in the pass after the one that first sees it.
-    PerFrameCallbacker::DelayCall(nullptr, 0.0f, [&] {
-        calls.push_back("5 delayed call, d=" + std::to_string(PerFrameCallbacker::PerFrameDeltaTime()) +
-                        ", schedule records=" + std::to_string(PerFrameCallbacker::ScheduledKeyCount()));
-    }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.0f,
+        [&] {
+            calls.push_back("5 delayed call, d=" + std::to_string(PerFrameCallbacker::PerFrameDeltaTime()) +
+                            ", schedule records=" + std::to_string(PerFrameCallbacker::ScheduledKeyCount()));
+        },
+        false);
     Frames(1, 10.0f); // measures a 10 s frame: the next pass's d; the purge timer starts counting
 
-    PerFrameCallbacker::PerFrameEvent().Add([&] {
-        calls.push_back("2 per-frame event, d=" + std::to_string(PerFrameCallbacker::PerFrameDeltaTime()));
-    });
+    PerFrameCallbacker::PerFrameEvent().Add(
+        [&] { calls.push_back("2 per-frame event, d=" + std::to_string(PerFrameCallbacker::PerFrameDeltaTime())); });
     PerFrameCallbacker::AddPerFrameCallback("probe", [&] {
         calls.push_back("3 named callback");
         DataCoder::SaveValue("probe-key", 7); // a new key: the index changes this frame
     });
-    std::thread worker([&] { PerFrameCallbacker::RunOnEngineThread([&] { calls.push_back("4 handed-over action"); }); });
+    std::thread worker(
+        [&] { PerFrameCallbacker::RunOnEngineThread([&] { calls.push_back("4 handed-over action"); }); });
     worker.join();
     const double playedBefore = PerFrameCallbacker::TotalPlayedTime();
     PerFrameCallbacker::SetPlayedTimeRefreshHook([&] {
-        calls.push_back("9 played-time refresh, new frame time=" +
-                        std::to_string(PerFrameCallbacker::PerFrameDeltaTime()) +
-                        ", played +" + std::to_string(PerFrameCallbacker::TotalPlayedTime() - playedBefore) +
-                        ", schedule records=" + std::to_string(PerFrameCallbacker::ScheduledKeyCount()));
+        calls.push_back(
+            "9 played-time refresh, new frame time=" + std::to_string(PerFrameCallbacker::PerFrameDeltaTime()) +
+            ", played +" + std::to_string(PerFrameCallbacker::TotalPlayedTime() - playedBefore) +
+            ", schedule records=" + std::to_string(PerFrameCallbacker::ScheduledKeyCount()));
         // Not yet written: the save follows the refresh, and the index is rewritten last.
         EXPECT_EQ(DataCoder::LoadValue<double>(PerFrameCallbacker::kTotalPlayedTimeKey), savedBefore);
         EXPECT_FALSE(IndexFileHolds("probe-key"));
@@ -132,8 +135,10 @@ TEST_F(PerFrameCallbackerTest, AThrowingHandlerIsLoggedAndThePassGoesOn) {
     PerFrameCallbacker::AddPerFrameCallback("good", [&] { calls.push_back("named"); });
     PerFrameCallbacker::RunOnEngineThread([] { throw std::runtime_error("action broke"); });
     PerFrameCallbacker::RunOnEngineThread([&] { calls.push_back("action"); });
-    PerFrameCallbacker::DelayCall(nullptr, 0.0f, [] { throw std::runtime_error("delayed call broke"); }, false);
-    PerFrameCallbacker::DelayCall(nullptr, 0.0f, [&] { calls.push_back("delayed"); }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.0f, [] { throw std::runtime_error("delayed call broke"); }, false);
+    PerFrameCallbacker::DelayCall(
+        nullptr, 0.0f, [&] { calls.push_back("delayed"); }, false);
     DataCoder::SaveValue("written-this-frame", 1);
     const double played = PerFrameCallbacker::TotalPlayedTime();
 
@@ -156,7 +161,8 @@ TEST_F(PerFrameCallbackerTest, AThrowingHandlerIsLoggedAndThePassGoesOn) {
 
 TEST_F(PerFrameCallbackerTest, NamedCallbacksDieWithTheirObserverOrByRemoval) {
     auto* observer = engine::GameObject::Create("observer");
-    PerFrameCallbacker::AddPerFrameCallback("watched", [&] { calls.push_back("watched"); }, observer);
+    PerFrameCallbacker::AddPerFrameCallback(
+        "watched", [&] { calls.push_back("watched"); }, observer);
     PerFrameCallbacker::AddPerFrameCallback("self-removing", [&] {
         calls.push_back("self-removing");
         PerFrameCallbacker::RemovePerFrameCallback("self-removing", false);
@@ -228,10 +234,13 @@ TEST_F(PerFrameCallbackerTest, SchedulesRunOncePerFrameUntilTheyAnswerFalse) {
     auto* other = engine::GameObject::Create("other")->AddComponent<Owner>();
     int left = 3;
     std::vector<int> seenArgs;
-    PerFrameCallbacker::Schedule(owner, "countdown", [&](const ScheduleArgs& args) {
-        seenArgs.push_back(std::any_cast<int>(args.at(0)));
-        return --left > 0;
-    }, ScheduleArgs{42});
+    PerFrameCallbacker::Schedule(
+        owner, "countdown",
+        [&](const ScheduleArgs& args) {
+            seenArgs.push_back(std::any_cast<int>(args.at(0)));
+            return --left > 0;
+        },
+        ScheduleArgs{42});
     EXPECT_EQ(left, 2); // the first call runs at once
     EXPECT_TRUE(PerFrameCallbacker::IsScheduled(owner, "countdown"));
     EXPECT_EQ(PerFrameCallbacker::ScheduleKey(owner, "countdown"),

@@ -148,23 +148,23 @@ TEST_F(CloudSaveArchiveTest, TextFormWritesPlayedSecondsAndThreeDigitsPerByte) {
         std::optional<std::vector<uint8_t>> bytes;
     };
     const Case cases[] = {
-        {"125|022023", Bytes({22, 23})},
-        {"7| 22  3255", Bytes({22, 3, 255})}, // a space may stand for a leading zero
-        {"0|", std::vector<uint8_t>{}},
-        {"125", std::nullopt},      // no separator
-        {"x|022", std::nullopt},    // seconds not a number
-        {"1|02", std::nullopt},     // not groups of three
-        {"1|256", std::nullopt},    // not a byte
-        {"1|0a1", std::nullopt},    // not digits
-        {"1|2 2", std::nullopt},    // a space after a digit
-        {"1|   ", std::nullopt},    // no digit at all
+        {"125|022023", Bytes({22, 23})}, {"7| 22  3255", Bytes({22, 3, 255})}, // a space may stand for a leading zero
+        {"0|", std::vector<uint8_t>{}},  {"125", std::nullopt},                // no separator
+        {"x|022", std::nullopt},                                               // seconds not a number
+        {"1|02", std::nullopt},                                                // not groups of three
+        {"1|256", std::nullopt},                                               // not a byte
+        {"1|0a1", std::nullopt},                                               // not digits
+        {"1|2 2", std::nullopt},                                               // a space after a digit
+        {"1|   ", std::nullopt},                                               // no digit at all
     };
     for (const auto& c : cases) {
         LogCatcher log;
         int64_t played = -1;
         EXPECT_EQ(VrelSave::GetSaveBytesFromSaveString(c.text, &played), c.bytes) << c.text;
-        if (!c.bytes) EXPECT_TRUE(log.HasError("malformed")) << c.text;
-        else EXPECT_GE(played, 0) << c.text;
+        if (!c.bytes)
+            EXPECT_TRUE(log.HasError("malformed")) << c.text;
+        else
+            EXPECT_GE(played, 0) << c.text;
     }
 }
 
@@ -341,10 +341,8 @@ TEST_F(CloudSaveArchiveTest, UnpackOfDamagedArchiveOrWrongPasswordChangesNothing
         const char* message;
     };
     const Case cases[] = {
-        {"truncated", truncated, "解压失败"},
-        {"corrupted", corrupted, "解压失败"},
-        {"wrong password", *otherPassword, "解压失败"},
-        {"no header", noHeader, "do not begin with the archive header"},
+        {"truncated", truncated, "解压失败"},           {"corrupted", corrupted, "解压失败"},
+        {"wrong password", *otherPassword, "解压失败"}, {"no header", noHeader, "do not begin with the archive header"},
         {"header only", headerOnly, "解压失败"},
     };
     for (const auto& c : cases) {

@@ -16,6 +16,7 @@
 #include "tests/support/TestEnv.h"
 
 using namespace Vrel;
+using engine::FileSystem;
 using Vrel::test::Bytes;
 using Vrel::test::FolderFile;
 using Vrel::test::FolderSnapshot;
@@ -23,7 +24,6 @@ using Vrel::test::KeyFile;
 using Vrel::test::LogCatcher;
 using Vrel::test::ReadFolderText;
 using Vrel::test::RestartStore;
-using engine::FileSystem;
 
 namespace {
 
@@ -64,8 +64,10 @@ TEST(DataCoderTest, KeyNamesSubstituteOnlyDigitsAndLettersRangeAndDecodeBack) {
         for (size_t i = 0; i < key.size(); ++i) {
             const auto c = static_cast<unsigned char>(key[i]);
             const auto e = static_cast<unsigned char>(name[i]);
-            if (c < 48 || c > 122) EXPECT_EQ(e, c) << key << " at " << i;
-            else EXPECT_TRUE(e >= 48 && e <= 122) << key << " at " << i;
+            if (c < 48 || c > 122)
+                EXPECT_EQ(e, c) << key << " at " << i;
+            else
+                EXPECT_TRUE(e >= 48 && e <= 122) << key << " at " << i;
         }
     }
 }
@@ -139,7 +141,8 @@ TEST(DataCoderTest, ShortKeyFileReadsAsItsBytesThenZeros) {
     auto read = DataCoder::LoadFromEncodeBytes("short");
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 20u);
-    EXPECT_EQ(std::vector<uint8_t>(read->begin(), read->begin() + 10), std::vector<uint8_t>(value.begin(), value.begin() + 10));
+    EXPECT_EQ(std::vector<uint8_t>(read->begin(), read->begin() + 10),
+              std::vector<uint8_t>(value.begin(), value.begin() + 10));
     EXPECT_EQ(std::vector<uint8_t>(read->begin() + 10, read->end()), std::vector<uint8_t>(10, 0));
     EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "short"));
 
@@ -290,7 +293,8 @@ TEST(DataCoderTest, DamagedImportChangesNothing) {
     auto record = [](const std::string& name, std::vector<uint8_t> data, int32_t nameLength, int32_t dataLength) {
         std::vector<uint8_t> out;
         auto put = [&out](int32_t v) {
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+            for (int i = 0; i < 4; ++i)
+                out.push_back(static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
         };
         put(nameLength);
         out.insert(out.end(), name.begin(), name.end());

@@ -131,8 +131,9 @@ TEST(StoredValueTest, RecordsAreStoredAsTheirFieldsJson) {
     out.slots = {3, 1};
     out.bonus = {4, 2.5f};
     ASSERT_TRUE(DataCoder::SaveValue("loadout", out));
-    EXPECT_EQ(StoredText("loadout"),
-              R"({"name":"火焰剑","level":12,"speed":0.1,"quality":1000003,"slots":[3,1],"bonus":{"item1":4,"item2":2.5}})");
+    EXPECT_EQ(
+        StoredText("loadout"),
+        R"({"name":"火焰剑","level":12,"speed":0.1,"quality":1000003,"slots":[3,1],"bonus":{"item1":4,"item2":2.5}})");
 
     Loadout in;
     ASSERT_TRUE(DataCoder::LoadValue("loadout", in));
@@ -163,7 +164,8 @@ TEST(StoredValueTest, RecordsAreStoredAsTheirFieldsJson) {
 
 TEST(StoredValueTest, DamagedRecordTextIsLoggedAndLeavesTheObject) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("broken", DataCoder::textEncoding.GetBytes(R"({"level":"x","name":)")));
-    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("mistyped", DataCoder::textEncoding.GetBytes(R"({"name":"new","level":"x"})")));
+    ASSERT_TRUE(
+        DataCoder::SaveToEncodeBytes("mistyped", DataCoder::textEncoding.GetBytes(R"({"name":"new","level":"x"})")));
     LogCatcher log;
     Loadout value;
     value.level = 5;

@@ -212,10 +212,12 @@ TEST_F(ConvertTest, FieldsOfARowFilledThroughTheFieldScheme) {
     EXPECT_EQ(row.price, (ResourceItem{ItemType::Gold, 9}));
     EXPECT_TRUE(errors.empty());
 
-    EXPECT_THROW(UniversalValueConverter::ConvertStringToUniversalValue("1|2|3", fields.fields.back(), false), ConvertError);
+    EXPECT_THROW(UniversalValueConverter::ConvertStringToUniversalValue("1|2|3", fields.fields.back(), false),
+                 ConvertError);
     EXPECT_THROW(UniversalValueConverter::ConvertStringToUniversalValue("", fields.fields[0], false), ConvertError);
     EXPECT_THROW(UniversalValueConverter::ConvertStringToUniversalValue("1|x", fields.fields[5], false), ConvertError);
-    EXPECT_EQ(errors.back(), "DataCoder: Can not convert your \"1|x\" to std::vector<(anonymous namespace)::ResourceItem>!");
+    EXPECT_EQ(errors.back(),
+              "DataCoder: Can not convert your \"1|x\" to std::vector<(anonymous namespace)::ResourceItem>!");
 }
 
 } // namespace

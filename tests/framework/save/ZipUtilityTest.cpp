@@ -78,8 +78,8 @@ TEST_F(ZipUtilityTest, ZipWritesFolderEntriesAndAsksTheCallback) {
     RecordingZip zip;
     const std::string out = root + "/out.zip";
     ASSERT_TRUE(ZipUtility::Zip({root + "/src", root + "/top.txt"}, out, "Pass1", &zip));
-    EXPECT_EQ(zip.asked, (std::vector<std::string>{"src/", "src/a.txt", "src/skip/", "src/sub/", "src/sub/b.txt",
-                                                   "top.txt"}));
+    EXPECT_EQ(zip.asked,
+              (std::vector<std::string>{"src/", "src/a.txt", "src/skip/", "src/sub/", "src/sub/b.txt", "top.txt"}));
     // A folder is reported once everything in it is done.
     EXPECT_EQ(zip.done, (std::vector<std::string>{"src/a.txt", "src/sub/b.txt", "src/sub/", "src/", "top.txt"}));
     EXPECT_EQ(zip.finished, std::vector<bool>{true});
@@ -174,8 +174,9 @@ TEST_F(ZipUtilityTest, ZipInThreadPostsOneResultOnTheMainThread) {
     EXPECT_EQ(calls, (std::vector<std::string>{"in", "out"}));
 
     bool unzipped = false;
-    SimpleZipUtility::UnzipFileInThread(std::vector<uint8_t>(block->begin() + 2, block->end()), root + "/threaded",
-                                        [&](bool ok) { unzipped = ok; }, "Pass4");
+    SimpleZipUtility::UnzipFileInThread(
+        std::vector<uint8_t>(block->begin() + 2, block->end()), root + "/threaded", [&](bool ok) { unzipped = ok; },
+        "Pass4");
     bool written = false;
     SimpleZipUtility::CreateZipFileInThread([&](bool ok) { written = ok; }, root + "/threaded.zip", {root + "/top.txt"},
                                             "Pass4");

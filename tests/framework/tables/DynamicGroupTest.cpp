@@ -111,8 +111,8 @@ TEST(DynamicGroupKeysTest, HashAndKeyLayout) {
     EXPECT_EQ(DynamicGroup::GetSaveFullKeyMultiGroupUUID("77", 12), "-MD77-12");
     // The keyword belongs to the group type: the same for every run, different per record class.
     EXPECT_EQ(Tasks::Instance().SaveKeyWord(),
-              std::to_string(DynamicGroup::StringHash("Vrel.SingleDynamicGroup[[" +
-                                             UniversalValueConverter::TypeName(typeid(DynamicTaskState)) + "]]")));
+              std::to_string(DynamicGroup::StringHash(
+                  "Vrel.SingleDynamicGroup[[" + UniversalValueConverter::TypeName(typeid(DynamicTaskState)) + "]]")));
     EXPECT_NE(Gems::Instance().SaveKeyWord(), Tasks::Instance().SaveKeyWord());
     EXPECT_TRUE(Tasks::Instance().IsSingleGroup());
     EXPECT_FALSE(Gems::Instance().IsSingleGroup());
@@ -140,7 +140,8 @@ TEST_F(DynamicGroupTest, OneRecordPerRowSurvivesARestart) {
 
     Restart();
     // Rows added to the table get a fresh record; a row that is gone leaves its text unread.
-    root.Write("table/table_task.json", R"({"102": {"id": "102", "target": "5"}, "104": {"id": "104", "target": "1"}})");
+    root.Write("table/table_task.json",
+               R"({"102": {"id": "102", "target": "5"}, "104": {"id": "104", "target": "1"}})");
     ASSERT_TRUE(StaticGroup<TaskRow>::ReloadFromJsonFile("table/table_task"));
     tasks.GetInfoById(101)->Save();
     tasks.Reload();

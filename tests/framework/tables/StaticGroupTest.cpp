@@ -92,7 +92,9 @@ const char* kItems = R"({
 })";
 
 const LoadProgressCallback& Hook() {
-    static const LoadProgressCallback hook = [](FieldLoadProgressInfo& p) { return p.ObjectInstance->OnFieldLoadProgress(p); };
+    static const LoadProgressCallback hook = [](FieldLoadProgressInfo& p) {
+        return p.ObjectInstance->OnFieldLoadProgress(p);
+    };
     return hook;
 }
 
@@ -185,7 +187,8 @@ TEST(StaticGroupTest, StringIdTablesFromTheShippedData) {
     EXPECT_EQ(order, (std::vector<std::string>{"first_blood", "chapter_three", "hoarder"}));
 
     // The reader without a registry gives a new dictionary of its own.
-    auto boards = StaticInfoLoader::GetStringDictFromAssetsResourcesJson<StaticInfoLeaderboard>("table/table_leaderboards");
+    auto boards =
+        StaticInfoLoader::GetStringDictFromAssetsResourcesJson<StaticInfoLeaderboard>("table/table_leaderboards");
     ASSERT_TRUE(boards);
     EXPECT_EQ((*boards->Find("fastest_boss"))->androidID, "lb_fastest_boss");
     EXPECT_EQ(StaticInfoLoader::GetIntDictFromAssetsResourcesJson<ItemRow>("table/table_none"), nullptr);
@@ -270,19 +273,38 @@ TEST_P(StaticGroupBadTableTest, IsRefusedWholeAndNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StaticGroupBadTableTest,
     ::testing::Values(
-        BadTable{"BadCell", "bad cell",
+        BadTable{"BadCell",
+                 "bad cell",
                  R"({"1": {"id": "1", "level": "2"}, "2": {"id": "2", "name": "x", "level": "two"}, "3": {"id": "3"}})",
                  {"table \"table/table_bad\" row \"2\" column \"level\"", "\"two\" is not a valid int"}},
-        BadTable{"BadListElement", "bad element of a list cell", R"({"4": {"id": "4", "tags": "1|x"}})", {"row \"4\" column \"tags\""}},
-        BadTable{"IntIdNotInteger", "int id cell that is no integer", R"({"5": {"id": "5a"}})", {"row \"5\" column \"id\""}},
-        BadTable{"MemberNameNotInt", "member name that is no int", R"({"1": {"id": "1"}, "abc": {"id": "2"}})", {"row \"abc\""}},
-        BadTable{"TwoNamesOneId", "two names for one id", R"({"1": {"id": "1"}, "01": {"id": "1"}})",
+        BadTable{"BadListElement",
+                 "bad element of a list cell",
+                 R"({"4": {"id": "4", "tags": "1|x"}})",
+                 {"row \"4\" column \"tags\""}},
+        BadTable{
+            "IntIdNotInteger", "int id cell that is no integer", R"({"5": {"id": "5a"}})", {"row \"5\" column \"id\""}},
+        BadTable{"MemberNameNotInt",
+                 "member name that is no int",
+                 R"({"1": {"id": "1"}, "abc": {"id": "2"}})",
+                 {"row \"abc\""}},
+        BadTable{"TwoNamesOneId",
+                 "two names for one id",
+                 R"({"1": {"id": "1"}, "01": {"id": "1"}})",
                  {"row \"01\": the id is already in the table"}},
-        BadTable{"RootNotObject", "root that is no object", R"([{"id": "1"}])", {"table \"table/table_bad\": the table is not a JSON object"}},
-        BadTable{"NotJson", "text that is no JSON", R"({"1": {"id": "1",)", {"table \"table/table_bad\" is not valid JSON"}},
-        BadTable{"EmptyEnumCell", "empty cell for an enumeration", R"({"6": {"id": "6", "rarity": ""}})",
+        BadTable{"RootNotObject",
+                 "root that is no object",
+                 R"([{"id": "1"}])",
+                 {"table \"table/table_bad\": the table is not a JSON object"}},
+        BadTable{
+            "NotJson", "text that is no JSON", R"({"1": {"id": "1",)", {"table \"table/table_bad\" is not valid JSON"}},
+        BadTable{"EmptyEnumCell",
+                 "empty cell for an enumeration",
+                 R"({"6": {"id": "6", "rarity": ""}})",
                  {"row \"6\" column \"rarity\"", "it is empty"}},
-        BadTable{"HookThrows", "hook that throws", R"({"8": {"id": "8", "flags": "boom"}})", {"row \"8\" column \"flags\": flags cell boom"}}),
+        BadTable{"HookThrows",
+                 "hook that throws",
+                 R"({"8": {"id": "8", "flags": "boom"}})",
+                 {"row \"8\" column \"flags\": flags cell boom"}}),
     CaseName<BadTable>);
 
 // ---- the best copy -------------------------------------------------------------------------------
@@ -294,10 +316,10 @@ struct CopyCase {
     const char* name;
     const char* what;
     bool hotFixInUse;
-    std::vector<std::string> hotFixed;      // hot-fixed copies present ("bad" content when not JSON)
-    bool countryPackaged;                   // table/JP/table_pick exists in the resources
+    std::vector<std::string> hotFixed; // hot-fixed copies present ("bad" content when not JSON)
+    bool countryPackaged;              // table/JP/table_pick exists in the resources
     bool localOnly;
-    const char* expected;                   // the name read, or "" for no copy
+    const char* expected; // the name read, or "" for no copy
     friend void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -312,7 +334,8 @@ TEST_P(BestCopyTest, PicksInOrder) {
     root.Write("table/table_pick.json", CopyNamed("packaged"));
     if (c.countryPackaged) root.Write("table/JP/table_pick.json", CopyNamed("country packaged"));
     std::map<std::string, std::string> hot;
-    for (const auto& p : c.hotFixed) hot[p] = p == "table/JP/table_pick" ? CopyNamed("country hot-fixed") : CopyNamed("hot-fixed");
+    for (const auto& p : c.hotFixed)
+        hot[p] = p == "table/JP/table_pick" ? CopyNamed("country hot-fixed") : CopyNamed("hot-fixed");
     const bool badCountryHotFix = std::string(c.what).find("does not parse") != std::string::npos;
     if (badCountryHotFix) hot["table/JP/table_pick"] = "{broken";
 
@@ -346,20 +369,56 @@ TEST_P(BestCopyTest, PicksInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BestCopyTest,
-    ::testing::Values(
-        CopyCase{"CountryHotFixWins", "all copies: the country-specific hot-fix wins", true, {"table/JP/table_pick", "table/table_pick"}, true,
-                 false, "country hot-fixed"},
-        CopyCase{"BrokenCountryHotFix", "country hot-fix that does not parse falls back to the country packaged copy", true,
-                 {"table/table_pick"}, true, false, "country packaged"},
-        CopyCase{"CountryPackagedBeatsHotFix", "country packaged beats the plain hot-fix", true, {"table/table_pick"}, true, false, "country packaged"},
-        CopyCase{"HotFixBeatsPackaged", "plain hot-fix beats the plain packaged copy", true, {"table/table_pick"}, false, false, "hot-fixed"},
-        CopyCase{"NoHotFixedCopy", "no hot-fixed copy: packaged", true, {}, false, false, "packaged"},
-        CopyCase{"HotFixNotInUse", "hot-fix not in use: its copies are ignored", false, {"table/JP/table_pick", "table/table_pick"}, false,
-                 false, "packaged"},
-        CopyCase{"HotFixNotInUseCountry", "hot-fix not in use: the country packaged copy", false, {"table/table_pick"}, true, false,
-                 "country packaged"},
-        CopyCase{"LocalOnly", "local only never reads a hot-fixed copy", true, {"table/JP/table_pick", "table/table_pick"}, true, true,
-                 "country packaged"}),
+    ::testing::Values(CopyCase{"CountryHotFixWins",
+                               "all copies: the country-specific hot-fix wins",
+                               true,
+                               {"table/JP/table_pick", "table/table_pick"},
+                               true,
+                               false,
+                               "country hot-fixed"},
+                      CopyCase{"BrokenCountryHotFix",
+                               "country hot-fix that does not parse falls back to the country packaged copy",
+                               true,
+                               {"table/table_pick"},
+                               true,
+                               false,
+                               "country packaged"},
+                      CopyCase{"CountryPackagedBeatsHotFix",
+                               "country packaged beats the plain hot-fix",
+                               true,
+                               {"table/table_pick"},
+                               true,
+                               false,
+                               "country packaged"},
+                      CopyCase{"HotFixBeatsPackaged",
+                               "plain hot-fix beats the plain packaged copy",
+                               true,
+                               {"table/table_pick"},
+                               false,
+                               false,
+                               "hot-fixed"},
+                      CopyCase{"NoHotFixedCopy", "no hot-fixed copy: packaged", true, {}, false, false, "packaged"},
+                      CopyCase{"HotFixNotInUse",
+                               "hot-fix not in use: its copies are ignored",
+                               false,
+                               {"table/JP/table_pick", "table/table_pick"},
+                               false,
+                               false,
+                               "packaged"},
+                      CopyCase{"HotFixNotInUseCountry",
+                               "hot-fix not in use: the country packaged copy",
+                               false,
+                               {"table/table_pick"},
+                               true,
+                               false,
+                               "country packaged"},
+                      CopyCase{"LocalOnly",
+                               "local only never reads a hot-fixed copy",
+                               true,
+                               {"table/JP/table_pick", "table/table_pick"},
+                               true,
+                               true,
+                               "country packaged"}),
     CaseName<CopyCase>);
 
 } // namespace

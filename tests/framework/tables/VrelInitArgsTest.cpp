@@ -98,7 +98,8 @@ TEST_F(VrelInitArgsTest, OriginPathReadsTheFileOrRaises) {
     EXPECT_THROW(VrelInitArgs::ReloadArgsFromOriginPath(), std::runtime_error);
 
     ASSERT_TRUE(engine::FileSystem::CreateDirectories(dir + "/table"));
-    ASSERT_TRUE(engine::FileSystem::WriteText(dir + "/table/VrelInitArgs.txt", "[AutoManageDisableLogDelay]\nEditor=5\n"));
+    ASSERT_TRUE(
+        engine::FileSystem::WriteText(dir + "/table/VrelInitArgs.txt", "[AutoManageDisableLogDelay]\nEditor=5\n"));
     VrelInitArgs::ReloadArgsFromOriginPath();
     EXPECT_EQ(VrelInitArgs::GetEditor("AutoManageDisableLogDelay").AsInt(), 5);
     engine::Application::SetDataPath(shipped);

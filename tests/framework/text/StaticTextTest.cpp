@@ -55,7 +55,7 @@ TEST_F(StaticTextTest, DeviceLanguageIsLoadedWithEmptyAndDashCellsFromTheDefault
     EXPECT_EQ(StaticText::NowUseLanguage(), "English");
     EXPECT_EQ(VrelExtend::ToText("通用_确定"), "OK");
     EXPECT_EQ(StaticText::GetText("提示_金币不足"), "Not enough gold"); // from the second file
-    EXPECT_EQ(StaticText::GetText("角色_星级"), "{0}星");              // "-" cell
+    EXPECT_EQ(StaticText::GetText("角色_星级"), "{0}星");               // "-" cell
     EXPECT_EQ(StaticText::GetText("游戏名_霜烬回廊"), "霜烬回廊");      // empty cell
     EXPECT_EQ(StaticText::GetText("没有_这个"), "");
     EXPECT_EQ(StaticText::GetText(""), "");
@@ -105,23 +105,26 @@ TEST_F(StaticTextTest, UnofferedLanguagesFallBackToTheDefaultColumn) {
 TEST_F(StaticTextTest, OddFilesDuplicatesAndMissingPartsAreHandledAndReported) {
     UseResourceRoot({
         {"text/atx_files", "text/a\r\n\r\ntext/b\ntext/c\ntext/broken\ntext/missing\ntext/empty\n"},
-        {"text/a.json", R"({"甲": {"Default": "甲默认", "ChineseSimplified|Chinese|x": "甲中", "English": "-", "lower": "L"},
+        {"text/a.json",
+         R"({"甲": {"Default": "甲默认", "ChineseSimplified|Chinese|x": "甲中", "English": "-", "lower": "L"},
                             "乙": {"Default": "乙默认", "ChineseSimplified|Chinese|x": "乙中", "English": "B"}})"},
         {"text/b.json", R"({"丙": {"English": "-"}, "丁": {"English": "D"}})"},
-        {"text/c.json", R"({"乙": {"Default": "乙重复", "English": "B again"}, "戊": {"Default": "戊默认", "English": "E"}})"},
+        {"text/c.json",
+         R"({"乙": {"Default": "乙重复", "English": "B again"}, "戊": {"Default": "戊默认", "English": "E"}})"},
         {"text/broken.json", R"({"己": {"Default": )"},
         {"text/empty.json", "{}"},
     });
     engine::Application::SetSystemLanguage("English");
     EXPECT_EQ(StaticText::GetText("甲"), "甲默认");
-    EXPECT_EQ(StaticText::GetText("乙"), "B");  // the first file's row is kept
-    EXPECT_EQ(StaticText::GetText("丙"), "-");  // no "Default" column: the cell as it stands
+    EXPECT_EQ(StaticText::GetText("乙"), "B"); // the first file's row is kept
+    EXPECT_EQ(StaticText::GetText("丙"), "-"); // no "Default" column: the cell as it stands
     EXPECT_EQ(StaticText::GetText("戊"), "E");
     EXPECT_EQ(StaticText::GetText("己"), "");
     EXPECT_TRUE(Warned("text id \"乙\" of \"text/c.json\" is already defined in \"text/a.json\"; the first is kept"));
     EXPECT_TRUE(Warned("\"text/broken.json\" is not valid JSON"));
     EXPECT_TRUE(Warned("\"text/missing.json\" listed in \"text/atx_files\" is missing"));
-    EXPECT_EQ(StaticText::AllowedLanguages(), (std::set<std::string>{"Chinese", "ChineseSimplified", "Default", "English"}));
+    EXPECT_EQ(StaticText::AllowedLanguages(),
+              (std::set<std::string>{"Chinese", "ChineseSimplified", "Default", "English"}));
 
     // Neither offered nor served by a "Default" column in b: its ids are gone.
     StaticText::SetNowUseLanguage("Chinese");
