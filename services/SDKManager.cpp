@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "engine/platform/AndroidBridge.h"

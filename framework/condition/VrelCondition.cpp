@@ -179,8 +179,8 @@ bool ReadExpression(std::string_view bytes) {
     int depth = 0;
     auto put = [&](char c, size_t i) {
         if (c == '(' && ++depth > VrelCondition::kMaxGroupDepth)
-            Fail("VrelCondition: 括号嵌套超过" + std::to_string(VrelCondition::kMaxGroupDepth) +
-                 "层！附近序号：" + IndexText(i));
+            Fail("VrelCondition: 括号嵌套超过" + std::to_string(VrelCondition::kMaxGroupDepth) + "层！附近序号：" +
+                 IndexText(i));
         if (c == ')' && depth > 0) --depth;
         output.push_back(c);
     };

@@ -127,9 +127,9 @@ void IniReader::Parse(std::string_view text) {
         Members keys;
         keys.reserve(sec->keys.size());
         for (auto& [k, v] : sec->keys) keys.emplace_back(std::move(k), engine::OrderedJson(std::move(v)));
-        members.emplace_back(std::move(sec->name), engine::OrderedJson(engine::OrderedJson::object_t(
-                                                       std::make_move_iterator(keys.begin()),
-                                                       std::make_move_iterator(keys.end()))));
+        members.emplace_back(std::move(sec->name),
+                             engine::OrderedJson(engine::OrderedJson::object_t(std::make_move_iterator(keys.begin()),
+                                                                               std::make_move_iterator(keys.end()))));
     }
     tree_->jsonKeyValues = engine::OrderedJson(engine::OrderedJson::object_t(std::make_move_iterator(members.begin()),
                                                                              std::make_move_iterator(members.end())));

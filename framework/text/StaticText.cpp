@@ -5,12 +5,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
-#include "framework/text/I18nAutoAssignment.h"
-#include "framework/text/LauguageMgr.h"
-#include "framework/text/TisI18n.h"
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
+#include "framework/text/I18nAutoAssignment.h"
+#include "framework/text/LauguageMgr.h"
+#include "framework/text/TisI18n.h"
 
 namespace Vrel {
 namespace {

@@ -46,8 +46,8 @@ public:
 TEST(WindowTest, ScreenshotsAskedDuringAFrameAreWrittenAtOnce) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Photographer::path = arpg::test::MakeTempDir("render") + "/screen.png";
-    int rc = engine::render::RunWindow(
-        3, [] { engine::GameObject::Create("camera man")->AddComponent<Photographer>(); });
+    int rc =
+        engine::render::RunWindow(3, [] { engine::GameObject::Create("camera man")->AddComponent<Photographer>(); });
     if (rc != 0) GTEST_SKIP() << "no OpenGL context on this machine";
     EXPECT_TRUE(Photographer::ok);
     auto size = engine::FileSystem::FileSize(Photographer::path);

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/FileSystem.h"
 #include "framework/VrelUtils.h"
 #include "framework/condition/VrelCondition.h"
-#include "engine/io/FileSystem.h"
 #include "framework/save/DataCoder.h"
 #include "services/EventTracker.h"
 #include "services/HotFix.h"

@@ -23,13 +23,13 @@ TEST(VrelChannelManagerTest, FakeMessagesTakeTheNativeRoad) {
     });
 
     VrelChannelManager::FakePlatformMessage("OnClickAds" + D + "banner");
-    const std::string common = "CommonResult" + D + "3" + D + "0" + D + "Test" +
-                               std::string(VrelChannelManager::ChannelEventDelims) + "user";
+    const std::string common =
+        "CommonResult" + D + "3" + D + "0" + D + "Test" + std::string(VrelChannelManager::ChannelEventDelims) + "user";
     VrelChannelManager::FakePlatformMessage(common);
     VrelChannelManager::FakePlatformMessage("OnChannelLogOut");
-    EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"OnClickAds", "banner"},
-                                                               {"CommonResult", "3", "0", "Test306k0co|iuser"},
-                                                               {"OnChannelLogOut"}}));
+    EXPECT_EQ(received,
+              (std::vector<std::vector<std::string>>{
+                  {"OnClickAds", "banner"}, {"CommonResult", "3", "0", "Test306k0co|iuser"}, {"OnChannelLogOut"}}));
     Vrel::EventSender::DefaultInstance().Remove(listener);
 }
 

@@ -241,8 +241,8 @@ TEST_F(VrelConditionTest, DeepNestingEndsWithAResultOrAnError) {
     EXPECT_EQ(VrelCondition::Evaluate("0 == 1 || " + nested(limit, "1 == 1")), std::optional<bool>(true));
     EXPECT_EQ(VrelCondition::Evaluate("!" + nested(limit, "1 == 2")), std::optional<bool>(true));
 
-    const std::string message = "VrelCondition: 括号嵌套超过" + std::to_string(limit) + "层！附近序号：" +
-                                std::to_string(limit);
+    const std::string message =
+        "VrelCondition: 括号嵌套超过" + std::to_string(limit) + "层！附近序号：" + std::to_string(limit);
     for (int depth : {limit + 1, 100000}) {
         ErrorLog log;
         EXPECT_FALSE(VrelCondition::Evaluate(nested(depth, "1 == 1")).has_value()) << depth;
