@@ -1,8 +1,13 @@
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/HeadlessDriver.h"
 #include "engine/core/Application.h"
@@ -23,11 +28,40 @@ void Usage() {
         "  --frames N   frames to run headless (default 300)\n"
         "  --seed S     seed of the random streams\n"
         "  --data-dir   the persistent data folder (or ARPG_DATA_DIR)\n"
+        "  --dt SECONDS the fixed step of a headless frame, from 0.0001 to 1 (default 1/30)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG\n");
 }
 template <class T> bool ParseNumber(std::string_view s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// A frame step the units can move by: finite, and neither vanishing nor longer than a second.
+constexpr float kMinDt = 0.0001f;
+constexpr float kMaxDt = 1.0f;
+
+// The folder holds the player's save: it must exist (or be made) and be writable. The run never
+// falls back to another folder, where a real save might live.
+bool UsableDataFolder(const std::string& path, std::string& why) {
+    if (path.empty()) {
+        why = "the path is empty";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    if (!std::filesystem::is_directory(path, ec)) {
+        why = "it is not a folder";
+        return false;
+    }
+    if (::access(path.c_str(), W_OK | X_OK) != 0) {
+        why = "it is not writable";
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -35,6 +69,8 @@ int main(int argc, char** argv) {
     app::RunOptions options;
     bool window = false;
     std::string screenshot;
+    std::string dataDir;
+    bool dataDirGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto next = [&]() -> std::string_view {
@@ -60,14 +96,19 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--dt") {
-            if (!ParseNumber(next(), options.dt) || options.dt <= 0) {
-                std::fprintf(stderr, "bad --dt\n");
+            const std::string_view text = next();
+            if (!ParseNumber(text, options.dt) || !std::isfinite(options.dt) || options.dt < kMinDt ||
+                options.dt > kMaxDt) {
+                std::fprintf(stderr, "bad --dt '%.*s': give a step in seconds from %g to %g\n",
+                             static_cast<int>(text.size()), text.data(), static_cast<double>(kMinDt),
+                             static_cast<double>(kMaxDt));
                 return 2;
             }
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
         } else if (a == "--data-dir") {
-            engine::Application::SetPersistentDataPath(std::string(next()));
+            dataDir = std::string(next());
+            dataDirGiven = true;
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -77,6 +118,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Without --data-dir the default folder (ARPG_DATA_DIR, else the user's data folder) is used,
+    // and it must be usable as well.
+    if (!dataDirGiven) dataDir = engine::Application::persistentDataPath();
+    if (std::string why; !UsableDataFolder(dataDir, why)) {
+        std::fprintf(stderr, "cannot use the data folder '%s': %s\n", dataDir.c_str(), why.c_str());
+        return 2;
+    }
+    engine::Application::SetPersistentDataPath(dataDir);
     engine::Random::InitState(options.seed);
     engine::DesktopPlatform::Install();
 #ifdef ARPG_HAS_RENDER

@@ -41,4 +41,20 @@ void BM_ConditionLong(benchmark::State& state) {
 }
 BENCHMARK(BM_ConditionLong);
 
+// Groups nested N deep around one phrase: up to the depth limit it evaluates, past it the text is
+// refused where the limit is crossed; both should stay in step with the text's length.
+void BM_ConditionNested(benchmark::State& state) {
+    const auto depth = static_cast<size_t>(state.range(0));
+    Run(state, std::string(depth, '(') + "等级 > 3" + std::string(depth, ')'));
+}
+BENCHMARK(BM_ConditionNested)->Arg(16)->Arg(256)->Arg(100000);
+
+// Many groups side by side at a depth within the limit.
+void BM_ConditionWideGroups(benchmark::State& state) {
+    std::string e = "等级 > 3";
+    for (int64_t i = 0; i < state.range(0); ++i) e += " && (等级 > 3 || ((充值金额 < 1)))";
+    Run(state, e);
+}
+BENCHMARK(BM_ConditionWideGroups)->Arg(100)->Arg(10000);
+
 } // namespace

@@ -26,7 +26,8 @@ struct State {
     std::vector<std::shared_ptr<EnergyClock>> energyClocksList;
     std::unique_ptr<AutoSaveValue<bool>> hasDealOldSave;
     ActionEvent<>::HandlerId perFrameHandler = 0;
-    // Whether the arrival of trusted time was already dealt with (or came before the set-up).
+    ActionEvent<>::HandlerId webTimeHandler = 0;
+    // Whether the arrival of trusted time was already dealt with.
     bool webTimeHandled = false;
 };
 
@@ -47,21 +48,16 @@ State& S() {
     return s;
 }
 
-void PerFrame() {
-    State& s = S();
-    if (!s.webTimeHandled && TrustedClock::IsWebTimeAvailable()) {
-        EnergyManager::OnWebTimeFirstBeAvailable();
-        return;
-    }
-    EnergyManager::Update();
-}
-
 void SetUp(State& s) {
     s.energyClocks.clear();
     s.energyClocksList.clear();
     s.hasDealOldSave = std::make_unique<AutoSaveValue<bool>>(EnergyManager::kHasDealOldSaveKey, false);
-    s.webTimeHandled = TrustedClock::IsWebTimeAvailable();
-    s.perFrameHandler = PerFrameCallbacker::PerFrameEvent().Add([] { PerFrame(); });
+    s.webTimeHandled = false;
+    // Trusted time that arrived before the set-up needs no handler: each clock switches to it in
+    // its own update.
+    s.webTimeHandler =
+        TrustedClock::OnWebTimeFirstBeAvailableEvent().Add([] { EnergyManager::OnWebTimeFirstBeAvailable(); });
+    s.perFrameHandler = PerFrameCallbacker::PerFrameEvent().Add([] { EnergyManager::Update(); });
     EnergyManager::ReloadClocks(false);
 }
 
@@ -193,6 +189,8 @@ void EnergyManager::OnWebTimeFirstBeAvailable() {
     s.webTimeHandled = true;
     ReloadClocks(false);
     Update();
+    if (s.webTimeHandler != 0) TrustedClock::OnWebTimeFirstBeAvailableEvent().Remove(s.webTimeHandler);
+    s.webTimeHandler = 0;
 }
 
 bool EnergyManager::NeedDealOldSave() { return g_needDealOldSave; }
@@ -203,6 +201,8 @@ void EnergyManager::ResetForTests() {
     State& s = Raw();
     if (s.perFrameHandler != 0) PerFrameCallbacker::PerFrameEvent().Remove(s.perFrameHandler);
     s.perFrameHandler = 0;
+    if (s.webTimeHandler != 0) TrustedClock::OnWebTimeFirstBeAvailableEvent().Remove(s.webTimeHandler);
+    s.webTimeHandler = 0;
     s.energyClocks.clear();
     s.energyClocksList.clear();
     s.hasDealOldSave.reset();

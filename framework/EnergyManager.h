@@ -49,9 +49,9 @@ public:
     static void RemoveSaveFile();
     // Every clock once, last registered first.
     static void Update();
-    // Trusted time has arrived: clocks read again and switched to their shadow. Runs once per
-    // process; the per-frame update also notices the arrival by itself, so wiring the trusted
-    // clock's first-available event here only makes the switch happen earlier in that frame.
+    // Trusted time has arrived (the trusted clock's first-available event, subscribed at the
+    // set-up): clocks read again and switched to their shadow, then the handler leaves the event.
+    // Runs once per process.
     static void OnWebTimeFirstBeAvailable();
 
     // Set only while the first clock of a reload is read and an old save form must be converted.

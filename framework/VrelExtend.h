@@ -20,6 +20,8 @@
 #include "framework/events/GameEvent.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/events/WeakHolder.h"
+#include "framework/save/DataCoder.h"
+#include "framework/save/UniPair.h"
 #include "framework/save/UniversalValueConverter.h"
 
 namespace engine {
@@ -90,6 +92,19 @@ public:
     static int GetOrdinal(const engine::Field& field) { return field.options.ordinal; }
     // Whether the field carries a mark (engine::FieldOptions flags).
     static bool HasAttribute(const engine::Field& field, uint32_t flag) { return (field.options.flags & flag) != 0; }
+
+    // ---- saved pairs: the pair's key is the save key ----
+    // Writes the value (a plain value, record, list, set or dictionary) under the key.
+    template <class V> static bool Save(const UniPair<std::string, V>& uniPair) {
+        return DataCoder::SaveUniPair(uniPair);
+    }
+    // True when the key held a value, which then becomes the pair's; false (pair unchanged) when
+    // it is absent.
+    template <class V> static bool Load(UniPair<std::string, V>& uniPair) { return DataCoder::LoadUniPair(uniPair); }
+    // Removes the key from the store; the pair keeps its value.
+    template <class V> static bool RemoveSave(const UniPair<std::string, V>& uniPair) {
+        return DataCoder::RemoveKey(uniPair.Key());
+    }
 
     // ---- parsing ----
     // Raises ConvertError (after logging it) when the text does not convert.

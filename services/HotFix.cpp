@@ -2,6 +2,7 @@
 #include "framework/tools/SetUpOnce.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/IniReader.h"
 #include "framework/tables/TableFileSource.h"
@@ -27,6 +29,8 @@ struct State {
     std::string cloudSavePath;
     std::string cloudUsePath;
     std::set<std::string> lastUpdatedFiles;
+    std::string updateApkPath;
+    std::unique_ptr<AutoSaveValue<std::string>> lastDownloadApkKey;
 };
 
 State& Raw() {
@@ -63,6 +67,8 @@ void SetUp(State& s) {
     engine::FileSystem::CreateDirectories(data + "/HF");
     engine::FileSystem::CreateDirectories(data + "/UA");
     s.cloudSavePath = data + "/HF" + "/";
+    s.updateApkPath = data + "/UA" + "/";
+    s.lastDownloadApkKey = std::make_unique<AutoSaveValue<std::string>>(HotFix::kLastDownloadApkKeySaveKey, "");
     s.cloudUsePath = s.cloudSavePath + "table/";
 
     const HotVersion packaged = VersionOfIni(IniReader::ReadFromResource(HotFix::kTableVersionResource));
@@ -118,6 +124,42 @@ HotVersion& HotFix::CloudVersion() { return S().cloudVersion; }
 const std::string& HotFix::CloudSavePath() { return S().cloudSavePath; }
 const std::string& HotFix::CloudUsePath() { return S().cloudUsePath; }
 std::set<std::string>& HotFix::LastUpdatedFiles() { return S().lastUpdatedFiles; }
+
+const std::string& HotFix::UpdateApkPath() { return S().updateApkPath; }
+
+std::optional<std::string> HotFix::GetLastDownloadApkKey() {
+    State& s = S();
+    std::lock_guard guard(s.lock);
+    const std::string key = s.lastDownloadApkKey->Value();
+    if (key.empty()) return std::nullopt;
+    if (engine::FileSystem::IsFile(s.updateApkPath + key + ".apk")) return key;
+    s.lastDownloadApkKey->SetValue("");
+    return std::nullopt;
+}
+
+void HotFix::SetLastDownloadApkKey(const std::string& versionKey) {
+    State& s = S();
+    std::lock_guard guard(s.lock);
+    s.lastDownloadApkKey->SetValue(versionKey);
+}
+
+void HotFix::ReloadNeedSave() {
+    State& s = S();
+    std::lock_guard guard(s.lock);
+    // The folder itself says which APK this device keeps: the key held in memory may never have
+    // been read from the old save, and the new save's key names another device's download.
+    std::string key;
+    if (auto files = engine::FileSystem::List(s.updateApkPath, engine::ListFilter::Files)) {
+        int apks = 0;
+        for (const auto& file : *files) {
+            if (file.extension() != ".apk") continue;
+            ++apks;
+            key = file.stem().string();
+        }
+        if (apks != 1) key.clear(); // at most one is kept; more cannot be told apart
+    }
+    s.lastDownloadApkKey->SetValue(key);
+}
 
 std::optional<std::string> HotFix::GetTextFromPersistentDataPath(const std::string& filePath) {
     if (!IsInsideFolder(filePath)) {

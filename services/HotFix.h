@@ -79,6 +79,19 @@ public:
     // otherwise the packaged resource (country-specific when present); none when neither exists.
     static std::optional<std::string> GetTextFromSmartPath(const std::string& filePath);
 
+    // ---- the downloaded APK ----
+    // The folder that keeps at most one downloaded APK: persistent data folder + "/UA/".
+    static const std::string& UpdateApkPath();
+    // The version name of the kept APK; none when no key is saved, or when its file
+    // UpdateApkPath() + key + ".apk" is gone (the key is then emptied).
+    static std::optional<std::string> GetLastDownloadApkKey();
+    // Records the APK kept for that version name (empty: none).
+    static void SetLastDownloadApkKey(const std::string& versionKey);
+    // After the whole save was replaced: the APK folder belongs to this device, so the key of the
+    // APK it holds (empty for none) is written into the new save over whatever that save held.
+    static void ReloadNeedSave();
+    static constexpr const char* kLastDownloadApkKeySaveKey = "_HF_LDAK";
+
     static constexpr const char* kTableVersionResource = "table/TableVersion";
     static constexpr const char* kTableVersionFile = "TableVersion.txt";
 

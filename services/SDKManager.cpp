@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "engine/platform/AndroidBridge.h"
@@ -260,7 +261,11 @@ std::optional<Vrel::ToleranceJsonData> SDKManager::GetPlatformSettingsJson() {
 
 void SDKManager::ShareScreen() {
     const std::string path = engine::Application::persistentDataPath() + "/screen.png";
-    if (!engine::FileSystem::IsFile(path)) return;
+    // Only a picture taken now is shared: a file left by an earlier capture shows another screen.
+    if (!engine::Screen::CaptureScreenshot(path) || !engine::FileSystem::IsFile(path)) {
+        engine::Log::Warning("SDKManager: nothing shared, no screenshot of the screen");
+        return;
+    }
     S().androidClass.CallStatic("shareImage", path);
 }
 

@@ -148,7 +148,8 @@ public:
     static std::string GetPlatformSettingsString();
     // The settings text as a JSON object view; none when empty, not JSON or not an object.
     static std::optional<Vrel::ToleranceJsonData> GetPlatformSettingsJson();
-    // Shares persistent data folder + "/screen.png" when that file exists.
+    // Takes a screenshot of the screen as persistent data folder + "/screen.png" and shares it;
+    // shares nothing when no screenshot could be taken (headless).
     static void ShareScreen();
     // Nothing while the vibration switch is off.
     static void ShakeDevice(ShakeDeviceMode mode);

@@ -62,6 +62,7 @@ void RegisterServerServices() {
     slot(VrelServiceSlot::EventTrackerReload, [] { EventTracker::ReloadNeededSave(true); });
     slot(VrelServiceSlot::DromletTrackerReload, [] { DromletTracker::ReloadNeededSave(); });
     slot(VrelServiceSlot::VrelUserInfoReload, [] { VrelUserInfo::ReloadNeededSave(); });
+    slot(VrelServiceSlot::HotFixReload, [] { Vrel::HotFix::ReloadNeedSave(); });
     slot(VrelServiceSlot::VrelServerArgsReload, [] { VrelServerArgs::ReloadNeededSave(); });
 
     // Game start and the log's Back-key watcher.

@@ -44,7 +44,6 @@ struct State {
     float lastWebTimeSaveTimer = 0.0f;
     bool isWebTimeSiteNormal = false;
     bool isInRequest = false;
-    Vrel::ActionEvent<> onWebTimeFirstBeAvailableEvent;
 };
 
 void Setup(State& s);
@@ -146,8 +145,9 @@ void HandleReply(const std::shared_ptr<HttpResponse>& response) {
     s.timeRefreshDirty = false;
     if (!wasAvailable) {
         engine::Log::Info("WebTime: trusted time is available");
-        s.onWebTimeFirstBeAvailableEvent.Invoke("WebTime: OnWebTimeFirstBeAvailableEvent");
-        s.onWebTimeFirstBeAvailableEvent.Clear();
+        auto& event = WebTime::OnWebTimeFirstBeAvailableEvent();
+        event.Invoke("WebTime: OnWebTimeFirstBeAvailableEvent");
+        event.Clear();
     }
 }
 
@@ -297,7 +297,11 @@ void WebTime::WaitWebTimeRequestFinished(std::function<void()> onFinishedCall, b
                                        });
 }
 
-Vrel::ActionEvent<>& WebTime::OnWebTimeFirstBeAvailableEvent() { return S().onWebTimeFirstBeAvailableEvent; }
+// The framework's own event: its services (the energy clocks) subscribe there without reaching
+// this class.
+Vrel::ActionEvent<>& WebTime::OnWebTimeFirstBeAvailableEvent() {
+    return Vrel::TrustedClock::OnWebTimeFirstBeAvailableEvent();
+}
 
 int64_t WebTime::LastSavedWebTimestamp() { return S().lastWebTimeSave.Value(); }
 

@@ -1,5 +1,9 @@
 #include "engine/core/Screen.h"
 
+#include <utility>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 struct ScreenState {
@@ -9,6 +13,7 @@ struct ScreenState {
     bool safeSet = false;
     Rect safe;
     int sleepTimeout = -2;
+    Screen::ScreenshotCapture capture;
 };
 ScreenState& S() {
     static ScreenState s;
@@ -34,5 +39,20 @@ void Screen::SetSafeArea(const Rect& area) {
 }
 int Screen::sleepTimeout() { return S().sleepTimeout; }
 void Screen::setSleepTimeout(int v) { S().sleepTimeout = v; }
+
+bool Screen::CaptureScreenshot(const std::string& path) {
+    auto& capture = S().capture;
+    if (!capture) {
+        Log::Warning("Screen: no screenshot of '" + path + "': nothing draws the screen in this run");
+        return false;
+    }
+    if (!capture(path)) {
+        Log::Error("Screen: the screenshot '" + path + "' could not be written");
+        return false;
+    }
+    return true;
+}
+
+void Screen::SetScreenshotCapture(ScreenshotCapture capture) { S().capture = std::move(capture); }
 
 } // namespace engine

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -15,6 +18,13 @@ public:
     // Screen-dim timeout; kept only as a setting off-device.
     static int sleepTimeout();
     static void setSleepTimeout(int value);
+
+    // Writes the frame as it stands as a PNG at path. False, with a logged reason, when nothing
+    // draws the screen (headless) or the file cannot be written.
+    static bool CaptureScreenshot(const std::string& path);
+    // The window installs how a frame is captured while it is open; an empty one removes it.
+    using ScreenshotCapture = std::function<bool(const std::string& path)>;
+    static void SetScreenshotCapture(ScreenshotCapture capture);
 };
 
 } // namespace engine

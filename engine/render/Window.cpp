@@ -118,6 +118,11 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
     }
     SDL_GL_SetSwapInterval(1);
     Screen::SetSize(w, h);
+    // A capture asked for during a frame draws the scene as it stands and reads it back at once.
+    Screen::SetScreenshotCapture([&w, &h](const std::string& path) {
+        DrawScenes(w, h);
+        return SaveScreenshot(path, w, h);
+    });
     setup();
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -161,6 +166,7 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
     }
     Engine::NotifyApplicationQuit();
     Engine::Reset();
+    Screen::SetScreenshotCapture({});
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();

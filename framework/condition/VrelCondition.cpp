@@ -175,6 +175,15 @@ bool ReadExpression(std::string_view bytes) {
         subStart = subEnd = -1;
         ++funcIndex;
     };
+    // Writes a logical byte; an opening one past the depth limit ends the reading.
+    int depth = 0;
+    auto put = [&](char c, size_t i) {
+        if (c == '(' && ++depth > VrelCondition::kMaxGroupDepth)
+            Fail("VrelCondition: 括号嵌套超过" + std::to_string(VrelCondition::kMaxGroupDepth) + "层！附近序号：" +
+                 IndexText(i));
+        if (c == ')' && depth > 0) --depth;
+        output.push_back(c);
+    };
     auto collect = [&](size_t i) {
         if (subStart < 0) subStart = static_cast<long>(i);
         subEnd = static_cast<long>(i);
@@ -216,10 +225,10 @@ bool ReadExpression(std::string_view bytes) {
             if (funcIndex == 3) {
                 funcIndex = 0;
                 output.push_back(VrelCondition::CalShortExpression(a, b, o) ? '1' : '0');
-                if (writable) output.push_back(c);
+                if (writable) put(c, i);
                 phraseBegun = false;
             } else if (!phraseBegun) {
-                if (writable) output.push_back(c);
+                if (writable) put(c, i);
             }
             continue;
         }
@@ -572,8 +581,26 @@ bool VrelCondition::CalShortExpression(const ConditionUnit& a, const ConditionUn
     }
 }
 
+namespace {
+// Levels of CalLongExpressionStep2 in progress on this thread.
+thread_local int g_combineDepth = 0;
+struct CombineDepthScope {
+    CombineDepthScope() {
+        // Each group and each right side of an "||" is one level.
+        if (++g_combineDepth > 2 * VrelCondition::kMaxGroupDepth + 2) {
+            --g_combineDepth;
+            Fail("VrelCondition: 括号嵌套超过" + std::to_string(VrelCondition::kMaxGroupDepth) + "层！");
+        }
+    }
+    ~CombineDepthScope() { --g_combineDepth; }
+    CombineDepthScope(const CombineDepthScope&) = delete;
+    CombineDepthScope& operator=(const CombineDepthScope&) = delete;
+};
+} // namespace
+
 bool VrelCondition::CalLongExpressionStep2(const char* chars, int startIndex, int endIndex) {
     if (endIndex < startIndex) return false;
+    CombineDepthScope depthScope;
     enum class Expect { First, Operator, Operand };
     bool r = false;
     Op pending = Op::And;

@@ -80,6 +80,10 @@ public:
         std::string GetRestExpression(bool value, std::string inExpression) const;
     };
 
+    // Groups may nest this deep; a deeper one is an error of the text (logged, none), so neither
+    // the stack nor the time of the combination step grows past a fixed bound per byte.
+    static constexpr int kMaxGroupDepth = 256;
+
     // Makes the static set-up run.
     static void Init();
 
@@ -128,6 +132,7 @@ public:
     static std::optional<ConditionOperator> ConvertOperator(std::string_view text);
     static bool CalShortExpression(const ConditionUnit& a, const ConditionUnit& b, ConditionOperator conditionOperator);
     // Combines the phrase results "1"/"0" and the bytes & | ( ) ! in [startIndex, endIndex].
+    // Groups nested deeper than kMaxGroupDepth are an error.
     static bool CalLongExpressionStep2(const char* chars, int startIndex, int endIndex);
 };
 

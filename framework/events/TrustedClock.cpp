@@ -42,6 +42,11 @@ int64_t TrustedClock::LastSavedWebTimestamp() {
     return f ? f() : 0;
 }
 
+ActionEvent<>& TrustedClock::OnWebTimeFirstBeAvailableEvent() {
+    static ActionEvent<> event;
+    return event;
+}
+
 void TrustedClock::RefreshAndSaveLastWebTimeSave(bool checkWebTimeAvailable) {
     if (auto& f = S().source.refreshAndSaveLastWebTimeSave) f(checkWebTimeAvailable);
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "framework/events/ActionEvent.h"
+
 namespace Vrel {
 
 // Trusted wall-clock time for framework code (energy clocks, the Back-key watcher), which cannot
@@ -29,6 +31,10 @@ public:
     static bool IsWebTimeAvailable();
     static int64_t LastSavedWebTimestamp();
     static void RefreshAndSaveLastWebTimeSave(bool checkWebTimeAvailable);
+
+    // Raised once per process, on the main thread, when the first time-server answer arrives (the
+    // trusted clock raises it as its own first-available event, then drops every handler).
+    static ActionEvent<>& OnWebTimeFirstBeAvailableEvent();
 };
 
 } // namespace Vrel

@@ -35,6 +35,10 @@ public:
 
     // Builds `target` from the first n pairs, n the shorter of the two lists. Returns the position
     // of the first repeated key (whose pair is skipped; the first one stays), or -1.
+    // A repeated key is damage (our own writer never repeats one), so it is reported and loaded
+    // past rather than failing the whole load: a failed load would leave the owner's default, and
+    // its next save would overwrite every good pair; an error thrown out of the load would reach
+    // callers that never expect one. The first pair wins, as a dictionary's add keeps it.
     long OnAfterDeserialize() {
         const size_t n = std::min(keys.size(), values.size());
         target = Map();

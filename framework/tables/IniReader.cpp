@@ -1,5 +1,6 @@
 #include "framework/tables/IniReader.h"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,32 +70,69 @@ void IniReader::Parse(std::string_view text) {
         tree_ = std::make_shared<Tree>();
         keyValues = ToleranceJsonData(std::shared_ptr<const engine::OrderedJson>(tree_, &tree_->jsonKeyValues));
     }
-    auto& root = tree_->jsonKeyValues;
 
-    std::optional<std::string> section;
-    size_t start = 0;
+    // The tree's objects find members by walking them, so the sections and keys are gathered with
+    // hash indexes first and the objects are built once at the end: linear in the text.
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> keys;
+        std::unordered_map<std::string_view, size_t> keyIndex;
+    };
+    std::vector<std::unique_ptr<Section>> sections;
+    std::unordered_map<std::string_view, Section*> sectionIndex;
+    Section* section = nullptr;
+
     auto handle = [&](std::string_view piece) {
         if (piece.empty() || piece.find('#') != std::string_view::npos) return;
-        size_t eq = piece.find('=');
+        const size_t eq = piece.find('=');
         if (eq == std::string_view::npos) {
-            std::string name(piece);
-            if (root.find(name) == root.end()) root[name] = UntypedNode();
-            section = std::move(name);
+            auto it = sectionIndex.find(piece);
+            if (it == sectionIndex.end()) {
+                sections.push_back(std::make_unique<Section>());
+                sections.back()->name = std::string(piece);
+                it = sectionIndex.emplace(sections.back()->name, sections.back().get()).first;
+            }
+            section = it->second;
             return;
         }
         if (!section) return;
-        auto& node = root[*section];
-        if (!node.is_object()) node = engine::OrderedJson::object();
-        node[std::string(piece.substr(0, eq))] = std::string(piece.substr(eq + 1));
+        std::string_view key = piece.substr(0, eq);
+        std::string value(piece.substr(eq + 1));
+        if (auto it = section->keyIndex.find(key); it != section->keyIndex.end()) {
+            section->keys[it->second].second = std::move(value);
+            return;
+        }
+        section->keys.emplace_back(std::string(key), std::move(value));
+        // Keys point into the text, which outlives the parse.
+        section->keyIndex.emplace(key, section->keys.size() - 1);
     };
+    size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
+        const char c = text[i];
         if (c == '[' || c == ']' || c == '\n' || c == '\r') {
             handle(text.substr(start, i - start));
             start = i + 1;
         }
     }
     handle(text.substr(start));
+
+    using Members = std::vector<std::pair<std::string, engine::OrderedJson>>;
+    Members members;
+    members.reserve(sections.size());
+    for (auto& sec : sections) {
+        if (sec->keys.empty()) {
+            members.emplace_back(std::move(sec->name), UntypedNode());
+            continue;
+        }
+        Members keys;
+        keys.reserve(sec->keys.size());
+        for (auto& [k, v] : sec->keys) keys.emplace_back(std::move(k), engine::OrderedJson(std::move(v)));
+        members.emplace_back(std::move(sec->name),
+                             engine::OrderedJson(engine::OrderedJson::object_t(std::make_move_iterator(keys.begin()),
+                                                                               std::make_move_iterator(keys.end()))));
+    }
+    tree_->jsonKeyValues = engine::OrderedJson(engine::OrderedJson::object_t(std::make_move_iterator(members.begin()),
+                                                                             std::make_move_iterator(members.end())));
 }
 
 } // namespace Vrel

@@ -38,6 +38,9 @@ std::string ToleranceJsonData::ScalarText(const engine::OrderedJson& v) {
     case nlohmann::json::value_t::number_integer: return NumberText::Format(v.get<int64_t>());
     case nlohmann::json::value_t::number_unsigned: return NumberText::Format(v.get<uint64_t>());
     case nlohmann::json::value_t::number_float: return NumberText::FormatGeneral(v.get<double>(), 15);
+    // A node made by the program and never given a kind (a section of an init-argument text
+    // without keys).
+    case nlohmann::json::value_t::discarded: return kUntypedText;
     default: return "";
     }
 }

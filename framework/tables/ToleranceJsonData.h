@@ -48,6 +48,8 @@ public:
     // Elements in order; stops when the callback returns false. Nothing for a non-array.
     void ForEachInArray(const std::function<bool(int, const ToleranceJsonData&)>& onUnitAction) const;
 
+    // The text form of an untyped value.
+    static constexpr const char* kUntypedText = "Uninitialized JsonData";
     // The text form of a scalar that every typed read starts from ("" for no scalar).
     static std::string ScalarText(const engine::OrderedJson& value);
 

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
+#include "framework/text/I18nAutoAssignment.h"
+#include "framework/text/LauguageMgr.h"
+#include "framework/text/TisI18n.h"
 
 namespace Vrel {
 namespace {
@@ -155,7 +159,16 @@ void EnsureSetUp() {
 
 } // namespace
 
-void StaticText::Init() { EnsureSetUp(); }
+void StaticText::Init() {
+    EnsureSetUp();
+    RegisterComponentTypes();
+}
+
+void StaticText::RegisterComponentTypes() {
+    engine::ComponentRegistry::Ensure<I18nAutoAssignment>();
+    engine::ComponentRegistry::Ensure<TisI18n>();
+    engine::ComponentRegistry::Ensure<LauguageMgr>();
+}
 
 std::string StaticText::GetText(std::string_view textId) {
     EnsureSetUp();

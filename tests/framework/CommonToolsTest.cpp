@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "framework/VrelExtend.h"
 #include "framework/WeightInfo.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "framework/save/DataCoder.h"
 #include "tests/support/TestEnv.h"
 
 using namespace Vrel;
@@ -184,6 +186,31 @@ TEST(VrelExtendTest, DictionaryAndListHelpers) {
     EXPECT_EQ(VrelExtend::TryGetValue(*json, "a")->at("b"), 2);
     EXPECT_EQ(VrelExtend::TryGetValue(*json, "x"), nullptr);
     EXPECT_EQ(VrelExtend::TryGetValue((*json)["n"], "a"), nullptr);
+}
+
+// The pair's key is the save key; values of every kind go through the store and back.
+TEST(VrelExtendTest, SavedPairShortcuts) {
+    UniPair<std::string, std::string> email("_FB_EMAIL", "none");
+    EXPECT_FALSE(VrelExtend::Load(email)); // absent: the pair keeps its default
+    EXPECT_EQ(email.Value(), "none");
+    email.SetValue("a@b.c");
+    ASSERT_TRUE(VrelExtend::Save(email));
+    UniPair<std::string, std::unordered_set<std::string>> days("_ET_9", {"d1", "d2"});
+    ASSERT_TRUE(VrelExtend::Save(days));
+    DataCoder::CheckDirtyToSaveKeys();
+    DataCoder::ResetForTests(); // as a new process on the same folder
+
+    UniPair<std::string, std::string> emailBack("_FB_EMAIL", "");
+    ASSERT_TRUE(VrelExtend::Load(emailBack));
+    EXPECT_EQ(emailBack.Value(), "a@b.c");
+    UniPair<std::string, std::unordered_set<std::string>> daysBack("_ET_9", {});
+    ASSERT_TRUE(VrelExtend::Load(daysBack));
+    EXPECT_EQ(daysBack.Value(), (std::unordered_set<std::string>{"d1", "d2"}));
+
+    EXPECT_TRUE(VrelExtend::RemoveSave(emailBack));
+    EXPECT_EQ(emailBack.Value(), "a@b.c");
+    EXPECT_FALSE(VrelExtend::Load(emailBack));
+    EXPECT_FALSE(DataCoder::HasKey("_FB_EMAIL"));
 }
 
 TEST(VrelExtendTest, WeakReferencesOfDestroyedObjects) {

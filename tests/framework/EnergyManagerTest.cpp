@@ -218,10 +218,13 @@ TEST_F(EnergyManagerTest, ClockThatNeedsTrustedTimeWaitsForIt) {
     clock->SetLastSavedTimestamp(kT0 + 5 * kSec); // a timer begun after the last trusted time
     EXPECT_EQ(clock->DurationToNextMilliseconds(), EnergyClock::kWaitingForWebTimeMilliseconds);
 
-    // A time server answers (10 minutes have truly passed) and the trusted clock's event is
-    // wired to the registry; the frame after does not switch a second time.
+    // A time server answers (10 minutes have truly passed) and the trusted clock raises its event:
+    // the registry switches at once and leaves the event; the frames after do not switch again.
     FakeWebTime::available = true;
-    EnergyManager::OnWebTimeFirstBeAvailable();
+    ASSERT_EQ(TrustedClock::OnWebTimeFirstBeAvailableEvent().Count(), 1u);
+    TrustedClock::OnWebTimeFirstBeAvailableEvent().Invoke("test");
+    EXPECT_TRUE(clock->IsEnergyFull());
+    EXPECT_EQ(TrustedClock::OnWebTimeFirstBeAvailableEvent().Count(), 0u);
     Frames(2);
     EXPECT_FALSE(clock->IsClockStop());
     EXPECT_TRUE(clock->IsEnergyFull());

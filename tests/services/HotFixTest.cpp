@@ -207,4 +207,26 @@ TEST_F(HotFixTest, TablesComeFromTheBestCopy) {
 }
 
 } // namespace
+// The kept APK's key holds only while its file is there; after a save replacement the key of the
+// APK in this device's folder goes into the new save.
+TEST_F(HotFixTest, DownloadedApkKeyFollowsTheApkFolder) {
+    StartHotFix();
+    EXPECT_FALSE(HotFix::GetLastDownloadApkKey());
+    const std::string apk = HotFix::UpdateApkPath() + "1.2.apk";
+    ASSERT_TRUE(engine::FileSystem::WriteText(apk, "apk"));
+    HotFix::SetLastDownloadApkKey("1.2");
+    EXPECT_EQ(HotFix::GetLastDownloadApkKey(), std::optional<std::string>("1.2"));
+
+    DataCoder::SaveValue(HotFix::kLastDownloadApkKeySaveKey, std::string("7.0")); // the new save's
+    HotFix::ReloadNeedSave();
+    EXPECT_EQ(DataCoder::LoadValue<std::string>(HotFix::kLastDownloadApkKeySaveKey), "1.2");
+
+    ASSERT_TRUE(engine::FileSystem::DeleteFile(apk));
+    EXPECT_FALSE(HotFix::GetLastDownloadApkKey());
+    EXPECT_EQ(DataCoder::LoadValue<std::string>(HotFix::kLastDownloadApkKeySaveKey), "");
+    DataCoder::SaveValue(HotFix::kLastDownloadApkKeySaveKey, std::string("7.0"));
+    HotFix::ReloadNeedSave(); // no APK kept: the new save's key is emptied
+    EXPECT_EQ(DataCoder::LoadValue<std::string>(HotFix::kLastDownloadApkKeySaveKey), "");
+}
+
 } // namespace Vrel

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/DeviceInfo.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/AutoSaveDict.h"
@@ -279,13 +280,28 @@ TEST_F(SDKManagerTest, OneAnswerServesEveryWaitingPermissionRequest) {
     EXPECT_EQ(second, std::vector<bool>{true});
 }
 
-TEST_F(SDKManagerTest, ShareScreenNeedsTheScreenshot) {
+// The picture is taken through the engine at the moment of sharing; headless there is none, and a
+// file left by an earlier capture is not shared in its place.
+TEST_F(SDKManagerTest, ShareScreenSharesAScreenshotTakenNow) {
+    const std::string path = engine::Application::persistentDataPath() + "/screen.png";
+    std::ofstream(path, std::ios::binary) << "old";
     SDKManager::ShareScreen();
     EXPECT_EQ(bridge->CountOf("shareImage"), 0u);
-    const std::string path = engine::Application::persistentDataPath() + "/screen.png";
-    std::ofstream(path, std::ios::binary) << "png";
+
+    std::vector<std::string> captured;
+    engine::Screen::SetScreenshotCapture([&](const std::string& p) {
+        captured.push_back(p);
+        std::ofstream(p, std::ios::binary) << "png";
+        return true;
+    });
     SDKManager::ShareScreen();
+    EXPECT_EQ(captured, std::vector<std::string>{path});
     EXPECT_EQ(bridge->desktop().record().sharedImages, std::vector<std::string>{path});
+
+    engine::Screen::SetScreenshotCapture([](const std::string&) { return false; }); // the write failed
+    SDKManager::ShareScreen();
+    EXPECT_EQ(bridge->desktop().record().sharedImages.size(), 1u);
+    engine::Screen::SetScreenshotCapture({});
 }
 
 // ---- store pages --------------------------------------------------------------------------------------

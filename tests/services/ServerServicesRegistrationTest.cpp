@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/FileSystem.h"
 #include "framework/VrelUtils.h"
 #include "framework/condition/VrelCondition.h"
 #include "framework/save/DataCoder.h"
 #include "services/EventTracker.h"
+#include "services/HotFix.h"
 #include "services/SDKManager.h"
 #include "services/VrelServerArgs.h"
 #include "services/VrelUserInfo.h"
@@ -80,6 +82,7 @@ TEST_F(ServerServicesRegistrationTest, FillsTheSlotsOfEveryServiceThatExists) {
                                  VrelServiceSlot::EventTrackerReload,
                                  VrelServiceSlot::DromletTrackerReload,
                                  VrelServiceSlot::VrelUserInfoReload,
+                                 VrelServiceSlot::HotFixReload,
                                  VrelServiceSlot::VrelServerArgsReload,
                                  VrelServiceSlot::DownloadRemoteConfig,
                                  VrelServiceSlot::RemoveSplash,
@@ -146,8 +149,12 @@ TEST_F(ServerServicesRegistrationTest, SaveReplacementReloadsTheServicesFromTheN
     VrelUtils::Init();
     ASSERT_TRUE(TickUntil([&] { return VrelServerArgs::IsEverDownloadKeyValueSuccess(); }));
     SDKManager::SetShakeDeviceActive(false);
+    // This device keeps a downloaded APK; the other save names one of its own device.
+    ASSERT_TRUE(engine::FileSystem::WriteText(Vrel::HotFix::UpdateApkPath() + "1.2.apk", "apk"));
+    Vrel::HotFix::SetLastDownloadApkKey("1.2");
 
     Vrel::DataCoder::RemoveAllKeys();
+    Vrel::DataCoder::SaveValue(Vrel::HotFix::kLastDownloadApkKeySaveKey, std::string("9.9"));
     Vrel::DataCoder::SaveValue(VrelUserInfo::kTotalStartTimesKey, 4);
     Vrel::DataCoder::SaveValue(EventTracker::kPayMoneyKey, 9.0f);
     Vrel::DataCoder::SaveValue(EventTracker::kNeedPatchPayMoneyErrorKey, 2); // repaired long ago
@@ -156,6 +163,7 @@ TEST_F(ServerServicesRegistrationTest, SaveReplacementReloadsTheServicesFromTheN
     EXPECT_EQ(VrelUserInfo::totalStartTimes(), 5);
     EXPECT_FLOAT_EQ(EventTracker::PayMoney(), 9.0f);
     EXPECT_TRUE(SDKManager::ShakeDeviceActive());
+    EXPECT_EQ(Vrel::DataCoder::LoadValue<std::string>(Vrel::HotFix::kLastDownloadApkKeySaveKey), "1.2");
     EXPECT_EQ(log.Count("EventTracker: event Start_Game"), 2);
     // The remote values of this run go into the new save.
     EXPECT_EQ(SavedTexts()->size(), 1u);

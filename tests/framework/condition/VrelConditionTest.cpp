@@ -230,6 +230,30 @@ TEST_F(VrelConditionTest, ErrorNamesWhatAndWhere) {
     EXPECT_TRUE(log.Has("VrelCondition：变量没有字符串转换方案！待转换的变量：无法"));
 }
 
+// Nesting up to the limit evaluates; one level more, or a hostile depth, is the language's error
+// result, never a stack overflow.
+TEST_F(VrelConditionTest, DeepNestingEndsWithAResultOrAnError) {
+    auto nested = [](int depth, const std::string& inner) {
+        return std::string(static_cast<size_t>(depth), '(') + inner + std::string(static_cast<size_t>(depth), ')');
+    };
+    const int limit = VrelCondition::kMaxGroupDepth;
+    EXPECT_EQ(VrelCondition::Evaluate(nested(limit, "1 == 1")), std::optional<bool>(true));
+    EXPECT_EQ(VrelCondition::Evaluate("0 == 1 || " + nested(limit, "1 == 1")), std::optional<bool>(true));
+    EXPECT_EQ(VrelCondition::Evaluate("!" + nested(limit, "1 == 2")), std::optional<bool>(true));
+
+    const std::string message =
+        "VrelCondition: 括号嵌套超过" + std::to_string(limit) + "层！附近序号：" + std::to_string(limit);
+    for (int depth : {limit + 1, 100000}) {
+        ErrorLog log;
+        EXPECT_FALSE(VrelCondition::Evaluate(nested(depth, "1 == 1")).has_value()) << depth;
+        EXPECT_TRUE(log.Has(message)) << depth;
+    }
+    // An unclosed run of groups is refused the same way.
+    ErrorLog log;
+    EXPECT_FALSE(VrelCondition::Evaluate(std::string(100000, '(') + "1 == 1").has_value());
+    EXPECT_TRUE(log.Has(message));
+}
+
 TEST_F(VrelConditionTest, NumbersReadTheSameUnderAnyLocale) {
     struct CommaDecimal : std::numpunct<char> {
         char do_decimal_point() const override { return ','; }
@@ -426,6 +450,13 @@ TEST(VrelConditionCombine, CombinesPhraseResults) {
         EXPECT_EQ(VrelCondition::CalLongExpressionStep2(s.data(), 0, static_cast<int>(s.size()) - 1), c.expected)
             << c.bytes;
     }
+}
+
+// The combination step guards its own depth when it is handed bytes directly.
+TEST(VrelConditionCombine, DeepGroupsAreRefused) {
+    std::string bytes = std::string(100000, '(') + "1" + std::string(100000, ')');
+    EXPECT_THROW(VrelCondition::CalLongExpressionStep2(bytes.data(), 0, static_cast<int>(bytes.size()) - 1),
+                 std::runtime_error);
 }
 
 } // namespace

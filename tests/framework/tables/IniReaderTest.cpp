@@ -68,6 +68,11 @@ TEST(IniReaderTest, ReadsThroughTheTolerantView) {
     EXPECT_TRUE(kv["VersionManager"]["是否无内购版"].HasError());
     EXPECT_FALSE(kv["Empty"].HasError());
     EXPECT_FALSE(kv["Empty"].IsMap());
+    // A section without keys is an untyped value: it has a text of its own and reads as true.
+    EXPECT_TRUE(kv["Empty"].IsValue());
+    EXPECT_EQ(kv["Empty"].AsString(), "Uninitialized JsonData");
+    EXPECT_TRUE(kv["Empty"].AsBool());
+    EXPECT_EQ(kv["Empty"].AsInt(), 0);
     EXPECT_TRUE(kv["Empty"]["x"].HasError());
     EXPECT_TRUE(kv["Missing"]["x"].HasError());
 
@@ -86,6 +91,44 @@ TEST(IniReaderTest, ParseAgainReplacesTreeInPlace) {
     EXPECT_EQ(whole["B"]["y"].AsString(), "2");
     // A view on a section of the old tree keeps its values (never freed memory).
     EXPECT_EQ(oldSection["x"].AsString(), "1");
+}
+
+// Many sections and many keys in one section: every one is found, reopened sections and repeated
+// keys still merge, and the order of first appearance holds.
+TEST(IniReaderTest, LargeTextsKeepEverySectionAndKey) {
+    constexpr int kCount = 100000;
+    std::string text;
+    for (int i = 0; i < kCount; ++i) text += "[S" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+    text += "[Big]\n";
+    for (int i = 0; i < kCount; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "[S7]\nk=again\nextra=1\n[Big]\nk5=five\n";
+
+    auto reader = IniReader::ReadFromString(text);
+    ASSERT_TRUE(reader);
+    const auto& kv = reader->keyValues;
+    int sections = 0;
+    std::string first, last;
+    kv.ForEachInMap([&](const std::string& name, const ToleranceJsonData&) {
+        if (sections++ == 0) first = name;
+        last = name;
+        return true;
+    });
+    EXPECT_EQ(sections, kCount + 1);
+    EXPECT_EQ(first, "S0");
+    EXPECT_EQ(last, "Big");
+    EXPECT_EQ(kv["S99999"]["k"].AsInt(), 99999);
+    EXPECT_EQ(kv["S7"]["k"].AsString(), "again");
+    EXPECT_EQ(kv["S7"]["extra"].AsString(), "1");
+    EXPECT_EQ(kv["Big"]["k5"].AsString(), "five");
+    EXPECT_EQ(kv["Big"]["k99999"].AsInt(), 99999);
+    int keys = 0;
+    std::string firstKey;
+    kv["Big"].ForEachInMap([&](const std::string& key, const ToleranceJsonData&) {
+        if (keys++ == 0) firstKey = key;
+        return true;
+    });
+    EXPECT_EQ(keys, kCount);
+    EXPECT_EQ(firstKey, "k0");
 }
 
 TEST(IniReaderTest, ReadsFilesResourcesAndSmartPaths) {

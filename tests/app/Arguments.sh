@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Bad steps and unusable data folders end the run with exit code 2 and a message, and nothing is
+# written anywhere else (the home folder stands in for a real player's).
+set -uo pipefail
+arpg=$1
+dir=$(mktemp -d)
+trap 'chmod -R u+w "$dir"; rm -rf "$dir"' EXIT
+export HOME="$dir/home"
+unset XDG_DATA_HOME ARPG_DATA_DIR
+mkdir -p "$HOME"
+
+expect_refused() { # expected-message args...
+  local want=$1; shift
+  local out rc
+  out=$("$arpg" --headless --frames 5 "$@" 2>&1); rc=$?
+  if [ "$rc" -ne 2 ]; then echo "exit $rc for: $*"; echo "$out"; exit 1; fi
+  if ! echo "$out" | grep -qF -- "$want"; then echo "no '$want' for: $*"; echo "$out"; exit 1; fi
+}
+
+for dt in nan -nan inf -inf 1e30 0 -0.5 0.00001 2 abc ""; do
+  expect_refused "bad --dt" --dt "$dt" --data-dir "$dir/data"
+done
+
+touch "$dir/file"
+mkdir "$dir/locked" && chmod a-w "$dir/locked"
+expect_refused "cannot use the data folder '': the path is empty" --data-dir ""
+expect_refused "cannot use the data folder '$dir/file/data'" --data-dir "$dir/file/data"
+expect_refused "cannot use the data folder '$dir/file'" --data-dir "$dir/file"
+if [ "$(id -u)" -ne 0 ]; then
+  expect_refused "cannot use the data folder '$dir/locked'" --data-dir "$dir/locked"
+fi
+# An unusable default folder is refused too, and never replaced by another one.
+ARPG_DATA_DIR="$dir/file/x" expect_refused "cannot use the data folder '$dir/file/x'"
+
+if [ -n "$(ls -A "$HOME")" ]; then echo "wrote into the home folder:"; find "$HOME"; exit 1; fi
+if [ -e "$dir/data" ]; then echo "a refused run made its data folder"; exit 1; fi
+
+# A sensible step still runs.
+"$arpg" --headless --frames 5 --dt 0.05 --data-dir "$dir/ok" >/dev/null 2>&1 || { echo "--dt 0.05 refused"; exit 1; }
+echo ok
