@@ -151,6 +151,8 @@ TEST_F(CloudSaveArchiveTest, TextFormWritesPlayedSecondsAndThreeDigitsPerByte) {
         {"125|022023", Bytes({22, 23})}, {"7| 22  3255", Bytes({22, 3, 255})}, // a space may stand for a leading zero
         {"0|", std::vector<uint8_t>{}},  {"125", std::nullopt},                // no separator
         {"x|022", std::nullopt},                                               // seconds not a number
+        {"-5|022", std::nullopt},                                              // negative seconds
+        {"-0|022", std::nullopt},
         {"1|02", std::nullopt},                                                // not groups of three
         {"1|256", std::nullopt},                                               // not a byte
         {"1|0a1", std::nullopt},                                               // not digits
@@ -451,7 +453,7 @@ TEST_F(CloudSaveArchiveTest, UnpackPutsTheOldSaveBackWhenAMoveFails) {
     EXPECT_EQ(DataCoder::LoadValue<int>("old"), 1);
 }
 
-TEST_F(CloudSaveArchiveTest, TrimSaveDataRemovesOnlyUnownedKeyFilesAfterFlushingTheIndex) {
+TEST_F(CloudSaveArchiveTest, TrimSaveDataRemovesOnlyFilesThatNoKeyOfTheIndexOwns) {
     ASSERT_TRUE(DataCoder::SaveValue("kept", 1));
     arpg::test::RunFrames(1);
     ASSERT_TRUE(DataCoder::SaveValue("fresh", 2)); // its index entry is not on disk yet
@@ -459,18 +461,30 @@ TEST_F(CloudSaveArchiveTest, TrimSaveDataRemovesOnlyUnownedKeyFilesAfterFlushing
 
     EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(5, 4));
     EXPECT_FALSE(FileSystem::Exists(FolderFile(DataCoder::EncodeKey("stray"))));
-    EXPECT_EQ(Vrel::test::ReadFolderText("D_CKF_"), "fresh|kept");
-    DataCoder::ResetForTests();
+    Vrel::test::RestartStore();
     EXPECT_EQ(DataCoder::LoadValue<int>("kept"), 1);
     EXPECT_EQ(DataCoder::LoadValue<int>("fresh"), 2);
 
-    // With the index lost, the key files may be all that is left of the save: nothing goes.
+    // An imported save not reloaded yet: memory knows no key while the folder's index names three
+    // (the export stores the played time too).
+    const auto exported = DataCoder::GetSavedDataBytes();
+    ASSERT_TRUE(exported);
+    ASSERT_TRUE(DataCoder::ReplaceSavesFromSavedDataBytes(*exported));
+    {
+        LogCatcher log;
+        EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(4, 4));
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "in memory is empty"));
+    }
+    DataCoder::enableSave = true;
+    DataCoder::ReloadInternalKeys();
+    EXPECT_EQ(DataCoder::LoadValue<int>("kept"), 1);
+    EXPECT_EQ(DataCoder::LoadValue<int>("fresh"), 2);
+
+    // With the index lost no key owns the files: they go.
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("D_CKF_")));
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("_-E-")));
     DataCoder::ResetForTests();
-    LogCatcher log;
-    EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(2, 2));
-    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "no key index"));
+    EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(3, 0));
 
     ASSERT_TRUE(FileSystem::DeleteTree(DataCoder::DataCoderDirPath()));
     EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(0, 0));
