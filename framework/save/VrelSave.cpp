@@ -498,6 +498,9 @@ bool VrelSave::ReplaceSaveAndDeleted() {
         engine::Log::Warning("VrelSave: the new save is in place but the restore marker '" + paths.marker +
                              "' could not be removed; the next start removes it");
     DataCoder::enableSave = false;
+    // The old save's keys must leave memory with its folder, and the store can only empty its
+    // index by marking it changed, which would delete the new save's index at the frame's end:
+    // reading the new index is what leaves memory and disk agreeing.
     DataCoder::ReloadInternalKeys();
     return true;
 }

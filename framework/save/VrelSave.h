@@ -90,7 +90,8 @@ public:
 
     // The text form: the whole played seconds, "|", then every byte as three decimal digits.
     static std::string GetSaveStringFromSaveBytes(std::span<const uint8_t> bytes);
-    // Reads the text form back (a space may stand for a leading zero); none, logged, when malformed.
+    // Reads the text form back (a space may stand for a leading zero); none, logged, when malformed
+    // (negative played seconds included).
     static std::optional<std::vector<uint8_t>> GetSaveBytesFromSaveString(std::string_view text,
                                                                           int64_t* playedSeconds = nullptr);
 
