@@ -164,6 +164,17 @@ bool Delete(const std::string& path) {
     return ok;
 }
 
+// Moves each named item that lies in `from` to `to`.
+bool MoveFound(const std::vector<std::string>& names, const std::string& from, const std::string& to) {
+    for (const auto& name : names) {
+        const std::string item = from + "/" + name;
+        if (!FileSystem::Exists(item)) continue;
+        if (!MoveOver(item, to + "/" + name)) return false;
+        Step();
+    }
+    return true;
+}
+
 // Brings the old save back whole. With keepCopy the new save's items are left in the copy folder
 // (a failed restore keeps what it unpacked); else the copy folder goes too. The marker is removed
 // last; false (marker kept for the next start) when a move failed.
@@ -176,23 +187,13 @@ bool RollBack(const SwapPaths& paths, SwapPlan plan, bool keepCopy) {
         }
         // Nothing of a new save's name was in the data folder when moving in began: what lies
         // there now is the new save's.
-        for (const auto& name : plan.incoming) {
-            const std::string here = paths.data + "/" + name;
-            if (!FileSystem::Exists(here)) continue;
-            if (!FileSystem::CreateDirectories(paths.copy) || !MoveOver(here, paths.copy + "/" + name)) return false;
-            Step();
-        }
+        if (!FileSystem::CreateDirectories(paths.copy) || !MoveFound(plan.incoming, paths.data, paths.copy))
+            return false;
         plan.phase = SwapPhase::Out;
         if (!WriteMarker(paths, plan)) return false;
         Step();
     }
-    for (const auto& name : plan.outgoing) {
-        const std::string aside = paths.aside + "/" + name;
-        if (!FileSystem::Exists(aside)) continue;
-        if (!MoveOver(aside, paths.data + "/" + name)) return false;
-        Step();
-    }
-    if (!Delete(paths.aside)) return false;
+    if (!MoveFound(plan.outgoing, paths.aside, paths.data) || !Delete(paths.aside)) return false;
     if (!keepCopy && !Delete(paths.copy)) return false;
     if (!FileSystem::DeleteFile(paths.marker)) return false;
     Step();
@@ -201,12 +202,7 @@ bool RollBack(const SwapPaths& paths, SwapPlan plan, bool keepCopy) {
 
 // Moves the rest of the new save in (phase In only), then drops the old one and the marker.
 bool RollForward(const SwapPaths& paths, const SwapPlan& plan) {
-    for (const auto& name : plan.incoming) {
-        const std::string unpacked = paths.copy + "/" + name;
-        if (!FileSystem::Exists(unpacked)) continue;
-        if (!MoveOver(unpacked, paths.data + "/" + name)) return false;
-        Step();
-    }
+    if (!MoveFound(plan.incoming, paths.copy, paths.data)) return false;
     // A leftover here costs room, not the save: the next start deletes it.
     if (!Delete(paths.aside) || !Delete(paths.copy))
         engine::Log::Warning("VrelSave: the replaced save or the unpacked copy could not be deleted; the next start "
@@ -507,6 +503,7 @@ bool VrelSave::ReplaceSaveAndDeleted() {
 
 void VrelSave::RepairInterruptedRestore() {
     const SwapPaths paths;
+    if (!FileSystem::IsDirectory(paths.data)) return; // a first start
     if (FileSystem::Exists(paths.marker)) {
         auto plan = ReadMarker(paths);
         if (!plan) return;
@@ -584,7 +581,8 @@ std::optional<std::vector<uint8_t>> VrelSave::GetSaveBytesFromSaveString(std::st
     int64_t played = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + bar, played);
     if (bar == 0 || text.front() == '-' || ec != std::errc() || end != text.data() + bar)
-        return refuse("the played seconds '" + std::string(text.substr(0, bar)) + "' are not a whole number of 0 or more");
+        return refuse("the played seconds '" + std::string(text.substr(0, bar)) +
+                      "' are not a whole number of 0 or more");
     const std::string_view digits = text.substr(bar + 1);
     if (digits.size() % 3 != 0)
         return refuse("its " + std::to_string(digits.size()) + " byte digits are not in groups of three");

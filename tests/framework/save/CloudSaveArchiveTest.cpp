@@ -179,8 +179,7 @@ TEST_F(CloudSaveArchiveTest, TextFormWritesPlayedSecondsAndThreeDigitsPerByte) {
         {"0|", std::vector<uint8_t>{}},  {"125", std::nullopt},                // no separator
         {"x|022", std::nullopt},                                               // seconds not a number
         {"-5|022", std::nullopt},                                              // negative seconds
-        {"-0|022", std::nullopt},
-        {"1|02", std::nullopt},                                                // not groups of three
+        {"-0|022", std::nullopt},        {"1|02", std::nullopt},               // not groups of three
         {"1|256", std::nullopt},                                               // not a byte
         {"1|0a1", std::nullopt},                                               // not digits
         {"1|2 2", std::nullopt},                                               // a space after a digit
@@ -535,7 +534,8 @@ TEST_F(CloudSaveArchiveTest, RestoreKilledAtAnyStepIsWholeOldOrWholeNewAfterTheN
         RoundsRoot() {
             std::error_code ec;
             const fs::path shm = "/dev/shm";
-            path = (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm : fs::path(arpg::test::TempRoot())) /
+            path = (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm
+                                                                                  : fs::path(arpg::test::TempRoot())) /
                    ("arpg-restore-kill-" + std::to_string(::getpid()));
             fs::remove_all(path, ec);
             fs::create_directories(path, ec);

@@ -87,8 +87,7 @@ TEST(ReviewSaveTest, LeftoversOfInterruptedRestoresAreRemovedAtStart) {
     DataCoder::CheckDirtyToSaveKeys();
     const std::string data = engine::Application::persistentDataPath();
     const std::string leftovers[] = {data + "/VrelSaveCopy/DC/half", data + "/VrelSaveOld/empty",
-                                     data + "/VrelSaveOld-1772366400000/DC/D_CKF_",
-                                     data + "/.VrelSaveSwap.tmp-31-0"};
+                                     data + "/VrelSaveOld-1772366400000/DC/D_CKF_", data + "/.VrelSaveSwap.tmp-31-0"};
     for (const auto& file : leftovers) {
         ASSERT_TRUE(engine::FileSystem::CreateDirectories(std::filesystem::path(file).parent_path()));
         ASSERT_TRUE(engine::FileSystem::WriteText(file, "x"));
