@@ -105,7 +105,9 @@ std::vector<uint8_t> MakeArchive(const std::vector<engine::ZipEntry>& entries,
                                  const std::string& password = ArchiveSettings::ArchivePassword()) {
     auto zip = engine::Zip::Create(entries, password, 9);
     EXPECT_TRUE(zip);
-    std::vector<uint8_t> archive(VrelSave::header.begin(), VrelSave::header.end());
+    std::vector<uint8_t> archive;
+    archive.reserve(VrelSave::header.size() + zip->size());
+    archive.insert(archive.end(), VrelSave::header.begin(), VrelSave::header.end());
     archive.insert(archive.end(), zip->begin(), zip->end());
     return archive;
 }
