@@ -145,20 +145,6 @@ private:
     zip_t* archive_ = nullptr;
 };
 
-// The parts of an entry name, "." and empty parts dropped.
-std::vector<std::string_view> NameParts(std::string_view name) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= name.size(); ++i) {
-        if (i == name.size() || name[i] == '/' || name[i] == '\\') {
-            std::string_view part = name.substr(start, i - start);
-            if (!part.empty() && part != ".") parts.push_back(part);
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
 bool IsInside(const fs::path& path, const fs::path& root) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(path, ec);
@@ -234,6 +220,19 @@ struct EntrySource {
 };
 
 } // namespace
+
+std::vector<std::string_view> Zip::NameParts(std::string_view name) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name[i] == '/' || name[i] == '\\') {
+            std::string_view part = name.substr(start, i - start);
+            if (!part.empty() && part != ".") parts.push_back(part);
+            start = i + 1;
+        }
+    }
+    return parts;
+}
 
 bool Zip::IsSafeEntryName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\') return false;

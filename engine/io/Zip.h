@@ -94,6 +94,9 @@ public:
     // True when `name` stays inside a folder it is extracted into: not absolute, no drive
     // letter, no ".." part ("/" and "\" both count as separators).
     static bool IsSafeEntryName(std::string_view name);
+
+    // The parts of an entry name, "/" and "\" both separating; empty and "." parts dropped.
+    static std::vector<std::string_view> NameParts(std::string_view name);
 };
 
 } // namespace engine

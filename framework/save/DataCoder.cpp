@@ -83,12 +83,7 @@ std::string SaveFolder() { return ParentFolder() + "/DC"; }
 std::string ImportFolder() { return ParentFolder() + "/DC.import"; }
 std::string ReplacedFolder() { return ParentFolder() + "/DC.replaced"; }
 
-struct WriteLock {
-    WriteLock() { VrelSave::SetFileWriteLock(true); }
-    ~WriteLock() { VrelSave::SetFileWriteLock(false); }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-};
+using WriteLock = VrelSave::WriteLock;
 
 std::optional<std::string> ReadFolderText(const StoreState& s, const std::string& relative) {
     const std::string path = s.dataCoderDirPath + relative;
@@ -111,25 +106,6 @@ void ReloadKeys(StoreState& s) {
         if (end > start) s.allKeys.insert(text->substr(start, end - start));
         start = end + 1;
     }
-}
-
-// A restore that ended between moving the old save aside and moving the new one in leaves no
-// save folder: the old save is put back whole.
-void RecoverInterruptedRestore() {
-    const std::string aside = ParentFolder() + "/" + VrelSave::kAsideFolderName;
-    if (FileSystem::Exists(SaveFolder()) || !FileSystem::IsDirectory(aside + "/DC")) return;
-    engine::Log::Warning("DataCoder: restoring the save that an interrupted cloud restore moved aside");
-    auto items = FileSystem::List(aside, engine::ListFilter::All);
-    if (!items) return;
-    bool allBack = true;
-    for (const auto& item : *items) {
-        const std::string target = ParentFolder() + "/" + item.filename().string();
-        if (!FileSystem::Move(item, target, !FileSystem::IsDirectory(item))) allBack = false;
-    }
-    if (allBack)
-        FileSystem::DeleteTree(aside);
-    else
-        engine::Log::Error("DataCoder: part of the old save stays in '" + aside + "'");
 }
 
 // Puts back a save folder that an interrupted import left parked, and drops its leftovers.
@@ -166,7 +142,7 @@ void SetUp(StoreState& s) {
     s.backupWritePending = false;
     DataCoder::enableSave = true;
 
-    RecoverInterruptedRestore();
+    VrelSave::RepairInterruptedRestore();
     RecoverInterruptedImport();
     const std::string folder = SaveFolder();
     if (!FileSystem::IsDirectory(folder)) FileSystem::CreateDirectories(folder);

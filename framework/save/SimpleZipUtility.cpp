@@ -158,12 +158,13 @@ void SimpleZipUtility::UnzipFileInThread(std::shared_ptr<std::istream> inputStre
 
 void SimpleZipUtility::CreateZipMemoryInThread(std::function<void(std::optional<std::vector<uint8_t>>)> onResult,
                                                std::vector<std::string> fileOrDirectoryArray, std::string password,
-                                               std::vector<uint8_t> header, OnInOutThread onInOutThread) {
+                                               std::vector<uint8_t> header, OnInOutThread onInOutThread,
+                                               ZipUtility::IncludeFile include) {
     StartWorker([onResult = std::move(onResult), paths = std::move(fileOrDirectoryArray),
-                 password = std::move(password), header = std::move(header),
-                 onInOutThread = std::move(onInOutThread)]() {
+                 password = std::move(password), header = std::move(header), onInOutThread = std::move(onInOutThread),
+                 include = std::move(include)]() {
         RunGuarded(
-            onInOutThread, [&] { Post(onResult, ZipUtility::CreateZipMemory(paths, password, header)); },
+            onInOutThread, [&] { Post(onResult, ZipUtility::CreateZipMemory(paths, password, header, include)); },
             [&] { Post(onResult, std::optional<std::vector<uint8_t>>()); });
     });
 }

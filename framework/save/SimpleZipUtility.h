@@ -58,9 +58,11 @@ public:
                                   OnInOutThread onInOutThread = {}, AcceptEntry acceptEntry = {});
 
     // Builds the header and zip on a worker; onResult(block, or none on failure) on the main thread.
+    // `include` (called on the worker) may leave files out.
     static void CreateZipMemoryInThread(std::function<void(std::optional<std::vector<uint8_t>>)> onResult,
                                         std::vector<std::string> fileOrDirectoryArray, std::string password = {},
-                                        std::vector<uint8_t> header = {}, OnInOutThread onInOutThread = {});
+                                        std::vector<uint8_t> header = {}, OnInOutThread onInOutThread = {},
+                                        ZipUtility::IncludeFile include = {});
     static void CreateZipFileInThread(std::function<void(bool)> onResult, std::string outputPathName,
                                       std::vector<std::string> fileOrDirectoryArray, std::string password = {},
                                       std::vector<uint8_t> header = {}, OnInOutThread onInOutThread = {});

@@ -45,7 +45,7 @@ std::optional<std::vector<fs::path>> ListEverything(const fs::path& folder) {
 // Every file under `folder`, named from `prefix` on. Anything below that cannot be read fails the
 // whole folder: an archive never leaves a file out silently.
 bool CollectFolder(const fs::path& folder, const std::string& prefix, int64_t time,
-                   std::vector<engine::ZipEntry>& out) {
+                   const ZipUtility::IncludeFile& include, std::vector<engine::ZipEntry>& out) {
     auto items = ListEverything(folder);
     if (!items) {
         engine::Log::Error("ZipUtility: cannot list the folder '" + folder.string() + "'; the archive is not made");
@@ -56,9 +56,10 @@ bool CollectFolder(const fs::path& folder, const std::string& prefix, int64_t ti
         std::error_code ec;
         const auto status = fs::status(item, ec);
         if (fs::is_directory(status)) {
-            if (!CollectFolder(item, name, time, out)) return false;
+            if (!CollectFolder(item, name, time, include, out)) return false;
             continue;
         }
+        if (include && !include(name)) continue;
         // Special files (pipes, sockets) are never opened: a read could block the worker for good.
         std::optional<std::vector<uint8_t>> bytes;
         if (fs::is_regular_file(status)) bytes = FileSystem::ReadBytes(item);
@@ -71,7 +72,8 @@ bool CollectFolder(const fs::path& folder, const std::string& prefix, int64_t ti
     return true;
 }
 
-std::optional<std::vector<uint8_t>> BuildZip(const std::vector<std::string>& paths, std::string_view password) {
+std::optional<std::vector<uint8_t>> BuildZip(const std::vector<std::string>& paths, std::string_view password,
+                                             const ZipUtility::IncludeFile& include) {
     if (paths.empty()) {
         engine::Log::Error("ZipUtility: nothing to archive");
         return std::nullopt;
@@ -81,8 +83,9 @@ std::optional<std::vector<uint8_t>> BuildZip(const std::vector<std::string>& pat
     for (const auto& given : paths) {
         const std::string path = Trimmed(given);
         if (FileSystem::IsDirectory(path)) {
-            if (!CollectFolder(path, VrelFileUtils::GetFileName(path), time, entries)) return std::nullopt;
+            if (!CollectFolder(path, VrelFileUtils::GetFileName(path), time, include, entries)) return std::nullopt;
         } else if (FileSystem::IsFile(path)) {
+            if (include && !include(VrelFileUtils::GetFileName(path))) continue;
             auto bytes = FileSystem::ReadBytes(path);
             if (!bytes) {
                 engine::Log::Error("ZipUtility: cannot read '" + path + "'; the archive is not made");
@@ -233,8 +236,9 @@ bool ZipUtility::CreateZipFile(const std::vector<std::string>& fileOrDirectoryAr
 
 std::optional<std::vector<uint8_t>> ZipUtility::CreateZipMemory(const std::vector<std::string>& fileOrDirectoryArray,
                                                                 std::string_view password,
-                                                                std::span<const uint8_t> header) {
-    auto zip = BuildZip(fileOrDirectoryArray, password);
+                                                                std::span<const uint8_t> header,
+                                                                const IncludeFile& include) {
+    auto zip = BuildZip(fileOrDirectoryArray, password, include);
     if (!zip) return std::nullopt;
     std::vector<uint8_t> block;
     block.reserve(header.size() + zip->size());

@@ -18,6 +18,8 @@ class ZipUtility {
 public:
     // What the callbacks are told about an entry: name, time stamp, size, folder flag.
     using Entry = engine::ZipEntryInfo;
+    // Whether a file goes into an in-memory archive, by its entry name ("DC/a").
+    using IncludeFile = std::function<bool(const std::string& entryName)>;
 
     class ZipCallback {
     public:
@@ -66,12 +68,14 @@ public:
     // The header, then a zip (deflate level 9, no folder entries) of the folders and files. A
     // folder's entries are named from the folder's own name on ("DC/a"), a file's by its name. A
     // path that is neither a folder nor a file is skipped; a file that cannot be read fails the
-    // whole archive. Nothing to archive (no paths) fails.
+    // whole archive. Nothing to archive (no paths) fails. `include`, when given, leaves files out
+    // unread.
     static bool CreateZipFile(const std::vector<std::string>& fileOrDirectoryArray, const std::string& outputPathName,
                               std::string_view password = {}, std::span<const uint8_t> header = {});
     static std::optional<std::vector<uint8_t>> CreateZipMemory(const std::vector<std::string>& fileOrDirectoryArray,
                                                                std::string_view password = {},
-                                                               std::span<const uint8_t> header = {});
+                                                               std::span<const uint8_t> header = {},
+                                                               const IncludeFile& include = {});
 };
 
 // A zip callback that reports the end through one of two actions.

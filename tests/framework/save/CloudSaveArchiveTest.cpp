@@ -1,8 +1,15 @@
 #include "framework/save/VrelSave.h"
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
+#include <random>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +105,9 @@ std::vector<uint8_t> MakeArchive(const std::vector<engine::ZipEntry>& entries,
                                  const std::string& password = ArchiveSettings::ArchivePassword()) {
     auto zip = engine::Zip::Create(entries, password, 9);
     EXPECT_TRUE(zip);
-    std::vector<uint8_t> archive(VrelSave::header.begin(), VrelSave::header.end());
+    std::vector<uint8_t> archive;
+    archive.reserve(VrelSave::header.size() + zip->size());
+    archive.insert(archive.end(), VrelSave::header.begin(), VrelSave::header.end());
     archive.insert(archive.end(), zip->begin(), zip->end());
     return archive;
 }
@@ -118,8 +127,28 @@ protected:
             if (file.extension() == ".json") FileSystem::DeleteFile(file);
         FileSystem::DeleteTree(VrelSave::CopyFolderPath());
     }
-    void TearDown() override { Drain(); }
+    void TearDown() override {
+        Drain();
+        VrelSave::SetSwapStepHookForTests({});
+    }
 };
+
+// Runs `body` in a child process that kills itself with SIGKILL at the `killAt`-th step of an
+// unpack, replacement or repair. True when it died so; false when it ended first.
+bool KilledAtStep(int killAt, const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto steps = std::make_shared<std::atomic<int>>(0);
+        VrelSave::SetSwapStepHookForTests([steps, killAt] {
+            if (++*steps == killAt) ::kill(::getpid(), SIGKILL);
+        });
+        body();
+        std::_Exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
 
 } // namespace
 
@@ -151,7 +180,8 @@ TEST_F(CloudSaveArchiveTest, TextFormWritesPlayedSecondsAndThreeDigitsPerByte) {
         {"125|022023", Bytes({22, 23})}, {"7| 22  3255", Bytes({22, 3, 255})}, // a space may stand for a leading zero
         {"0|", std::vector<uint8_t>{}},  {"125", std::nullopt},                // no separator
         {"x|022", std::nullopt},                                               // seconds not a number
-        {"1|02", std::nullopt},                                                // not groups of three
+        {"-5|022", std::nullopt},                                              // negative seconds
+        {"-0|022", std::nullopt},        {"1|02", std::nullopt},               // not groups of three
         {"1|256", std::nullopt},                                               // not a byte
         {"1|0a1", std::nullopt},                                               // not digits
         {"1|2 2", std::nullopt},                                               // a space after a digit
@@ -176,6 +206,9 @@ TEST_F(CloudSaveArchiveTest, PackPutsTheSaveFolderThenTheJsonFilesIntoAnEncrypte
     WriteDataFile("x.json", "{\"x\":1}");
     WriteDataFile("notes.txt", "not part of the save");
     ASSERT_TRUE(FileSystem::CreateDirectories(DataFolder() + "/Other"));
+    // What a key write killed before its rename leaves beside the key file.
+    const std::string killedWrite = "." + DataCoder::EncodeKey("alpha") + ".tmp-4242-7";
+    ASSERT_TRUE(FileSystem::WriteText(DataCoder::DataCoderDirPath() + killedWrite, "half a value"));
 
     LogCatcher log;
     auto archive = Pack();
@@ -188,7 +221,8 @@ TEST_F(CloudSaveArchiveTest, PackPutsTheSaveFolderThenTheJsonFilesIntoAnEncrypte
     std::vector<std::string> expected;
     const auto items = FileSystem::List(DataCoder::DataCoderDirPath());
     for (const auto& item : *items)
-        expected.push_back("DC/" + item.filename().string() + (FileSystem::IsDirectory(item) ? "/deep" : ""));
+        if (item.filename() != killedWrite)
+            expected.push_back("DC/" + item.filename().string() + (FileSystem::IsDirectory(item) ? "/deep" : ""));
     expected.push_back("x.json");
     EXPECT_EQ(EntryNames(*archive), expected);
     EXPECT_NE(std::ranges::find(expected, "DC/D_CKF_"), expected.end());
@@ -381,10 +415,12 @@ TEST_F(CloudSaveArchiveTest, UnpackRestoresOnlyTheSavesOwnEntries) {
                                 TextEntry("notes.txt", "n"),
                                 TextEntry("sub/b.json", "{}"),
                                 TextEntry("Other/x.bin", "x"),
-                                TextEntry("VrelSaveOld/y.json", "y")});
+                                TextEntry("VrelSaveOld/y.json", "y"),
+                                TextEntry("DC/.x.tmp-9-1", "half")});
     LogCatcher log;
     ASSERT_EQ(Restore(archive), std::optional<bool>(true));
-    for (const char* skipped : {"notes.txt", "sub/b.json", "Other/x.bin", "VrelSaveOld/y.json"}) {
+    EXPECT_FALSE(FileSystem::Exists(DataCoder::DataCoderDirPath() + ".x.tmp-9-1"));
+    for (const char* skipped : {"notes.txt", "sub/b.json", "Other/x.bin", "VrelSaveOld/y.json", "DC/.x.tmp-9-1"}) {
         EXPECT_TRUE(log.Has(engine::LogLevel::Warning, std::string("'") + skipped + "' is not part of a save"))
             << skipped;
     }
@@ -431,27 +467,140 @@ TEST_F(CloudSaveArchiveTest, UnpackPutsTheOldSaveBackWhenAMoveFails) {
     ASSERT_TRUE(FileSystem::DeleteFile(DataFolder() + "/b.json"));
     ASSERT_TRUE(DataCoder::SaveValue("old", 1));
     WriteDataFile("device.json", "mine");
-    // A folder where the new save's file must go: its move fails after "DC" was moved in.
-    ASSERT_TRUE(FileSystem::CreateDirectories(DataFolder() + "/b.json"));
     arpg::test::RunFrames(1);
     const auto before = SaveSnapshot();
+    const std::string copy = VrelSave::CopyFolderPath();
+    const auto expectUnchanged = [&](const char* what) {
+        EXPECT_EQ(SaveSnapshot(), before) << what;
+        EXPECT_TRUE(DataCoder::enableSave) << what;
+        EXPECT_EQ(DataCoder::LoadValue<int>("old"), 1) << what;
+        EXPECT_FALSE(DataCoder::HasKey("new")) << what;
+        for (const char* name : {VrelSave::kAsideFolderName, VrelSave::kSwapMarkerName})
+            EXPECT_FALSE(FileSystem::Exists(DataFolder() + "/" + name)) << what << ": " << name;
+        // The unpacked save waits in the copy folder until the next restore clears it.
+        EXPECT_TRUE(FileSystem::IsDirectory(copy + "/DC")) << what;
+    };
 
-    LogCatcher log;
-    EXPECT_EQ(Restore(*archive), std::optional<bool>(false));
-    EXPECT_TRUE(log.HasError("the save on this device was not changed"));
-    EXPECT_EQ(SaveSnapshot(), before);
-    EXPECT_TRUE(DataCoder::enableSave);
-    EXPECT_EQ(DataCoder::LoadValue<int>("old"), 1);
-    EXPECT_FALSE(DataCoder::HasKey("new"));
-    EXPECT_FALSE(FileSystem::Exists(DataFolder() + "/" + VrelSave::kAsideFolderName));
-    // The unpacked save waits in the copy folder until the next restore clears it.
-    EXPECT_TRUE(FileSystem::IsDirectory(VrelSave::CopyFolderPath() + "/DC"));
+    {
+        // A folder where the new save's file must go is found before anything moves.
+        ASSERT_TRUE(FileSystem::CreateDirectories(DataFolder() + "/b.json"));
+        LogCatcher log;
+        EXPECT_EQ(Restore(*archive), std::optional<bool>(false));
+        EXPECT_TRUE(log.HasError("is in the way"));
+        expectUnchanged("in the way");
+        ASSERT_TRUE(FileSystem::DeleteTree(DataFolder() + "/b.json"));
+    }
+    {
+        // The new save's file vanishes after its "DC" was moved in: that move fails, the new "DC"
+        // goes back to the copy folder and the old save comes back.
+        VrelSave::SetSwapStepHookForTests([&] {
+            if (!FileSystem::Exists(copy + "/DC") && FileSystem::Exists(copy + "/b.json"))
+                FileSystem::DeleteFile(copy + "/b.json");
+        });
+        LogCatcher log;
+        EXPECT_EQ(Restore(*archive), std::optional<bool>(false));
+        VrelSave::SetSwapStepHookForTests({});
+        EXPECT_TRUE(log.HasError("cannot move 'b.json' of the new save"));
+        expectUnchanged("failed move");
+    }
 
     DataCoder::ResetForTests();
     EXPECT_EQ(DataCoder::LoadValue<int>("old"), 1);
+    EXPECT_FALSE(FileSystem::Exists(copy)) << "the next start clears what the failed restore left";
 }
 
-TEST_F(CloudSaveArchiveTest, TrimSaveDataRemovesOnlyUnownedKeyFilesAfterFlushingTheIndex) {
+TEST_F(CloudSaveArchiveTest, RestoreKilledAtAnyStepIsWholeOldOrWholeNewAfterTheNextStart) {
+    // The cloud's save.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(DataCoder::SaveValue("cloud" + std::to_string(i), i * 11));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("cloudBig", Noise(3000, 7)));
+    WriteDataFile("shared.json", "cloud");
+    WriteDataFile("cloud.json", "c");
+    const auto archive = Pack();
+    ASSERT_TRUE(archive);
+
+    // The device's save, kept as a template folder for every round.
+    SetUp();
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(DataCoder::SaveValue("device" + std::to_string(i), -i));
+    WriteDataFile("shared.json", "device");
+    WriteDataFile("device.json", "d");
+    WriteDataFile("notes.txt", "no part of a save");
+    Vrel::test::RestartStore();
+    const auto oldSave = SaveSnapshot();
+    const std::string device = arpg::test::MakeTempDir("device");
+    ASSERT_TRUE(FileSystem::Copy(DataFolder(), device, true));
+
+    // The rounds test process deaths, not power loss: a memory-backed folder, where a sync costs
+    // nothing, keeps them fast.
+    struct RoundsRoot {
+        fs::path path;
+        RoundsRoot() {
+            std::error_code ec;
+            const fs::path shm = "/dev/shm";
+            path = (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm
+                                                                                  : fs::path(arpg::test::TempRoot())) /
+                   ("arpg-restore-kill-" + std::to_string(::getpid()));
+            fs::remove_all(path, ec);
+            fs::create_directories(path, ec);
+        }
+        ~RoundsRoot() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } roundsRoot;
+    int round = 0;
+    std::string folder;
+    const auto freshDevice = [&] {
+        folder = (roundsRoot.path / ("round" + std::to_string(round++))).string();
+        // A plain copy: the rounds need no durable files, and syncing each one costs seconds.
+        fs::copy(device, folder, fs::copy_options::recursive);
+        engine::Application::SetPersistentDataPath(folder);
+        DataCoder::ResetForTests();
+    };
+
+    // An uninterrupted restore: the new save, and how many steps it takes.
+    freshDevice();
+    auto steps = std::make_shared<std::atomic<int>>(0);
+    VrelSave::SetSwapStepHookForTests([steps] { ++*steps; });
+    ASSERT_EQ(Restore(*archive), std::optional<bool>(true));
+    VrelSave::SetSwapStepHookForTests({});
+    const int restoreSteps = *steps;
+    DataCoder::ResetForTests();
+    const auto newSave = SaveSnapshot();
+    ASSERT_NE(newSave, oldSave);
+
+    // Every step once, then seeded ones, half of them with the next start killed in its repair.
+    std::mt19937 random(20260301u);
+    const int rounds = restoreSteps + 60;
+    int endedOld = 0, endedNew = 0;
+    for (int r = 0; r < rounds; ++r) {
+        freshDevice();
+        const int killAt = r < restoreSteps ? r + 1 : 1 + static_cast<int>(random() % restoreSteps);
+        ASSERT_TRUE(KilledAtStep(killAt, [&] { Restore(*archive); })) << "round " << r << ", step " << killAt;
+        if (r >= restoreSteps && r % 2 == 0) {
+            const int repairKillAt = 1 + static_cast<int>(random() % 8);
+            KilledAtStep(repairKillAt, [] { DataCoder::ResetForTests(); });
+        }
+        DataCoder::ResetForTests(); // the next start
+
+        const auto now = SaveSnapshot();
+        EXPECT_TRUE(now == oldSave || now == newSave) << "round " << r << ", killed at step " << killAt;
+        endedOld += now == oldSave;
+        endedNew += now == newSave;
+        const auto items = FileSystem::List(folder);
+        ASSERT_TRUE(items);
+        for (const auto& item : *items) {
+            const std::string name = item.filename().string();
+            EXPECT_TRUE(name == "DC" || name == "notes.txt" || (name.ends_with(".json") && name[0] != '.'))
+                << "round " << r << ", killed at step " << killAt << ": left behind: " << name;
+        }
+        EXPECT_EQ(FileSystem::ReadText(folder + "/notes.txt"), "no part of a save") << "round " << r;
+        FileSystem::DeleteTree(folder);
+    }
+    EXPECT_GT(endedOld, 0);
+    EXPECT_GT(endedNew, 0);
+}
+
+TEST_F(CloudSaveArchiveTest, TrimSaveDataRemovesOnlyFilesThatNoKeyOfTheIndexOwns) {
     ASSERT_TRUE(DataCoder::SaveValue("kept", 1));
     arpg::test::RunFrames(1);
     ASSERT_TRUE(DataCoder::SaveValue("fresh", 2)); // its index entry is not on disk yet
@@ -459,18 +608,30 @@ TEST_F(CloudSaveArchiveTest, TrimSaveDataRemovesOnlyUnownedKeyFilesAfterFlushing
 
     EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(5, 4));
     EXPECT_FALSE(FileSystem::Exists(FolderFile(DataCoder::EncodeKey("stray"))));
-    EXPECT_EQ(Vrel::test::ReadFolderText("D_CKF_"), "fresh|kept");
-    DataCoder::ResetForTests();
+    Vrel::test::RestartStore();
     EXPECT_EQ(DataCoder::LoadValue<int>("kept"), 1);
     EXPECT_EQ(DataCoder::LoadValue<int>("fresh"), 2);
 
-    // With the index lost, the key files may be all that is left of the save: nothing goes.
+    // An imported save not reloaded yet: memory knows no key while the folder's index names three
+    // (the export stores the played time too).
+    const auto exported = DataCoder::GetSavedDataBytes();
+    ASSERT_TRUE(exported);
+    ASSERT_TRUE(DataCoder::ReplaceSavesFromSavedDataBytes(*exported));
+    {
+        LogCatcher log;
+        EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(4, 4));
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "in memory is empty"));
+    }
+    DataCoder::enableSave = true;
+    DataCoder::ReloadInternalKeys();
+    EXPECT_EQ(DataCoder::LoadValue<int>("kept"), 1);
+    EXPECT_EQ(DataCoder::LoadValue<int>("fresh"), 2);
+
+    // With the index lost no key owns the files: they go.
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("D_CKF_")));
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("_-E-")));
     DataCoder::ResetForTests();
-    LogCatcher log;
-    EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(2, 2));
-    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "no key index"));
+    EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(3, 0));
 
     ASSERT_TRUE(FileSystem::DeleteTree(DataCoder::DataCoderDirPath()));
     EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(0, 0));
@@ -480,6 +641,12 @@ TEST_F(CloudSaveArchiveTest, FileOperationsNameAndMoveFolderContent) {
     EXPECT_EQ(VrelFileUtils::GetFileName("a/b\\c"), "c");
     EXPECT_EQ(VrelFileUtils::GetFileName("abc"), "abc");
     EXPECT_EQ(VrelFileUtils::GetFileName("dir/"), "");
+
+    for (const char* name : {".k.tmp-12-3", ".D_CKF_.tmp-1-0", ".a.b.tmp-99-100"})
+        EXPECT_TRUE(VrelFileUtils::IsTemporaryFileName(name)) << name;
+    for (const char* name : {"k.tmp-12-3", ".tmp-1-2", "..tmp-1-2", ".k.tmp-12-", ".k.tmp--3", ".k.tmp-x-3",
+                             ".k.old-1-2", ".k.tmp-1-2.json", ""})
+        EXPECT_FALSE(VrelFileUtils::IsTemporaryFileName(name)) << name;
 
     const std::string from = arpg::test::MakeTempDir("from");
     const std::string to = arpg::test::MakeTempDir("to");

@@ -78,3 +78,54 @@ TEST(ReviewSaveTest, SaveMovedAsideByAnInterruptedRestoreIsPutBackAtStart) {
     EXPECT_EQ(engine::FileSystem::ReadText(data + "/player.json"), std::optional<std::string>("{\"lv\":3}"));
     EXPECT_FALSE(engine::FileSystem::Exists(aside));
 }
+
+// Whole-save folders that restores left behind go at the next start once the save is whole:
+// the unpacked copy of a killed unpack, an aside folder that was never used and the aside folders
+// that earlier builds kept under a time stamp, with a killed marker write's temporary file.
+TEST(ReviewSaveTest, LeftoversOfInterruptedRestoresAreRemovedAtStart) {
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Gold", Vrel::test::Bytes({7})));
+    DataCoder::CheckDirtyToSaveKeys();
+    const std::string data = engine::Application::persistentDataPath();
+    const std::string leftovers[] = {data + "/VrelSaveCopy/DC/half", data + "/VrelSaveOld/empty",
+                                     data + "/VrelSaveOld-1772366400000/DC/D_CKF_", data + "/.VrelSaveSwap.tmp-31-0"};
+    for (const auto& file : leftovers) {
+        ASSERT_TRUE(engine::FileSystem::CreateDirectories(std::filesystem::path(file).parent_path()));
+        ASSERT_TRUE(engine::FileSystem::WriteText(file, "x"));
+    }
+    ASSERT_TRUE(engine::FileSystem::CreateDirectories(data + "/VrelSaveOld-notes"));
+
+    DataCoder::ResetForTests();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Gold"), Vrel::test::Bytes({7}));
+    for (const char* gone : {"VrelSaveCopy", "VrelSaveOld", "VrelSaveOld-1772366400000", ".VrelSaveSwap.tmp-31-0"})
+        EXPECT_FALSE(engine::FileSystem::Exists(data + "/" + gone)) << gone;
+    EXPECT_TRUE(engine::FileSystem::IsDirectory(data + "/VrelSaveOld-notes")) << "not a name restores use";
+}
+
+// A marker that cannot be read tells nothing about which save is whole: nothing is moved or
+// deleted, and no restore starts over it.
+TEST(ReviewSaveTest, DamagedRestoreMarkerLeavesEverythingAndRefusesRestores) {
+    PerFrameCallbacker::Instance();
+    const std::string data = engine::Application::persistentDataPath();
+    for (const char* folder : {"/VrelSaveOld/DC", "/VrelSaveCopy/DC"})
+        ASSERT_TRUE(engine::FileSystem::CreateDirectories(data + folder));
+    ASSERT_TRUE(engine::FileSystem::WriteText(data + "/VrelSaveOld/DC/D_CKF_", "Old"));
+    ASSERT_TRUE(engine::FileSystem::WriteText(data + "/VrelSaveCopy/DC/D_CKF_", "New"));
+    for (const char* text : {"", "VrelSaveSwap 1\nphase sideways\n", "VrelSaveSwap 1\nphase in\nin ../etc\n",
+                             "VrelSaveSwap 1\nout DC\n", "something else\nphase out\n"}) {
+        ASSERT_TRUE(engine::FileSystem::WriteText(data + "/VrelSaveSwap", text));
+        Vrel::test::LogCatcher log;
+        DataCoder::ResetForTests();
+        EXPECT_TRUE(log.HasError("is damaged")) << text;
+        EXPECT_EQ(engine::FileSystem::ReadText(data + "/VrelSaveOld/DC/D_CKF_"), "Old") << text;
+        EXPECT_EQ(engine::FileSystem::ReadText(data + "/VrelSaveCopy/DC/D_CKF_"), "New") << text;
+        EXPECT_EQ(engine::FileSystem::ReadText(data + "/VrelSaveSwap"), text) << text;
+    }
+    Vrel::test::LogCatcher log;
+    std::vector<uint8_t> archive(VrelSave::header.begin(), VrelSave::header.end());
+    std::optional<bool> result;
+    VrelSave::WriteFileByBytes(archive, [&](bool ok) { result = ok; });
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(result, std::optional<bool>(false));
+    EXPECT_TRUE(log.HasError("not repaired yet"));
+    EXPECT_EQ(engine::FileSystem::ReadText(data + "/VrelSaveCopy/DC/D_CKF_"), "New");
+}
