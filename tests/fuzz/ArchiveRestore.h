@@ -35,8 +35,8 @@ inline void WriteDeviceSave() {
 inline bool DeviceSaveIntact() {
     Vrel::DataCoder::ReloadInternalKeys();
     const auto settings = engine::FileSystem::ReadText(SettingsFile());
-    return Vrel::DataCoder::LoadValue<int>("coins") == 1234 && Vrel::DataCoder::LoadValue<std::string>("name") == "Ayla" &&
-           settings && *settings == "{\"volume\": 3}";
+    return Vrel::DataCoder::LoadValue<int>("coins") == 1234 &&
+           Vrel::DataCoder::LoadValue<std::string>("name") == "Ayla" && settings && *settings == "{\"volume\": 3}";
 }
 
 // Whatever an archive names, nothing lands beside the data folder.

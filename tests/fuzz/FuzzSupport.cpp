@@ -25,7 +25,7 @@ void RemoveRoot() {
 
 } // namespace
 
-void SetUpOnce() {
+void SetUpOnce(const std::function<void(const std::string& dir)>& writeSeeds) {
     static bool done = false;
     if (done) return;
     done = true;
@@ -53,6 +53,8 @@ void SetUpOnce() {
     // its first frame.
     Vrel::PerFrameCallbacker::Instance();
     RunFrame();
+    const char* seeds = std::getenv("ARPG_FUZZ_WRITE_SEEDS");
+    if (writeSeeds && seeds && *seeds) writeSeeds(seeds);
 }
 
 const std::string& DataFolder() { return g_data; }

@@ -4,13 +4,15 @@
 // results back to the main thread.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace arpg::fuzz {
 
 // Runs once per process; later calls do nothing. The folder is removed when the process exits.
-void SetUpOnce();
+// With ARPG_FUZZ_WRITE_SEEDS=<dir> set, writeSeeds(dir) then writes the target's seed inputs.
+void SetUpOnce(const std::function<void(const std::string& dir)>& writeSeeds = {});
 // The temporary persistent data folder, and the folder it lies in (nothing else is in that one).
 const std::string& DataFolder();
 const std::string& RootFolder();
@@ -21,8 +23,6 @@ void ClearDataFolder();
 // Runs one engine frame of a fixed length.
 void RunFrame();
 
-inline std::string_view AsText(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view AsText(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 } // namespace arpg::fuzz

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Seeds: with ARPG_FUZZ_WRITE_SEEDS=<dir> the first run packs a few made-up saves there.
+// Seeds (ARPG_FUZZ_WRITE_SEEDS=<dir>): packs a few made-up saves there.
 void WriteSeeds(const std::string& dir) {
     using namespace arpg::fuzz;
     auto pack = [&](const std::string& name) {
@@ -30,12 +30,7 @@ void WriteSeeds(const std::string& dir) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        arpg::fuzz::SetUpOnce();
-        if (const char* dir = std::getenv("ARPG_FUZZ_WRITE_SEEDS")) WriteSeeds(dir);
-        return true;
-    }();
-    (void)ready;
+    arpg::fuzz::SetUpOnce(WriteSeeds);
     arpg::fuzz::ResetClock();
     arpg::fuzz::RestoreAndCheck({data, size});
     return 0;

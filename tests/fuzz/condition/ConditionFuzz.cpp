@@ -72,8 +72,7 @@ void RegisterVariables() {
             answer((key.size() + data.size()) % 2 == 0);
     };
     server.queryLastSaveKeyListContain = [](const std::string& key, const std::string&) { return key.size() % 2 == 1; };
-    server.queryLastSaveKeyListContainAdvance = [](const std::string& key,
-                                                   const std::string&) -> std::optional<bool> {
+    server.queryLastSaveKeyListContainAdvance = [](const std::string& key, const std::string&) -> std::optional<bool> {
         if (key.size() % 5 == 0) return std::nullopt;
         return key.size() % 2 == 1;
     };

@@ -73,7 +73,7 @@ void ReadEveryKey() {
     }
 }
 
-// Seeds: with ARPG_FUZZ_WRITE_SEEDS=<dir> the first run writes the exports of a few made-up saves there.
+// Seeds (ARPG_FUZZ_WRITE_SEEDS=<dir>): writes the exports of a few made-up saves there.
 void WriteSeeds(const std::string& dir) {
     auto exportTo = [&](const std::string& name) {
         auto bytes = DataCoder::GetSavedDataBytes();
@@ -95,12 +95,7 @@ void WriteSeeds(const std::string& dir) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        arpg::fuzz::SetUpOnce();
-        if (const char* dir = std::getenv("ARPG_FUZZ_WRITE_SEEDS")) WriteSeeds(dir);
-        return true;
-    }();
-    (void)ready;
+    arpg::fuzz::SetUpOnce(WriteSeeds);
     arpg::fuzz::ResetClock();
     WriteDeviceSave();
 

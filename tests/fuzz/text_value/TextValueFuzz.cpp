@@ -73,8 +73,7 @@ struct Row {
 template <class T> void Convert(std::string_view cell) {
     try {
         (void)UniversalValueConverter::ConvertStringToUniversalValue<T>(cell, true);
-    } catch (const ConvertError&) {
-    }
+    } catch (const ConvertError&) {}
     (void)Vrel::VrelExtend::TryParseTo<T>(cell);
 }
 
@@ -116,8 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& field : collector.fields) {
         try {
             UniversalValueConverter::ConvertStringToUniversalValue(cell, field, true);
-        } catch (const ConvertError&) {
-        }
+        } catch (const ConvertError&) {}
     }
     return 0;
 }
