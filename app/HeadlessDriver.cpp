@@ -19,6 +19,7 @@
 #include "services/PlayerImpression.h"
 #include "services/ServerServicesRegistration.h"
 #include "services/VrelUserInfo.h"
+#include "ui/GameComponentTypes.h"
 #include "ui/InterimScene.h"
 
 namespace app {
@@ -43,8 +44,6 @@ private:
     float angle_ = 0;
 };
 
-int g_loaded = 0;
-
 } // namespace
 
 // The services above the framework take their places in its start-up order, then the framework
@@ -53,6 +52,7 @@ void StartFramework() {
     static bool registered = false;
     if (!registered) {
         registered = true;
+        RegisterGameComponentTypes();
         RegisterServerServices();
         RegisterGameServices();
     }
@@ -73,7 +73,6 @@ void BuildGame(const RunOptions& options) {
         }
     });
     engine::SceneManager::AddSceneLoaded([](engine::Scene& s, engine::LoadSceneMode) {
-        ++g_loaded;
         std::printf("scene loaded: %s (%d root objects)\n", s.name().c_str(), s.rootCount());
     });
     engine::SceneManager::LoadScene("LoadingScene");

@@ -1,7 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace {
@@ -17,15 +23,88 @@ public:
     void Update() override { transform()->Rotate(engine::Vector3::up(), speed); }
 };
 
-// One frame with many updating objects.
-void BM_TickObjects(benchmark::State& state) {
+// Moves its object a little every frame: the per-object work both loops below share.
+class Mover : public engine::Component {
+public:
+    engine::Vector3 step{0.001f, 0.0f, 0.0005f};
+    void Update() override {
+        engine::Transform* t = transform();
+        t->setLocalPosition(engine::Vector3(t->localPosition() + step * (engine::Time::deltaTime() * 60.0f)));
+    }
+};
+
+std::vector<Mover*> MakeMovers(int count) {
     engine::Engine::Reset();
-    for (int i = 0; i < state.range(0); ++i) engine::GameObject::Create("o")->AddComponent<Spinner>();
+    std::vector<Mover*> movers;
+    movers.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) movers.push_back(engine::GameObject::Create("o")->AddComponent<Mover>());
+    engine::Engine::Tick(1.0f / 60.0f); // every Start has run
+    return movers;
+}
+
+// One engine frame over many moving objects.
+void BM_TickObjects(benchmark::State& state) {
+    MakeMovers(static_cast<int>(state.range(0)));
     for (auto _ : state) engine::Engine::Tick(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     engine::Engine::Reset();
 }
-BENCHMARK(BM_TickObjects)->Arg(100)->Arg(1000);
+BENCHMARK(BM_TickObjects)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The same components' Update called directly: the floor the engine tick is measured against.
+void BM_PlainUpdateLoop(benchmark::State& state) {
+    auto movers = MakeMovers(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (Mover* m : movers) m->Update();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_PlainUpdateLoop)->Arg(100)->Arg(1000)->Arg(10000);
+
+// A transform four levels deep, each level moved, rotated and scaled.
+engine::Transform* DeepTransform() {
+    engine::Engine::Reset();
+    engine::Transform* t = engine::GameObject::Create("root")->transform();
+    for (int i = 0; i < 4; ++i) {
+        t->setLocalPosition({1.0f + i, 0.5f, -0.25f});
+        t->setLocalEulerAngles({0.0f, 15.0f * (i + 1), 5.0f});
+        t->setLocalScale({1.1f, 0.9f, 1.0f});
+        t = t->gameObject()->AddChild("c")->transform();
+    }
+    t->setLocalPosition({0.3f, 0.2f, 0.1f});
+    return t;
+}
+
+void BM_TransformWorldPosition(benchmark::State& state) {
+    engine::Transform* t = DeepTransform();
+    for (auto _ : state) benchmark::DoNotOptimize(t->position());
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_TransformWorldPosition);
+
+void BM_TransformInversePoint(benchmark::State& state) {
+    engine::Transform* t = DeepTransform();
+    engine::Vector3 p{3.0f, 1.0f, 2.0f};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(t->InverseTransformPoint(p));
+    }
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_TransformInversePoint);
+
+// What a world read cannot beat: one multiply by a matrix already at hand.
+void BM_CachedMatrixMultiply(benchmark::State& state) {
+    engine::Transform* t = DeepTransform();
+    const glm::mat4 m = t->localToWorldMatrix();
+    glm::vec4 p{3.0f, 1.0f, 2.0f, 1.0f};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(engine::Vector3(glm::vec3(m * p)));
+    }
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_CachedMatrixMultiply);
 
 // Cloning a small template tree with a reference inside it.
 void BM_Instantiate(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Crypto.h"
 #include "framework/EnergyManager.h"
+#include "framework/FrameworkComponentTypes.h"
 #include "framework/VrelExtend.h"
 #include "framework/condition/VrelCondition.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -133,6 +134,7 @@ void VrelUtils::Init() {
     auto& s = S();
     if (s.isInit) return;
     s.isInit = true;
+    RegisterFrameworkComponentTypes();
     Step("VrelInitArgs.Init", [] { VrelInitArgs::Init(); });
     Step("PerFrameCallbacker.Instance", [] { PerFrameCallbacker::Instance(); });
     Step("DataCoder.Init", [] { DataCoder::Init(); });

@@ -2,7 +2,10 @@
 
 #include <exception>
 #include <utility>
+#include <vector>
 
+#include "engine/core/FieldJson.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/io/Json.h"
@@ -20,20 +23,35 @@ MaterialState& S() {
     return s;
 }
 
-bool ReadColor(const OrderedJson& value, Color& out) {
-    if (value.is_string()) {
-        auto parsed = Color::ParseHtml(value.get<std::string>());
-        if (!parsed) return false;
-        out = *parsed;
+// The file's head members, read through the field scheme like every other record.
+struct MaterialHead {
+    std::string name;
+    std::string shader;
+    void Fields(FieldVisitor& v) {
+        v("name", name);
+        v("shader", shader);
+    }
+};
+
+// One property: a number, a colour text ("#RRGGBB[AA]") or 3 or 4 numbers (r, g, b[, a]), each form
+// read as its field type.
+bool ReadProperty(const OrderedJson& value, Material& out, const std::string& key) {
+    if (value.is_number()) {
+        float f = 0;
+        if (!engine::FromJson(f, value)) return false;
+        out.SetFloat(key, f);
         return true;
     }
-    if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return false;
-    float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_number()) return false;
-        c[i] = value[i].get<float>();
+    Color color;
+    if (value.is_string()) {
+        if (!engine::FromJson(color, value)) return false;
+    } else {
+        std::vector<float> parts;
+        if (!value.is_array() || !engine::FromJson(parts, value) || (parts.size() != 3 && parts.size() != 4))
+            return false;
+        color = Color(parts[0], parts[1], parts[2], parts.size() == 4 ? parts[3] : 1.0f);
     }
-    out = Color(c[0], c[1], c[2], c[3]);
+    out.SetColor(key, color);
     return true;
 }
 
@@ -70,26 +88,15 @@ bool Material::FromJson(const OrderedJson& json, Material& out, std::string* err
         return false;
     };
     if (!json.is_object()) return fail("the material is not a JSON object");
-    Material made;
-    if (auto it = json.find("name"); it != json.end()) {
-        if (!it->is_string()) return fail("\"name\" is not a text");
-        made.name_ = it->get<std::string>();
-    }
-    if (auto it = json.find("shader"); it != json.end()) {
-        if (!it->is_string()) return fail("\"shader\" is not a text");
-        made.shader_ = it->get<std::string>();
-    }
+    MaterialHead head;
+    std::string headError;
+    if (!engine::FromJson(head, json, &headError)) return fail(headError);
+    Material made(std::move(head.name), std::move(head.shader));
     if (auto it = json.find("properties"); it != json.end()) {
-        if (!it->is_object()) return fail("\"properties\" is not an object");
-        for (auto p = it->begin(); p != it->end(); ++p) {
-            if (p->is_number()) {
-                made.floats_[p.key()] = p->get<float>();
-                continue;
-            }
-            Color color;
-            if (!ReadColor(*p, color)) return fail("property \"" + p.key() + "\" is neither a number nor a colour");
-            made.colors_[p.key()] = color;
-        }
+        if (!it->is_object()) return fail("properties: expected an object");
+        for (auto p = it->begin(); p != it->end(); ++p)
+            if (!ReadProperty(*p, made, p.key()))
+                return fail("properties." + p.key() + ": neither a number nor a colour");
     }
     out = std::move(made);
     return true;

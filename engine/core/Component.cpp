@@ -1,7 +1,6 @@
 #include "engine/core/Component.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +9,8 @@
 namespace engine {
 
 Component::Component() = default;
-Component::~Component() = default;
+// Normally off every list already (destroyed); this covers a component freed with a forgotten scene.
+Component::~Component() { EngineState::UnlistAll(*this); }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
@@ -25,6 +25,7 @@ const std::string& Component::tag() const {
 bool Component::CompareTag(std::string_view t) const { return tag() == t; }
 
 void Component::setEnabled(bool on) {
+    ENGINE_MAIN_THREAD_ONLY("Component::setEnabled");
     if (enabled_ == on) return;
     enabled_ = on;
     EngineState::RefreshComponent(*this);
@@ -43,14 +44,11 @@ RoutineId Component::StartRoutine(Routine routine) {
     RoutineId id = nextRoutineId_++;
     auto keep = shared_from_this();
     bool running = false;
-    try {
-        running = routine.Step();
-    } catch (const std::exception& e) {
-        Log::Exception("Routine on '" + name() + "' threw: " + e.what());
-        return 0;
-    }
-    if (running && !IsDestroyed() && gameObject_ && gameObject_->activeInHierarchy())
+    if (!Guard(GuardPlace{"routine", this}, [&] { running = routine.Step(); })) return 0;
+    if (running && !IsDestroyed() && gameObject_ && gameObject_->activeInHierarchy()) {
         routines_.push_back({id, std::move(routine), false});
+        EngineState::ListRoutines(*this);
+    }
     return id;
 }
 
@@ -84,11 +82,7 @@ void Component::StepRoutines() {
         Routine r = std::move(routines_[i].routine);
         RoutineId id = routines_[i].id;
         bool running = false;
-        try {
-            running = r.Step();
-        } catch (const std::exception& e) {
-            Log::Exception("Routine on '" + name() + "' threw: " + e.what());
-        }
+        Guard(GuardPlace{"routine", this}, [&] { running = r.Step(); });
         if (IsDestroyed() || !gameObject_ || !gameObject_->activeInHierarchy()) {
             routines_.clear();
             return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,9 @@ public:
     virtual void OnCollisionStay(const Collision& collision) {}
     virtual void OnCollisionExit(const Collision& collision) {}
 
+    // The engine's per-frame lists a component can be on (engine bookkeeping).
+    enum FrameList : uint8_t { kStartList, kFixedList, kUpdateList, kLateList, kRoutineList, kFrameListCount };
+
 protected:
     Component();
 
@@ -99,6 +103,10 @@ private:
     bool destroying_ = false;
     std::vector<RoutineSlot> routines_;
     RoutineId nextRoutineId_ = 1;
+    // Place on each frame list, -1 when not on it; the lists hold raw pointers, so a component
+    // leaves them before it is freed.
+    int32_t frameSlots_[kFrameListCount] = {-1, -1, -1, -1, -1};
+    uint64_t wakeOrder_ = 0; // the routine pass walks in wake order
 
     void StepRoutines();
 };

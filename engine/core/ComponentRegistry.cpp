@@ -9,6 +9,11 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+// EngineComponentTypes.cpp: every component type of the engine layer. Referenced from here so
+// that the linker always keeps it.
+void RegisterEngineComponentTypes();
+
 namespace {
 struct Registry {
     std::map<std::type_index, std::unique_ptr<ComponentTypeInfo>> byType;
@@ -53,6 +58,8 @@ ComponentTypeInfo& ComponentRegistry::Add(std::type_index type, std::string name
 }
 
 const ComponentTypeInfo* ComponentRegistry::Find(std::string_view name) {
+    static const bool engineTypes = (RegisterEngineComponentTypes(), true);
+    (void)engineTypes;
     auto& r = Reg();
     auto it = r.byName.find(name);
     return it == r.byName.end() ? nullptr : it->second;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,14 @@ struct MessageArg;
 
 using MessageFn = std::function<void(Component&, const MessageArg&)>;
 
+// The per-frame calls a type overrides: the engine lists a component only for those.
+enum ComponentPhases : uint8_t {
+    kOverridesFixedUpdate = 1u << 0,
+    kOverridesUpdate = 1u << 1,
+    kOverridesLateUpdate = 1u << 2,
+    kOverridesAllPhases = kOverridesFixedUpdate | kOverridesUpdate | kOverridesLateUpdate,
+};
+
 // What the engine knows of a component type: its name (used by JSON templates), a factory, and
 // the methods callable by name (animation events, state messages).
 struct ComponentTypeInfo {
@@ -22,6 +31,7 @@ struct ComponentTypeInfo {
     std::function<std::shared_ptr<Component>()> create;
     const ComponentTypeInfo* base = nullptr;
     std::unordered_map<std::string, MessageFn> messages;
+    uint8_t phases = kOverridesAllPhases;
 
     // Finds a method by name on this type or its registered bases.
     const MessageFn* FindMessage(std::string_view method) const;
@@ -47,15 +57,38 @@ public:
             std::string name;
             if constexpr (requires { T::kTypeName; }) name = T::kTypeName;
             ComponentTypeInfo& i = Add(typeid(T), std::move(name), std::move(factory));
+            i.phases = PhasesOf<T>();
             if constexpr (requires(ComponentTypeInfo & ti) { T::Describe(ti); }) T::Describe(i);
             return &i;
         }();
         return *info;
     }
+    // By name. Every engine type is known from the first lookup on, whether or not code has used
+    // it yet; the layers above register theirs from their start-up entry (the framework's Init,
+    // the game's start).
     static const ComponentTypeInfo* Find(std::string_view name);
     static const ComponentTypeInfo* Find(std::type_index type);
 
 private:
+    // A method reached through T names Component's own unless T (or a base between) overrides it;
+    // one T declares non-public is an override too.
+    template <class T> static constexpr uint8_t PhasesOf() {
+        uint8_t p = 0;
+        if constexpr (!requires { &T::FixedUpdate; })
+            p |= kOverridesFixedUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            p |= kOverridesFixedUpdate;
+        if constexpr (!requires { &T::Update; })
+            p |= kOverridesUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+            p |= kOverridesUpdate;
+        if constexpr (!requires { &T::LateUpdate; })
+            p |= kOverridesLateUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+            p |= kOverridesLateUpdate;
+        return p;
+    }
+
     static ComponentTypeInfo& Add(std::type_index type, std::string name,
                                   std::function<std::shared_ptr<Component>()> factory);
 };

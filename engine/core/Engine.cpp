@@ -45,16 +45,77 @@ Scene* EngineState::EnsureActiveScene() {
     return activeScene;
 }
 
-void EngineState::Guard(const char* what, const Component* c, const std::function<void()>& fn) {
+void LogEscaped(const GuardPlace& place, std::exception_ptr error) noexcept {
     try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string(what) + " of " + (c && c->typeInfo() ? c->typeInfo()->name : "component") + " on '" +
-                       (c && c->gameObject() ? c->gameObject()->name() : "") + "': " + e.what());
+        std::string where(place.what);
+        if (const Component* c = place.component)
+            where += " of " + (c->typeInfo() ? c->typeInfo()->name : std::string("component")) + " on '" +
+                     (c->gameObject() ? c->gameObject()->name() : std::string()) + "'";
+        if (!place.name.empty()) where += " '" + std::string(place.name) + "'";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Log::Exception(where + " threw: " + e.what());
+        } catch (...) {
+            Log::Exception(where + " threw an unknown exception");
+        }
     } catch (...) {
-        Log::Exception(std::string(what) + " threw an unknown exception");
+        // out of memory while logging: nothing more to do
     }
 }
+
+void EngineState::CheckMainThread(const char* call) {
+    if (std::this_thread::get_id() == Get().mainThread) return;
+    Log::Error(std::string(call) + " called off the main thread: engine objects belong to the main thread");
+}
+
+void EngineState::List(Component& c, Component::FrameList list) {
+    if (c.frameSlots_[list] >= 0) return;
+    auto& l = Get().lists[list];
+    c.frameSlots_[list] = static_cast<int32_t>(l.items.size());
+    l.items.push_back(&c);
+}
+
+void EngineState::Unlist(Component& c, Component::FrameList list) {
+    int32_t slot = c.frameSlots_[list];
+    if (slot < 0) return;
+    auto& l = Get().lists[list];
+    l.items[static_cast<size_t>(slot)] = nullptr;
+    ++l.gaps;
+    c.frameSlots_[list] = -1;
+}
+
+void EngineState::UnlistAll(Component& c) {
+    for (int i = 0; i < Component::kFrameListCount; ++i) Unlist(c, static_cast<Component::FrameList>(i));
+}
+
+void EngineState::Retire(Component& c) {
+    c.MarkDestroyed();
+    UnlistAll(c);
+}
+
+void EngineState::CloseListGaps() {
+    for (auto& l : lists) {
+        if (l.gaps == 0) continue;
+        std::erase(l.items, nullptr);
+        l.gaps = 0;
+    }
+    for (int i = 0; i < Component::kFrameListCount; ++i) {
+        auto& items = lists[i].items;
+        for (size_t k = 0; k < items.size(); ++k) items[k]->frameSlots_[i] = static_cast<int32_t>(k);
+    }
+}
+
+namespace {
+// Where a newly woken component goes: Start first, then the lists of what its type overrides.
+void ListWoken(Component& c, const ComponentTypeInfo* info) {
+    uint8_t phases = info ? info->phases : kOverridesAllPhases;
+    EngineState::List(c, Component::kStartList);
+    if (phases & kOverridesFixedUpdate) EngineState::List(c, Component::kFixedList);
+    if (phases & kOverridesUpdate) EngineState::List(c, Component::kUpdateList);
+    if (phases & kOverridesLateUpdate) EngineState::List(c, Component::kLateList);
+}
+} // namespace
 
 void EngineState::RefreshComponent(Component& c) {
     GameObject* go = c.gameObject_;
@@ -62,8 +123,9 @@ void EngineState::RefreshComponent(Component& c) {
     bool goActive = go->activeInHierarchy();
     if (goActive && !c.awoken_) {
         c.awoken_ = true;
-        Get().live.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
-        Guard("Awake", &c, [&] { c.Awake(); });
+        c.wakeOrder_ = Get().nextWakeOrder++;
+        ListWoken(c, c.typeInfo_);
+        Call("Awake", &c, [&] { c.Awake(); });
         if (c.IsDestroyed() || c.destroying_) return;
         // Awake may have deactivated the object (its own refresh already ran)
         goActive = go->activeInHierarchy();
@@ -71,25 +133,47 @@ void EngineState::RefreshComponent(Component& c) {
     bool want = goActive && c.enabled_ && c.awoken_;
     if (want && !c.enableCalled_) {
         c.enableCalled_ = true;
-        Guard("OnEnable", &c, [&] { c.OnEnable(); });
+        Call("OnEnable", &c, [&] { c.OnEnable(); });
     } else if (!want && c.enableCalled_) {
         c.enableCalled_ = false;
-        Guard("OnDisable", &c, [&] { c.OnDisable(); });
+        Call("OnDisable", &c, [&] { c.OnDisable(); });
     }
     if (!goActive) c.routines_.clear();
 }
 
-void EngineState::RefreshTree(GameObject& go) {
-    // Components of an object, then its children: copies guard against callbacks that change
-    // the lists while we walk them.
-    auto comps = go.components_;
-    for (auto& c : comps) RefreshComponent(*c);
+void EngineState::UpdateHierarchyActive(GameObject& go) {
+    GameObject* parent = go.parentObject();
+    bool active = go.activeSelf_ && !go.IsDestroyed() && (!parent || parent->activeInHierarchy_);
+    go.activeInHierarchy_ = active;
     if (!go.transform_) return;
-    auto children = go.transform_->children_;
-    for (auto& child : children) RefreshTree(*child);
+    for (auto& child : go.transform_->children_) UpdateHierarchyActive(*child);
 }
 
-void EngineState::DeactivateTree(GameObject& go) { RefreshTree(go); }
+namespace {
+void RefreshSubtree(GameObject& go, std::vector<std::shared_ptr<Component>>& comps) {
+    // Components of an object, then its children: copies guard against callbacks that change
+    // the lists while we walk them.
+    size_t mark = comps.size();
+    comps.insert(comps.end(), go.components().begin(), go.components().end());
+    for (size_t i = mark; i < comps.size(); ++i) EngineState::RefreshComponent(*comps[i]);
+    comps.resize(mark);
+    Transform* t = go.transform();
+    if (!t) return;
+    std::vector<GameObject*> children;
+    children.reserve(static_cast<size_t>(t->childCount()));
+    for (int i = 0; i < t->childCount(); ++i) children.push_back(t->GetChild(i)->gameObject());
+    std::vector<std::shared_ptr<Object>> keep;
+    keep.reserve(children.size());
+    for (GameObject* child : children) keep.push_back(child->shared_from_this());
+    for (GameObject* child : children) RefreshSubtree(*child, comps);
+}
+} // namespace
+
+void EngineState::RefreshTree(GameObject& go) {
+    UpdateHierarchyActive(go);
+    std::vector<std::shared_ptr<Component>> comps;
+    RefreshSubtree(go, comps);
+}
 
 void EngineState::DestroyComponentNow(Component* c) {
     if (!c || c->IsDestroyed() || c->destroying_) return;
@@ -102,12 +186,11 @@ void EngineState::DestroyComponentNow(Component* c) {
     auto keep = std::static_pointer_cast<Component>(c->shared_from_this());
     if (c->enableCalled_) {
         c->enableCalled_ = false;
-        Guard("OnDisable", c, [&] { c->OnDisable(); });
+        Call("OnDisable", c, [&] { c->OnDisable(); });
     }
     c->routines_.clear();
-    if (c->awoken_) Guard("OnDestroy", c, [&] { c->OnDestroy(); });
-    c->MarkDestroyed();
-    ++Get().deadInLive;
+    if (c->awoken_) Call("OnDestroy", c, [&] { c->OnDestroy(); });
+    Retire(*c);
     if (go) std::erase_if(go->components_, [c](auto& p) { return p.get() == c; });
     // the object may go before whoever still holds the component
     c->gameObject_ = nullptr;
@@ -126,26 +209,26 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
     for (auto& c : comps) {
         if (c->enableCalled_) {
             c->enableCalled_ = false;
-            Guard("OnDisable", c.get(), [&] { c->OnDisable(); });
+            Call("OnDisable", c.get(), [&] { c->OnDisable(); });
         }
         c->routines_.clear();
     }
     for (auto& c : comps)
         if (c->awoken_ && !c->IsDestroyed()) {
             c->destroying_ = true;
-            Guard("OnDestroy", c.get(), [&] { c->OnDestroy(); });
+            Call("OnDestroy", c.get(), [&] { c->OnDestroy(); });
         }
     for (auto& c : comps) {
-        if (!c->IsDestroyed()) ++Get().deadInLive;
-        c->MarkDestroyed();
+        Retire(*c);
         if (c->gameObject_ == go) c->gameObject_ = nullptr;
     }
     go->MarkDestroyed();
+    go->activeInHierarchy_ = false;
     // A child still being destroyed further up the stack (it destroyed us from its OnDestroy)
     // is left in our list; it must not keep pointing at us once we are gone.
     if (go->transform_)
         for (auto& child : go->transform_->children_)
-            if (child->transform_) child->transform_->parent_ = nullptr;
+            if (child->transform_) child->transform_->Detached();
     // Drop the owning reference: from the parent or from the scene's roots.
     if (go->transform_ && go->transform_->parent_) {
         auto& siblings = go->transform_->parent_->children_;
@@ -158,6 +241,7 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
 }
 
 void EngineState::DestroyObjectNow(Object* obj) {
+    ENGINE_MAIN_THREAD_ONLY("DestroyImmediate");
     if (auto* go = dynamic_cast<GameObject*>(obj))
         DestroyGameObjectNow(go);
     else if (auto* c = dynamic_cast<Component*>(obj))
@@ -165,21 +249,18 @@ void EngineState::DestroyObjectNow(Object* obj) {
 }
 
 void EngineState::RunHooks(FramePhase phase) {
-    std::vector<Hook> now;
+    if (hooks.empty()) return;
+    // A copy: hooks may add or remove hooks. Those removed by an earlier one this frame do not run.
+    std::vector<Hook> now = std::move(runningHooks);
+    now.clear();
     for (auto& h : hooks)
         if (h.phase == phase) now.push_back(h);
     for (auto& h : now) {
-        // a hook removed by an earlier one this frame does not run
         bool stillThere = std::any_of(hooks.begin(), hooks.end(), [&](const Hook& x) { return x.id == h.id; });
-        if (!stillThere) continue;
-        try {
-            h.fn();
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("frame hook threw: ") + e.what());
-        } catch (...) {
-            Log::Exception("frame hook threw an unknown exception");
-        }
+        if (stillThere) Guard(GuardPlace{"frame hook"}, h.fn);
     }
+    now.clear();
+    runningHooks = std::move(now);
 }
 
 void EngineState::RunPendingDestroys(bool all) {
@@ -194,35 +275,29 @@ void EngineState::RunPendingDestroys(bool all) {
 
 namespace {
 
-template <class Fn> void ForEachLive(EngineState& s, Fn&& fn) {
-    // Only what had woken when the pass began; newcomers join next frame.
-    size_t n = s.live.size();
-    for (size_t i = 0; i < n && i < s.live.size(); ++i) {
-        auto c = s.live[i].lock();
-        if (!c || c->IsDestroyed()) continue;
-        fn(*c);
-    }
+// Walks one per-frame list as it was when the pass began: components that join meanwhile wait
+// for the next frame, those that leave are skipped.
+template <class Fn> void ForEachListed(EngineState& s, Component::FrameList list, Fn&& fn) {
+    auto& items = s.lists[list].items;
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = items[i]) fn(*c);
 }
 
-void CompactLive(EngineState& s) {
-    if (s.deadInLive < 64 || s.deadInLive * 2 < s.live.size()) return;
-    std::erase_if(s.live, [](auto& w) {
-        auto c = w.lock();
-        return !c || c->IsDestroyed();
-    });
-    s.deadInLive = 0;
-}
+// Life-cycle updates go to started components that are enabled on an active object.
+inline bool Updates(const Component& c) { return c.isActiveAndEnabled(); }
 
 } // namespace
 
 void Engine::Tick(float dt) {
+    ENGINE_MAIN_THREAD_ONLY("Engine::Tick");
     auto& s = EngineState::Get();
     if (s.inTick) {
         Log::Error("Engine::Tick called from inside a frame; ignored");
         return;
     }
     s.inTick = true;
-    if (dt < 0) dt = 0;
+    if (!(dt >= 0)) dt = 0; // negative or not a number
     ++s.frameCount;
     s.unscaledDeltaTime = dt;
     s.unscaledTime += dt;
@@ -238,58 +313,77 @@ void Engine::Tick(float dt) {
         std::lock_guard lock(s.postMutex);
         posted.swap(s.posted);
     }
-    for (auto& fn : posted) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("main-thread action threw: ") + e.what());
-        }
-    }
+    for (auto& fn : posted) Guard(GuardPlace{"main-thread action"}, fn);
     s.RunHooks(FramePhase::Input);
 
     // Start runs before a component's first fixed step or update.
-    ForEachLive(s, [](Component& c) {
-        if (!c.started_ && c.isActiveAndEnabled()) {
-            c.started_ = true;
-            EngineState::Guard("Start", &c, [&] { c.Start(); });
-        }
+    ForEachListed(s, Component::kStartList, [](Component& c) {
+        if (!c.isActiveAndEnabled()) return;
+        EngineState::Unlist(c, Component::kStartList);
+        c.started_ = true;
+        EngineState::Call("Start", &c, [&] { c.Start(); });
     });
 
     // fixed steps
     float frameDelta = s.deltaTime;
     s.inFixedStep = true;
-    while (s.fixedTime + s.fixedDeltaTime <= s.time + 1e-6f && s.fixedDeltaTime > 0) {
-        s.fixedTime += s.fixedDeltaTime;
+    const double fixedStep = s.fixedDeltaTime;
+    while (fixedStep > 0 && s.fixedTime + fixedStep <= s.time + 1e-9) {
+        s.fixedTime += fixedStep;
         s.deltaTime = s.fixedDeltaTime;
-        ForEachLive(s, [](Component& c) {
-            if (c.started_ && c.isActiveAndEnabled()) EngineState::Guard("FixedUpdate", &c, [&] { c.FixedUpdate(); });
+        ForEachListed(s, Component::kFixedList, [](Component& c) {
+            if (c.started_ && Updates(c)) EngineState::Call("FixedUpdate", &c, [&] { c.FixedUpdate(); });
         });
         s.RunHooks(FramePhase::FixedStep);
     }
     s.inFixedStep = false;
     s.deltaTime = frameDelta;
 
-    ForEachLive(s, [](Component& c) {
-        if (c.started_ && c.isActiveAndEnabled()) EngineState::Guard("Update", &c, [&] { c.Update(); });
+    ForEachListed(s, Component::kUpdateList, [](Component& c) {
+        if (c.started_ && Updates(c)) EngineState::Call("Update", &c, [&] { c.Update(); });
     });
-    ForEachLive(s, [](Component& c) {
-        if (!c.routines_.empty() && c.gameObject() && c.gameObject()->activeInHierarchy()) c.StepRoutines();
-    });
+    s.RunRoutines();
     s.RunHooks(FramePhase::PostUpdate);
-    ForEachLive(s, [](Component& c) {
-        if (c.started_ && c.isActiveAndEnabled()) EngineState::Guard("LateUpdate", &c, [&] { c.LateUpdate(); });
+    ForEachListed(s, Component::kLateList, [](Component& c) {
+        if (c.started_ && Updates(c)) EngineState::Call("LateUpdate", &c, [&] { c.LateUpdate(); });
     });
     s.RunHooks(FramePhase::EndOfFrame);
 
     s.RunPendingLoads();
     s.AdvanceAsyncLoads();
     s.RunPendingDestroys(false);
-    CompactLive(s);
+    s.CloseListGaps();
     s.inTick = false;
     s.RunHooks(FramePhase::Render);
 }
 
+void EngineState::ListRoutines(Component& c) {
+    auto& items = Get().lists[Component::kRoutineList].items;
+    if (c.frameSlots_[Component::kRoutineList] >= 0) return;
+    if (!items.empty() && items.back() && items.back()->wakeOrder_ > c.wakeOrder_) Get().routinesOutOfOrder = true;
+    List(c, Component::kRoutineList);
+}
+
+void EngineState::RunRoutines() {
+    auto& items = lists[Component::kRoutineList].items;
+    if (routinesOutOfOrder) {
+        // the pass runs in wake order, as every other pass does
+        routinesOutOfOrder = false;
+        std::erase(items, nullptr);
+        lists[Component::kRoutineList].gaps = 0;
+        std::stable_sort(items.begin(), items.end(),
+                         [](const Component* a, const Component* b) { return a->wakeOrder_ < b->wakeOrder_; });
+        for (size_t k = 0; k < items.size(); ++k)
+            items[k]->frameSlots_[Component::kRoutineList] = static_cast<int32_t>(k);
+    }
+    ForEachListed(*this, Component::kRoutineList, [](Component& c) {
+        if (!c.routines_.empty() && c.gameObject() && c.gameObject()->activeInHierarchy()) c.StepRoutines();
+        if (c.routines_.empty()) Unlist(c, Component::kRoutineList);
+    });
+}
+
 HookId Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
+    ENGINE_MAIN_THREAD_ONLY("Engine::AddHook");
     auto& s = EngineState::Get();
     HookId id = s.nextHookId++;
     EngineState::Hook h{id, phase, order, std::move(fn)};
@@ -301,8 +395,24 @@ HookId Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
 }
 
 void Engine::RemoveHook(HookId id) {
+    ENGINE_MAIN_THREAD_ONLY("Engine::RemoveHook");
     auto& s = EngineState::Get();
     std::erase_if(s.hooks, [id](auto& h) { return h.id == id; });
+}
+
+bool Engine::HasHook(HookId id) {
+    auto& s = EngineState::Get();
+    return std::any_of(s.hooks.begin(), s.hooks.end(), [id](auto& h) { return h.id == id; });
+}
+
+void FrameHook::Ensure(FramePhase phase, std::function<void()> fn, int order) {
+    if (id_ > 0 && Engine::HasHook(id_)) return;
+    id_ = Engine::AddHook(phase, std::move(fn), order);
+}
+
+void FrameHook::Remove() {
+    if (id_ > 0) Engine::RemoveHook(id_);
+    id_ = 0;
 }
 
 void Engine::PostToMainThread(std::function<void()> fn) {
@@ -330,12 +440,12 @@ template <class Fn> void ForEachComponentInScenes(Fn&& fn) {
 
 void Engine::NotifyApplicationPause(bool paused) {
     ForEachComponentInScenes(
-        [&](Component& c) { EngineState::Guard("OnApplicationPause", &c, [&] { c.OnApplicationPause(paused); }); });
+        [&](Component& c) { EngineState::Call("OnApplicationPause", &c, [&] { c.OnApplicationPause(paused); }); });
 }
 
 void Engine::NotifyApplicationQuit() {
     ForEachComponentInScenes(
-        [](Component& c) { EngineState::Guard("OnApplicationQuit", &c, [&] { c.OnApplicationQuit(); }); });
+        [](Component& c) { EngineState::Call("OnApplicationQuit", &c, [&] { c.OnApplicationQuit(); }); });
 }
 
 void EngineState::ResetAll() {
@@ -353,14 +463,20 @@ void EngineState::ResetAll() {
     pendingLoads.clear();
     asyncLoads.clear();
     pendingDestroys.clear();
-    live.clear();
-    deadInLive = 0;
+    for (int i = 0; i < Component::kFrameListCount; ++i) {
+        for (Component* c : lists[i].items)
+            if (c) c->frameSlots_[i] = -1;
+        lists[i] = {};
+    }
+    routinesOutOfOrder = false;
+    mainThread = std::this_thread::get_id();
     hooks.clear();
     {
         std::lock_guard lock(postMutex);
         posted.clear();
     }
-    deltaTime = unscaledDeltaTime = time = unscaledTime = fixedTime = 0;
+    deltaTime = unscaledDeltaTime = 0;
+    time = unscaledTime = fixedTime = 0;
     realtime = 0;
     timeScale = 1.0f;
     frameCount = 0;
@@ -371,14 +487,19 @@ void EngineState::ResetAll() {
 
 void Engine::Reset() { EngineState::Get().ResetAll(); }
 
-// ---- Time -------------------------------------------------------------------------------------
+// ---- Time ----------------------------------------------------------------------------------
+namespace {
+double GameTime() { return EngineState::Get().inFixedStep ? EngineState::Get().fixedTime : EngineState::Get().time; }
+} // namespace
 float Time::deltaTime() { return EngineState::Get().deltaTime; }
 float Time::unscaledDeltaTime() {
     return EngineState::Get().inFixedStep ? EngineState::Get().fixedDeltaTime : EngineState::Get().unscaledDeltaTime;
 }
-float Time::time() { return EngineState::Get().inFixedStep ? EngineState::Get().fixedTime : EngineState::Get().time; }
-float Time::unscaledTime() { return EngineState::Get().unscaledTime; }
-float Time::fixedTime() { return EngineState::Get().fixedTime; }
+float Time::time() { return static_cast<float>(GameTime()); }
+double Time::timeAsDouble() { return GameTime(); }
+float Time::unscaledTime() { return static_cast<float>(EngineState::Get().unscaledTime); }
+float Time::fixedTime() { return static_cast<float>(EngineState::Get().fixedTime); }
+double Time::fixedTimeAsDouble() { return EngineState::Get().fixedTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(EngineState::Get().realtime); }
 double Time::realtimeSinceStartupAsDouble() { return EngineState::Get().realtime; }
 float Time::fixedDeltaTime() { return EngineState::Get().fixedDeltaTime; }

@@ -20,6 +20,8 @@ public:
     // Hooks of one phase run by ascending order, then by registration.
     static HookId AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
     static void RemoveHook(HookId id);
+    // Whether the hook is still registered (Reset drops every hook).
+    static bool HasHook(HookId id);
     // Thread-safe: runs fn on the main thread in the Input phase of the next frame.
     static void PostToMainThread(std::function<void()> fn);
     static bool InTick();
@@ -30,6 +32,23 @@ public:
     // Destroys every scene and object, drops hooks and posts, and resets time. For test fixtures
     // and a clean shut-down.
     static void Reset();
+};
+
+// A hook kept by one owner (a service, a component): Ensure adds it when it is not registered,
+// also after Engine::Reset dropped it; Remove (or the owner's end) takes it away.
+class FrameHook {
+public:
+    FrameHook() = default;
+    FrameHook(const FrameHook&) = delete;
+    FrameHook& operator=(const FrameHook&) = delete;
+    ~FrameHook() { Remove(); }
+
+    void Ensure(FramePhase phase, std::function<void()> fn, int order = 0);
+    void Remove();
+    bool registered() const { return id_ > 0 && Engine::HasHook(id_); }
+
+private:
+    HookId id_ = 0;
 };
 
 } // namespace engine

@@ -5,12 +5,23 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Scene.h"
+
+// Engine objects are made, changed and destroyed on the main thread only; developer builds check
+// it at the calls that change the tree and name the call when another thread makes it.
+#ifdef ARPG_DEVELOPER_BUILD
+#define ENGINE_MAIN_THREAD_ONLY(call) ::engine::EngineState::CheckMainThread(call)
+#else
+#define ENGINE_MAIN_THREAD_ONLY(call) ((void)0)
+#endif
 
 namespace engine {
 
@@ -28,11 +39,18 @@ public:
     };
     struct PendingDestroy {
         std::weak_ptr<Object> obj;
-        float dueTime;
+        double dueTime;
+    };
+    // Components on one per-frame list, in wake order. Leaving it clears the slot; the list closes
+    // its gaps at the end of a frame, never while a pass walks it.
+    struct FrameList {
+        std::vector<Component*> items;
+        size_t gaps = 0;
     };
 
-    // time
-    float deltaTime = 0, unscaledDeltaTime = 0, time = 0, unscaledTime = 0, fixedTime = 0;
+    // time: sums in double, so that hours of play do not drift the fixed step
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    double time = 0, unscaledTime = 0, fixedTime = 0;
     double realtime = 0;
     float fixedDeltaTime = 0.02f, timeScale = 1.0f, maximumDeltaTime = 1.0f / 3.0f;
     int frameCount = 0;
@@ -55,13 +73,17 @@ public:
     int asyncLoadFrames = 3;
     int loadingScenes = 0; // DoLoadScene depth: loads asked for meanwhile wait their turn
 
-    // components that have woken, in wake order (the update passes walk this)
-    std::vector<std::weak_ptr<Component>> live;
-    size_t deadInLive = 0;
+    // the per-frame lists: components waiting for Start, those whose type overrides FixedUpdate,
+    // Update or LateUpdate, and those with running routines
+    FrameList lists[Component::kFrameListCount];
+    bool routinesOutOfOrder = false;
+    uint64_t nextWakeOrder = 1;
+    std::thread::id mainThread = std::this_thread::get_id();
 
     std::vector<PendingDestroy> pendingDestroys;
 
     std::vector<Hook> hooks;
+    std::vector<Hook> runningHooks; // the phase being run, reused frame to frame
     HookId nextHookId = 1;
     std::mutex postMutex;
     std::vector<std::function<void()>> posted;
@@ -83,15 +105,30 @@ public:
     static void RefreshComponent(Component& c);
     // Refreshes every component in the subtree (after activation changes or instantiation).
     static void RefreshTree(GameObject& go);
-    // OnDisable for all enabled components under go that were active; routines stop.
-    static void DeactivateTree(GameObject& go);
+    // Recomputes the cached activeInHierarchy of go's subtree (no callbacks).
+    static void UpdateHierarchyActive(GameObject& go);
+
+    // The per-frame lists.
+    static void List(Component& c, Component::FrameList list);
+    static void Unlist(Component& c, Component::FrameList list);
+    static void UnlistAll(Component& c);
+    // Marks a component destroyed and takes it off every list.
+    static void Retire(Component& c);
+    void CloseListGaps();
+    // A component that started a routine joins the routine pass.
+    static void ListRoutines(Component& c);
+    void RunRoutines();
+
+    static void CheckMainThread(const char* call);
 
     static void DestroyObjectNow(Object* obj);
     static void DestroyGameObjectNow(GameObject* go);
     static void DestroyComponentNow(Component* c);
 
-    // Calls fn, logging an exception that escapes it as an error naming `what`.
-    static void Guard(const char* what, const Component* c, const std::function<void()>& fn);
+    // A life-cycle call into game code: whatever it throws is logged with the call and component.
+    template <class Fn> static bool Call(const char* what, const Component* c, Fn&& fn) {
+        return engine::Guard(GuardPlace{what, c}, std::forward<Fn>(fn));
+    }
 
     void RunHooks(FramePhase phase);
     void RunPendingLoads();

@@ -21,7 +21,6 @@ namespace engine {
 
 class Object;
 class FieldVisitor;
-class RefBase;
 
 enum class FieldKind {
     Bool,
@@ -119,8 +118,6 @@ template <class K, class V, class H, class E, class A> struct IsMap<std::unorder
 template <class T, class = void> struct HasFields : std::false_type {};
 template <class T> struct HasFields<T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<FieldVisitor&>()))>>
     : std::true_type {};
-
-template <class T> struct IsRef;
 
 bool ParseMapKey(std::string_view text, int64_t& out);
 std::string FormatMapKey(int64_t v);

@@ -25,6 +25,7 @@ GameObject* GameObject::Create(std::string name) {
 }
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
+    ENGINE_MAIN_THREAD_ONLY("GameObject::Create");
     if (!scene) scene = EngineState::Get().EnsureActiveScene();
     auto go = EngineState::NewObject(std::move(name), false);
     go->scene_ = scene;
@@ -34,10 +35,12 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
 }
 
 std::shared_ptr<GameObject> GameObject::CreateTemplate(std::string name) {
+    ENGINE_MAIN_THREAD_ONLY("GameObject::CreateTemplate");
     return EngineState::NewObject(std::move(name), true);
 }
 
 GameObject* GameObject::AddChild(std::string name) {
+    ENGINE_MAIN_THREAD_ONLY("GameObject::AddChild");
     auto child = EngineState::NewObject(std::move(name), template_);
     child->layer_ = layer_;
     transform_->AdoptChild(child);
@@ -46,6 +49,7 @@ GameObject* GameObject::AddChild(std::string name) {
 }
 
 void GameObject::Attach(std::shared_ptr<Component> c, const ComponentTypeInfo* info) {
+    ENGINE_MAIN_THREAD_ONLY("GameObject::AddComponent");
     c->gameObject_ = this;
     c->typeInfo_ = info;
     if (auto t = std::dynamic_pointer_cast<Transform>(c)) {
@@ -59,8 +63,9 @@ void GameObject::Attach(std::shared_ptr<Component> c, const ComponentTypeInfo* i
             t->children_ = std::move(old->children_);
             for (auto& child : t->children_) child->transform_->parent_ = t.get();
             old->parent_ = nullptr;
-            old->MarkDestroyed();
+            EngineState::Retire(*old);
             components_[0] = t;
+            t->InvalidateWorld(true);
         } else {
             components_.insert(components_.begin(), t);
         }
@@ -96,14 +101,8 @@ GameObject* GameObject::parentObject() const {
     return transform_ && transform_->parent() ? transform_->parent()->gameObject() : nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (IsDestroyed()) return false;
-    for (const GameObject* go = this; go; go = go->parentObject())
-        if (!go->activeSelf_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
+    ENGINE_MAIN_THREAD_ONLY("GameObject::SetActive");
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     auto keep = shared_from_this();
@@ -118,31 +117,15 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-bool GameObject::WalkTreeImpl(bool includeInactive, const std::function<bool(const GameObject&)>& fn) const {
-    if (IsDestroyed()) return true;
-    if (!includeInactive && !activeInHierarchy()) return true;
-    if (!fn(*this)) return false;
-    if (!transform_) return true;
-    auto children = transform_->children_;
-    for (auto& c : children)
-        if (!c->WalkTreeImpl(includeInactive, fn)) return false;
-    return true;
-}
-
 namespace {
+// fn sees every object of the loaded scenes and must leave the trees as they are.
 template <class Fn> void WalkScenes(bool includeInactive, Fn&& fn) {
-    auto& s = EngineState::Get();
-    for (auto& scene : s.scenes) {
-        auto roots = scene->GetRootGameObjects();
-        for (auto* r : roots) {
+    for (auto& scene : EngineState::Get().scenes)
+        for (GameObject* r : scene->GetRootGameObjects()) {
             bool go = true;
-            r->WalkTree(includeInactive, [&](const GameObject& g) {
-                go = fn(const_cast<GameObject&>(g));
-                return go;
-            });
+            r->WalkTree(includeInactive, [&](GameObject& g) { return go = fn(g); });
             if (!go) return;
         }
-    }
 }
 } // namespace
 
@@ -211,18 +194,22 @@ bool GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
         if (c->IsDestroyed() || !c->typeInfo()) continue;
         if (const MessageFn* fn = c->typeInfo()->FindMessage(method)) {
             any = true;
-            EngineState::Guard(std::string(method).c_str(), c.get(), [&] { (*fn)(*c, arg); });
+            Guard(GuardPlace{"message", c.get(), method}, [&] { (*fn)(*c, arg); });
         }
     }
     return any;
 }
 
 bool GameObject::BroadcastMessage(std::string_view method, const MessageArg& arg) {
-    bool any = false;
-    WalkTree(false, [&](const GameObject& g) {
-        any = const_cast<GameObject&>(g).SendMessage(method, arg) || any;
+    // receivers may change the tree: collect first
+    std::vector<std::shared_ptr<GameObject>> targets;
+    WalkTree(false, [&](GameObject& g) {
+        targets.push_back(std::static_pointer_cast<GameObject>(g.shared_from_this()));
         return true;
     });
+    bool any = false;
+    for (auto& g : targets)
+        if (g->activeInHierarchy()) any = g->SendMessage(method, arg) || any;
     return any;
 }
 
@@ -326,8 +313,8 @@ GameObject* InstantiateTree(const GameObject& original, Transform* parent, bool 
         if (worldPositionStays && !original.isTemplate()) t->SetPositionAndRotation(wp, wr);
     } else {
         Scene* scene = EngineState::Get().EnsureActiveScene();
-        root->WalkTree(true, [&](const GameObject& g) {
-            const_cast<GameObject&>(g).scene_ = scene;
+        root->WalkTree(true, [&](GameObject& g) {
+            g.scene_ = scene;
             return true;
         });
         scene->roots_.push_back(root);
@@ -340,6 +327,7 @@ GameObject* InstantiateTree(const GameObject& original, Transform* parent, bool 
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    ENGINE_MAIN_THREAD_ONLY("Instantiate");
     if (!original) {
         Log::Error("Instantiate: the object to clone is null");
         return nullptr;
@@ -349,6 +337,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
+    ENGINE_MAIN_THREAD_ONLY("Instantiate");
     if (!original) {
         Log::Error("Instantiate: the object to clone is null");
         return nullptr;

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,7 +53,8 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Cached; kept current on activation, parent changes and destruction.
+    bool activeInHierarchy() const { return activeInHierarchy_ && !IsDestroyed(); }
     // Acts only on a change of activeSelf.
     void SetActive(bool active);
     bool isTemplate() const { return template_; }
@@ -120,8 +120,10 @@ public:
 
     ~GameObject() override;
 
-    // Depth-first walk of this object and its descendants; stop when fn returns false.
-    template <class Fn> void WalkTree(bool includeInactive, Fn&& fn) const;
+    // Depth-first walk of this object and its descendants; stop when fn returns false. fn must not
+    // add or remove objects of the walked tree (collect first, then change).
+    template <class Fn> void WalkTree(bool includeInactive, Fn&& fn) const { WalkImpl(*this, includeInactive, fn); }
+    template <class Fn> void WalkTree(bool includeInactive, Fn&& fn) { WalkImpl(*this, includeInactive, fn); }
 
 private:
     friend class Transform;
@@ -137,23 +139,20 @@ public:
 
 private:
     void Attach(std::shared_ptr<Component> c, const ComponentTypeInfo* info);
-    bool WalkTreeImpl(bool includeInactive, const std::function<bool(const GameObject&)>& fn) const;
+    template <class Self, class Fn> static bool WalkImpl(Self& go, bool includeInactive, Fn& fn);
     static std::vector<Component*> FindComponentsOfType(bool includeInactive, Component* (*cast)(Component*));
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool template_ = false;
     bool destroying_ = false; // inside DestroyGameObjectNow: a nested destroy of it is a no-op
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
 };
-
-template <class Fn> void GameObject::WalkTree(bool includeInactive, Fn&& fn) const {
-    WalkTreeImpl(includeInactive, std::function<bool(const GameObject&)>(std::forward<Fn>(fn)));
-}
 
 // Clones any object tree (template or live). References inside the tree are remapped to the
 // clones; the clone is named "<name>(Clone)".
@@ -184,8 +183,20 @@ struct LayerMask {
 } // namespace engine
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
+template <class Self, class Fn> bool GameObject::WalkImpl(Self& go, bool includeInactive, Fn& fn) {
+    if (go.IsDestroyed()) return true;
+    if (!includeInactive && !go.activeInHierarchy()) return true;
+    if (!fn(go)) return false;
+    if (!go.transform_) return true;
+    const auto& children = go.transform_->children_;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (!WalkImpl(static_cast<Self&>(*children[i]), includeInactive, fn)) return false;
+    return true;
+}
+
 // A destroyed component has no object any more: lookups through it find nothing.
 template <class T> T* Component::GetComponent() const { return gameObject_ ? gameObject_->GetComponent<T>() : nullptr; }
 template <class T> T* Component::GetComponentInChildren(bool inc) const {

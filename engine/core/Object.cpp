@@ -12,13 +12,14 @@ Object::Object() : instanceId_(EngineState::Get().AllocateId()) {}
 Object::~Object() { EngineState::Get().ReleaseId(instanceId_); }
 
 void Object::Destroy(Object* obj, float delaySeconds) {
+    ENGINE_MAIN_THREAD_ONLY("Object::Destroy");
     if (!obj || obj->IsDestroyed()) return;
     auto& s = EngineState::Get();
     if (auto* go = dynamic_cast<GameObject*>(obj); go && go->isTemplate()) {
         Log::Error("Destroy on a template '" + go->name() + "' ignored");
         return;
     }
-    s.pendingDestroys.push_back({obj->weak_from_this(), Time::time() + (delaySeconds > 0 ? delaySeconds : 0)});
+    s.pendingDestroys.push_back({obj->weak_from_this(), Time::timeAsDouble() + (delaySeconds > 0 ? delaySeconds : 0)});
 }
 
 void Object::DestroyImmediate(Object* obj) {
@@ -27,6 +28,7 @@ void Object::DestroyImmediate(Object* obj) {
 }
 
 void Object::DontDestroyOnLoad(GameObject* go) {
+    ENGINE_MAIN_THREAD_ONLY("Object::DontDestroyOnLoad");
     if (!go || go->IsDestroyed() || go->isTemplate()) return;
     auto& s = EngineState::Get();
     Transform* t = go->transform();
@@ -39,8 +41,8 @@ void Object::DontDestroyOnLoad(GameObject* go) {
     auto self = std::static_pointer_cast<GameObject>(go->shared_from_this());
     if (Scene* from = go->scene()) std::erase_if(from->roots_, [go](auto& p) { return p.get() == go; });
     kept->roots_.push_back(self);
-    go->WalkTree(true, [&](const GameObject& g) {
-        const_cast<GameObject&>(g).scene_ = kept;
+    go->WalkTree(true, [&](GameObject& g) {
+        g.scene_ = kept;
         return true;
     });
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/io/FileSystem.h"
@@ -101,8 +102,7 @@ bool BuildNode(const OrderedJson& node, GameObject& go, const std::string& file,
                 continue;
             }
             std::string type = cj["type"].get<std::string>();
-            Component* c = type == "Transform" ? t : go.GetComponent(type);
-            if (!c || type != "Transform") c = go.AddComponent(type);
+            Component* c = type == "Transform" ? t : go.AddComponent(type);
             if (!c) {
                 Log::Error("Template '" + file + "': " + cwhere + " names unknown component '" + type + "'");
                 continue;
@@ -209,11 +209,7 @@ GameObject* Resources::Load(const std::string& path) {
     if (auto it = s.templates.find(path); it != s.templates.end()) return it->second.get();
     std::shared_ptr<GameObject> made;
     if (auto b = s.builders.find(path); b != s.builders.end()) {
-        try {
-            made = b->second();
-        } catch (const std::exception& e) {
-            Log::Exception("Template builder '" + path + "' threw: " + e.what());
-        }
+        if (!Guard(GuardPlace{"template builder", nullptr, path}, [&] { made = b->second(); })) made = nullptr;
         if (made && !made->isTemplate()) {
             Log::Error("Template builder '" + path + "' made a scene object instead of a template");
             made = nullptr;

@@ -6,13 +6,13 @@ namespace engine {
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
     wait = WaitKind::Seconds;
-    waitUntilTime = Time::time() + w.seconds;
+    waitUntilTime = Time::timeAsDouble() + w.seconds;
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
     wait = WaitKind::RealSeconds;
-    waitUntilTime = Time::realtimeSinceStartup() + w.seconds;
+    waitUntilTime = Time::realtimeSinceStartupAsDouble() + w.seconds;
     return {};
 }
 
@@ -30,8 +30,8 @@ bool Ready(Routine::promise_type& p) {
     switch (p.wait) {
     case Routine::WaitKind::None:
     case Routine::WaitKind::Frame: return true;
-    case Routine::WaitKind::Seconds: return Time::time() >= p.waitUntilTime;
-    case Routine::WaitKind::RealSeconds: return Time::realtimeSinceStartup() >= p.waitUntilTime;
+    case Routine::WaitKind::Seconds: return Time::timeAsDouble() >= p.waitUntilTime;
+    case Routine::WaitKind::RealSeconds: return Time::realtimeSinceStartupAsDouble() >= p.waitUntilTime;
     case Routine::WaitKind::Until: return p.condition && p.condition();
     case Routine::WaitKind::While: return !(p.condition && p.condition());
     case Routine::WaitKind::Child: return false;

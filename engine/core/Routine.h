@@ -32,7 +32,7 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        float waitUntilTime = 0;
+        double waitUntilTime = 0;
         std::function<bool()> condition;
         Handle child;
         std::exception_ptr error;

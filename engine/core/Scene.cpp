@@ -34,8 +34,8 @@ void EngineState::ForgetScene(Scene& scene) {
     // Roots still here are being destroyed further up the stack (one of their callbacks unloaded
     // the scene): they must not reach back into it once it is gone.
     for (auto& r : scene.roots_)
-        r->WalkTree(true, [](const GameObject& g) {
-            const_cast<GameObject&>(g).scene_ = nullptr;
+        r->WalkTree(true, [](GameObject& g) {
+            g.scene_ = nullptr;
             return true;
         });
     scene.roots_.clear();
@@ -88,24 +88,15 @@ void EngineState::DoLoadScene(const std::string& name, LoadSceneMode mode) {
     Scene* previous = activeScene;
     activeScene = scene;
     SceneManager::Builder b = *builder; // a builder may register scenes
-    try {
-        b(*scene);
-    } catch (const std::exception& e) {
-        Log::Exception("Scene '" + name + "' builder threw: " + e.what());
-    }
+    Guard(GuardPlace{"scene builder", nullptr, name}, [&] { b(*scene); });
     if (mode == LoadSceneMode::Additive && previous && IsLoaded(previous)) activeScene = previous;
     if (!IsLoaded(scene)) return; // the builder unloaded it again
     auto handlers = loadedHandlers;
-    for (auto& [id, h] : handlers) {
-        try {
-            h(*scene, mode);
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("sceneLoaded handler threw: ") + e.what());
-        }
-    }
+    for (auto& [id, h] : handlers) Guard(GuardPlace{"sceneLoaded handler", nullptr, name}, [&] { h(*scene, mode); });
 }
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    ENGINE_MAIN_THREAD_ONLY("SceneManager::LoadScene");
     if (!IsRegistered(name)) {
         Log::Error("LoadScene: no scene named '" + name + "'");
         return false;
@@ -158,11 +149,7 @@ void EngineState::AdvanceAsyncLoads() {
     op->done_ = true;
     if (op->completed) {
         auto cb = std::move(op->completed);
-        try {
-            cb();
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("scene load completion threw: ") + e.what());
-        }
+        Guard(GuardPlace{"scene load completion", nullptr, op->sceneName_}, cb);
     }
 }
 

@@ -7,8 +7,12 @@ struct Time {
     static float deltaTime();
     static float unscaledDeltaTime();
     static float time();
+    // Game time at full precision: the engine sums time in double, so timers that run for hours
+    // compare against this one.
+    static double timeAsDouble();
     static float unscaledTime();
     static float fixedTime();
+    static double fixedTimeAsDouble();
     // Seconds since the engine started, advanced by real (unscaled) frame time.
     static float realtimeSinceStartup();
     // The same at full precision, for stopwatches that run for hours.

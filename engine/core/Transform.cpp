@@ -31,34 +31,58 @@ glm::mat4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) {
 }
 } // namespace
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::InvalidateWorld(bool force) {
+    if (worldDirty_ && !force) return;
+    worldDirty_ = inverseDirty_ = true;
+    for (auto& child : children_)
+        if (Transform* t = child->transform_) t->InvalidateWorld(force);
 }
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::RebuildWorld() const {
+    glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        const glm::mat4& parentWorld = parent_->World();
+        localToWorld_ = parentWorld * local;
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+        lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    worldDirty_ = false;
+    inverseDirty_ = true;
+}
+
+void Transform::RebuildInverse(const glm::mat4& world) const {
+    worldToLocal_ = glm::inverse(world);
+    inverseDirty_ = false;
+}
+
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    const glm::mat4& m = World();
+    return Vector3(m[3][0], m[3][1], m[3][2]);
+}
 void Transform::setPosition(const Vector3& p) { setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (!parent_) return localRotation_;
+    World();
+    return worldRotation_;
 }
 void Transform::setRotation(const Quaternion& q) {
     setLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    World();
+    return lossyScale_;
 }
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     setPosition(p);
     setRotation(q);
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return Vector3(glm::vec3(localToWorldMatrix() * glm::vec4(glm::vec3(p), 1.0f)));
-}
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(glm::vec3(worldToLocalMatrix() * glm::vec4(glm::vec3(p), 1.0f)));
-}
 Vector3 Transform::TransformVector(const Vector3& v) const {
     return Vector3(glm::vec3(localToWorldMatrix() * glm::vec4(glm::vec3(v), 0.0f)));
 }
@@ -179,14 +203,17 @@ void Transform::AdoptChild(std::shared_ptr<GameObject> child, int index) {
     else
         children_.insert(children_.begin() + index, child);
     Scene* scene = gameObject()->scene();
-    child->WalkTree(true, [&](const GameObject& g) {
-        const_cast<GameObject&>(g).scene_ = scene;
+    child->WalkTree(true, [&](GameObject& g) {
+        g.scene_ = scene;
         return true;
     });
+    EngineState::UpdateHierarchyActive(*child);
+    ct->InvalidateWorld(true);
     ct->Changed();
 }
 
 bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    ENGINE_MAIN_THREAD_ONLY("Transform::SetParent");
     GameObject* go = gameObject();
     if (newParent == parent_) return true;
     if (newParent && newParent->IsChildOf(this)) {
@@ -216,6 +243,8 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             Scene* scene = go->scene() ? go->scene() : EngineState::Get().EnsureActiveScene();
             scene->roots_.push_back(self);
         }
+        EngineState::UpdateHierarchyActive(*go);
+        InvalidateWorld(true);
         Changed();
     }
     if (worldPositionStays) {

@@ -22,17 +22,17 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vector3& p) {
         localPosition_ = p;
-        Changed();
+        Moved();
     }
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(const Quaternion& q) {
         localRotation_ = q.normalized();
-        Changed();
+        Moved();
     }
     Vector3 localScale() const { return localScale_; }
     void setLocalScale(const Vector3& s) {
         localScale_ = s;
-        Changed();
+        Moved();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(const Vector3& e) { setLocalRotation(Quaternion::Euler(e)); }
@@ -51,10 +51,16 @@ public:
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
 
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
-    Vector3 TransformPoint(const Vector3& p) const;
-    Vector3 InverseTransformPoint(const Vector3& p) const;
+    // World placement is cached and rebuilt on the first read after a change of this transform,
+    // of an ancestor or of the parent.
+    const glm::mat4& localToWorldMatrix() const { return World(); }
+    const glm::mat4& worldToLocalMatrix() const {
+        const glm::mat4& world = World();
+        if (inverseDirty_) RebuildInverse(world);
+        return worldToLocal_;
+    }
+    Vector3 TransformPoint(const Vector3& p) const { return MulPoint(World(), p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return MulPoint(worldToLocalMatrix(), p); }
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
     Vector3 TransformVector(const Vector3& v) const;
@@ -104,6 +110,40 @@ private:
     Transform* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     uint32_t version_ = 0;
+
+    // World cache. Invariant: a clean transform has clean ancestors, so a dirty one has dirty
+    // descendants and marking can stop at the first dirty one.
+    mutable glm::mat4 localToWorld_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 lossyScale_{1, 1, 1};
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+
+    void Moved() {
+        if (!worldDirty_) InvalidateWorld();
+        Changed();
+    }
+    // Marks this transform and its descendants for a rebuild (all of them when forced: after a
+    // parent change the old state says nothing).
+    void InvalidateWorld(bool force = false);
+    void RebuildWorld() const;
+    void RebuildInverse(const glm::mat4& world) const;
+    // m * (p, 1), summed in the order glm's own product uses
+    static Vector3 MulPoint(const glm::mat4& m, const Vector3& p) {
+        return Vector3((m[0][0] * p.x + m[1][0] * p.y) + (m[2][0] * p.z + m[3][0]),
+                       (m[0][1] * p.x + m[1][1] * p.y) + (m[2][1] * p.z + m[3][1]),
+                       (m[0][2] * p.x + m[1][2] * p.y) + (m[2][2] * p.z + m[3][2]));
+    }
+    const glm::mat4& World() const {
+        if (worldDirty_) RebuildWorld();
+        return localToWorld_;
+    }
+    // Cut loose from a parent being destroyed.
+    void Detached() {
+        parent_ = nullptr;
+        InvalidateWorld(true);
+    }
 
     // Takes the child over from wherever it lives now (scene roots or another parent).
     void AdoptChild(std::shared_ptr<GameObject> child, int index = -1);

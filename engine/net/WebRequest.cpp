@@ -194,9 +194,7 @@ struct ClientState {
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<WebRequest>> running;  // handles in the multi
     std::vector<std::shared_ptr<WebRequest>> finished; // done, callback not yet delivered
-    HookId hook = 0;
-    // Held by the hook's function: expires when Engine::Reset drops the hook.
-    std::weak_ptr<int> hookAlive;
+    FrameHook hook;
     int waitMs = 0;
 
     std::vector<CURL*> attached; // the easy handles of `running`
@@ -229,11 +227,7 @@ ClientState& State() {
 
 // Also after Engine::Reset, which drops every hook.
 void EnsureHook() {
-    auto& s = State();
-    if (s.hook && !s.hookAlive.expired()) return;
-    auto token = std::make_shared<int>(0);
-    s.hookAlive = token;
-    s.hook = Engine::AddHook(FramePhase::Input, [token] { WebClient::Pump(); });
+    State().hook.Ensure(FramePhase::Input, [] { WebClient::Pump(); });
 }
 
 } // namespace
@@ -294,10 +288,7 @@ void WebClient::Pump() {
         }
     }
 
-    if (s.running.empty() && s.finished.empty() && s.hook) {
-        Engine::RemoveHook(s.hook);
-        s.hook = 0;
-    }
+    if (s.running.empty() && s.finished.empty()) s.hook.Remove();
 }
 
 void WebRequest::Impl::Finish(CURLcode code) {

@@ -61,7 +61,6 @@ struct SchedulerState {
     std::unordered_map<std::string, ScheduleRecord> scheduleMap;
     float refreshScheduleMapTimer = 0.0f;
     engine::Ref<PerFrameCallbacker> instance;
-    std::mutex instanceLock;
     AutoSaveValue<double> totalPlayedTime{PerFrameCallbacker::kTotalPlayedTimeKey, 0.0};
     int64_t lastStopwatchElapse = 0;
     float stopwatchRefreshTimer = 0.0f;
@@ -207,10 +206,10 @@ void UnscheduleHelper(engine::Component* owner, const std::string& key) {
 
 // ---- component ---------------------------------------------------------------------------------
 
+// Main thread only, like every engine object: no lock could make creating a scene object safe
+// from another thread (the engine's developer-build check names the call).
 PerFrameCallbacker* PerFrameCallbacker::Instance() {
     auto& s = S();
-    if (auto* existing = s.instance.get()) return existing;
-    std::lock_guard lock(s.instanceLock);
     if (auto* existing = s.instance.get()) return existing;
     auto* go = engine::GameObject::Create(kInstanceName);
     engine::Object::DontDestroyOnLoad(go);
@@ -228,18 +227,14 @@ void PerFrameCallbacker::Start() {
     RefreshGameStopWatchPauseStatus();
     // The played time grows every pass; it is written on its own schedule, not on each change.
     S().totalPlayedTime.isAutoSave = false;
-    if (hookId_ < 0) {
-        engine::Ref<PerFrameCallbacker> self(this);
-        hookId_ = engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [self] {
-            if (auto* callbacker = self.get(); callbacker && callbacker->isActiveAndEnabled())
-                callbacker->EndOfFramePass();
-        });
-    }
+    engine::Ref<PerFrameCallbacker> self(this);
+    hook_.Ensure(engine::FramePhase::EndOfFrame, [self] {
+        if (auto* callbacker = self.get(); callbacker && callbacker->isActiveAndEnabled()) callbacker->EndOfFramePass();
+    });
 }
 
 void PerFrameCallbacker::OnDestroy() {
-    if (hookId_ >= 0) engine::Engine::RemoveHook(hookId_);
-    hookId_ = -1;
+    hook_.Remove();
     S().onApplicationExitEvent.Invoke("PerFrameCallbacker: OnApplicationExitEvent");
 }
 

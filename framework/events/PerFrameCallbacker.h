@@ -135,7 +135,7 @@ public:
     static void Describe(engine::ComponentTypeInfo& info);
 
 private:
-    engine::HookId hookId_ = -1;
+    engine::FrameHook hook_;
 };
 
 } // namespace Vrel

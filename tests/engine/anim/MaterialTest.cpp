@@ -26,11 +26,13 @@ void WriteResource(const std::string& relativePath, const std::string& text) {
 TEST(MaterialTest, FileFormRejectsBadMembersAndLeavesTheTargetAlone) {
     const std::pair<const char*, const char*> bad[] = {
         {"[1, 2]", "not a JSON object"},
-        {R"({"name": 3})", "\"name\""},
-        {R"({"properties": [1]})", "\"properties\""},
-        {R"({"properties": {"_Tint": [1, 2]}})", "\"_Tint\""},
-        {R"({"properties": {"_Tint": "#12"}})", "\"_Tint\""},
-        {R"({"properties": {"_On": true}})", "\"_On\""},
+        {R"({"name": 3})", "name"},
+        {R"({"shader": [1]})", "shader"},
+        {R"({"properties": [1]})", "properties"},
+        {R"({"properties": {"_Tint": [1, 2]}})", "_Tint"},
+        {R"({"properties": {"_Tint": [1, "x", 2]}})", "_Tint"},
+        {R"({"properties": {"_Tint": "#12"}})", "_Tint"},
+        {R"({"properties": {"_On": true}})", "_On"},
     };
     for (const auto& [text, named] : bad) {
         Material target("kept");
@@ -79,4 +81,17 @@ TEST(MaterialTest, LoadReadsOnceCodeWinsAndABadFileIsLogged) {
 
     Material::Register("Mat/Glow", [] { return std::make_shared<Material>("CodeGlow"); });
     EXPECT_EQ(Material::Load("Mat/Glow")->name(), "CodeGlow");
+}
+
+TEST(MaterialTest, TheShippedMaterialsRead) {
+    engine::Application::SetDataPath(std::string(ARPG_SOURCE_DIR) + "/assets");
+    auto grey = Material::Load("UI/Material/ImageGreyShader");
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->shader(), "UI/Grey");
+    EXPECT_FLOAT_EQ(grey->GetFloat("_GreyAmount"), 1.0f);
+    EXPECT_EQ(grey->GetColor("_Color"), Color(1, 1, 1, 1));
+    auto dim = Material::Load("UI/Material/ImageGreyShader 1");
+    ASSERT_TRUE(dim);
+    EXPECT_EQ(dim->name(), "ImageGreyShader 1");
+    EXPECT_FLOAT_EQ(dim->GetFloat("_Brightness"), 0.8f);
 }

@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "tests/engine/core/LifeCycleFixture.h"
 #include "tests/support/TestEnv.h"
 
 using namespace engine;
 
 namespace {
-std::vector<std::string> g_log;
+std::vector<std::string>& g_log = arpg::test::LifeLog();
 
 class Recorder : public Component {
 public:
@@ -32,14 +38,7 @@ public:
     void Update() override { throw std::runtime_error("boom"); }
 };
 
-class LifeCycleTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::Reset();
-        g_log.clear();
-        Time::setFixedDeltaTime(0.02f);
-    }
-};
+using LifeCycleTest = arpg::test::LifeCycleFixture;
 } // namespace
 
 TEST_F(LifeCycleTest, OneFrameRunsThePhasesInOrder) {
@@ -268,3 +267,212 @@ TEST_F(LifeCycleTest, FindByNamePathAndTag) {
     EXPECT_EQ(root->GetComponentInChildren<Talker>(), leaf->GetComponent<Talker>());
     EXPECT_EQ(leaf->GetComponentInParent<Transform>(), leaf->transform());
 }
+
+namespace {
+// Deactivates its own object while waking: it must not be enabled afterwards.
+class HideOnAwake : public Component {
+public:
+    void Awake() override {
+        g_log.push_back("Awake");
+        gameObject()->SetActive(false);
+    }
+    void OnEnable() override { g_log.push_back("OnEnable"); }
+    void OnDisable() override { g_log.push_back("OnDisable"); }
+};
+
+// Destroys its own object again from inside OnDestroy.
+class DestroyAgainOnDestroy : public Component {
+public:
+    void OnDestroy() override {
+        g_log.push_back(name() + ".OnDestroy");
+        if (g_log.size() > 8) return; // stop a runaway recursion so the test can fail, not overflow
+        Object::DestroyImmediate(gameObject());
+    }
+};
+
+// Destroys its object during its own Update and then looks at it.
+class SelfDestroyInUpdate : public Component {
+public:
+    bool sawNullObject = false;
+    std::string nameAfter = "unset";
+    void Update() override {
+        Object::DestroyImmediate(gameObject());
+        sawNullObject = gameObject() == nullptr;
+        nameAfter = name();
+    }
+};
+
+struct KillSelfInAwake : Component {
+    void Awake() override { Object::DestroyImmediate(gameObject()); }
+};
+} // namespace
+
+TEST_F(LifeCycleTest, SetActiveFalseInAwakeSkipsOnEnable) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<HideOnAwake>();
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Awake"}));
+    g_log.clear();
+    go->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"OnEnable"}));
+}
+
+TEST_F(LifeCycleTest, DestroyImmediateInsideOnDestroyRunsOnDestroyOnce) {
+    auto* parent = GameObject::Create("p");
+    parent->AddComponent<DestroyAgainOnDestroy>();
+    auto* child = parent->AddChild("c");
+    child->AddComponent<DestroyAgainOnDestroy>();
+    Object::DestroyImmediate(parent);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDestroy", "p.OnDestroy"}));
+    EXPECT_TRUE(SceneManager::GetActiveScene()->GetRootGameObjects().empty());
+}
+
+TEST_F(LifeCycleTest, ChildDestroyingItsParentInOnDestroyRunsEachOnce) {
+    struct KillParent : Component {
+        void OnDestroy() override {
+            g_log.push_back(name() + ".OnDestroy");
+            if (g_log.size() > 8) return;
+            if (auto* p = gameObject()->parentObject()) Object::DestroyImmediate(p);
+        }
+    };
+    auto* parent = GameObject::Create("p");
+    parent->AddComponent<KillParent>();
+    auto* child = parent->AddChild("c");
+    child->AddComponent<KillParent>();
+    Object::DestroyImmediate(child);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDestroy", "p.OnDestroy"}));
+}
+
+TEST_F(LifeCycleTest, DestroyedComponentNoLongerPointsAtItsObject) {
+    auto* go = GameObject::Create("a");
+    auto* c = go->AddComponent<SelfDestroyInUpdate>();
+    // keep the component itself alive past its object, as a caller holding it would
+    auto keep = std::static_pointer_cast<Component>(c->shared_from_this());
+    Engine::Tick(0.02f);
+    EXPECT_TRUE(c->IsDestroyed());
+    EXPECT_TRUE(c->sawNullObject);
+    EXPECT_EQ(c->nameAfter, "");
+}
+
+TEST_F(LifeCycleTest, AwakeThatDestroysItsObjectGivesNullNotAFreedPointer) {
+    auto* a = GameObject::Create("a");
+    EXPECT_EQ(a->AddComponent<KillSelfInAwake>(), nullptr);
+    auto tmpl = GameObject::CreateTemplate("K");
+    ASSERT_NE(tmpl->AddComponent<KillSelfInAwake>(), nullptr); // templates do not wake
+    EXPECT_EQ(Instantiate(tmpl.get()), nullptr);
+    EXPECT_TRUE(SceneManager::GetActiveScene()->GetRootGameObjects().empty());
+    Engine::Tick(0.02f);
+}
+
+namespace {
+// Counts its fixed steps and, in Update, destroys a victim and makes a newcomer.
+class Stepper : public Component {
+public:
+    long long fixedSteps = 0;
+    void FixedUpdate() override { ++fixedSteps; }
+};
+
+class Spawner : public Component {
+public:
+    Ref<GameObject> victim;
+    bool spawned = false;
+    void Update() override {
+        g_log.push_back("spawner.Update");
+        if (victim) Object::DestroyImmediate(victim.get());
+        if (!spawned) {
+            spawned = true;
+            GameObject::Create("new")->AddComponent<Recorder>()->id = "new";
+        }
+    }
+};
+} // namespace
+
+TEST_F(LifeCycleTest, AnHourOfSixtiethFramesGivesTheExactFixedStepCount) {
+    Time::setFixedDeltaTime(1.0f / 60.0f);
+    auto* s = GameObject::Create("a")->AddComponent<Stepper>();
+    const int frames = 60 * 60 * 60;
+    for (int i = 0; i < frames; ++i) Engine::Tick(1.0f / 60.0f);
+    EXPECT_EQ(s->fixedSteps, frames);
+    EXPECT_NEAR(Time::timeAsDouble(), 3600.0, 1e-3);
+}
+
+TEST_F(LifeCycleTest, ComponentsDestroyedOrAddedDuringUpdate) {
+    auto* spawner = GameObject::Create("s")->AddComponent<Spawner>();
+    auto* victim = GameObject::Create("v");
+    victim->AddComponent<Recorder>()->id = "victim";
+    spawner->victim = victim;
+    Time::setFixedDeltaTime(1.0f); // keep fixed steps out of the record
+    g_log.clear();
+    Engine::Tick(0.02f);
+    // the victim, later in the list, is gone before its turn; the newcomer (named after its Awake)
+    // waits for the next frame
+    EXPECT_EQ(g_log, (std::vector<std::string>{"victim.Start", "spawner.Update", "victim.OnDisable", "victim.OnDestroy",
+                                               "r.Awake", "r.OnEnable"}));
+    g_log.clear();
+    Engine::Tick(0.02f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"new.Start", "spawner.Update", "new.Update", "new.LateUpdate"}));
+}
+
+TEST_F(LifeCycleTest, MovingUnderAnInactiveParentDisablesAndBackEnables) {
+    auto* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    Engine::Tick(0.02f);
+    g_log.clear();
+    go->transform()->SetParent(hidden->transform());
+    EXPECT_FALSE(go->activeInHierarchy());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.OnDisable"}));
+    Engine::Tick(0.02f);
+    EXPECT_EQ(g_log.size(), 1u); // no updates under an inactive parent
+    hidden->SetActive(true);
+    EXPECT_TRUE(go->activeInHierarchy());
+    EXPECT_EQ(g_log.back(), "r.OnEnable");
+}
+
+namespace {
+struct ThrowsInt : Component {
+    void Update() override { throw 7; }
+};
+} // namespace
+
+TEST_F(LifeCycleTest, WhateverGameCodeThrowsIsLoggedWithItsPlaceAndTheFrameGoesOn) {
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Exception) lines.emplace_back(line);
+    });
+    GameObject::Create("bad")->AddComponent<ThrowsInt>();
+    GameObject::Create("good")->AddComponent<Recorder>();
+    Engine::AddHook(FramePhase::PostUpdate, [] { throw 1; });
+    Engine::PostToMainThread([] { throw std::string("text"); });
+    SceneManager::Register("Broken", [](Scene&) { throw 2.5; });
+    Engine::Tick(0.02f);
+    SceneManager::LoadScene("Broken");
+    Log::RemoveSink(sink);
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "r.LateUpdate"), g_log.end());
+    const char* places[] = {"main-thread action", "Update of ThrowsInt on 'bad'", "frame hook",
+                            "scene builder 'Broken'"};
+    for (const char* place : places)
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(place) != std::string::npos; }),
+                  1)
+            << place;
+}
+
+#ifdef ARPG_DEVELOPER_BUILD
+TEST_F(LifeCycleTest, ChangingTheTreeOffTheMainThreadIsNamed) {
+    std::vector<std::string> errors;
+    std::mutex m;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+        std::lock_guard lock(m);
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    auto* go = GameObject::Create("a");
+    EXPECT_TRUE(errors.empty());
+    std::thread([&] { go->SetActive(false); }).join();
+    Log::RemoveSink(sink);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("GameObject::SetActive"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("main thread"), std::string::npos) << errors[0];
+}
+#endif

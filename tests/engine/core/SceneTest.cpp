@@ -117,3 +117,67 @@ TEST(PlayerSettingsTest, ADamagedFileStartsFromDefaults) {
     PlayerSettings::Reload();
     EXPECT_EQ(PlayerSettings::GetInt("a", 7), 7);
 }
+
+TEST_F(SceneTest, LoadSceneFromSceneLoadedHandlerIsSafe) {
+    SceneManager::Register("Boot", [](Scene&) { GameObject::Create("bootObj"); });
+    SceneManager::Register("Main", [](Scene&) { GameObject::Create("mainObj"); });
+    std::vector<std::string> loaded;
+    int h1 = SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode) {
+        loaded.push_back(s.name());
+        if (s.name() == "Boot") SceneManager::LoadScene("Main");
+    });
+    // a second handler sees the scene it is given, whatever the first one did
+    int h2 = SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode) { loaded.push_back("2:" + s.name()); });
+    SceneManager::LoadScene("Boot");
+    SceneManager::RemoveSceneLoaded(h1);
+    SceneManager::RemoveSceneLoaded(h2);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Boot", "2:Boot", "Main", "2:Main"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Main");
+    EXPECT_NE(GameObject::Find("mainObj"), nullptr);
+    EXPECT_EQ(GameObject::Find("bootObj"), nullptr);
+}
+
+TEST_F(SceneTest, LoadSceneFromSceneBuilderIsSafe) {
+    SceneManager::Register("Main", [](Scene&) { GameObject::Create("mainObj"); });
+    SceneManager::Register("Redirect", [](Scene&) {
+        GameObject::Create("redirectObj");
+        SceneManager::LoadScene("Main");
+    });
+    std::vector<std::string> loaded;
+    int h = SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
+    SceneManager::LoadScene("Redirect");
+    SceneManager::RemoveSceneLoaded(h);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Redirect", "Main"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Main");
+    EXPECT_NE(GameObject::Find("mainObj"), nullptr);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+namespace {
+struct UnloadOnDestroy : Component {
+    std::string scene;
+    void OnDestroy() override { SceneManager::UnloadScene(scene); }
+};
+} // namespace
+
+TEST_F(SceneTest, UnloadSceneFromOnDestroyDuringAnotherUnloadOrLoad) {
+    SceneManager::Register("A", [](Scene&) { GameObject::Create("a")->AddComponent<UnloadOnDestroy>()->scene = "B"; });
+    SceneManager::Register("B", [](Scene&) { GameObject::Create("b")->AddComponent<UnloadOnDestroy>()->scene = "B"; });
+    SceneManager::Register("C", [](Scene&) { GameObject::Create("c"); });
+    SceneManager::Register("D", [](Scene&) { GameObject::Create("d"); });
+    SceneManager::LoadScene("D");
+    SceneManager::LoadScene("B", LoadSceneMode::Additive);
+    SceneManager::LoadScene("A", LoadSceneMode::Additive);
+    SceneManager::LoadScene("C", LoadSceneMode::Additive);
+    // unloading A unloads B (earlier in the list) from a callback: C and D must stay
+    EXPECT_TRUE(SceneManager::UnloadScene("A"));
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_NE(SceneManager::GetSceneByName("C"), nullptr);
+    EXPECT_NE(SceneManager::GetSceneByName("D"), nullptr);
+    // a single load whose teardown unloads a scene (B's object unloads B itself)
+    SceneManager::LoadScene("B", LoadSceneMode::Additive);
+    SceneManager::LoadScene("A", LoadSceneMode::Additive);
+    SceneManager::LoadScene("C");
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "C");
+}

@@ -151,3 +151,26 @@ TEST_F(TemplateTest, ResourcesLoadByExtensionlessPath) {
     ASSERT_TRUE(Resources::LoadJson("table/table_item", j));
     EXPECT_EQ(Resources::LoadBytes("table/none"), std::nullopt);
 }
+
+TEST_F(TemplateTest, DeeplyNestedJsonTemplateIsRefusedNotACrash) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+        text += "{}";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text;
+    };
+    FileSystem::WriteText(assets_ + "/Deep.prefab", nested(100000));
+    FileSystem::WriteText(assets_ + "/Tall.prefab", nested(30));
+    EXPECT_EQ(Resources::Load("Deep"), nullptr);
+    EXPECT_NE(Resources::Load("Tall"), nullptr);
+}
+
+// No code in this test names the engine's Text type: the template alone does.
+TEST_F(TemplateTest, AJsonTemplateNamesAnyEngineTypeBeforeCodeUsedIt) {
+    FileSystem::WriteText(assets_ + "/Label.prefab",
+                          R"({"name": "Label", "components": [{"type": "Text", "fields": {}}]})");
+    GameObject* label = Resources::Load("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->GetComponent("Text"), nullptr);
+}

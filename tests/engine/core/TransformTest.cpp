@@ -93,3 +93,27 @@ TEST(TransformTest, ATemplateChildCannotLeaveItsTemplate) {
     auto* live = GameObject::Create("live");
     EXPECT_FALSE(child->transform()->SetParent(live->transform())); // no template/scene mix
 }
+
+TEST(TransformTest, CachedWorldPlacementFollowsAncestorsAndParentChanges) {
+    auto* root = GameObject::Create("root");
+    auto* mid = root->AddChild("mid");
+    auto* leaf = mid->AddChild("leaf");
+    leaf->transform()->setLocalPosition({0, 0, 1});
+    ExpectNear(leaf->transform()->position(), {0, 0, 1}); // cached from here on
+    root->transform()->setLocalPosition({5, 0, 0});
+    ExpectNear(leaf->transform()->position(), {5, 0, 1});
+    mid->transform()->setLocalScale({2, 2, 2});
+    ExpectNear(leaf->transform()->position(), {5, 0, 2});
+    ExpectNear(leaf->transform()->InverseTransformPoint({5, 0, 2}), {0, 0, 0});
+    root->transform()->setLocalRotation(Quaternion::Euler(0, 90, 0));
+    ExpectNear(leaf->transform()->position(), {7, 0, 0});
+    ExpectNear(leaf->transform()->forward(), {1, 0, 0});
+    // a new parent, keeping the local placement
+    auto* other = GameObject::Create("other");
+    other->transform()->setLocalPosition({0, 3, 0});
+    leaf->transform()->SetParent(other->transform(), false);
+    ExpectNear(leaf->transform()->position(), {0, 3, 1});
+    ExpectNear(leaf->transform()->lossyScale(), {1, 1, 1});
+    leaf->transform()->SetParent(nullptr, false);
+    ExpectNear(leaf->transform()->position(), {0, 0, 1});
+}

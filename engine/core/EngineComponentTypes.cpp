@@ -1,0 +1,14 @@
+// Every component type of the engine layer, registered before the first lookup by name so that a
+// JSON template can name any of them. A new engine component type is added here.
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterEngineComponentTypes() {
+    ComponentRegistry::Ensure<Transform>();
+    ComponentRegistry::Ensure<Text>();
+}
+
+} // namespace engine

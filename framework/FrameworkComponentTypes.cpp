@@ -1,0 +1,17 @@
+#include "framework/FrameworkComponentTypes.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "framework/events/PerFrameCallbacker.h"
+#include "framework/text/LauguageMgr.h"
+#include "framework/tools/FixedMainLoop.h"
+
+namespace Vrel {
+
+// A new framework component type is added here.
+void RegisterFrameworkComponentTypes() {
+    engine::ComponentRegistry::Ensure<PerFrameCallbacker>();
+    engine::ComponentRegistry::Ensure<LauguageMgr>();
+    engine::ComponentRegistry::Ensure<FixedMainLoop>();
+}
+
+} // namespace Vrel
