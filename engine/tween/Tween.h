@@ -132,15 +132,16 @@ protected:
     virtual bool Startup() { return true; }
     // Shows the state at eased progress (0..1) of loop `loopIndex`.
     virtual void Render(int loopIndex, float eased, bool backwards) = 0;
-    // Called by a sequence when its children must drop back to their start without callbacks.
-    virtual void ResetNested() {}
+    // Back to the start value without callbacks (restarts, a sequence's restart loops).
+    virtual void ResetToStart();
     virtual void OnKilled() {}
     // When the loop duration depends on the start values (speed-based tweens).
     void SetLoopDuration(float d) { duration_ = d; }
 
     bool TargetGone() const;
-    // Moves to a total position, firing loop and completion callbacks; false when killed.
-    bool GotoFull(float position, bool fromUpdate, bool quiet = false);
+    // Moves to a total position, firing loop and completion callbacks (none when quiet); false
+    // when the tween was killed on the way.
+    bool GotoFullAt(double position, bool quiet);
     bool EnsureStarted();
     float EasedAt(float t) const;
     void Fire(const TweenCallback& fn, const char* what);
@@ -149,7 +150,7 @@ protected:
     float duration_ = 0;
     float delay_ = 0;
     float delayElapsed_ = 0;
-    float position_ = 0; // played time, loops included
+    double position_ = 0; // played time, loops included (double: infinite loops run for hours)
     float timeScale_ = 1;
     int loops_ = 1;
     int completedLoops_ = 0;
@@ -168,6 +169,7 @@ protected:
     bool complete_ = false;
     bool killed_ = false;
     bool registered_ = false;
+    bool quiet_ = false; // rendering without callbacks
     bool hasIntId_ = false;
     bool hasStringId_ = false;
     int intId_ = 0;
@@ -175,6 +177,7 @@ protected:
     const void* targetKey_ = nullptr;
     std::weak_ptr<Object> target_;
     Sequence* parent_ = nullptr;
+    float speed_ = 0; // speed-based: units per second, the duration follows at the start
     TweenCallback onStart_, onPlay_, onPause_, onUpdate_, onStepComplete_, onComplete_, onKill_;
 };
 
@@ -319,7 +322,7 @@ private:
     void MoveHead(float from, float to);
     bool Startup() override;
     void Render(int loopIndex, float eased, bool backwards) override;
-    void ResetNested() override;
+    void ResetToStart() override;
     void OnKilled() override;
 
     std::vector<Item> items_; // by start time; equal starts keep insertion order
@@ -339,8 +342,6 @@ struct TweenSettings {
     LoopType defaultLoopType = LoopType::Restart;
     // Kill every tween (without completing) when a single-mode scene load begins.
     bool killAllOnSceneLoad = false;
-    // Seeds the shakes' stream (engine::Random::Cosmetic() is drawn when 0).
-    uint64_t shakeSeed = 0;
 };
 
 // Creation and control of tweens. Creating a tween starts it (in the next tween update of its
@@ -397,7 +398,7 @@ public:
                                              float elasticity = 1.0f);
     // Shake: `vibrato` random jolts a second of up to `strength`, each turned from the opposite of
     // the last by up to `randomness` degrees, fading out when fadeOut, ending where it began.
-    // Directions come from a seeded cosmetic stream.
+    // Directions come from the engine's cosmetic random stream.
     static TweenerPtr<Vector3> ShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
                                              float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
     static TweenerPtr<Vector3> ShakeRotation(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
