@@ -130,11 +130,11 @@ float EaseValue(Ease ease, float t, float param, float period) {
 
 namespace {
 constexpr const char* kNames[] = {
-    "Unset",      "Linear",     "InSine",       "OutSine",   "InOutSine",  "InQuad",     "OutQuad",
-    "InOutQuad",  "InCubic",    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",   "InOutQuart",
-    "InQuint",    "OutQuint",   "InOutQuint",   "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",
-    "OutCirc",    "InOutCirc",  "InElastic",    "OutElastic", "InOutElastic", "InBack",  "OutBack",
-    "InOutBack",  "InBounce",   "OutBounce",    "InOutBounce", "Custom",
+    "Unset",     "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",
+    "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart",
+    "InQuint",   "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",
+    "OutCirc",   "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",
+    "InOutBack", "InBounce",  "OutBounce",  "InOutBounce", "Custom",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Ease::Custom) + 1);
 } // namespace

@@ -58,8 +58,8 @@ void Sequence::Place(float at, const TweenPtr& t, TweenCallback fn) {
     item.tween = t;
     item.fn = std::move(fn);
     duration_ = std::max(duration_, item.end);
-    auto pos = std::upper_bound(items_.begin(), items_.end(), item.start,
-                                [](float s, const Item& i) { return s < i.start; });
+    auto pos =
+        std::upper_bound(items_.begin(), items_.end(), item.start, [](float s, const Item& i) { return s < i.start; });
     items_.insert(pos, std::move(item));
     lastStart_ = at;
 }

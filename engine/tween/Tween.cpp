@@ -227,6 +227,12 @@ bool Tween::EnsureStarted() {
     return !killed_;
 }
 
+namespace {
+// Frame times add up in float steps (three 0.1 s frames fall short of 0.3 s by a few
+// nanoseconds); a position this close to a loop's end counts as there.
+constexpr double kTimeSlack = 1e-6;
+} // namespace
+
 bool Tween::GotoFullAt(double pos, bool quiet) {
     if (killed_) return false;
     if (TargetGone()) {
@@ -245,14 +251,14 @@ bool Tween::GotoFullAt(double pos, bool quiet) {
         loopIndex = infinite ? 0 : loops - 1;
         reachedEnd = true;
         pos = 0;
-    } else if (!infinite && pos >= d * loops) {
+    } else if (!infinite && pos >= d * loops - kTimeSlack) {
         pos = d * loops;
         loopIndex = loops - 1;
         inLoop = d;
         reachedEnd = true;
     } else {
-        loopIndex = static_cast<int>(std::min(std::floor(pos / d), 2.0e9));
-        inLoop = pos - d * loopIndex;
+        loopIndex = static_cast<int>(std::min(std::floor((pos + kTimeSlack) / d), 2.0e9));
+        inLoop = std::max(0.0, pos - d * loopIndex);
     }
     const int prevCompleted = completedLoops_;
     const bool wasComplete = complete_;
@@ -407,8 +413,7 @@ Quaternion SlerpUnclamped(const Quaternion& a, Quaternion b, float t) {
 
 // ---- Tweener<T> -----------------------------------------------------------------------------------
 
-template <class T>
-Tweener<T>::Tweener(Getter getter, Setter setter, const T& endValue, float duration)
+template <class T> Tweener<T>::Tweener(Getter getter, Setter setter, const T& endValue, float duration)
     : getter_(std::move(getter)), setter_(std::move(setter)), end_(endValue) {
     duration_ = std::isfinite(duration) && duration > 0 ? duration : 0;
 }

@@ -351,9 +351,8 @@ public:
     static TweenSettings& Settings();
 
     // ---- generic --------------------------------------------------------------------------------
-    template <class T>
-    static TweenerPtr<T> To(typename Tweener<T>::Getter getter, typename Tweener<T>::Setter setter, const T& endValue,
-                            float duration) {
+    template <class T> static TweenerPtr<T> To(typename Tweener<T>::Getter getter, typename Tweener<T>::Setter setter,
+                                               const T& endValue, float duration) {
         auto t = std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), endValue, duration);
         Register(t);
         return t;

@@ -28,9 +28,8 @@ void TweenRunner::EnsureHooks() {
     auto token = std::make_shared<int>(0);
     hookToken = token;
     hadHooks = true;
-    Engine::AddHook(FramePhase::FixedStep, [token] {
-        Tweens::Update(UpdateType::Fixed, Time::fixedDeltaTime(), Time::fixedDeltaTime());
-    });
+    Engine::AddHook(FramePhase::FixedStep,
+                    [token] { Tweens::Update(UpdateType::Fixed, Time::fixedDeltaTime(), Time::fixedDeltaTime()); });
     Engine::AddHook(FramePhase::PostUpdate,
                     [token] { Tweens::Update(UpdateType::Normal, Time::deltaTime(), Time::unscaledDeltaTime()); });
     // after every LateUpdate, before the framework's end-of-frame pass
@@ -129,11 +128,9 @@ Vector3 RandomUnit(Random& r) {
 
 class ShakeTween : public Tweener<Vector3> {
 public:
-    ShakeTween(Getter g, Setter s, float duration, const Vector3& strength, int vibrato, float randomness,
-               bool fadeOut)
+    ShakeTween(Getter g, Setter s, float duration, const Vector3& strength, int vibrato, float randomness, bool fadeOut)
         : Tweener<Vector3>(std::move(g), std::move(s), Vector3::zero(), duration), strength_(strength),
-          jolts_(SwingCount(vibrato, duration)), randomness_(std::clamp(randomness, 0.0f, 180.0f)),
-          fadeOut_(fadeOut) {
+          jolts_(SwingCount(vibrato, duration)), randomness_(std::clamp(randomness, 0.0f, 180.0f)), fadeOut_(fadeOut) {
         ease_ = Ease::Linear;
     }
 
@@ -152,7 +149,8 @@ protected:
                 Vector3 axis = Vector3::Cross(back, RandomUnit(r));
                 if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(back, Vector3::up());
                 if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::right();
-                dir = (Quaternion::AngleAxis(r.Range(-randomness_, randomness_), axis.normalized()) * back).normalized();
+                dir =
+                    (Quaternion::AngleAxis(r.Range(-randomness_, randomness_), axis.normalized()) * back).normalized();
             }
             float fade = fadeOut_ ? 1.0f - static_cast<float>(i) / static_cast<float>(jolts_) : 1.0f;
             points_[static_cast<size_t>(i)] = start_ + Vector3::Scale(dir, strength_) * fade;
@@ -226,14 +224,13 @@ SequencePtr Tweens::NewSequence() { return Make<Sequence>(); }
 namespace {
 
 template <int Axis> TweenerPtr<float> AxisMove(Transform* tr, float to, float duration, bool snapping, bool local) {
-    auto t = Tweens::To<float>(
-        [tr, local] { return (local ? tr->localPosition() : tr->position())[Axis]; },
-        [tr, local](const float& v) {
-            Vector3 p = local ? tr->localPosition() : tr->position();
-            p[Axis] = v;
-            local ? tr->setLocalPosition(p) : tr->setPosition(p);
-        },
-        to, duration);
+    auto t = Tweens::To<float>([tr, local] { return (local ? tr->localPosition() : tr->position())[Axis]; },
+                               [tr, local](const float& v) {
+                                   Vector3 p = local ? tr->localPosition() : tr->position();
+                                   p[Axis] = v;
+                                   local ? tr->setLocalPosition(p) : tr->setPosition(p);
+                               },
+                               to, duration);
     t->SetSnapping(snapping);
     return Bound(tr, t, local ? "LocalMove" : "Move");
 }
@@ -254,19 +251,16 @@ TweenPtr EulerRotate(Transform* tr, const Vector3& to, float duration, RotateMod
         Quaternion q = Quaternion::Euler(to);
         return local ? Tweens::LocalRotate(tr, q, duration) : Tweens::Rotate(tr, q, duration);
     }
-    auto t = Tweens::To<Vector3>([tr, local] { return local ? tr->localEulerAngles() : tr->eulerAngles(); },
-                                 [tr, local](const Vector3& e) {
-                                     local ? tr->setLocalEulerAngles(e) : tr->setEulerAngles(e);
-                                 },
-                                 to, duration);
+    auto t = Tweens::To<Vector3>(
+        [tr, local] { return local ? tr->localEulerAngles() : tr->eulerAngles(); },
+        [tr, local](const Vector3& e) { local ? tr->setLocalEulerAngles(e) : tr->setEulerAngles(e); }, to, duration);
     return Bound(tr, t, "Rotate");
 }
 
 } // namespace
 
 TweenerPtr<Vector3> Tweens::Move(Transform* tr, const Vector3& to, float duration, bool snapping) {
-    auto t = To<Vector3>([tr] { return tr->position(); }, [tr](const Vector3& p) { tr->setPosition(p); }, to,
-                         duration);
+    auto t = To<Vector3>([tr] { return tr->position(); }, [tr](const Vector3& p) { tr->setPosition(p); }, to, duration);
     t->SetSnapping(snapping);
     return Bound(tr, t, "Move");
 }
@@ -275,8 +269,8 @@ TweenerPtr<float> Tweens::MoveY(Transform* t, float to, float d, bool s) { retur
 TweenerPtr<float> Tweens::MoveZ(Transform* t, float to, float d, bool s) { return AxisMove<2>(t, to, d, s, false); }
 
 TweenerPtr<Vector3> Tweens::LocalMove(Transform* tr, const Vector3& to, float duration, bool snapping) {
-    auto t = To<Vector3>([tr] { return tr->localPosition(); }, [tr](const Vector3& p) { tr->setLocalPosition(p); },
-                         to, duration);
+    auto t = To<Vector3>([tr] { return tr->localPosition(); }, [tr](const Vector3& p) { tr->setLocalPosition(p); }, to,
+                         duration);
     t->SetSnapping(snapping);
     return Bound(tr, t, "LocalMove");
 }
@@ -285,8 +279,8 @@ TweenerPtr<float> Tweens::LocalMoveY(Transform* t, float to, float d, bool s) { 
 TweenerPtr<float> Tweens::LocalMoveZ(Transform* t, float to, float d, bool s) { return AxisMove<2>(t, to, d, s, true); }
 
 TweenerPtr<Vector3> Tweens::Scale(Transform* tr, const Vector3& to, float duration) {
-    auto t = To<Vector3>([tr] { return tr->localScale(); }, [tr](const Vector3& s) { tr->setLocalScale(s); }, to,
-                         duration);
+    auto t =
+        To<Vector3>([tr] { return tr->localScale(); }, [tr](const Vector3& s) { tr->setLocalScale(s); }, to, duration);
     return Bound(tr, t, "Scale");
 }
 TweenerPtr<Vector3> Tweens::Scale(Transform* tr, float to, float duration) {
@@ -333,8 +327,8 @@ TweenerPtr<Vector3> Tweens::PunchPosition(Transform* tr, const Vector3& punch, f
 
 TweenerPtr<Vector3> Tweens::PunchScale(Transform* tr, const Vector3& punch, float duration, int vibrato,
                                        float elasticity) {
-    auto t = Punch([tr] { return tr->localScale(); }, [tr](const Vector3& s) { tr->setLocalScale(s); }, punch,
-                   duration, vibrato, elasticity);
+    auto t = Punch([tr] { return tr->localScale(); }, [tr](const Vector3& s) { tr->setLocalScale(s); }, punch, duration,
+                   vibrato, elasticity);
     return Bound(tr, t, "PunchScale");
 }
 
@@ -347,8 +341,8 @@ TweenerPtr<Vector3> Tweens::PunchRotation(Transform* tr, const Vector3& punch, f
 
 TweenerPtr<Vector3> Tweens::ShakePosition(Transform* tr, float duration, const Vector3& strength, int vibrato,
                                           float randomness, bool snapping, bool fadeOut) {
-    auto t = Shake([tr] { return tr->localPosition(); }, [tr](const Vector3& p) { tr->setLocalPosition(p); },
-                   duration, strength, vibrato, randomness, fadeOut);
+    auto t = Shake([tr] { return tr->localPosition(); }, [tr](const Vector3& p) { tr->setLocalPosition(p); }, duration,
+                   strength, vibrato, randomness, fadeOut);
     t->SetSnapping(snapping);
     return Bound(tr, t, "ShakePosition");
 }
@@ -389,39 +383,67 @@ auto Any() {
 int Tweens::Kill(const Object* target, bool c) {
     return target ? R().ForEach(ByTarget(target), [c](Tween& t) { t.Kill(c); }) : 0;
 }
-int Tweens::Kill(int id, bool c) { return R().ForEach(ById(id), [c](Tween& t) { t.Kill(c); }); }
-int Tweens::Kill(const std::string& id, bool c) { return R().ForEach(ByName(id), [c](Tween& t) { t.Kill(c); }); }
-int Tweens::KillAll(bool c) { return R().ForEach(Any(), [c](Tween& t) { t.Kill(c); }); }
+int Tweens::Kill(int id, bool c) {
+    return R().ForEach(ById(id), [c](Tween& t) { t.Kill(c); });
+}
+int Tweens::Kill(const std::string& id, bool c) {
+    return R().ForEach(ByName(id), [c](Tween& t) { t.Kill(c); });
+}
+int Tweens::KillAll(bool c) {
+    return R().ForEach(Any(), [c](Tween& t) { t.Kill(c); });
+}
 
 int Tweens::Complete(const Object* target) {
     return target ? R().ForEach(ByTarget(target), [](Tween& t) { t.Complete(); }) : 0;
 }
-int Tweens::Complete(int id) { return R().ForEach(ById(id), [](Tween& t) { t.Complete(); }); }
-int Tweens::Complete(const std::string& id) { return R().ForEach(ByName(id), [](Tween& t) { t.Complete(); }); }
-int Tweens::CompleteAll() { return R().ForEach(Any(), [](Tween& t) { t.Complete(); }); }
+int Tweens::Complete(int id) {
+    return R().ForEach(ById(id), [](Tween& t) { t.Complete(); });
+}
+int Tweens::Complete(const std::string& id) {
+    return R().ForEach(ByName(id), [](Tween& t) { t.Complete(); });
+}
+int Tweens::CompleteAll() {
+    return R().ForEach(Any(), [](Tween& t) { t.Complete(); });
+}
 
 int Tweens::Pause(const Object* target) {
     return target ? R().ForEach(ByTarget(target), [](Tween& t) { t.Pause(); }) : 0;
 }
-int Tweens::Pause(int id) { return R().ForEach(ById(id), [](Tween& t) { t.Pause(); }); }
-int Tweens::Pause(const std::string& id) { return R().ForEach(ByName(id), [](Tween& t) { t.Pause(); }); }
-int Tweens::PauseAll() { return R().ForEach(Any(), [](Tween& t) { t.Pause(); }); }
+int Tweens::Pause(int id) {
+    return R().ForEach(ById(id), [](Tween& t) { t.Pause(); });
+}
+int Tweens::Pause(const std::string& id) {
+    return R().ForEach(ByName(id), [](Tween& t) { t.Pause(); });
+}
+int Tweens::PauseAll() {
+    return R().ForEach(Any(), [](Tween& t) { t.Pause(); });
+}
 
 int Tweens::Play(const Object* target) {
     return target ? R().ForEach(ByTarget(target), [](Tween& t) { t.Play(); }) : 0;
 }
-int Tweens::Play(int id) { return R().ForEach(ById(id), [](Tween& t) { t.Play(); }); }
-int Tweens::Play(const std::string& id) { return R().ForEach(ByName(id), [](Tween& t) { t.Play(); }); }
-int Tweens::PlayAll() { return R().ForEach(Any(), [](Tween& t) { t.Play(); }); }
+int Tweens::Play(int id) {
+    return R().ForEach(ById(id), [](Tween& t) { t.Play(); });
+}
+int Tweens::Play(const std::string& id) {
+    return R().ForEach(ByName(id), [](Tween& t) { t.Play(); });
+}
+int Tweens::PlayAll() {
+    return R().ForEach(Any(), [](Tween& t) { t.Play(); });
+}
 
 int Tweens::Restart(const Object* target, bool d) {
     return target ? R().ForEach(ByTarget(target), [d](Tween& t) { t.Restart(d); }) : 0;
 }
-int Tweens::Restart(int id, bool d) { return R().ForEach(ById(id), [d](Tween& t) { t.Restart(d); }); }
+int Tweens::Restart(int id, bool d) {
+    return R().ForEach(ById(id), [d](Tween& t) { t.Restart(d); });
+}
 int Tweens::Restart(const std::string& id, bool d) {
     return R().ForEach(ByName(id), [d](Tween& t) { t.Restart(d); });
 }
-int Tweens::RestartAll(bool d) { return R().ForEach(Any(), [d](Tween& t) { t.Restart(d); }); }
+int Tweens::RestartAll(bool d) {
+    return R().ForEach(Any(), [d](Tween& t) { t.Restart(d); });
+}
 
 namespace {
 template <class Match> bool AnyLive(Match&& match, bool alsoPaused) {
