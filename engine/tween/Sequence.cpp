@@ -186,6 +186,7 @@ void Sequence::ResetToStart() {
     head_ = -1;
     headLoop_ = -1;
     position_ = 0;
+    loopEnd_ = -1;
     completedLoops_ = 0;
     complete_ = false;
 }

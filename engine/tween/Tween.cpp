@@ -29,7 +29,7 @@ Tween::~Tween() = default;
 
 Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
     if (ease == Ease::Unset) ease = TweenRunner::Get().settings.defaultEase;
-    if (ease == Ease::Custom && !curve_) ease = Ease::Linear;
+    if (ease == Ease::Custom && !(extras_ && extras_->curve)) ease = Ease::Linear;
     ease_ = ease;
     easeParam_ = overshootOrAmplitude;
     easePeriod_ = period;
@@ -37,8 +37,8 @@ Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
 }
 
 Tween& Tween::SetEase(EaseCurve curve) {
-    curve_ = std::move(curve);
-    ease_ = curve_ ? Ease::Custom : Ease::Linear;
+    ease_ = curve ? Ease::Custom : Ease::Linear;
+    X().curve = std::move(curve);
     return *this;
 }
 
@@ -94,7 +94,7 @@ Tween& Tween::SetId(int id) {
 
 Tween& Tween::SetId(std::string id) {
     hasStringId_ = true;
-    stringId_ = std::move(id);
+    X().stringId = std::move(id);
     return *this;
 }
 
@@ -128,31 +128,31 @@ Tween& Tween::SetTimeScale(float scale) {
 }
 
 Tween& Tween::OnStart(TweenCallback fn) {
-    onStart_ = std::move(fn);
+    X().onStart = std::move(fn);
     return *this;
 }
 Tween& Tween::OnPlay(TweenCallback fn) {
-    onPlay_ = std::move(fn);
+    X().onPlay = std::move(fn);
     return *this;
 }
 Tween& Tween::OnPause(TweenCallback fn) {
-    onPause_ = std::move(fn);
+    X().onPause = std::move(fn);
     return *this;
 }
 Tween& Tween::OnUpdate(TweenCallback fn) {
-    onUpdate_ = std::move(fn);
+    X().onUpdate = std::move(fn);
     return *this;
 }
 Tween& Tween::OnStepComplete(TweenCallback fn) {
-    onStepComplete_ = std::move(fn);
+    X().onStepComplete = std::move(fn);
     return *this;
 }
 Tween& Tween::OnComplete(TweenCallback fn) {
-    onComplete_ = std::move(fn);
+    X().onComplete = std::move(fn);
     return *this;
 }
 Tween& Tween::OnKill(TweenCallback fn) {
-    onKill_ = std::move(fn);
+    X().onKill = std::move(fn);
     return *this;
 }
 
@@ -181,6 +181,17 @@ float Tween::Elapsed(bool includeLoops) const {
 
 float Tween::ElapsedPercentage() const { return duration_ > 0 ? Elapsed(false) / duration_ : (complete_ ? 1 : 0); }
 
+Tween::Extras& Tween::X() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+bool Tween::HasId(const std::string& id) const { return hasStringId_ && extras_ && extras_->stringId == id; }
+
+void Tween::Fire(TweenCallback Extras::*which, const char* what) {
+    if (extras_ && !quiet_) Fire(extras_.get()->*which, what);
+}
+
 void Tween::Fire(const TweenCallback& fn, const char* what) {
     if (!fn || quiet_) return;
     // a copy: the callback may replace itself
@@ -202,14 +213,14 @@ void Tween::KillNow() {
     OnKilled();
     bool wasQuiet = quiet_;
     quiet_ = false; // kill callbacks always run
-    Fire(onKill_, "kill");
+    Fire(&Extras::onKill, "kill");
     quiet_ = wasQuiet;
 }
 
 float Tween::EasedAt(float t) const {
     switch (ease_) {
     case Ease::Linear: return t;
-    case Ease::Custom: return curve_ ? curve_(t) : t;
+    case Ease::Custom: return extras_ && extras_->curve ? extras_->curve(t) : t;
     default: return EaseValue(ease_, t, easeParam_, easePeriod_);
     }
 }
@@ -222,8 +233,8 @@ bool Tween::EnsureStarted() {
         return false;
     }
     started_ = true;
-    Fire(onStart_, "start");
-    if (!killed_) Fire(onPlay_, "play");
+    Fire(&Extras::onStart, "start");
+    if (!killed_) Fire(&Extras::onPlay, "play");
     return !killed_;
 }
 
@@ -260,6 +271,13 @@ bool Tween::GotoFullAt(double pos, bool quiet) {
         loopIndex = static_cast<int>(std::min(std::floor((pos + kTimeSlack) / d), 2.0e9));
         inLoop = std::max(0.0, pos - d * loopIndex);
     }
+    if (reachedEnd) {
+        loopEnd_ = -1;
+    } else {
+        loopStart_ = d * loopIndex;
+        loopEnd_ = loopStart_ + d - kTimeSlack;
+        invDuration_ = static_cast<float>(1.0 / d);
+    }
     const int prevCompleted = completedLoops_;
     const bool wasComplete = complete_;
     completedLoops_ = reachedEnd ? std::max(loops, 1) : loopIndex;
@@ -272,9 +290,10 @@ bool Tween::GotoFullAt(double pos, bool quiet) {
     quiet_ = quiet || wasQuiet;
     Render(loopIndex, EasedAt(t), backwards);
     if (!killed_) {
-        Fire(onUpdate_, "update");
-        for (int k = prevCompleted; k < completedLoops_ && !killed_; ++k) Fire(onStepComplete_, "step complete");
-        if (complete_ && !wasComplete && !killed_) Fire(onComplete_, "complete");
+        Fire(&Extras::onUpdate, "update");
+        for (int k = prevCompleted; k < completedLoops_ && !killed_; ++k)
+            Fire(&Extras::onStepComplete, "step complete");
+        if (complete_ && !wasComplete && !killed_) Fire(&Extras::onComplete, "complete");
     }
     quiet_ = wasQuiet;
     if (killed_) return false;
@@ -294,7 +313,33 @@ void Tween::Advance(float dt) {
         delayElapsed_ = delay_;
     }
     if (!started_ && !EnsureStarted()) return;
-    GotoFullAt(position_ + dt, false);
+    const double pos = position_ + dt;
+    if (pos < loopEnd_ && dt >= 0 && !TargetGone()) {
+        // still inside the loop it was in: what nearly every update of a running tween does
+        position_ = pos;
+        float t = static_cast<float>(pos - loopStart_) * invDuration_;
+        const bool backwards = loopType_ == LoopType::Yoyo && (completedLoops_ & 1);
+        Render(completedLoops_, EasedAt(backwards ? 1 - t : t), backwards);
+        if (extras_ && !killed_) Fire(&Extras::onUpdate, "update");
+        return;
+    }
+    GotoFullAt(pos, false);
+}
+
+// Here, with Advance, so that the compiler can fold the two together.
+void TweenRunner::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
+    ++updating;
+    // tweens created meanwhile wait for the next update
+    const size_t n = tweens.size();
+    for (size_t i = 0; i < n; ++i) {
+        Tween* t = tweens[i].get();
+        if (!t->registered_ || t->updateType_ != type || !t->playing_ || t->complete_ || t->killed_) continue;
+        float step = (t->independent_ ? unscaledDeltaTime : deltaTime) * t->timeScale_;
+        if (step <= 0 && t->started_) continue;
+        t->Advance(step);
+    }
+    --updating;
+    Compact();
 }
 
 void Tween::ResetToStart() { GotoFullAt(0, true); }
@@ -324,13 +369,13 @@ void Tween::Complete() {
 void Tween::Pause() {
     if (killed_ || parent_ || !playing_) return;
     playing_ = false;
-    Fire(onPause_, "pause");
+    Fire(&Extras::onPause, "pause");
 }
 
 void Tween::Play() {
     if (killed_ || parent_ || playing_) return;
     playing_ = true;
-    if (started_) Fire(onPlay_, "play");
+    if (started_) Fire(&Extras::onPlay, "play");
 }
 
 void Tween::TogglePause() { playing_ ? Pause() : Play(); }
@@ -345,9 +390,10 @@ void Tween::Restart(bool includeDelay) {
     complete_ = false;
     completedLoops_ = 0;
     position_ = 0;
+    loopEnd_ = -1;
     bool wasPlaying = playing_;
     playing_ = true;
-    if (started_ && !wasPlaying) Fire(onPlay_, "play");
+    if (started_ && !wasPlaying) Fire(&Extras::onPlay, "play");
 }
 
 void Tween::Rewind(bool includeDelay) {
@@ -414,7 +460,7 @@ Quaternion SlerpUnclamped(const Quaternion& a, Quaternion b, float t) {
 // ---- Tweener<T> -----------------------------------------------------------------------------------
 
 template <class T> Tweener<T>::Tweener(Getter getter, Setter setter, const T& endValue, float duration)
-    : getter_(std::move(getter)), setter_(std::move(setter)), end_(endValue) {
+    : setter_(std::move(setter)), end_(endValue), getter_(std::move(getter)) {
     duration_ = std::isfinite(duration) && duration > 0 ? duration : 0;
 }
 

@@ -45,7 +45,7 @@ enum class RotateMode : uint8_t {
 using TweenCallback = std::function<void()>;
 
 // A running animation over time: a value tween (Tweener<T>) or a Sequence of tweens.
-class Tween : public std::enable_shared_from_this<Tween> {
+class Tween {
 public:
     virtual ~Tween();
     Tween(const Tween&) = delete;
@@ -117,7 +117,7 @@ public:
     Object* target() const;
     bool HasTarget(const Object* target) const { return target && targetKey_ == target; }
     bool HasId(int id) const { return hasIntId_ && intId_ == id; }
-    bool HasId(const std::string& id) const { return hasStringId_ && stringId_ == id; }
+    bool HasId(const std::string& id) const;
     UpdateType updateType() const { return updateType_; }
     bool isIndependentUpdate() const { return independent_; }
 
@@ -147,38 +147,48 @@ protected:
     void Fire(const TweenCallback& fn, const char* what);
     void KillNow();
 
+    // Hot fields first: an update of a running tween reads only the first cache lines.
+    double position_ = 0; // played time, loops included (double: infinite loops run for hours)
+    // The loop the position is in, for the update's short way (loopEnd_ < 0: take the long way).
+    double loopStart_ = 0, loopEnd_ = -1;
+    float invDuration_ = 0;
+    float timeScale_ = 1;
     float duration_ = 0;
     float delay_ = 0;
     float delayElapsed_ = 0;
-    double position_ = 0; // played time, loops included (double: infinite loops run for hours)
-    float timeScale_ = 1;
-    int loops_ = 1;
     int completedLoops_ = 0;
+    int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
     Ease ease_ = Ease::Unset;
-    float easeParam_ = kEaseDefaultParam;
-    float easePeriod_ = 0;
-    EaseCurve curve_;
     UpdateType updateType_ = UpdateType::Normal;
     bool independent_ = false;
-    bool autoKill_ = true;
-    bool relative_ = false;
-    bool speedBased_ = false;
     bool playing_ = true;
     bool started_ = false;
     bool complete_ = false;
     bool killed_ = false;
     bool registered_ = false;
     bool quiet_ = false; // rendering without callbacks
+    bool autoKill_ = true;
+    bool relative_ = false;
+    bool speedBased_ = false;
     bool hasIntId_ = false;
     bool hasStringId_ = false;
-    int intId_ = 0;
-    std::string stringId_;
     const void* targetKey_ = nullptr;
-    std::weak_ptr<Object> target_;
+    float easeParam_ = kEaseDefaultParam;
+    float easePeriod_ = 0;
+    int intId_ = 0;
     Sequence* parent_ = nullptr;
-    float speed_ = 0; // speed-based: units per second, the duration follows at the start
-    TweenCallback onStart_, onPlay_, onPause_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+    std::weak_ptr<Object> target_;
+    // Kept apart from the fields every update reads, and made on first use: most tweens have
+    // no callbacks, and 10,000 running tweens must stay small.
+    struct Extras {
+        TweenCallback onStart, onPlay, onPause, onUpdate, onStepComplete, onComplete, onKill;
+        std::string stringId;
+        EaseCurve curve;
+    };
+    std::unique_ptr<Extras> extras_;
+    Extras& X();
+    void Fire(TweenCallback Extras::*which, const char* what);
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
@@ -211,13 +221,13 @@ protected:
     void Render(int loopIndex, float eased, bool backwards) override;
     T ValueAt(int loopIndex, float eased) const;
 
-    Getter getter_;
     Setter setter_;
     T start_{};
-    T end_{};
     T change_{};
     bool from_ = false;
     bool snapping_ = false;
+    T end_{};
+    Getter getter_;
 };
 
 extern template class Tweener<float>;

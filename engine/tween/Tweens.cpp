@@ -48,21 +48,6 @@ void TweenRunner::Add(const TweenPtr& t) {
     tweens.push_back(t);
 }
 
-void TweenRunner::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
-    ++updating;
-    // tweens created meanwhile wait for the next update
-    const size_t n = tweens.size();
-    for (size_t i = 0; i < n; ++i) {
-        Tween* t = tweens[i].get();
-        if (!t->registered_ || t->updateType_ != type || !t->playing_ || t->complete_ || t->killed_) continue;
-        float step = (t->independent_ ? unscaledDeltaTime : deltaTime) * t->timeScale_;
-        if (step <= 0 && t->started_) continue;
-        t->Advance(step);
-    }
-    --updating;
-    Compact();
-}
-
 void Tweens::Register(const TweenPtr& t) { TweenRunner::Get().Add(t); }
 
 void Tweens::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
