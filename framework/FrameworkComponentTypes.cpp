@@ -2,7 +2,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "framework/text/I18nAutoAssignment.h"
 #include "framework/text/LauguageMgr.h"
+#include "framework/text/TisI18n.h"
 #include "framework/tools/FixedMainLoop.h"
 
 namespace Vrel {
@@ -10,6 +12,8 @@ namespace Vrel {
 // A new framework component type is added here.
 void RegisterFrameworkComponentTypes() {
     engine::ComponentRegistry::Ensure<PerFrameCallbacker>();
+    engine::ComponentRegistry::Ensure<I18nAutoAssignment>();
+    engine::ComponentRegistry::Ensure<TisI18n>();
     engine::ComponentRegistry::Ensure<LauguageMgr>();
     engine::ComponentRegistry::Ensure<FixedMainLoop>();
 }

@@ -4,13 +4,9 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
-#include "framework/text/I18nAutoAssignment.h"
-#include "framework/text/LauguageMgr.h"
-#include "framework/text/TisI18n.h"
 
 namespace Vrel {
 namespace {
@@ -159,16 +155,7 @@ void EnsureSetUp() {
 
 } // namespace
 
-void StaticText::Init() {
-    EnsureSetUp();
-    RegisterComponentTypes();
-}
-
-void StaticText::RegisterComponentTypes() {
-    engine::ComponentRegistry::Ensure<I18nAutoAssignment>();
-    engine::ComponentRegistry::Ensure<TisI18n>();
-    engine::ComponentRegistry::Ensure<LauguageMgr>();
-}
+void StaticText::Init() { EnsureSetUp(); }
 
 std::string StaticText::GetText(std::string_view textId) {
     EnsureSetUp();

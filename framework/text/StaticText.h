@@ -25,10 +25,8 @@ public:
     static constexpr const char* kFileListPath = "text/atx_files";
     static constexpr const char* kDefaultLanguage = "Default";
 
-    // Runs the one-time set-up: loads the device's language, else "Default"; registers the label
-    // components (I18nAutoAssignment, TisI18n, LauguageMgr) so templates can name them.
+    // Runs the one-time set-up: loads the device's language, else "Default".
     static void Init();
-    static void RegisterComponentTypes();
 
     // The text of the id in the loaded language; "" when the id is empty or unknown.
     static std::string GetText(std::string_view textId);
