@@ -464,13 +464,13 @@ TEST_F(CloudSaveArchiveTest, TrimSaveDataRemovesOnlyUnownedKeyFilesAfterFlushing
     EXPECT_EQ(DataCoder::LoadValue<int>("kept"), 1);
     EXPECT_EQ(DataCoder::LoadValue<int>("fresh"), 2);
 
-    // With the index lost, the key files may be all that is left of the save: nothing goes.
+    // With the index lost, the key files may be all that is left of the save: the store rebuilds
+    // the index from them at start, and nothing goes.
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("D_CKF_")));
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("_-E-")));
     DataCoder::ResetForTests();
-    LogCatcher log;
-    EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(2, 2));
-    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "no key index"));
+    EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(4, 4));
+    EXPECT_EQ(DataCoder::LoadValue<int>("fresh"), 2);
 
     ASSERT_TRUE(FileSystem::DeleteTree(DataCoder::DataCoderDirPath()));
     EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(0, 0));

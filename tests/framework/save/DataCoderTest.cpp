@@ -51,9 +51,16 @@ TEST(DataCoderTest, KeyFileHoldsLengthAndScrambledBytesUnderTheSubstitutedName) 
     EXPECT_NE(name, "Hero_Level7");
     auto raw = FileSystem::ReadBytes(KeyFile("Hero_Level7"));
     ASSERT_TRUE(raw);
-    ASSERT_EQ(raw->size(), 4u + value.size());
+    // Length, scrambled value, then the 8-byte trailer that readers of the plain layout ignore.
+    ASSERT_EQ(raw->size(), 4u + value.size() + 8u);
     EXPECT_EQ(std::vector<uint8_t>(raw->begin(), raw->begin() + 4), Bytes({200, 0, 0, 0}));
-    EXPECT_NE(std::vector<uint8_t>(raw->begin() + 4, raw->end()), value);
+    EXPECT_NE(std::vector<uint8_t>(raw->begin() + 4, raw->begin() + 4 + 200), value);
+
+    // A file in the plain layout (no trailer) reads the same.
+    raw->resize(4 + value.size());
+    ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("Hero_Level7"), *raw));
+    RestartStore();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Hero_Level7"), value);
 }
 
 TEST(DataCoderTest, KeyNamesSubstituteOnlyDigitsAndLettersRangeAndDecodeBack) {
@@ -125,18 +132,25 @@ TEST(DataCoderTest, IndexAndBackupRecoverEachOther) {
     EXPECT_EQ(ReadFolderText("_-E-"), "alpha|beta");
     EXPECT_TRUE(DataCoder::HasKey("beta"));
 
-    // Both lost: every key reads as absent, whatever files lie in the folder.
+    // Both lost: the save is not reset; the key files' names rebuild the index, and it is logged.
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("D_CKF_")));
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("_-E-")));
+    LogCatcher log;
     DataCoder::ResetForTests();
-    EXPECT_TRUE(DataCoder::GetAllKeys().empty());
-    EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("alpha"));
+    EXPECT_EQ(DataCoder::GetAllKeys(), (std::set<std::string>{"alpha", "beta"}));
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("alpha"), Bytes({1, 2}));
+    EXPECT_TRUE(log.HasError("rebuilt from the 2 key files"));
+    DataCoder::CheckDirtyToSaveKeys();
+    EXPECT_EQ(ReadFolderText("D_CKF_"), "alpha|beta");
+    EXPECT_EQ(ReadFolderText("_-E-"), "alpha|beta");
 }
 
 TEST(DataCoderTest, ShortKeyFileReadsAsItsBytesThenZeros) {
     const auto value = Sequence(20);
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("short", value));
+    RestartStore();
     std::filesystem::resize_file(KeyFile("short"), 4 + 10);
+    DataCoder::ResetForTests(); // a new process finds it cut short
     LogCatcher log;
     auto read = DataCoder::LoadFromEncodeBytes("short");
     ASSERT_TRUE(read);
@@ -148,8 +162,10 @@ TEST(DataCoderTest, ShortKeyFileReadsAsItsBytesThenZeros) {
 
     // A file shorter than its length field, or with a length of 0 or less, holds no value.
     std::filesystem::resize_file(KeyFile("short"), 3);
+    DataCoder::ResetForTests();
     EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("short"));
     ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("short"), Bytes({0xFE, 0xFF, 0xFF, 0xFF, 9, 9})));
+    DataCoder::ResetForTests();
     EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("short"));
 }
 
@@ -254,6 +270,7 @@ TEST(DataCoderTest, ImportOfAnExportReproducesTheSaveByteForByte) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gold", Sequence(33)));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("name", Bytes({'a', 'b'})));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("nothing", {}));
+    DataCoder::CheckDirtyToSaveKeys();
     auto exported = DataCoder::GetSavedDataBytes();
     ASSERT_TRUE(exported);
     auto saved = FolderSnapshot();
@@ -284,6 +301,7 @@ TEST(DataCoderTest, ImportOfAnExportReproducesTheSaveByteForByte) {
 TEST(DataCoderTest, DamagedImportChangesNothing) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gold", Sequence(40)));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gems", Sequence(8)));
+    DataCoder::CheckDirtyToSaveKeys();
     auto good = *DataCoder::GetSavedDataBytes();
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("later", Bytes({1})));
     DataCoder::CheckDirtyToSaveKeys();
