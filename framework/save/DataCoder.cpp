@@ -113,8 +113,14 @@ std::optional<std::string> ReadFolderText(const StoreState& s, const std::string
 }
 
 bool IsPowerOfTen(uint64_t n) {
-    while (n >= 10 && n % 10 == 0) n /= 10;
+    if (n < 10) return false;
+    while (n % 10 == 0) n /= 10;
     return n == 1;
+}
+
+std::string_view Unprefixed(std::string_view message) {
+    constexpr std::string_view prefix = "DataCoder: ";
+    return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
 }
 
 // The first failure of `what` is logged with its cause; repeats of the same cause are counted and
@@ -124,11 +130,13 @@ void ReportFailure(StoreState& s, const std::string& what, const std::string& me
     if (run.cause == message) {
         ++run.repeats;
         if (IsPowerOfTen(run.repeats))
-            engine::Log::Error("DataCoder: " + std::to_string(run.repeats) + " more failures as before: " + message);
+            engine::Log::Error("DataCoder: " + std::to_string(run.repeats) +
+                               " more failures as before: " + std::string(Unprefixed(message)));
         return;
     }
     if (run.repeats > 0)
-        engine::Log::Warning("DataCoder: " + std::to_string(run.repeats) + " more failures as before: " + run.cause);
+        engine::Log::Warning("DataCoder: " + std::to_string(run.repeats) +
+                             " more failures as before: " + std::string(Unprefixed(run.cause)));
     run = {message, 0};
     engine::Log::Error(message);
 }
@@ -138,7 +146,7 @@ void ReportSuccess(StoreState& s, const std::string& what) {
     if (it == s.failures.end()) return;
     if (it->second.repeats > 0)
         engine::Log::Warning("DataCoder: " + what + " succeeded again after " + std::to_string(it->second.repeats) +
-                             " more failures: " + it->second.cause);
+                             " more failures: " + std::string(Unprefixed(it->second.cause)));
     s.failures.erase(it);
 }
 
@@ -285,7 +293,8 @@ std::set<std::string> RecoverFolder(StoreState& s) {
         if (!keyFile.empty()) {
             const std::string keyPath = s.dataCoderDirPath + keyFile;
             auto raw = savefolder::ReadFile(keyPath);
-            if (raw && savefolder::IsComplete(savefolder::InspectKeyFile(*raw))) {
+            // Only this store writes beside a kept version, and it always writes a trailer.
+            if (raw && savefolder::InspectKeyFile(*raw).state == savefolder::KeyFileState::Whole) {
                 savefolder::RemoveFile(s.dataCoderDirPath + name);
             } else if (::rename((s.dataCoderDirPath + name).c_str(), keyPath.c_str()) == 0) {
                 engine::Log::Warning("DataCoder: key '" + DataCoder::DecodeKey(keyFile) +

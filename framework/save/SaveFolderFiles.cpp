@@ -133,11 +133,6 @@ void AppendTrailer(std::vector<uint8_t>& file) {
     for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>((crc >> (8 * i)) & 0xFF));
 }
 
-bool IsComplete(const KeyFileInfo& info) {
-    return info.state == KeyFileState::Whole || info.state == KeyFileState::Unchecked ||
-           info.state == KeyFileState::NoValue;
-}
-
 bool IsTempFileName(std::string_view name) {
     if (name.size() < 2 || name[0] != '.') return false;
     const size_t tag = name.rfind(".tmp-");

@@ -38,8 +38,6 @@ struct KeyFileInfo {
 KeyFileInfo InspectKeyFile(std::span<const uint8_t> raw);
 // Appends the trailer over everything in `file` so far.
 void AppendTrailer(std::vector<uint8_t>& file);
-// Whole, Unchecked and NoValue are what a completed write leaves; the rest is damage.
-bool IsComplete(const KeyFileInfo& info);
 
 // ".<name>.tmp-<pid>-<n>": a temporary file of a replace that did not finish.
 bool IsTempFileName(std::string_view name);

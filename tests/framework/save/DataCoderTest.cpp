@@ -12,6 +12,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "framework/save/SaveFolderFiles.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/support/TestEnv.h"
 
@@ -112,6 +113,97 @@ TEST(DataCoderTest, IndexIsRewrittenOnceAtTheFramesEnd) {
     arpg::test::RunFrames(1);
     EXPECT_FALSE(FileSystem::Exists(FolderFile("D_CKF_")));
     EXPECT_FALSE(FileSystem::Exists(FolderFile("_-E-")));
+}
+
+TEST(DataCoderTest, WritesAreSyncedTogetherAtTheFramesEndNotOneByOne) {
+    PerFrameCallbacker::Instance();
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("seed", Bytes({1})));
+    arpg::test::RunFrames(2); // the pass after an index change also syncs the backup it wrote
+    const uint64_t atRest = savefolder::SyncCalls();
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(savefolder::SyncCalls(), atRest) << "a frame without writes syncs nothing";
+
+    // Many writes of a few keys: nothing is synced per write, and the pass syncs each file once.
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(DataCoder::SaveToEncodeBytes("k" + std::to_string(i % 3), Sequence(i)));
+    EXPECT_EQ(savefolder::SyncCalls(), atRest);
+    arpg::test::RunFrames(1);
+    const uint64_t fewKeys = savefolder::SyncCalls() - atRest;
+    EXPECT_GE(fewKeys, 1u);
+    EXPECT_LE(fewKeys, 3u + 2u); // three key files and the index, plus the folder
+    arpg::test::RunFrames(1);
+
+    // A frame that saves 200 different keys costs one sync of the file system.
+    const uint64_t before = savefolder::SyncCalls();
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(DataCoder::SaveToEncodeBytes("many" + std::to_string(i), Sequence(40)));
+    EXPECT_EQ(savefolder::SyncCalls(), before);
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(savefolder::SyncCalls() - before, 1u);
+    // Nothing of the writes is left beside the key files once they are synced.
+    for (const auto& [name, bytes] : FolderSnapshot()) EXPECT_NE(name[0], '.') << name;
+}
+
+TEST(DataCoderTest, ReadsOfUnchangedKeysDoNotTouchTheDisk) {
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("cached", Bytes({4, 5})));
+    ASSERT_TRUE(FileSystem::DeleteFile(KeyFile("cached")));
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("cached"), Bytes({4, 5})) << "a write fills the cache";
+
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("cached", Bytes({6})));
+    RestartStore();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("cached"), Bytes({6})); // read from the file once
+    ASSERT_TRUE(FileSystem::DeleteFile(KeyFile("cached")));
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("cached"), Bytes({6}));
+
+    // A removal and a reload of the index forget what was held.
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gone", Bytes({7})));
+    ASSERT_TRUE(DataCoder::RemoveKey("gone"));
+    EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("gone"));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("swapped", Bytes({8})));
+    DataCoder::CheckDirtyToSaveKeys();
+    ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("swapped"), Bytes({1, 0, 0, 0, 0})));
+    DataCoder::ReloadInternalKeys();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("swapped"), DataCoder::LoadFromEncodeBytes("swapped"));
+    EXPECT_NE(DataCoder::LoadFromEncodeBytes("swapped"), Bytes({8}));
+}
+
+// The states a power loss can leave: a key file renamed in but its blocks never written.
+TEST(DataCoderTest, KeyFileLeftUnwrittenByAPowerLossReadsItsPreviousValue) {
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Sequence(30)));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("mp", Sequence(12)));
+    RestartStore(); // both synced
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Sequence(50)));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Sequence(60))); // the synced version stays kept
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("mp", Sequence(13)));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("fresh", Sequence(9)));
+    const auto hpSize = *FileSystem::FileSize(KeyFile("hp"));
+    const auto mpFile = *FileSystem::ReadBytes(KeyFile("mp"));
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> hp;
+    };
+    auto flipped = mpFile;
+    flipped[9] ^= 0x10;
+    const std::vector<Case> cases = {
+        {"right size, all zeros", std::vector<uint8_t>(hpSize, 0)},
+        {"empty", {}},
+        {"a flipped bit", flipped},
+        {"cut short", std::vector<uint8_t>(mpFile.begin(), mpFile.begin() + 6)},
+    };
+    const std::string previous = FolderFile(savefolder::PreviousFileName(DataCoder::EncodeKey("hp")));
+    const auto kept = *FileSystem::ReadBytes(previous);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(FileSystem::WriteBytes(previous, kept));
+        ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("hp"), c.hp));
+        ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("fresh"), std::vector<uint8_t>(21, 0)));
+        LogCatcher log;
+        DataCoder::ResetForTests();
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Sequence(30)) << c.what;
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "its previous value was put back")) << c.what;
+        EXPECT_FALSE(FileSystem::Exists(previous)) << c.what;
+        // A whole newer file is kept; a new key whose file never got written stays unknown.
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("mp"), Sequence(13)) << c.what;
+        EXPECT_FALSE(DataCoder::HasKey("fresh")) << c.what;
+    }
 }
 
 TEST(DataCoderTest, IndexAndBackupRecoverEachOther) {
