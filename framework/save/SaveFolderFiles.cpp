@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "engine/io/Crypto.h"
@@ -63,6 +64,17 @@ std::string FileNameOf(const std::string& path) {
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Swaps two names in one step; false with errno set when the file system cannot.
+bool Exchange(const std::string& a, const std::string& b) {
+#if defined(SYS_renameat2)
+    constexpr unsigned kRenameExchange = 2;
+    return ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), kRenameExchange) == 0;
+#else
+    errno = ENOSYS;
+    return false;
+#endif
 }
 
 bool SyncPath(const std::string& path, bool folder, std::string& cause) {
@@ -156,9 +168,14 @@ std::string KeyFileOfPrevious(std::string_view name) {
 Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, const std::string* previous,
                     bool* madePrevious) {
     if (madePrevious) *madePrevious = false;
-    const std::string temp = FolderOf(path) + "." + FileNameOf(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(g_tempCounter.fetch_add(1));
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    std::string temp;
+    Fd fd(-1);
+    for (int attempt = 0; attempt < 8 && fd.fd < 0; ++attempt) {
+        temp = FolderOf(path) + "." + FileNameOf(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
+               std::to_string(g_tempCounter.fetch_add(1));
+        fd.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd.fd < 0 && errno != EEXIST) break;
+    }
     if (fd.fd < 0) return {false, "cannot create '" + temp + "': " + Reason(errno)};
     int err = 0;
     if (!WriteAll(fd.fd, content.data(), content.size(), err)) {
@@ -187,7 +204,13 @@ Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, c
             return {false, "cannot keep the previous version of '" + path + "': " + Reason(err)};
         }
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    // Swapping the new file in (and deleting the old one after) costs far less than renaming over
+    // it, which makes some file systems write the new data out at once.
+    struct stat target {};
+    const bool regular = ::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    if (regular && Exchange(temp, path)) {
+        ::unlink(temp.c_str()); // now the old content (its kept version, when one was made, stays)
+    } else if (::rename(temp.c_str(), path.c_str()) != 0) {
         err = errno;
         ::unlink(temp.c_str());
         if (linked) ::unlink(previous->c_str());
