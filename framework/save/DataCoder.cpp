@@ -213,9 +213,7 @@ std::vector<std::string> SplitIndex(std::string_view text, bool keepEmpty) {
     return names;
 }
 
-std::string_view WithoutBom(std::string_view text) {
-    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
-}
+std::string_view WithoutBom(std::string_view text) { return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text; }
 
 // One copy of the key index, read and checked against the key files present.
 struct IndexCopy {
@@ -242,16 +240,9 @@ IndexCopy ReadIndexCopy(const StoreState& s, const std::string& fileName, const 
         copy.problem = "is empty";
         return copy;
     }
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) {
-            copy.problem = "holds a control byte at byte " + std::to_string(i);
-            return copy;
-        }
-    }
-    if (DataCoder::textEncoding.GetString(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                                                   text.size())) != text) {
-        copy.problem = "is not valid UTF-8 text";
+    // Blocks a power loss left unwritten read as zeros; keys never hold a NUL.
+    if (const size_t zero = text.find('\0'); zero != std::string_view::npos) {
+        copy.problem = "holds a zero byte at byte " + std::to_string(zero);
         return copy;
     }
     copy.names = SplitIndex(text, true);
@@ -341,8 +332,8 @@ void ReloadKeys(StoreState& s) {
         }
     } else if (backup.sound) {
         engine::Log::Warning(std::string("DataCoder: the key index \"") + DataCoder::keySavePath + "\" " +
-                             main.problem + "; the keys were read from its backup \"" +
-                             DataCoder::keySavePathBackup + "\"");
+                             main.problem + "; the keys were read from its backup \"" + DataCoder::keySavePathBackup +
+                             "\"");
         s.allKeys.insert(backup.names.begin(), backup.names.end());
         rewrite = true;
     } else if (main.exists || backup.exists || !files.empty()) {
@@ -351,9 +342,9 @@ void ReloadKeys(StoreState& s) {
             const std::string key = DataCoder::DecodeKey(file);
             if (DataCoder::KeyProblem(key).empty()) s.allKeys.insert(key);
         }
-        engine::Log::Error(std::string("DataCoder: the key index \"") + DataCoder::keySavePath + "\" " +
-                           main.problem + " and its backup \"" + DataCoder::keySavePathBackup + "\" " +
-                           backup.problem + "; the index was rebuilt from the " + std::to_string(s.allKeys.size()) +
+        engine::Log::Error(std::string("DataCoder: the key index \"") + DataCoder::keySavePath + "\" " + main.problem +
+                           " and its backup \"" + DataCoder::keySavePathBackup + "\" " + backup.problem +
+                           "; the index was rebuilt from the " + std::to_string(s.allKeys.size()) +
                            " key files in the save folder");
         rewrite = true;
     }
@@ -368,8 +359,7 @@ void ReloadKeys(StoreState& s) {
     if (!adopted.empty()) {
         s.allKeys.insert(adopted.begin(), adopted.end());
         engine::Log::Warning("DataCoder: " + std::to_string(adopted.size()) +
-                             " keys written after the index was last saved were taken back: " +
-                             JoinNames(adopted, 8));
+                             " keys written after the index was last saved were taken back: " + JoinNames(adopted, 8));
         rewrite = true;
     }
     if (rewrite) s.saveKeyDirty = true;
@@ -616,8 +606,8 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
     const auto info = savefolder::InspectKeyFile(*raw);
     std::optional<std::vector<uint8_t>> value;
     if (info.state == savefolder::KeyFileState::Damaged) {
-        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + path + "' is damaged: " +
-                           info.problem);
+        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + path +
+                           "' is damaged: " + info.problem);
     } else if (info.stated > 0 && info.state != savefolder::KeyFileState::NoValue) {
         if (info.state == savefolder::KeyFileState::Short)
             engine::Log::Warning("DataCoder: key '" + key + "': its file holds " + std::to_string(info.present) +
@@ -736,9 +726,9 @@ bool DataCoder::WriteStringToFile(std::string_view str, const std::string& fileR
     savefolder::Outcome written;
     {
         WriteLock lock;
-        written = savefolder::ReplaceFile(
-            s.dataCoderDirPath + fileRelativePath,
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(str.data()), str.size()));
+        written =
+            savefolder::ReplaceFile(s.dataCoderDirPath + fileRelativePath,
+                                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(str.data()), str.size()));
     }
     if (!written.ok) {
         ReportFailure(s, fileRelativePath, "DataCoder: cannot write '" + fileRelativePath + "': " + written.cause);

@@ -11,9 +11,13 @@
 #include <unistd.h>
 
 #include "engine/io/Crypto.h"
+#include "engine/io/Descriptor.h"
 
 namespace Vrel::savefolder {
 namespace {
+
+using engine::Fd;
+using engine::WriteAll;
 
 constexpr uint8_t kTrailerMark[4] = {0xC4, 0x5A, 0x0D, 0x9E};
 
@@ -25,35 +29,6 @@ std::string Reason(int err) { return std::error_code(err, std::generic_category(
 uint32_t ReadU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
            static_cast<uint32_t>(p[3]) << 24;
-}
-
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    int Close() {
-        const int r = ::close(fd);
-        fd = -1;
-        return r;
-    }
-};
-
-bool WriteAll(int fd, const uint8_t* data, size_t size, int& err) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -128,8 +103,8 @@ KeyFileInfo InspectKeyFile(std::span<const uint8_t> raw) {
             info.state = KeyFileState::Short;
         } else {
             info.state = KeyFileState::Damaged;
-            info.problem = "it states " + std::to_string(info.stated) + " value bytes but holds " +
-                           std::to_string(body);
+            info.problem =
+                "it states " + std::to_string(info.stated) + " value bytes but holds " + std::to_string(body);
         }
     } else {
         info.state = KeyFileState::Damaged;

@@ -65,15 +65,12 @@ template <class Child> uint32_t RunAndKill(uint32_t killAfter, uint64_t spin, Ch
         ++reported;
         return true;
     };
-    while (reported < killAfter && readOne()) {
-    }
-    for (volatile uint64_t i = 0; i < spin; i = i + 1) {
-    }
+    while (reported < killAfter && readOne()) {}
+    for (volatile uint64_t i = 0; i < spin; i = i + 1) {}
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    while (readOne()) {
-    }
+    while (readOne()) {}
     ::close(fds[0]);
     return reported;
 }
@@ -141,9 +138,8 @@ TEST(DataCoderKillTest, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment) {
             const Held seen = Observe(key);
             const Held before = model.contains(key) ? model[key] : Held{};
             const Held later = after.contains(key) ? after[key] : Held{};
-            EXPECT_TRUE(seen == before || seen == later)
-                << "round " << round << ", key " << key << ": holds " << Describe(seen) << ", acknowledged "
-                << Describe(before);
+            EXPECT_TRUE(seen == before || seen == later) << "round " << round << ", key " << key << ": holds "
+                                                         << Describe(seen) << ", acknowledged " << Describe(before);
             if (seen.present)
                 model[key] = seen;
             else

@@ -400,18 +400,8 @@ TEST(DataCoderTest, DamagedImportChangesNothing) {
     const auto before = FolderSnapshot();
     const auto keysBefore = DataCoder::GetAllKeys();
 
-    auto record = [](const std::string& name, std::vector<uint8_t> data, int32_t nameLength, int32_t dataLength) {
-        std::vector<uint8_t> out;
-        auto put = [&out](int32_t v) {
-            for (int i = 0; i < 4; ++i)
-                out.push_back(static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
-        };
-        put(nameLength);
-        out.insert(out.end(), name.begin(), name.end());
-        put(dataLength);
-        out.insert(out.end(), data.begin(), data.end());
-        return out;
-    };
+    const auto record = [](const std::string& name, const std::vector<uint8_t>& data, int32_t nameLength,
+                           int32_t dataLength) { return Vrel::test::ExportRecord(name, data, nameLength, dataLength); };
     auto index = record("D_CKF_", Bytes({'a'}), 6, 1);
     auto join = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
         a.insert(a.end(), b.begin(), b.end());

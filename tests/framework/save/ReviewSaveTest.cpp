@@ -83,30 +83,12 @@ TEST(ReviewSaveTest, SaveMovedAsideByAnInterruptedRestoreIsPutBackAtStart) {
 
 namespace {
 
-using Vrel::test::Bytes;
-using Vrel::test::FolderFile;
-using Vrel::test::FolderSnapshot;
-using Vrel::test::KeyFile;
-using Vrel::test::LogCatcher;
-using Vrel::test::ReadFolderText;
-using Vrel::test::RestartStore;
+using namespace Vrel::test;
 
 size_t CountLines(const LogCatcher& log, const std::string& part) {
     size_t n = 0;
     for (const auto& e : log.entries) n += e.message.find(part) != std::string::npos;
     return n;
-}
-
-std::vector<uint8_t> Record(const std::string& name, const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> out;
-    auto put = [&out](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
-    };
-    put(static_cast<uint32_t>(name.size()));
-    out.insert(out.end(), name.begin(), name.end());
-    put(static_cast<uint32_t>(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
 }
 
 } // namespace
@@ -116,7 +98,8 @@ TEST(ReviewSaveTest, TemporaryFilesOfKilledWritesAreRemovedAtStart) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Gold", Bytes({5})));
     RestartStore();
     const std::string name = DataCoder::EncodeKey("Gold");
-    for (const std::string& temp : std::vector<std::string>{"." + name + ".tmp-4242-0", "." + name + ".tmp-17-93", ".D_CKF_.tmp-8-1"})
+    for (const std::string& temp :
+         std::vector<std::string>{"." + name + ".tmp-4242-0", "." + name + ".tmp-17-93", ".D_CKF_.tmp-8-1"})
         ASSERT_TRUE(engine::FileSystem::WriteBytes(FolderFile(temp), Bytes({1, 2, 3})));
     ASSERT_TRUE(engine::FileSystem::WriteBytes(FolderFile(".kept.tmp-x"), Bytes({1})));
 
@@ -256,9 +239,9 @@ TEST(ReviewSaveTest, IncompleteOrAmbiguousExportsAreRefused) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Gems", Bytes({4})));
     DataCoder::CheckDirtyToSaveKeys();
     const auto good = *DataCoder::GetSavedDataBytes();
-    const auto index = Record("D_CKF_", Bytes({'G', 'e', 'm', 's', '|', 'G', 'o', 'l', 'd'}));
-    const auto gems = Record(DataCoder::EncodeKey("Gems"), *engine::FileSystem::ReadBytes(KeyFile("Gems")));
-    const auto gold = Record(DataCoder::EncodeKey("Gold"), *engine::FileSystem::ReadBytes(KeyFile("Gold")));
+    const auto index = ExportRecord("D_CKF_", Bytes({'G', 'e', 'm', 's', '|', 'G', 'o', 'l', 'd'}));
+    const auto gems = ExportRecord(DataCoder::EncodeKey("Gems"), *engine::FileSystem::ReadBytes(KeyFile("Gems")));
+    const auto gold = ExportRecord(DataCoder::EncodeKey("Gold"), *engine::FileSystem::ReadBytes(KeyFile("Gold")));
     auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
         std::vector<uint8_t> out;
         for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -276,7 +259,7 @@ TEST(ReviewSaveTest, IncompleteOrAmbiguousExportsAreRefused) {
         {"only the index record", index, "names key 'Gems' but no record holds it"},
         {"a second index record", join({index, gems, gold, index}), "a second record is named 'D_CKF_'"},
         {"two records of one key", join({index, gems, gold, gems}), "a second record is named"},
-        {"a damaged key file", join({index, gems, Record(DataCoder::EncodeKey("Gold"), damaged)}), "is damaged"},
+        {"a damaged key file", join({index, gems, ExportRecord(DataCoder::EncodeKey("Gold"), damaged)}), "is damaged"},
     };
     const auto before = FolderSnapshot();
     for (const auto& c : cases) {
