@@ -1,7 +1,8 @@
 // Writes and reads per second of the save store's key files, beside a SQLite key-value table
 // (WAL, synchronous NORMAL, one transaction per write) measured in the same run on the same disk.
-// Each row prints both rates and their ratio. Note the store replaces each key file atomically
-// with an fsync per write, which SQLite in WAL with synchronous NORMAL does not do per commit.
+// Each row prints both rates and their ratio. A key write replaces its file without a sync (as a
+// SQLite commit in WAL with synchronous NORMAL appends without one); the store syncs at the
+// frame's end, which the frame row times: 200 values saved, then the end-of-frame pass.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchFolder.h"
@@ -62,6 +63,8 @@ public:
         Step(put_);
         Step(commit_);
     }
+    // Moves the log into the database file, syncing both.
+    void Checkpoint() { Exec("PRAGMA wal_checkpoint(FULL)"); }
     std::vector<uint8_t> Get(const std::string& key) {
         sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         std::vector<uint8_t> out;
@@ -151,10 +154,45 @@ void RunComparison(benchmark::State& state, bool writes) {
     state.SetBytesProcessed(static_cast<int64_t>(n * size));
 }
 
+// One frame: 200 different keys saved, then the end-of-frame pass that makes them durable. SQLite
+// saves the same 200 values as 200 commits and checkpoints its log (its own sync) at the end.
+void BM_DataCoderFrameOf200SavesVsSqlite(benchmark::State& state) {
+    using Vrel::DataCoder;
+    const std::string folder = BenchFolder();
+    std::vector<uint8_t> value(static_cast<size_t>(state.range(0)));
+    for (size_t i = 0; i < value.size(); ++i) value[i] = static_cast<uint8_t>(i * 13 + 1);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 200; ++i) keys.push_back("frame_" + std::to_string(i));
+    SqliteTable table(folder + "/frame.sqlite");
+    for (const auto& key : keys) {
+        DataCoder::SaveToEncodeBytes(key, value);
+        table.Put(key, value);
+    }
+    DataCoder::CheckDirtyToSaveKeys();
+    DataCoder::CheckDirtyToSaveKeys();
+
+    double storeSeconds = 0, sqliteSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& key : keys) benchmark::DoNotOptimize(DataCoder::SaveToEncodeBytes(key, value));
+        DataCoder::CheckDirtyToSaveKeys();
+        const auto mid = std::chrono::steady_clock::now();
+        for (const auto& key : keys) table.Put(key, value);
+        table.Checkpoint();
+        const auto end = std::chrono::steady_clock::now();
+        storeSeconds += Seconds(mid - start);
+        sqliteSeconds += Seconds(end - mid);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["DataCoder_ms"] = storeSeconds / n * 1e3;
+    state.counters["SQLite_ms"] = sqliteSeconds / n * 1e3;
+}
+
 void BM_DataCoderSaveToEncodeBytesVsSqlite(benchmark::State& state) { RunComparison(state, true); }
 void BM_DataCoderLoadFromEncodeBytesVsSqlite(benchmark::State& state) { RunComparison(state, false); }
 
 BENCHMARK(BM_DataCoderSaveToEncodeBytesVsSqlite)->Arg(16)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataCoderLoadFromEncodeBytesVsSqlite)->Arg(16)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DataCoderFrameOf200SavesVsSqlite)->Arg(64)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

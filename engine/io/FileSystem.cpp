@@ -1,6 +1,7 @@
 #include "engine/io/FileSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Descriptor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,37 +37,6 @@ void Fail(std::string_view what, const fs::path& path, std::string_view reason) 
 }
 
 void Fail(std::string_view what, const fs::path& path, const std::error_code& ec) { Fail(what, path, ec.message()); }
-
-// Closes a descriptor on scope exit unless released.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    // Closes now and reports the result (close can report a delayed write error).
-    int Close() {
-        int r = ::close(fd);
-        fd = -1;
-        return r;
-    }
-};
-
-bool WriteAll(int fd, const char* data, size_t size, int& err) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // An output buffer over a descriptor that remembers the first write error.
 class FdStreamBuf : public std::streambuf {

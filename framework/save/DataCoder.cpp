@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <exception>
-#include <ostream>
-#include <thread>
+#include <filesystem>
+#include <map>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -14,6 +13,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "framework/save/SaveFolderFiles.h"
 #include "framework/save/VrelSave.h"
 
 namespace Vrel {
@@ -58,8 +58,14 @@ constexpr std::array<uint8_t, 60> kRepeat = [] {
     return r;
 }();
 
-// A truncated key file reads as its bytes, then zeros; past this shortfall it is taken as damaged.
-constexpr size_t kMaxZeroFill = 64u << 20;
+// Values kept in memory after a read or write; past this many bytes the cache starts afresh.
+constexpr size_t kCacheBudget = 32u << 20;
+
+// A run of identical failures of one key (or file) is logged once with its cause, then as counts.
+struct FailureRun {
+    std::string cause;
+    uint64_t repeats = 0;
+};
 
 struct StoreState {
     // composed[r][b]: the byte table applied r times (r = 1..6).
@@ -75,6 +81,16 @@ struct StoreState {
     bool saveKeyDirty = false;
     std::string lastKeyString;
     bool backupWritePending = false;
+
+    // Plain values by key, as last read or written; none for a key without a readable value.
+    std::unordered_map<std::string, std::optional<std::vector<uint8_t>>> cache;
+    size_t cachedBytes = 0;
+    // Since the last sync: files written (by name), and whether entries were removed.
+    std::set<std::string> unsyncedFiles;
+    bool folderUnsynced = false;
+    // Key files written since the last sync; true where the synced version waits as ".<name>.prev".
+    std::map<std::string, bool> firstWrites;
+    std::map<std::string, FailureRun> failures;
 };
 
 std::string ParentFolder() { return engine::Application::persistentDataPath(); }
@@ -91,21 +107,257 @@ std::optional<std::string> ReadFolderText(const StoreState& s, const std::string
     return FileSystem::ReadText(path);
 }
 
+bool IsPowerOfTen(uint64_t n) {
+    if (n < 10) return false;
+    while (n % 10 == 0) n /= 10;
+    return n == 1;
+}
+
+std::string_view Unprefixed(std::string_view message) {
+    constexpr std::string_view prefix = "DataCoder: ";
+    return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+}
+
+// The first failure of `what` is logged with its cause; repeats of the same cause are counted and
+// logged at 10, 100, 1000, ... repeats; a different cause is logged at once.
+void ReportFailure(StoreState& s, const std::string& what, const std::string& message) {
+    auto& run = s.failures[what];
+    if (run.cause == message) {
+        ++run.repeats;
+        if (IsPowerOfTen(run.repeats))
+            engine::Log::Error("DataCoder: " + std::to_string(run.repeats) +
+                               " more failures as before: " + std::string(Unprefixed(message)));
+        return;
+    }
+    if (run.repeats > 0)
+        engine::Log::Warning("DataCoder: " + std::to_string(run.repeats) +
+                             " more failures as before: " + std::string(Unprefixed(run.cause)));
+    run = {message, 0};
+    engine::Log::Error(message);
+}
+
+void ReportSuccess(StoreState& s, const std::string& what) {
+    auto it = s.failures.find(what);
+    if (it == s.failures.end()) return;
+    if (it->second.repeats > 0)
+        engine::Log::Warning("DataCoder: " + what + " succeeded again after " + std::to_string(it->second.repeats) +
+                             " more failures: " + std::string(Unprefixed(it->second.cause)));
+    s.failures.erase(it);
+}
+
+void CacheDrop(StoreState& s, const std::string& key) {
+    auto it = s.cache.find(key);
+    if (it == s.cache.end()) return;
+    if (it->second) s.cachedBytes -= it->second->size();
+    s.cache.erase(it);
+}
+
+void CacheStore(StoreState& s, const std::string& key, std::optional<std::vector<uint8_t>> value) {
+    CacheDrop(s, key);
+    const size_t size = value ? value->size() : 0;
+    if (s.cachedBytes + size > kCacheBudget) {
+        s.cache.clear();
+        s.cachedBytes = 0;
+        if (size > kCacheBudget) return;
+    }
+    s.cachedBytes += size;
+    s.cache.emplace(key, std::move(value));
+}
+
+void ForgetPending(StoreState& s) {
+    s.cache.clear();
+    s.cachedBytes = 0;
+    s.unsyncedFiles.clear();
+    s.folderUnsynced = false;
+    s.firstWrites.clear();
+}
+
+// Makes what was written since the last sync durable, then drops the previous versions kept for
+// it. False (all kept for the next pass) when the sync failed.
+bool SettleWrites(StoreState& s) {
+    if (s.unsyncedFiles.empty() && !s.folderUnsynced && s.firstWrites.empty()) return true;
+    const std::vector<std::string> names(s.unsyncedFiles.begin(), s.unsyncedFiles.end());
+    auto synced = savefolder::SyncFolder(s.dataCoderDirPath, names);
+    if (!synced.ok) {
+        ReportFailure(s, "sync", "DataCoder: the writes of this frame are not yet durable: " + synced.cause);
+        return false;
+    }
+    ReportSuccess(s, "sync");
+    s.unsyncedFiles.clear();
+    s.folderUnsynced = false;
+    bool anyPrevious = false;
+    for (const auto& [name, kept] : s.firstWrites) anyPrevious = anyPrevious || kept;
+    if (anyPrevious) {
+        WriteLock lock;
+        for (const auto& [name, kept] : s.firstWrites)
+            if (kept) savefolder::RemoveFile(s.dataCoderDirPath + savefolder::PreviousFileName(name));
+    }
+    s.firstWrites.clear();
+    return true;
+}
+
+std::vector<std::string> SplitIndex(std::string_view text, bool keepEmpty) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('|', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (keepEmpty || end > start) names.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+std::string_view WithoutBom(std::string_view text) { return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text; }
+
+// One copy of the key index, read and checked against the key files present.
+struct IndexCopy {
+    bool exists = false;
+    bool sound = false;
+    std::string text;
+    std::vector<std::string> names;
+    std::string problem;
+};
+
+IndexCopy ReadIndexCopy(const StoreState& s, const std::string& fileName, const std::set<std::string>& files) {
+    IndexCopy copy;
+    std::string cause;
+    auto raw = savefolder::ReadFile(s.dataCoderDirPath + fileName, &cause);
+    if (!raw) {
+        copy.exists = !cause.empty();
+        copy.problem = copy.exists ? "cannot be read (" + cause + ")" : "is missing";
+        return copy;
+    }
+    copy.exists = true;
+    const std::string_view text = WithoutBom(std::string_view(reinterpret_cast<const char*>(raw->data()), raw->size()));
+    copy.text = std::string(text);
+    if (text.empty()) {
+        copy.problem = "is empty";
+        return copy;
+    }
+    // Blocks a power loss left unwritten read as zeros; keys never hold a NUL.
+    if (const size_t zero = text.find('\0'); zero != std::string_view::npos) {
+        copy.problem = "holds a zero byte at byte " + std::to_string(zero);
+        return copy;
+    }
+    copy.names = SplitIndex(text, true);
+    size_t missing = 0;
+    for (size_t i = 0; i < copy.names.size(); ++i) {
+        const std::string& name = copy.names[i];
+        if (name.empty()) {
+            copy.problem = "has an empty key name at position " + std::to_string(i + 1);
+            return copy;
+        }
+        if (!files.contains(DataCoder::EncodeKey(name))) {
+            if (missing++ == 0) copy.problem = "names key '" + name + "' whose file is missing";
+        }
+    }
+    if (missing > 1) copy.problem += " (and " + std::to_string(missing - 1) + " more)";
+    copy.sound = missing == 0;
+    return copy;
+}
+
+// Clears what interrupted writes left in the folder: temporary files go, and a key file that an
+// unfinished write (or a power loss) left incomplete gets its previous version back. Gives the
+// names of the key files present.
+std::set<std::string> RecoverFolder(StoreState& s) {
+    std::set<std::string> files;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(s.dataCoderDirPath, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc)) names.push_back(it->path().filename().string());
+    }
+    if (ec) engine::Log::Error("DataCoder: cannot list the save folder '" + s.dataCoderDirPath + "': " + ec.message());
+    size_t temps = 0;
+    for (const auto& name : names) {
+        if (savefolder::IsTempFileName(name)) {
+            if (savefolder::RemoveFile(s.dataCoderDirPath + name).ok) ++temps;
+            continue;
+        }
+        const std::string keyFile = savefolder::KeyFileOfPrevious(name);
+        if (!keyFile.empty()) {
+            const std::string keyPath = s.dataCoderDirPath + keyFile;
+            auto raw = savefolder::ReadFile(keyPath);
+            // Only this store writes beside a kept version, and it always writes a trailer.
+            if (raw && savefolder::InspectKeyFile(*raw).state == savefolder::KeyFileState::Whole) {
+                savefolder::RemoveFile(s.dataCoderDirPath + name);
+            } else if (::rename((s.dataCoderDirPath + name).c_str(), keyPath.c_str()) == 0) {
+                engine::Log::Warning("DataCoder: key '" + DataCoder::DecodeKey(keyFile) +
+                                     "' was left incomplete by an interrupted write; its previous value was put back");
+                s.folderUnsynced = true;
+                files.insert(keyFile);
+            }
+            continue;
+        }
+        if (name != DataCoder::keySavePath && name != DataCoder::keySavePathBackup) files.insert(name);
+    }
+    if (temps > 0)
+        engine::Log::Warning("DataCoder: removed " + std::to_string(temps) +
+                             " temporary files that interrupted writes left in the save folder");
+    return files;
+}
+
+std::string JoinNames(const std::vector<std::string>& names, size_t limit) {
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < limit; ++i) out += (i ? ", '" : "'") + names[i] + "'";
+    if (names.size() > limit) out += ", ...";
+    return out;
+}
+
 void ReloadKeys(StoreState& s) {
     s.allKeys.clear();
     s.backupWritePending = false; // a queued backup of the index held before must not land here
-    auto text = ReadFolderText(s, DataCoder::keySavePath);
-    if (text && !text->empty() && !FileSystem::Exists(s.dataCoderDirPath + DataCoder::keySavePathBackup))
-        FileSystem::WriteText(s.dataCoderDirPath + DataCoder::keySavePathBackup, *text);
-    if (!text || text->empty()) text = ReadFolderText(s, DataCoder::keySavePathBackup);
-    if (!text || text->empty()) return;
-    size_t start = 0;
-    while (start <= text->size()) {
-        size_t end = text->find('|', start);
-        if (end == std::string::npos) end = text->size();
-        if (end > start) s.allKeys.insert(text->substr(start, end - start));
-        start = end + 1;
+    ForgetPending(s);
+    const std::set<std::string> files = RecoverFolder(s);
+    IndexCopy main = ReadIndexCopy(s, DataCoder::keySavePath, files);
+    IndexCopy backup = ReadIndexCopy(s, DataCoder::keySavePathBackup, files);
+    bool rewrite = false;
+    if (main.sound) {
+        s.allKeys.insert(main.names.begin(), main.names.end());
+        if (backup.sound) {
+            s.allKeys.insert(backup.names.begin(), backup.names.end());
+            rewrite = s.allKeys.size() != main.names.size();
+        } else if (!backup.exists) {
+            DataCoder::WriteStringToFile(main.text, DataCoder::keySavePathBackup);
+        } else {
+            engine::Log::Warning(std::string("DataCoder: the key index backup \"") + DataCoder::keySavePathBackup +
+                                 "\" " + backup.problem + "; it is written again from the main index");
+            rewrite = true;
+        }
+    } else if (backup.sound) {
+        engine::Log::Warning(std::string("DataCoder: the key index \"") + DataCoder::keySavePath + "\" " +
+                             main.problem + "; the keys were read from its backup \"" + DataCoder::keySavePathBackup +
+                             "\"");
+        s.allKeys.insert(backup.names.begin(), backup.names.end());
+        rewrite = true;
+    } else if (main.exists || backup.exists || !files.empty()) {
+        // Never start over silently: the key files' names are the keys.
+        for (const auto& file : files) {
+            const std::string key = DataCoder::DecodeKey(file);
+            if (DataCoder::KeyProblem(key).empty()) s.allKeys.insert(key);
+        }
+        engine::Log::Error(std::string("DataCoder: the key index \"") + DataCoder::keySavePath + "\" " + main.problem +
+                           " and its backup \"" + DataCoder::keySavePathBackup + "\" " + backup.problem +
+                           "; the index was rebuilt from the " + std::to_string(s.allKeys.size()) +
+                           " key files in the save folder");
+        rewrite = true;
     }
+    // Key files this store wrote whose index entry was still to be written when the process ended.
+    std::vector<std::string> adopted;
+    for (const auto& file : files) {
+        const std::string key = DataCoder::DecodeKey(file);
+        if (s.allKeys.contains(key) || !DataCoder::KeyProblem(key).empty()) continue;
+        auto raw = savefolder::ReadFile(s.dataCoderDirPath + file);
+        if (raw && savefolder::InspectKeyFile(*raw).state == savefolder::KeyFileState::Whole) adopted.push_back(key);
+    }
+    if (!adopted.empty()) {
+        s.allKeys.insert(adopted.begin(), adopted.end());
+        engine::Log::Warning("DataCoder: " + std::to_string(adopted.size()) +
+                             " keys written after the index was last saved were taken back: " + JoinNames(adopted, 8));
+        rewrite = true;
+    }
+    if (rewrite) s.saveKeyDirty = true;
 }
 
 // Puts back a save folder that an interrupted import left parked, and drops its leftovers.
@@ -118,7 +370,7 @@ void RecoverInterruptedImport() {
     if (FileSystem::Exists(ImportFolder())) FileSystem::DeleteTree(ImportFolder());
 }
 
-void SetUp(StoreState& s) {
+void FillTables(StoreState& s) {
     for (int b = 0; b < 256; ++b) {
         s.encode[1][b] = kBinEncodeKey[b];
         s.decode[1][kBinEncodeKey[b]] = static_cast<uint8_t>(b);
@@ -137,9 +389,14 @@ void SetUp(StoreState& s) {
         s.fileNameEncodeKey[k] = kFileNameEncodeKey[k];
         s.fileNameDecodeKey[kFileNameEncodeKey[k] - 48] = static_cast<char>(48 + k);
     }
+}
+
+void SetUp(StoreState& s) {
     s.saveKeyDirty = false;
     s.lastKeyString.clear();
     s.backupWritePending = false;
+    s.failures.clear();
+    ForgetPending(s);
     DataCoder::enableSave = true;
 
     VrelSave::RepairInterruptedRestore();
@@ -153,9 +410,15 @@ void SetUp(StoreState& s) {
 StoreState& S() {
     static StoreState* state = [] {
         auto* s = new StoreState();
-        SetUp(*s);
+        FillTables(*s);
         return s;
     }();
+    // Marked first: the set-up itself uses the store's members.
+    static bool setUp = false;
+    if (!setUp) {
+        setUp = true;
+        SetUp(*state);
+    }
     return *state;
 }
 
@@ -223,6 +486,8 @@ std::string DataCoder::KeyProblem(std::string_view key) {
     if (key == "." || key == "..") return "the key names a folder";
     const std::string name = EncodeKey(key);
     if (name == keySavePath || name == keySavePathBackup) return "the key's file would overwrite the key index";
+    if (savefolder::IsTempFileName(name) || !savefolder::KeyFileOfPrevious(name).empty())
+        return "the key's file name is one the store uses for its own files";
     return {};
 }
 
@@ -260,66 +525,75 @@ bool DataCoder::SaveToEncodeBytes(const std::string& key, std::span<const uint8_
     auto& s = S();
     if (!enableSave) return false;
     if (std::string problem = KeyProblem(key); !problem.empty()) {
-        engine::Log::Error("DataCoder: cannot save key '" + key + "': " + problem);
+        ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': " + problem);
         return false;
     }
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        engine::Log::Error("DataCoder: cannot save key '" + key + "': the value is larger than 2 GB");
+    if (bytes.size() > static_cast<size_t>(INT32_MAX) - savefolder::kTrailerSize) {
+        ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': the value is larger than 2 GB");
         return false;
     }
-    const std::string path = s.dataCoderDirPath + EncodeKey(key);
-    const auto writer = [&](std::ostream& out) {
-        uint8_t header[4];
-        const auto n = static_cast<uint32_t>(bytes.size());
-        for (int i = 0; i < 4; ++i) header[i] = static_cast<uint8_t>((n >> (8 * i)) & 0xFF);
-        out.write(reinterpret_cast<const char*>(header), 4);
-        // Scrambled in chunks; the position pattern repeats every 60 bytes.
-        char chunk[4096];
-        size_t i = 0;
-        while (i < bytes.size() && out) {
-            const size_t len = std::min(sizeof(chunk), bytes.size() - i);
-            for (size_t j = 0; j < len; ++j, ++i) chunk[j] = static_cast<char>(s.encode[kRepeat[i % 60]][bytes[i]]);
-            out.write(chunk, static_cast<std::streamsize>(len));
-        }
-        return static_cast<bool>(out);
-    };
-    bool written;
+    const std::string name = EncodeKey(key);
+    std::vector<uint8_t> file;
+    file.reserve(4 + bytes.size() + savefolder::kTrailerSize);
+    AppendInt32(file, static_cast<int32_t>(bytes.size()));
+    for (size_t i = 0; i < bytes.size(); ++i) file.push_back(s.encode[kRepeat[i % 60]][bytes[i]]);
+    savefolder::AppendTrailer(file);
+
+    // The first write of a key since the last sync keeps the synced version beside it, so that a
+    // power loss before the next sync finds an old value instead of an unwritten file.
+    const bool first = !s.firstWrites.contains(name);
+    const std::string previous = s.dataCoderDirPath + savefolder::PreviousFileName(name);
+    bool keptPrevious = false;
+    savefolder::Outcome written;
     {
         WriteLock lock;
-        written = FileSystem::ReplaceAtomically(path, writer);
-        if (!written) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            written = FileSystem::ReplaceAtomically(path, writer);
-        }
+        written = savefolder::ReplaceFile(s.dataCoderDirPath + name, file, first ? &previous : nullptr, &keptPrevious);
+        if (!written.ok) // once more at once: nothing waits while the folder is locked
+            written =
+                savefolder::ReplaceFile(s.dataCoderDirPath + name, file, first ? &previous : nullptr, &keptPrevious);
     }
-    if (written) AddInternalKey(key);
-    return written;
+    if (!written.ok) {
+        ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': " + written.cause);
+        return false;
+    }
+    ReportSuccess(s, key);
+    if (first) s.firstWrites[name] = keptPrevious;
+    s.unsyncedFiles.insert(name);
+    CacheStore(s, key, bytes.empty() ? std::nullopt : std::optional(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    AddInternalKey(key);
+    return true;
 }
 
 std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::string& key) {
     auto& s = S();
     if (!HasKey(key)) return std::nullopt;
+    if (auto hit = s.cache.find(key); hit != s.cache.end()) return hit->second;
     const std::string path = s.dataCoderDirPath + EncodeKey(key);
-    if (!FileSystem::IsFile(path)) return std::nullopt;
-    auto raw = FileSystem::ReadBytes(path);
-    if (!raw || raw->size() < 4) return std::nullopt;
-    const int32_t n = ReadInt32(raw->data());
-    if (n <= 0) return std::nullopt;
-    const size_t stated = static_cast<size_t>(n);
-    const size_t present = std::min(stated, raw->size() - 4);
-    if (present < stated) {
-        if (stated - present > kMaxZeroFill) {
-            engine::Log::Error("DataCoder: key '" + key + "': its file states " + std::to_string(stated) +
-                               " bytes but holds " + std::to_string(present) + "; taken as damaged");
-            return std::nullopt;
+    std::string cause;
+    auto raw = savefolder::ReadFile(path, &cause);
+    if (!raw) {
+        if (!cause.empty()) {
+            engine::Log::Error("DataCoder: cannot read key '" + key + "': " + cause);
+            return std::nullopt; // maybe passing; read again next time
         }
-        engine::Log::Warning("DataCoder: key '" + key + "': its file holds " + std::to_string(present) + " of " +
-                             std::to_string(stated) + " bytes; the rest read as zeros");
+        CacheStore(s, key, std::nullopt);
+        return std::nullopt;
     }
-    std::vector<uint8_t> out(stated, 0);
-    const uint8_t* p = raw->data() + 4;
-    for (size_t i = 0; i < present; ++i) out[i] = s.decode[kRepeat[i % 60]][p[i]];
-    return out;
+    const auto info = savefolder::InspectKeyFile(*raw);
+    std::optional<std::vector<uint8_t>> value;
+    if (info.state == savefolder::KeyFileState::Damaged) {
+        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + path +
+                           "' is damaged: " + info.problem);
+    } else if (info.stated > 0 && info.state != savefolder::KeyFileState::NoValue) {
+        if (info.state == savefolder::KeyFileState::Short)
+            engine::Log::Warning("DataCoder: key '" + key + "': its file holds " + std::to_string(info.present) +
+                                 " of " + std::to_string(info.stated) + " bytes; the rest read as zeros");
+        value.emplace(info.stated, 0);
+        const uint8_t* p = raw->data() + 4;
+        for (size_t i = 0; i < info.present; ++i) (*value)[i] = s.decode[kRepeat[i % 60]][p[i]];
+    }
+    CacheStore(s, key, value);
+    return value;
 }
 
 std::optional<std::string> DataCoder::LoadText(const std::string& key) {
@@ -334,7 +608,18 @@ bool DataCoder::RemoveKey(const std::string& key) {
     auto& s = S();
     WriteLock lock;
     if (!DeleteInternalKey(key)) return true;
-    return FileSystem::DeleteFile(s.dataCoderDirPath + EncodeKey(key));
+    CacheDrop(s, key);
+    const std::string name = EncodeKey(key);
+    // The kept version first: a removal must not come back from it.
+    if (auto it = s.firstWrites.find(name); it != s.firstWrites.end()) {
+        if (it->second) savefolder::RemoveFile(s.dataCoderDirPath + savefolder::PreviousFileName(name));
+        s.firstWrites.erase(it);
+    }
+    s.unsyncedFiles.erase(name);
+    s.folderUnsynced = true;
+    auto removed = savefolder::RemoveFile(s.dataCoderDirPath + name);
+    if (!removed.ok) engine::Log::Error("DataCoder: cannot remove key '" + key + "': " + removed.cause);
+    return removed.ok;
 }
 
 bool DataCoder::RemoveAllKeys() {
@@ -342,6 +627,7 @@ bool DataCoder::RemoveAllKeys() {
     WriteLock lock;
     s.allKeys.clear();
     s.backupWritePending = false;
+    ForgetPending(s);
     const std::string folder = SaveFolder();
     bool ok = true;
     if (FileSystem::Exists(folder)) ok = FileSystem::DeleteTree(folder);
@@ -371,40 +657,62 @@ void DataCoder::SaveInternalKeys() { S().saveKeyDirty = true; }
 
 void DataCoder::CheckDirtyToSaveKeys() {
     auto& s = S();
-    if (!s.saveKeyDirty) return;
-    s.saveKeyDirty = false;
-    if (s.allKeys.empty()) {
-        s.backupWritePending = false;
-        const bool main = RemoveFile(keySavePath);
-        const bool backup = RemoveFile(keySavePathBackup);
-        if (!main || !backup) s.saveKeyDirty = true;
-        return;
+    bool mainWritten = false;
+    if (s.saveKeyDirty) {
+        s.saveKeyDirty = false;
+        if (s.allKeys.empty()) {
+            s.backupWritePending = false;
+            const bool main = RemoveFile(keySavePath);
+            const bool backup = RemoveFile(keySavePathBackup);
+            if (!main || !backup) s.saveKeyDirty = true;
+        } else {
+            s.lastKeyString.clear();
+            for (const auto& key : s.allKeys) {
+                if (!s.lastKeyString.empty()) s.lastKeyString += '|';
+                s.lastKeyString += key;
+            }
+            if (WriteStringToFile(s.lastKeyString, keySavePath)) {
+                s.backupWritePending = false;
+                mainWritten = true;
+            } else {
+                // The main index failed: try it again next pass, and get the backup written meanwhile.
+                s.saveKeyDirty = true;
+                if (!s.backupWritePending) {
+                    s.backupWritePending = true;
+                    PerFrameCallbacker::DelayCall(
+                        nullptr, 0.0f, [] { WriteIndexBackup(); }, false);
+                }
+            }
+        }
     }
-    s.lastKeyString.clear();
-    for (const auto& key : s.allKeys) {
-        if (!s.lastKeyString.empty()) s.lastKeyString += '|';
-        s.lastKeyString += key;
-    }
-    if (WriteStringToFile(s.lastKeyString, keySavePath)) {
-        s.backupWritePending = false;
-        if (!WriteStringToFile(s.lastKeyString, keySavePathBackup)) s.saveKeyDirty = true;
-        return;
-    }
-    // The main index failed: try it again next pass, and get the backup written meanwhile.
-    s.saveKeyDirty = true;
-    if (!s.backupWritePending) {
-        s.backupWritePending = true;
-        PerFrameCallbacker::DelayCall(
-            nullptr, 0.0f, [] { WriteIndexBackup(); }, false);
-    }
+    // The frame's key files and the main index become durable together; the backup follows only
+    // then (and is synced by the next pass), so a power loss never catches both copies unwritten.
+    SettleWrites(s);
+    if (mainWritten && !WriteStringToFile(s.lastKeyString, keySavePathBackup)) s.saveKeyDirty = true;
 }
 
-void DataCoder::ReloadInternalKeys() { ReloadKeys(S()); }
+void DataCoder::ReloadInternalKeys() {
+    auto& s = S();
+    SettleWrites(s);
+    ReloadKeys(s);
+}
 
 bool DataCoder::WriteStringToFile(std::string_view str, const std::string& fileRelativePath) {
     auto& s = S();
-    WriteLock lock;
-    return FileSystem::WriteText(s.dataCoderDirPath + fileRelativePath, str);
+    savefolder::Outcome written;
+    {
+        WriteLock lock;
+        written =
+            savefolder::ReplaceFile(s.dataCoderDirPath + fileRelativePath,
+                                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(str.data()), str.size()));
+    }
+    if (!written.ok) {
+        ReportFailure(s, fileRelativePath, "DataCoder: cannot write '" + fileRelativePath + "': " + written.cause);
+        return false;
+    }
+    ReportSuccess(s, fileRelativePath);
+    s.unsyncedFiles.insert(fileRelativePath);
+    return true;
 }
 
 std::optional<std::string> DataCoder::GetStringFromFile(const std::string& fileRelativePath) {
@@ -414,18 +722,29 @@ std::optional<std::string> DataCoder::GetStringFromFile(const std::string& fileR
 bool DataCoder::RemoveFile(const std::string& filePath) {
     auto& s = S();
     WriteLock lock;
-    return FileSystem::DeleteFile(s.dataCoderDirPath + filePath);
+    auto removed = savefolder::RemoveFile(s.dataCoderDirPath + filePath);
+    if (!removed.ok) {
+        engine::Log::Error("DataCoder: " + removed.cause);
+        return false;
+    }
+    s.unsyncedFiles.erase(filePath);
+    s.folderUnsynced = true;
+    return true;
 }
 
 // ---- whole save ---------------------------------------------------------------------------------
 
 std::optional<std::vector<uint8_t>> DataCoder::GetSavedDataBytes() {
     auto& s = S();
-    // Bring the index file up to date first, so that a save whose index is still pending exports.
-    PerFrameCallbacker::SaveTotalPlayedTime();
-    CheckDirtyToSaveKeys();
+    // A store that has never written its index has nothing to export, and the export leaves it so.
     const std::string indexPath = s.dataCoderDirPath + keySavePath;
     if (!FileSystem::IsFile(indexPath)) return std::nullopt;
+    PerFrameCallbacker::SaveTotalPlayedTime();
+    CheckDirtyToSaveKeys();
+    if (s.saveKeyDirty) {
+        engine::Log::Error("DataCoder: cannot export the save: its key index could not be written");
+        return std::nullopt;
+    }
     try {
         std::vector<uint8_t> out;
         out.reserve(32768);
@@ -474,6 +793,7 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
         std::span<const uint8_t> data;
     };
     std::vector<Record> records;
+    std::set<std::string> names;
     size_t pos = 0;
     auto refuse = [&](const std::string& why) {
         engine::Log::Error("DataCoder: refused the save to import (" + std::to_string(input.size()) +
@@ -495,20 +815,47 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
         if (input.size() - afterName - 4 < static_cast<size_t>(dataLength)) return refuse("the data runs past the end");
         if (records.empty() && name != keySavePath)
             return refuse("the first record is '" + name + "', not the key index");
-        records.push_back({std::move(name), input.subspan(afterName + 4, static_cast<size_t>(dataLength))});
+        if (!names.insert(name).second) return refuse("a second record is named '" + name + "'");
+        const auto data = input.subspan(afterName + 4, static_cast<size_t>(dataLength));
+        if (!records.empty() && !data.empty()) {
+            const auto info = savefolder::InspectKeyFile(data);
+            if (info.state == savefolder::KeyFileState::Damaged)
+                return refuse("the key file '" + name + "' is damaged: " + info.problem);
+        }
+        records.push_back({std::move(name), data});
         pos = afterName + 4 + static_cast<size_t>(dataLength);
     }
+    // An export cut at a record boundary still parses: its index tells what is missing.
+    const auto& index = records.front().data;
+    const std::string_view indexText =
+        WithoutBom(std::string_view(reinterpret_cast<const char*>(index.data()), index.size()));
+    for (const auto& key : SplitIndex(indexText, false)) {
+        if (!names.contains(EncodeKey(key))) {
+            pos = input.size();
+            return refuse("its index names key '" + key + "' but no record holds it");
+        }
+    }
 
-    // 2. Build the new folder beside the old one.
+    // 2. Build the new folder beside the old one, durable before it replaces anything.
     const std::string staging = ImportFolder();
     if (FileSystem::Exists(staging) && !FileSystem::DeleteTree(staging)) return false;
     if (!FileSystem::CreateDirectories(staging)) return false;
+    std::vector<std::string> written;
     for (const auto& r : records) {
-        if (!FileSystem::WriteBytes(staging + "/" + r.name, r.data)) {
-            engine::Log::Error("DataCoder: cannot write '" + r.name + "' of the imported save; nothing was changed");
+        auto out = savefolder::ReplaceFile(staging + "/" + r.name, r.data);
+        if (!out.ok) {
+            engine::Log::Error("DataCoder: cannot write '" + r.name + "' of the imported save (" + out.cause +
+                               "); nothing was changed");
             FileSystem::DeleteTree(staging);
             return false;
         }
+        written.push_back(r.name);
+    }
+    if (auto synced = savefolder::SyncFolder(staging, written); !synced.ok) {
+        engine::Log::Error("DataCoder: cannot make the imported save durable (" + synced.cause +
+                           "); nothing was changed");
+        FileSystem::DeleteTree(staging);
+        return false;
     }
 
     // 3. Swap it in.
@@ -528,11 +875,13 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
         engine::Log::Error("DataCoder: cannot move the imported save in; nothing was changed");
         return false;
     }
+    savefolder::SyncFolder(ParentFolder(), {});
     if (hadFolder) FileSystem::DeleteTree(parked);
     // The new folder's index is on disk; a change pending from before must not overwrite it.
     s.allKeys.clear();
     s.saveKeyDirty = false;
     s.backupWritePending = false;
+    ForgetPending(s);
     enableSave = false;
     return true;
 }

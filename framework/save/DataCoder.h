@@ -1,7 +1,9 @@
 #pragma once
 // The key-value save store: one scrambled file per key in the folder "DC" of the persistent data
 // folder, an index of keys ("D_CKF_", backed up in "_-E-") rewritten in the frame after it changes,
-// and the byte forms of stored values, collections and records.
+// and the byte forms of stored values, collections and records. Key writes are atomic replaces
+// without a sync; the end-of-frame pass syncs the frame's files together. Values read or written
+// are kept in memory.
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -147,11 +149,15 @@ public:
     static void ResetForTests();
 
     // ---- store ----
-    // Replaces the key file atomically; the key enters the index only when the file was written.
-    // False when saving is switched off, the key is not usable, or both attempts failed.
+    // Replaces the key file atomically (it survives the process dying once this returns; a power
+    // loss before the frame's end gives the previous value back). The key enters the index only
+    // when the file was written. False when saving is switched off, the key is not usable, or both
+    // attempts (the second at once) failed; repeated identical failures are logged once, then counted.
     static bool SaveToEncodeBytes(const std::string& key, std::span<const uint8_t> bytes);
     // The key's plain value bytes; none when the key is not in the index, the file is missing or
-    // holds no value. A file shorter than its stated length reads as its bytes, then zeros.
+    // holds no value. A file shorter than its stated length by at most 4 KB reads as its bytes, then
+    // zeros; a damaged file (wrong checksum, impossible length) reads as none, logged once. Served
+    // from memory when the key was read or written before.
     static std::optional<std::vector<uint8_t>> LoadFromEncodeBytes(const std::string& key);
     // Whether the key is in the index (the folder is not looked at).
     static bool HasKey(const std::string& key);
@@ -167,11 +173,14 @@ public:
     static std::string KeyProblem(std::string_view key);
 
     // ---- whole save ----
-    // The export: records of (name length, name, data length, data), the index first.
+    // The export: records of (name length, name, data length, data), the index first. None, with
+    // nothing written, when the folder has no index file yet.
     static std::optional<std::vector<uint8_t>> GetSavedDataBytes();
-    // The import. Every record is checked in memory first; only a sound input replaces the folder
-    // (built beside it, then swapped in). Afterwards the index is empty and saving is off until the
-    // caller reloads the index and switches saving on. False (nothing changed) on a bad input.
+    // The import. Every record is checked in memory first (complete records, no name twice, a record
+    // for every key its index names, no damaged key file); only a sound input replaces the folder
+    // (built and synced beside it, then swapped in, so a kill leaves the old or the new save whole).
+    // Afterwards the index is empty and saving is off until the caller reloads the index and
+    // switches saving on. False (nothing changed, the reason logged) on a bad input.
     static bool ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> savedDataBytes);
 
     // ---- index upkeep ----
@@ -180,10 +189,13 @@ public:
     static void ClearInternalKeys();
     // Marks the index changed.
     static void SaveInternalKeys();
-    // Writes the index and its backup when it changed; a failed write keeps it marked for the next
-    // pass. Called at the end of every frame.
+    // The end-of-frame pass: writes the main index when it changed, syncs the frame's key files with
+    // it (a bounded number of sync calls however many were written), then writes the backup. A
+    // failed write keeps it marked for the next pass.
     static void CheckDirtyToSaveKeys();
-    // Rebuilds the index from "D_CKF_", else from its backup "_-E-".
+    // Rebuilds the index: clears what interrupted writes left, reads "D_CKF_" checked against the key
+    // files present, else its backup "_-E-", else the key files' names (logged; a save is never
+    // reset silently), and takes back whole key files written after the last index write.
     static void ReloadInternalKeys();
     // Files in the save folder by relative name.
     static bool WriteStringToFile(std::string_view str, const std::string& fileRelativePath);

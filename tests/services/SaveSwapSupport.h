@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/DataCoder.h"
 
 namespace save_swap {
 
 // The save of another device: `write` fills the empty store, its export is taken, and the store
-// is emptied again for the local save.
+// is emptied again for the local save. A device that has played holds its played time, so even a
+// save without other keys has an index to export.
 inline std::vector<uint8_t> MakeOtherSave(const std::function<void()>& write) {
     write();
+    Vrel::PerFrameCallbacker::SaveTotalPlayedTime();
     Vrel::DataCoder::CheckDirtyToSaveKeys();
     auto bytes = Vrel::DataCoder::GetSavedDataBytes();
     EXPECT_TRUE(bytes.has_value());

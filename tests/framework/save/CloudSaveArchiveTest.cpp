@@ -627,11 +627,13 @@ TEST_F(CloudSaveArchiveTest, TrimSaveDataRemovesOnlyFilesThatNoKeyOfTheIndexOwns
     EXPECT_EQ(DataCoder::LoadValue<int>("kept"), 1);
     EXPECT_EQ(DataCoder::LoadValue<int>("fresh"), 2);
 
-    // With the index lost no key owns the files: they go.
+    // With the index lost, the key files may be all that is left of the save: the store rebuilds
+    // the index from them at start, and nothing goes.
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("D_CKF_")));
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("_-E-")));
     DataCoder::ResetForTests();
-    EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(3, 0));
+    EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(4, 4));
+    EXPECT_EQ(DataCoder::LoadValue<int>("fresh"), 2);
 
     ASSERT_TRUE(FileSystem::DeleteTree(DataCoder::DataCoderDirPath()));
     EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(0, 0));

@@ -12,6 +12,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "framework/save/SaveFolderFiles.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/support/TestEnv.h"
 
@@ -51,9 +52,16 @@ TEST(DataCoderTest, KeyFileHoldsLengthAndScrambledBytesUnderTheSubstitutedName) 
     EXPECT_NE(name, "Hero_Level7");
     auto raw = FileSystem::ReadBytes(KeyFile("Hero_Level7"));
     ASSERT_TRUE(raw);
-    ASSERT_EQ(raw->size(), 4u + value.size());
+    // Length, scrambled value, then the 8-byte trailer that readers of the plain layout ignore.
+    ASSERT_EQ(raw->size(), 4u + value.size() + 8u);
     EXPECT_EQ(std::vector<uint8_t>(raw->begin(), raw->begin() + 4), Bytes({200, 0, 0, 0}));
-    EXPECT_NE(std::vector<uint8_t>(raw->begin() + 4, raw->end()), value);
+    EXPECT_NE(std::vector<uint8_t>(raw->begin() + 4, raw->begin() + 4 + 200), value);
+
+    // A file in the plain layout (no trailer) reads the same.
+    raw->resize(4 + value.size());
+    ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("Hero_Level7"), *raw));
+    RestartStore();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Hero_Level7"), value);
 }
 
 TEST(DataCoderTest, KeyNamesSubstituteOnlyDigitsAndLettersRangeAndDecodeBack) {
@@ -107,6 +115,97 @@ TEST(DataCoderTest, IndexIsRewrittenOnceAtTheFramesEnd) {
     EXPECT_FALSE(FileSystem::Exists(FolderFile("_-E-")));
 }
 
+TEST(DataCoderTest, WritesAreSyncedTogetherAtTheFramesEndNotOneByOne) {
+    PerFrameCallbacker::Instance();
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("seed", Bytes({1})));
+    arpg::test::RunFrames(2); // the pass after an index change also syncs the backup it wrote
+    const uint64_t atRest = savefolder::SyncCalls();
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(savefolder::SyncCalls(), atRest) << "a frame without writes syncs nothing";
+
+    // Many writes of a few keys: nothing is synced per write, and the pass syncs each file once.
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(DataCoder::SaveToEncodeBytes("k" + std::to_string(i % 3), Sequence(i)));
+    EXPECT_EQ(savefolder::SyncCalls(), atRest);
+    arpg::test::RunFrames(1);
+    const uint64_t fewKeys = savefolder::SyncCalls() - atRest;
+    EXPECT_GE(fewKeys, 1u);
+    EXPECT_LE(fewKeys, 3u + 2u); // three key files and the index, plus the folder
+    arpg::test::RunFrames(1);
+
+    // A frame that saves 200 different keys costs one sync of the file system.
+    const uint64_t before = savefolder::SyncCalls();
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(DataCoder::SaveToEncodeBytes("many" + std::to_string(i), Sequence(40)));
+    EXPECT_EQ(savefolder::SyncCalls(), before);
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(savefolder::SyncCalls() - before, 1u);
+    // Nothing of the writes is left beside the key files once they are synced.
+    for (const auto& [name, bytes] : FolderSnapshot()) EXPECT_NE(name[0], '.') << name;
+}
+
+TEST(DataCoderTest, ReadsOfUnchangedKeysDoNotTouchTheDisk) {
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("cached", Bytes({4, 5})));
+    ASSERT_TRUE(FileSystem::DeleteFile(KeyFile("cached")));
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("cached"), Bytes({4, 5})) << "a write fills the cache";
+
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("cached", Bytes({6})));
+    RestartStore();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("cached"), Bytes({6})); // read from the file once
+    ASSERT_TRUE(FileSystem::DeleteFile(KeyFile("cached")));
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("cached"), Bytes({6}));
+
+    // A removal and a reload of the index forget what was held.
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gone", Bytes({7})));
+    ASSERT_TRUE(DataCoder::RemoveKey("gone"));
+    EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("gone"));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("swapped", Bytes({8})));
+    DataCoder::CheckDirtyToSaveKeys();
+    ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("swapped"), Bytes({1, 0, 0, 0, 0})));
+    DataCoder::ReloadInternalKeys();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("swapped"), DataCoder::LoadFromEncodeBytes("swapped"));
+    EXPECT_NE(DataCoder::LoadFromEncodeBytes("swapped"), Bytes({8}));
+}
+
+// The states a power loss can leave: a key file renamed in but its blocks never written.
+TEST(DataCoderTest, KeyFileLeftUnwrittenByAPowerLossReadsItsPreviousValue) {
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Sequence(30)));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("mp", Sequence(12)));
+    RestartStore(); // both synced
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Sequence(50)));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Sequence(60))); // the synced version stays kept
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("mp", Sequence(13)));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("fresh", Sequence(9)));
+    const auto hpSize = *FileSystem::FileSize(KeyFile("hp"));
+    const auto mpFile = *FileSystem::ReadBytes(KeyFile("mp"));
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> hp;
+    };
+    auto flipped = mpFile;
+    flipped[9] ^= 0x10;
+    const std::vector<Case> cases = {
+        {"right size, all zeros", std::vector<uint8_t>(hpSize, 0)},
+        {"empty", {}},
+        {"a flipped bit", flipped},
+        {"cut short", std::vector<uint8_t>(mpFile.begin(), mpFile.begin() + 6)},
+    };
+    const std::string previous = FolderFile(savefolder::PreviousFileName(DataCoder::EncodeKey("hp")));
+    const auto kept = *FileSystem::ReadBytes(previous);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(FileSystem::WriteBytes(previous, kept));
+        ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("hp"), c.hp));
+        ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("fresh"), std::vector<uint8_t>(21, 0)));
+        LogCatcher log;
+        DataCoder::ResetForTests();
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Sequence(30)) << c.what;
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "its previous value was put back")) << c.what;
+        EXPECT_FALSE(FileSystem::Exists(previous)) << c.what;
+        // A whole newer file is kept; a new key whose file never got written stays unknown.
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("mp"), Sequence(13)) << c.what;
+        EXPECT_FALSE(DataCoder::HasKey("fresh")) << c.what;
+    }
+}
+
 TEST(DataCoderTest, IndexAndBackupRecoverEachOther) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("alpha", Bytes({1, 2})));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("beta", Bytes({3})));
@@ -125,18 +224,25 @@ TEST(DataCoderTest, IndexAndBackupRecoverEachOther) {
     EXPECT_EQ(ReadFolderText("_-E-"), "alpha|beta");
     EXPECT_TRUE(DataCoder::HasKey("beta"));
 
-    // Both lost: every key reads as absent, whatever files lie in the folder.
+    // Both lost: the save is not reset; the key files' names rebuild the index, and it is logged.
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("D_CKF_")));
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("_-E-")));
+    LogCatcher log;
     DataCoder::ResetForTests();
-    EXPECT_TRUE(DataCoder::GetAllKeys().empty());
-    EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("alpha"));
+    EXPECT_EQ(DataCoder::GetAllKeys(), (std::set<std::string>{"alpha", "beta"}));
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("alpha"), Bytes({1, 2}));
+    EXPECT_TRUE(log.HasError("rebuilt from the 2 key files"));
+    DataCoder::CheckDirtyToSaveKeys();
+    EXPECT_EQ(ReadFolderText("D_CKF_"), "alpha|beta");
+    EXPECT_EQ(ReadFolderText("_-E-"), "alpha|beta");
 }
 
 TEST(DataCoderTest, ShortKeyFileReadsAsItsBytesThenZeros) {
     const auto value = Sequence(20);
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("short", value));
+    RestartStore();
     std::filesystem::resize_file(KeyFile("short"), 4 + 10);
+    DataCoder::ResetForTests(); // a new process finds it cut short
     LogCatcher log;
     auto read = DataCoder::LoadFromEncodeBytes("short");
     ASSERT_TRUE(read);
@@ -148,8 +254,10 @@ TEST(DataCoderTest, ShortKeyFileReadsAsItsBytesThenZeros) {
 
     // A file shorter than its length field, or with a length of 0 or less, holds no value.
     std::filesystem::resize_file(KeyFile("short"), 3);
+    DataCoder::ResetForTests();
     EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("short"));
     ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("short"), Bytes({0xFE, 0xFF, 0xFF, 0xFF, 9, 9})));
+    DataCoder::ResetForTests();
     EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("short"));
 }
 
@@ -254,6 +362,7 @@ TEST(DataCoderTest, ImportOfAnExportReproducesTheSaveByteForByte) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gold", Sequence(33)));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("name", Bytes({'a', 'b'})));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("nothing", {}));
+    DataCoder::CheckDirtyToSaveKeys();
     auto exported = DataCoder::GetSavedDataBytes();
     ASSERT_TRUE(exported);
     auto saved = FolderSnapshot();
@@ -284,24 +393,15 @@ TEST(DataCoderTest, ImportOfAnExportReproducesTheSaveByteForByte) {
 TEST(DataCoderTest, DamagedImportChangesNothing) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gold", Sequence(40)));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gems", Sequence(8)));
+    DataCoder::CheckDirtyToSaveKeys();
     auto good = *DataCoder::GetSavedDataBytes();
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("later", Bytes({1})));
     DataCoder::CheckDirtyToSaveKeys();
     const auto before = FolderSnapshot();
     const auto keysBefore = DataCoder::GetAllKeys();
 
-    auto record = [](const std::string& name, std::vector<uint8_t> data, int32_t nameLength, int32_t dataLength) {
-        std::vector<uint8_t> out;
-        auto put = [&out](int32_t v) {
-            for (int i = 0; i < 4; ++i)
-                out.push_back(static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
-        };
-        put(nameLength);
-        out.insert(out.end(), name.begin(), name.end());
-        put(dataLength);
-        out.insert(out.end(), data.begin(), data.end());
-        return out;
-    };
+    const auto record = [](const std::string& name, const std::vector<uint8_t>& data, int32_t nameLength,
+                           int32_t dataLength) { return Vrel::test::ExportRecord(name, data, nameLength, dataLength); };
     auto index = record("D_CKF_", Bytes({'a'}), 6, 1);
     auto join = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
         a.insert(a.end(), b.begin(), b.end());

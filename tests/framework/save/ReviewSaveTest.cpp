@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,4 +130,196 @@ TEST(ReviewSaveTest, DamagedRestoreMarkerLeavesEverythingAndRefusesRestores) {
     EXPECT_EQ(result, std::optional<bool>(false));
     EXPECT_TRUE(log.HasError("not repaired yet"));
     EXPECT_EQ(engine::FileSystem::ReadText(data + "/VrelSaveCopy/DC/D_CKF_"), "New");
+}
+
+namespace {
+
+using namespace Vrel::test;
+
+size_t CountLines(const LogCatcher& log, const std::string& part) {
+    size_t n = 0;
+    for (const auto& e : log.entries) n += e.message.find(part) != std::string::npos;
+    return n;
+}
+
+} // namespace
+
+// Killed writes leave ".<name>.tmp-<pid>-<n>" files; the next start removes them and nothing else.
+TEST(ReviewSaveTest, TemporaryFilesOfKilledWritesAreRemovedAtStart) {
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Gold", Bytes({5})));
+    RestartStore();
+    const std::string name = DataCoder::EncodeKey("Gold");
+    for (const std::string& temp :
+         std::vector<std::string>{"." + name + ".tmp-4242-0", "." + name + ".tmp-17-93", ".D_CKF_.tmp-8-1"})
+        ASSERT_TRUE(engine::FileSystem::WriteBytes(FolderFile(temp), Bytes({1, 2, 3})));
+    ASSERT_TRUE(engine::FileSystem::WriteBytes(FolderFile(".kept.tmp-x"), Bytes({1})));
+
+    LogCatcher log;
+    DataCoder::ResetForTests();
+    auto files = FolderSnapshot();
+    EXPECT_EQ(files.size(), 4u); // the key file, both index copies and the file that is not a temporary one
+    EXPECT_TRUE(files.contains(".kept.tmp-x"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "removed 3 temporary files"));
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Gold"), Bytes({5}));
+}
+
+// A damaged copy of the key index falls back to the other one (or, with both damaged, to the key
+// files' names); no key is lost and a damaged copy never replaces a good one.
+TEST(ReviewSaveTest, DamagedKeyIndexLosesNoKeyWhereAGoodCopyExists) {
+    const std::set<std::string> keys = {"Alpha", "Beta", "GammaLong"};
+    for (const auto& key : keys) ASSERT_TRUE(DataCoder::SaveToEncodeBytes(key, Bytes({static_cast<int>(key.size())})));
+    RestartStore();
+    const std::string good = "Alpha|Beta|GammaLong";
+    ASSERT_EQ(ReadFolderText("D_CKF_"), good);
+
+    auto flip = [](std::string text, size_t at, int bit) {
+        text[at] = static_cast<char>(text[at] ^ (1 << bit));
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::string> main;   // none: the file is deleted
+        std::optional<std::string> backup; // as main
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"main: one flipped bit in a name", flip(good, 2, 0), good, "read from its backup"},
+        {"main: a bit turning a name into two", flip(good, 3, 3) /* 'h' -> '`' */, good, "read from its backup"},
+        {"main: the separator flipped", flip(good, 5, 1), good, "read from its backup"},
+        {"main: cut by 5 bytes", good.substr(0, good.size() - 5), good, "read from its backup"},
+        {"main: cut after a separator", good.substr(0, 11), good, "read from its backup"},
+        {"main: cut at a name's end", good.substr(0, 10), good, ""},
+        {"main: right size, never written", std::string(good.size(), '\0'), good, "read from its backup"},
+        {"main: missing", std::nullopt, good, ""},
+        {"backup: flipped bit", good, flip(good, 8, 2), "written again from the main index"},
+        {"both: cut and flipped", good.substr(0, 7), flip(good, 1, 4), "rebuilt from the 3 key files"},
+        {"both: empty", std::string(), std::string(), "rebuilt from the 3 key files"},
+        {"both: missing", std::nullopt, std::nullopt, "rebuilt from the 3 key files"},
+    };
+    for (const auto& c : cases) {
+        for (auto [file, text] : {std::pair{"D_CKF_", c.main}, std::pair{"_-E-", c.backup}}) {
+            if (text)
+                ASSERT_TRUE(engine::FileSystem::WriteText(FolderFile(file), *text)) << c.what;
+            else
+                ASSERT_TRUE(engine::FileSystem::DeleteFile(FolderFile(file))) << c.what;
+        }
+        LogCatcher log;
+        DataCoder::ResetForTests();
+        EXPECT_EQ(DataCoder::GetAllKeys(), keys) << c.what;
+        for (const auto& key : keys)
+            EXPECT_EQ(DataCoder::LoadFromEncodeBytes(key), Bytes({static_cast<int>(key.size())})) << c.what;
+        if (*c.logged) EXPECT_TRUE(log.Has(engine::LogLevel::Warning, c.logged) || log.HasError(c.logged)) << c.what;
+        // The start-up itself writes no damaged copy over a good one; the frame's end rewrites both.
+        if (c.main == good) EXPECT_EQ(ReadFolderText("D_CKF_"), good) << c.what;
+        if (c.backup == good) EXPECT_EQ(ReadFolderText("_-E-"), good) << c.what;
+        DataCoder::CheckDirtyToSaveKeys();
+        EXPECT_EQ(ReadFolderText("D_CKF_"), good) << c.what;
+        EXPECT_EQ(ReadFolderText("_-E-"), good) << c.what;
+    }
+}
+
+// A key written after the last index write is found again when the process died before the
+// frame's end; a file the store did not write stays outside the index.
+TEST(ReviewSaveTest, KeyWrittenJustBeforeTheProcessEndedIsFoundAtStart) {
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Old", Bytes({1})));
+    RestartStore();
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("New", Bytes({2, 3})));
+    ASSERT_TRUE(engine::FileSystem::WriteBytes(KeyFile("Stray"), Bytes({1, 0, 0, 0, 9})));
+    LogCatcher log;
+    DataCoder::ResetForTests(); // no end-of-frame pass: as after a kill
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("New"), Bytes({2, 3}));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "'New'"));
+    EXPECT_FALSE(DataCoder::HasKey("Stray"));
+    DataCoder::CheckDirtyToSaveKeys();
+    EXPECT_EQ(ReadFolderText("D_CKF_"), "New|Old");
+}
+
+// A small key file whose length field claims a huge value costs neither memory nor time.
+TEST(ReviewSaveTest, StatedLengthFarBeyondTheFileReadsAsDamagedLoggedOnce) {
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Huge", Bytes({1})));
+    RestartStore();
+    std::vector<uint8_t> file(50, 7);
+    const uint32_t claimed = 64u << 20;
+    for (int i = 0; i < 4; ++i) file[i] = static_cast<uint8_t>((claimed >> (8 * i)) & 0xFF);
+    ASSERT_TRUE(engine::FileSystem::WriteBytes(KeyFile("Huge"), file));
+    DataCoder::ResetForTests();
+    LogCatcher log;
+    EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("Huge"));
+    EXPECT_FALSE(DataCoder::LoadValue<std::string>("Huge", *std::make_unique<std::string>()));
+    EXPECT_EQ(CountLines(log, "'Huge' reads as none"), 1u);
+    EXPECT_TRUE(log.HasError("states 67108864 value bytes but holds 46"));
+}
+
+// A write that keeps failing the same way logs its cause and path once, then counts; a different
+// failure is not hidden, and the first success after a run says how many failed.
+TEST(ReviewSaveTest, RepeatedIdenticalWriteFailuresAreLoggedOnceThenCounted) {
+    PerFrameCallbacker::Instance();
+    // A folder where the key file belongs: every replace of it fails.
+    const std::string path = KeyFile("Coins");
+    ASSERT_TRUE(engine::FileSystem::CreateDirectories(path + "/sub"));
+    LogCatcher log;
+    for (int frame = 0; frame < 12; ++frame) {
+        EXPECT_FALSE(DataCoder::SaveToEncodeBytes("Coins", Bytes({1})));
+        arpg::test::RunFrames(1);
+    }
+    EXPECT_EQ(CountLines(log, "cannot save key 'Coins'"), 2u); // the first, then the count at 10
+    EXPECT_TRUE(log.HasError(path));
+    EXPECT_TRUE(log.HasError("10 more failures as before"));
+
+    ASSERT_TRUE(engine::FileSystem::DeleteTree(path));
+    EXPECT_FALSE(DataCoder::SaveToEncodeBytes("Coins|x", Bytes({1}))); // another key, its own line
+    EXPECT_TRUE(DataCoder::SaveToEncodeBytes("Coins", Bytes({2})));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "succeeded again after 11 more failures"));
+    EXPECT_EQ(CountLines(log, "cannot save key 'Coins|x'"), 1u);
+}
+
+// The export of a store that never wrote its index gives none and leaves the folder as it was.
+TEST(ReviewSaveTest, ExportWithoutAnIndexFileGivesNoneAndWritesNothing) {
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Fresh", Bytes({1})));
+    const auto before = FolderSnapshot();
+    EXPECT_FALSE(DataCoder::GetSavedDataBytes());
+    EXPECT_EQ(FolderSnapshot(), before);
+    EXPECT_FALSE(DataCoder::HasKey(PerFrameCallbacker::kTotalPlayedTimeKey));
+    DataCoder::CheckDirtyToSaveKeys();
+    EXPECT_TRUE(DataCoder::GetSavedDataBytes());
+}
+
+// Exports that parse but do not hold the whole save are refused; nothing changes.
+TEST(ReviewSaveTest, IncompleteOrAmbiguousExportsAreRefused) {
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Gold", Bytes({1, 2, 3})));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Gems", Bytes({4})));
+    DataCoder::CheckDirtyToSaveKeys();
+    const auto good = *DataCoder::GetSavedDataBytes();
+    const auto index = ExportRecord("D_CKF_", Bytes({'G', 'e', 'm', 's', '|', 'G', 'o', 'l', 'd'}));
+    const auto gems = ExportRecord(DataCoder::EncodeKey("Gems"), *engine::FileSystem::ReadBytes(KeyFile("Gems")));
+    const auto gold = ExportRecord(DataCoder::EncodeKey("Gold"), *engine::FileSystem::ReadBytes(KeyFile("Gold")));
+    auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
+        std::vector<uint8_t> out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    auto damaged = *engine::FileSystem::ReadBytes(KeyFile("Gold"));
+    damaged[5] ^= 1;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> input;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"cut at a record boundary", join({index, gems}), "names key 'Gold' but no record holds it"},
+        {"only the index record", index, "names key 'Gems' but no record holds it"},
+        {"a second index record", join({index, gems, gold, index}), "a second record is named 'D_CKF_'"},
+        {"two records of one key", join({index, gems, gold, gems}), "a second record is named"},
+        {"a damaged key file", join({index, gems, ExportRecord(DataCoder::EncodeKey("Gold"), damaged)}), "is damaged"},
+    };
+    const auto before = FolderSnapshot();
+    for (const auto& c : cases) {
+        LogCatcher log;
+        EXPECT_FALSE(DataCoder::ReplaceSavesFromSavedDataBytes(c.input)) << c.what;
+        EXPECT_TRUE(log.HasError(c.message)) << c.what;
+        EXPECT_EQ(FolderSnapshot(), before) << c.what;
+        EXPECT_TRUE(DataCoder::enableSave) << c.what;
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Gold"), Bytes({1, 2, 3})) << c.what;
+    }
+    EXPECT_TRUE(DataCoder::ReplaceSavesFromSavedDataBytes(good));
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for the save store's tests: raw views of the save folder, a log catcher and a restart.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,23 @@ inline std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
     std::vector<uint8_t> out;
     for (int v : values) out.push_back(static_cast<uint8_t>(v));
     return out;
+}
+
+// One record of a whole-save export; the length fields may be given to make damaged ones.
+inline std::vector<uint8_t> ExportRecord(const std::string& name, const std::vector<uint8_t>& data, int32_t nameLength,
+                                         int32_t dataLength) {
+    std::vector<uint8_t> out;
+    auto put = [&out](int32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+    };
+    put(nameLength);
+    out.insert(out.end(), name.begin(), name.end());
+    put(dataLength);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+inline std::vector<uint8_t> ExportRecord(const std::string& name, const std::vector<uint8_t>& data) {
+    return ExportRecord(name, data, static_cast<int32_t>(name.size()), static_cast<int32_t>(data.size()));
 }
 
 // A new process on the same folder: the pending index is written (as the frame's end would), then

@@ -1,0 +1,73 @@
+#pragma once
+// The save store's own file work in its folder: the check of a key file's layout, replacing a file
+// by rename without a sync, the previous version of a key file kept beside it until the new one is
+// synced, and the batched sync of the end-of-frame pass. POSIX only; nothing here throws.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vrel::savefolder {
+
+// A key file is the 4-byte length N, N scrambled value bytes and, when this store wrote it, an
+// 8-byte trailer: a mark and the CRC-32 of everything before it. Readers that know no trailer read
+// N bytes and ignore it, so files stay readable both ways.
+constexpr size_t kTrailerSize = 8;
+// A file shorter than its stated length reads as its bytes then zeros, but only for this many
+// missing bytes; past it the file counts as damaged (no small file may cost large memory).
+constexpr size_t kShortAllowance = 4096;
+
+enum class KeyFileState {
+    Whole,     // length, value and a trailer whose checksum matches
+    Unchecked, // length and value exactly, no trailer (written before trailers existed)
+    Short,     // fewer value bytes than stated, within the allowance
+    NoValue,   // under 4 bytes
+    Damaged,   // anything else: a wrong checksum, bytes after the value, a length that cannot be
+};
+
+struct KeyFileInfo {
+    KeyFileState state = KeyFileState::NoValue;
+    size_t stated = 0;  // N
+    size_t present = 0; // value bytes in the file (at most N)
+    std::string problem;
+};
+
+KeyFileInfo InspectKeyFile(std::span<const uint8_t> raw);
+// Appends the trailer over everything in `file` so far.
+void AppendTrailer(std::vector<uint8_t>& file);
+
+// ".<name>.tmp-<pid>-<n>": a temporary file of a replace that did not finish.
+bool IsTempFileName(std::string_view name);
+// ".<name>.prev": the synced version of key file <name>, kept until its replacement is synced.
+std::string PreviousFileName(std::string_view keyFileName);
+// The key file a ".<name>.prev" belongs to, or empty when `name` is not one.
+std::string KeyFileOfPrevious(std::string_view name);
+
+struct Outcome {
+    bool ok = true;
+    std::string cause; // what failed, with the system's reason
+};
+
+// Writes `content` to a temporary file beside `path` and renames it over `path`, without a sync:
+// the old content survives any failure and the process dying. When `previous` is given and a file
+// lies at `path`, it is first linked under `previous` (replacing a stale one); `madePrevious`
+// tells whether that happened.
+Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, const std::string* previous = nullptr,
+                    bool* madePrevious = nullptr);
+// A missing file is no failure.
+Outcome RemoveFile(const std::string& path);
+// The whole file; none when it is missing (cause left empty) or cannot be read (cause set).
+std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string* cause = nullptr);
+
+// Makes the given files of `folder` and the folder itself durable. Up to kPerFileSyncLimit files
+// are synced one by one (plus the folder); more take one sync of the whole file system, so the
+// number of sync calls stays bounded however many files changed. Missing files are skipped.
+constexpr size_t kPerFileSyncLimit = 16;
+Outcome SyncFolder(const std::string& folder, const std::vector<std::string>& fileNames);
+// Sync calls made so far by this process (for tests of the batching).
+uint64_t SyncCalls();
+
+} // namespace Vrel::savefolder
