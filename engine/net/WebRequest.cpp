@@ -379,8 +379,7 @@ void WebRequest::SetDownloadFile(std::filesystem::path path) { impl_->downloadPa
 bool WebRequest::Send(DoneCallback onDone) {
     auto& impl = *impl_;
     if (impl.sent || impl.disposed) {
-        Log::Error("WebRequest: " + UrlForLog(impl.url) + " was already " +
-                   (impl.disposed ? "disposed" : "sent"));
+        Log::Error("WebRequest: " + UrlForLog(impl.url) + " was already " + (impl.disposed ? "disposed" : "sent"));
         return false;
     }
     auto& s = State();
