@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
+#include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "framework/tools/NumberText.h"
@@ -210,8 +211,8 @@ void DromletServiceResponse::Parse(bool isSimple) {
     // an unreadable code would read as 0 and pass for success
     int32_t stateCode = 0;
     if (!code.IsValue() || !Vrel::NumberText::ParseInteger(code.AsString(), stateCode)) {
-        engine::Log::Error("DromletService: the status code '" + code.AsString().substr(0, 32) + "' of " + Url +
-                           " is not an int");
+        engine::Log::Error("DromletService: the status code '" + code.AsString().substr(0, 32) + "' of " +
+                           engine::UrlForLog(Url) + " is not an int");
         return readFailure();
     }
     ErrorCode = stateCode;

@@ -1,13 +1,14 @@
 #include "services/HttpSender.h"
 
-#include <cctype>
 #include <charconv>
 #include <mutex>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/net/AssetBundle.h"
+#include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DeviceInfo.h"
 
@@ -131,21 +132,25 @@ void Complete(const HolderRef& holder, std::shared_ptr<HttpResponse> response, H
     });
 }
 
-bool IsFileUrl(const std::string& url) {
-    if (url.size() < 7) return false;
-    std::string head = url.substr(0, 7);
-    for (char& c : head)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return head == "file://";
+// Answers a request that was never sent for want of network.
+void AnswerOffline(const HolderRef& holder, HttpSender::OnCompleted onCompleted) {
+    DelayCall(holder, [holder, onCompleted = std::move(onCompleted)] {
+        if (onCompleted)
+            Guarded("onCompleted", [&] { onCompleted(std::make_shared<HttpResponse>(holder.get(), nullptr)); });
+    });
+}
+
+// Puts a request in flight: progress is reported once before it goes out and then once a frame.
+void Launch(const HolderRef& holder, RequestPtr request, HttpSender::OnDownloadProgress progress,
+            std::function<void(const RequestPtr&)> onFinished) {
+    Flight f{holder, request, std::move(progress), std::move(onFinished)};
+    if (f.progress) Guarded("download progress callback", [&] { f.progress(request); });
+    D().flights.push_back(std::move(f));
+    request->Send();
+    EnsureHook();
 }
 
 bool Offline() { return engine::DeviceInfo::internetReachability() == engine::NetworkReachability::NotReachable; }
-
-std::string Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return std::string(s);
-}
 
 } // namespace
 
@@ -168,8 +173,8 @@ uint32_t HttpSender::GetCrcFromAssetsBundleManifestString(const std::string& tex
     size_t start = pos + 5;
     if (start > text.size()) return 0;
     auto end = text.find('\n', start);
-    std::string value =
-        Trim(std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
+    std::string_view value = engine::TrimAsciiWhitespace(
+        std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
     uint32_t crc = 0;
     auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), crc);
     if (ec != std::errc() || p != value.data() + value.size()) return 0;
@@ -180,23 +185,37 @@ void HttpSender::Send(Component* holder, RequestPtr request, OnCompleted onCompl
                       OnDownloadProgress onDownloadProgress, bool checkNetwork) {
     HolderRef h(holder);
     // local files need no network: streaming assets are read this way
-    if (checkNetwork && !IsFileUrl(request->url()) && Offline()) {
-        DelayCall(h, [h, onCompleted = std::move(onCompleted)] {
-            if (onCompleted)
-                Guarded("onCompleted", [&] { onCompleted(std::make_shared<HttpResponse>(h.get(), nullptr)); });
-        });
+    if (checkNetwork && !engine::IsFileUrl(request->url()) && Offline()) {
+        AnswerOffline(h, std::move(onCompleted));
         return;
     }
     if (timeoutSeconds > 0) request->SetTimeout(timeoutSeconds);
-    Flight f{h, request, std::move(onDownloadProgress),
-             [h, onCompleted = std::move(onCompleted)](const RequestPtr& done) {
-                 Complete(h, std::make_shared<HttpResponse>(h.get(), done), onCompleted);
-             }};
-    // the progress schedule reports once before the request goes out
-    if (f.progress) Guarded("download progress callback", [&] { f.progress(request); });
-    D().flights.push_back(std::move(f));
-    request->Send();
-    EnsureHook();
+    Launch(h, std::move(request), std::move(onDownloadProgress),
+           [h, onCompleted = std::move(onCompleted)](const RequestPtr& done) {
+               Complete(h, std::make_shared<HttpResponse>(h.get(), done), onCompleted);
+           });
+}
+
+void HttpSender::AfterManifest(Component* holder, const std::string& switcher, const Form& form, int timeoutSeconds,
+                               bool nullBundleOnFailure, OnCompleted onCompleted, OnManifest download) {
+    auto checked = [nullBundleOnFailure, onCompleted = std::move(onCompleted),
+                    download = std::move(download)](const std::shared_ptr<HttpResponse>& manifest) {
+        uint32_t crc = 0;
+        if (!manifest->IsAnyError()) {
+            manifest->AssetBundleManifestString = manifest->Text();
+            crc = GetCrcFromAssetsBundleManifestString(*manifest->AssetBundleManifestString);
+            if (crc == 0) manifest->IsCrcError = true;
+        }
+        if (manifest->IsAnyError()) {
+            // the bundle itself is never asked for
+            if (nullBundleOnFailure) manifest->ManualSetAssetBundle(nullptr);
+            if (onCompleted) onCompleted(manifest);
+            return;
+        }
+        download(crc, *manifest->AssetBundleManifestString, onCompleted);
+    };
+    HttpGet(holder, switcher + ".manifest", form, std::move(checked), timeoutSeconds, HttpGetAssetBundleOption::None,
+            {});
 }
 
 void HttpSender::HttpGet(Component* holder, const std::string& switcher, const Form& form, OnCompleted onCompleted,
@@ -210,22 +229,8 @@ void HttpSender::HttpGet(Component* holder, const std::string& switcher, const F
     }
 
     HolderRef h(holder);
-    auto afterManifest = [h, url, assetBundleOption, onCompleted = std::move(onCompleted), timeoutSeconds,
-                          onDownloadProgress =
-                              std::move(onDownloadProgress)](const std::shared_ptr<HttpResponse>& manifest) {
-        uint32_t crc = 0;
-        if (!manifest->IsAnyError()) {
-            manifest->AssetBundleManifestString = manifest->Text();
-            crc = GetCrcFromAssetsBundleManifestString(*manifest->AssetBundleManifestString);
-            if (crc == 0) manifest->IsCrcError = true;
-        }
-        if (manifest->IsAnyError()) {
-            if (assetBundleOption == HttpGetAssetBundleOption::CheckCrcAndLoadAsset)
-                manifest->ManualSetAssetBundle(nullptr);
-            if (onCompleted) onCompleted(manifest);
-            return;
-        }
-        std::string manifestText = *manifest->AssetBundleManifestString;
+    auto download = [h, url, assetBundleOption, timeoutSeconds, onDownloadProgress = std::move(onDownloadProgress)](
+                        uint32_t crc, const std::string& manifestText, const OnCompleted& onCompleted) {
         Send(
             h.get(), WebRequest::Get(url),
             [h, crc, manifestText, assetBundleOption, onCompleted](const std::shared_ptr<HttpResponse>& response) {
@@ -245,54 +250,34 @@ void HttpSender::HttpGet(Component* holder, const std::string& switcher, const F
             timeoutSeconds, onDownloadProgress, false);
     };
     // the manifest request's URL carries the same form
-    std::string manifestSwitcher = switcher + ".manifest";
-    HttpGet(holder, manifestSwitcher, form, std::move(afterManifest), timeoutSeconds, HttpGetAssetBundleOption::None,
-            {});
+    AfterManifest(holder, switcher, form, timeoutSeconds,
+                  assetBundleOption == HttpGetAssetBundleOption::CheckCrcAndLoadAsset, std::move(onCompleted),
+                  std::move(download));
 }
 
 void HttpSender::HttpGetAssets(Component* holder, const std::string& switcher, OnCompleted onCompleted,
                                int timeoutSeconds) {
     HolderRef h(holder);
     if (Offline()) {
-        DelayCall(h, [h, onCompleted = std::move(onCompleted)] {
-            if (onCompleted)
-                Guarded("onCompleted", [&] { onCompleted(std::make_shared<HttpResponse>(h.get(), nullptr)); });
-        });
+        AnswerOffline(h, std::move(onCompleted));
         return;
     }
     std::string url = BaseUrl + switcher;
-    auto afterManifest = [h, url, onCompleted = std::move(onCompleted),
-                          timeoutSeconds](const std::shared_ptr<HttpResponse>& manifest) {
-        uint32_t crc = 0;
-        if (!manifest->IsAnyError()) {
-            manifest->AssetBundleManifestString = manifest->Text();
-            crc = GetCrcFromAssetsBundleManifestString(*manifest->AssetBundleManifestString);
-            if (crc == 0) manifest->IsCrcError = true;
-        }
-        if (manifest->IsAnyError()) {
-            manifest->ManualSetAssetBundle(nullptr);
-            if (onCompleted) onCompleted(manifest);
-            return;
-        }
-        std::string manifestText = *manifest->AssetBundleManifestString;
+    auto download = [h, url, timeoutSeconds](uint32_t crc, const std::string& manifestText,
+                                             const OnCompleted& onCompleted) {
         auto request = WebRequest::GetAssetBundle(url, crc);
         if (timeoutSeconds > 0) request->SetTimeout(timeoutSeconds);
-        Flight f{h, request, {}, [h, manifestText, onCompleted](const RequestPtr& done) {
-                     auto response = std::make_shared<HttpResponse>(h.get(), done);
-                     bool answered = done->result() == engine::WebResult::Success ||
-                                     done->result() == engine::WebResult::DataProcessingError;
-                     if (response->ResponseCode() == -1 || (answered && !done->assetBundle()))
-                         response->IsCrcError = true;
-                     response->AssetBundleManifestString = manifestText;
-                     response->ManualSetAssetBundle(response->IsAnyError() ? nullptr : done->assetBundle());
-                     Complete(h, response, onCompleted);
-                 }};
-        D().flights.push_back(std::move(f));
-        request->Send();
-        EnsureHook();
+        Launch(h, std::move(request), {}, [h, manifestText, onCompleted](const RequestPtr& done) {
+            auto response = std::make_shared<HttpResponse>(h.get(), done);
+            bool answered = done->result() == engine::WebResult::Success ||
+                            done->result() == engine::WebResult::DataProcessingError;
+            if (response->ResponseCode() == -1 || (answered && !done->assetBundle())) response->IsCrcError = true;
+            response->AssetBundleManifestString = manifestText;
+            response->ManualSetAssetBundle(response->IsAnyError() ? nullptr : done->assetBundle());
+            Complete(h, response, onCompleted);
+        });
     };
-    HttpGet(holder, switcher + ".manifest", {}, std::move(afterManifest), timeoutSeconds,
-            HttpGetAssetBundleOption::None, {});
+    AfterManifest(holder, switcher, {}, timeoutSeconds, true, std::move(onCompleted), std::move(download));
 }
 
 void HttpSender::HttpPost(Component* holder, const std::string& switcher, const Form& form, OnCompleted onCompleted,

@@ -70,7 +70,16 @@ public:
     static uint32_t GetCrcFromAssetsBundleManifestString(const std::string& text);
 
 private:
+    // Gets the bundle once its manifest gave a CRC (never 0).
+    using OnManifest =
+        std::function<void(uint32_t crc, const std::string& manifestText, const OnCompleted& onCompleted)>;
+
     // Shared by every operation; holds no state of the sender, so a request may outlive it.
     static void Send(engine::Component* holder, std::shared_ptr<engine::WebRequest> request, OnCompleted onCompleted,
                      int timeoutSeconds, OnDownloadProgress onDownloadProgress, bool checkNetwork);
+    // The checked download of both bundle operations: fetches switcher + ".manifest" (with `form`)
+    // and reads its CRC. A failed manifest or a CRC of 0 goes to `onCompleted` as it is (with a
+    // null bundle set when `nullBundleOnFailure`); otherwise `download` fetches the bundle.
+    void AfterManifest(engine::Component* holder, const std::string& switcher, const Form& form, int timeoutSeconds,
+                       bool nullBundleOnFailure, OnCompleted onCompleted, OnManifest download);
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/events/TrustedClock.h"
@@ -75,15 +76,6 @@ int64_t NowTicks(State& s) {
 
 int64_t NowUnixMs(State& s) { return NowTicks(s) / kTicksPerMs; }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() &&
-           (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<int64_t> ParseInt64(std::string_view text) {
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -112,8 +104,8 @@ std::optional<int64_t> ParseAnswer(std::string_view text) {
         engine::Log::Warning("WebTime: ignored the time answer '" + Excerpt(text) + "': no fraction of a second");
         return std::nullopt;
     }
-    const auto seconds = ParseInt64(Trim(parts[0]));
-    std::string fraction(Trim(parts[1]));
+    const auto seconds = ParseInt64(engine::TrimAsciiWhitespace(parts[0]));
+    std::string fraction(engine::TrimAsciiWhitespace(parts[1]));
     // Beyond 1/10,000 s the digits are finer than the stopwatch needs; more would read as whole seconds.
     if (fraction.size() > 4) fraction.resize(4);
     if (fraction.size() < 4) fraction.append(4 - fraction.size(), '0');

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/net/Url.h"
 
 namespace engine {
 namespace {
@@ -106,7 +107,7 @@ void Application::OpenURL(const std::string& url) {
     if (s.urlOpener)
         s.urlOpener(url);
     else
-        Log::Info("OpenURL: " + url);
+        Log::Info("OpenURL: " + UrlForLog(url));
 }
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { S().urlOpener = std::move(opener); }
 

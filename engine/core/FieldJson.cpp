@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "engine/io/Json.h"
 
@@ -31,6 +33,12 @@ public:
         case FieldKind::Bool: out = f.as<bool>(); break;
         case FieldKind::Int: out = f.as<int>(); break;
         case FieldKind::Int64: out = f.as<int64_t>(); break;
+        case FieldKind::Int8: out = f.as<int8_t>(); break;
+        case FieldKind::UInt8: out = f.as<uint8_t>(); break;
+        case FieldKind::Int16: out = f.as<int16_t>(); break;
+        case FieldKind::UInt16: out = f.as<uint16_t>(); break;
+        case FieldKind::UInt32: out = f.as<uint32_t>(); break;
+        case FieldKind::UInt64: out = f.as<uint64_t>(); break;
         case FieldKind::Float: out = ShortestFloat(f.as<float>()); break;
         case FieldKind::Double: out = std::isfinite(f.as<double>()) ? f.as<double>() : 0.0; break;
         case FieldKind::String: out = f.as<std::string>(); break;
@@ -112,38 +120,61 @@ public:
         return false;
     }
 
+    // Every number whose nearest float is finite; 1e39 would turn into infinity.
     bool Float(const OrderedJson& in, float& out) {
-        if (!in.is_number()) return false;
-        out = in.get<float>();
+        if (!in.is_number()) return Fail("expected a number");
+        double d = in.get<double>();
+        // beyond the midpoint between the largest float and 2^128 the nearest float is infinity
+        if (!std::isfinite(d) || std::fabs(d) >= 0x1.ffffffp127) return Fail("number out of range");
+        out = static_cast<float>(d);
         return true;
     }
-    // Whole numbers; a fraction is cut toward zero. Out of int64 range fails (the cast would be undefined).
-    bool Integer(const OrderedJson& in, int64_t& out) {
+    // Whole numbers that T holds; a fraction is cut toward zero. Anything else fails: a cast
+    // would wrap (300 into uint8, -1 into unsigned) or be undefined.
+    template <class T> bool Integer(const OrderedJson& in, T& out) {
         if (!in.is_number()) return Fail("expected a number");
         if (in.is_number_unsigned()) {
             uint64_t u = in.get<uint64_t>();
-            if (u > static_cast<uint64_t>(INT64_MAX)) return Fail("number out of range");
-            out = static_cast<int64_t>(u);
+            if (!std::in_range<T>(u)) return Fail("number out of range");
+            out = static_cast<T>(u);
             return true;
         }
         if (in.is_number_integer()) {
-            out = in.get<int64_t>();
+            int64_t i = in.get<int64_t>();
+            if (!std::in_range<T>(i)) return Fail("number out of range");
+            out = static_cast<T>(i);
             return true;
         }
-        double d = in.get<double>();
-        // 2^63 is exact as a double; anything at or past it does not fit
-        if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
-            return Fail("number out of range");
-        out = static_cast<int64_t>(d);
+        double d = std::trunc(in.get<double>());
+        // T's limits as doubles: the lowest is exact, and the highest + 1 is a power of two
+        const double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+        const double pastHighest = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        if (!std::isfinite(d) || d < lowest || d >= pastHighest) return Fail("number out of range");
+        out = static_cast<T>(d);
         return true;
     }
-    bool Parts(const OrderedJson& in, std::initializer_list<std::pair<const char*, float*>> parts) {
+    template <class T> bool ReadInteger(const Field& f, const OrderedJson& in) {
+        T v{};
+        if (!Integer(in, v)) return false;
+        f.as<T>() = v;
+        return true;
+    }
+    // All members or none: a bad member leaves the whole value as it was.
+    template <size_t N> bool Parts(const OrderedJson& in, const std::pair<const char*, float*> (&parts)[N]) {
         if (!in.is_object()) return Fail("expected an object");
-        for (auto& [k, p] : parts) {
-            auto it = in.find(k);
+        float read[N];
+        for (size_t i = 0; i < N; ++i) {
+            read[i] = *parts[i].second;
+            auto it = in.find(parts[i].first);
             if (it == in.end()) continue; // missing members keep their values
-            if (!Float(*it, *p)) return Fail(std::string("member '") + k + "' is not a number");
+            if (!it->is_number()) return Fail(std::string("member '") + parts[i].first + "' is not a number");
+            std::string saved = path;
+            path += (path.empty() ? "" : ".") + std::string(parts[i].first);
+            bool ok = Float(*it, read[i]);
+            path = saved;
+            if (!ok) return false;
         }
+        for (size_t i = 0; i < N; ++i) *parts[i].second = read[i];
         return true;
     }
 
@@ -157,23 +188,20 @@ public:
             else
                 return Fail("expected a boolean");
             return true;
-        case FieldKind::Int: {
-            int64_t v = 0;
-            if (!Integer(in, v)) return false;
-            if (v < INT32_MIN || v > INT32_MAX) return Fail("number out of range");
-            f.as<int>() = static_cast<int>(v);
+        case FieldKind::Int: return ReadInteger<int>(f, in);
+        case FieldKind::Int64: return ReadInteger<int64_t>(f, in);
+        case FieldKind::Int8: return ReadInteger<int8_t>(f, in);
+        case FieldKind::UInt8: return ReadInteger<uint8_t>(f, in);
+        case FieldKind::Int16: return ReadInteger<int16_t>(f, in);
+        case FieldKind::UInt16: return ReadInteger<uint16_t>(f, in);
+        case FieldKind::UInt32: return ReadInteger<uint32_t>(f, in);
+        case FieldKind::UInt64: return ReadInteger<uint64_t>(f, in);
+        case FieldKind::Float: {
+            float v = 0;
+            if (!Float(in, v)) return false;
+            f.as<float>() = v;
             return true;
         }
-        case FieldKind::Int64: {
-            int64_t v = 0;
-            if (!Integer(in, v)) return false;
-            f.as<int64_t>() = v;
-            return true;
-        }
-        case FieldKind::Float:
-            if (!in.is_number()) return Fail("expected a number");
-            f.as<float>() = in.get<float>();
-            return true;
         case FieldKind::Double:
             if (!in.is_number()) return Fail("expected a number");
             f.as<double>() = in.get<double>();
@@ -212,10 +240,19 @@ public:
             auto& v = f.as<Rect>();
             return Parts(in, {{"x", &v.x}, {"y", &v.y}, {"width", &v.width}, {"height", &v.height}});
         }
-        case FieldKind::Enum:
+        case FieldKind::Enum: {
             if (!in.is_number_integer()) return Fail("expected an integer");
-            f.ops->setInt(f.ptr, in.get<int64_t>());
+            int64_t v = 0;
+            if (!Integer(in, v)) return false;
+            // a value the underlying type cannot hold does not survive the round trip
+            const int64_t old = f.ops->getInt(f.ptr);
+            f.ops->setInt(f.ptr, v);
+            if (f.ops->getInt(f.ptr) != v) {
+                f.ops->setInt(f.ptr, old);
+                return Fail("number out of range");
+            }
             return true;
+        }
         case FieldKind::Ref:
             if (options.resolveRef) return options.resolveRef(f, in) || Fail("reference not resolved");
             return true;

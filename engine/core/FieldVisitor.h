@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,6 +27,12 @@ enum class FieldKind {
     Bool,
     Int,
     Int64,
+    Int8,
+    UInt8,
+    Int16,
+    UInt16,
+    UInt32,
+    UInt64,
     Float,
     Double,
     String,
@@ -131,6 +138,18 @@ template <class T> constexpr FieldKind ScalarKind() {
         return FieldKind::Int;
     else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, long long>)
         return FieldKind::Int64;
+    else if constexpr (std::is_same_v<T, int8_t>)
+        return FieldKind::Int8;
+    else if constexpr (std::is_same_v<T, uint8_t>)
+        return FieldKind::UInt8;
+    else if constexpr (std::is_same_v<T, int16_t>)
+        return FieldKind::Int16;
+    else if constexpr (std::is_same_v<T, uint16_t>)
+        return FieldKind::UInt16;
+    else if constexpr (std::is_same_v<T, uint32_t>)
+        return FieldKind::UInt32;
+    else if constexpr (std::is_same_v<T, uint64_t> || std::is_same_v<T, unsigned long long>)
+        return FieldKind::UInt64;
     else if constexpr (std::is_same_v<T, float>)
         return FieldKind::Float;
     else if constexpr (std::is_same_v<T, double>)
@@ -199,6 +218,9 @@ template <class T> const FieldOps& OpsOf() {
                 } else {
                     int64_t k = 0;
                     if (!detail::ParseMapKey(key, k)) return false;
+                    // a key the key type cannot hold would wrap onto another key
+                    if constexpr (std::is_integral_v<K> && !std::is_same_v<K, bool> && !std::is_same_v<K, char>)
+                        if (!std::in_range<K>(k)) return false;
                     slot = &m[static_cast<K>(k)];
                 }
                 out = Field{"", slot, &OpsOf<V>(), {}};

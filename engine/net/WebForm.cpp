@@ -6,11 +6,6 @@ namespace engine {
 
 namespace {
 
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
 // Field and file names go inside a quoted header parameter: no quotes, no line breaks.
 std::string QuotedParam(std::string_view s) {
     std::string out;
@@ -32,33 +27,6 @@ bool Contains(const std::vector<uint8_t>& hay, std::string_view needle) {
 void Append(std::vector<uint8_t>& out, std::string_view s) { out.insert(out.end(), s.begin(), s.end()); }
 
 } // namespace
-
-std::string UrlEscape(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (IsUnreserved(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string UrlEncodeForm(const StringPairs& fields) {
-    std::string out;
-    for (const auto& [k, v] : fields) {
-        if (!out.empty()) out += '&';
-        out += UrlEscape(k);
-        out += '=';
-        out += UrlEscape(v);
-    }
-    return out;
-}
 
 void WebForm::AddField(std::string name, std::string value) {
     fields_.emplace_back(std::move(name), std::move(value));

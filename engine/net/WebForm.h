@@ -2,19 +2,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "engine/net/Url.h"
+
 namespace engine {
-
-// Ordered name/value pairs: query arguments, simple forms, request headers.
-using StringPairs = std::vector<std::pair<std::string, std::string>>;
-
-// Percent-encodes a URL query component: letters, digits and "-._~" stay, every other byte
-// becomes %XX (upper-case hex). Space is %20.
-std::string UrlEscape(std::string_view text);
-// "k=v&k2=v2" with every key and value escaped; empty for no pairs.
-std::string UrlEncodeForm(const StringPairs& fields);
 
 // A form built by the caller: text fields and files. Without files it is sent URL-encoded,
 // with files as multipart/form-data.

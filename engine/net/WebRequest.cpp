@@ -4,60 +4,26 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <fstream>
 #include <mutex>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/net/AssetBundle.h"
+#include "engine/net/Url.h"
 
 namespace engine {
 
 namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Local paths arrive as written ("file:///data/my assets/x.txt"); curl wants a URL, so bytes
 // that cannot stand in a URL path are escaped. Existing %XX escapes pass through.
-std::string NormaliseFileUrl(const std::string& url) {
-    static const char* hex = "0123456789ABCDEF";
+std::string NormaliseFileUrl(std::string_view url) {
     constexpr std::string_view prefix = "file://";
-    std::string out(url.substr(0, prefix.size()));
-    for (size_t i = prefix.size(); i < url.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    std::strchr("-._~/%:@!$&'()*+,;=", c) != nullptr;
-        if (c == 0) keep = false;
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return std::string(url.substr(0, prefix.size())) + UrlEscape(url.substr(prefix.size()), "/%:@!$&'()*+,;=");
 }
-
-bool IsFileUrl(std::string_view url) { return url.size() >= 7 && EqualsNoCase(url.substr(0, 7), "file://"); }
 
 std::string DescribeCurlError(CURLcode code, const char* detail) {
     std::string msg;
@@ -80,7 +46,7 @@ std::string DescribeCurlError(CURLcode code, const char* detail) {
     case CURLE_SEND_ERROR: msg = "Connection lost"; break;
     default: msg = curl_easy_strerror(code); break;
     }
-    if (detail && *detail) msg += std::string(" (") + std::string(Trim(detail)) + ")";
+    if (detail && *detail) msg += std::string(" (") + std::string(TrimAsciiWhitespace(detail)) + ")";
     return msg;
 }
 
@@ -157,15 +123,15 @@ struct WebRequest::Impl {
     static size_t OnHeader(char* ptr, size_t size, size_t count, void* user) {
         auto* self = static_cast<Impl*>(user);
         size_t n = size * count;
-        std::string_view line = Trim(std::string_view(ptr, n));
+        std::string_view line = TrimAsciiWhitespace(std::string_view(ptr, n));
         if (line.substr(0, 5) == "HTTP/") {
             // a new answer (after a redirect or 100 Continue) replaces the headers seen so far
             self->statusLine = std::string(line);
             self->responseHeaders.clear();
             self->expected = 0;
         } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-            std::string name(Trim(line.substr(0, colon)));
-            std::string value(Trim(line.substr(colon + 1)));
+            std::string name(TrimAsciiWhitespace(line.substr(0, colon)));
+            std::string value(TrimAsciiWhitespace(line.substr(colon + 1)));
             // known as soon as the headers are in, before the first progress report
             if (EqualsNoCase(name, "Content-Length")) {
                 uint64_t length = 0;
@@ -404,9 +370,7 @@ void WebRequest::SetDownloadFile(std::filesystem::path path) { impl_->downloadPa
 bool WebRequest::Send(DoneCallback onDone) {
     auto& impl = *impl_;
     if (impl.sent || impl.disposed) {
-        // the query may carry ids or tokens: log the address without it
-        Log::Error("WebRequest: " + impl.url.substr(0, impl.url.find('?')) + " was already " +
-                   (impl.disposed ? "disposed" : "sent"));
+        Log::Error("WebRequest: " + UrlForLog(impl.url) + " was already " + (impl.disposed ? "disposed" : "sent"));
         return false;
     }
     auto& s = State();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/net/Url.h"
 #include "engine/platform/NativeMessages.h"
 
 namespace engine {
@@ -178,7 +179,7 @@ void DesktopAndroidBridge::RegisterDefaults() {
     Register(kWebPayClass, "pay", [this](const auto& args) -> AndroidValue {
         std::string url = ArgText(args, 1);
         record_.payPages.push_back(url);
-        Log::Info("Pay page (simulated): " + url);
+        Log::Info("Pay page (simulated): " + UrlForLog(url));
         nlohmann::json answer = {{"orderId", ArgText(args, 3)}, {"goodsId", ArgText(args, 2)}};
         NativeMessages::Send(settings_.webPayObject, settings_.webPayMethod, answer.dump());
         return {};

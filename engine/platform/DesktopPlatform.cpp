@@ -9,25 +9,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+#include "engine/net/Url.h"
 #include "engine/platform/AndroidBridge.h"
 
 extern char** environ;
 
 namespace engine {
-
-namespace {
-
-bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void DesktopPlatform::Install() {
     AndroidBridge::Current();
@@ -40,7 +28,7 @@ bool DesktopPlatform::OpenInSystemBrowser(const std::string& url) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     bool hasDisplay = (display && *display) || (wayland && *wayland);
     if (!web || !hasDisplay) {
-        Log::Info("OpenURL: " + url + (web ? " (no display for a browser)" : " (not a web address)"));
+        Log::Info("OpenURL: " + UrlForLog(url) + (web ? " (no display for a browser)" : " (not a web address)"));
         return false;
     }
     // no shell: the address is one argument, whatever it holds
@@ -54,7 +42,7 @@ bool DesktopPlatform::OpenInSystemBrowser(const std::string& url) {
     int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        Log::Warning("OpenURL: cannot start xdg-open for " + url);
+        Log::Warning("OpenURL: cannot start xdg-open for " + UrlForLog(url));
         return false;
     }
     std::thread([pid] {

@@ -1,7 +1,6 @@
 #include "engine/platform/DeviceInfo.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/Strings.h"
 #include "engine/io/Crypto.h"
 
 namespace engine {
@@ -28,19 +28,13 @@ std::optional<std::string> ReadSmallFile(const fs::path& path) {
     return out.str();
 }
 
-std::string Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return std::string(s);
-}
-
 std::string ReadTrimmed(const fs::path& path) {
     auto text = ReadSmallFile(path);
-    return text ? Trim(*text) : std::string();
+    return text ? std::string(TrimAsciiWhitespace(*text)) : std::string();
 }
 
 template <class T> std::optional<T> ParseNumber(std::string_view s) {
-    std::string t = Trim(s);
+    std::string_view t = TrimAsciiWhitespace(s);
     T value{};
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (ec != std::errc() || t.empty()) return std::nullopt;
@@ -53,7 +47,7 @@ std::string_view ValueOf(std::string_view line, std::string_view key) {
     auto colon = line.find(':');
     if (colon == std::string_view::npos) return {};
     // the key must be the whole name before the colon
-    std::string name = Trim(line.substr(0, colon));
+    std::string_view name = TrimAsciiWhitespace(line.substr(0, colon));
     if (name != key) return {};
     return line.substr(colon + 1);
 }
@@ -114,7 +108,7 @@ DeviceFacts DeviceInfo::ReadFromSystem(const fs::path& root) {
     if (auto cpuinfo = ReadSmallFile(root / "proc/cpuinfo")) {
         ForEachLine(*cpuinfo, [&](std::string_view line) {
             if (!ValueOf(line, "processor").empty()) ++processors;
-            if (auto v = ValueOf(line, "model name"); !v.empty() && cpuModel.empty()) cpuModel = Trim(v);
+            if (auto v = ValueOf(line, "model name"); !v.empty() && cpuModel.empty()) cpuModel = TrimAsciiWhitespace(v);
             if (auto v = ValueOf(line, "cpu MHz"); !v.empty() && cpuMhz == 0)
                 cpuMhz = ParseNumber<double>(v).value_or(0);
             return true;
@@ -140,7 +134,7 @@ DeviceFacts DeviceInfo::ReadFromSystem(const fs::path& root) {
     if (auto osRelease = ReadSmallFile(root / "etc/os-release")) {
         ForEachLine(*osRelease, [&](std::string_view line) {
             if (!StartsWith(line, "PRETTY_NAME=")) return true;
-            std::string v = Trim(line.substr(12));
+            std::string v(TrimAsciiWhitespace(line.substr(12)));
             if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
                 v = v.substr(1, v.size() - 2);
             pretty = v;
@@ -155,7 +149,7 @@ DeviceFacts DeviceInfo::ReadFromSystem(const fs::path& root) {
         ForEachLine(*meminfo, [&](std::string_view line) {
             auto v = ValueOf(line, "MemTotal");
             if (v.empty()) return true;
-            std::string kb = Trim(v);
+            std::string kb(TrimAsciiWhitespace(v));
             if (auto sp = kb.find(' '); sp != std::string::npos) kb.resize(sp);
             f.systemMemorySize = static_cast<int>(ParseNumber<long long>(kb).value_or(0) / 1024);
             return false;

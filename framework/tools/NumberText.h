@@ -5,23 +5,18 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/Strings.h"
+
 namespace Vrel {
 
 // Numbers to and from text, the same in every locale (std::from_chars / std::to_chars).
 class NumberText {
 public:
-    static std::string_view Trim(std::string_view s) {
-        auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-        while (!s.empty() && space(s.front())) s.remove_prefix(1);
-        while (!s.empty() && space(s.back())) s.remove_suffix(1);
-        return s;
-    }
-
     // Decimal integer of T's width: surrounding white space and one leading sign allowed; nothing
     // else (no fraction, exponent or separators). False when it does not parse or is out of range.
     template <class T> static bool ParseInteger(std::string_view text, T& out) {
         static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
-        std::string_view s = Trim(text);
+        std::string_view s = engine::TrimAsciiWhitespace(text);
         bool negative = false;
         if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
             negative = s.front() == '-';
@@ -53,7 +48,7 @@ public:
     // allowThousands also "," between the digits before the point. Infinity and NaN are refused.
     template <class T> static bool ParseFloat(std::string_view text, T& out, bool allowThousands = true) {
         static_assert(std::is_floating_point_v<T>);
-        std::string_view s = Trim(text);
+        std::string_view s = engine::TrimAsciiWhitespace(text);
         std::string buffer;
         buffer.reserve(s.size());
         size_t i = 0;

@@ -219,6 +219,32 @@ TEST_F(DromletServiceTest, RepliesBecomeCodesAndPayloads) {
     EXPECT_FALSE(r->IsSignOrTokenError());
 }
 
+// A status code that is there but cannot be read as an int must not count as "0, success".
+TEST_F(DromletServiceTest, UnreadableStatusCodeIsNoSuccess) {
+    std::vector<std::string> logged;
+    int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
+    const char* codes[] = {"4294967296", "99999999999999999999", "\"abc\"", "true", "{}", "[]", "1.5e300"};
+    for (const char* code : codes) {
+        handlers["Probe"] = [code](const HttpRequestRecord&) {
+            HttpReply r;
+            r.body = Frame(std::string("{\"stateCode\":") + code + ",\"data\":\"{\\\"v\\\":1}\"}");
+            return r;
+        };
+        auto r = Send("Probe");
+        ASSERT_TRUE(r) << code;
+        EXPECT_TRUE(r->IsAnyError()) << code;
+        EXPECT_EQ(r->ErrorCode, 107) << code;
+        EXPECT_EQ(r->ErrorMessage, "原生解析失败") << code;
+    }
+    engine::Log::RemoveSink(sink);
+    // the request address is logged without its query (the handler, and whatever else rides there)
+    ASSERT_FALSE(logged.empty());
+    for (const auto& line : logged) {
+        EXPECT_NE(line.find(" of " + server.Url("/") + " "), std::string::npos) << line;
+        EXPECT_EQ(line.find("handler"), std::string::npos) << line;
+    }
+}
+
 TEST_F(DromletServiceTest, OfflineGivesCodeOneWithTheNetworkText) {
     engine::DeviceInfo::SetReachability(engine::NetworkReachability::NotReachable);
     auto r = Send("Probe");

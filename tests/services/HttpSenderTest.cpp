@@ -282,10 +282,14 @@ TEST_F(HttpSenderTest, OfflineSendsNothingAndAnswersLaterWithoutRequest) {
 }
 
 TEST_F(HttpSenderTest, DestroyedHolderEndsItsRequestUnanswered) {
+    // More than any socket buffer holds, so the rest of the body cannot go out once the client
+    // has hung up: only an aborted transfer leaves the server with a broken reply.
     auto gate = server.NewGate();
     server.On("GET", "/hold", [gate](const HttpRequestRecord&) {
-        gate->Wait(10s);
-        return HttpReply{200, "too late"};
+        HttpReply r{200, std::string(16 * 1024 * 1024, 'x')};
+        r.pauseAfter = 16;
+        r.gate = gate;
+        return r;
     });
     server.On("GET", "/fast", [](const HttpRequestRecord&) { return HttpReply{200, "fast"}; });
 
@@ -294,14 +298,22 @@ TEST_F(HttpSenderTest, DestroyedHolderEndsItsRequestUnanswered) {
     auto* holder = go->AddComponent<Holder>();
     Got got;
     int progressCalls = 0;
+    uint64_t received = 0;
     sender.HttpGet(holder, "/hold", {}, Into(got), 0, HttpGetAssetBundleOption::None,
-                   [&](const std::shared_ptr<engine::WebRequest>&) { ++progressCalls; });
-    ASSERT_TRUE(TickUntil([&] { return server.RequestCount() == 1; }));
+                   [&](const std::shared_ptr<engine::WebRequest>& r) {
+                       ++progressCalls;
+                       received = r->downloadedBytes();
+                   });
+    ASSERT_TRUE(TickUntil([&] { return received > 0; }));
     engine::Object::Destroy(go);
     engine::Engine::Tick(kDt);
     int callsAtDestroy = progressCalls;
     gate->Open();
-    arpg::test::RunFrames(20);
+    // frames go on while the server writes, as a transfer left running would need them
+    ASSERT_TRUE(TickUntil([&] { return server.WaitForSettledReplies(1, 1ms); }));
+    EXPECT_EQ(server.BrokenReplies(), 1u);
+    EXPECT_EQ(server.CompletedReplies(), 0u);
+    arpg::test::RunFrames(5);
     EXPECT_EQ(got.calls, 0);
     EXPECT_LE(progressCalls, callsAtDestroy + 1);
 

@@ -223,6 +223,22 @@ TEST_F(WebTimeTest, AnswersAreReadAsSecondsAndTenThousandthsOrIgnored) {
     }
 }
 
+// Seconds beyond what the clock can hold are a malformed answer: the clock stays where it was.
+TEST_F(WebTimeTest, OutOfRangeAnswerLeavesTheClock) {
+    Start();
+    WebTime::NormalWebTimeSite(false);
+    primary.Answer(At(kServerSeconds, ".0"));
+    RequestAndWait();
+    ASSERT_TRUE(WebTime::IsWebTimeAvailable());
+    ASSERT_EQ(WebTime::NowUnixSeconds(), kServerSeconds);
+    for (const std::string bad : {"99999999999999.0", "-99999999999999.0", "9223372036854775807.0",
+                                  "-9223372036854775808.9999", "253402300800.0"}) {
+        primary.Answer(bad);
+        RequestAndWait();
+        EXPECT_EQ(WebTime::NowUnixSeconds(), kServerSeconds) << bad;
+    }
+}
+
 TEST_F(WebTimeTest, AnUnansweredClockRetriesEveryThreeSeconds) {
     Start();
     WebTime::NormalWebTimeSite(false);

@@ -10,23 +10,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/Strings.h"
+
 namespace arpg::test {
 
-namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-} // namespace
+using engine::EqualsNoCase;
 
 std::optional<std::string> HttpRequestRecord::Header(std::string_view name) const {
     for (const auto& [k, v] : headers)
@@ -83,12 +77,22 @@ struct LocalHttpServer::Impl {
     bool tls = false;
     std::thread thread;
     std::atomic<bool> finished{false};
+    size_t completed = 0, broken = 0; // under `mutex`
+    std::condition_variable settled;
     int port = 0;
 
     mutable std::mutex mutex;
     std::vector<Route> routes;
     std::vector<HttpRequestRecord> requests;
     std::vector<std::shared_ptr<Gate>> gates;
+
+    void Settle(bool complete) {
+        {
+            std::lock_guard lock(mutex);
+            ++(complete ? completed : broken);
+        }
+        settled.notify_all();
+    }
 
     void Serve(const httplib::Request& req, httplib::Response& res) {
         HttpRequestRecord rec;
@@ -120,17 +124,24 @@ struct LocalHttpServer::Impl {
         for (const auto& [k, v] : reply.headers) res.set_header(k, v);
         if (!reply.gate) {
             res.set_content(reply.body, reply.contentType);
+            Settle(true);
             return;
         }
         auto body = std::make_shared<std::string>(std::move(reply.body));
         size_t pause = std::min(reply.pauseAfter, body->size());
         auto gate = reply.gate;
         res.set_content_provider(body->size(), reply.contentType,
-                                 [body, pause, gate](size_t offset, size_t length, httplib::DataSink& sink) {
-                                     if (offset < pause) return sink.write(body->data() + offset, pause - offset);
+                                 [this, body, pause, gate](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     if (offset < pause) {
+                                         bool ok = sink.write(body->data() + offset, pause - offset);
+                                         if (!ok) Settle(false);
+                                         return ok;
+                                     }
                                      // the test opens the gate; the destructor opens it at the latest
-                                     if (!gate->Wait(std::chrono::seconds(30))) return false;
-                                     return sink.write(body->data() + offset, length);
+                                     bool ok = gate->Wait(std::chrono::seconds(30)) &&
+                                               sink.write(body->data() + offset, length);
+                                     Settle(ok);
+                                     return ok;
                                  });
     }
 };
@@ -165,6 +176,8 @@ LocalHttpServer::LocalHttpServer(Transport transport)
     : impl_(std::make_unique<Impl>(transport == Transport::HttpsSelfSigned ? MakeSelfSignedServer()
                                                                            : std::make_unique<httplib::Server>(),
                                    transport == Transport::HttpsSelfSigned)) {
+    // a client that hangs up mid-reply must fail the write, not end the test process
+    std::signal(SIGPIPE, SIG_IGN);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
     auto& server = impl_->server;
     server.Get(".*", handler);
@@ -217,6 +230,21 @@ std::vector<HttpRequestRecord> LocalHttpServer::Requests() const {
 size_t LocalHttpServer::RequestCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->requests.size();
+}
+
+size_t LocalHttpServer::CompletedReplies() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->completed;
+}
+
+size_t LocalHttpServer::BrokenReplies() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->broken;
+}
+
+bool LocalHttpServer::WaitForSettledReplies(size_t count, std::chrono::milliseconds max) const {
+    std::unique_lock lock(impl_->mutex);
+    return impl_->settled.wait_for(lock, max, [&] { return impl_->completed + impl_->broken >= count; });
 }
 
 std::shared_ptr<Gate> LocalHttpServer::NewGate() {

@@ -82,6 +82,13 @@ public:
 
     std::vector<HttpRequestRecord> Requests() const;
     size_t RequestCount() const;
+    // Replies written out to their last byte (one without a gate counts once handed over), and
+    // gated replies whose client went away before the body was out.
+    size_t CompletedReplies() const;
+    size_t BrokenReplies() const;
+    // Waits until `count` replies are completed or broken (the server answers in real time);
+    // false when `max` passed first.
+    bool WaitForSettledReplies(size_t count, std::chrono::milliseconds max = std::chrono::seconds(10)) const;
     std::shared_ptr<Gate> NewGate();
 
 private:

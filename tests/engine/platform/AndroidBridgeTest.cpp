@@ -123,9 +123,14 @@ TEST_F(DesktopAndroidBridgeTest, AnswersAsyncRequestsWithNativeMessagesInALaterF
     AndroidClass sdk(DesktopAndroidBridge::kSdkClass);
 
     sdk.CallStatic("requestCommonAdsPermissions");
+    std::vector<std::string> logged;
+    int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
     AndroidClass(DesktopAndroidBridge::kWebPayClass)
         .CallStatic("pay", AndroidClass::CurrentActivity(), "https://pay.example/p?o=7", "goods\"1", "order-7",
                     "https://api.example/returnapp");
+    engine::Log::RemoveSink(sink);
+    // the pay page is logged without its query
+    EXPECT_EQ(logged, std::vector<std::string>{"Pay page (simulated): https://pay.example/p"});
     EXPECT_TRUE(scheduler->messages.empty());
     EXPECT_TRUE(payManager->messages.empty());
 

@@ -1,0 +1,56 @@
+#include "engine/net/Url.h"
+
+#include "engine/core/Strings.h"
+
+namespace engine {
+
+namespace {
+
+bool IsUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+} // namespace
+
+std::string UrlEscape(std::string_view text, std::string_view alsoKeep) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (IsUnreserved(c) || (c != 0 && alsoKeep.find(static_cast<char>(c)) != std::string_view::npos)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string UrlEncodeForm(const StringPairs& fields) {
+    std::string out;
+    for (const auto& [k, v] : fields) {
+        if (!out.empty()) out += '&';
+        out += UrlEscape(k);
+        out += '=';
+        out += UrlEscape(v);
+    }
+    return out;
+}
+
+bool IsFileUrl(std::string_view url) { return StartsWithNoCase(url, "file://"); }
+
+std::string UrlForLog(std::string_view url) {
+    url = url.substr(0, url.find_first_of("?#"));
+    // user information sits between "//" and the first '@' of the authority
+    auto scheme = url.find("://");
+    size_t authority = scheme == std::string_view::npos ? 0 : scheme + 3;
+    auto authorityEnd = url.find('/', authority);
+    auto at = url.substr(0, authorityEnd).rfind('@');
+    if (at == std::string_view::npos || at < authority) return std::string(url);
+    return std::string(url.substr(0, authority)) + std::string(url.substr(at + 1));
+}
+
+} // namespace engine
