@@ -248,6 +248,11 @@ IndexCopy ReadIndexCopy(const StoreState& s, const std::string& fileName, const 
             copy.problem = "has an empty key name at position " + std::to_string(i + 1);
             return copy;
         }
+        // An index this store wrote names only keys it accepted; any other name came from outside.
+        if (std::string why = DataCoder::KeyProblem(name); !why.empty()) {
+            copy.problem = "names '" + name + "', which is no key (" + why + ")";
+            return copy;
+        }
         if (!files.contains(DataCoder::EncodeKey(name))) {
             if (missing++ == 0) copy.problem = "names key '" + name + "' whose file is missing";
         }
@@ -830,6 +835,10 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
     const std::string_view indexText =
         WithoutBom(std::string_view(reinterpret_cast<const char*>(index.data()), index.size()));
     for (const auto& key : SplitIndex(indexText, false)) {
+        if (std::string why = KeyProblem(key); !why.empty()) {
+            pos = input.size();
+            return refuse("its index names '" + key + "', which is no key (" + why + ")");
+        }
         if (!names.contains(EncodeKey(key))) {
             pos = input.size();
             return refuse("its index names key '" + key + "' but no record holds it");

@@ -632,7 +632,8 @@ TEST_F(CloudSaveArchiveTest, TrimSaveDataRemovesOnlyFilesThatNoKeyOfTheIndexOwns
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("D_CKF_")));
     ASSERT_TRUE(FileSystem::DeleteFile(FolderFile("_-E-")));
     DataCoder::ResetForTests();
-    EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(4, 4));
+    EXPECT_EQ(VrelSave::TrimSaveData(), std::make_pair(3, 3)); // "kept", "fresh" and the played time
+    EXPECT_EQ(DataCoder::LoadValue<int>("kept"), 1);
     EXPECT_EQ(DataCoder::LoadValue<int>("fresh"), 2);
 
     ASSERT_TRUE(FileSystem::DeleteTree(DataCoder::DataCoderDirPath()));

@@ -311,6 +311,12 @@ TEST(ReviewSaveTest, IncompleteOrAmbiguousExportsAreRefused) {
         {"a second index record", join({index, gems, gold, index}), "a second record is named 'D_CKF_'"},
         {"two records of one key", join({index, gems, gold, gems}), "a second record is named"},
         {"a damaged key file", join({index, gems, ExportRecord(DataCoder::EncodeKey("Gold"), damaged)}), "is damaged"},
+        // Names the store would never take as keys: their files could lie outside the save folder.
+        {"a key that climbs out",
+         join({ExportRecord("D_CKF_", Bytes({'G', 'e', 'm', 's', '|', '.', '.', '/', 'x'})), gems}),
+         "'../x', which is no key"},
+        {"a key with a NUL", join({ExportRecord("D_CKF_", Bytes({'G', 'e', 'm', 's', '|', 'a', 0, 'b'})), gems}),
+         "which is no key"},
     };
     const auto before = FolderSnapshot();
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "framework/FrameworkComponentTypes.h"
 #include "framework/text/LauguageMgr.h"
 #include "framework/text/StaticText.h"
 #include "framework/text/TisI18n.h"
@@ -69,6 +70,7 @@ TEST_F(I18nComponentsTest, TisI18nFormatsItsTextWithTheCount) {
 
 // Templates name the three by type.
 TEST_F(I18nComponentsTest, TypesAreRegisteredByName) {
+    RegisterFrameworkComponentTypes(); // what the framework's start-up does
     auto* go = engine::GameObject::Create("Texts");
     for (const char* type : {"I18nAutoAssignment", "TisI18n", "LauguageMgr"})
         EXPECT_NE(go->AddComponent(type), nullptr) << type;

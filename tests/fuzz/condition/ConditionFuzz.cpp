@@ -14,21 +14,6 @@ using Vrel::VrelCondition;
 
 namespace {
 
-// Groups nested deeper than this are refused here rather than read: the combination step recurses
-// once per group and its guard against deep nesting is not in this tree yet.
-constexpr int kMaxGroupDepth = 1000;
-
-int GroupDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    for (char c : text) {
-        if (c == '(')
-            deepest = std::max(deepest, ++depth);
-        else if (c == ')' && depth > 0)
-            --depth;
-    }
-    return deepest;
-}
-
 ConditionUnitVariable Number(std::string name, double value) {
     return ConditionUnitVariable(std::move(name), [value](const std::optional<std::string>&, bool) { return value; });
 }
@@ -90,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     const std::string_view text = arpg::fuzz::AsText(data, size);
-    if (GroupDepth(text) > kMaxGroupDepth) return -1;
     VrelCondition::SetAutoRequestServerContainDirty();
 
     const std::optional<bool> value = VrelCondition::Evaluate(text, std::string("notice-1"));

@@ -36,18 +36,8 @@ bool DeviceSaveIntact() {
            DataCoder::LoadValue("levels", levels) && levels == std::vector<int>{1, 2, 3};
 }
 
-// The store reads a file shorter than its stated length as its bytes, then zeros (up to its own
-// limit of many MiB); reading such a file six ways on every input would stall the fuzzer.
-bool StatesFarMoreThanItHolds(const std::string& key) {
-    auto raw = engine::FileSystem::ReadBytes(DataCoder::DataCoderDirPath() + DataCoder::EncodeKey(key));
-    if (!raw || raw->size() < 4) return false;
-    const uint32_t stated = (*raw)[0] | (*raw)[1] << 8 | (*raw)[2] << 16 | static_cast<uint32_t>((*raw)[3]) << 24;
-    return stated > raw->size() + (64u << 10);
-}
-
-// The store takes every name in an imported index as a key, also one it would never write (a NUL,
-// "/", ".."): such a key's file lies outside the save folder or cannot be exported again. Until
-// the index reload refuses them, inputs that bring one are not followed further.
+// An accepted import never brings a name the store would refuse as a key (a NUL, "/", ".."): such a
+// key's file could lie outside the save folder or could not be exported again.
 bool IndexHasUnwritableKey() {
     for (const auto& key : DataCoder::GetAllKeys())
         if (!DataCoder::KeyProblem(key).empty()) return true;
@@ -58,10 +48,6 @@ bool IndexHasUnwritableKey() {
 void ReadEveryKey() {
     const auto keys = DataCoder::GetAllKeys();
     for (const auto& key : keys) {
-        if (StatesFarMoreThanItHolds(key)) {
-            (void)DataCoder::LoadFromEncodeBytes(key);
-            continue;
-        }
         (void)DataCoder::LoadFromEncodeBytes(key);
         (void)DataCoder::LoadValue<int>(key);
         (void)DataCoder::LoadValue<double>(key);
@@ -105,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     DataCoder::ReloadInternalKeys();
-    if (IndexHasUnwritableKey()) return -1;
+    Check(!IndexHasUnwritableKey());
     DataCoder::enableSave = true;
     ReadEveryKey();
 
