@@ -12,6 +12,7 @@
 
 #include "engine/io/Crypto.h"
 #include "engine/io/Descriptor.h"
+#include "framework/save/VrelFileUtils.h"
 
 namespace Vrel::savefolder {
 namespace {
@@ -120,17 +121,7 @@ void AppendTrailer(std::vector<uint8_t>& file) {
     for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>((crc >> (8 * i)) & 0xFF));
 }
 
-bool IsTempFileName(std::string_view name) {
-    if (name.size() < 2 || name[0] != '.') return false;
-    const size_t tag = name.rfind(".tmp-");
-    if (tag == std::string_view::npos || tag < 2) return false;
-    const std::string_view rest = name.substr(tag + 5); // "<pid>-<n>"
-    const size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return false;
-    for (size_t i = 0; i < rest.size(); ++i)
-        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return false;
-    return true;
-}
+bool IsTempFileName(std::string_view name) { return VrelFileUtils::IsTemporaryFileName(name); }
 
 std::string PreviousFileName(std::string_view keyFileName) { return "." + std::string(keyFileName) + ".prev"; }
 
