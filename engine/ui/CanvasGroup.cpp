@@ -4,8 +4,15 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
+
+void CanvasGroup::setInteractable(bool on) {
+    if (on == interactable_) return;
+    interactable_ = on;
+    for (auto* s : GetComponentsInChildren<Selectable>(true)) s->RefreshState();
+}
 
 void CanvasGroup::setAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
 
