@@ -14,36 +14,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEnv.h"
 
 using namespace engine;
 using arpg::test::RunFrames;
 
-namespace {
-// Screen 1000x1000 with a canvas of the same units.
-struct EventSystemTest : ::testing::Test {
-    UiNode canvas;
-    std::vector<std::string> clicks;
-    void SetUp() override {
-        Screen::SetSize(1000, 1000);
-        canvas = UiNode::Canvas("Canvas", {1000, 1000}, 0);
-        UiNode::EventSystemObject();
-    }
-    UiNode AddButton(UiNode parent, const std::string& name, Vector2 size, Vector2 pos) {
-        return parent.Child(name).Size(size.x, size.y).Pos(pos.x, pos.y).Image().Button([this, name] {
-            clicks.push_back(name);
-        });
-    }
-    // Screen positions: the canvas centre is (500, 500).
-    void Click(Vector2 p) {
-        Input::FeedPointer(p);
-        Input::FeedMouseButton(0, true);
-        RunFrames(1);
-        Input::FeedMouseButton(0, false);
-        RunFrames(1);
-    }
-};
-} // namespace
+using EventSystemTest = UiTestScene;
 
 TEST_F(EventSystemTest, ClickReachesTheTopMostButtonOnly) {
     AddButton(canvas, "under", {200, 200}, {0, 0});
