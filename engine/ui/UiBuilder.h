@@ -91,7 +91,4 @@ private:
     RectTransform* rect_ = nullptr;
 };
 
-// Makes every UI component type known to JSON templates by name.
-void RegisterUiComponents();
-
 } // namespace engine
