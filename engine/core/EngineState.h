@@ -49,6 +49,7 @@ public:
     int nextSceneHandle = 1;
     std::vector<std::pair<std::string, SceneManager::Builder>> sceneBuilders;
     std::vector<std::pair<int, SceneManager::LoadedHandler>> loadedHandlers;
+    std::vector<std::pair<int, SceneManager::LoadingHandler>> loadingHandlers;
     int nextLoadedId = 1;
     std::vector<std::pair<std::string, LoadSceneMode>> pendingLoads;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;

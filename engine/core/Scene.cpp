@@ -60,6 +60,14 @@ void EngineState::DoLoadScene(const std::string& name, LoadSceneMode mode) {
         return;
     }
     KeptScene();
+    auto loading = loadingHandlers;
+    for (auto& [id, h] : loading) {
+        try {
+            h(name, mode);
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("sceneLoading handler threw: ") + e.what());
+        }
+    }
     // Destroy callbacks, the builder and the loaded handlers may ask for another load; it waits
     // until this one is done, so that the scenes here are not pulled away under us.
     struct Depth {
@@ -226,6 +234,17 @@ int SceneManager::AddSceneLoaded(LoadedHandler handler) {
 
 void SceneManager::RemoveSceneLoaded(int id) {
     std::erase_if(EngineState::Get().loadedHandlers, [id](auto& p) { return p.first == id; });
+}
+
+int SceneManager::AddSceneLoading(LoadingHandler handler) {
+    auto& s = EngineState::Get();
+    int id = s.nextLoadedId++;
+    s.loadingHandlers.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void SceneManager::RemoveSceneLoading(int id) {
+    std::erase_if(EngineState::Get().loadingHandlers, [id](auto& p) { return p.first == id; });
 }
 
 void SceneManager::SetAsyncLoadFrames(int frames) { EngineState::Get().asyncLoadFrames = frames; }

@@ -58,6 +58,7 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
     using LoadedHandler = std::function<void(Scene&, LoadSceneMode)>;
+    using LoadingHandler = std::function<void(const std::string& name, LoadSceneMode)>;
 
     // A scene is made by a builder that creates its objects (it runs with the new scene active).
     static void Register(const std::string& name, Builder builder);
@@ -81,6 +82,9 @@ public:
 
     static int AddSceneLoaded(LoadedHandler handler);
     static void RemoveSceneLoaded(int id);
+    // Called as a load begins, before a single-mode load takes the open scenes down.
+    static int AddSceneLoading(LoadingHandler handler);
+    static void RemoveSceneLoading(int id);
 
     // Frames an asynchronous load takes to reach 0.9.
     static void SetAsyncLoadFrames(int frames);
