@@ -17,6 +17,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/io/PngWriter.h"
+#include "engine/render/TtfFontMetrics.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontMetrics.h"
 
 namespace engine::render {
 namespace {
@@ -118,6 +121,10 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
     }
     SDL_GL_SetSwapInterval(1);
     Screen::SetSize(w, h);
+    // texts lay out with the glyphs the window draws
+    std::shared_ptr<FontMetrics> glyphs = TtfFontMetrics::Open();
+    if (glyphs) FontMetrics::Install(glyphs);
+    SDL_StartTextInput();
     setup();
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -139,6 +146,14 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
                                                                              : 2,
                                        e.type == SDL_MOUSEBUTTONDOWN);
                 break;
+            case SDL_MOUSEWHEEL: {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                EventSystem::FeedScroll({static_cast<float>(mx), static_cast<float>(h - my)},
+                                        {static_cast<float>(e.wheel.x) * 20, static_cast<float>(e.wheel.y) * 20});
+                break;
+            }
+            case SDL_TEXTINPUT: EventSystem::FeedText(e.text.text); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     w = e.window.data1;
@@ -161,6 +176,8 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
     }
     Engine::NotifyApplicationQuit();
     Engine::Reset();
+    if (glyphs) FontMetrics::Install(nullptr);
+    glyphs.reset();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
