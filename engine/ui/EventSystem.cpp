@@ -27,38 +27,85 @@ EventState& S() {
 }
 
 struct WalkContext {
-    Vector2 point;
+    Vector2 point; // the screen point, in world space
     int sortingOrder;
     int* depth;
     std::vector<RaycastResult>* out;
 };
 
-void Walk(GameObject* go, bool blocked, WalkContext ctx) {
+// The point carried down the tree in each object's local space: undoing one local placement is
+// cheap, where a world-to-local matrix per graphic is not.
+Vector3 ToLocal(const Transform* t, const Vector3& inParent) {
+    Vector3 d = inParent - t->localPosition();
+    Quaternion q = t->localRotation();
+    Vector3 r = q == Quaternion::identity() ? d : Quaternion::Inverse(q) * d; // UI is rarely turned
+    Vector3 s = t->localScale();
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {div(r.x, s.x), div(r.y, s.y), div(r.z, s.z)};
+}
+
+// What a component is to the raycaster, found once per component type (casts are dear per node).
+enum Kind : uint8_t { kOther, kCanvas, kGroup, kMask, kGraphic };
+Kind KindOf(Component* c) {
+    static std::vector<std::pair<const ComponentTypeInfo*, Kind>> known;
+    const ComponentTypeInfo* type = c->typeInfo();
+    for (auto& [t, k] : known)
+        if (t == type) return k;
+    Kind k = dynamic_cast<Canvas*>(c)        ? kCanvas
+             : dynamic_cast<CanvasGroup*>(c) ? kGroup
+             : dynamic_cast<Mask*>(c)        ? kMask
+             : dynamic_cast<Graphic*>(c)     ? kGraphic
+                                             : kOther;
+    if (type) known.emplace_back(type, k);
+    return k;
+}
+
+void Walk(GameObject* go, const Vector3& parentPoint, const Rect& parentRect, bool blocked, WalkContext ctx) {
     if (!go->activeSelf() || go->IsDestroyed()) return;
-    // a nested enabled canvas brings its own sorting
-    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && !c->isRootCanvas())
-        ctx.sortingOrder = c->effectiveSortingOrder();
-    for (auto* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        blocked = g->ignoreParentGroups() ? !g->blocksRaycasts() : (blocked || !g->blocksRaycasts());
-    }
-    for (auto* m : go->GetComponents<Mask>())
-        if (m->enabled() && !m->Contains(ctx.point)) return; // clipped away, children too
-    int depth = (*ctx.depth)++;
-    if (!blocked)
-        for (auto* g : go->GetComponents<Graphic>())
-            if (g->enabled() && g->raycastTarget() && g->RaycastHit(ctx.point)) {
-                RaycastResult r;
-                r.gameObject = Ref<GameObject>(go);
-                r.graphic = Ref<Graphic>(g);
-                r.sortingOrder = ctx.sortingOrder;
-                r.depth = depth;
-                r.screenPosition = ctx.point;
-                ctx.out->push_back(r);
-                break;
-            }
     Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i) Walk(t->GetChild(i)->gameObject(), blocked, ctx);
+    auto* rt = t->typeInfo() == &ComponentRegistry::Ensure<RectTransform>() ? static_cast<RectTransform*>(t)
+                                                                              : dynamic_cast<RectTransform*>(t);
+    Vector3 local = ToLocal(t, parentPoint);
+    Rect rect = rt ? rt->RectIn(parentRect) : Rect();
+    bool inside = rt && local.x >= rect.xMin() && local.x <= rect.xMax() && local.y >= rect.yMin() && local.y <= rect.yMax();
+    Graphic* hit = nullptr;
+    for (auto& c : go->components()) {
+        Component* comp = c.get();
+        if (comp->IsDestroyed() || !comp->enabled()) continue;
+        switch (KindOf(comp)) {
+        case kCanvas: {
+            // a nested canvas brings its own sorting
+            auto* canvas = static_cast<Canvas*>(comp);
+            if (!canvas->isRootCanvas()) ctx.sortingOrder = canvas->effectiveSortingOrder();
+            break;
+        }
+        case kGroup: {
+            auto* g = static_cast<CanvasGroup*>(comp);
+            blocked = g->ignoreParentGroups() ? !g->blocksRaycasts() : (blocked || !g->blocksRaycasts());
+            break;
+        }
+        case kMask:
+            if (!inside) return; // clipped away, children too
+            break;
+        case kGraphic: {
+            auto* gr = dynamic_cast<Graphic*>(comp);
+            if (!hit && gr->raycastTarget() && inside) hit = gr;
+            break;
+        }
+        case kOther: break;
+        }
+    }
+    int depth = (*ctx.depth)++;
+    if (hit && !blocked) {
+        RaycastResult r;
+        r.gameObject = Ref<GameObject>(go);
+        r.graphic = Ref<Graphic>(hit);
+        r.sortingOrder = ctx.sortingOrder;
+        r.depth = depth;
+        r.screenPosition = ctx.point;
+        ctx.out->push_back(r);
+    }
+    for (int i = 0; i < t->childCount(); ++i) Walk(t->GetChild(i)->gameObject(), local, rect, blocked, ctx);
 }
 
 bool IsAncestorOrSelf(GameObject* a, GameObject* of) {
@@ -107,7 +154,11 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) {
     for (Canvas* c : Canvas::RootCanvases()) {
         int depth = 0;
         WalkContext ctx{p, c->sortingOrder(), &depth, &out};
-        Walk(c->gameObject(), !CanvasGroup::AllowsRaycasts(c->gameObject()->parentObject()), ctx);
+        Transform* above = c->transform()->parent();
+        Vector3 start = above ? above->InverseTransformPoint({p.x, p.y, 0}) : Vector3{p.x, p.y, 0};
+        auto* aboveRect = dynamic_cast<RectTransform*>(above);
+        Walk(c->gameObject(), start, aboveRect ? aboveRect->rect() : Rect(),
+             !CanvasGroup::AllowsRaycasts(c->gameObject()->parentObject()), ctx);
     }
     std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;

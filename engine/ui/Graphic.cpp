@@ -50,11 +50,6 @@ void Graphic::setMaterial(const std::string& path) {
     Redraw();
 }
 
-bool Graphic::RaycastHit(const Vector2& p) const {
-    const RectTransform* rt = rectTransform();
-    return rt && rt->ContainsWorldPoint(p);
-}
-
 void Graphic::SetLayoutDirty() {
     if (auto* rt = rectTransform()) rt->MarkLayoutDirty();
     Redraw();

@@ -39,8 +39,6 @@ public:
     RectTransform* rectTransform() const;
     // The nearest enabled canvas above (or on) this object.
     Canvas* canvas() const;
-    // Whether a world-space point falls on this graphic.
-    virtual bool RaycastHit(const Vector2& worldPoint) const;
 
     // Bumped when anything that changes the look changes (for renderers' caches).
     uint32_t drawVersion() const { return drawVersion_; }

@@ -10,7 +10,7 @@ public:
     static constexpr const char* kTypeName = "Mask";
     bool showMaskGraphic = true;
     // Whether a world-space point is inside the clip.
-    virtual bool Contains(const Vector2& worldPoint) const;
+    bool Contains(const Vector2& worldPoint) const;
     void Fields(FieldVisitor& v) override;
 };
 

@@ -20,7 +20,11 @@ RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTrans
 
 Rect RectTransform::rect() const {
     const RectTransform* p = parentRect();
-    Vector2 ps = p ? p->rect().size() : Vector2{0, 0};
+    return RectIn(p ? p->rect() : Rect());
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+    Vector2 ps = parent.size();
     Vector2 size = ps * (anchorMax_ - anchorMin_) + glm::vec2(sizeDelta_);
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }

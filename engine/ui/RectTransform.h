@@ -36,6 +36,8 @@ public:
 
     // The rectangle in this object's local space (the pivot is the origin).
     Rect rect() const;
+    // The rectangle this object would have in a parent of rectangle `parent`.
+    Rect RectIn(const Rect& parent) const;
     Vector2 size() const { return rect().size(); }
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
