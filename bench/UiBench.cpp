@@ -34,7 +34,10 @@ Panel BuildPanel() {
     p.canvas = UiNode::Canvas("Canvas", {1080, 1920}, 0.5f);
     p.events = UiNode::EventSystemObject()->GetComponent<EventSystem>();
     p.events->readInput = false;
-    p.list = p.canvas.Child("list").Top(0).Vertical(8, {20, 20, 20, 20}, engine::TextAnchor::UpperLeft, true).Fit(false, true);
+    p.list = p.canvas.Child("list")
+                 .Top(0)
+                 .Vertical(8, {20, 20, 20, 20}, engine::TextAnchor::UpperLeft, true)
+                 .Fit(false, true);
     for (int i = 0; i < kRows; ++i) {
         UiNode row = p.list.Child("row" + std::to_string(i)).Image("", Color(0.2f, 0.2f, 0.3f, 1));
         row.Horizontal(12, {10, 10, 10, 10}, TextAnchor::MiddleLeft, true, false).Element(-1, 120);
@@ -98,7 +101,8 @@ void BM_UiPointerEvents(benchmark::State& state) {
     Panel p = BuildPanel();
     // the button column of the first rows on screen
     std::vector<engine::Vector2> points;
-    for (int i = 0; i < 25; ++i) points.push_back({1080 - 30 - 100, 1920 - 20 - 60 - 128.0f * static_cast<float>(i % 12)});
+    for (int i = 0; i < 25; ++i)
+        points.push_back({1080 - 30 - 100, 1920 - 20 - 60 - 128.0f * static_cast<float>(i % 12)});
     for (auto _ : state) {
         for (int e = 0; e < 100; e += 4) {
             engine::Vector2 at = points[static_cast<size_t>(e / 4)];

@@ -50,8 +50,8 @@ std::shared_ptr<TtfFontMetrics> TtfFontMetrics::Open(const std::string& path) {
 }
 
 float TtfFontMetrics::Advance(std::string_view, char32_t c, int size, FontStyle style) {
-    uint64_t key = (static_cast<uint64_t>(c) << 24) | (static_cast<uint64_t>(size & 0xFFFF) << 8) |
-                   static_cast<uint64_t>(style);
+    uint64_t key =
+        (static_cast<uint64_t>(c) << 24) | (static_cast<uint64_t>(size & 0xFFFF) << 8) | static_cast<uint64_t>(style);
     if (auto it = impl_->advances.find(key); it != impl_->advances.end()) return it->second;
     TTF_Font* f = impl_->At(size);
     float adv = static_cast<float>(size) * (c < 0x80 ? 0.5f : 1.0f); // what is left without a glyph

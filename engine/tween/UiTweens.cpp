@@ -25,11 +25,13 @@ template <class P> P On(Object* target, P t, const char* what) {
 } // namespace
 
 TweenerPtr<Color> UiTweens::ColorTo(Graphic* g, const Color& to, float d) {
-    return On(g, Tweens::To<Color>([g] { return g->color(); }, [g](const Color& c) { g->setColor(c); }, to, d), "ColorTo");
+    return On(g, Tweens::To<Color>([g] { return g->color(); }, [g](const Color& c) { g->setColor(c); }, to, d),
+              "ColorTo");
 }
 
 TweenerPtr<float> UiTweens::Fade(Graphic* g, float alpha, float d) {
-    return On(g, Tweens::ToAlpha([g] { return g->color(); }, [g](const Color& c) { g->setColor(c); }, alpha, d), "Fade");
+    return On(g, Tweens::ToAlpha([g] { return g->color(); }, [g](const Color& c) { g->setColor(c); }, alpha, d),
+              "Fade");
 }
 
 TweenerPtr<float> UiTweens::Fade(CanvasGroup* group, float alpha, float d) {
@@ -47,9 +49,10 @@ TweenerPtr<float> UiTweens::FillAmount(Image* image, float to, float d) {
 }
 
 TweenerPtr<Vector2> UiTweens::SizeDelta(RectTransform* rt, const Vector2& to, float d) {
-    return On(rt,
-              Tweens::To<Vector2>([rt] { return rt->sizeDelta(); }, [rt](const Vector2& v) { rt->setSizeDelta(v); }, to, d),
-              "SizeDelta");
+    return On(
+        rt,
+        Tweens::To<Vector2>([rt] { return rt->sizeDelta(); }, [rt](const Vector2& v) { rt->setSizeDelta(v); }, to, d),
+        "SizeDelta");
 }
 
 TweenerPtr<Vector2> UiTweens::AnchorPos(RectTransform* rt, const Vector2& to, float d) {
@@ -81,7 +84,8 @@ TweenerPtr<Vector3> UiTweens::AnchorPos3D(RectTransform* rt, const Vector3& to, 
 }
 
 TweenerPtr<float> UiTweens::Value(Slider* s, float to, float d) {
-    return On(s, Tweens::To<float>([s] { return s->value(); }, [s](const float& v) { s->setValue(v); }, to, d), "Value");
+    return On(s, Tweens::To<float>([s] { return s->value(); }, [s](const float& v) { s->setValue(v); }, to, d),
+              "Value");
 }
 
 TweenerPtr<Vector2> UiTweens::NormalizedPos(ScrollRect* s, const Vector2& to, float d) {

@@ -31,8 +31,8 @@ public:
     UiCurve positionCurve = UiCurve::Line(-1, 1);
     UiCurve scaleCurve{{{-1, 0.6f}, {0, 1}, {1, 0.6f}}};
     UiCurve depthCurve{{{-1, 0}, {0, 1}, {1, 0}}};
-    float spread = 400;        // canvas units at t = 1
-    float visibleHalf = 2;     // items from the centre to t = 1
+    float spread = 400;    // canvas units at t = 1
+    float visibleHalf = 2; // items from the centre to t = 1
     float duration = 0.3f;
     float dragUnitsPerItem = 200;
     bool loop = true;

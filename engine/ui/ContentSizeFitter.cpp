@@ -20,7 +20,8 @@ void ContentSizeFitter::setFit(FitMode horizontal, FitMode vertical) {
 void ContentSizeFitter::SetLayout(int axis) {
     RectTransform* rt = RectOf(this);
     if (!rt || fit_[axis] == FitMode::Unconstrained) return;
-    float size = fit_[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+    float size = fit_[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                                : LayoutUtility::GetPreferredSize(rt, axis);
     rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 

@@ -43,7 +43,8 @@ void Dropdown::ClearOptions() {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* o = value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
+    const OptionData* o =
+        value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
     if (Text* t = captionText.get()) t->setText(o ? o->text : std::string());
     if (Image* i = captionImage.get()) {
         i->setSprite(o ? o->image : std::string());
@@ -82,7 +83,9 @@ void Dropdown::Show() {
             self->setValue(index);
             self->Hide();
         });
-        item.Child("Item Label").Stretch(10, 10, 0, 0).Text(options[i].text, itemFontSize, TextAnchor::MiddleLeft, Color::black());
+        item.Child("Item Label")
+            .Stretch(10, 10, 0, 0)
+            .Text(options[i].text, itemFontSize, TextAnchor::MiddleLeft, Color::black());
     }
     list_.Reset(list.go());
     Canvas::ForceUpdateCanvases();

@@ -64,10 +64,11 @@ void Walk(GameObject* go, const Vector3& parentPoint, const Rect& parentRect, bo
     if (!go->activeSelf() || go->IsDestroyed()) return;
     Transform* t = go->transform();
     auto* rt = t->typeInfo() == &ComponentRegistry::Ensure<RectTransform>() ? static_cast<RectTransform*>(t)
-                                                                              : dynamic_cast<RectTransform*>(t);
+                                                                            : dynamic_cast<RectTransform*>(t);
     Vector3 local = ToLocal(t, parentPoint);
     Rect rect = rt ? rt->RectIn(parentRect) : Rect();
-    bool inside = rt && local.x >= rect.xMin() && local.x <= rect.xMax() && local.y >= rect.yMin() && local.y <= rect.yMax();
+    bool inside =
+        rt && local.x >= rect.xMin() && local.x <= rect.xMax() && local.y >= rect.yMin() && local.y <= rect.yMax();
     Graphic* hit = nullptr;
     for (auto& c : go->components()) {
         Component* comp = c.get();
@@ -145,7 +146,9 @@ void EventSystem::OnDisable() {
     std::erase_if(S().systems, [this](const Ref<EventSystem>& r) { return !r || r.get() == this; });
 }
 
-void EventSystem::FeedScroll(const Vector2& position, const Vector2& delta) { S().scrolls.emplace_back(position, delta); }
+void EventSystem::FeedScroll(const Vector2& position, const Vector2& delta) {
+    S().scrolls.emplace_back(position, delta);
+}
 void EventSystem::FeedText(const std::string& utf8) { S().text += utf8; }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) {
@@ -170,7 +173,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) {
 void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (go == selected_.get()) return;
     BaseEventData e;
-    if (GameObject* old = selected_.get()) ExecuteEvents::Execute<IDeselectHandler>(old, [&](auto& h) { h.OnDeselect(e); });
+    if (GameObject* old = selected_.get())
+        ExecuteEvents::Execute<IDeselectHandler>(old, [&](auto& h) { h.OnDeselect(e); });
     selected_.Reset(go);
     if (go) ExecuteEvents::Execute<ISelectHandler>(go, [&](auto& h) { h.OnSelect(e); });
 }
@@ -222,10 +226,12 @@ void EventSystem::ProcessPress(PointerEventData& p, GameObject* over) {
     p.pressTime = now;
     p.pointerPressRaycast = p.pointerCurrentRaycast;
     // a press elsewhere takes the selection away
-    if (GameObject* sel = selected_.get(); sel && (!over || ExecuteEvents::GetEventHandler<ISelectHandler>(over) != sel))
+    if (GameObject* sel = selected_.get();
+        sel && (!over || ExecuteEvents::GetEventHandler<ISelectHandler>(over) != sel))
         SetSelectedGameObject(nullptr);
     HandleEnterExit(p, over);
-    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](auto& h) { h.OnPointerDown(p); });
+    GameObject* pressed =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](auto& h) { h.OnPointerDown(p); });
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     if (pressed && pressed == p.pointerPress.get() && now - p.clickTime < 0.3f)
         ++p.clickCount;
@@ -277,8 +283,7 @@ void EventSystem::ProcessDrag(PointerEventData& p) {
         }
         p.longPressTarget.Reset();
     }
-    if (p.dragging && (d = p.pointerDrag.get()))
-        ExecuteEvents::Execute<IDragHandler>(d, [&](auto& h) { h.OnDrag(p); });
+    if (p.dragging && (d = p.pointerDrag.get())) ExecuteEvents::Execute<IDragHandler>(d, [&](auto& h) { h.OnDrag(p); });
 }
 
 void EventSystem::ProcessLongPress(PointerEventData& p) {

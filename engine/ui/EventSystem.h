@@ -45,25 +45,73 @@ struct PointerEventData : BaseEventData {
 
 // Handlers: a component implements the ones it answers. Events bubble from the object under the
 // pointer up to the first object with an enabled handler.
-struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
-struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
-struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
-struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
-struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
+struct IPointerEnterHandler {
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+struct IPointerExitHandler {
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+struct IPointerDownHandler {
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+struct IPointerUpHandler {
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+struct IPointerClickHandler {
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& e) = 0;
+};
 // Held still for the event system's longPressTime. Returns whether it acted; one that did cancels
 // the click that the release would bring.
-struct ILongPressHandler { virtual ~ILongPressHandler() = default; virtual bool OnLongPress(PointerEventData& e) = 0; };
-struct IInitializePotentialDragHandler { virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData& e) = 0; };
-struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
-struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
-struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
-struct IDropHandler { virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData& e) = 0; };
-struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData& e) = 0; };
-struct ISelectHandler { virtual ~ISelectHandler() = default; virtual void OnSelect(BaseEventData& e) = 0; };
-struct IDeselectHandler { virtual ~IDeselectHandler() = default; virtual void OnDeselect(BaseEventData& e) = 0; };
-struct ISubmitHandler { virtual ~ISubmitHandler() = default; virtual void OnSubmit(BaseEventData& e) = 0; };
+struct ILongPressHandler {
+    virtual ~ILongPressHandler() = default;
+    virtual bool OnLongPress(PointerEventData& e) = 0;
+};
+struct IInitializePotentialDragHandler {
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+struct IBeginDragHandler {
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+struct IDragHandler {
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData& e) = 0;
+};
+struct IEndDragHandler {
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+struct IDropHandler {
+    virtual ~IDropHandler() = default;
+    virtual void OnDrop(PointerEventData& e) = 0;
+};
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
+struct ISelectHandler {
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect(BaseEventData& e) = 0;
+};
+struct IDeselectHandler {
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect(BaseEventData& e) = 0;
+};
+struct ISubmitHandler {
+    virtual ~ISubmitHandler() = default;
+    virtual void OnSubmit(BaseEventData& e) = 0;
+};
 // Typed text and editing keys for the selected object.
-struct ITextInputHandler { virtual ~ITextInputHandler() = default; virtual void OnTextInput(const std::string& utf8) = 0; };
+struct ITextInputHandler {
+    virtual ~ITextInputHandler() = default;
+    virtual void OnTextInput(const std::string& utf8) = 0;
+};
 
 struct ExecuteEvents {
     // Calls fn on every enabled H on go; returns whether there was one. A handler that throws is
@@ -89,8 +137,8 @@ public:
     static EventSystem* current();
 
     bool multiTouchEnabled = true;
-    float dragThreshold = 10.0f;  // screen pixels
-    float longPressTime = 0.5f;   // seconds held still
+    float dragThreshold = 10.0f; // screen pixels
+    float longPressTime = 0.5f;  // seconds held still
     // With false, the Update pass leaves engine Input alone (pointers are fed directly).
     bool readInput = true;
 

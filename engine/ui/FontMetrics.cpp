@@ -35,9 +35,27 @@ bool IsWideCharacter(char32_t c) {
 
 bool IsNoLineStart(char32_t c) {
     switch (c) {
-    case U'，': case U'。': case U'、': case U'！': case U'？': case U'；': case U'：': case U'）': case U'》':
-    case U'」': case U'』': case U'】': case U'〉': case U'…': case U',': case U'.': case U'!': case U'?':
-    case U';': case U':': case U')': return true;
+    case U'，':
+    case U'。':
+    case U'、':
+    case U'！':
+    case U'？':
+    case U'；':
+    case U'：':
+    case U'）':
+    case U'》':
+    case U'」':
+    case U'』':
+    case U'】':
+    case U'〉':
+    case U'…':
+    case U',':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U';':
+    case U':':
+    case U')': return true;
     default: return false;
     }
 }

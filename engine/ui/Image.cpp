@@ -68,7 +68,8 @@ Rect Image::drawRect() const {
 }
 
 float Image::minSize(int axis) const {
-    if (type_ == Type::Sliced && sprite_) return axis == 0 ? sprite_->border.x + sprite_->border.z : sprite_->border.y + sprite_->border.w;
+    if (type_ == Type::Sliced && sprite_)
+        return axis == 0 ? sprite_->border.x + sprite_->border.z : sprite_->border.y + sprite_->border.w;
     return 0;
 }
 

@@ -37,10 +37,12 @@ void LayoutGroup::setChildAlignment(TextAnchor a) {
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
-    float required = requiredWithoutPadding + static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
+    float required =
+        requiredWithoutPadding + static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
     float available = rect()->rect().size()[axis];
     float surplus = available - required;
-    return static_cast<float>(axis == 0 ? padding_.left : padding_.top) + surplus * AlignmentOnAxis(childAlignment_, axis);
+    return static_cast<float>(axis == 0 ? padding_.left : padding_.top) +
+           surplus * AlignmentOnAxis(childAlignment_, axis);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
@@ -244,7 +246,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
     } else {
         float width = rect()->rect().width;
         int cols = std::max(1, static_cast<int>(std::floor((width - padding_.horizontal() + spacing_.x + 0.001f) /
-                                                            std::max(0.001f, cellSize_.x + spacing_.x))));
+                                                           std::max(0.001f, cellSize_.x + spacing_.x))));
         minRows = CeilDiv(n, cols);
     }
     float h = static_cast<float>(padding_.vertical()) + (cellSize_.y + spacing_.y) * minRows - spacing_.y;
@@ -262,7 +264,8 @@ void GridLayoutGroup::SetLayout(int axis) {
     auto fitCount = [&](int a) {
         float step = cellSize_[a] + spacing_[a];
         float pad = static_cast<float>(a == 0 ? padding_.horizontal() : padding_.vertical());
-        return step <= 0 ? INT_MAX : std::max(1, static_cast<int>(std::floor((size[a] - pad + spacing_[a] + 0.001f) / step)));
+        return step <= 0 ? INT_MAX
+                         : std::max(1, static_cast<int>(std::floor((size[a] - pad + spacing_[a] + 0.001f) / step)));
     };
     if (constraint_ == Constraint::FixedColumnCount) {
         cellsX = constraintCount_;

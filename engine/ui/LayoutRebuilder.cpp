@@ -26,7 +26,9 @@ float Property(const RectTransform* rt, int axis, Prop which) {
     for (auto& c : rt->gameObject()->components()) {
         auto* e = dynamic_cast<ILayoutElement*>(c.get());
         if (!e || !c->enabled() || c->IsDestroyed()) continue;
-        float v = which == Prop::Min ? e->minSize(axis) : which == Prop::Preferred ? e->preferredSize(axis) : e->flexibleSize(axis);
+        float v = which == Prop::Min         ? e->minSize(axis)
+                  : which == Prop::Preferred ? e->preferredSize(axis)
+                                             : e->flexibleSize(axis);
         if (v < 0) continue;
         int p = e->layoutPriority();
         if (p > bestPriority) {

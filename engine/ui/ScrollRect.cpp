@@ -168,7 +168,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         delta.y = 0;
     }
     Vector2 position = content->anchoredPosition() + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - content->anchoredPosition());
+    if (movementType == MovementType::Clamped)
+        position = position + CalculateOffset(position - content->anchoredPosition());
     SetContentAnchoredPosition(position);
 }
 
@@ -213,7 +214,8 @@ void ScrollRect::LateUpdate() {
                 velocity_[axis] = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - c->anchoredPosition());
+        if (movementType == MovementType::Clamped)
+            position = position + CalculateOffset(position - c->anchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (dragging_ && inertia && dt > 0) {
@@ -221,7 +223,8 @@ void ScrollRect::LateUpdate() {
         velocity_ = Vector2::Lerp(velocity_, newVelocity, std::min(1.0f, dt * 10));
     }
     Rect view = viewBounds(), cb = contentBounds();
-    if (!hasPrev_ || !(view == prevViewBounds_) || !(cb == prevContentBounds_) || c->anchoredPosition() != prevPosition_) {
+    if (!hasPrev_ || !(view == prevViewBounds_) || !(cb == prevContentBounds_) ||
+        c->anchoredPosition() != prevPosition_) {
         UpdateScrollbars();
         if (hasPrev_) onValueChanged.Invoke(normalizedPosition());
         hasPrev_ = true;

@@ -8,7 +8,10 @@ namespace engine {
 class RectTransform;
 
 // A handle that slides along a track: value 0..1, handle size 0..1 of the track, optional steps.
-class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandler, public IInitializePotentialDragHandler {
+class Scrollbar : public Selectable,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IInitializePotentialDragHandler {
 public:
     static constexpr const char* kTypeName = "Scrollbar";
     static void Describe(ComponentTypeInfo& info);

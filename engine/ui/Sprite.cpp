@@ -39,7 +39,8 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& path) {
     }
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto& b = *bytes;
-    if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin()) || std::string(b.begin() + 12, b.begin() + 16) != "IHDR") {
+    if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin()) ||
+        std::string(b.begin() + 12, b.begin() + 16) != "IHDR") {
         Log::Warning("Sprite '" + path + "' is not a readable PNG file");
         return nullptr;
     }

@@ -14,11 +14,10 @@ std::optional<Color> ColorByName(std::string_view v) {
         std::string_view name;
         Color color;
     };
-    static const Named names[] = {{"red", Color::red()},     {"green", Color::green()},
-                                  {"blue", Color::blue()},   {"white", Color::white()},
-                                  {"black", Color::black()}, {"yellow", Color::yellow()},
-                                  {"grey", Color::gray()},   {"gray", Color::gray()},
-                                  {"orange", Color(1.0f, 0.647f, 0.0f)}};
+    static const Named names[] = {
+        {"red", Color::red()},     {"green", Color::green()}, {"blue", Color::blue()},
+        {"white", Color::white()}, {"black", Color::black()}, {"yellow", Color::yellow()},
+        {"grey", Color::gray()},   {"gray", Color::gray()},   {"orange", Color(1.0f, 0.647f, 0.0f)}};
     for (auto& n : names)
         if (n.name == v) return n.color;
     return std::nullopt;
@@ -33,7 +32,8 @@ std::optional<int> ParseInt(std::string_view v) {
 
 FontStyle WithBold(FontStyle s, bool on) {
     bool italic = s == FontStyle::Italic || s == FontStyle::BoldAndItalic;
-    return on ? (italic ? FontStyle::BoldAndItalic : FontStyle::Bold) : (italic ? FontStyle::Italic : FontStyle::Normal);
+    return on ? (italic ? FontStyle::BoldAndItalic : FontStyle::Bold)
+              : (italic ? FontStyle::Italic : FontStyle::Normal);
 }
 FontStyle WithItalic(FontStyle s, bool on) {
     bool bold = s == FontStyle::Bold || s == FontStyle::BoldAndItalic;
@@ -190,10 +190,12 @@ TextLayout LayoutAtSize(const std::vector<TextGlyph>& glyphs, const TextGenerati
 
     if (s.verticalOverflow == VerticalWrapMode::Truncate) {
         size_t keep = 0;
-        while (keep < out.lines.size() && out.lines[keep].top + out.lines[keep].height <= s.rect.height + 0.001f) ++keep;
+        while (keep < out.lines.size() && out.lines[keep].top + out.lines[keep].height <= s.rect.height + 0.001f)
+            ++keep;
         if (keep < out.lines.size()) {
             out.fits = false;
-            size_t firstCut = keep < out.lines.size() ? static_cast<size_t>(out.lines[keep].startChar) : out.characters.size();
+            size_t firstCut =
+                keep < out.lines.size() ? static_cast<size_t>(out.lines[keep].startChar) : out.characters.size();
             out.characters.resize(firstCut);
             out.lines.resize(keep);
             out.height = keep ? out.lines.back().top + out.lines.back().height : 0;
@@ -230,8 +232,9 @@ std::vector<TextGlyph> ParseRichText(std::string_view text, bool richText, int s
     while (pos < text.size()) {
         if (richText && text[pos] == '<') {
             TextGlyph cur = base;
-            cur.style = WithItalic(WithBold(style, st.bold > 0 || style == FontStyle::Bold || style == FontStyle::BoldAndItalic),
-                                   st.italic > 0 || style == FontStyle::Italic || style == FontStyle::BoldAndItalic);
+            cur.style = WithItalic(
+                WithBold(style, st.bold > 0 || style == FontStyle::Bold || style == FontStyle::BoldAndItalic),
+                st.italic > 0 || style == FontStyle::Italic || style == FontStyle::BoldAndItalic);
             if (size_t n = ReadTag(text, pos, st, cur, out)) {
                 pos += n;
                 continue;
@@ -255,7 +258,9 @@ TextLayout GenerateText(std::string_view text, const TextGenerationSettings& s) 
     if (!s.bestFit || s.fontSize <= 0) return LayoutAtSize(glyphs, s, 1.0f);
     // the largest size in [minSize, maxSize] at which everything fits
     int lo = std::max(1, s.minSize), hi = std::max(lo, s.maxSize);
-    auto at = [&](int size) { return LayoutAtSize(glyphs, s, static_cast<float>(size) / static_cast<float>(s.fontSize)); };
+    auto at = [&](int size) {
+        return LayoutAtSize(glyphs, s, static_cast<float>(size) / static_cast<float>(s.fontSize));
+    };
     TextLayout best = at(lo);
     if (!best.fits) return best;
     while (lo < hi) {

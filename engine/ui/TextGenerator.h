@@ -27,7 +27,7 @@ std::vector<TextGlyph> ParseRichText(std::string_view text, bool richText, int s
 // The placed character, in the text's local space (the rect's pivot is the origin).
 struct UICharInfo {
     TextGlyph glyph;
-    Rect rect;  // bottom-left corner and size of its cell
+    Rect rect; // bottom-left corner and size of its cell
     int line = 0;
 };
 struct UILineInfo {
@@ -58,7 +58,7 @@ struct TextLayout {
     std::vector<UILineInfo> lines;
     float width = 0, height = 0; // the laid-out block
     int fontSizeUsed = 0;
-    bool fits = true; // nothing was cut off
+    bool fits = true;        // nothing was cut off
     int totalCharacters = 0; // before truncation
 };
 

@@ -226,7 +226,8 @@ UiNode& UiNode::Grid(Vector2 cell, Vector2 spacing, int columns) {
 
 UiNode& UiNode::Fit(bool width, bool height) {
     using M = ContentSizeFitter::FitMode;
-    Ensure<ContentSizeFitter>()->setFit(width ? M::PreferredSize : M::Unconstrained, height ? M::PreferredSize : M::Unconstrained);
+    Ensure<ContentSizeFitter>()->setFit(width ? M::PreferredSize : M::Unconstrained,
+                                        height ? M::PreferredSize : M::Unconstrained);
     return *this;
 }
 

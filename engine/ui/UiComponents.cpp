@@ -14,8 +14,8 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Shadow.h"
@@ -30,8 +30,8 @@ template <class... T> static void EnsureAll() { (ComponentRegistry::Ensure<T>(),
 void RegisterUiComponents() {
     EnsureAll<RectTransform, Canvas, CanvasScaler, CanvasGroup, Graphic, Image, RawImage, Text, Shadow, Outline,
               Typewriter, LayoutElement, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup,
-              VerticalLayoutGroup, GridLayoutGroup, ContentSizeFitter, AspectRatioFitter, EventSystem, Mask,
-              RectMask2D, Selectable, Button, Toggle, ToggleGroup, Slider, Scrollbar, ScrollRect, Dropdown, InputField,
+              VerticalLayoutGroup, GridLayoutGroup, ContentSizeFitter, AspectRatioFitter, EventSystem, Mask, RectMask2D,
+              Selectable, Button, Toggle, ToggleGroup, Slider, Scrollbar, ScrollRect, Dropdown, InputField,
               RecyclingScrollList, CarouselView, Joystick>();
 }
 

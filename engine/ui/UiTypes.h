@@ -10,7 +10,17 @@ namespace engine {
 class FieldVisitor;
 
 // The nine alignment positions, row by row from the top.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // 0 for left/top, 0.5 for centre, 1 for right/bottom of an anchor along x (axis 0) or y (axis 1).
 inline float AlignmentOnAxis(TextAnchor a, int axis) {

@@ -13,7 +13,8 @@ using CarouselJoystickTest = UiTestScene;
 TEST_F(CarouselJoystickTest, CarouselPlacesItemsOnItsCurvesAndSnaps) {
     UiNode strip = canvas.Child("strip").Size(800, 300).Image();
     auto* view = strip.Add<CarouselView>();
-    for (int i = 0; i < 5; ++i) view->items.emplace_back(strip.Child("item" + std::to_string(i)).Size(100, 100).Image().rect());
+    for (int i = 0; i < 5; ++i)
+        view->items.emplace_back(strip.Child("item" + std::to_string(i)).Size(100, 100).Image().rect());
     std::vector<int> centres;
     view->onCenterChanged.AddListener([&](int i) { centres.push_back(i); });
     arpg::test::RunFrames(1);

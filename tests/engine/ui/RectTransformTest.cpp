@@ -36,9 +36,9 @@ TEST(RectTransformTest, AnchoredAndStretchedRectsFollowTheScreenAndScaler) {
         float scale; // expected scale factor against 1080x1920
     };
     const Case cases[] = {
-        {1080, 1920, 0.0f, 1.0f},   // the reference itself
-        {540, 960, 0.5f, 0.5f},     // same aspect, half size
-        {1440, 1920, 1.0f, 1.0f},   // wider (4:3), matching height
+        {1080, 1920, 0.0f, 1.0f},    // the reference itself
+        {540, 960, 0.5f, 0.5f},      // same aspect, half size
+        {1440, 1920, 1.0f, 1.0f},    // wider (4:3), matching height
         {1440, 1920, 0.0f, 1.3333f}, // wider, matching width
         {1080, 2400, 0.5f, 1.1180f}, // taller (9:20), halfway in log space
     };

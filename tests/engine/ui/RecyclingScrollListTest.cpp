@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestScene.h"

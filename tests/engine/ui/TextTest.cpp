@@ -36,7 +36,7 @@ Text* MakeText(const std::string& s, Vector2 size, int fontSize = 20) {
 TEST(TextTest, RichTextAndSpriteGlyphsMeasureWithFixedMetrics) {
     Text* t = MakeText("a<b>b</b><color=#FF0000>cd</color><size=40>e</size><sprite=3 color=#00FF00>", {400, 100});
     EXPECT_FLOAT_EQ(t->preferredWidth(), 10 * 4 + 20 + 20); // abcd, a size-40 e, a 20-wide sprite
-    EXPECT_FLOAT_EQ(t->preferredHeight(), 40);               // the tallest glyph sets the line
+    EXPECT_FLOAT_EQ(t->preferredHeight(), 40);              // the tallest glyph sets the line
     const auto& chars = t->characters();
     ASSERT_EQ(chars.size(), 6u);
     EXPECT_EQ(chars[1].glyph.style, FontStyle::Bold);
@@ -55,8 +55,12 @@ TEST(TextTest, MalformedTagsStayAsText) {
         int visible;
     };
     const Case cases[] = {
-        {"<color=nothex>x</color>", 23}, {"<size=-3>x", 10}, {"a</b>", 5},
-        {"<sprite=x>", 10},              {"<b>open", 4},     {"1 < 2", 5},
+        {"<color=nothex>x</color>", 23},
+        {"<size=-3>x", 10},
+        {"a</b>", 5},
+        {"<sprite=x>", 10},
+        {"<b>open", 4},
+        {"1 < 2", 5},
     };
     for (const Case& c : cases) {
         auto glyphs = ParseRichText(c.text, true, 10, FontStyle::Normal, Color::white());
@@ -90,8 +94,8 @@ TEST(TextTest, AlignmentTruncationAndBestFit) {
         float x, y; // bottom-left of the first glyph, the rect being (-50,-50)..(50,50)
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, -50, 30},   {TextAnchor::MiddleCenter, -10, -10}, {TextAnchor::LowerRight, 30, -50},
-        {TextAnchor::UpperRight, 30, 30},   {TextAnchor::LowerCenter, -10, -50},
+        {TextAnchor::UpperLeft, -50, 30}, {TextAnchor::MiddleCenter, -10, -10}, {TextAnchor::LowerRight, 30, -50},
+        {TextAnchor::UpperRight, 30, 30}, {TextAnchor::LowerCenter, -10, -50},
     };
     for (const Case& c : cases) {
         Text* t = MakeText("ab", {100, 100});

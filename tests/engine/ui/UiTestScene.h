@@ -20,7 +20,8 @@ struct UiTestScene : ::testing::Test {
         canvas = engine::UiNode::Canvas("Canvas", {1000, 1000}, 0);
         engine::UiNode::EventSystemObject();
     }
-    engine::UiNode AddButton(engine::UiNode parent, const std::string& name, engine::Vector2 size, engine::Vector2 pos) {
+    engine::UiNode AddButton(engine::UiNode parent, const std::string& name, engine::Vector2 size,
+                             engine::Vector2 pos) {
         return parent.Child(name).Size(size.x, size.y).Pos(pos.x, pos.y).Image().Button([this, name] {
             clicks.push_back(name);
         });
