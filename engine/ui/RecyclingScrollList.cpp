@@ -67,19 +67,7 @@ void RecyclingScrollList::SetCount(int n) {
             c->setAnchoredPosition(ap);
         }
     }
-    // items past the new end go back to the pool
-    for (auto it = active_.begin(); it != active_.end();) {
-        if (it->first >= count_) {
-            if (GameObject* g = it->second.get()) {
-                g->SetActive(false);
-                pool_.push_back(it->second);
-            }
-            it = active_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    Refresh(true);
+    Refresh(true); // items past the new end go back to the pool there
 }
 
 void RecyclingScrollList::Rebuild() { Refresh(true); }
