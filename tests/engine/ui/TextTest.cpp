@@ -61,6 +61,8 @@ TEST(TextTest, MalformedTagsStayAsText) {
         {"<sprite=x>", 10},
         {"<b>open", 4},
         {"1 < 2", 5},
+        {"a\xE4\xBD", 3}, // a cut-off character reads as replacement characters
+        {"\xFF\xF0\x9F", 3},
     };
     for (const Case& c : cases) {
         auto glyphs = ParseRichText(c.text, true, 10, FontStyle::Normal, Color::white());
