@@ -165,3 +165,21 @@ TEST_F(WidgetTest, InputFieldFiltersByContentTypeAndLimit) {
     arpg::test::RunFrames(1);
     EXPECT_EQ(input->text(), "密");
 }
+
+TEST_F(WidgetTest, WheelScrollsTheViewUnderThePointerWithinItsEnds) {
+    UiNode view = canvas.Child("view").Size(400, 400);
+    UiNode content = view.Scroll();
+    content.Size(0, 1000);
+    auto* sr = view.Get<ScrollRect>();
+    sr->movementType = ScrollRect::MovementType::Clamped;
+    sr->scrollSensitivity = 10;
+    EventSystem::FeedScroll({500, 500}, {0, -5}); // wheel down: the content moves up
+    arpg::test::RunFrames(1);
+    EXPECT_FLOAT_EQ(content.rect()->anchoredPosition().y, 50);
+    EventSystem::FeedScroll({500, 500}, {0, -500});
+    arpg::test::RunFrames(1);
+    EXPECT_FLOAT_EQ(content.rect()->anchoredPosition().y, 600); // stops at the bottom end
+    EventSystem::FeedScroll({50, 50}, {0, 50});                 // not over the view: nothing moves
+    arpg::test::RunFrames(1);
+    EXPECT_FLOAT_EQ(content.rect()->anchoredPosition().y, 600);
+}
