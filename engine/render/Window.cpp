@@ -17,6 +17,12 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/io/PngWriter.h"
+#include "engine/render/TtfFontMetrics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::render {
 namespace {
@@ -77,6 +83,48 @@ void DrawScenes(int w, int h) {
     glEnd();
 }
 
+// The screen-space UI over the scene: images and raw images as flat quads in their drawn colour,
+// canvases by sorting order, objects in hierarchy order.
+void DrawUi(int w, int h) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, w, 0, h, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_QUADS);
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        if (canvas->renderMode() == Canvas::RenderMode::WorldSpace) continue;
+        canvas->gameObject()->WalkTree(false, [](const GameObject& go) {
+            for (auto* g : go.GetComponents<Graphic>()) {
+                if (!g->enabled() || (!dynamic_cast<Image*>(g) && !dynamic_cast<RawImage*>(g))) continue;
+                Color c = g->drawnColor();
+                if (c.a <= 0) continue;
+                auto* rt = g->rectTransform();
+                if (!rt) continue;
+                auto q = rt->worldCorners();
+                // horizontal and vertical fills shrink the quad; the rest draw whole
+                if (auto* img = dynamic_cast<Image*>(g); img && img->type() == Image::Type::Filled) {
+                    float f = img->fillAmount();
+                    if (img->fillMethod() == Image::FillMethod::Horizontal) {
+                        q[2] = q[1] + (q[2] - q[1]) * f;
+                        q[3] = q[0] + (q[3] - q[0]) * f;
+                    } else if (img->fillMethod() == Image::FillMethod::Vertical) {
+                        q[1] = q[0] + (q[1] - q[0]) * f;
+                        q[2] = q[3] + (q[2] - q[3]) * f;
+                    }
+                }
+                glColor4f(c.r, c.g, c.b, c.a);
+                for (const Vector3& v : q) glVertex2f(v.x, v.y);
+            }
+            return true;
+        });
+    }
+    glEnd();
+    glDisable(GL_BLEND);
+}
+
 } // namespace
 
 namespace {
@@ -123,6 +171,10 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
         DrawScenes(w, h);
         return SaveScreenshot(path, w, h);
     });
+    // texts lay out with the glyphs the window draws
+    std::shared_ptr<FontMetrics> glyphs = TtfFontMetrics::Open();
+    if (glyphs) FontMetrics::Install(glyphs);
+    SDL_StartTextInput();
     setup();
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -144,6 +196,14 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
                                                                              : 2,
                                        e.type == SDL_MOUSEBUTTONDOWN);
                 break;
+            case SDL_MOUSEWHEEL: {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                EventSystem::FeedScroll({static_cast<float>(mx), static_cast<float>(h - my)},
+                                        {static_cast<float>(e.wheel.x) * 20, static_cast<float>(e.wheel.y) * 20});
+                break;
+            }
+            case SDL_TEXTINPUT: EventSystem::FeedText(e.text.text); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     w = e.window.data1;
@@ -159,6 +219,7 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
         last = now;
         Engine::Tick(dt);
         DrawScenes(w, h);
+        DrawUi(w, h);
         bool last = maxFrames > 0 && frames + 1 >= maxFrames;
         if (last && !screenshotPath.empty()) SaveScreenshot(screenshotPath, w, h);
         SDL_GL_SwapWindow(window);
@@ -167,6 +228,8 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
     Engine::NotifyApplicationQuit();
     Engine::Reset();
     Screen::SetScreenshotCapture({});
+    if (glyphs) FontMetrics::Install(nullptr);
+    glyphs.reset();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+class RectTransform;
+
+// An on-screen stick: two axes in -1..1 with a dead zone. A floating stick appears where the touch
+// begins; the keyboard (WASD or arrows) drives it while no pointer holds it.
+class Joystick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+public:
+    static constexpr const char* kTypeName = "Joystick";
+
+    Ref<RectTransform> background;
+    Ref<RectTransform> handle;
+    float handleRange = 1.0f; // of the background's radius
+    float deadZone = 0.1f;
+    bool floating = true;
+    bool hideWhenReleased = true;
+    bool keyboard = true;
+
+    float Horizontal() const { return input_.x; }
+    float Vertical() const { return input_.y; }
+    Vector2 Direction() const { return input_; }
+    // Held by a pointer (or pushed by keys).
+    bool pressed() const { return pressed_ || keyHeld_; }
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void Start() override;
+    void Update() override;
+    void Fields(FieldVisitor& v) override;
+
+private:
+    Vector2 input_{0, 0};
+    bool pressed_ = false;
+    bool keyHeld_ = false;
+    void SetInput(Vector2 raw);
+};
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/ui/Sprite.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+namespace {
+struct SpriteCache {
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> registered, loaded;
+};
+SpriteCache& Cache() {
+    static SpriteCache c;
+    return c;
+}
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+} // namespace
+
+void Sprite::Register(const std::string& path, Vector2 size, Vector4 border) {
+    auto s = std::make_shared<Sprite>();
+    s->path = path;
+    s->name = path.substr(path.rfind('/') + 1);
+    s->size = size;
+    s->border = border;
+    Cache().registered[path] = s;
+}
+
+std::shared_ptr<const Sprite> Sprite::Load(const std::string& path) {
+    auto& c = Cache();
+    if (auto it = c.registered.find(path); it != c.registered.end()) return it->second;
+    if (auto it = c.loaded.find(path); it != c.loaded.end()) return it->second;
+    auto bytes = Resources::LoadBytes(path);
+    if (!bytes) {
+        Log::Warning("Sprite not found: '" + path + "'");
+        return nullptr;
+    }
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto& b = *bytes;
+    if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin()) ||
+        std::string(b.begin() + 12, b.begin() + 16) != "IHDR") {
+        Log::Warning("Sprite '" + path + "' is not a readable PNG file");
+        return nullptr;
+    }
+    auto s = std::make_shared<Sprite>();
+    s->path = path;
+    s->name = path.substr(path.rfind('/') + 1);
+    s->size = {static_cast<float>(BigEndian32(b.data() + 16)), static_cast<float>(BigEndian32(b.data() + 20))};
+    c.loaded[path] = s;
+    return s;
+}
+
+void Sprite::UnloadAll() { Cache().loaded.clear(); }
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A picture the UI draws: its pixel size and the border widths that stay unscaled when it is
+// drawn sliced (left, bottom, right, top).
+struct Sprite {
+    std::string name;
+    std::string path;
+    Vector2 size{0, 0};
+    Vector4 border{0, 0, 0, 0};
+    float pixelsPerUnit = 100.0f;
+
+    bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
+
+    // A sprite made by code under a resource path; wins over a file of the same path.
+    static void Register(const std::string& path, Vector2 size, Vector4 border = {0, 0, 0, 0});
+    // The sprite at a resource path: a registered one, else a PNG file under the resource root
+    // (its size read from the file). Null, with a warning naming the path, when there is none or
+    // the file is not a readable PNG.
+    static std::shared_ptr<const Sprite> Load(const std::string& path);
+    static void UnloadAll();
+};
+
+} // namespace engine
