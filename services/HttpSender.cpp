@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/net/AssetBundle.h"
@@ -45,9 +46,7 @@ struct Delayed {
 struct Driver {
     std::vector<Flight> flights;
     std::vector<Delayed> delayed;
-    engine::HookId hook = 0;
-    // Held by the hook's function: expires when Engine::Reset drops the hook.
-    std::weak_ptr<int> hookAlive;
+    engine::FrameHook hook;
 };
 
 Driver& D() {
@@ -55,25 +54,11 @@ Driver& D() {
     return d;
 }
 
-template <class Fn> void Guarded(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        engine::Log::Exception(std::string("HttpSender: ") + what + " threw: " + e.what());
-    } catch (...) {
-        engine::Log::Exception(std::string("HttpSender: ") + what + " threw an unknown exception");
-    }
-}
-
 void Pass();
 
 // Also after Engine::Reset, which drops every hook.
 void EnsureHook() {
-    auto& d = D();
-    if (d.hook && !d.hookAlive.expired()) return;
-    auto token = std::make_shared<int>(0);
-    d.hookAlive = token;
-    d.hook = engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [token] { Pass(); });
+    D().hook.Ensure(engine::FramePhase::EndOfFrame, [] { Pass(); });
 }
 
 void Pass() {
@@ -88,9 +73,9 @@ void Pass() {
             f.request->Dispose();
             continue;
         }
-        if (f.progress) Guarded("download progress callback", [&] { f.progress(f.request); });
+        if (f.progress) engine::Guard({"HttpSender: download progress callback"}, [&] { f.progress(f.request); });
         if (f.request->isDone())
-            Guarded("request completion", [&] { f.onFinished(f.request); });
+            engine::Guard({"HttpSender: request completion"}, [&] { f.onFinished(f.request); });
         else
             running.push_back(std::move(f));
     }
@@ -108,14 +93,13 @@ void Pass() {
             later.push_back(std::move(c));
             continue;
         }
-        Guarded("completion callback", c.fn);
+        engine::Guard({"HttpSender: completion callback"}, c.fn);
     }
     for (auto& c : d.delayed) later.push_back(std::move(c));
     d.delayed = std::move(later);
 
-    if (d.flights.empty() && d.delayed.empty() && d.hook) {
-        engine::Engine::RemoveHook(d.hook);
-        d.hook = 0;
+    if (d.flights.empty() && d.delayed.empty() && d.hook.registered()) {
+        d.hook.Remove();
     }
 }
 
@@ -127,7 +111,7 @@ void DelayCall(const HolderRef& holder, std::function<void()> fn) {
 // Hands the response to the caller in a later end-of-frame pass, then releases its request.
 void Complete(const HolderRef& holder, std::shared_ptr<HttpResponse> response, HttpSender::OnCompleted onCompleted) {
     DelayCall(holder, [response = std::move(response), onCompleted = std::move(onCompleted)] {
-        if (onCompleted) Guarded("onCompleted", [&] { onCompleted(response); });
+        if (onCompleted) engine::Guard({"HttpSender: onCompleted"}, [&] { onCompleted(response); });
         response->InternalDisposeRequest();
     });
 }
@@ -136,7 +120,8 @@ void Complete(const HolderRef& holder, std::shared_ptr<HttpResponse> response, H
 void AnswerOffline(const HolderRef& holder, HttpSender::OnCompleted onCompleted) {
     DelayCall(holder, [holder, onCompleted = std::move(onCompleted)] {
         if (onCompleted)
-            Guarded("onCompleted", [&] { onCompleted(std::make_shared<HttpResponse>(holder.get(), nullptr)); });
+            engine::Guard({"HttpSender: onCompleted"},
+                          [&] { onCompleted(std::make_shared<HttpResponse>(holder.get(), nullptr)); });
     });
 }
 
@@ -144,7 +129,7 @@ void AnswerOffline(const HolderRef& holder, HttpSender::OnCompleted onCompleted)
 void Launch(const HolderRef& holder, RequestPtr request, HttpSender::OnDownloadProgress progress,
             std::function<void(const RequestPtr&)> onFinished) {
     Flight f{holder, request, std::move(progress), std::move(onFinished)};
-    if (f.progress) Guarded("download progress callback", [&] { f.progress(request); });
+    if (f.progress) engine::Guard({"HttpSender: download progress callback"}, [&] { f.progress(request); });
     D().flights.push_back(std::move(f));
     request->Send();
     EnsureHook();

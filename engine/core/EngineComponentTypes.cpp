@@ -2,13 +2,13 @@
 // JSON template can name any of them. A new engine component type is added here.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
 void RegisterEngineComponentTypes() {
     ComponentRegistry::Ensure<Transform>();
-    ComponentRegistry::Ensure<Text>();
+    RegisterUiComponents();
 }
 
 } // namespace engine

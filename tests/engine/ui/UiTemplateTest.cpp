@@ -9,7 +9,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiComponents.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 using namespace engine;
@@ -18,7 +17,6 @@ struct UiTemplateTest : UiTestScene {
     std::string assets;
     void SetUp() override {
         UiTestScene::SetUp();
-        RegisterUiComponents();
         assets = arpg::test::MakeTempDir("assets");
         Application::SetDataPath(assets);
     }
