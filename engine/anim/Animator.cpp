@@ -51,11 +51,15 @@ void Animator::Fields(FieldVisitor& v) {
     v("updateMode", updateMode);
     v("applyRootMotion", applyRootMotion);
     v("keepAnimatorStateOnDisable", keepAnimatorStateOnDisable);
+    FieldOptions notSaved;
+    notSaved.flags = FieldOptions::NotSaved;
+    v("controller", cloned_, notSaved);
 }
 
 void Animator::Describe(ComponentTypeInfo& info) {}
 
 void Animator::Awake() {
+    if (!controller_ && cloned_.asset) setRuntimeAnimatorController(cloned_.asset);
     if (!controller_ && !controllerPath.empty()) setRuntimeAnimatorController(AnimatorController::Load(controllerPath));
 }
 
@@ -74,6 +78,7 @@ void Animator::Warn(const std::string& message) const {
 
 void Animator::setRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    cloned_.asset = controller_;
     Rebind();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/Asset.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -148,6 +149,7 @@ private:
     };
 
     std::shared_ptr<const AnimatorController> controller_;
+    AssetRef<const AnimatorController> cloned_; // lets Instantiate hand a set controller to the clone
     std::vector<LayerRun> layers_;
     std::vector<ParamValue> params_;
     std::set<std::string, std::less<>> warned_;

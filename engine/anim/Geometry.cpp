@@ -37,3 +37,23 @@ bool TestPlanesAABB(const FrustumPlanes& planes, const Bounds& b) {
 }
 
 } // namespace engine
+
+namespace engine {
+
+Bounds TransformBounds(const glm::mat4& m, const Bounds& local) {
+    Vector3 corners[8];
+    const Vector3 lo = local.min(), hi = local.max();
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 p(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+        corners[i] = Vector3(glm::vec3(m * p));
+    }
+    return BoundsOfPoints(corners, 8, Vector3());
+}
+
+Bounds BoundsOfPoints(const Vector3* points, size_t count, const Vector3& fallback) {
+    Bounds b(count ? points[0] : fallback, Vector3());
+    for (size_t i = 1; i < count; ++i) b.Encapsulate(points[i]);
+    return b;
+}
+
+} // namespace engine

@@ -44,3 +44,12 @@ using FrustumPlanes = std::array<Plane, 6>;
 bool TestPlanesAABB(const FrustumPlanes& planes, const Bounds& bounds);
 
 } // namespace engine
+
+#include <glm/mat4x4.hpp>
+
+namespace engine {
+// The box around the eight transformed corners of `local`.
+Bounds TransformBounds(const glm::mat4& m, const Bounds& local);
+// The box around the points; empty points give a zero box at `fallback`.
+Bounds BoundsOfPoints(const Vector3* points, size_t count, const Vector3& fallback);
+} // namespace engine

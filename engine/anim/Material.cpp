@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Texture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/io/Json.h"
@@ -37,6 +39,20 @@ bool ReadColor(const OrderedJson& value, Color& out) {
     return true;
 }
 
+bool ReadVector(const OrderedJson& value, size_t minSize, size_t maxSize, float* out) {
+    if (!value.is_array() || value.size() < minSize || value.size() > maxSize) return false;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number()) return false;
+        out[i] = value[i].get<float>();
+    }
+    return true;
+}
+
+std::set<std::string, std::less<>>& GlobalKeywords() {
+    static std::set<std::string, std::less<>> keywords;
+    return keywords;
+}
+
 std::string LastPart(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -46,23 +62,82 @@ std::string LastPart(const std::string& path) {
 
 Material::Material(std::string name, std::string shader) : name_(std::move(name)), shader_(std::move(shader)) {}
 
-bool Material::HasProperty(std::string_view property) const {
-    return floats_.find(property) != floats_.end() || colors_.find(property) != colors_.end();
+bool ShaderProperties::HasProperty(std::string_view property) const {
+    return floats_.find(property) != floats_.end() || colors_.find(property) != colors_.end() ||
+           vectors_.find(property) != vectors_.end() || textures_.find(property) != textures_.end();
 }
 
-float Material::GetFloat(std::string_view property) const {
+float ShaderProperties::GetFloat(std::string_view property) const {
     auto it = floats_.find(property);
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-void Material::SetFloat(const std::string& property, float value) { floats_[property] = value; }
-
-Color Material::GetColor(std::string_view property) const {
+Color ShaderProperties::GetColor(std::string_view property) const {
     auto it = colors_.find(property);
     return it == colors_.end() ? Color::clear() : it->second;
 }
 
-void Material::SetColor(const std::string& property, const Color& value) { colors_[property] = value; }
+Vector4 ShaderProperties::GetVector(std::string_view property) const {
+    auto it = vectors_.find(property);
+    return it == vectors_.end() ? Vector4(0, 0, 0, 0) : it->second;
+}
+
+std::shared_ptr<Texture> ShaderProperties::GetTexture(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : it->second.texture;
+}
+
+void ShaderProperties::SetTexture(const std::string& property, std::shared_ptr<Texture> texture) {
+    textures_[property].texture = std::move(texture);
+}
+
+Vector2 ShaderProperties::GetTextureOffset(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? Vector2(0, 0) : it->second.offset;
+}
+
+void ShaderProperties::SetTextureOffset(const std::string& property, const Vector2& offset) {
+    textures_[property].offset = offset;
+}
+
+Vector2 ShaderProperties::GetTextureScale(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? Vector2(1, 1) : it->second.scale;
+}
+
+void ShaderProperties::SetTextureScale(const std::string& property, const Vector2& scale) {
+    textures_[property].scale = scale;
+}
+
+void ShaderProperties::Clear() {
+    floats_.clear();
+    colors_.clear();
+    vectors_.clear();
+    textures_.clear();
+}
+
+ShaderProperties& Shader::globals() {
+    static ShaderProperties globals;
+    return globals;
+}
+void Shader::EnableKeyword(const std::string& keyword) { GlobalKeywords().insert(keyword); }
+void Shader::DisableKeyword(const std::string& keyword) { GlobalKeywords().erase(keyword); }
+bool Shader::IsKeywordEnabled(std::string_view keyword) {
+    return GlobalKeywords().find(keyword) != GlobalKeywords().end();
+}
+int Shader::PropertyToID(std::string_view name) { return StringToHash(name); }
+
+void Material::CopyPropertiesFromMaterial(const Material& other) {
+    floats_ = other.floats_;
+    colors_ = other.colors_;
+    vectors_ = other.vectors_;
+    textures_ = other.textures_;
+}
+
+float Material::GetFloatOrGlobal(std::string_view property) const {
+    auto it = floats_.find(property);
+    return it != floats_.end() ? it->second : Shader::GetGlobalFloat(property);
+}
 
 bool Material::FromJson(const OrderedJson& json, Material& out, std::string* error) {
     auto fail = [error](std::string what) {
@@ -90,6 +165,46 @@ bool Material::FromJson(const OrderedJson& json, Material& out, std::string* err
             if (!ReadColor(*p, color)) return fail("property \"" + p.key() + "\" is neither a number nor a colour");
             made.colors_[p.key()] = color;
         }
+    }
+    if (auto it = json.find("vectors"); it != json.end()) {
+        if (!it->is_object()) return fail("\"vectors\" is not an object");
+        for (auto p = it->begin(); p != it->end(); ++p) {
+            float v[4] = {0, 0, 0, 0};
+            if (!ReadVector(*p, 2, 4, v)) return fail("vector \"" + p.key() + "\" is not an array of 2 to 4 numbers");
+            made.vectors_[p.key()] = Vector4(v[0], v[1], v[2], v[3]);
+        }
+    }
+    if (auto it = json.find("textures"); it != json.end()) {
+        if (!it->is_object()) return fail("\"textures\" is not an object");
+        for (auto p = it->begin(); p != it->end(); ++p) {
+            const std::string where = "texture \"" + p.key() + "\"";
+            if (!p->is_object()) return fail(where + " is not an object");
+            TextureSlot slot;
+            float o[2] = {0, 0}, sc[2] = {1, 1};
+            if (auto v = p->find("path"); v != p->end()) {
+                if (!v->is_string()) return fail(where + ": \"path\" is not a text");
+                slot.path = v->get<std::string>();
+                slot.texture = std::make_shared<Texture>(LastPart(slot.path), 0, 0);
+            }
+            if (auto v = p->find("offset"); v != p->end() && !ReadVector(*v, 2, 2, o))
+                return fail(where + ": \"offset\" is not two numbers");
+            if (auto v = p->find("scale"); v != p->end() && !ReadVector(*v, 2, 2, sc))
+                return fail(where + ": \"scale\" is not two numbers");
+            slot.offset = Vector2(o[0], o[1]);
+            slot.scale = Vector2(sc[0], sc[1]);
+            made.textures_[p.key()] = std::move(slot);
+        }
+    }
+    if (auto it = json.find("keywords"); it != json.end()) {
+        if (!it->is_array()) return fail("\"keywords\" is not an array");
+        for (auto& k : *it) {
+            if (!k.is_string()) return fail("a keyword is not a text");
+            made.keywords_.insert(k.get<std::string>());
+        }
+    }
+    if (auto it = json.find("renderQueue"); it != json.end()) {
+        if (!it->is_number_integer()) return fail("\"renderQueue\" is not an integer");
+        made.renderQueue_ = it->get<int>();
     }
     out = std::move(made);
     return true;
