@@ -85,8 +85,8 @@ void Animation::Step(float deltaTime) {
     for (auto& s : states_) {
         if (!s.enabled || deltaTime == 0) continue;
         const WrapMode mode = s.wrapMode != WrapMode::Default ? s.wrapMode : wrapMode;
-        const bool loops = mode == WrapMode::Loop || mode == WrapMode::PingPong ||
-                           (mode == WrapMode::Default && s.clip.loop);
+        const bool loops =
+            mode == WrapMode::Loop || mode == WrapMode::PingPong || (mode == WrapMode::Default && s.clip.loop);
         const float from = s.time == 0 ? -1e-6f : s.time;
         s.time += deltaTime * s.speed;
         AnimationClip events = s.clip;

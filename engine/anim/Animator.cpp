@@ -35,7 +35,9 @@ bool AnimatorStateInfo::IsName(std::string_view stateName) const {
     return h == shortNameHash || h == fullPathHash;
 }
 
-void StateMachineBehaviour::Register(const std::string& type, Factory factory) { Factories()[type] = std::move(factory); }
+void StateMachineBehaviour::Register(const std::string& type, Factory factory) {
+    Factories()[type] = std::move(factory);
+}
 
 std::unique_ptr<StateMachineBehaviour> StateMachineBehaviour::Create(std::string_view type) {
     auto it = Factories().find(type);
@@ -325,8 +327,8 @@ void Animator::CrossFade(std::string_view stateName, float normalizedDuration, i
     if (li < 0) return;
     auto& l = layers_[li];
     const int state = controller_->layers[li].FindState(stateName);
-    if (normalizedTime == kNoTime && ((!l.inTransition && l.current.state == state) ||
-                                      (l.inTransition && l.next.state == state)))
+    if (normalizedTime == kNoTime &&
+        ((!l.inTransition && l.current.state == state) || (l.inTransition && l.next.state == state)))
         return;
     StartTransition(li, state, normalizedDuration * StateLength(li, l.current.state), normalizedTime);
 }
@@ -336,8 +338,8 @@ void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, i
     if (li < 0) return;
     auto& l = layers_[li];
     const int state = controller_->layers[li].FindState(stateName);
-    if (normalizedTime == kNoTime && ((!l.inTransition && l.current.state == state) ||
-                                      (l.inTransition && l.next.state == state)))
+    if (normalizedTime == kNoTime &&
+        ((!l.inTransition && l.current.state == state) || (l.inTransition && l.next.state == state)))
         return;
     StartTransition(li, state, seconds, normalizedTime);
 }
@@ -352,7 +354,7 @@ bool Animator::ConditionsHold(const AnimatorTransitionSpec& t) const {
         const auto type = ps[i].type;
         const float v = type == AnimatorControllerParameterType::Float ? params_[i].f
                         : type == AnimatorControllerParameterType::Int ? static_cast<float>(params_[i].i)
-                                                                        : (params_[i].b ? 1.0f : 0.0f);
+                                                                       : (params_[i].b ? 1.0f : 0.0f);
         bool ok = false;
         switch (c.mode) {
         case AnimatorConditionMode::If: ok = params_[i].b; break;

@@ -14,12 +14,12 @@
 namespace engine {
 
 struct AnimatorStateInfo {
-    std::string name; // the state's own name
+    std::string name;     // the state's own name
     int fullPathHash = 0; // hash of "Layer.State"
     int shortNameHash = 0;
     int tagHash = 0;
     float normalizedTime = 0; // whole part = completed loops
-    float length = 0; // seconds of the clip at speed 1
+    float length = 0;         // seconds of the clip at speed 1
     float speed = 1;
     bool loop = false;
     bool IsName(std::string_view stateName) const;
@@ -99,7 +99,8 @@ public:
     // Blends into the state over `normalizedDuration` of the current state's length.
     void CrossFade(std::string_view stateName, float normalizedDuration, int layer = -1,
                    float normalizedTime = kNoTime);
-    void CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer = -1, float normalizedTime = kNoTime);
+    void CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer = -1,
+                              float normalizedTime = kNoTime);
 
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     // The state being blended into; an empty info (hash 0) outside a transition.
@@ -129,7 +130,7 @@ public:
 private:
     struct StateRun {
         int state = -1;
-        float time = 0; // seconds of state time
+        float time = 0;    // seconds of state time
         bool fresh = true; // events at the start time still to fire
     };
     struct LayerRun {

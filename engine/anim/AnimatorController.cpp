@@ -61,9 +61,9 @@ bool ParseType(const std::string& t, AnimatorControllerParameterType& out) {
 
 bool ParseMode(const std::string& t, AnimatorConditionMode& out) {
     static const std::pair<const char*, AnimatorConditionMode> names[] = {
-        {"if", AnimatorConditionMode::If},         {"ifNot", AnimatorConditionMode::IfNot},
+        {"if", AnimatorConditionMode::If},           {"ifNot", AnimatorConditionMode::IfNot},
         {"greater", AnimatorConditionMode::Greater}, {"less", AnimatorConditionMode::Less},
-        {"equals", AnimatorConditionMode::Equals}, {"notEqual", AnimatorConditionMode::NotEqual}};
+        {"equals", AnimatorConditionMode::Equals},   {"notEqual", AnimatorConditionMode::NotEqual}};
     for (auto& [n, v] : names)
         if (t == n) return out = v, true;
     return false;
@@ -125,7 +125,8 @@ bool AnimatorController::FromJson(const OrderedJson& json, AnimatorController& o
     };
 
     auto layers = json.find("layers");
-    if (layers == json.end() || !layers->is_array() || layers->empty()) return r.Fail("\"layers\" is not a non-empty array");
+    if (layers == json.end() || !layers->is_array() || layers->empty())
+        return r.Fail("\"layers\" is not a non-empty array");
     for (auto& l : *layers) {
         AnimatorLayerSpec layer;
         if (!l.is_object()) return r.Fail("a layer is not an object");
@@ -199,14 +200,14 @@ bool AnimatorController::FromJson(const OrderedJson& json, AnimatorController& o
                         if (!r.Text(c, "parameter", cond.parameter, tw) || !r.Text(c, "mode", mode, tw) ||
                             !r.Number(c, "threshold", cond.threshold, tw))
                             return false;
-                        if (!ParseMode(mode, cond.mode)) return r.Fail(tw + ": unknown condition mode \"" + mode + "\"");
+                        if (!ParseMode(mode, cond.mode))
+                            return r.Fail(tw + ": unknown condition mode \"" + mode + "\"");
                         if (!hasParameter(cond.parameter))
                             return r.Fail(tw + ": no parameter named \"" + cond.parameter + "\"");
                         tr.conditions.push_back(std::move(cond));
                     }
                 }
-                if (!tr.hasExitTime && tr.conditions.empty())
-                    return r.Fail(tw + ": needs an exit time or a condition");
+                if (!tr.hasExitTime && tr.conditions.empty()) return r.Fail(tw + ": needs an exit time or a condition");
                 layer.transitions.push_back(std::move(tr));
             }
             std::stable_partition(layer.transitions.begin(), layer.transitions.end(),

@@ -46,8 +46,8 @@ struct AnimatorTransitionSpec {
     int from = -1; // state index; -1 = from any state
     int to = 0;
     bool hasExitTime = false;
-    float exitTime = 1; // normalised time of the source state
-    float duration = 0; // seconds of cross-fade
+    float exitTime = 1;               // normalised time of the source state
+    float duration = 0;               // seconds of cross-fade
     bool canTransitionToSelf = false; // for transitions from any state
     std::vector<AnimatorCondition> conditions;
 };

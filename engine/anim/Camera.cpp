@@ -71,7 +71,8 @@ float Camera::aspect() const {
 glm::mat4 Camera::worldToCameraMatrix() const {
     // our axes are left-handed; the view keeps them (x right, y up, z into the view)
     const Transform* t = transform();
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), glm::vec3(t->position())) * glm::mat4_cast(t->rotation().ToGlm());
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), glm::vec3(t->position())) * glm::mat4_cast(t->rotation().ToGlm());
     return glm::inverse(world);
 }
 
@@ -128,7 +129,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& p) const {
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const {
     const Rect r = pixelRect();
-    return ViewportToWorldPoint(Vector3(r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? (p.y - r.y) / r.height : 0, p.z));
+    return ViewportToWorldPoint(
+        Vector3(r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? (p.y - r.y) / r.height : 0, p.z));
 }
 
 Ray Camera::ViewportPointToRay(const Vector3& p) const {
@@ -139,7 +141,8 @@ Ray Camera::ViewportPointToRay(const Vector3& p) const {
 
 Ray Camera::ScreenPointToRay(const Vector3& p) const {
     const Rect r = pixelRect();
-    return ViewportPointToRay(Vector3(r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? (p.y - r.y) / r.height : 0, 0));
+    return ViewportPointToRay(
+        Vector3(r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? (p.y - r.y) / r.height : 0, 0));
 }
 
 void Light::Fields(FieldVisitor& v) {

@@ -44,7 +44,8 @@ private:
         auto token = std::make_shared<int>(0);
         alive_ = token;
         items_.clear(); // members of a reset engine are gone
-        Engine::AddHook(phase_, [this, token] { StepAll(); }, order_);
+        Engine::AddHook(
+            phase_, [this, token] { StepAll(); }, order_);
     }
 
     FramePhase phase_;

@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 FrameList<TrailRenderer>& Trails() {
-    static FrameList<TrailRenderer> list(FramePhase::PostUpdate, 30, [](TrailRenderer& t) { t.Step(Time::deltaTime()); });
+    static FrameList<TrailRenderer> list(FramePhase::PostUpdate, 30,
+                                         [](TrailRenderer& t) { t.Step(Time::deltaTime()); });
     return list;
 }
 } // namespace

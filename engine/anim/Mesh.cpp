@@ -32,18 +32,25 @@ bool ReadMesh(const OrderedJson& json, Mesh& out, std::string& error) {
         if (it == json.end()) return true;
         if (!it->is_array()) return error = std::string("\"") + key + "\" is not an array", false;
         for (auto& e : *it) {
-            if (!e.is_array() || e.size() != n || !std::all_of(e.begin(), e.end(), [](auto& x) { return x.is_number(); }))
-                return error = std::string("an entry of \"") + key + "\" is not " + std::to_string(n) + " numbers", false;
+            if (!e.is_array() || e.size() != n ||
+                !std::all_of(e.begin(), e.end(), [](auto& x) { return x.is_number(); }))
+                return error = std::string("an entry of \"") + key + "\" is not " + std::to_string(n) + " numbers",
+                       false;
             put(e);
         }
         return true;
     };
-    if (!readList("vertices", 3, [&](auto& e) { out.vertices.emplace_back(e[0].template get<float>(), e[1].template get<float>(), e[2].template get<float>()); }))
+    if (!readList("vertices", 3, [&](auto& e) {
+            out.vertices.emplace_back(e[0].template get<float>(), e[1].template get<float>(),
+                                      e[2].template get<float>());
+        }))
         return false;
-    if (!readList("uv", 2, [&](auto& e) { out.uv.emplace_back(e[0].template get<float>(), e[1].template get<float>()); }))
+    if (!readList("uv", 2,
+                  [&](auto& e) { out.uv.emplace_back(e[0].template get<float>(), e[1].template get<float>()); }))
         return false;
     if (auto it = json.find("triangles"); it != json.end()) {
-        if (!it->is_array() || it->size() % 3 != 0) return error = "\"triangles\" is not a list of index triples", false;
+        if (!it->is_array() || it->size() % 3 != 0)
+            return error = "\"triangles\" is not a list of index triples", false;
         std::vector<int> tris;
         for (auto& i : *it) {
             if (!i.is_number_integer() || i.get<int>() < 0 || i.get<int>() >= out.vertexCount())
@@ -52,7 +59,8 @@ bool ReadMesh(const OrderedJson& json, Mesh& out, std::string& error) {
         }
         out.setTriangles(std::move(tris));
     }
-    if (!out.uv.empty() && out.uv.size() != out.vertices.size()) return error = "\"uv\" and \"vertices\" differ in count", false;
+    if (!out.uv.empty() && out.uv.size() != out.vertices.size())
+        return error = "\"uv\" and \"vertices\" differ in count", false;
     return true;
 }
 
@@ -103,11 +111,13 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& parts, bool mergeSu
         const int base = made.vertexCount();
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));
         for (size_t i = 0; i < m.vertices.size(); ++i) {
-            made.vertices.push_back(useMatrices ? Vector3(glm::vec3(part.transform * glm::vec4(glm::vec3(m.vertices[i]), 1)))
-                                                : m.vertices[i]);
-            made.normals.push_back(i < m.normals.size()
-                                       ? (useMatrices ? Vector3(normalMatrix * glm::vec3(m.normals[i])).normalized() : m.normals[i])
-                                       : Vector3());
+            made.vertices.push_back(useMatrices
+                                        ? Vector3(glm::vec3(part.transform * glm::vec4(glm::vec3(m.vertices[i]), 1)))
+                                        : m.vertices[i]);
+            made.normals.push_back(
+                i < m.normals.size()
+                    ? (useMatrices ? Vector3(normalMatrix * glm::vec3(m.normals[i])).normalized() : m.normals[i])
+                    : Vector3());
             made.uv.push_back(i < m.uv.size() ? m.uv[i] : Vector2());
             made.colors.push_back(i < m.colors.size() ? m.colors[i] : Color::white());
         }
@@ -123,9 +133,11 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& parts, bool mergeSu
 std::shared_ptr<Mesh> Mesh::Cube() {
     auto m = std::make_shared<Mesh>();
     m->name = "Cube";
-    for (int i = 0; i < 8; ++i) m->vertices.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+    for (int i = 0; i < 8; ++i)
+        m->vertices.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
     m->uv.assign(8, Vector2());
-    m->setTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+    m->setTriangles(
+        {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
     m->RecalculateNormals();
     m->RecalculateBounds();
     return m;
@@ -209,7 +221,8 @@ AtlasPacking PackTextures(const std::vector<std::shared_ptr<Texture>>& textures,
                 y += shelf + padding;
                 shelf = 0;
             }
-            placed[i] = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(sw(i)), static_cast<float>(sh(i)));
+            placed[i] = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(sw(i)),
+                             static_cast<float>(sh(i)));
             x += sw(i) + padding;
             shelf = std::max(shelf, sh(i));
         }
@@ -220,7 +233,8 @@ AtlasPacking PackTextures(const std::vector<std::shared_ptr<Texture>>& textures,
         out.height = height;
         out.scale = scale;
         for (size_t i = 0; i < n; ++i)
-            out.uvRects[i] = Rect(placed[i].x / width, placed[i].y / height, placed[i].width / width, placed[i].height / height);
+            out.uvRects[i] =
+                Rect(placed[i].x / width, placed[i].y / height, placed[i].width / width, placed[i].height / height);
         return out;
     }
     return out;
@@ -237,7 +251,8 @@ AtlasCombined CombineWithAtlas(const std::vector<AtlasPart>& parts, int padding,
         if (!parts[i].mesh) continue;
         auto moved = std::make_shared<Mesh>(*parts[i].mesh);
         const Rect r = out.packing.uvRects[i];
-        for (auto& uv : moved->uv) uv = Vector2(r.x + Mathf::Clamp01(uv.x) * r.width, r.y + Mathf::Clamp01(uv.y) * r.height);
+        for (auto& uv : moved->uv)
+            uv = Vector2(r.x + Mathf::Clamp01(uv.x) * r.width, r.y + Mathf::Clamp01(uv.y) * r.height);
         for (int s = 0; s < moved->subMeshCount(); ++s) instances.push_back({moved, s, parts[i].transform});
     }
     out.mesh = std::make_shared<Mesh>();

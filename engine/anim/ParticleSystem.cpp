@@ -120,7 +120,9 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    auto alive = [](const ParticleSystem& p) { return (p.playing_ && p.emitting_) || p.paused_ || !p.particles_.empty(); };
+    auto alive = [](const ParticleSystem& p) {
+        return (p.playing_ && p.emitting_) || p.paused_ || !p.particles_.empty();
+    };
     if (!withChildren) return alive(*this);
     for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>(true))
         if (alive(*p)) return true;
@@ -156,7 +158,8 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
             p.Play(false);
         }
         const float stepLen = 1.0f / 60.0f;
-        for (float t = 0; t < seconds; t += stepLen) p.Step(std::min(stepLen, seconds - t) / std::max(p.simulationSpeed, 1e-6f));
+        for (float t = 0; t < seconds; t += stepLen)
+            p.Step(std::min(stepLen, seconds - t) / std::max(p.simulationSpeed, 1e-6f));
         if (restart) p.Pause(false);
     });
 }

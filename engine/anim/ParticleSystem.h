@@ -74,8 +74,7 @@ public:
 
     void Play(bool withChildren = true);
     void Pause(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
     void Emit(int count);
     // Runs `seconds` at once (from the start when restart).

@@ -18,9 +18,8 @@ struct RendererVisibility {
     }
     static FrameList<Renderer>& List() {
         // before anything is drawn
-        static FrameList<Renderer> list(FramePhase::Render, -100, [](Renderer& r) {
-            r.SetVisible(InView(r, Camera::allCameras()));
-        });
+        static FrameList<Renderer> list(FramePhase::Render, -100,
+                                        [](Renderer& r) { r.SetVisible(InView(r, Camera::allCameras())); });
         return list;
     }
 };

@@ -13,7 +13,7 @@ class Texture;
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
-    Rect rect; // pixels in the texture
+    Rect rect;                 // pixels in the texture
     Vector2 pivot{0.5f, 0.5f}; // 0..1 of the rect
     float pixelsPerUnit = 100;
     Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
@@ -37,7 +37,17 @@ public:
     static void Describe(ComponentTypeInfo& info);
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // Text placed in the world (head-top bars, floating numbers). Measured with fixed metrics: each
 // character is `characterSize` × fontSize / 10 wide and high.

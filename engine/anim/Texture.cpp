@@ -39,6 +39,8 @@ int RenderTexture::TemporaryInUse() {
     return static_cast<int>(std::count_if(Pool().begin(), Pool().end(), [](auto& e) { return e.inUse; }));
 }
 
-void RenderTexture::ReleaseFreeTemporaries() { std::erase_if(Pool(), [](auto& e) { return !e.inUse; }); }
+void RenderTexture::ReleaseFreeTemporaries() {
+    std::erase_if(Pool(), [](auto& e) { return !e.inUse; });
+}
 
 } // namespace engine

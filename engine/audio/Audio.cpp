@@ -31,7 +31,8 @@ AudioState& S() {
 
 FrameList<AudioSource>& Sources() {
     // sound runs in real time, whatever the time scale
-    static FrameList<AudioSource> list(FramePhase::PostUpdate, 40, [](AudioSource& a) { a.Step(Time::unscaledDeltaTime()); });
+    static FrameList<AudioSource> list(FramePhase::PostUpdate, 40,
+                                       [](AudioSource& a) { a.Step(Time::unscaledDeltaTime()); });
     return list;
 }
 

@@ -32,8 +32,12 @@ public:
 class StateLog : public StateMachineBehaviour {
 public:
     std::string label;
-    void OnStateEnter(Animator&, const AnimatorStateInfo& s, int) override { g_calls.push_back(label + " enter " + s.name); }
-    void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override { g_calls.push_back(label + " exit " + s.name); }
+    void OnStateEnter(Animator&, const AnimatorStateInfo& s, int) override {
+        g_calls.push_back(label + " enter " + s.name);
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override {
+        g_calls.push_back(label + " exit " + s.name);
+    }
     void Fields(FieldVisitor& v) override { v("label", label); }
 };
 
@@ -111,7 +115,7 @@ TEST_F(AnimatorTest, TransitionsFollowParametersAndExitTimes) {
     EXPECT_FALSE(animator->IsInTransition(0));
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Run"));
 
-    const std::vector<std::string> expected = {"b enter Idle", "b exit Idle", "b enter Attack", "Hit 7",
+    const std::vector<std::string> expected = {"b enter Idle",  "b exit Idle",  "b enter Attack", "Hit 7",
                                                "b exit Attack", "b enter Idle", "b exit Idle"};
     EXPECT_EQ(g_calls, expected);
 }

@@ -24,7 +24,8 @@ public:
     void OnBecameVisible() { g_seen.push_back("visible"); }
     void OnBecameInvisible() { g_seen.push_back("invisible"); }
     static void Describe(ComponentTypeInfo& info) {
-        info.Message("OnBecameVisible", &SeenLog::OnBecameVisible).Message("OnBecameInvisible", &SeenLog::OnBecameInvisible);
+        info.Message("OnBecameVisible", &SeenLog::OnBecameVisible)
+            .Message("OnBecameInvisible", &SeenLog::OnBecameInvisible);
     }
 };
 
