@@ -14,6 +14,7 @@ namespace engine {
 // told "OnBecameVisible" / "OnBecameInvisible" (methods by name) when that changes.
 class Renderer : public Component {
 public:
+    static constexpr const char* kTypeName = "Renderer";
     int sortingOrder = 0;
     std::string sortingLayerName = "Default";
     bool receiveShadows = true;

@@ -69,3 +69,23 @@ TEST(MaterialInstanceTest, InstancesLeaveTheSharedMaterialAloneAndBlocksOverride
     EXPECT_TRUE(shared->IsKeywordEnabled("GREY_ON"));
     EXPECT_EQ(shared->renderQueue(), Material::kDefaultQueue);
 }
+
+#include "engine/anim/ComponentTypes.h"
+#include "engine/anim/ParticleSystem.h"
+
+TEST(AnimComponentTypesTest, TemplatesCanNameTheTypesAndClonesKeepSharedAssets) {
+    Engine::Reset();
+    RegisterAnimComponentTypes();
+    for (const char* name : {"Animator", "ParticleSystem", "MeshRenderer", "Camera", "AudioSource", "TrailRenderer"})
+        EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
+
+    auto* go = GameObject::Create("fx");
+    auto* ps = static_cast<ParticleSystem*>(go->AddComponent("ParticleSystem"));
+    ASSERT_NE(ps, nullptr);
+    ps->duration = 2.5f;
+    auto material = std::make_shared<Material>("Spark");
+    go->GetComponent<ParticleSystemRenderer>()->setSharedMaterial(material);
+    GameObject* copy = Instantiate(go);
+    EXPECT_FLOAT_EQ(copy->GetComponent<ParticleSystem>()->duration, 2.5f);
+    EXPECT_EQ(copy->GetComponent<ParticleSystemRenderer>()->sharedMaterial(), material);
+}
