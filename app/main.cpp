@@ -16,6 +16,7 @@
 #include "engine/platform/DesktopPlatform.h"
 
 #ifdef ARPG_HAS_RENDER
+#include "engine/audio_sdl/SdlAudioBackend.h"
 #include "engine/render/Window.h"
 #endif
 
@@ -129,10 +130,14 @@ int main(int argc, char** argv) {
     engine::Random::InitState(options.seed);
     engine::DesktopPlatform::Install();
 #ifdef ARPG_HAS_RENDER
-    if (window)
-        return engine::render::RunWindow(
+    if (window) {
+        engine::InstallSdlAudio(); // silent without a device
+        const int rc = engine::render::RunWindow(
             options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60), [&] { app::BuildGame(options); },
             screenshot);
+        engine::ShutdownSdlAudio();
+        return rc;
+    }
 #else
     if (window) engine::Log::Warning("this build has no window; running headless");
 #endif

@@ -1,0 +1,94 @@
+#include "engine/anim/Renderer.h"
+
+#include "engine/anim/Camera.h"
+#include "engine/anim/FrameList.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+struct RendererVisibility {
+    static bool InView(Renderer& r, const std::vector<Camera*>& cameras) {
+        const int layerBit = 1 << (r.gameObject()->layer() & 31);
+        const Bounds b = r.bounds();
+        for (Camera* c : cameras)
+            if ((c->cullingMask & layerBit) && TestPlanesAABB(c->frustumPlanes(), b)) return true;
+        return false;
+    }
+    static FrameList<Renderer>& List() {
+        // before anything is drawn
+        static FrameList<Renderer> list(FramePhase::Render, -100,
+                                        [](Renderer& r) { r.SetVisible(InView(r, Camera::allCameras())); });
+        return list;
+    }
+};
+
+void Renderer::Fields(FieldVisitor& v) {
+    v("materials", materials_);
+    v("sortingOrder", sortingOrder);
+    v("sortingLayerName", sortingLayerName);
+    v("receiveShadows", receiveShadows);
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() { return materials_.empty() ? nullptr : materials_[0].shared(); }
+
+void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
+    if (materials_.empty()) materials_.resize(1);
+    materials_[0] = AssetRef<Material>(std::move(m));
+    if (!instanced_.empty()) instanced_[0] = false;
+}
+
+std::vector<std::shared_ptr<Material>> Renderer::sharedMaterials() {
+    std::vector<std::shared_ptr<Material>> out;
+    for (auto& m : materials_) out.push_back(m.shared());
+    return out;
+}
+
+void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> ms) {
+    materials_.clear();
+    instanced_.clear();
+    for (auto& m : ms) materials_.emplace_back(std::move(m));
+}
+
+std::vector<std::shared_ptr<Material>> Renderer::materials() {
+    instanced_.resize(materials_.size(), false);
+    std::vector<std::shared_ptr<Material>> out;
+    for (size_t i = 0; i < materials_.size(); ++i) {
+        auto& slot = materials_[i];
+        if (!instanced_[i] && slot.get()) {
+            auto copy = std::make_shared<Material>(*slot.asset);
+            copy->setName(slot.asset->name() + " (Instance)");
+            slot = AssetRef<Material>(copy);
+            instanced_[i] = true;
+        }
+        out.push_back(slot.asset);
+    }
+    return out;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    auto all = materials();
+    return all.empty() ? nullptr : all[0];
+}
+
+Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3()); }
+
+void Renderer::OnEnable() { RendererVisibility::List().Add(this); }
+
+void Renderer::OnDisable() {
+    RendererVisibility::List().Remove(this);
+    SetVisible(false);
+}
+
+void Renderer::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    GameObject* go = gameObject();
+    if (!go || go->IsDestroyed()) return;
+    go->SendMessage(visible ? "OnBecameVisible" : "OnBecameInvisible");
+}
+
+void Renderer::UpdateVisibility() { RendererVisibility::List().StepAll(); }
+
+} // namespace engine
