@@ -1,18 +1,10 @@
 #include "engine/anim/Sprite.h"
 
-#include "engine/anim/Texture.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
-
-std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
-    auto s = std::make_shared<Sprite>();
-    s->name = path.substr(path.find_last_of('/') + 1);
-    s->texture = std::make_shared<Texture>(s->name, 0, 0);
-    return s;
-}
 
 void SpriteRenderer::Fields(FieldVisitor& v) {
     Renderer::Fields(v);
@@ -28,7 +20,7 @@ void SpriteRenderer::Describe(ComponentTypeInfo& info) { info.Inherits<Renderer>
 
 Bounds SpriteRenderer::bounds() const {
     auto* self = const_cast<SpriteRenderer*>(this);
-    Sprite* s = self->sprite.get();
+    const Sprite* s = self->sprite.get();
     Vector2 sz = size;
     Vector2 pivot{0.5f, 0.5f};
     if (drawMode == SpriteDrawMode::Simple && s) {

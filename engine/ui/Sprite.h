@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// A picture the UI draws: its pixel size and the border widths that stay unscaled when it is
+// A picture the UI and sprite renderers draw: its pixel size and the border widths that stay unscaled when it is
 // drawn sliced (left, bottom, right, top).
 struct Sprite {
     std::string name;
@@ -14,6 +14,10 @@ struct Sprite {
     Vector2 size{0, 0};
     Vector4 border{0, 0, 0, 0};
     float pixelsPerUnit = 100.0f;
+    Vector2 pivot{0.5f, 0.5f}; // 0..1 of the picture, where a sprite renderer places it
+
+    // Its size in the world when a sprite renderer draws it.
+    Vector2 worldSize() const { return {size.x / pixelsPerUnit, size.y / pixelsPerUnit}; }
 
     bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 
