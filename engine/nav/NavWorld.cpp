@@ -219,10 +219,9 @@ void NavWorld::PushParams(NavMeshAgent& a, float maxSpeed, const Vector3* joinAt
     p.pathOptimizationRange = a.radius_ * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (a.avoidance_ != ObstacleAvoidanceType::NoObstacleAvoidance) {
-        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a.avoidance_) - 1);
     }
-    p.separationWeight = 2.0f;
     p.userData = &a;
     if (joinAt) {
         float pos[3];
