@@ -46,11 +46,13 @@ bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, NavMes
     const dtNavMeshQuery* q = w.query();
     dtPolyRef startRef, endRef;
     Vector3 start, end;
-    if (!q || !w.FindNearest(source, kPathExtents, startRef, start) || !w.FindNearest(target, kPathExtents, endRef, end))
+    if (!q || !w.FindNearest(source, kPathExtents, startRef, start) ||
+        !w.FindNearest(target, kPathExtents, endRef, end))
         return false;
     dtPolyRef polys[kMaxPolys];
     int npolys = 0;
-    if (dtStatusFailed(q->findPath(startRef, endRef, &start.x, &end.x, &NavWorld::Filter(), polys, &npolys, kMaxPolys)) ||
+    if (dtStatusFailed(
+            q->findPath(startRef, endRef, &start.x, &end.x, &NavWorld::Filter(), polys, &npolys, kMaxPolys)) ||
         npolys == 0)
         return false;
     // A path that stops short ends at the point of its last polygon nearest the target.

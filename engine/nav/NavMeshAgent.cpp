@@ -54,10 +54,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 
 bool NavMeshAgent::pathPending() const {
     const dtCrowdAgent* ag = NavWorld::Get().CrowdAgent(*this);
-    return ag && hasDestination_ &&
-           (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+    return ag && hasDestination_ && NavWorld::Pending(*ag);
 }
 
 float NavMeshAgent::remainingDistance() const { return NavWorld::Get().RemainingDistance(*this); }

@@ -33,9 +33,9 @@ struct NavMeshBuildSource {
 struct NavMeshBuildSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
-    float agentSlope = 45.0f; // steepest walkable slope, degrees
-    float agentClimb = 0.4f;  // highest step walked up
-    float voxelSize = 0.0f;   // 0: a third of the agent radius
+    float agentSlope = 45.0f;   // steepest walkable slope, degrees
+    float agentClimb = 0.4f;    // highest step walked up
+    float voxelSize = 0.0f;     // 0: a third of the agent radius
     float minRegionArea = 2.0f; // walkable islands smaller than this (square units) are dropped
 };
 

@@ -205,10 +205,10 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
         if (t->tris.empty()) continue;
         const int nv = static_cast<int>(t->verts.size() / 3), nt = static_cast<int>(t->tris.size() / 3);
         std::vector<unsigned char> areas(static_cast<size_t>(nt), RC_NULL_AREA);
-        if (t == &walk) rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, t->verts.data(), nv, t->tris.data(), nt,
-                                                areas.data());
-        if (!rcRasterizeTriangles(&ctx, t->verts.data(), nv, t->tris.data(), areas.data(), nt, *hf,
-                                  cfg.walkableClimb))
+        if (t == &walk)
+            rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, t->verts.data(), nv, t->tris.data(), nt,
+                                    areas.data());
+        if (!rcRasterizeTriangles(&ctx, t->verts.data(), nv, t->tris.data(), areas.data(), nt, *hf, cfg.walkableClimb))
             return stepFailed("rasterising");
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
@@ -234,8 +234,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
         float ymin = std::numeric_limits<float>::max(), ymax = -ymin;
         bool finite = true;
         for (int i = 0; i < 8; ++i) {
-            glm::vec3 p = glm::vec3(c.transform * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f,
-                                                            i & 4 ? 0.5f : -0.5f, 1.0f));
+            glm::vec3 p = glm::vec3(c.transform *
+                                    glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1.0f));
             finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
             foot.emplace_back(p.x, p.z);
             ymin = std::min(ymin, p.y);
@@ -257,8 +257,7 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
     Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return stepFailed("building polygons");
     Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return stepFailed("building the detail mesh");
     if (pmesh->npolys == 0) return fail("navigation mesh: nothing walkable is left once obstacles are cut out");
 
@@ -289,8 +288,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize))
-        return fail("navigation mesh: Detour refused the polygons (" + std::to_string(pmesh->nverts) +
-                    " vertices, " + std::to_string(pmesh->npolys) + " polygons)");
+        return fail("navigation mesh: Detour refused the polygons (" + std::to_string(pmesh->nverts) + " vertices, " +
+                    std::to_string(pmesh->npolys) + " polygons)");
     dtNavMesh* nav = dtAllocNavMesh();
     if (!nav || dtStatusFailed(nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);

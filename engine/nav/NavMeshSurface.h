@@ -54,8 +54,7 @@ private:
 namespace engine {
 template <class T>
 void NavMeshSurface::RegisterCollector(std::function<void(T&, std::vector<NavMeshBuildSource>&)> fn) {
-    RegisterCollector(ComponentRegistry::Ensure<T>(), [fn = std::move(fn)](Component& c, auto& out) {
-        fn(static_cast<T&>(c), out);
-    });
+    RegisterCollector(ComponentRegistry::Ensure<T>(),
+                      [fn = std::move(fn)](Component& c, auto& out) { fn(static_cast<T&>(c), out); });
 }
 } // namespace engine

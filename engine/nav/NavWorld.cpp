@@ -34,12 +34,6 @@ void Set(float* d, const Vector3& v) {
 }
 Vector3 ToVector(const float* s) { return {s[0], s[1], s[2]}; }
 
-bool Pending(const dtCrowdAgent& ag) {
-    return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
-
 glm::mat4 CarvePlacement(NavMeshObstacle& o, NavMeshObstacleShape shape, const Vector3& center, const Vector3& size,
                          float radius, float height) {
     glm::mat4 m = o.transform()->localToWorldMatrix() * glm::translate(glm::mat4(1.0f), glm::vec3(center));
@@ -53,6 +47,12 @@ NavWorld& NavWorld::Get() {
     // Never destroyed: components held by other statics may leave it late.
     static NavWorld* w = new NavWorld;
     return *w;
+}
+
+bool NavWorld::Pending(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
 const dtQueryFilter& NavWorld::Filter() {

@@ -51,6 +51,8 @@ public:
 
     static Vector3 HalfExtentsFor(const NavMeshAgent& a);
     static const dtQueryFilter& Filter();
+    // The agent's path is still being searched.
+    static bool Pending(const dtCrowdAgent& ag);
 
 private:
     struct CrowdDeleter {

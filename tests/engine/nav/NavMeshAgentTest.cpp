@@ -182,8 +182,8 @@ namespace {
 struct CrowdRun {
     std::vector<Vector3> finals;
     int framesToArrive = -1;
-    float closestPair = 1e9f;      // planar distance between any two agents, any frame
-    float closestToBlock = 1e9f;   // planar distance from any agent to the block
+    float closestPair = 1e9f;    // planar distance between any two agents, any frame
+    float closestToBlock = 1e9f; // planar distance from any agent to the block
 };
 
 // 50 agents in two groups of 25 swap sides across a block in the middle of the arena.
