@@ -1,7 +1,9 @@
 // Every component type of the engine layer, registered before the first lookup by name so that a
 // JSON template can name any of them. A new engine component type is added here.
+#include "engine/anim/ComponentTypes.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/ui/UiComponents.h"
 
 namespace engine {
@@ -9,6 +11,8 @@ namespace engine {
 void RegisterEngineComponentTypes() {
     ComponentRegistry::Ensure<Transform>();
     RegisterUiComponents();
+    RegisterAnimComponentTypes();
+    NavMesh::RegisterComponentTypes();
 }
 
 } // namespace engine
