@@ -86,11 +86,17 @@ public:
 
     // Bumped on every change of this placement; lets caches tell when to rebuild.
     uint32_t version() const { return version_; }
+    // Counts placement changes of every transform; mirrors of placements (physics bodies) skip
+    // their pass when it has not moved.
+    static uint64_t changeCount() { return changeCount_; }
 
     void Fields(FieldVisitor& v) override;
 
 protected:
-    virtual void Changed() { ++version_; }
+    virtual void Changed() {
+        ++version_;
+        ++changeCount_;
+    }
 
 private:
     friend class GameObject;
@@ -104,6 +110,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     uint32_t version_ = 0;
+    static inline uint64_t changeCount_ = 0;
 
     // Takes the child over from wherever it lives now (scene roots or another parent).
     void AdoptChild(std::shared_ptr<GameObject> child, int index = -1);
