@@ -5,7 +5,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/anim/Asset.h"
-#include "engine/anim/Geometry.h"
+#include "engine/core/Geometry.h"
 #include "engine/anim/Material.h"
 #include "engine/core/Component.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Asset.h"
-#include "engine/anim/Geometry.h"
+#include "engine/core/Geometry.h"
 #include "engine/anim/Material.h"
 #include "engine/core/Component.h"
 

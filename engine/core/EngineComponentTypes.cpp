@@ -4,6 +4,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/ui/UiComponents.h"
 
 namespace engine {
@@ -13,6 +15,8 @@ void RegisterEngineComponentTypes() {
     RegisterUiComponents();
     RegisterAnimComponentTypes();
     NavMesh::RegisterComponentTypes();
+    Physics::RegisterComponentTypes();
+    Physics2D::RegisterComponentTypes();
 }
 
 } // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/anim/Geometry.h"
+#include "engine/core/Geometry.h"
 
 #include <cmath>
 
