@@ -100,7 +100,10 @@ void EngineState::DoLoadScene(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Additive && previous && IsLoaded(previous)) activeScene = previous;
     if (!IsLoaded(scene)) return; // the builder unloaded it again
     auto handlers = loadedHandlers;
-    for (auto& [id, h] : handlers) Guard(GuardPlace{"sceneLoaded handler", nullptr, name}, [&] { h(*scene, mode); });
+    for (auto& entry : handlers) {
+        auto& handler = entry.second; // a plain reference: lambdas may not capture structured bindings everywhere
+        Guard(GuardPlace{"sceneLoaded handler", nullptr, name}, [&] { handler(*scene, mode); });
+    }
 }
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
