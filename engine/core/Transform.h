@@ -92,11 +92,17 @@ public:
 
     // Bumped on every change of this placement; lets caches tell when to rebuild.
     uint32_t version() const { return version_; }
+    // Counts placement changes of every transform; mirrors of placements (physics bodies) skip
+    // their pass when it has not moved.
+    static uint64_t changeCount() { return changeCount_; }
 
     void Fields(FieldVisitor& v) override;
 
 protected:
-    virtual void Changed() { ++version_; }
+    virtual void Changed() {
+        ++version_;
+        ++changeCount_;
+    }
 
 private:
     friend class GameObject;
@@ -110,6 +116,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     uint32_t version_ = 0;
+    static inline uint64_t changeCount_ = 0;
 
     // World cache. Invariant: a clean transform has clean ancestors, so a dirty one has dirty
     // descendants and marking can stop at the first dirty one.

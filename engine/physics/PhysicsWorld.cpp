@@ -1,0 +1,1417 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 B(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion B(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion Q(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform PoseOf(const Transform* t) { return btTransform(B(t->rotation()), B(t->position())); }
+
+// Separation up to which two shapes count as touching; triggers need a real overlap (<= 0).
+constexpr float kContactSlop = 1e-3f;
+constexpr float kFarAway = 1e6f;
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
+
+// Placement stamps: cheap to compute, they change whenever this transform or one above it moved
+// (versions) or the chain of parents changed (pointers).
+uint64_t VersionStamp(const Transform* t) {
+    uint64_t h = 1469598103934665603ull;
+    for (; t; t = t->parent()) {
+        h ^= reinterpret_cast<uintptr_t>(t) + (static_cast<uint64_t>(t->version()) << 20);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+uint64_t ChainStamp(const Transform* t) {
+    uint64_t h = 7;
+    for (; t; t = t->parent()) h = (h ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
+    return h;
+}
+
+struct Settings {
+    Vector3 gravity{0, -9.81f, 0};
+    std::array<uint32_t, 32> collides;
+    bool queriesHitTriggers = true;
+    bool autoSync = true;
+    Settings() { collides.fill(~0u); }
+};
+Settings& S() {
+    static Settings s;
+    return s;
+}
+
+// What the shape was built from; a difference means a rebuild.
+struct ShapeKey {
+    int type = -1;
+    Vector3 center, size, scale;
+    float radius = 0, height = 0;
+    int direction = 1;
+    bool convex = false;
+    uint32_t meshVersion = 0;
+    bool operator==(const ShapeKey& o) const {
+        return type == o.type && center == o.center && size == o.size && scale == o.scale && radius == o.radius &&
+               height == o.height && direction == o.direction && convex == o.convex && meshVersion == o.meshVersion;
+    }
+};
+
+// Dimensions in world units (scale applied).
+struct Dims {
+    Vector3 halfExtents;
+    float radius = 0;
+    float height = 0; // capsule end to end
+    int direction = 1;
+};
+
+Dims ScaledDims(const Collider& c, const Vector3& scale) {
+    Vector3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    Dims d;
+    switch (c.shapeType()) {
+    case Collider::Shape::Box: {
+        Vector3 size = static_cast<const BoxCollider&>(c).size();
+        d.halfExtents = Vector3{std::fabs(size.x) * s.x, std::fabs(size.y) * s.y, std::fabs(size.z) * s.z} * 0.5f;
+        break;
+    }
+    case Collider::Shape::Sphere:
+        d.radius = std::fabs(static_cast<const SphereCollider&>(c).radius()) * std::max({s.x, s.y, s.z});
+        d.halfExtents = Vector3(d.radius);
+        break;
+    case Collider::Shape::Capsule: {
+        auto& cap = static_cast<const CapsuleCollider&>(c);
+        d.direction = std::clamp(cap.direction(), 0, 2);
+        float axisScale = d.direction == 0 ? s.x : d.direction == 1 ? s.y : s.z;
+        float ring = d.direction == 0 ? std::max(s.y, s.z) : d.direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+        d.radius = std::fabs(cap.radius()) * ring;
+        d.height = std::max(std::fabs(cap.height()) * axisScale, 2 * d.radius);
+        d.halfExtents = Vector3(d.radius);
+        d.halfExtents[d.direction] = d.height * 0.5f;
+        break;
+    }
+    case Collider::Shape::Mesh: break;
+    }
+    return d;
+}
+
+} // namespace
+
+struct BodyProxy;
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    int32_t id = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<float> meshVerts;
+    std::vector<int> meshIndices;
+    ShapeKey key;
+    btTransform local = btTransform::getIdentity(); // collider frame in its object's frame
+    BodyProxy* body = nullptr;                      // the rigid body it is attached to
+    bool member = false;                            // part of that body's shape
+    btTransform relToBody = btTransform::getIdentity();
+    std::unique_ptr<btCollisionObject> object; // its own object: static, or a trigger riding a body
+    int layer = 0;
+    bool trigger = false;
+    uint64_t stamp = 0, chain = 0;
+    bool poseDirty = true, shapeDirty = true, standaloneDirty = true;
+};
+
+struct BodyProxy {
+    Rigidbody* rb = nullptr;
+    int32_t id = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::vector<ColliderProxy*> members;
+    btTransform offset = btTransform::getIdentity(); // body frame in the object's frame
+    uint32_t layers = 0, collides = 0;
+    bool allTriggers = false;
+    bool dirty = true;
+    uint64_t stamp = 0;
+    struct Params {
+        float mass;
+        bool kinematic, gravity;
+        int constraints;
+        float sleep;
+        bool operator==(const Params&) const = default;
+    } params{};
+    btVector3 preVelocity{0, 0, 0};
+    bool hasMove = false;
+    btTransform move = btTransform::getIdentity();
+};
+
+namespace {
+
+BodyProxy::Params ParamsOf(const Rigidbody& rb) {
+    return {rb.mass(), rb.isKinematic(), rb.useGravity(), rb.constraints(), rb.sleepThreshold()};
+}
+
+uint32_t CollideMaskOfLayers(uint32_t layers) {
+    uint32_t m = 0;
+    for (int i = 0; i < 32; ++i)
+        if (layers & (1u << i)) m |= S().collides[static_cast<size_t>(i)];
+    return m;
+}
+
+struct Side {
+    uint32_t layers = 0, collides = 0;
+    const BodyProxy* body = nullptr; // attached body
+    bool dynamic = false, trigger = false;
+};
+
+Side SideOf(const btCollisionObject* o) {
+    Side s;
+    if (o->getUserIndex() == kColliderObject) {
+        auto* p = static_cast<const ColliderProxy*>(o->getUserPointer());
+        s.layers = 1u << p->layer;
+        s.collides = S().collides[static_cast<size_t>(p->layer)];
+        s.body = p->body;
+        s.trigger = p->trigger;
+    } else if (o->getUserIndex() == kBodyObject) {
+        auto* b = static_cast<const BodyProxy*>(o->getUserPointer());
+        s.layers = b->layers;
+        s.collides = b->collides;
+        s.body = b;
+        s.dynamic = !b->params.kinematic;
+        s.trigger = b->allTriggers;
+    }
+    return s;
+}
+
+// The usual rules: layers that collide, at least one rigid body, and for solid contacts at least
+// one body that is not kinematic. Parts of one body never pair.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        Side a = SideOf(o0), b = SideOf(o1);
+        if (!(a.layers & b.collides) || !(b.layers & a.collides)) return false;
+        if (!a.body && !b.body) return false;
+        if (a.body && a.body == b.body) return false;
+        return a.dynamic || b.dynamic || a.trigger || b.trigger;
+    }
+};
+
+// Parts of a compound body pair only when their own layers collide.
+bool ChildShapesPair(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* p0 = static_cast<const ColliderProxy*>(s0->getUserPointer());
+    auto* p1 = static_cast<const ColliderProxy*>(s1->getUserPointer());
+    if (!p0 || !p1) return true;
+    return (S().collides[static_cast<size_t>(p0->layer)] >> p1->layer) & 1u;
+}
+
+struct PairKey {
+    int32_t a, b;
+    auto operator<=>(const PairKey&) const = default;
+};
+
+struct PairState {
+    Ref<Collider> a, b;
+    ColliderProxy* pa = nullptr;
+    ColliderProxy* pb = nullptr;
+    bool trigger = false;
+    std::vector<ContactPoint> contacts; // normals from b towards a
+    Vector3 va, vb;
+};
+
+enum class EventKind { Enter, Stay, Exit };
+struct PendingEvent {
+    EventKind kind;
+    PairState pair;
+};
+
+} // namespace
+
+struct World {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    std::vector<std::unique_ptr<ColliderProxy>> colliders; // in the order they joined
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::map<PairKey, PairState> pairs;
+    std::vector<PendingEvent> pendingExits;
+    HookId hook = 0;
+    uint64_t syncedChanges = ~0ull;
+    bool structureDirty = true;
+    bool stepping = false;
+
+    World() {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setGravity(B(S().gravity));
+        gCompoundChildShapePairCallback = &ChildShapesPair;
+    }
+    ~World() {
+        for (auto& b : bodies)
+            if (b->body) world.removeRigidBody(b->body.get());
+        for (auto& c : colliders)
+            if (c->object) world.removeCollisionObject(c->object.get());
+    }
+};
+
+namespace {
+
+std::unique_ptr<World>& WorldPtr() {
+    static std::unique_ptr<World> w;
+    return w;
+}
+
+World& EnsureWorld() {
+    auto& w = WorldPtr();
+    if (!w) {
+        Physics::RegisterComponentTypes();
+        w = std::make_unique<World>();
+        w->hook = Engine::AddHook(FramePhase::FixedStep, [] { Physics::Simulate(Time::fixedDeltaTime()); });
+    }
+    return *w;
+}
+
+// An empty world is dropped, so that the next scene starts from a fresh, reproducible state.
+void DropWorldIfEmpty() {
+    auto& w = WorldPtr();
+    if (w && !w->stepping && w->colliders.empty() && w->bodies.empty()) {
+        Engine::RemoveHook(w->hook);
+        w.reset();
+    }
+}
+
+btTransform ColliderPose(const ColliderProxy& p) { return PoseOf(p.collider->transform()) * p.local; }
+
+void BuildShape(ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    Vector3 scale = p.key.scale;
+    Dims d = ScaledDims(c, scale);
+    p.shape.reset();
+    p.meshArray.reset();
+    switch (c.shapeType()) {
+    case Collider::Shape::Box: p.shape = std::make_unique<btBoxShape>(B(d.halfExtents)); break;
+    case Collider::Shape::Sphere: p.shape = std::make_unique<btSphereShape>(d.radius); break;
+    case Collider::Shape::Capsule: {
+        float cyl = std::max(0.0f, d.height - 2 * d.radius);
+        if (d.direction == 0)
+            p.shape = std::make_unique<btCapsuleShapeX>(d.radius, cyl);
+        else if (d.direction == 2)
+            p.shape = std::make_unique<btCapsuleShapeZ>(d.radius, cyl);
+        else
+            p.shape = std::make_unique<btCapsuleShape>(d.radius, cyl);
+        break;
+    }
+    case Collider::Shape::Mesh: {
+        auto& m = static_cast<const MeshCollider&>(c);
+        const auto& verts = m.vertices();
+        const auto& tris = m.triangles();
+        bool validTris = tris.size() >= 3 && tris.size() % 3 == 0 && std::all_of(tris.begin(), tris.end(), [&](int i) {
+                             return i >= 0 && static_cast<size_t>(i) < verts.size();
+                         });
+        if (verts.empty()) {
+            Log::Error("MeshCollider on '" + c.gameObject()->name() + "' has no vertices; it takes no space");
+            p.shape = std::make_unique<btEmptyShape>();
+        } else if (p.key.convex || !validTris) {
+            if (!p.key.convex)
+                Log::Error("MeshCollider on '" + c.gameObject()->name() +
+                           "' has triangles that are not index triples into its vertices; using its hull");
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (auto& v : verts) hull->addPoint(B(Vector3::Scale(v, scale)), false);
+            hull->recalcLocalAabb();
+            hull->optimizeConvexHull();
+            p.shape = std::move(hull);
+        } else {
+            p.meshVerts.clear();
+            for (auto& v : verts) {
+                Vector3 s = Vector3::Scale(v, scale);
+                p.meshVerts.insert(p.meshVerts.end(), {s.x, s.y, s.z});
+            }
+            p.meshIndices = tris;
+            p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(tris.size() / 3), p.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+                static_cast<int>(verts.size()), p.meshVerts.data(), 3 * static_cast<int>(sizeof(float)));
+            p.shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
+        }
+        break;
+    }
+    }
+    p.shape->setUserPointer(&p);
+    p.local = btTransform(btQuaternion::getIdentity(), B(Vector3::Scale(c.center(), scale)));
+}
+
+ShapeKey KeyOf(const ColliderProxy& p, const Vector3& scale) {
+    const Collider& c = *p.collider;
+    ShapeKey k;
+    k.type = static_cast<int>(c.shapeType());
+    k.center = c.center();
+    k.scale = scale;
+    switch (c.shapeType()) {
+    case Collider::Shape::Box: k.size = static_cast<const BoxCollider&>(c).size(); break;
+    case Collider::Shape::Sphere: k.radius = static_cast<const SphereCollider&>(c).radius(); break;
+    case Collider::Shape::Capsule: {
+        auto& cap = static_cast<const CapsuleCollider&>(c);
+        k.radius = cap.radius();
+        k.height = cap.height();
+        k.direction = cap.direction();
+        break;
+    }
+    case Collider::Shape::Mesh: {
+        auto& m = static_cast<const MeshCollider&>(c);
+        // moving bodies need a convex shape
+        k.convex = m.convex() || (p.body && !p.body->rb->isKinematic());
+        k.meshVersion = m.meshVersion();
+        break;
+    }
+    }
+    return k;
+}
+
+BodyProxy* FindBody(const Transform* t) {
+    for (; t; t = t->parent())
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->proxy_) return rb->proxy_;
+    return nullptr;
+}
+
+void RemoveStandalone(World& w, ColliderProxy& p) {
+    if (!p.object) return;
+    w.world.removeCollisionObject(p.object.get());
+    p.object.reset();
+}
+
+void AddStandalone(World& w, ColliderProxy& p) {
+    RemoveStandalone(w, p);
+    p.object = std::make_unique<btCollisionObject>();
+    p.object->setCollisionShape(p.shape.get());
+    int flags = p.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    p.object->setCollisionFlags(flags);
+    if (p.body) p.object->setActivationState(DISABLE_DEACTIVATION);
+    p.object->setWorldTransform(ColliderPose(p));
+    p.object->setUserPointer(&p);
+    p.object->setUserIndex(kColliderObject);
+    w.world.addCollisionObject(p.object.get(), 1, -1);
+}
+
+// Takes the body out of the world (keeping its motion on the component) until it is rebuilt.
+void Unbuild(World& w, BodyProxy& b) {
+    b.dirty = true;
+    if (!b.body) return;
+    b.rb->velocity_ = V(b.body->getLinearVelocity());
+    b.rb->angularVelocity_ = V(b.body->getAngularVelocity());
+    w.world.removeRigidBody(b.body.get());
+    b.body.reset();
+    b.compound.reset();
+    for (auto* m : b.members) m->member = false;
+    b.members.clear();
+}
+
+void ApplyParams(BodyProxy& b) {
+    btRigidBody& body = *b.body;
+    const Rigidbody& rb = *b.rb;
+    int c = rb.constraints();
+    body.setLinearFactor(
+        btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    float th = std::sqrt(2.0f * std::max(0.0f, rb.sleepThreshold()));
+    body.setSleepingThresholds(th, th);
+    body.setDamping(0, 0);
+}
+
+void Rebuild(World& w, BodyProxy& b) {
+    Unbuild(w, b);
+    Rigidbody& rb = *b.rb;
+    Transform* t = rb.transform();
+    std::vector<ColliderProxy*> solid, triggers;
+    for (auto& c : w.colliders)
+        if (c->body == &b) (c->trigger ? triggers : solid).push_back(c.get());
+    b.allTriggers = solid.empty() && !triggers.empty();
+    b.members = solid.empty() ? triggers : solid;
+    // triggers of a solid body ride along as objects of their own
+    if (!solid.empty())
+        for (auto* tr : triggers) AddStandalone(w, *tr);
+    btTransform objPose = PoseOf(t);
+    btTransform inv = objPose.inverse();
+    b.layers = 0;
+    btCollisionShape* shape = nullptr;
+    for (auto* m : b.members) {
+        RemoveStandalone(w, *m);
+        m->member = true;
+        m->relToBody = inv * ColliderPose(*m);
+        b.layers |= 1u << m->layer;
+    }
+    b.collides = CollideMaskOfLayers(b.layers);
+    if (b.members.size() == 1) {
+        shape = b.members[0]->shape.get();
+        b.offset = b.members[0]->relToBody;
+    } else if (b.members.size() > 1) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.members.size()));
+        for (auto* m : b.members) b.compound->addChildShape(m->relToBody, m->shape.get());
+        shape = b.compound.get();
+        b.offset = btTransform::getIdentity();
+    } else {
+        if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+        shape = b.empty.get();
+        b.offset = btTransform::getIdentity();
+    }
+    b.params = ParamsOf(rb);
+    bool kinematic = b.params.kinematic;
+    float mass = kinematic ? 0.0f : std::max(b.params.mass, 1e-7f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (b.members.empty())
+            inertia = btVector3(mass, mass, mass) * 0.4f;
+        else
+            shape->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_friction = 0.6f;
+    b.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *b.body;
+    btTransform pose = objPose * b.offset;
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    int flags = body.getCollisionFlags();
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.allTriggers || b.members.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    if (!b.params.gravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setUserPointer(&b);
+    body.setUserIndex(kBodyObject);
+    ApplyParams(b);
+    if (kinematic) {
+        body.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setLinearVelocity(B(rb.velocity_));
+        body.setAngularVelocity(B(rb.angularVelocity_));
+    }
+    w.world.addRigidBody(&body, 1, -1);
+    if (!b.params.gravity) body.setGravity(btVector3(0, 0, 0));
+    b.stamp = VersionStamp(t);
+    b.dirty = false;
+}
+
+void Sync(World& w) {
+    bool anyBodyDirty = false;
+    for (auto& up : w.colliders) {
+        ColliderProxy& p = *up;
+        Transform* t = p.collider->transform();
+        uint64_t chain = ChainStamp(t);
+        if (chain != p.chain) {
+            p.chain = chain;
+            BodyProxy* b = FindBody(t);
+            if (b != p.body) {
+                if (p.body) Unbuild(w, *p.body);
+                if (b) Unbuild(w, *b);
+                p.body = b;
+                p.standaloneDirty = true;
+            }
+        }
+        uint64_t stamp = VersionStamp(t);
+        Vector3 scale = p.key.scale;
+        if (stamp != p.stamp) {
+            p.stamp = stamp;
+            p.poseDirty = true;
+            scale = t->lossyScale();
+        }
+        ShapeKey k = KeyOf(p, scale);
+        if (!(k == p.key)) {
+            p.key = k;
+            p.shapeDirty = true;
+        }
+        int layer = std::clamp(p.collider->gameObject()->layer(), 0, 31);
+        bool trigger = p.collider->isTrigger();
+        if (layer != p.layer || trigger != p.trigger) {
+            p.layer = layer;
+            p.trigger = trigger;
+            p.standaloneDirty = true;
+        }
+        if (p.shapeDirty || p.standaloneDirty) {
+            // the old shape may still be held by a body or an object
+            if (p.body) Unbuild(w, *p.body);
+            RemoveStandalone(w, p);
+            if (p.shapeDirty) BuildShape(p);
+            p.shapeDirty = false;
+            p.standaloneDirty = false;
+            if (!p.body) AddStandalone(w, p);
+            p.poseDirty = false;
+        } else if (p.poseDirty && p.object) {
+            p.object->setWorldTransform(ColliderPose(p));
+            w.world.updateSingleAabb(p.object.get());
+            p.poseDirty = false;
+        }
+        if (p.body && p.body->dirty) anyBodyDirty = true;
+    }
+    for (auto& up : w.bodies) {
+        BodyProxy& b = *up;
+        Transform* t = b.rb->transform();
+        if (!b.dirty && !(ParamsOf(*b.rb) == b.params)) {
+            // cheap changes in place, the rest by a rebuild
+            auto np = ParamsOf(*b.rb);
+            if (np.mass == b.params.mass && np.kinematic == b.params.kinematic && np.gravity == b.params.gravity) {
+                b.params = np;
+                ApplyParams(b);
+                b.body->activate(true);
+            } else {
+                Unbuild(w, b);
+            }
+        }
+        if (!b.dirty) {
+            btTransform objPose = PoseOf(t);
+            btTransform inv = objPose.inverse();
+            for (auto* m : b.members) {
+                if (!m->poseDirty) continue;
+                m->poseDirty = false;
+                btTransform rel = inv * ColliderPose(*m);
+                if (!(rel.getOrigin() - m->relToBody.getOrigin()).fuzzyZero() ||
+                    rel.getRotation().angleShortestPath(m->relToBody.getRotation()) > 1e-4f) {
+                    Unbuild(w, b);
+                    break;
+                }
+            }
+        }
+        if (b.dirty) {
+            Rebuild(w, b);
+            anyBodyDirty = true;
+        } else if (uint64_t stamp = VersionStamp(t); stamp != b.stamp) {
+            b.stamp = stamp;
+            btTransform pose = PoseOf(t) * b.offset;
+            b.body->setWorldTransform(pose);
+            // a kinematic body keeps its last pose so that the step derives its velocity
+            if (!b.params.kinematic) b.body->setInterpolationWorldTransform(pose);
+            b.body->activate(true);
+            w.world.updateSingleAabb(b.body.get());
+        }
+    }
+    for (auto& up : w.colliders) {
+        ColliderProxy& p = *up;
+        if (p.poseDirty && p.object) {
+            p.object->setWorldTransform(ColliderPose(p));
+            w.world.updateSingleAabb(p.object.get());
+        }
+        p.poseDirty = false;
+    }
+    (void)anyBodyDirty;
+    w.structureDirty = false;
+    w.syncedChanges = Transform::changeCount();
+}
+
+void SyncForQuery(World& w) {
+    if (!S().autoSync) return;
+    if (w.structureDirty || w.syncedChanges != Transform::changeCount()) Sync(w);
+}
+
+ColliderProxy* Resolve(const btCollisionObject* o, int index) {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(o->getUserPointer());
+    if (o->getUserIndex() != kBodyObject) return nullptr;
+    auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+    if (b->members.empty()) return nullptr;
+    if (b->members.size() > 1 && index >= 0 && static_cast<size_t>(index) < b->members.size())
+        return b->members[static_cast<size_t>(index)];
+    return b->members[0];
+}
+
+template <class Fn> void Guarded(const char* what, Component* c, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string(what) + " on '" + (c->gameObject() ? c->gameObject()->name() : "") +
+                       "' threw: " + e.what());
+    } catch (...) {
+        Log::Exception(std::string(what) + " threw an unknown exception");
+    }
+}
+
+// Delivers one side of an event to every component of the collider's object and, when the
+// collider belongs to a rigid body elsewhere, of the body's object.
+void DeliverSide(EventKind kind, bool trigger, Collider* self, Collider* other, const PairState& pair, bool sideA) {
+    if (!self->gameObject() || !other->gameObject()) return;
+    std::vector<GameObject*> targets{self->gameObject()};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() && rb->gameObject() != self->gameObject())
+        targets.push_back(rb->gameObject());
+    Collision collision;
+    if (!trigger) {
+        collision.collider = other;
+        collision.rigidbody = other->attachedRigidbody();
+        collision.gameObject = other->gameObject();
+        collision.transform = other->transform();
+        collision.relativeVelocity = sideA ? pair.vb - pair.va : pair.va - pair.vb;
+        for (auto cp : pair.contacts) {
+            if (!sideA) cp.normal = -cp.normal;
+            cp.thisCollider = self;
+            cp.otherCollider = other;
+            collision.contacts.push_back(cp);
+        }
+    }
+    for (GameObject* go : targets) {
+        if (!go->activeInHierarchy()) continue;
+        auto comps = go->components();
+        for (auto& c : comps) {
+            if (c->IsDestroyed() || !other->gameObject()) continue;
+            Component* comp = c.get();
+            if (trigger) {
+                if (kind == EventKind::Enter) Guarded("OnTriggerEnter", comp, [&] { comp->OnTriggerEnter(other); });
+                if (kind == EventKind::Stay) Guarded("OnTriggerStay", comp, [&] { comp->OnTriggerStay(other); });
+                if (kind == EventKind::Exit) Guarded("OnTriggerExit", comp, [&] { comp->OnTriggerExit(other); });
+            } else {
+                if (kind == EventKind::Enter)
+                    Guarded("OnCollisionEnter", comp, [&] { comp->OnCollisionEnter(collision); });
+                if (kind == EventKind::Stay)
+                    Guarded("OnCollisionStay", comp, [&] { comp->OnCollisionStay(collision); });
+                if (kind == EventKind::Exit)
+                    Guarded("OnCollisionExit", comp, [&] { comp->OnCollisionExit(collision); });
+            }
+        }
+    }
+}
+
+void Deliver(const PendingEvent& ev) {
+    // colliders destroyed since the contact was seen raise nothing
+    Collider* a = ev.pair.a.get();
+    Collider* b = ev.pair.b.get();
+    if (!a || !b) return;
+    DeliverSide(ev.kind, ev.pair.trigger, a, b, ev.pair, true);
+    a = ev.pair.a.get();
+    b = ev.pair.b.get();
+    if (!a || !b) return;
+    DeliverSide(ev.kind, ev.pair.trigger, b, a, ev.pair, false);
+}
+
+std::map<PairKey, PairState> GatherContacts(World& w) {
+    std::map<PairKey, PairState> now;
+    int n = w.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            float dist = pt.getDistance();
+            if (dist > kContactSlop) continue;
+            ColliderProxy* ca = Resolve(m->getBody0(), pt.m_index0);
+            ColliderProxy* cb = Resolve(m->getBody1(), pt.m_index1);
+            if (!ca || !cb || ca == cb) continue;
+            bool trigger = ca->trigger || cb->trigger;
+            if (trigger && dist > 0) continue;
+            bool swap = ca->id > cb->id;
+            PairKey key = swap ? PairKey{cb->id, ca->id} : PairKey{ca->id, cb->id};
+            auto [it, fresh] = now.try_emplace(key);
+            PairState& s = it->second;
+            if (fresh) {
+                s.pa = swap ? cb : ca;
+                s.pb = swap ? ca : cb;
+                s.a = s.pa->ref;
+                s.b = s.pb->ref;
+                s.trigger = trigger;
+                s.va = s.pa->body ? V(s.pa->body->preVelocity) : Vector3();
+                s.vb = s.pb->body ? V(s.pb->body->preVelocity) : Vector3();
+            }
+            if (!trigger) {
+                ContactPoint cp;
+                cp.point = V((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                // the normal on body1 points towards body0
+                Vector3 n0 = V(pt.m_normalWorldOnB);
+                cp.normal = swap ? -n0 : n0;
+                cp.separation = dist;
+                s.contacts.push_back(cp);
+            }
+        }
+    }
+    return now;
+}
+
+void Step(World& w, float dt) {
+    Sync(w);
+    for (auto& up : w.bodies) {
+        BodyProxy& b = *up;
+        if (!b.body) continue;
+        btRigidBody& body = *b.body;
+        if (b.params.kinematic) {
+            if (b.hasMove) body.setWorldTransform(b.move);
+        } else if (body.isActive()) {
+            const Rigidbody& rb = *b.rb;
+            float lin = std::max(0.0f, 1.0f - rb.drag() * dt);
+            float ang = std::max(0.0f, 1.0f - rb.angularDrag() * dt);
+            btVector3 wv = body.getAngularVelocity() * ang;
+            float maxW = rb.maxAngularVelocity();
+            if (wv.length2() > maxW * maxW) wv = wv.normalized() * maxW;
+            body.setLinearVelocity(body.getLinearVelocity() * lin);
+            body.setAngularVelocity(wv);
+        }
+        b.preVelocity = body.getLinearVelocity();
+    }
+    w.world.stepSimulation(dt, 0);
+    // write poses back; placements set here are already in the world
+    for (auto& up : w.bodies) {
+        BodyProxy& b = *up;
+        if (!b.body) continue;
+        bool moved = b.params.kinematic ? b.hasMove : b.body->isActive();
+        b.hasMove = false;
+        if (!moved) continue;
+        Transform* t = b.rb->transform();
+        btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
+        t->SetPositionAndRotation(V(pose.getOrigin()), Q(pose.getRotation()));
+        b.stamp = VersionStamp(t);
+    }
+    for (auto& up : w.colliders) {
+        ColliderProxy& p = *up;
+        if (!p.body) continue;
+        uint64_t stamp = VersionStamp(p.collider->transform());
+        if (stamp == p.stamp) continue;
+        p.stamp = stamp;
+        if (p.object) {
+            p.object->setWorldTransform(ColliderPose(p));
+            w.world.updateSingleAabb(p.object.get());
+        }
+    }
+    w.syncedChanges = Transform::changeCount();
+
+    auto now = GatherContacts(w);
+    std::vector<PendingEvent> events;
+    events.swap(w.pendingExits);
+    for (auto& [key, s] : now) events.push_back({w.pairs.count(key) ? EventKind::Stay : EventKind::Enter, s});
+    for (auto& [key, s] : w.pairs)
+        if (!now.count(key)) {
+            PendingEvent ev{EventKind::Exit, s};
+            ev.pair.contacts.clear();
+            events.push_back(std::move(ev));
+        }
+    w.pairs = std::move(now);
+    for (auto& [key, s] : w.pairs) s.pa = s.pb = nullptr; // proxies may go during delivery
+    w.stepping = true;
+    for (auto& ev : events) Deliver(ev);
+    w.stepping = false;
+    DropWorldIfEmpty();
+}
+
+} // namespace
+
+// ---- membership -------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (!c || c->proxy_ || !c->gameObject()) return;
+    World& w = EnsureWorld();
+    auto p = std::make_unique<ColliderProxy>();
+    p->collider = c;
+    p->ref = Ref<Collider>(c);
+    p->id = c->GetInstanceID();
+    p->layer = std::clamp(c->gameObject()->layer(), 0, 31);
+    p->trigger = c->isTrigger();
+    c->proxy_ = p.get();
+    w.colliders.push_back(std::move(p));
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    auto& wp = WorldPtr();
+    if (!c || !c->proxy_ || !wp) return;
+    World& w = *wp;
+    ColliderProxy* p = c->proxy_;
+    if (p->body) Unbuild(w, *p->body);
+    RemoveStandalone(w, *p);
+    // partners still in the world hear that it left
+    for (auto it = w.pairs.begin(); it != w.pairs.end();) {
+        if (it->first.a == p->id || it->first.b == p->id) {
+            PendingEvent ev{EventKind::Exit, it->second};
+            ev.pair.contacts.clear();
+            w.pendingExits.push_back(std::move(ev));
+            it = w.pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    c->proxy_ = nullptr;
+    std::erase_if(w.colliders, [p](auto& u) { return u.get() == p; });
+    w.structureDirty = true;
+    DropWorldIfEmpty();
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (!rb || rb->proxy_ || !rb->gameObject()) return;
+    World& w = EnsureWorld();
+    auto b = std::make_unique<BodyProxy>();
+    b->rb = rb;
+    b->id = rb->GetInstanceID();
+    rb->proxy_ = b.get();
+    w.bodies.push_back(std::move(b));
+    // colliders below may now belong to it
+    for (auto& c : w.colliders) c->chain = 0;
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    auto& wp = WorldPtr();
+    if (!rb || !rb->proxy_ || !wp) return;
+    World& w = *wp;
+    BodyProxy* b = rb->proxy_;
+    Unbuild(w, *b);
+    for (auto& c : w.colliders)
+        if (c->body == b) {
+            RemoveStandalone(w, *c);
+            c->body = nullptr;
+            c->chain = 0;
+            c->standaloneDirty = true;
+        }
+    rb->proxy_ = nullptr;
+    std::erase_if(w.bodies, [b](auto& u) { return u.get() == b; });
+    w.structureDirty = true;
+    DropWorldIfEmpty();
+}
+
+void PhysicsWorld::Touch() {
+    if (auto& w = WorldPtr()) w->structureDirty = true;
+}
+
+// ---- rigid body state -------------------------------------------------------------------------
+
+namespace {
+// The body in the world, built now when it joined since the last step.
+btRigidBody* Native(const Rigidbody& rb) {
+    auto& w = WorldPtr();
+    if (!rb.proxy_ || !w) return nullptr;
+    if (!rb.proxy_->body || rb.proxy_->dirty) Sync(*w);
+    return rb.proxy_ ? rb.proxy_->body.get() : nullptr;
+}
+} // namespace
+
+Vector3 Rigidbody::velocity() const {
+    if (auto* b = Native(*this)) return V(b->getLinearVelocity());
+    return velocity_;
+}
+void Rigidbody::setVelocity(const Vector3& v) {
+    velocity_ = v;
+    if (auto* b = Native(*this)) {
+        b->setLinearVelocity(B(v));
+        b->activate(true);
+    }
+}
+Vector3 Rigidbody::angularVelocity() const {
+    if (auto* b = Native(*this)) return V(b->getAngularVelocity());
+    return angularVelocity_;
+}
+void Rigidbody::setAngularVelocity(const Vector3& w) {
+    angularVelocity_ = w;
+    if (auto* b = Native(*this)) {
+        b->setAngularVelocity(B(w));
+        b->activate(true);
+    }
+}
+Vector3 Rigidbody::position() const { return transform()->position(); }
+Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
+
+void Rigidbody::MovePosition(const Vector3& p) {
+    btRigidBody* b = isKinematic() ? Native(*this) : nullptr;
+    if (!b) {
+        transform()->setPosition(p);
+        return;
+    }
+    BodyProxy& bp = *proxy_;
+    btTransform cur = bp.hasMove ? bp.move * bp.offset.inverse() : PoseOf(transform());
+    cur.setOrigin(B(p));
+    bp.move = cur * bp.offset;
+    bp.hasMove = true;
+}
+void Rigidbody::MoveRotation(const Quaternion& q) {
+    btRigidBody* b = isKinematic() ? Native(*this) : nullptr;
+    if (!b) {
+        transform()->setRotation(q);
+        return;
+    }
+    BodyProxy& bp = *proxy_;
+    btTransform cur = bp.hasMove ? bp.move * bp.offset.inverse() : PoseOf(transform());
+    cur.setRotation(B(q.normalized()));
+    bp.move = cur * bp.offset;
+    bp.hasMove = true;
+}
+
+void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
+    btRigidBody* b = Native(*this);
+    if (!b || isKinematic()) return;
+    btVector3 v = B(f);
+    switch (mode) {
+    case ForceMode::Force: b->applyCentralForce(v); break;
+    case ForceMode::Acceleration: b->applyCentralForce(v * mass()); break;
+    case ForceMode::Impulse: b->applyCentralImpulse(v); break;
+    case ForceMode::VelocityChange: b->applyCentralImpulse(v * mass()); break;
+    }
+    b->activate(true);
+}
+void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) {
+    AddForce(transform()->TransformDirection(f), mode);
+}
+void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& p, ForceMode mode) {
+    btRigidBody* b = Native(*this);
+    if (!b || isKinematic()) return;
+    btVector3 v = B(f);
+    btVector3 rel = B(p) - b->getCenterOfMassPosition();
+    switch (mode) {
+    case ForceMode::Force: b->applyForce(v, rel); break;
+    case ForceMode::Acceleration: b->applyForce(v * mass(), rel); break;
+    case ForceMode::Impulse: b->applyImpulse(v, rel); break;
+    case ForceMode::VelocityChange: b->applyImpulse(v * mass(), rel); break;
+    }
+    b->activate(true);
+}
+void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
+    btRigidBody* b = Native(*this);
+    if (!b || isKinematic()) return;
+    btVector3 v = B(t);
+    btMatrix3x3 inertia = b->getInvInertiaTensorWorld();
+    switch (mode) {
+    case ForceMode::Force: b->applyTorque(v); break;
+    case ForceMode::Acceleration:
+        if (inertia.determinant() != 0) b->applyTorque(inertia.inverse() * v);
+        break;
+    case ForceMode::Impulse: b->applyTorqueImpulse(v); break;
+    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + v * b->getAngularFactor()); break;
+    }
+    b->activate(true);
+}
+void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) {
+    AddTorque(transform()->TransformDirection(t), mode);
+}
+
+bool Rigidbody::IsSleeping() const {
+    btRigidBody* b = Native(*this);
+    return b && b->getActivationState() == ISLAND_SLEEPING;
+}
+void Rigidbody::Sleep() {
+    if (btRigidBody* b = Native(*this); b && !isKinematic()) {
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+        b->setActivationState(ISLAND_SLEEPING);
+    }
+}
+void Rigidbody::WakeUp() {
+    if (btRigidBody* b = Native(*this)) b->activate(true);
+}
+
+// ---- colliders --------------------------------------------------------------------------------
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (proxy_) {
+        if (auto& w = WorldPtr(); w && (w->structureDirty || proxy_->chain == 0)) Sync(*w);
+        return proxy_ && proxy_->body ? proxy_->body->rb : nullptr;
+    }
+    return GetComponentInParent<Rigidbody>(true);
+}
+
+Bounds Collider::bounds() const {
+    Bounds out;
+    if (!proxy_ || !gameObject()) return out;
+    if (auto& w = WorldPtr()) SyncForQuery(*w);
+    if (!proxy_->shape) return out;
+    btVector3 lo, hi;
+    proxy_->shape->getAabb(ColliderPose(*proxy_), lo, hi);
+    // Bullet pads its boxes by the collision margin; report the shape itself
+    if (shapeType() != Shape::Mesh) {
+        Dims d = ScaledDims(*this, proxy_->key.scale);
+        btTransform pose = ColliderPose(*proxy_);
+        btMatrix3x3 abs = pose.getBasis().absolute();
+        btVector3 e = abs * B(d.halfExtents);
+        if (shapeType() == Shape::Sphere) e = btVector3(d.radius, d.radius, d.radius);
+        lo = pose.getOrigin() - e;
+        hi = pose.getOrigin() + e;
+    }
+    out.center = V((lo + hi) * 0.5f);
+    out.extents = V((hi - lo) * 0.5f);
+    return out;
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    if (!proxy_ || !gameObject() || ray.direction.sqrMagnitude() == 0) return false;
+    if (auto& w = WorldPtr()) SyncForQuery(*w);
+    if (!proxy_->shape) return false;
+    float len = std::min(maxDistance, kFarAway);
+    btVector3 from = B(ray.origin), to = B(ray.origin + ray.direction.normalized() * len);
+    btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), to);
+    btCollisionObject probe;
+    probe.setCollisionShape(proxy_->shape.get());
+    btTransform pose = ColliderPose(*proxy_);
+    probe.setWorldTransform(pose);
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    btCollisionWorld::rayTestSingle(f, t, &probe, proxy_->shape.get(), pose, cb);
+    if (!cb.hasHit()) return false;
+    hit.point = V(cb.m_hitPointWorld);
+    hit.normal = V(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * len;
+    hit.collider = const_cast<Collider*>(this);
+    return true;
+}
+
+Vector3 Collider::ClosestPoint(const Vector3& position) const {
+    if (!gameObject()) return position;
+    Vector3 scale = transform()->lossyScale();
+    Dims d = ScaledDims(*this, scale);
+    Vector3 c = transform()->TransformPoint(center());
+    Quaternion r = transform()->rotation();
+    Vector3 local = Quaternion::Inverse(r) * (position - c);
+    Vector3 q = local;
+    switch (shapeType()) {
+    case Shape::Sphere:
+        if (local.magnitude() > d.radius) q = local.normalized() * d.radius;
+        break;
+    case Shape::Capsule: {
+        float half = std::max(0.0f, d.height * 0.5f - d.radius);
+        Vector3 seg;
+        seg[d.direction] = std::clamp(local[d.direction], -half, half);
+        Vector3 off = local - seg;
+        q = off.magnitude() > d.radius ? seg + off.normalized() * d.radius : local;
+        break;
+    }
+    case Shape::Box:
+    case Shape::Mesh: {
+        Vector3 e = d.halfExtents;
+        if (shapeType() == Shape::Mesh) {
+            Bounds b = bounds();
+            return Vector3::Max(b.min(), Vector3::Min(b.max(), position));
+        }
+        q = Vector3::Max(-e, Vector3::Min(e, local));
+        break;
+    }
+    }
+    return c + r * q;
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+namespace {
+
+bool WantTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && S().queriesHitTriggers);
+}
+
+// Object-level test before the narrow phase: any part on a wanted layer.
+bool ObjectMayMatch(const btCollisionObject* o, uint32_t mask, bool triggers) {
+    if (o->getUserIndex() == kColliderObject) {
+        auto* p = static_cast<const ColliderProxy*>(o->getUserPointer());
+        return ((1u << p->layer) & mask) && (triggers || !p->trigger);
+    }
+    if (o->getUserIndex() == kBodyObject) {
+        auto* b = static_cast<const BodyProxy*>(o->getUserPointer());
+        return (b->layers & mask) && (triggers || !b->allTriggers);
+    }
+    return false;
+}
+
+bool ProxyMatches(const ColliderProxy* p, uint32_t mask, bool triggers) {
+    return p && ((1u << p->layer) & mask) && (triggers || !p->trigger);
+}
+
+// Keeps the nearest hit per collider; in closest mode only the nearest overall, clipping the ray.
+struct HitList {
+    bool closest;
+    std::vector<RaycastHit> hits;
+    void Add(const RaycastHit& h) {
+        for (auto& e : hits)
+            if (e.collider == h.collider) {
+                if (h.distance < e.distance) e = h;
+                return;
+            }
+        if (closest && !hits.empty()) {
+            if (h.distance < hits[0].distance) hits[0] = h;
+            return;
+        }
+        hits.push_back(h);
+    }
+    void Sort() {
+        std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    }
+};
+
+struct RayCollect : btCollisionWorld::RayResultCallback {
+    btVector3 from, to;
+    float length;
+    uint32_t mask;
+    bool triggers;
+    HitList& out;
+    RayCollect(const btVector3& f, const btVector3& t, float len, uint32_t m, bool tr, HitList& o)
+        : from(f), to(t), length(len), mask(m), triggers(tr), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderProxy* p = Resolve(r.m_collisionObject, index);
+        if (!ProxyMatches(p, mask, triggers)) return m_closestHitFraction;
+        RaycastHit h;
+        h.point = V(from.lerp(to, r.m_hitFraction));
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        h.normal = V(n.normalized());
+        h.distance = r.m_hitFraction * length;
+        h.collider = p->collider;
+        out.Add(h);
+        m_collisionObject = r.m_collisionObject;
+        if (out.closest) m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+};
+
+World* QueryWorld() {
+    auto& w = WorldPtr();
+    if (!w) return nullptr;
+    SyncForQuery(*w);
+    return w.get();
+}
+
+HitList RayQuery(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction q, bool closest) {
+    HitList out{closest, {}};
+    World* w = QueryWorld();
+    if (!w || direction.sqrMagnitude() == 0 || !(maxDistance > 0)) return out;
+    float len = std::min(maxDistance, kFarAway);
+    btVector3 from = B(origin), to = B(origin + direction.normalized() * len);
+    RayCollect cb(from, to, len, static_cast<uint32_t>(layerMask), WantTriggers(q), out);
+    w->world.rayTest(from, to, cb);
+    out.Sort();
+    return out;
+}
+
+struct OverlapCollect : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    uint32_t mask;
+    bool triggers;
+    bool any = false;
+    std::vector<Collider*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        if (cp.getDistance() > 0) return 0;
+        bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+        ColliderProxy* p = Resolve(other->getCollisionObject(), probeFirst ? i1 : i0);
+        if (!ProxyMatches(p, mask, triggers)) return 0;
+        if (std::find(found.begin(), found.end(), p->collider) == found.end()) found.push_back(p->collider);
+        return 0;
+    }
+};
+
+std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, int layerMask,
+                               QueryTriggerInteraction q) {
+    World* w = QueryWorld();
+    if (!w) return {};
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    OverlapCollect cb;
+    cb.probe = &probe;
+    cb.mask = static_cast<uint32_t>(layerMask);
+    cb.triggers = WantTriggers(q);
+    w->world.contactTest(&probe, cb);
+    return cb.found;
+}
+
+struct SweepCollect : btCollisionWorld::ConvexResultCallback {
+    float length;
+    uint32_t mask;
+    bool triggers;
+    HitList& out;
+    SweepCollect(float len, uint32_t m, bool tr, HitList& o) : length(len), mask(m), triggers(tr), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction <= 0) return m_closestHitFraction; // started inside
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderProxy* p = Resolve(r.m_hitCollisionObject, index);
+        if (!ProxyMatches(p, mask, triggers)) return m_closestHitFraction;
+        RaycastHit h;
+        h.point = V(r.m_hitPointLocal);
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        h.normal = V(n.normalized());
+        h.distance = r.m_hitFraction * length;
+        h.collider = p->collider;
+        out.Add(h);
+        if (out.closest) m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+};
+
+HitList Sweep(btConvexShape& shape, const btTransform& start, const Vector3& direction, float maxDistance,
+              int layerMask, QueryTriggerInteraction q, bool closest) {
+    HitList out{closest, {}};
+    World* w = QueryWorld();
+    if (!w || direction.sqrMagnitude() == 0 || !(maxDistance > 0)) return out;
+    float len = std::min(maxDistance, kFarAway);
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + B(direction.normalized() * len));
+    SweepCollect cb(len, static_cast<uint32_t>(layerMask), WantTriggers(q), out);
+    w->world.convexSweepTest(&shape, start, end, cb);
+    out.Sort();
+    return out;
+}
+
+// A capsule between two end-cap centres, as Bullet wants it: centred, along its local y.
+btTransform CapsulePose(const Vector3& p0, const Vector3& p1, float& cylinder) {
+    Vector3 axis = p1 - p0;
+    cylinder = axis.magnitude();
+    Quaternion r = cylinder > 0 ? Quaternion::FromToRotation(Vector3::up(), axis / cylinder) : Quaternion::identity();
+    return btTransform(B(r), B((p0 + p1) * 0.5f));
+}
+
+bool First(const HitList& list, RaycastHit& hit) {
+    if (list.hits.empty()) return false;
+    hit = list.hits.front();
+    return true;
+}
+
+} // namespace
+
+Vector3 Physics::gravity() { return S().gravity; }
+void Physics::setGravity(const Vector3& g) {
+    S().gravity = g;
+    if (auto& w = WorldPtr()) {
+        w->world.setGravity(B(g));
+        for (auto& b : w->bodies)
+            if (b->body && !b->params.kinematic) {
+                if (!b->params.gravity) b->body->setGravity(btVector3(0, 0, 0));
+                b->body->activate(true);
+            }
+    }
+}
+bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
+void Physics::setQueriesHitTriggers(bool on) { S().queriesHitTriggers = on; }
+bool Physics::autoSyncTransforms() { return S().autoSync; }
+void Physics::setAutoSyncTransforms(bool on) { S().autoSync = on; }
+void Physics::SyncTransforms() {
+    if (auto& w = WorldPtr()) Sync(*w);
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("IgnoreLayerCollision: layers are 0 to 31, not " + std::to_string(a) + " and " + std::to_string(b));
+        return;
+    }
+    auto set = [&](int x, int y) {
+        if (ignore)
+            S().collides[static_cast<size_t>(x)] &= ~(1u << y);
+        else
+            S().collides[static_cast<size_t>(x)] |= 1u << y;
+    };
+    set(a, b);
+    set(b, a);
+    if (auto& w = WorldPtr()) {
+        // pairs are filtered when they form: rebuild everything under the new matrix
+        for (auto& c : w->colliders) c->standaloneDirty = true;
+        w->structureDirty = true;
+    }
+}
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !((S().collides[static_cast<size_t>(a)] >> b) & 1u);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, q);
+}
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction q) {
+    return First(RayQuery(origin, direction, maxDistance, layerMask, q, true), hit);
+}
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
+}
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction q) {
+    return RayQuery(ray.origin, ray.direction, maxDistance, layerMask, q, false).hits;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                              QueryTriggerInteraction q) {
+    btSphereShape shape(std::max(0.0f, radius));
+    return Overlap(shape, btTransform(btQuaternion::getIdentity(), B(center)), layerMask, q);
+}
+std::vector<Collider*> Physics::OverlapCapsule(const Vector3& p0, const Vector3& p1, float radius, int layerMask,
+                                               QueryTriggerInteraction q) {
+    float cyl = 0;
+    btTransform pose = CapsulePose(p0, p1, cyl);
+    btCapsuleShape shape(std::max(0.0f, radius), cyl);
+    return Overlap(shape, pose, layerMask, q);
+}
+std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& orientation, int layerMask, QueryTriggerInteraction q) {
+    btBoxShape shape(B(Vector3::Max(halfExtents, Vector3::zero())));
+    return Overlap(shape, btTransform(B(orientation.normalized()), B(center)), layerMask, q);
+}
+bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction q) {
+    return !OverlapSphere(center, radius, layerMask, q).empty();
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    btSphereShape shape(std::max(0.0f, radius));
+    return First(
+        Sweep(shape, btTransform(btQuaternion::getIdentity(), B(origin)), direction, maxDistance, layerMask, q, true),
+        hit);
+}
+std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                               float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    btSphereShape shape(std::max(0.0f, radius));
+    return Sweep(shape, btTransform(btQuaternion::getIdentity(), B(origin)), direction, maxDistance, layerMask, q,
+                 false)
+        .hits;
+}
+bool Physics::CapsuleCast(const Vector3& p0, const Vector3& p1, float radius, const Vector3& direction, RaycastHit& hit,
+                          float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    float cyl = 0;
+    btTransform pose = CapsulePose(p0, p1, cyl);
+    btCapsuleShape shape(std::max(0.0f, radius), cyl);
+    return First(Sweep(shape, pose, direction, maxDistance, layerMask, q, true), hit);
+}
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
+                      const Quaternion& orientation, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    btBoxShape shape(B(Vector3::Max(halfExtents, Vector3::zero())));
+    return First(
+        Sweep(shape, btTransform(B(orientation.normalized()), B(center)), direction, maxDistance, layerMask, q, true),
+        hit);
+}
+
+void Physics::Simulate(float step) {
+    auto& w = WorldPtr();
+    if (!w || w->stepping || !(step > 0)) return;
+    Step(*w, step);
+}
+int Physics::colliderCount() { return WorldPtr() ? static_cast<int>(WorldPtr()->colliders.size()) : 0; }
+int Physics::bodyCount() { return WorldPtr() ? static_cast<int>(WorldPtr()->bodies.size()) : 0; }
+
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+
+bool Bounds::Contains(const Vector3& p) const {
+    Vector3 lo = min(), hi = max();
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+}
+bool Bounds::Intersects(const Bounds& o) const {
+    Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
+    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+}
+
+} // namespace engine

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/physics/PhysicsTestUtil.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+std::vector<std::string> g_events;
+
+class Listener : public Component {
+public:
+    std::string id = "?";
+    Collision last;
+    void OnTriggerEnter(Collider* o) override { g_events.push_back(id + ".TriggerEnter:" + o->name()); }
+    void OnTriggerStay(Collider* o) override { g_events.push_back(id + ".TriggerStay:" + o->name()); }
+    void OnTriggerExit(Collider* o) override { g_events.push_back(id + ".TriggerExit:" + o->name()); }
+    void OnCollisionEnter(const Collision& c) override {
+        last = c;
+        g_events.push_back(id + ".CollisionEnter:" + c.gameObject->name());
+    }
+    void OnCollisionStay(const Collision& c) override {
+        g_events.push_back(id + ".CollisionStay:" + c.gameObject->name());
+    }
+    void OnCollisionExit(const Collision& c) override {
+        g_events.push_back(id + ".CollisionExit:" + c.gameObject->name());
+    }
+};
+
+int Count(const std::string& what) {
+    int n = 0;
+    for (auto& e : g_events) n += e == what;
+    return n;
+}
+
+class ContactEventTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorld();
+        g_events.clear();
+    }
+};
+
+// A kinematic trigger sphere (a projectile) and a sphere on a body without gravity.
+struct Pair {
+    SphereCollider* trigger;
+    SphereCollider* target;
+    Listener* triggerListener;
+    Listener* targetListener;
+};
+Pair MakePair(const Vector3& targetPos) {
+    Pair p;
+    p.trigger = Make<SphereCollider>("shot", Vector3::zero());
+    p.trigger->setIsTrigger(true);
+    p.trigger->gameObject()->AddComponent<Rigidbody>()->setIsKinematic(true);
+    p.triggerListener = p.trigger->gameObject()->AddComponent<Listener>();
+    p.triggerListener->id = "shot";
+    p.target = Make<SphereCollider>("unit", targetPos);
+    p.target->gameObject()->AddComponent<Rigidbody>()->setUseGravity(false);
+    p.targetListener = p.target->gameObject()->AddComponent<Listener>();
+    p.targetListener->id = "unit";
+    return p;
+}
+} // namespace
+
+TEST_F(ContactEventTest, SpheresWhoseBoxesOverlapButDoNotTouchRaiseNothing) {
+    // radius 0.5: the boxes overlap on every axis (0.75 < 1), the centres are 1.3 apart (> 1)
+    auto p = MakePair({0.75f, 0.75f, 0.75f});
+    EXPECT_TRUE(p.trigger->bounds().Intersects(p.target->bounds()));
+    Steps(5);
+    EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(ContactEventTest, TriggerEntersStaysAndExitsOnRealContact) {
+    auto p = MakePair({3, 0, 0});
+    Steps(2);
+    EXPECT_TRUE(g_events.empty());
+    p.trigger->transform()->setPosition({2.2f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"shot.TriggerEnter:unit", "unit.TriggerEnter:shot"}));
+    g_events.clear();
+    Steps(3);
+    EXPECT_EQ(Count("shot.TriggerStay:unit"), 3);
+    EXPECT_EQ(Count("unit.TriggerStay:shot"), 3);
+    p.trigger->transform()->setPosition({-3, 0, 0});
+    g_events.clear();
+    Steps(2);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"shot.TriggerExit:unit", "unit.TriggerExit:shot"}));
+}
+
+TEST_F(ContactEventTest, DisabledColliderLeavesWithExitAndDestroyedOneRaisesNothingMore) {
+    auto p = MakePair({0.5f, 0, 0});
+    Steps(1);
+    ASSERT_EQ(Count("unit.TriggerEnter:shot"), 1);
+    g_events.clear();
+    p.trigger->setEnabled(false);
+    Steps(1);
+    EXPECT_EQ(Count("unit.TriggerExit:shot"), 1);
+    EXPECT_EQ(Count("unit.TriggerStay:shot"), 0);
+    p.trigger->setEnabled(true);
+    Steps(1);
+    EXPECT_EQ(Count("unit.TriggerEnter:shot"), 1);
+    g_events.clear();
+    Object::DestroyImmediate(p.trigger->gameObject());
+    Steps(2);
+    EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(ContactEventTest, IgnoredLayersNeverMeet) {
+    auto p = MakePair({0.5f, 0, 0});
+    p.trigger->gameObject()->setLayer(10);
+    p.target->gameObject()->setLayer(12);
+    Physics::IgnoreLayerCollision(10, 12);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(12, 10));
+    Steps(3);
+    EXPECT_TRUE(g_events.empty());
+    Physics::IgnoreLayerCollision(10, 12, false);
+    Steps(1);
+    EXPECT_EQ(Count("unit.TriggerEnter:shot"), 1);
+}
+
+TEST_F(ContactEventTest, FallingBodyCollidesWithContactsNormalAndRelativeVelocity) {
+    Ground();
+    auto* ball = Make<SphereCollider>("ball", {0, 3, 0});
+    auto* rb = ball->gameObject()->AddComponent<Rigidbody>();
+    auto* l = ball->gameObject()->AddComponent<Listener>();
+    l->id = "ball";
+    Steps(100);
+    EXPECT_EQ(Count("ball.CollisionEnter:ground"), 1);
+    ASSERT_GT(l->last.contactCount(), 0);
+    EXPECT_NEAR(l->last.GetContact(0).normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(l->last.GetContact(0).point.y, 0.0f, 0.1f);
+    EXPECT_EQ(l->last.GetContact(0).thisCollider, ball);
+    EXPECT_GT(l->last.relativeVelocity.y, 5.0f);
+    EXPECT_GT(Count("ball.CollisionStay:ground"), 10);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+    // lifting it off the ground ends the contact
+    rb->setVelocity({0, 0, 0});
+    ball->transform()->setPosition({0, 10, 0});
+    Steps(1);
+    EXPECT_EQ(Count("ball.CollisionExit:ground"), 1);
+}
+
+TEST_F(ContactEventTest, ChildColliderEventsReachTheBodyObjectToo) {
+    Ground();
+    auto* unit = GameObject::Create("unit");
+    unit->transform()->setPosition({0, 2, 0});
+    unit->AddComponent<Rigidbody>();
+    auto* l = unit->AddComponent<Listener>();
+    l->id = "unit";
+    auto* child = unit->AddChild("feet");
+    child->AddComponent<BoxCollider>();
+    Steps(80);
+    EXPECT_EQ(Count("unit.CollisionEnter:ground"), 1);
+    EXPECT_NEAR(unit->transform()->position().y, 0.5f, 0.05f);
+}
