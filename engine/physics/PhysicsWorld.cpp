@@ -124,6 +124,7 @@ struct BodyProxy;
 
 struct ColliderProxy {
     Collider* collider = nullptr;
+    Transform* transform = nullptr; // never changes for a component
     Ref<Collider> ref;
     int32_t id = 0;
     std::unique_ptr<btCollisionShape> shape;
@@ -236,6 +237,7 @@ struct PairState {
     ColliderProxy* pa = nullptr;
     ColliderProxy* pb = nullptr;
     bool trigger = false;
+    bool gone = false;                  // a collider left during delivery; its exit is queued
     std::vector<ContactPoint> contacts; // normals from b towards a
     Vector3 va, vb;
 };
@@ -303,7 +305,7 @@ void DropWorldIfEmpty() {
     }
 }
 
-btTransform ColliderPose(const ColliderProxy& p) { return PoseOf(p.collider->transform()) * p.local; }
+btTransform ColliderPose(const ColliderProxy& p) { return PoseOf(p.transform) * p.local; }
 
 void BuildShape(ColliderProxy& p) {
     const Collider& c = *p.collider;
@@ -518,7 +520,7 @@ void Sync(World& w) {
     bool anyBodyDirty = false;
     for (auto& up : w.colliders) {
         ColliderProxy& p = *up;
-        Transform* t = p.collider->transform();
+        Transform* t = p.transform;
         uint64_t chain = ChainStamp(t);
         if (chain != p.chain) {
             p.chain = chain;
@@ -580,11 +582,17 @@ void Sync(World& w) {
             }
         }
         if (!b.dirty) {
-            btTransform objPose = PoseOf(t);
-            btTransform inv = objPose.inverse();
+            // a collider on the body's own object keeps its place on it; only children can shift
+            bool haveInv = false;
+            btTransform inv;
             for (auto* m : b.members) {
                 if (!m->poseDirty) continue;
                 m->poseDirty = false;
+                if (m->transform == t) continue;
+                if (!haveInv) {
+                    inv = PoseOf(t).inverse();
+                    haveInv = true;
+                }
                 btTransform rel = inv * ColliderPose(*m);
                 if (!(rel.getOrigin() - m->relToBody.getOrigin()).fuzzyZero() ||
                     rel.getRotation().angleShortestPath(m->relToBody.getRotation()) > 1e-4f) {
@@ -689,16 +697,16 @@ void DeliverSide(EventKind kind, bool trigger, Collider* self, Collider* other, 
     }
 }
 
-void Deliver(const PendingEvent& ev) {
+void Deliver(EventKind kind, const PairState& pair) {
     // colliders destroyed since the contact was seen raise nothing
-    Collider* a = ev.pair.a.get();
-    Collider* b = ev.pair.b.get();
+    Collider* a = pair.a.get();
+    Collider* b = pair.b.get();
     if (!a || !b) return;
-    DeliverSide(ev.kind, ev.pair.trigger, a, b, ev.pair, true);
-    a = ev.pair.a.get();
-    b = ev.pair.b.get();
-    if (!a || !b) return;
-    DeliverSide(ev.kind, ev.pair.trigger, b, a, ev.pair, false);
+    DeliverSide(kind, pair.trigger, a, b, pair, true);
+    a = pair.a.get();
+    b = pair.b.get();
+    if (!a || !b || pair.gone) return;
+    DeliverSide(kind, pair.trigger, b, a, pair, false);
 }
 
 std::map<PairKey, PairState> GatherContacts(World& w) {
@@ -778,7 +786,7 @@ void Step(World& w, float dt) {
     for (auto& up : w.colliders) {
         ColliderProxy& p = *up;
         if (!p.body) continue;
-        uint64_t stamp = VersionStamp(p.collider->transform());
+        uint64_t stamp = VersionStamp(p.transform);
         if (stamp == p.stamp) continue;
         p.stamp = stamp;
         if (p.object) {
@@ -789,20 +797,26 @@ void Step(World& w, float dt) {
     w.syncedChanges = Transform::changeCount();
 
     auto now = GatherContacts(w);
-    std::vector<PendingEvent> events;
-    events.swap(w.pendingExits);
-    for (auto& [key, s] : now) events.push_back({w.pairs.count(key) ? EventKind::Stay : EventKind::Enter, s});
+    std::vector<PendingEvent> exits;
+    exits.swap(w.pendingExits);
     for (auto& [key, s] : w.pairs)
         if (!now.count(key)) {
-            PendingEvent ev{EventKind::Exit, s};
-            ev.pair.contacts.clear();
-            events.push_back(std::move(ev));
+            exits.push_back({EventKind::Exit, std::move(s)});
+            exits.back().pair.contacts.clear();
         }
-    w.pairs = std::move(now);
-    for (auto& [key, s] : w.pairs) s.pa = s.pb = nullptr; // proxies may go during delivery
+    std::vector<std::pair<EventKind, const PairState*>> events;
+    events.reserve(now.size());
+    for (auto& [key, s] : now) {
+        s.pa = s.pb = nullptr; // proxies may go during delivery
+        events.emplace_back(w.pairs.count(key) ? EventKind::Stay : EventKind::Enter, &s);
+    }
+    w.pairs = std::move(now); // map nodes move with it: the pointers above stay valid
     w.stepping = true;
-    for (auto& ev : events) Deliver(ev);
+    for (auto& ev : exits) Deliver(ev.kind, ev.pair);
+    for (auto& [kind, pair] : events)
+        if (!pair->gone) Deliver(kind, *pair);
     w.stepping = false;
+    std::erase_if(w.pairs, [](auto& kv) { return kv.second.gone; });
     DropWorldIfEmpty();
 }
 
@@ -815,6 +829,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     World& w = EnsureWorld();
     auto p = std::make_unique<ColliderProxy>();
     p->collider = c;
+    p->transform = c->transform();
     p->ref = Ref<Collider>(c);
     p->id = c->GetInstanceID();
     p->layer = std::clamp(c->gameObject()->layer(), 0, 31);
@@ -833,10 +848,16 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     RemoveStandalone(w, *p);
     // partners still in the world hear that it left
     for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-        if (it->first.a == p->id || it->first.b == p->id) {
+        if ((it->first.a == p->id || it->first.b == p->id) && !it->second.gone) {
             PendingEvent ev{EventKind::Exit, it->second};
             ev.pair.contacts.clear();
             w.pendingExits.push_back(std::move(ev));
+            // events of this step may still point at it: mark now, erase after delivery
+            if (w.stepping) {
+                it->second.gone = true;
+                ++it;
+                continue;
+            }
             it = w.pairs.erase(it);
         } else {
             ++it;
