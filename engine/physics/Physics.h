@@ -3,6 +3,7 @@
 // itself steps in the engine's fixed step; colliders and rigid bodies join it while enabled.
 #include <vector>
 
+#include "engine/anim/Geometry.h" // Ray and Bounds
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -10,25 +11,6 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class Transform;
-
-struct Ray {
-    Vector3 origin;
-    Vector3 direction{0, 0, 1};
-    Ray() = default;
-    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(d.normalized()) {}
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
-// Axis-aligned box in world space.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents; // half the size
-    Vector3 size() const { return extents * 2.0f; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    bool Contains(const Vector3& p) const;
-    bool Intersects(const Bounds& o) const;
-};
 
 // Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };

@@ -3,7 +3,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -14,14 +13,6 @@
 
 namespace Vrel {
 
-namespace detail {
-std::vector<engine::Vector3> LinePoints(const engine::LineRenderer* line, float& startWidth) {
-    startWidth = line->startWidth;
-    std::vector<engine::Vector3> out;
-    for (int i = 0; i < line->positionCount(); ++i) out.push_back(line->GetPosition(i));
-    return out;
-}
-} // namespace detail
 
 using engine::GameObject;
 using engine::ParticleSystem;

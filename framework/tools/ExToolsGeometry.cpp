@@ -2,18 +2,13 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/anim/LineRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "framework/tools/ExTools.h"
 
 namespace Vrel {
-
-namespace detail {
-// A line renderer's points and start width. Defined beside the renderer code: the renderer headers
-// and the physics headers both define Ray and Bounds and cannot meet in one file yet.
-std::vector<engine::Vector3> LinePoints(const engine::LineRenderer* line, float& startWidth);
-} // namespace detail
 
 using engine::Collider;
 using engine::Quaternion;
@@ -178,8 +173,9 @@ bool Differs(const Vector3& a, const Vector3& b) { return Vector3(a - b).sqrMagn
 
 std::vector<Collider*>* ExTools::PathRay(const engine::LineRenderer* line, int layerMask) {
     if (!line) return nullptr;
-    float width = 0;
-    const std::vector<Vector3> points = detail::LinePoints(line, width);
+    const float width = line->startWidth;
+    std::vector<Vector3> points;
+    for (int i = 0; i < line->positionCount(); ++i) points.push_back(line->GetPosition(i));
     const int n = static_cast<int>(points.size());
     if (n < 2) return nullptr;
     colliders.clear();
