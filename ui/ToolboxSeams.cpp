@@ -2,11 +2,11 @@
 
 #include "battle/BattleDataManager.h"
 #include "engine/anim/Material.h"
+#include "framework/tools/ExTools.h"
+#include "framework/tools/MusicManager.h"
 #include "services/SDKManager.h"
 #include "services/VrelChannelManager.h"
 #include "shop/AdsManager.h"
-#include "framework/tools/ExTools.h"
-#include "framework/tools/MusicManager.h"
 #include "ui/EngineHelper.h"
 #include "ui/PlayerSettingManager.h"
 
@@ -22,11 +22,15 @@ void InstallToolboxSeams() {
         // elsewhere the music keeps playing during ads
         if (!VrelChannelManager::IsPlayAdsMute() && !SDKManager::IsPlatformIOS(false)) return;
         engine::Ref<Vrel::MusicManager> ref(&m);
-        AdsManager::OnAdsStartedEvent().Add([ref](const AdsManager::UnitPtr&) {
-            if (auto* mm = ref.get()) mm->OnAdsStarted();
-        }, &m);
-        AdsManager::OnAdsClosedEvent().Add([ref](const AdsManager::UnitPtr&, bool) {
-            if (auto* mm = ref.get()) mm->OnAdsClosed();
-        }, &m);
+        AdsManager::OnAdsStartedEvent().Add(
+            [ref](const AdsManager::UnitPtr&) {
+                if (auto* mm = ref.get()) mm->OnAdsStarted();
+            },
+            &m);
+        AdsManager::OnAdsClosedEvent().Add(
+            [ref](const AdsManager::UnitPtr&, bool) {
+                if (auto* mm = ref.get()) mm->OnAdsClosed();
+            },
+            &m);
     };
 }

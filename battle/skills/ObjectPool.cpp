@@ -26,7 +26,7 @@ void ObjectPool::Awake() {
     };
 }
 
-std::vector<Ref<GameObject>>* ObjectPool::GetObjects(const std::string& name) {
+ObjectPool::WaitingList* ObjectPool::GetObjects(const std::string& name) {
     auto it = pool.find(name);
     return it == pool.end() ? nullptr : &it->second;
 }
@@ -56,12 +56,14 @@ GameObject* ObjectPool::TakeWaiting(const std::string& name) {
     auto it = pool.find(name);
     if (it == pool.end()) return nullptr;
     auto& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<GameObject>& r) { return !r.get(); }),
-               list.end());
-    if (list.empty()) return nullptr;
-    GameObject* go = list.front().get();
-    list.erase(list.begin());
-    return go;
+    // entries destroyed by others meanwhile (a scene change) are dropped on the way
+    while (!list.empty()) {
+        Waiting w = list.front();
+        list.pop_front();
+        waitingIds_.erase(w.id);
+        if (GameObject* go = w.get()) return go;
+    }
+    return nullptr;
 }
 
 GameObject* ObjectPool::GetObj(const std::string& objName) {
@@ -102,8 +104,16 @@ void ObjectPool::RecycleObj(GameObject* obj) {
     if (!obj || obj->IsDestroyed()) return;
     obj->SetActive(false);
     auto& list = pool[obj->name()];
-    if (std::none_of(list.begin(), list.end(), [obj](const Ref<GameObject>& r) { return r.get() == obj; }))
-        list.emplace_back(obj);
+    if (!waitingIds_.insert(obj->GetInstanceID()).second) {
+        for (auto& w : list)
+            if (w.get() == obj) return;
+        // renamed while it waited: it moves to the list of its new name, so it is never handed
+        // out twice
+        for (auto& [name, other] : pool)
+            other.erase(std::remove_if(other.begin(), other.end(), [obj](const Waiting& w) { return w.get() == obj; }),
+                        other.end());
+    }
+    list.push_back({Ref<GameObject>(obj), obj->GetInstanceID()});
 }
 
 void ObjectPool::AddDynamicPrefab(const std::string& name, GameObject* prefab) {
@@ -112,11 +122,7 @@ void ObjectPool::AddDynamicPrefab(const std::string& name, GameObject* prefab) {
     if (auto* holder = dynamicPrefabPool.get()) prefab->transform()->SetParent(holder->transform(), true);
     if (auto it = dynamicPrefabs.find(name); it != dynamicPrefabs.end()) {
         if (auto* old = it->second.get(); old && old != prefab) engine::Object::Destroy(old);
-        if (auto lit = pool.find(name); lit != pool.end()) {
-            for (auto& r : lit->second)
-                if (auto* go = r.get()) engine::Object::Destroy(go);
-            lit->second.clear();
-        }
+        if (auto lit = pool.find(name); lit != pool.end()) DestroyWaiting(lit->second);
     }
     dynamicPrefabs[name] = prefab;
 }
@@ -136,12 +142,16 @@ GameObject* ObjectPool::GetObjByDynamicName(const std::string& objName) {
     return copy;
 }
 
-void ObjectPool::ReleseaObjPools() {
-    for (auto& [name, list] : pool) {
-        for (auto& r : list)
-            if (auto* go = r.get()) engine::Object::Destroy(go);
-        list.clear();
+void ObjectPool::DestroyWaiting(WaitingList& list) {
+    for (auto& w : list) {
+        waitingIds_.erase(w.id);
+        if (auto* go = w.get()) engine::Object::Destroy(go);
     }
+    list.clear();
+}
+
+void ObjectPool::ReleseaObjPools() {
+    for (auto& [name, list] : pool) DestroyWaiting(list);
     pool.clear();
 }
 
@@ -188,8 +198,7 @@ void ObjectPool::ReleaseMonsterPrefab(const std::string& id) {
         dynamicPrefabs.erase(it);
     }
     if (auto it = pool.find(name); it != pool.end()) {
-        for (auto& r : it->second)
-            if (auto* go = r.get()) engine::Object::Destroy(go);
+        DestroyWaiting(it->second);
         pool.erase(it);
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Turns a template name into a live scene object and takes it back afterwards: copies wait,
 // inactive, in a list per name until the next request for that name.
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,7 +38,14 @@ public:
 
     static inline engine::Ref<ObjectPool> instance;
     engine::Ref<engine::GameObject> dynamicPrefabPool;
-    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> pool;
+    // A waiting copy and its instance id (kept so that a destroyed entry can still be forgotten).
+    struct Waiting {
+        engine::Ref<engine::GameObject> obj;
+        int32_t id = 0;
+        engine::GameObject* get() const { return obj.get(); }
+    };
+    using WaitingList = std::deque<Waiting>;
+    std::map<std::string, WaitingList> pool;
     std::map<std::string, engine::Ref<engine::GameObject>> prefabs;
     std::map<std::string, engine::Ref<engine::GameObject>> dynamicPrefabs;
     std::vector<std::string> curPoolMonsterIds;
@@ -44,7 +53,7 @@ public:
     static ObjectPool* GetInstance() { return instance.get(); }
 
     // Null when the name has no list.
-    std::vector<engine::Ref<engine::GameObject>>* GetObjects(const std::string& name);
+    WaitingList* GetObjects(const std::string& name);
     // The path of the first row with that name; empty when none.
     static std::string GetPathByName(const std::string& name);
     engine::GameObject* GetPrefab(const std::string& objName);
@@ -68,5 +77,8 @@ private:
     engine::GameObject* TakeWaiting(const std::string& name);
     // A copy of a monster resource's "model" child, merged into one skinned mesh; null without one.
     engine::GameObject* BuildMonsterModel(engine::GameObject* resource);
+    void DestroyWaiting(WaitingList& list);
+    // Ids of every waiting copy, so a return checks "already filed" without walking its list.
+    std::unordered_set<int32_t> waitingIds_;
     bool live_ = false;
 };

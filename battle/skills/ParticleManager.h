@@ -24,7 +24,7 @@ public:
     std::string info;
     int layer = 0;
     DataStruct::ParticlePosType effectPos = DataStruct::ParticlePosType::None;
-    float size = 0;              // the column is in thousandths
+    float size = 0;               // the column is in thousandths
     bool followModelSize = false; // the column is 1 for true
     void Fields(engine::FieldVisitor& v) {
         v("paritcleName", paritcleName);

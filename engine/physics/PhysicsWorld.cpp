@@ -1426,5 +1426,4 @@ int Physics::bodyCount() { return WorldPtr() ? static_cast<int>(WorldPtr()->bodi
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
-
 } // namespace engine

@@ -81,13 +81,20 @@ std::string ExTools::GetNoHtmlString(const std::string& text) {
     static const std::vector<std::pair<regex, std::string>> steps = [] {
         const auto f = std::regex::ECMAScript | std::regex::icase;
         return std::vector<std::pair<regex, std::string>>{
-            {regex("<(.[^>]*)>", f), ""},     {regex("([\\r\\n])[\\s]+", f), ""},
-            {regex("-->", f), ""},            {regex("<!--.*", f), ""},
-            {regex("&(quot|#34);", f), "\""}, {regex("&(amp|#38);", f), "&"},
-            {regex("&(lt|#60);", f), "<"},    {regex("&(gt|#62);", f), ">"},
-            {regex("&(nbsp|#160);", f), " "}, {regex("&(iexcl|#161);", f), "\xC2\xA1"},
-            {regex("&(cent|#162);", f), "\xC2\xA2"}, {regex("&(pound|#163);", f), "\xC2\xA3"},
-            {regex("&(copy|#169);", f), "\xC2\xA9"}, {regex("&#(\\d+);", f), ""},
+            {regex("<(.[^>]*)>", f), ""},
+            {regex("([\\r\\n])[\\s]+", f), ""},
+            {regex("-->", f), ""},
+            {regex("<!--.*", f), ""},
+            {regex("&(quot|#34);", f), "\""},
+            {regex("&(amp|#38);", f), "&"},
+            {regex("&(lt|#60);", f), "<"},
+            {regex("&(gt|#62);", f), ">"},
+            {regex("&(nbsp|#160);", f), " "},
+            {regex("&(iexcl|#161);", f), "\xC2\xA1"},
+            {regex("&(cent|#162);", f), "\xC2\xA2"},
+            {regex("&(pound|#163);", f), "\xC2\xA3"},
+            {regex("&(copy|#169);", f), "\xC2\xA9"},
+            {regex("&#(\\d+);", f), ""},
         };
     }();
     std::string s = text;
@@ -193,8 +200,8 @@ void ExTools::LayoutVGroupRefresh(GameObject* go) {
 
 std::shared_ptr<engine::Tween> ExTools::GetTimer(engine::Object* target, float duration) {
     auto value = std::make_shared<float>(0.0f);
-    auto t = engine::Tweens::To<float>([value] { return *value; }, [value](const float& v) { *value = v; }, 1.0f,
-                                       duration);
+    auto t =
+        engine::Tweens::To<float>([value] { return *value; }, [value](const float& v) { *value = v; }, 1.0f, duration);
     t->SetTarget(target);
     return t;
 }

@@ -136,8 +136,9 @@ public:
 
     // ==== ray casts ====
     // Fans with a precision below 1 cast as with 1 (two rays at the edges).
-    static std::vector<engine::Collider*> SectorRayCast(const engine::Vector3& point, const engine::Quaternion& rotation,
-                                                        float castRange, int precision, float length, int layerMask,
+    static std::vector<engine::Collider*> SectorRayCast(const engine::Vector3& point,
+                                                        const engine::Quaternion& rotation, float castRange,
+                                                        int precision, float length, int layerMask,
                                                         bool flipRayDir = false);
     static std::vector<engine::RaycastHit> GetResultsBySectorRayCast(const engine::Vector3& point,
                                                                      const engine::Quaternion& rotation,
@@ -163,7 +164,8 @@ public:
 
     // ==== animation clips ====
     static float GetAnimLength(const engine::Animator* animator, const std::string& clipName);
-    static const engine::AnimationClip* GetAnimClipByName(const engine::Animator* animator, const std::string& clipName);
+    static const engine::AnimationClip* GetAnimClipByName(const engine::Animator* animator,
+                                                          const std::string& clipName);
     static bool AddEventToAnimtionClip(engine::Animator* animator, const std::string& clipName,
                                        const std::string& functionName, float time);
     static const std::vector<engine::AnimationEvent>* GetEventByClipName(const engine::Animator* animator,
@@ -186,8 +188,7 @@ public:
     // Starts loading the scene in single mode with its activation held back: the load stops at
     // progress 0.9 until the caller sets allowSceneActivation. Null for an unknown scene (logged).
     // `noInterim` changes nothing. Every running tween is killed first, without completing.
-    static std::shared_ptr<engine::AsyncOperation> LoadSceneAsync(const std::string& sceneName,
-                                                                  bool noInterim = false);
+    static std::shared_ptr<engine::AsyncOperation> LoadSceneAsync(const std::string& sceneName, bool noInterim = false);
 
     // A dictionary that also keeps its keys in the order they were added. Owners look up through
     // `dic` and walk `keys`; they change the key set only through Add, Remove and Clear.

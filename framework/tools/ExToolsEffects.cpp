@@ -13,7 +13,6 @@
 
 namespace Vrel {
 
-
 using engine::GameObject;
 using engine::ParticleSystem;
 

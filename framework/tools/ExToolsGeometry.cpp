@@ -79,9 +79,8 @@ int ExTools::get2Pow(int n) {
 namespace {
 
 // Calls take(hit) for every hit of every ray of the fan, rays in order from -castRange to +castRange.
-template <class Take>
-void Fan(const Vector3& point, const Quaternion& rotation, float castRange, int precision, float length, int mask,
-         bool flip, Take&& take) {
+template <class Take> void Fan(const Vector3& point, const Quaternion& rotation, float castRange, int precision,
+                               float length, int mask, bool flip, Take&& take) {
     // the angle step divides by the precision: below 1 it acts as 1
     const int steps = precision < 1 ? 1 : precision;
     for (int i = 0; i <= steps; ++i) {
@@ -105,8 +104,8 @@ std::vector<Collider*> ExTools::SectorRayCast(const Vector3& point, const Quater
 }
 
 std::vector<RaycastHit> ExTools::GetResultsBySectorRayCast(const Vector3& point, const Quaternion& rotation,
-                                                           float castRange, int precision, float length,
-                                                           int layerMask, bool flipRayDir) {
+                                                           float castRange, int precision, float length, int layerMask,
+                                                           bool flipRayDir) {
     std::vector<RaycastHit> out;
     std::unordered_set<Collider*> taken;
     Fan(point, rotation, castRange, precision, length, layerMask, flipRayDir, [&](const RaycastHit& h) {
@@ -115,13 +114,17 @@ std::vector<RaycastHit> ExTools::GetResultsBySectorRayCast(const Vector3& point,
     return out;
 }
 
-bool ExTools::GetHitInfo(const Collider* mainCollider, const Vector3& origin, const Vector3& direction,
-                         float distance, int layerMask, RaycastHit& hit, const Collider* containCollider) {
+bool ExTools::GetHitInfo(const Collider* mainCollider, const Vector3& origin, const Vector3& direction, float distance,
+                         int layerMask, RaycastHit& hit, const Collider* containCollider) {
     const Vector3 e = mainCollider ? mainCollider->bounds().extents : Vector3();
     const Vector3 side = Quaternion::Euler(0, 90, 0) * direction;
     const Vector3 up = Quaternion::Euler(90, 0, 0) * direction;
-    const Vector3 starts[7] = {origin,          origin + direction * e.z, origin - direction * e.z,
-                               origin + side * e.x, origin - side * e.x, origin + up * e.y,
+    const Vector3 starts[7] = {origin,
+                               origin + direction * e.z,
+                               origin - direction * e.z,
+                               origin + side * e.x,
+                               origin - side * e.x,
+                               origin + up * e.y,
                                origin - up * e.y};
     for (const auto& s : starts) {
         RaycastHit h;

@@ -56,9 +56,8 @@ void ExTools::Combine(Transform* root, std::shared_ptr<engine::Material> materia
         for (const auto& boneRef : r->bones) {
             auto* bone = boneRef.get();
             if (!bone) continue;
-            auto it = std::find_if(transforms.begin(), transforms.end(), [&](Transform* t) {
-                return t->gameObject()->name() == bone->gameObject()->name();
-            });
+            auto it = std::find_if(transforms.begin(), transforms.end(),
+                                   [&](Transform* t) { return t->gameObject()->name() == bone->gameObject()->name(); });
             if (it == transforms.end()) {
                 engine::Log::Error("ExTools::Combine: bone " + bone->gameObject()->name() + " of " + go->name() +
                                    " is not under " + rootGo->name() + "; nothing merged");
@@ -172,7 +171,8 @@ void ExTools::CombineMeshByLayer(GameObject* go, int layerMask) {
             // taken again and again: it stays unmerged.
             if (mesh->vertexCount() > kMaxMergedVertices) {
                 engine::Log::Warning("ExTools::CombineMeshByLayer: " + f->gameObject()->name() + " has " +
-                                     std::to_string(mesh->vertexCount()) + " vertices, more than one merged mesh "
+                                     std::to_string(mesh->vertexCount()) +
+                                     " vertices, more than one merged mesh "
                                      "holds; left unmerged");
                 continue;
             }

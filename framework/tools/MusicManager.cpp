@@ -175,8 +175,8 @@ void MusicManager::PlaySoundByTime(const std::string& soundPath, float duration)
     if (!chosen) return;
     engine::Ref<AudioSource> source(chosen);
     auto value = std::make_shared<float>(0.0f);
-    auto t = engine::Tweens::To<float>([value] { return *value; }, [value](const float& v) { *value = v; }, 1.0f,
-                                       duration);
+    auto t =
+        engine::Tweens::To<float>([value] { return *value; }, [value](const float& v) { *value = v; }, 1.0f, duration);
     t->SetTarget(this);
     t->OnStart([source, clip] {
         if (auto* s = source.get()) {

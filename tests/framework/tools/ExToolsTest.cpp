@@ -29,8 +29,11 @@ TEST(ExToolsTest, ColoursSortValuesAndSmallHelpers) {
     const struct {
         const char* text;
         engine::Color c;
-    } colours[] = {{"FF0000", {1, 0, 0, 1}}, {"00ff0080", {0, 1, 0, 128 / 255.0f}},
-                   {"fff", {1, 1, 1, 1}},    {"nothex", {0, 0, 0, 0}}, {"12345", {0, 0, 0, 0}}};
+    } colours[] = {{"FF0000", {1, 0, 0, 1}},
+                   {"00ff0080", {0, 1, 0, 128 / 255.0f}},
+                   {"fff", {1, 1, 1, 1}},
+                   {"nothex", {0, 0, 0, 0}},
+                   {"12345", {0, 0, 0, 0}}};
     for (auto& c : colours) EXPECT_EQ(ExTools::GetColor(c.text), c.c) << c.text;
     EXPECT_EQ(ExTools::GetHtmlColor({1, 0, 0, 1}), "FF0000");
     EXPECT_EQ(ExTools::GetSortValue(7), 1);
