@@ -6,6 +6,7 @@
 #include "framework/text/LauguageMgr.h"
 #include "framework/text/TisI18n.h"
 #include "framework/tools/FixedMainLoop.h"
+#include "framework/tools/MusicManager.h"
 
 namespace Vrel {
 
@@ -16,6 +17,7 @@ void RegisterFrameworkComponentTypes() {
     engine::ComponentRegistry::Ensure<TisI18n>();
     engine::ComponentRegistry::Ensure<LauguageMgr>();
     engine::ComponentRegistry::Ensure<FixedMainLoop>();
+    engine::ComponentRegistry::Ensure<MusicManager>();
 }
 
 } // namespace Vrel

@@ -14,6 +14,7 @@
 #include "shop/DynamicPurchaseManager.h"
 #include "shop/IOSPurchaseUtils.h"
 #include "shop/PurchaseManager.h"
+#include "ui/ToolboxSeams.h"
 #include "ui/VrelUtilsInitCallbacker.h"
 
 void RegisterGameServices() {
@@ -21,6 +22,7 @@ void RegisterGameServices() {
     using Vrel::VrelUtils;
 
     VrelUtilsInitCallbacker::Register();
+    InstallToolboxSeams();
 
     // Start-up
     VrelUtils::SetServiceCall(VrelServiceSlot::VrelGameServiceInit, [] { VrelGameService::Init(); });

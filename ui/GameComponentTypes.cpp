@@ -1,5 +1,8 @@
 #include "ui/GameComponentTypes.h"
 
+#include "battle/BattleDataManager.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/skills/ParticleManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "ui/InterimScene.h"
@@ -10,4 +13,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<InterimScene>();
     engine::ComponentRegistry::Ensure<PlayerSettingManager>();
     engine::ComponentRegistry::Ensure<EquipManager>();
+    engine::ComponentRegistry::Ensure<BattleDataManager>();
+    engine::ComponentRegistry::Ensure<ObjectPool>();
+    engine::ComponentRegistry::Ensure<ParticleManager>();
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include <algorithm>
+#include <cstddef>
 #include <functional>
-#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -9,8 +9,10 @@
 
 namespace engine {
 
-// The enabled components of one kind, stepped once per frame by one engine hook. The hook is
-// added on first use and again after Engine::Reset (which drops every hook).
+// The enabled components of one kind, stepped once per frame by one engine hook in the order they
+// joined. The hook is added on first use and again after Engine::Reset (which drops every hook).
+// Joining and leaving cost the same however many members there are: a member that leaves leaves a
+// gap, closed after the next step.
 template <class T> class FrameList {
 public:
     FrameList(FramePhase phase, int order, std::function<void(T&)> step)
@@ -18,11 +20,20 @@ public:
 
     void Add(T* item) {
         EnsureHook();
-        if (std::none_of(items_.begin(), items_.end(), [&](const Ref<T>& r) { return r.get() == item; }))
-            items_.push_back(Ref<T>(item));
+        auto it = slots_.find(item);
+        if (it != slots_.end()) {
+            if (items_[it->second].get() == item) return;
+            items_[it->second] = Ref<T>(); // a gone member whose address came back
+        }
+        slots_[item] = items_.size();
+        items_.push_back(Ref<T>(item));
     }
     void Remove(T* item) {
-        std::erase_if(items_, [&](const Ref<T>& r) { return !r.get() || r.get() == item; });
+        auto it = slots_.find(item);
+        if (it == slots_.end()) return;
+        items_[it->second] = Ref<T>();
+        slots_.erase(it);
+        ++gaps_;
     }
     // A copy, so that steps may add or remove members.
     std::vector<T*> Live() const {
@@ -35,24 +46,42 @@ public:
     void StepAll() {
         for (T* t : Live())
             if (t->isActiveAndEnabled()) step_(*t);
-        std::erase_if(items_, [](const Ref<T>& r) { return !r.get(); });
+        Compact();
     }
 
 private:
     void EnsureHook() {
-        if (!alive_.expired()) return;
-        auto token = std::make_shared<int>(0);
-        alive_ = token;
+        if (hook_.registered()) return;
         items_.clear(); // members of a reset engine are gone
-        Engine::AddHook(
-            phase_, [this, token] { StepAll(); }, order_);
+        slots_.clear();
+        gaps_ = 0;
+        hook_.Ensure(
+            phase_, [this] { StepAll(); }, order_);
+    }
+    // Closes the gaps left by members that left or were destroyed, keeping the order.
+    void Compact() {
+        bool gaps = gaps_ > 0;
+        for (size_t i = 0; !gaps && i < items_.size(); ++i) gaps = !items_[i].get();
+        if (!gaps) return;
+        std::vector<Ref<T>> kept;
+        kept.reserve(items_.size());
+        slots_.clear();
+        for (auto& r : items_)
+            if (T* t = r.get()) {
+                slots_[t] = kept.size();
+                kept.push_back(std::move(r));
+            }
+        items_.swap(kept);
+        gaps_ = 0;
     }
 
     FramePhase phase_;
     int order_;
     std::function<void(T&)> step_;
     std::vector<Ref<T>> items_;
-    std::weak_ptr<int> alive_;
+    std::unordered_map<const T*, size_t> slots_;
+    size_t gaps_ = 0;
+    FrameHook hook_;
 };
 
 } // namespace engine

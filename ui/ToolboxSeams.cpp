@@ -1,0 +1,36 @@
+#include "ui/ToolboxSeams.h"
+
+#include "battle/BattleDataManager.h"
+#include "engine/anim/Material.h"
+#include "framework/tools/ExTools.h"
+#include "framework/tools/MusicManager.h"
+#include "services/SDKManager.h"
+#include "services/VrelChannelManager.h"
+#include "shop/AdsManager.h"
+#include "ui/EngineHelper.h"
+#include "ui/PlayerSettingManager.h"
+
+void InstallToolboxSeams() {
+    Vrel::ExTools::textBinder = [](engine::Text* text, std::function<void()> action) {
+        PlayerSettingManager::ToText(text, std::move(action));
+    };
+    Vrel::ExTools::greyMaterial = [](bool wholeObject) {
+        return wholeObject ? EngineHelper::GetImageGreyShader1() : EngineHelper::GetImageGreyShader();
+    };
+    Vrel::MusicManager::battleSoundGate = &BattleDataManager::BattleSoundsAllowed;
+    Vrel::MusicManager::adsMuteSubscriber = [](Vrel::MusicManager& m) {
+        // elsewhere the music keeps playing during ads
+        if (!VrelChannelManager::IsPlayAdsMute() && !SDKManager::IsPlatformIOS(false)) return;
+        engine::Ref<Vrel::MusicManager> ref(&m);
+        AdsManager::OnAdsStartedEvent().Add(
+            [ref](const AdsManager::UnitPtr&) {
+                if (auto* mm = ref.get()) mm->OnAdsStarted();
+            },
+            &m);
+        AdsManager::OnAdsClosedEvent().Add(
+            [ref](const AdsManager::UnitPtr&, bool) {
+                if (auto* mm = ref.get()) mm->OnAdsClosed();
+            },
+            &m);
+    };
+}
