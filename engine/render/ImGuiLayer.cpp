@@ -1,10 +1,10 @@
 #include "engine/render/ImGuiLayer.h"
 
 #include <SDL.h>
-#include <imgui.h>
-#include <imgui_stdlib.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include "engine/core/DevGui.h"
 #include "engine/core/Log.h"

@@ -13,7 +13,7 @@ Color PlaceholderColor(std::string_view name) {
     h *= 0x2c1b3c6du;
     h ^= h >> 12;
     const float hue = static_cast<float>(h % 360u);
-    const float sat = 0.45f + static_cast<float>((h >> 9) % 40u) / 100.0f;   // 0.45 .. 0.84
+    const float sat = 0.45f + static_cast<float>((h >> 9) % 40u) / 100.0f;  // 0.45 .. 0.84
     const float val = 0.55f + static_cast<float>((h >> 17) % 40u) / 100.0f; // 0.55 .. 0.94
     const float c = val * sat;
     const float x = c * (1 - std::fabs(std::fmod(hue / 60.0f, 2.0f) - 1));

@@ -243,8 +243,13 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x_, y_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         // texture rows run from v = 0 at the glyph's top row
-        it->second = {static_cast<float>(x_) / kSize, static_cast<float>(y_ + h) / kSize,
-                      static_cast<float>(x_ + w) / kSize, static_cast<float>(y_) / kSize, w, h, true};
+        it->second = {static_cast<float>(x_) / kSize,
+                      static_cast<float>(y_ + h) / kSize,
+                      static_cast<float>(x_ + w) / kSize,
+                      static_cast<float>(y_) / kSize,
+                      w,
+                      h,
+                      true};
         x_ += w + 1;
         row_ = std::max(row_, h);
         return it->second;
@@ -595,8 +600,8 @@ struct SceneRenderer::Impl {
         r->GetPropertyBlock(block);
         if (block.HasProperty("_Color")) c = block.GetColor("_Color");
         if (auto it = m->textures().find("_MainTex"); it != m->textures().end()) {
-            const std::string& path = it->second.path.empty() && it->second.texture ? it->second.texture->name
-                                                                                     : it->second.path;
+            const std::string& path =
+                it->second.path.empty() && it->second.texture ? it->second.texture->name : it->second.path;
             if (const GpuTexture* g = textures.Find(it->second.path))
                 tex = g->id;
             else if (!path.empty())
@@ -728,8 +733,7 @@ struct SceneRenderer::Impl {
 
     // ---- unlit world geometry ----
 
-    void Ribbon(const std::vector<Vector3>& pts, float w0, float w1, const Color& c0, const Color& c1,
-                const View& v) {
+    void Ribbon(const std::vector<Vector3>& pts, float w0, float w1, const Color& c0, const Color& c1, const View& v) {
         if (pts.size() < 2) return;
         list.state = {};
         list.state.tex = atlas.texture();
@@ -787,10 +791,12 @@ struct SceneRenderer::Impl {
             const Color tint = RendererTint(r);
             const bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
             for (const Particle& p : ps->particles()) {
-                const glm::vec3 c = local ? glm::vec3(world * glm::vec4(glm::vec3(p.position), 1)) : glm::vec3(p.position);
+                const glm::vec3 c =
+                    local ? glm::vec3(world * glm::vec4(glm::vec3(p.position), 1)) : glm::vec3(p.position);
                 const float s = p.startSize * 0.5f;
                 const glm::vec3 rx = v.right * s, uy = v.up * s;
-                const float life = p.startLifetime > 0 ? std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f) : 1;
+                const float life =
+                    p.startLifetime > 0 ? std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f) : 1;
                 Color col = Mul(p.startColor, tint);
                 col.a *= std::min(1.0f, life * 3.0f); // fade out over the last third
                 list.Quad({Vector3(c - rx - uy), Vector3(c - rx + uy), Vector3(c + rx + uy), Vector3(c + rx - uy)}, uvs,
@@ -806,7 +812,8 @@ struct SceneRenderer::Impl {
             std::array<Vector2, 4> uvs;
             if (const GpuTexture* g = textures.Find(sprite->path)) {
                 list.state.tex = g->id;
-                uvs = UvRect(sr->flipX ? 1.f : 0.f, sr->flipY ? 0.f : 1.f, sr->flipX ? 0.f : 1.f, sr->flipY ? 1.f : 0.f);
+                uvs =
+                    UvRect(sr->flipX ? 1.f : 0.f, sr->flipY ? 0.f : 1.f, sr->flipX ? 0.f : 1.f, sr->flipY ? 1.f : 0.f);
             } else {
                 list.state.tex = atlas.texture();
                 const Vector2 uv = atlas.whiteUv();
@@ -949,7 +956,8 @@ struct SceneRenderer::Impl {
             return Vector2(origin.x + dx * t, origin.y + dy * t);
         };
         std::vector<float> angles{start, start + sweep};
-        const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+        const Vector2 corners[4] = {
+            {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
         const float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
         for (const Vector2& k : corners) {
             const Vector2 d = k - origin;
@@ -1023,13 +1031,13 @@ struct SceneRenderer::Impl {
                 const Vector2 corner[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
                 const float first[4] = {pi / 2, 0, -pi / 2, pi}; // clockwise starts here
                 const float start = img->fillClockwise() ? first[o & 3] : first[o & 3] - pi / 2;
-                RadialFill(m, r, corner[o & 3], img->fillClockwise() ? start : start + pi / 2,
-                           cw * f * pi / 2, pic, c);
+                RadialFill(m, r, corner[o & 3], img->fillClockwise() ? start : start + pi / 2, cw * f * pi / 2, pic, c);
                 break;
             }
             case Image::FillMethod::Radial180: {
                 // origin: 0 bottom, 1 left, 2 top, 3 right (the middle of that edge)
-                const Vector2 mid[4] = {{(x0 + x1) / 2, y0}, {x0, (y0 + y1) / 2}, {(x0 + x1) / 2, y1}, {x1, (y0 + y1) / 2}};
+                const Vector2 mid[4] = {
+                    {(x0 + x1) / 2, y0}, {x0, (y0 + y1) / 2}, {(x0 + x1) / 2, y1}, {x1, (y0 + y1) / 2}};
                 const float cwStart[4] = {pi, pi / 2, 0, -pi / 2};
                 const float start = img->fillClockwise() ? cwStart[o & 3] : cwStart[o & 3] - pi;
                 RadialFill(m, r, mid[o & 3], start, cw * f * pi, pic, c);
@@ -1056,7 +1064,8 @@ struct SceneRenderer::Impl {
         const glm::mat4& m = rt->localToWorldMatrix();
         DrawState keep = list.state;
         if (auto& mat = g->material(); mat && mat->shader() == "UI/Grey") {
-            list.state.grey = std::clamp(mat->HasProperty("_GreyAmount") ? mat->GetFloat("_GreyAmount") : 1.0f, 0.0f, 1.0f);
+            list.state.grey =
+                std::clamp(mat->HasProperty("_GreyAmount") ? mat->GetFloat("_GreyAmount") : 1.0f, 0.0f, 1.0f);
             list.state.bright = mat->HasProperty("_Brightness") ? mat->GetFloat("_Brightness") : 1.0f;
         }
         if (auto* img = dynamic_cast<Image*>(g)) {
@@ -1096,7 +1105,8 @@ struct SceneRenderer::Impl {
     void EmitNode(GameObject* go, bool screen, bool root) {
         if (!go->activeInHierarchy()) return;
         if (!root)
-            if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting()) return; // drawn on its own
+            if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting())
+                return; // drawn on its own
         auto* rt = dynamic_cast<RectTransform*>(go->transform());
         const float pixelScale = screen ? std::max(0.25f, std::fabs(go->transform()->lossyScale().x)) : 2.0f;
         Mask* mask = nullptr;
@@ -1162,8 +1172,8 @@ struct SceneRenderer::Impl {
         if (list.cmds.empty()) return;
         glClear(GL_STENCIL_BUFFER_BIT);
         glDisable(GL_DEPTH_TEST);
-        const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f,
-                                           1000.0f);
+        const glm::mat4 ortho =
+            glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
         const int before = stats.drawCalls;
         Submit(ortho, true);
         stats.uiDrawCalls = stats.drawCalls - before;

@@ -87,22 +87,29 @@ TEST_F(SceneRendererTest, ShapesTransparencyChineseTextAndMasksLandWhereTheyShou
     Shape("glass", Mesh::Quad(), Colored("glass", {0, 0, 1, 0.5f}), {1.5f, 2, -1.5f}, 1.0f);
 
     UiNode canvas = UiNode::Canvas("Canvas", {kW, kH}, 0.5f);
-    UiNode panel = canvas.Child("Panel").Corner(TextAnchor::LowerCenter, {320, 300}, {0, 10}).Image("", {0.8f, 0.8f, 0.8f, 1});
+    UiNode panel =
+        canvas.Child("Panel").Corner(TextAnchor::LowerCenter, {320, 300}, {0, 10}).Image("", {0.8f, 0.8f, 0.8f, 1});
     panel.Child("Title").Top(70).Text("中文标题", 40, TextAnchor::MiddleCenter, Color::black());
     // a scroll list: a 120 tall viewport over 200 of rows, the rest hangs below it, clipped
     UiNode content = panel.Child("List").Corner(TextAnchor::LowerLeft, {150, 120}, {10, 80}).Scroll();
     content.Size(0, 200);
     for (int i = 0; i < 4; ++i)
-        content.Child("Row" + std::to_string(i)).Top(50, i * 50.0f).Image("", i % 2 ? Color(1, 0, 1, 1) : Color(1, 1, 0, 1));
+        content.Child("Row" + std::to_string(i))
+            .Top(50, i * 50.0f)
+            .Image("", i % 2 ? Color(1, 0, 1, 1) : Color(1, 1, 0, 1));
     // a stencil mask: a 60 square showing the middle of a 120 square
-    UiNode masked = panel.Child("Masked").Corner(TextAnchor::LowerRight, {60, 60}, {-40, 110}).Image("", {0.2f, 0.2f, 0.2f, 1});
+    UiNode masked =
+        panel.Child("Masked").Corner(TextAnchor::LowerRight, {60, 60}, {-40, 110}).Image("", {0.2f, 0.2f, 0.2f, 1});
     masked.Ensure<Mask>();
     masked.Child("Big").Corner(TextAnchor::MiddleCenter, {120, 120}).Image("", {0, 0.6f, 1, 1});
 
     const Pixels p = Shoot();
     ASSERT_EQ(p.width, kW);
     // shapes where the camera puts them, lit (shared corners make the faces shade softly)
-    auto Shows = [&](Vector3 world) { const Vector3 sp = cam->WorldToScreenPoint(world); return At(p, {sp.x, sp.y}); };
+    auto Shows = [&](Vector3 world) {
+        const Vector3 sp = cam->WorldToScreenPoint(world);
+        return At(p, {sp.x, sp.y});
+    };
     const Color red = Shows({-1.5f, 2, -0.75f});
     EXPECT_GT(red.r, 0.6f);
     EXPECT_LT(red.g + red.b, 0.1f);
@@ -125,7 +132,7 @@ TEST_F(SceneRendererTest, ShapesTransparencyChineseTextAndMasksLandWhereTheyShou
                 ++dark;
                 (x < 180 ? darkLeft : darkRight)++;
             }
-    EXPECT_GT(dark, 400);        // four Chinese characters at 40 pixels
+    EXPECT_GT(dark, 400);          // four Chinese characters at 40 pixels
     EXPECT_LT(dark, 70 * 320 / 2); // glyphs, not a filled box
     EXPECT_GT(darkLeft, dark / 4);
     EXPECT_GT(darkRight, dark / 4);
