@@ -343,6 +343,8 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<std::pair<int, int>> subMeshes; // first index, count
     size_t vertexCount = 0, indexCount = 0;
+    glm::vec3 checksum{0}; // sum of the positions: edits in place show up here
+    unsigned checkedFrame = ~0u;
 };
 
 struct MeshItem {
@@ -376,6 +378,7 @@ struct SceneRenderer::Impl {
     std::shared_ptr<TtfFontMetrics> glyphs;
     DrawList list;
     int width = 0, height = 0;
+    unsigned frame = 0;
 
     ~Impl() {
         for (auto& [k, m] : meshes) Free(m);
@@ -431,12 +434,20 @@ struct SceneRenderer::Impl {
         for (auto& s : mesh->subMeshes) indices += s.size();
         if (indices == 0) return nullptr;
         GpuMesh& g = meshes[mesh.get()];
-        if (g.vao && !g.owner.expired() && g.owner.lock() == mesh && g.vertexCount == mesh->vertices.size() &&
-            g.indexCount == indices)
+        const bool same = g.vao && !g.owner.expired() && g.owner.lock() == mesh &&
+                          g.vertexCount == mesh->vertices.size() && g.indexCount == indices;
+        if (same && g.checkedFrame == frame) return &g;
+        glm::vec3 sum(0);
+        for (const Vector3& p : mesh->vertices) sum += glm::vec3(p);
+        if (same && sum == g.checksum) {
+            g.checkedFrame = frame;
             return &g;
+        }
         if (g.vao) Free(g);
         g = {};
         g.owner = mesh;
+        g.checksum = sum;
+        g.checkedFrame = frame;
         g.vertexCount = mesh->vertices.size();
         g.indexCount = indices;
         const Mesh* src = mesh.get();
@@ -520,6 +531,7 @@ struct SceneRenderer::Impl {
         width = w;
         height = h;
         stats = {};
+        ++frame;
         atlas.BeginFrame();
         DropDeadMeshes();
         glViewport(0, 0, w, h);

@@ -209,3 +209,18 @@ TEST_F(SceneRendererTest, GreyMaterialTakesTheColourOut) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(SceneRendererTest, AMeshEditedInPlaceIsDrawnAsItIsNow) {
+    Camera* cam = MakeCamera();
+    auto mesh = Mesh::Quad();
+    Shape("sheet", mesh, Colored("white", {1, 1, 1, 1}), {0, 0, 0}, 2.0f);
+    const Vector3 left = cam->WorldToScreenPoint({-2, 0, 0}), middle = cam->WorldToScreenPoint({0, 0, 0});
+    Pixels p = Shoot();
+    EXPECT_GT(At(p, {middle.x, middle.y}).r, 0.5f);
+    EXPECT_LT(At(p, {left.x, left.y}).r, 0.1f);
+    for (Vector3& v : mesh->vertices) v.x -= 1.0f; // same counts, new place
+    p = Shoot();
+    EXPECT_GT(At(p, {left.x + 2, left.y}).r, 0.5f);
+}
+} // namespace
