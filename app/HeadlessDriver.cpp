@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/anim/Mesh.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -44,6 +45,13 @@ private:
     float angle_ = 0;
 };
 
+// A box the window draws for a unit that has no model yet; its colour comes from its name.
+void ShowAsBox(engine::GameObject* go, float size) {
+    go->transform()->setLocalScale({size, size, size});
+    go->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
+    go->AddComponent<engine::MeshRenderer>();
+}
+
 } // namespace
 
 // The services above the framework take their places in its start-up order, then the framework
@@ -65,8 +73,10 @@ void BuildGame(const RunOptions& options) {
         StartFramework();
         auto* hero = engine::GameObject::Create("Hero");
         hero->setTag("Player");
+        ShowAsBox(hero, 1.0f);
         for (int i = 0; i < 4; ++i) {
             auto* m = engine::GameObject::Create("Monster" + std::to_string(i));
+            ShowAsBox(m, 0.7f);
             auto* o = m->AddComponent<Orbiter>();
             o->radius = 2.0f + static_cast<float>(i);
             o->speed = engine::Random::Gameplay().Range(30.0f, 120.0f);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/FontMetrics.h"
 
@@ -18,6 +19,9 @@ public:
 
     float Advance(std::string_view font, char32_t c, int size, FontStyle style) override;
     float LineHeight(std::string_view font, int size) override;
+    // The glyph in white with its coverage as alpha, rows top first: as wide as the font draws it and
+    // one line tall, so it sits in its layout cell as is. False when the font has nothing to draw.
+    bool RasterizeGlyph(char32_t c, int size, FontStyle style, std::vector<uint8_t>& rgba, int& width, int& height);
 
 private:
     struct Impl;

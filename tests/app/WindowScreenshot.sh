@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The window writes its last frame as a PNG that shows the scene: offscreen, and under a virtual X
+# display when one can be started.
+set -uo pipefail
+arpg=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+check_shot() { # label png
+  local label=$1 png=$2
+  [ -s "$png" ] || { echo "$label: no screenshot written"; exit 1; }
+  local size colours
+  size=$(identify -format '%wx%h' "$png" 2>/dev/null) || { echo "$label: not a readable PNG"; exit 1; }
+  # portrait, and more than a cleared background: the units' boxes stand out
+  local w=${size%x*} h=${size#*x}
+  [ "$h" -gt "$w" ] || { echo "$label: not portrait ($size)"; exit 1; }
+  colours=$(identify -format '%k' "$png")
+  [ "$colours" -gt 8 ] || { echo "$label: only $colours colours, the scene is not drawn"; exit 1; }
+}
+
+SDL_VIDEODRIVER=offscreen "$arpg" --window --screenshot "$dir/off.png" --frames 30 --data-dir "$dir/data1" \
+  >"$dir/off.log" 2>&1 || { echo "offscreen run failed"; cat "$dir/off.log"; exit 1; }
+check_shot offscreen "$dir/off.png"
+
+if command -v xvfb-run >/dev/null; then
+  env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$arpg" --window --screenshot "$dir/x.png" --frames 30 --data-dir "$dir/data2" >"$dir/x.log" 2>&1 ||
+    { echo "run under Xvfb failed"; cat "$dir/x.log"; exit 1; }
+  check_shot xvfb "$dir/x.png"
+fi
+echo ok
