@@ -1,6 +1,7 @@
 #include "ui/GameComponentTypes.h"
 
 #include "battle/BattleDataManager.h"
+#include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "engine/core/ComponentRegistry.h"
@@ -16,4 +17,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<BattleDataManager>();
     engine::ComponentRegistry::Ensure<ObjectPool>();
     engine::ComponentRegistry::Ensure<ParticleManager>();
+    engine::ComponentRegistry::Ensure<Delay>();
+    engine::ComponentRegistry::Ensure<FXLine>();
+    engine::ComponentRegistry::Ensure<LineRenderAnim>();
 }

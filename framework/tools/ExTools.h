@@ -32,6 +32,9 @@ struct RaycastHit;
 
 namespace Vrel {
 
+struct ConfiguredEvent;
+struct MethodInfo;
+
 // Stateless shortcuts over the engine, the UI toolkit and the tween library, so that the same
 // click sound, button punch, text binding, layout refresh, ray fan or effect ending is done the
 // same way everywhere. Main thread only.
@@ -76,6 +79,11 @@ public:
     static void LayoutRefresh(engine::GameObject* go);
     static void LayoutHGroupRefresh(engine::GameObject* go);
     static void LayoutVGroupRefresh(engine::GameObject* go);
+    // The method of that name on the target type of the event's first listener of that name
+    // (framework/tools/ExToolsMethods.h); empty when no listener has it or its type lacks it.
+    static MethodInfo HasMethod(const ConfiguredEvent& event, const std::string& methodName);
+    // The same over the events in order; the first found wins.
+    static MethodInfo HasMethodByList(const std::vector<const ConfiguredEvent*>& events, const std::string& methodName);
 
     // ---- tweens and time ----
     static std::shared_ptr<engine::Tween> GetTimer(engine::Object* target, float duration);
@@ -119,6 +127,12 @@ public:
     // ---- development helpers ----
     static bool EditorGetKeyDown(int) { return false; }
     static std::string GetReleasePathByFullName(const std::string& fullName);
+    // The files under the data folder's `path` ("Assets/" dropped) matching any of the patterns
+    // ('*' and '?'): every sub-folder first, depth first and by name, the folder itself last;
+    // within a folder, the matches of each pattern in pattern order. Only paths inside the folder
+    // asked: a path leaving the data folder gives nothing (logged), and links leading out are
+    // skipped.
+    static std::vector<std::string> GetFiles(const std::string& path, const std::vector<std::string>& patterns);
 
     // ==== geometry ====
     static float GetAngle(const engine::Vector3& self, const engine::Vector3& target);

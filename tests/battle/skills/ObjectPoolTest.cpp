@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/skills/ParticleManager.h"
+#include "engine/anim/Material.h"
+#include "engine/anim/Mesh.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -21,6 +24,28 @@ std::shared_ptr<GameObject> Effect(const char* name, bool loop) {
     ps->duration = 1;
     ps->startDelay = 0.5f;
     ps->startLifetime = engine::MinMaxFloat(1, 2);
+    return t;
+}
+
+// A monster resource whose "model" child is made of two skinned parts on one bone.
+std::shared_ptr<GameObject> Monster(const char* name, bool withModel) {
+    auto t = GameObject::CreateTemplate(name);
+    if (!withModel) return t;
+    auto* model = t->AddChild("model");
+    auto* bone = model->AddChild("Spine");
+    for (const char* part : {"Body", "Head"}) {
+        auto* go = model->AddChild(part);
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->vertices.assign(4, engine::Vector3(1, 0, 0));
+        mesh->uv.assign(4, engine::Vector2(0.5f, 0.5f));
+        mesh->setTriangles({0, 1, 2});
+        auto* r = go->AddComponent<engine::SkinnedMeshRenderer>();
+        r->sharedMesh = engine::AssetRef<engine::Mesh>(mesh);
+        auto m = std::make_shared<engine::Material>(part);
+        m->setMainTexture(std::make_shared<engine::Texture>(part, 64, 64));
+        r->setSharedMaterial(m);
+        r->bones = {engine::Ref<engine::Transform>(bone->transform())};
+    }
     return t;
 }
 
@@ -113,4 +138,41 @@ TEST_F(ObjectPoolTest, EffectsUnderAParentAreReplayedInPlace) {
     EXPECT_EQ(pool->GetObjects("Hit01"), nullptr);
     EXPECT_EQ(ParticleManager::PlayParticle("Hit01", unit->transform()), fx);
     EXPECT_TRUE(fx->activeSelf());
+}
+
+TEST_F(ObjectPoolTest, MonsterModelsAreMergedOncePerArenaAndReleasedWhenNoLongerNeeded) {
+    engine::Resources::RegisterTemplate("Monster/101", [] { return Monster("101", true); });
+    engine::Resources::RegisterTemplate("Monster/102", [] { return Monster("102", true); });
+    engine::Resources::RegisterTemplate("Monster/103", [] { return Monster("103", false); });
+    pool->CombinNextMonsters({"101", "102"});
+    engine::Ref<GameObject> model101(pool->dynamicPrefabs["101Model"].get());
+    GameObject* model102 = pool->dynamicPrefabs["102Model"].get();
+    ASSERT_TRUE(model101.get() && model102);
+    EXPECT_EQ(model102->name(), "model");
+    EXPECT_FALSE(model102->activeSelf());
+    EXPECT_EQ(model102->transform()->parent(), pool->dynamicPrefabPool.get()->transform());
+    auto skinned = model102->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true);
+    ASSERT_EQ(skinned.size(), 1u) << "the parts are merged into one renderer on the model";
+    EXPECT_EQ(skinned[0]->gameObject(), model102);
+    EXPECT_EQ(skinned[0]->sharedMesh.shared()->vertexCount(), 8);
+
+    GameObject* copy = pool->GetObjByDynamicName("102Model");
+    ASSERT_NE(copy, nullptr);
+    pool->RecycleObj(copy);
+    pool->CombinNextMonsters({"101", "102"});
+    EXPECT_EQ(pool->dynamicPrefabs["102Model"].get(), model102) << "the same ids build nothing again";
+    EXPECT_EQ(pool->GetObjects("102Model")->size(), 1u);
+
+    pool->CombinNextMonsters({"102", "103"});
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(model101.get(), nullptr) << "a model the next arena does not need is released";
+    EXPECT_EQ(pool->dynamicPrefabs.count("101Model"), 0u);
+    EXPECT_EQ(pool->dynamicPrefabs["102Model"].get(), model102);
+    EXPECT_EQ(pool->GetObjByDynamicName("103Model"), nullptr) << "a resource without a model builds none";
+    EXPECT_EQ(pool->curPoolMonsterIds, (std::vector<std::string>{"102", "103"}));
+
+    pool->ReleaseAllMonsterPrefab();
+    EXPECT_TRUE(pool->dynamicPrefabs.empty());
+    EXPECT_EQ(pool->GetObjects("102Model"), nullptr);
+    EXPECT_TRUE(pool->curPoolMonsterIds.empty());
 }

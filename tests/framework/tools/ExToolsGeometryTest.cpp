@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/LineRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -108,4 +109,28 @@ TEST_F(ArenaTest, ProbesAcceptOnlyTheWantedColliderAndLasersReflect) {
     points.clear();
     ExTools::GetPotsByReflexRay(points, {0, 0, -10}, Vector3::down(), 100, kEnemies, 0);
     EXPECT_TRUE(points.empty());
+}
+
+TEST_F(ArenaTest, PathCastsFollowTheLineInRunsAtHeightTwoAndListEachColliderOnce) {
+    auto* line = engine::GameObject::Create("Path")->AddComponent<engine::LineRenderer>();
+    line->startWidth = 2; // side rays one unit either side of the centre
+    auto* onPath = Box("onPath", {0, 2, 5});
+    Box("low", {0, 0, 3}); // at the ground: the path is cast at height 2
+    auto* beside = Box("beside", {1, 2, 7}, {0.5f, 1, 0.5f});
+    Box("outside", {1.6f, 2, 8}, {0.5f, 1, 0.5f});
+    auto* afterCorner = Box("afterCorner", {5, 2, 10});
+    Box("diagonal", {5, 2, 5}); // only a cast from the first point straight to the last would meet it
+
+    line->SetPositions({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}});
+    auto* found = ExTools::PathRay(line, kEnemies);
+    ASSERT_EQ(found, &ExTools::colliders);
+    EXPECT_EQ(*found, (std::vector<engine::Collider*>{onPath, beside, afterCorner}));
+
+    // collinear points make one run: the same colliders, each once
+    line->SetPositions({{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {0, 0, 6}, {0, 0, 8}});
+    EXPECT_EQ(*ExTools::PathRay(line, kEnemies), (std::vector<engine::Collider*>{onPath, beside}));
+
+    line->SetPositions({{0, 0, 0}});
+    EXPECT_EQ(ExTools::PathRay(line, kEnemies), nullptr);
+    EXPECT_EQ(ExTools::colliders.size(), 2u) << "a line too short leaves the last result alone";
 }

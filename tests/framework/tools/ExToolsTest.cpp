@@ -9,9 +9,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/tools/MusicManager.h"
 #include "tests/support/TestEnv.h"
@@ -139,4 +145,44 @@ TEST(ExToolsTest, TimersEndAtTheirTimeAndDieWithASceneSwitch) {
     EXPECT_TRUE(ExTools::LoadScene("A", engine::LoadSceneMode::Single, true));
     EXPECT_TRUE(killed);
     EXPECT_FALSE(completed);
+}
+
+TEST(ExToolsTest, LayoutRefreshesRelayOutAChangedPanelAtOnce) {
+    using namespace engine;
+    Engine::Reset();
+    Screen::SetSize(1000, 1000);
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto rect = [](GameObject* parent, const char* name) {
+        return parent->AddChild(name)->AddComponent<RectTransform>();
+    };
+    // a row of two cells, and a list whose fitter grows with its rows
+    RectTransform* row = rect(canvas, "row");
+    row->setSizeDelta({600, 100});
+    row->gameObject()->AddComponent<HorizontalLayoutGroup>()->setChildForceExpand(false, false);
+    RectTransform* cells[2] = {rect(row->gameObject(), "a"), rect(row->gameObject(), "b")};
+    LayoutElement* first = cells[0]->gameObject()->AddComponent<LayoutElement>();
+    first->setPreferredWidth(100);
+    cells[1]->gameObject()->AddComponent<LayoutElement>()->setPreferredWidth(50);
+    RectTransform* list = rect(canvas, "list");
+    list->gameObject()->AddComponent<VerticalLayoutGroup>()->setChildForceExpand(true, false);
+    list->gameObject()->AddComponent<ContentSizeFitter>()->setFit(ContentSizeFitter::FitMode::Unconstrained,
+                                                                  ContentSizeFitter::FitMode::PreferredSize);
+    rect(list->gameObject(), "r0")->gameObject()->AddComponent<LayoutElement>()->setPreferredHeight(30);
+    Canvas::ForceUpdateCanvases();
+    const float bAt = cells[1]->localPosition().x;
+    ASSERT_FLOAT_EQ(list->rect().height, 30);
+
+    first->setPreferredWidth(300); // the panel changes; no frame runs
+    ExTools::LayoutVGroupRefresh(row->gameObject());
+    EXPECT_FLOAT_EQ(cells[1]->localPosition().x, bAt) << "a vertical refresh leaves a row alone";
+    ExTools::LayoutHGroupRefresh(canvas);
+    EXPECT_FLOAT_EQ(cells[0]->rect().width, 300);
+    EXPECT_FLOAT_EQ(cells[1]->localPosition().x, bAt + 200);
+
+    rect(list->gameObject(), "r1")->gameObject()->AddComponent<LayoutElement>()->setPreferredHeight(20);
+    list->gameObject()->SetActive(false);
+    ExTools::LayoutRefresh(canvas); // fitters of inactive objects too
+    EXPECT_FLOAT_EQ(list->rect().height, 50);
 }
