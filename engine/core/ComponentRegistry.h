@@ -28,8 +28,8 @@ enum ComponentPhases : uint8_t {
     kHandlesTriggerStay = 1u << 4,
     kHandlesCollisionEnterExit = 1u << 5,
     kHandlesCollisionStay = 1u << 6,
-    kHandlesAllContacts = kHandlesTriggerEnterExit | kHandlesTriggerStay | kHandlesCollisionEnterExit |
-                          kHandlesCollisionStay,
+    kHandlesAllContacts =
+        kHandlesTriggerEnterExit | kHandlesTriggerStay | kHandlesCollisionEnterExit | kHandlesCollisionStay,
 };
 
 // What the engine knows of a component type: its name (used by JSON templates), a factory, and
@@ -82,12 +82,12 @@ private:
     // A method reached through T names Component's own unless T (or a base between) overrides it;
     // one T declares non-public is an override too.
     template <class T> static constexpr uint8_t PhasesOf() {
-#define ENGINE_OVERRIDES(method, sig)                                                                          \
-    ([] {                                                                                                      \
-        if constexpr (!requires { &T::method; })                                                               \
-            return true;                                                                                       \
-        else                                                                                                   \
-            return !std::is_same_v<decltype(&T::method), sig>;                                                 \
+#define ENGINE_OVERRIDES(method, sig)                                                                                  \
+    ([] {                                                                                                              \
+        if constexpr (!requires { &T::method; })                                                                       \
+            return true;                                                                                               \
+        else                                                                                                           \
+            return !std::is_same_v<decltype(&T::method), sig>;                                                         \
     }())
         using Plain = void (Component::*)();
         using OnTrigger = void (Component::*)(Collider*);

@@ -164,6 +164,10 @@ struct BodyProxy {
     btVector3 preVelocity{0, 0, 0};
     bool hasMove = false;
     btTransform move = btTransform::getIdentity();
+    // interpolation: the object's last two simulated poses, and the stamp of the pose shown between
+    bool hasPoses = false;
+    btTransform prevPose = btTransform::getIdentity(), simPose = btTransform::getIdentity();
+    uint64_t shownStamp = 0;
 };
 
 namespace {
@@ -273,7 +277,7 @@ struct World {
     std::vector<ContactRun> runs;
     std::vector<ContactPoint> runPoints, contacts;
     Collision collision;
-    HookId hook = 0;
+    HookId hook = 0, showHook = 0;
     uint64_t syncedChanges = ~0ull;
     bool structureDirty = true;
     bool stepping = false;
@@ -298,12 +302,15 @@ std::unique_ptr<World>& WorldPtr() {
     return w;
 }
 
+void ShowInterpolated();
+
 World& EnsureWorld() {
     auto& w = WorldPtr();
     if (!w) {
         Physics::RegisterComponentTypes();
         w = std::make_unique<World>();
         w->hook = Engine::AddHook(FramePhase::FixedStep, [] { Physics::Simulate(Time::fixedDeltaTime()); });
+        w->showHook = Engine::AddHook(FramePhase::PostUpdate, [] { ShowInterpolated(); });
     }
     return *w;
 }
@@ -313,6 +320,7 @@ void DropWorldIfEmpty() {
     auto& w = WorldPtr();
     if (w && !w->stepping && w->colliders.empty() && w->bodies.empty()) {
         Engine::RemoveHook(w->hook);
+        Engine::RemoveHook(w->showHook);
         w.reset();
     }
 }
@@ -432,6 +440,7 @@ void AddStandalone(World& w, ColliderProxy& p) {
 // Takes the body out of the world (keeping its motion on the component) until it is rebuilt.
 void Unbuild(World& w, BodyProxy& b) {
     b.dirty = true;
+    b.hasPoses = false;
     if (!b.body) return;
     b.rb->velocity_ = V(b.body->getLinearVelocity());
     b.rb->angularVelocity_ = V(b.body->getAngularVelocity());
@@ -617,8 +626,9 @@ void Sync(World& w, bool forStep = false) {
         if (b.dirty) {
             Rebuild(w, b);
             anyBodyDirty = true;
-        } else if (uint64_t stamp = VersionStamp(t); stamp != b.stamp) {
+        } else if (uint64_t stamp = VersionStamp(t); stamp != b.stamp && stamp != b.shownStamp) {
             b.stamp = stamp;
+            b.hasPoses = false; // a teleport: nothing to show between
             btTransform pose = PoseOf(t) * b.offset;
             b.body->setWorldTransform(pose);
             // a kinematic body keeps its last pose so that the step derives its velocity
@@ -808,6 +818,17 @@ void GatherContacts(World& w, std::vector<PairState>& now) {
 }
 
 void Step(World& w, float dt) {
+    // bodies shown between poses go back to their simulated pose, unless code moved them since
+    for (auto& up : w.bodies) {
+        BodyProxy& b = *up;
+        if (!b.shownStamp) continue;
+        Transform* t = b.rb->transform();
+        if (VersionStamp(t) == b.shownStamp) {
+            t->SetPositionAndRotation(V(b.simPose.getOrigin()), Q(b.simPose.getRotation()));
+            b.stamp = VersionStamp(t);
+        }
+        b.shownStamp = 0;
+    }
     Sync(w, true);
     for (auto& up : w.bodies) {
         BodyProxy& b = *up;
@@ -834,11 +855,22 @@ void Step(World& w, float dt) {
         if (!b.body) continue;
         bool moved = b.params.kinematic ? b.hasMove : b.body->isActive();
         b.hasMove = false;
+        bool interpolate = !b.params.kinematic && b.rb->interpolation() == RigidbodyInterpolation::Interpolate;
+        if (!interpolate) {
+            b.hasPoses = false;
+        } else if (!moved) {
+            b.prevPose = b.simPose;
+        }
         if (!moved) continue;
         Transform* t = b.rb->transform();
         btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
         t->SetPositionAndRotation(V(pose.getOrigin()), Q(pose.getRotation()));
         b.stamp = VersionStamp(t);
+        if (interpolate) {
+            b.prevPose = b.hasPoses ? b.simPose : pose;
+            b.simPose = pose;
+            b.hasPoses = true;
+        }
     }
     for (auto& up : w.colliders) {
         ColliderProxy& p = *up;
@@ -880,6 +912,28 @@ void Step(World& w, float dt) {
     w.exits.clear();
     std::erase_if(w.pairs, [](const PairState& s) { return s.gone; });
     DropWorldIfEmpty();
+}
+
+// After the frame's updates, interpolated bodies show the pose between their last two steps that
+// the time since the last step gives. Bullet keeps the simulated pose; the next step puts it back.
+void ShowInterpolated() {
+    auto& w = WorldPtr();
+    if (!w) return;
+    double fixedDt = Time::fixedDeltaTime();
+    float alpha = fixedDt > 0 ? static_cast<float>((Time::timeAsDouble() - Time::fixedTimeAsDouble()) / fixedDt) : 1;
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    for (auto& up : w->bodies) {
+        BodyProxy& b = *up;
+        if (!b.hasPoses || !b.body || b.rb->interpolation() != RigidbodyInterpolation::Interpolate) continue;
+        if (b.prevPose == b.simPose) continue; // at rest: nothing between
+        Transform* t = b.rb->transform();
+        uint64_t stamp = VersionStamp(t);
+        if (stamp != b.stamp && stamp != b.shownStamp) continue; // code placed it: that wins
+        btVector3 p = b.prevPose.getOrigin().lerp(b.simPose.getOrigin(), alpha);
+        btQuaternion q = b.prevPose.getRotation().slerp(b.simPose.getRotation(), alpha);
+        t->SetPositionAndRotation(V(p), Q(q));
+        b.shownStamp = VersionStamp(t);
+    }
 }
 
 } // namespace
