@@ -95,7 +95,7 @@ struct EngineScene {
         }
         Engine::Tick(kStep);
     }
-    void Step(int step) {
+    [[gnu::noinline]] void Step(int step) {
         for (size_t i = 0; i < shots.size(); ++i) shots[i]->setPosition(ShotPos(static_cast<int>(i), step));
         float a = step * 0.05f;
         for (auto* u : units) u->setVelocity({std::cos(a) * 2, u->velocity().y, std::sin(a) * 2});
@@ -159,7 +159,7 @@ struct RawScene {
         }
         world.stepSimulation(kStep, 0);
     }
-    void Step(int step) {
+    [[gnu::noinline]] void Step(int step) {
         for (size_t i = 0; i < shots.size(); ++i) {
             engine::Vector3 p = ShotPos(static_cast<int>(i), step);
             shots[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));

@@ -10,7 +10,9 @@
 
 namespace engine {
 
+class Collider;
 class Component;
+struct Collision;
 struct MessageArg;
 
 using MessageFn = std::function<void(Component&, const MessageArg&)>;
@@ -21,6 +23,13 @@ enum ComponentPhases : uint8_t {
     kOverridesUpdate = 1u << 1,
     kOverridesLateUpdate = 1u << 2,
     kOverridesAllPhases = kOverridesFixedUpdate | kOverridesUpdate | kOverridesLateUpdate,
+    // contact callbacks: physics skips objects with no component that handles the event
+    kHandlesTriggerEnterExit = 1u << 3,
+    kHandlesTriggerStay = 1u << 4,
+    kHandlesCollisionEnterExit = 1u << 5,
+    kHandlesCollisionStay = 1u << 6,
+    kHandlesAllContacts =
+        kHandlesTriggerEnterExit | kHandlesTriggerStay | kHandlesCollisionEnterExit | kHandlesCollisionStay,
 };
 
 // What the engine knows of a component type: its name (used by JSON templates), a factory, and
@@ -31,7 +40,7 @@ struct ComponentTypeInfo {
     std::function<std::shared_ptr<Component>()> create;
     const ComponentTypeInfo* base = nullptr;
     std::unordered_map<std::string, MessageFn> messages;
-    uint8_t phases = kOverridesAllPhases;
+    uint8_t phases = kOverridesAllPhases | kHandlesAllContacts;
 
     // Finds a method by name on this type or its registered bases.
     const MessageFn* FindMessage(std::string_view method) const;
@@ -73,19 +82,27 @@ private:
     // A method reached through T names Component's own unless T (or a base between) overrides it;
     // one T declares non-public is an override too.
     template <class T> static constexpr uint8_t PhasesOf() {
+#define ENGINE_OVERRIDES(method, sig)                                                                                  \
+    ([] {                                                                                                              \
+        if constexpr (!requires { &T::method; })                                                                       \
+            return true;                                                                                               \
+        else                                                                                                           \
+            return !std::is_same_v<decltype(&T::method), sig>;                                                         \
+    }())
+        using Plain = void (Component::*)();
+        using OnTrigger = void (Component::*)(Collider*);
+        using OnCollision = void (Component::*)(const Collision&);
         uint8_t p = 0;
-        if constexpr (!requires { &T::FixedUpdate; })
-            p |= kOverridesFixedUpdate;
-        else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
-            p |= kOverridesFixedUpdate;
-        if constexpr (!requires { &T::Update; })
-            p |= kOverridesUpdate;
-        else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
-            p |= kOverridesUpdate;
-        if constexpr (!requires { &T::LateUpdate; })
-            p |= kOverridesLateUpdate;
-        else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
-            p |= kOverridesLateUpdate;
+        if (ENGINE_OVERRIDES(FixedUpdate, Plain)) p |= kOverridesFixedUpdate;
+        if (ENGINE_OVERRIDES(Update, Plain)) p |= kOverridesUpdate;
+        if (ENGINE_OVERRIDES(LateUpdate, Plain)) p |= kOverridesLateUpdate;
+        if (ENGINE_OVERRIDES(OnTriggerEnter, OnTrigger) || ENGINE_OVERRIDES(OnTriggerExit, OnTrigger))
+            p |= kHandlesTriggerEnterExit;
+        if (ENGINE_OVERRIDES(OnTriggerStay, OnTrigger)) p |= kHandlesTriggerStay;
+        if (ENGINE_OVERRIDES(OnCollisionEnter, OnCollision) || ENGINE_OVERRIDES(OnCollisionExit, OnCollision))
+            p |= kHandlesCollisionEnterExit;
+        if (ENGINE_OVERRIDES(OnCollisionStay, OnCollision)) p |= kHandlesCollisionStay;
+#undef ENGINE_OVERRIDES
         return p;
     }
 

@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -165,6 +164,10 @@ struct BodyProxy {
     btVector3 preVelocity{0, 0, 0};
     bool hasMove = false;
     btTransform move = btTransform::getIdentity();
+    // interpolation: the object's last two simulated poses, and the stamp of the pose shown between
+    bool hasPoses = false;
+    btTransform prevPose = btTransform::getIdentity(), simPose = btTransform::getIdentity();
+    uint64_t shownStamp = 0;
 };
 
 namespace {
@@ -232,20 +235,28 @@ struct PairKey {
     auto operator<=>(const PairKey&) const = default;
 };
 
+enum class EventKind : uint8_t { Enter, Stay, Exit };
+
+// Two colliders in touch, kept in a vector sorted by key. Contact points live in the world's pool
+// for the step that found them; a pair carried over as an exit has none.
 struct PairState {
+    PairKey key;
     Ref<Collider> a, b;
-    ColliderProxy* pa = nullptr;
-    ColliderProxy* pb = nullptr;
     bool trigger = false;
-    bool gone = false;                  // a collider left during delivery; its exit is queued
-    std::vector<ContactPoint> contacts; // normals from b towards a
+    bool gone = false; // a collider left during delivery; its exit is queued
+    EventKind kind = EventKind::Enter;
+    uint32_t first = 0, count = 0; // its points in World::contacts, normals from b towards a
     Vector3 va, vb;
 };
 
-enum class EventKind { Enter, Stay, Exit };
-struct PendingEvent {
-    EventKind kind;
-    PairState pair;
+// One run of touching points of a manifold that belong to one pair, in manifold order.
+struct ContactRun {
+    PairKey key;
+    uint32_t order;
+    ColliderProxy* pa;
+    ColliderProxy* pb;
+    bool trigger;
+    uint32_t first, count; // in World::runPoints
 };
 
 } // namespace
@@ -259,9 +270,14 @@ struct World {
     PairFilter filter;
     std::vector<std::unique_ptr<ColliderProxy>> colliders; // in the order they joined
     std::vector<std::unique_ptr<BodyProxy>> bodies;
-    std::map<PairKey, PairState> pairs;
-    std::vector<PendingEvent> pendingExits;
-    HookId hook = 0;
+    std::vector<PairState> pairs;        // sorted by key
+    std::vector<PairState> pendingExits; // partners of colliders that left
+    // step buffers, kept to spare allocations
+    std::vector<PairState> previous, exits;
+    std::vector<ContactRun> runs;
+    std::vector<ContactPoint> runPoints, contacts;
+    Collision collision;
+    HookId hook = 0, showHook = 0;
     uint64_t syncedChanges = ~0ull;
     bool structureDirty = true;
     bool stepping = false;
@@ -286,12 +302,15 @@ std::unique_ptr<World>& WorldPtr() {
     return w;
 }
 
+void ShowInterpolated();
+
 World& EnsureWorld() {
     auto& w = WorldPtr();
     if (!w) {
         Physics::RegisterComponentTypes();
         w = std::make_unique<World>();
         w->hook = Engine::AddHook(FramePhase::FixedStep, [] { Physics::Simulate(Time::fixedDeltaTime()); });
+        w->showHook = Engine::AddHook(FramePhase::PostUpdate, [] { ShowInterpolated(); });
     }
     return *w;
 }
@@ -301,6 +320,7 @@ void DropWorldIfEmpty() {
     auto& w = WorldPtr();
     if (w && !w->stepping && w->colliders.empty() && w->bodies.empty()) {
         Engine::RemoveHook(w->hook);
+        Engine::RemoveHook(w->showHook);
         w.reset();
     }
 }
@@ -420,6 +440,7 @@ void AddStandalone(World& w, ColliderProxy& p) {
 // Takes the body out of the world (keeping its motion on the component) until it is rebuilt.
 void Unbuild(World& w, BodyProxy& b) {
     b.dirty = true;
+    b.hasPoses = false;
     if (!b.body) return;
     b.rb->velocity_ = V(b.body->getLinearVelocity());
     b.rb->angularVelocity_ = V(b.body->getAngularVelocity());
@@ -516,7 +537,8 @@ void Rebuild(World& w, BodyProxy& b) {
     b.dirty = false;
 }
 
-void Sync(World& w) {
+// Before a step the boxes are left to the step, which refreshes every object's box itself.
+void Sync(World& w, bool forStep = false) {
     bool anyBodyDirty = false;
     for (auto& up : w.colliders) {
         ColliderProxy& p = *up;
@@ -562,7 +584,7 @@ void Sync(World& w) {
             p.poseDirty = false;
         } else if (p.poseDirty && p.object) {
             p.object->setWorldTransform(ColliderPose(p));
-            w.world.updateSingleAabb(p.object.get());
+            if (!forStep) w.world.updateSingleAabb(p.object.get());
             p.poseDirty = false;
         }
         if (p.body && p.body->dirty) anyBodyDirty = true;
@@ -604,21 +626,22 @@ void Sync(World& w) {
         if (b.dirty) {
             Rebuild(w, b);
             anyBodyDirty = true;
-        } else if (uint64_t stamp = VersionStamp(t); stamp != b.stamp) {
+        } else if (uint64_t stamp = VersionStamp(t); stamp != b.stamp && stamp != b.shownStamp) {
             b.stamp = stamp;
+            b.hasPoses = false; // a teleport: nothing to show between
             btTransform pose = PoseOf(t) * b.offset;
             b.body->setWorldTransform(pose);
             // a kinematic body keeps its last pose so that the step derives its velocity
             if (!b.params.kinematic) b.body->setInterpolationWorldTransform(pose);
             b.body->activate(true);
-            w.world.updateSingleAabb(b.body.get());
+            if (!forStep) w.world.updateSingleAabb(b.body.get());
         }
     }
     for (auto& up : w.colliders) {
         ColliderProxy& p = *up;
         if (p.poseDirty && p.object) {
             p.object->setWorldTransform(ColliderPose(p));
-            w.world.updateSingleAabb(p.object.get());
+            if (!forStep) w.world.updateSingleAabb(p.object.get());
         }
         p.poseDirty = false;
     }
@@ -654,66 +677,95 @@ template <class Fn> void Guarded(const char* what, Component* c, Fn&& fn) {
     }
 }
 
+uint8_t HandlerBit(EventKind kind, bool trigger) {
+    if (trigger) return kind == EventKind::Stay ? kHandlesTriggerStay : kHandlesTriggerEnterExit;
+    return kind == EventKind::Stay ? kHandlesCollisionStay : kHandlesCollisionEnterExit;
+}
+
+bool HasHandler(const GameObject* go, uint8_t bit) {
+    for (auto& c : go->components()) {
+        const ComponentTypeInfo* info = c->typeInfo();
+        if (!info || (info->phases & bit)) return true;
+    }
+    return false;
+}
+
+void CallHandlers(GameObject* go, EventKind kind, bool trigger, Collider* other, const Collision& collision) {
+    // a copy: handlers may add or remove components
+    auto comps = go->components();
+    uint8_t bit = HandlerBit(kind, trigger);
+    for (auto& c : comps) {
+        if (c->IsDestroyed() || !other->gameObject()) continue;
+        if (const ComponentTypeInfo* info = c->typeInfo(); info && !(info->phases & bit)) continue;
+        Component* comp = c.get();
+        if (trigger) {
+            if (kind == EventKind::Enter) Guarded("OnTriggerEnter", comp, [&] { comp->OnTriggerEnter(other); });
+            if (kind == EventKind::Stay) Guarded("OnTriggerStay", comp, [&] { comp->OnTriggerStay(other); });
+            if (kind == EventKind::Exit) Guarded("OnTriggerExit", comp, [&] { comp->OnTriggerExit(other); });
+        } else {
+            if (kind == EventKind::Enter) Guarded("OnCollisionEnter", comp, [&] { comp->OnCollisionEnter(collision); });
+            if (kind == EventKind::Stay) Guarded("OnCollisionStay", comp, [&] { comp->OnCollisionStay(collision); });
+            if (kind == EventKind::Exit) Guarded("OnCollisionExit", comp, [&] { comp->OnCollisionExit(collision); });
+        }
+    }
+}
+
 // Delivers one side of an event to every component of the collider's object and, when the
-// collider belongs to a rigid body elsewhere, of the body's object.
-void DeliverSide(EventKind kind, bool trigger, Collider* self, Collider* other, const PairState& pair, bool sideA) {
-    if (!self->gameObject() || !other->gameObject()) return;
-    std::vector<GameObject*> targets{self->gameObject()};
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() && rb->gameObject() != self->gameObject())
-        targets.push_back(rb->gameObject());
-    Collision collision;
-    if (!trigger) {
+// collider belongs to a rigid body elsewhere, of the body's object. Objects with no component
+// that handles the event are skipped before anything is built for them.
+void DeliverSide(World& w, EventKind kind, const PairState& pair, Collider* self, Collider* other, bool sideA) {
+    GameObject* own = self->gameObject();
+    if (!own || !other->gameObject()) return;
+    GameObject* bodyObject = nullptr;
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() && rb->gameObject() != own)
+        bodyObject = rb->gameObject();
+    uint8_t bit = HandlerBit(kind, pair.trigger);
+    bool toOwn = own->activeInHierarchy() && HasHandler(own, bit);
+    bool toBody = bodyObject && bodyObject->activeInHierarchy() && HasHandler(bodyObject, bit);
+    if (!toOwn && !toBody) return;
+    // a handler may step queries or raise events of its own: build into a local, reusing the buffer
+    Collision collision = std::move(w.collision);
+    collision.contacts.clear();
+    if (!pair.trigger) {
         collision.collider = other;
         collision.rigidbody = other->attachedRigidbody();
         collision.gameObject = other->gameObject();
         collision.transform = other->transform();
         collision.relativeVelocity = sideA ? pair.vb - pair.va : pair.va - pair.vb;
-        for (auto cp : pair.contacts) {
+        for (uint32_t i = 0; i < pair.count; ++i) {
+            ContactPoint cp = w.contacts[pair.first + i];
             if (!sideA) cp.normal = -cp.normal;
             cp.thisCollider = self;
             cp.otherCollider = other;
             collision.contacts.push_back(cp);
         }
     }
-    for (GameObject* go : targets) {
-        if (!go->activeInHierarchy()) continue;
-        auto comps = go->components();
-        for (auto& c : comps) {
-            if (c->IsDestroyed() || !other->gameObject()) continue;
-            Component* comp = c.get();
-            if (trigger) {
-                if (kind == EventKind::Enter) Guarded("OnTriggerEnter", comp, [&] { comp->OnTriggerEnter(other); });
-                if (kind == EventKind::Stay) Guarded("OnTriggerStay", comp, [&] { comp->OnTriggerStay(other); });
-                if (kind == EventKind::Exit) Guarded("OnTriggerExit", comp, [&] { comp->OnTriggerExit(other); });
-            } else {
-                if (kind == EventKind::Enter)
-                    Guarded("OnCollisionEnter", comp, [&] { comp->OnCollisionEnter(collision); });
-                if (kind == EventKind::Stay)
-                    Guarded("OnCollisionStay", comp, [&] { comp->OnCollisionStay(collision); });
-                if (kind == EventKind::Exit)
-                    Guarded("OnCollisionExit", comp, [&] { comp->OnCollisionExit(collision); });
-            }
-        }
-    }
+    if (toOwn) CallHandlers(own, kind, pair.trigger, other, collision);
+    if (toBody && bodyObject->activeInHierarchy()) CallHandlers(bodyObject, kind, pair.trigger, other, collision);
+    w.collision = std::move(collision);
 }
 
-void Deliver(EventKind kind, const PairState& pair) {
+void Deliver(World& w, EventKind kind, const PairState& pair) {
     // colliders destroyed since the contact was seen raise nothing
     Collider* a = pair.a.get();
     Collider* b = pair.b.get();
     if (!a || !b) return;
-    DeliverSide(kind, pair.trigger, a, b, pair, true);
+    DeliverSide(w, kind, pair, a, b, true);
     a = pair.a.get();
     b = pair.b.get();
     if (!a || !b || pair.gone) return;
-    DeliverSide(kind, pair.trigger, b, a, pair, false);
+    DeliverSide(w, kind, pair, b, a, false);
 }
 
-std::map<PairKey, PairState> GatherContacts(World& w) {
-    std::map<PairKey, PairState> now;
+// This step's pairs into w.pairs (sorted by key, points in w.contacts, in manifold order within a
+// pair), from the narrow-phase points: one run per manifold and pair, sorted, then merged.
+void GatherContacts(World& w, std::vector<PairState>& now) {
+    w.runs.clear();
+    w.runPoints.clear();
     int n = w.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+        ContactRun* run = nullptr;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             float dist = pt.getDistance();
@@ -724,17 +776,12 @@ std::map<PairKey, PairState> GatherContacts(World& w) {
             bool trigger = ca->trigger || cb->trigger;
             if (trigger && dist > 0) continue;
             bool swap = ca->id > cb->id;
-            PairKey key = swap ? PairKey{cb->id, ca->id} : PairKey{ca->id, cb->id};
-            auto [it, fresh] = now.try_emplace(key);
-            PairState& s = it->second;
-            if (fresh) {
-                s.pa = swap ? cb : ca;
-                s.pb = swap ? ca : cb;
-                s.a = s.pa->ref;
-                s.b = s.pb->ref;
-                s.trigger = trigger;
-                s.va = s.pa->body ? V(s.pa->body->preVelocity) : Vector3();
-                s.vb = s.pb->body ? V(s.pb->body->preVelocity) : Vector3();
+            ColliderProxy* pa = swap ? cb : ca;
+            ColliderProxy* pb = swap ? ca : cb;
+            if (!run || run->pa != pa || run->pb != pb) {
+                w.runs.push_back({PairKey{pa->id, pb->id}, static_cast<uint32_t>(w.runs.size()), pa, pb, trigger,
+                                  static_cast<uint32_t>(w.runPoints.size()), 0});
+                run = &w.runs.back();
             }
             if (!trigger) {
                 ContactPoint cp;
@@ -743,15 +790,46 @@ std::map<PairKey, PairState> GatherContacts(World& w) {
                 Vector3 n0 = V(pt.m_normalWorldOnB);
                 cp.normal = swap ? -n0 : n0;
                 cp.separation = dist;
-                s.contacts.push_back(cp);
+                w.runPoints.push_back(cp);
+                ++run->count;
             }
         }
     }
-    return now;
+    std::sort(w.runs.begin(), w.runs.end(), [](const ContactRun& x, const ContactRun& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
+    now.clear();
+    w.contacts.clear();
+    for (const ContactRun& r : w.runs) {
+        if (now.empty() || now.back().key != r.key) {
+            PairState& s = now.emplace_back();
+            s.key = r.key;
+            s.a = r.pa->ref;
+            s.b = r.pb->ref;
+            s.trigger = r.trigger;
+            s.first = static_cast<uint32_t>(w.contacts.size());
+            s.va = r.pa->body ? V(r.pa->body->preVelocity) : Vector3();
+            s.vb = r.pb->body ? V(r.pb->body->preVelocity) : Vector3();
+        }
+        PairState& s = now.back();
+        w.contacts.insert(w.contacts.end(), w.runPoints.begin() + r.first, w.runPoints.begin() + r.first + r.count);
+        s.count += r.count;
+    }
 }
 
 void Step(World& w, float dt) {
-    Sync(w);
+    // bodies shown between poses go back to their simulated pose, unless code moved them since
+    for (auto& up : w.bodies) {
+        BodyProxy& b = *up;
+        if (!b.shownStamp) continue;
+        Transform* t = b.rb->transform();
+        if (VersionStamp(t) == b.shownStamp) {
+            t->SetPositionAndRotation(V(b.simPose.getOrigin()), Q(b.simPose.getRotation()));
+            b.stamp = VersionStamp(t);
+        }
+        b.shownStamp = 0;
+    }
+    Sync(w, true);
     for (auto& up : w.bodies) {
         BodyProxy& b = *up;
         if (!b.body) continue;
@@ -777,11 +855,22 @@ void Step(World& w, float dt) {
         if (!b.body) continue;
         bool moved = b.params.kinematic ? b.hasMove : b.body->isActive();
         b.hasMove = false;
+        bool interpolate = !b.params.kinematic && b.rb->interpolation() == RigidbodyInterpolation::Interpolate;
+        if (!interpolate) {
+            b.hasPoses = false;
+        } else if (!moved) {
+            b.prevPose = b.simPose;
+        }
         if (!moved) continue;
         Transform* t = b.rb->transform();
         btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
         t->SetPositionAndRotation(V(pose.getOrigin()), Q(pose.getRotation()));
         b.stamp = VersionStamp(t);
+        if (interpolate) {
+            b.prevPose = b.hasPoses ? b.simPose : pose;
+            b.simPose = pose;
+            b.hasPoses = true;
+        }
     }
     for (auto& up : w.colliders) {
         ColliderProxy& p = *up;
@@ -796,28 +885,55 @@ void Step(World& w, float dt) {
     }
     w.syncedChanges = Transform::changeCount();
 
-    auto now = GatherContacts(w);
-    std::vector<PendingEvent> exits;
-    exits.swap(w.pendingExits);
-    for (auto& [key, s] : w.pairs)
-        if (!now.count(key)) {
-            exits.push_back({EventKind::Exit, std::move(s)});
-            exits.back().pair.contacts.clear();
-        }
-    std::vector<std::pair<EventKind, const PairState*>> events;
-    events.reserve(now.size());
-    for (auto& [key, s] : now) {
-        s.pa = s.pb = nullptr; // proxies may go during delivery
-        events.emplace_back(w.pairs.count(key) ? EventKind::Stay : EventKind::Enter, &s);
+    // last step's pairs against this step's, both sorted by key: exits, then enters and stays
+    std::swap(w.previous, w.pairs);
+    GatherContacts(w, w.pairs);
+    w.exits.clear();
+    std::swap(w.exits, w.pendingExits);
+    size_t k = 0;
+    for (PairState& s : w.pairs) {
+        while (k < w.previous.size() && w.previous[k].key < s.key) w.exits.push_back(std::move(w.previous[k++]));
+        bool known = k < w.previous.size() && w.previous[k].key == s.key;
+        if (known) ++k;
+        s.kind = known ? EventKind::Stay : EventKind::Enter;
     }
-    w.pairs = std::move(now); // map nodes move with it: the pointers above stay valid
+    while (k < w.previous.size()) w.exits.push_back(std::move(w.previous[k++]));
+    w.previous.clear();
+    for (PairState& e : w.exits) {
+        e.kind = EventKind::Exit;
+        e.count = 0;
+    }
     w.stepping = true;
-    for (auto& ev : exits) Deliver(ev.kind, ev.pair);
-    for (auto& [kind, pair] : events)
-        if (!pair->gone) Deliver(kind, *pair);
+    for (const PairState& e : w.exits) Deliver(w, EventKind::Exit, e);
+    // colliders that leave meanwhile only mark their pairs, so the vector stays put
+    for (size_t i = 0; i < w.pairs.size(); ++i)
+        if (!w.pairs[i].gone) Deliver(w, w.pairs[i].kind, w.pairs[i]);
     w.stepping = false;
-    std::erase_if(w.pairs, [](auto& kv) { return kv.second.gone; });
+    w.exits.clear();
+    std::erase_if(w.pairs, [](const PairState& s) { return s.gone; });
     DropWorldIfEmpty();
+}
+
+// After the frame's updates, interpolated bodies show the pose between their last two steps that
+// the time since the last step gives. Bullet keeps the simulated pose; the next step puts it back.
+void ShowInterpolated() {
+    auto& w = WorldPtr();
+    if (!w) return;
+    double fixedDt = Time::fixedDeltaTime();
+    float alpha = fixedDt > 0 ? static_cast<float>((Time::timeAsDouble() - Time::fixedTimeAsDouble()) / fixedDt) : 1;
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    for (auto& up : w->bodies) {
+        BodyProxy& b = *up;
+        if (!b.hasPoses || !b.body || b.rb->interpolation() != RigidbodyInterpolation::Interpolate) continue;
+        if (b.prevPose == b.simPose) continue; // at rest: nothing between
+        Transform* t = b.rb->transform();
+        uint64_t stamp = VersionStamp(t);
+        if (stamp != b.stamp && stamp != b.shownStamp) continue; // code placed it: that wins
+        btVector3 p = b.prevPose.getOrigin().lerp(b.simPose.getOrigin(), alpha);
+        btQuaternion q = b.prevPose.getRotation().slerp(b.simPose.getRotation(), alpha);
+        t->SetPositionAndRotation(V(p), Q(q));
+        b.shownStamp = VersionStamp(t);
+    }
 }
 
 } // namespace
@@ -847,22 +963,17 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     if (p->body) Unbuild(w, *p->body);
     RemoveStandalone(w, *p);
     // partners still in the world hear that it left
-    for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-        if ((it->first.a == p->id || it->first.b == p->id) && !it->second.gone) {
-            PendingEvent ev{EventKind::Exit, it->second};
-            ev.pair.contacts.clear();
-            w.pendingExits.push_back(std::move(ev));
-            // events of this step may still point at it: mark now, erase after delivery
-            if (w.stepping) {
-                it->second.gone = true;
-                ++it;
-                continue;
-            }
-            it = w.pairs.erase(it);
-        } else {
-            ++it;
+    bool any = false;
+    for (PairState& s : w.pairs)
+        if ((s.key.a == p->id || s.key.b == p->id) && !s.gone) {
+            PairState& ev = w.pendingExits.emplace_back(s);
+            ev.kind = EventKind::Exit;
+            ev.count = 0;
+            // events of this step still walk the vector: mark now, erase after delivery
+            s.gone = true;
+            any = true;
         }
-    }
+    if (any && !w.stepping) std::erase_if(w.pairs, [](const PairState& s) { return s.gone; });
     c->proxy_ = nullptr;
     std::erase_if(w.colliders, [p](auto& u) { return u.get() == p; });
     w.structureDirty = true;

@@ -30,6 +30,12 @@ public:
     }
 };
 
+// Handles only entering and leaving triggers, privately: the engine still finds it.
+class EnterOnly : public Component {
+    void OnTriggerEnter(Collider*) override {}
+};
+class Derived : public Listener {};
+
 int Count(const std::string& what) {
     int n = 0;
     for (auto& e : g_events) n += e == what;
@@ -156,4 +162,17 @@ TEST_F(ContactEventTest, ChildColliderEventsReachTheBodyObjectToo) {
     Steps(80);
     EXPECT_EQ(Count("unit.CollisionEnter:ground"), 1);
     EXPECT_NEAR(unit->transform()->position().y, 0.5f, 0.05f);
+}
+
+TEST(ContactHandlers, TypesAreKnownByTheContactCallbacksTheyOverride) {
+    struct Case {
+        uint8_t phases;
+        uint8_t expected;
+    } cases[] = {
+        {ComponentRegistry::Ensure<EnterOnly>().phases, kHandlesTriggerEnterExit},
+        {ComponentRegistry::Ensure<Listener>().phases, kHandlesAllContacts},
+        {ComponentRegistry::Ensure<Derived>().phases, kHandlesAllContacts},
+        {ComponentRegistry::Ensure<BoxCollider>().phases, 0},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.phases & kHandlesAllContacts, c.expected);
 }

@@ -155,3 +155,31 @@ TEST_F(RigidbodyTest, FieldsCloneWithTheObject) {
     EXPECT_NE(ComponentRegistry::Find("SphereCollider"), nullptr);
     EXPECT_EQ(Physics::bodyCount(), 2);
 }
+
+TEST_F(RigidbodyTest, InterpolationShowsThePoseBetweenStepsAndLeavesTheSimulationAlone) {
+    auto make = [](const char* name, RigidbodyInterpolation mode) {
+        auto* rb = Make<SphereCollider>(name, {0, 0, 0})->gameObject()->AddComponent<Rigidbody>();
+        rb->setUseGravity(false);
+        rb->setInterpolation(mode);
+        rb->setVelocity({1, 0, 0});
+        return rb;
+    };
+    Rigidbody* smooth = make("smooth", RigidbodyInterpolation::Interpolate);
+    Rigidbody* plain = make("plain", RigidbodyInterpolation::None);
+    plain->transform()->setPosition({0, 0, 10});
+    Steps(2); // simulated at x = 0.02 and 0.04; shown one step behind
+    EXPECT_NEAR(smooth->transform()->position().x, 0.02f, 1e-5f);
+    Engine::Tick(0.01f); // half way to the next step
+    EXPECT_NEAR(smooth->transform()->position().x, 0.03f, 1e-5f);
+    EXPECT_NEAR(plain->transform()->position().x, 0.04f, 1e-5f);
+    Engine::Tick(0.01f); // the step starts from the simulated pose, not the shown one
+    EXPECT_NEAR(plain->transform()->position().x, 0.06f, 1e-5f);
+    EXPECT_NEAR(smooth->transform()->position().x, 0.04f, 1e-5f);
+    Engine::Tick(0.01f);
+    EXPECT_NEAR(smooth->transform()->position().x, 0.05f, 1e-5f);
+    EXPECT_NEAR(smooth->velocity().x, 1, 1e-5f);
+    // code placing the transform between steps wins, and nothing is shown across the jump
+    smooth->transform()->setPosition({5, 0, 0});
+    Engine::Tick(0.01f);
+    EXPECT_NEAR(smooth->transform()->position().x, 5.02f, 1e-5f);
+}
