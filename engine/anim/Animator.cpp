@@ -323,24 +323,24 @@ void Animator::StartTransition(int li, int state, float seconds, float normalize
 }
 
 void Animator::CrossFade(std::string_view stateName, float normalizedDuration, int layer, float normalizedTime) {
-    const int li = ResolveLayer(stateName, layer, "CrossFade");
-    if (li < 0) return;
-    auto& l = layers_[li];
-    const int state = controller_->layers[li].FindState(stateName);
-    if (normalizedTime == kNoTime &&
-        ((!l.inTransition && l.current.state == state) || (l.inTransition && l.next.state == state)))
-        return;
-    StartTransition(li, state, normalizedDuration * StateLength(li, l.current.state), normalizedTime);
+    FadeTo("CrossFade", stateName, normalizedDuration, true, layer, normalizedTime);
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer, float normalizedTime) {
-    const int li = ResolveLayer(stateName, layer, "CrossFadeInFixedTime");
+    FadeTo("CrossFadeInFixedTime", stateName, seconds, false, layer, normalizedTime);
+}
+
+// A fade to the state already playing (or being faded to) is left alone unless a time is given.
+void Animator::FadeTo(const char* op, std::string_view stateName, float duration, bool durationIsNormalized, int layer,
+                      float normalizedTime) {
+    const int li = ResolveLayer(stateName, layer, op);
     if (li < 0) return;
     auto& l = layers_[li];
     const int state = controller_->layers[li].FindState(stateName);
     if (normalizedTime == kNoTime &&
         ((!l.inTransition && l.current.state == state) || (l.inTransition && l.next.state == state)))
         return;
+    const float seconds = durationIsNormalized ? duration * StateLength(li, l.current.state) : duration;
     StartTransition(li, state, seconds, normalizedTime);
 }
 

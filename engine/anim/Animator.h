@@ -166,6 +166,8 @@ private:
     void Exit(int layer, const StateRun& run);
     bool TryTransitions(int layer, float prevNormalized);
     void StartTransition(int layer, int state, float seconds, float normalizedTime);
+    void FadeTo(const char* op, std::string_view stateName, float duration, bool durationIsNormalized, int layer,
+                float normalizedTime);
     bool ConditionsHold(const AnimatorTransitionSpec& t) const;
     void Warn(const std::string& message) const;
 };

@@ -239,7 +239,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
         Log::Error("AnimatorController '" + path + "': " + error);
         return nullptr;
     }
-    if (made->name.empty()) made->name = path.substr(path.find_last_of('/') + 1);
+    if (made->name.empty()) made->name = Resources::NameOf(path);
     return Cache()[path] = made;
 }
 

@@ -84,11 +84,6 @@ std::set<std::string, std::less<>>& GlobalKeywords() {
     return keywords;
 }
 
-std::string LastPart(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 Material::Material(std::string name, std::string shader) : name_(std::move(name)), shader_(std::move(shader)) {}
@@ -202,7 +197,7 @@ bool Material::FromJson(const OrderedJson& json, Material& out, std::string* err
         const auto& sc = t.scale.empty() ? one : t.scale;
         TextureSlot slot;
         slot.path = t.path;
-        if (!slot.path.empty()) slot.texture = std::make_shared<Texture>(LastPart(slot.path), 0, 0);
+        if (!slot.path.empty()) slot.texture = std::make_shared<Texture>(Resources::NameOf(slot.path), 0, 0);
         slot.offset = Vector2(o[0], o[1]);
         slot.scale = Vector2(sc[0], sc[1]);
         made.textures_[key] = std::move(slot);
@@ -239,7 +234,7 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
             Log::Error("Material '" + path + "': " + error);
             return nullptr;
         }
-        if (material->name_.empty()) material->name_ = LastPart(path);
+        if (material->name_.empty()) material->name_ = Resources::NameOf(path);
         made = std::move(material);
     }
     if (made) s.loaded[path] = made;

@@ -174,7 +174,7 @@ std::shared_ptr<Mesh> Mesh::Load(const std::string& path) {
             Log::Error("Mesh '" + path + "': " + error);
             return nullptr;
         }
-        made->name = path.substr(path.find_last_of('/') + 1);
+        made->name = Resources::NameOf(path);
         made->RecalculateBounds();
         if (made->normals.empty()) made->RecalculateNormals();
     } else {

@@ -66,7 +66,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->file = *file;
-    clip->name = path.substr(path.find_last_of('/') + 1);
+    clip->name = Resources::NameOf(path);
     clip->handle();
     s.clips[path] = clip;
     return clip;

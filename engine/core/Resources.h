@@ -28,6 +28,9 @@ public:
     static bool LoadJson(const std::string& path, nlohmann::ordered_json& out);
     // The file a path resolves to, if any.
     static std::optional<std::string> Resolve(const std::string& path);
+    // The last part of a resource path ("UI/Material/ImageGreyShader" gives "ImageGreyShader"): the
+    // name an asset loaded from it carries.
+    static std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
     // Drops cached templates (their builders stay).
     static void UnloadAll();
 };

@@ -65,12 +65,8 @@ Vector3 NavWorld::HalfExtentsFor(const NavMeshAgent& a) {
 }
 
 void NavWorld::EnsureHook() {
-    // Engine::Reset drops every hook; the token tells.
-    if (hook_ && !hookAlive_.expired()) return;
-    auto token = std::make_shared<int>(0);
-    hookAlive_ = token;
-    hook_ = Engine::AddHook(
-        FramePhase::PostUpdate, [token] { NavWorld::Get().Step(Time::deltaTime()); }, kHookOrder);
+    hook_.Ensure(
+        FramePhase::PostUpdate, [] { NavWorld::Get().Step(Time::deltaTime()); }, kHookOrder);
 }
 
 void NavWorld::AddAgent(NavMeshAgent& a) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -72,8 +73,7 @@ private:
     bool dirty_ = false;
     bool rebuilding_ = false;
     int buildCount_ = 0;
-    int hook_ = 0;
-    std::weak_ptr<int> hookAlive_;
+    FrameHook hook_; // added again after Engine::Reset
 
     void EnsureHook();
     void ResetCrowd();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ public:
     std::vector<TweenPtr> tweens; // creation order
     size_t dead = 0;              // killed or nested entries still in `tweens`
     int updating = 0;
-    std::weak_ptr<int> hookToken;
+    FrameHook fixedHook, normalHook, lateHook;
     bool hadHooks = false;
     int loadingHandler = 0;
     TweenSettings settings;

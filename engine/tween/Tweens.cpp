@@ -15,7 +15,7 @@ namespace engine {
 // ---- the runner ------------------------------------------------------------------------------------
 
 void TweenRunner::EnsureHooks() {
-    if (!hookToken.expired()) return;
+    if (normalHook.registered()) return;
     if (hadHooks) {
         // the engine was reset: the tweens of the old world go without callbacks (what they
         // would call was torn down with it)
@@ -25,17 +25,15 @@ void TweenRunner::EnsureHooks() {
         }
         Compact();
     }
-    auto token = std::make_shared<int>(0);
-    hookToken = token;
     hadHooks = true;
-    Engine::AddHook(FramePhase::FixedStep,
-                    [token] { Tweens::Update(UpdateType::Fixed, Time::fixedDeltaTime(), Time::fixedDeltaTime()); });
-    Engine::AddHook(FramePhase::PostUpdate,
-                    [token] { Tweens::Update(UpdateType::Normal, Time::deltaTime(), Time::unscaledDeltaTime()); });
+    fixedHook.Ensure(FramePhase::FixedStep,
+                     [] { Tweens::Update(UpdateType::Fixed, Time::fixedDeltaTime(), Time::fixedDeltaTime()); });
+    normalHook.Ensure(FramePhase::PostUpdate,
+                      [] { Tweens::Update(UpdateType::Normal, Time::deltaTime(), Time::unscaledDeltaTime()); });
     // after every LateUpdate, before the framework's end-of-frame pass
-    Engine::AddHook(
-        FramePhase::EndOfFrame,
-        [token] { Tweens::Update(UpdateType::Late, Time::deltaTime(), Time::unscaledDeltaTime()); }, -1000);
+    lateHook.Ensure(
+        FramePhase::EndOfFrame, [] { Tweens::Update(UpdateType::Late, Time::deltaTime(), Time::unscaledDeltaTime()); },
+        -1000);
     if (!loadingHandler)
         loadingHandler = SceneManager::AddSceneLoading([](const std::string&, LoadSceneMode mode) {
             if (mode == LoadSceneMode::Single && Get().settings.killAllOnSceneLoad) Tweens::KillAll(false);

@@ -22,7 +22,7 @@ uint32_t BigEndian32(const uint8_t* p) {
 void Sprite::Register(const std::string& path, Vector2 size, Vector4 border) {
     auto s = std::make_shared<Sprite>();
     s->path = path;
-    s->name = path.substr(path.rfind('/') + 1);
+    s->name = Resources::NameOf(path);
     s->size = size;
     s->border = border;
     Cache().registered[path] = s;
@@ -46,7 +46,7 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& path) {
     }
     auto s = std::make_shared<Sprite>();
     s->path = path;
-    s->name = path.substr(path.rfind('/') + 1);
+    s->name = Resources::NameOf(path);
     s->size = {static_cast<float>(BigEndian32(b.data() + 16)), static_cast<float>(BigEndian32(b.data() + 20))};
     c.loaded[path] = s;
     return s;

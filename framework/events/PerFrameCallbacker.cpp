@@ -11,6 +11,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -92,23 +93,6 @@ ThreadQueue& Q() {
     return queue;
 }
 
-void LogThrow(const std::string& what, const std::exception* e) {
-    engine::Log::Exception("PerFrameCallbacker: " + what +
-                           (e ? std::string(" threw: ") + e->what() : std::string(" threw an unknown exception")));
-}
-
-// Runs one piece of the pass's work; what it throws is logged and the pass goes on. `describe`
-// names the piece, only when something was thrown.
-template <class Fn, class Describe> void Guarded(Fn&& fn, Describe&& describe) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        LogThrow(describe(), &e);
-    } catch (...) {
-        LogThrow(describe(), nullptr);
-    }
-}
-
 NamedCallback* FindCallback(const std::string& name) {
     for (auto& entry : S().perFrameCallbacks)
         if (!entry.erased && entry.name == name) return &entry;
@@ -128,7 +112,8 @@ void RunPerFrameCallbacks() {
         std::shared_ptr<PerFrameCallbackerArgs> args = table[i].args;
         if (args->weakObject.HasHolder() && !args->weakObject.IsAlive()) args->isAlive = false;
         if (args->isAlive)
-            Guarded([&] { args->callback(); }, [&] { return "the per-frame callback '" + table[i].name + "'"; });
+            engine::Guard({"PerFrameCallbacker: the per-frame callback", nullptr, table[i].name},
+                          [&] { args->callback(); });
         if (!args->isAlive) anyDead = true;
     }
     s.walkingPerFrameCallbacks = false;
@@ -146,7 +131,7 @@ void RunThreadSyncCallbacks() {
         q.running.swap(q.threadSyncCallbacks);
         q.queued.store(0, std::memory_order_release);
     }
-    for (auto& action : q.running) Guarded(action, [] { return std::string("a handed-over action"); });
+    for (auto& action : q.running) engine::Guard({"PerFrameCallbacker: a handed-over action"}, action);
     q.running.clear();
 }
 
@@ -164,16 +149,8 @@ engine::Routine ScheduleHelper(SchedulePredicate predicate, ScheduleArgs args, s
                                std::shared_ptr<ScheduleRunState> state) {
     for (;;) {
         bool again = false;
-        bool threw = false;
-        try {
-            again = predicate && predicate(args);
-        } catch (const std::exception& e) {
-            LogThrow("the schedule '" + key + "'", &e);
-            threw = true;
-        } catch (...) {
-            LogThrow("the schedule '" + key + "'", nullptr);
-            threw = true;
-        }
+        const bool threw = !engine::Guard({"PerFrameCallbacker: the schedule", nullptr, key},
+                                          [&] { again = predicate && predicate(args); });
         if (threw) {
             // Ended; its record is dropped by IsScheduled or the next purge.
             state->ended = true;
@@ -282,14 +259,14 @@ void PerFrameCallbacker::EndOfFramePass() {
     if (s.stopwatchRefreshTimer > kPlayedTimeSaveInterval) {
         if (s.playedTimeRefreshHook) {
             auto hook = s.playedTimeRefreshHook; // the hook may replace itself
-            Guarded(hook, [] { return std::string("the played-time refresh"); });
+            engine::Guard({"PerFrameCallbacker: the played-time refresh"}, hook);
         }
         s.stopwatchRefreshTimer = 0.0f;
         s.totalPlayedTime.Save();
     }
 
     // 10. The save store's key index, when its set of keys changed.
-    Guarded([] { DataCoder::CheckDirtyToSaveKeys(); }, [] { return std::string("the key index rewrite"); });
+    engine::Guard({"PerFrameCallbacker: the key index rewrite"}, [] { DataCoder::CheckDirtyToSaveKeys(); });
 }
 
 // ---- per-frame event and named callbacks -------------------------------------------------------
