@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -257,8 +259,10 @@ TEST_F(DromletServiceTest, OfflineGivesCodeOneWithTheNetworkText) {
 
 TEST_F(DromletServiceTest, RequestsCarryTheirMembers) {
     std::vector<std::pair<std::string, OrderedJson>> seen;
+    std::mutex seenLock; // both requests are answered on threads of the server's own
     auto record = [&](HttpReply reply) {
         return [&, reply](const HttpRequestRecord& req) {
+            std::lock_guard<std::mutex> hold(seenLock);
             seen.emplace_back(req.Param("handler").value_or(""), Unframe(req.body).first);
             EXPECT_EQ(req.Header("Content-Type"), std::optional<std::string>("application/json"));
             return reply;
@@ -391,8 +395,10 @@ TEST_F(DromletServiceTest, PayServerTakesPlainJsonWithToken) {
     LogIn();
 
     std::vector<HttpRequestRecord> seen;
+    std::mutex seenLock; // the server answers the four requests on threads of its own
     auto reply = [&](OrderedJson body) {
         return [&, body](const HttpRequestRecord& req) {
+            std::lock_guard<std::mutex> hold(seenLock);
             seen.push_back(req);
             return Plain(body);
         };
