@@ -6,6 +6,7 @@
 #include "battle/skills/ParticleManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
+#include "run/GameManager.h"
 #include "ui/InterimScene.h"
 #include "ui/PlayerSettingManager.h"
 
@@ -20,4 +21,5 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Delay>();
     engine::ComponentRegistry::Ensure<FXLine>();
     engine::ComponentRegistry::Ensure<LineRenderAnim>();
+    engine::ComponentRegistry::Ensure<GameManager>();
 }
