@@ -4,6 +4,7 @@
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/view/MotionWidgets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "run/GameManager.h"
@@ -22,4 +23,10 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<FXLine>();
     engine::ComponentRegistry::Ensure<LineRenderAnim>();
     engine::ComponentRegistry::Ensure<GameManager>();
+    engine::ComponentRegistry::Ensure<Rotate>();
+    engine::ComponentRegistry::Ensure<RotateObject>();
+    engine::ComponentRegistry::Ensure<Wave>();
+    engine::ComponentRegistry::Ensure<ShakeAnim>();
+    engine::ComponentRegistry::Ensure<LightFlashing>();
+    engine::ComponentRegistry::Ensure<RenderVis>();
 }
