@@ -10,6 +10,8 @@
 #include "run/GameManager.h"
 #include "ui/InterimScene.h"
 #include "ui/PlayerSettingManager.h"
+#include "ui/framework/RepeatButton.h"
+#include "ui/framework/ReuseScrollRect.h"
 
 // A new game component type is added here.
 void RegisterGameComponentTypes() {
@@ -29,4 +31,6 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
     engine::ComponentRegistry::Ensure<RenderVis>();
+    engine::ComponentRegistry::Ensure<IndiniteScrollRect>();
+    engine::ComponentRegistry::Ensure<RepeatButton>();
 }
