@@ -1,6 +1,8 @@
 #include "ui/GameComponentTypes.h"
 
 #include "battle/BattleDataManager.h"
+#include "battle/ai/AnimationRelays.h"
+#include "battle/ai/RigAdjusters.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -33,4 +35,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<RenderVis>();
     engine::ComponentRegistry::Ensure<IndiniteScrollRect>();
     engine::ComponentRegistry::Ensure<RepeatButton>();
+    engine::ComponentRegistry::Ensure<CommonAnimatorEvent>();
+    engine::ComponentRegistry::Ensure<AnimController>();
+    engine::ComponentRegistry::Ensure<SimpleIK>();
+    engine::ComponentRegistry::Ensure<ConstraintTransform>();
+    RegisterAnimationStateBehaviours();
 }
