@@ -1,4 +1,4 @@
-#include "ui/EngineHelper.h"
+#include "ui/framework/EngineHelper.h"
 
 #include <gtest/gtest.h>
 
