@@ -154,14 +154,15 @@ void CommonTipsPanel::SetTextShow() {
 }
 
 void CommonTipsPanel::SetCanTouch() {
-    Vrel::ExTools::LayoutRefresh(gameObject());
     engine::RectTransform* content = Content.get();
     engine::RectTransform* view = mask.get();
     engine::ScrollRect* scroll = scrollRect.get();
     if (!content || !view) return;
+    // Measured with its fitter on: a reused dialog whose last text was short switched it off.
     auto* fitter = content->gameObject()->GetComponent<engine::ContentSizeFitter>();
+    if (fitter) fitter->setEnabled(true);
+    Vrel::ExTools::LayoutRefresh(gameObject());
     if (content->rect().height > view->rect().height) {
-        if (fitter) fitter->setEnabled(true);
         if (scroll) scroll->vertical = true;
         return;
     }
