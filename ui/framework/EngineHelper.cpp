@@ -10,19 +10,10 @@
 #include "services/VrelUserInfo.h"
 #include "services/WebTime.h"
 #include "ui/framework/UIManager.h"
-#include "ui/framework/UIDefine.h"
+#include "ui/startup/MyScreen.h"
 
 using engine::Transform;
 
-namespace {
-
-// The UI canvas root's scale: what a UI object placed under another UI parent is multiplied by.
-engine::Vector3 CanvasLocalScale() {
-    engine::GameObject* canvas = engine::GameObject::FindWithTag(SystemDefine::SYS_TAG_CANVAS);
-    return canvas ? canvas->transform()->localScale() : engine::Vector3{1, 1, 1};
-}
-
-} // namespace
 
 Transform* EngineHelper::FindTheChildNode(engine::GameObject* goParent, const std::string& childName) {
     if (!goParent) return nullptr;
@@ -46,8 +37,8 @@ void EngineHelper::MyUISetParent(engine::GameObject* go, Transform* pareantTrans
     Transform* t = go->transform();
     t->SetParent(pareantTrans, true);
     const engine::Vector3 s = t->localScale();
-    const engine::Vector3 canvas = CanvasLocalScale();
-    t->setLocalScale({s.x * canvas.x, s.y * canvas.y, 1});
+    MyScreen::Init();
+    t->setLocalScale({s.x * MyScreen::canvasLocalScaleX, s.y * MyScreen::canvasLocalScaleY, 1});
 }
 
 std::shared_ptr<engine::Material> EngineHelper::GetImageGreyShader() {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "engine/anim/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -177,8 +176,9 @@ std::shared_ptr<GameObject> BuildWaitingRequestPanel() {
     return tpl;
 }
 
-// The UI canvas: the layer roots, the tips root, the managers' node, the mask under the pop-up
-// layer (so a pop-up moved after it is drawn right above it) and the UI camera's tag.
+// The UI canvas: the layer roots, the tips root, the managers' node and the mask under the pop-up
+// layer (so a pop-up moved after it is drawn right above it). It is an overlay in screen pixels,
+// so there is no UI camera.
 std::shared_ptr<GameObject> BuildCanvas() {
     UiNode root;
     auto tpl = UiNode::Template(SystemDefine::SYS_CANVAS_NAME, &root);
@@ -195,10 +195,6 @@ std::shared_ptr<GameObject> BuildCanvas() {
     popUp.Child(SystemDefine::SYS_MASK_NODE).Stretch().Image(kWhite, {0, 0, 0, 191.0f / 255.0f}).Active(false);
     root.Child(SystemDefine::SYS_TIPS_NODE).Stretch();
     root.Child(SystemDefine::SYS_SCRIPTMANAGER_NODE).Stretch();
-    UiNode camera = root.Child("UICamera");
-    camera.go()->setTag(SystemDefine::SYS_TAG_UICAMERA);
-    // Tagged for the managers; it draws nothing, the canvas is an overlay.
-    camera.Add<engine::Camera>()->setEnabled(false);
     return tpl;
 }
 

@@ -12,6 +12,7 @@
 #include "framework/events/PerFrameCallbacker.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/ResourcesManager.h"
+#include "ui/startup/MyScreen.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -49,6 +50,9 @@ GameObject* UIManager::InitRootCanvasLoading() {
 }
 
 void UIManager::Awake() { Bind(); }
+
+// The canvas scale that MyUISetParent applies.
+void UIManager::Start() { MyScreen::Init(); }
 
 void UIManager::Bind() {
     if (bound_) return;

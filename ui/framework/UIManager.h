@@ -71,6 +71,7 @@ public:
     static UIManager* Instance() { return GetInstance(); }
 
     void Awake() override;
+    void Start() override;
 
     // ---- panels ----
     // Opens a panel of that type (loading one when no loaded instance is free); null when it

@@ -45,7 +45,8 @@ void UIMaskMgr::Bind() {
     }
     GameObject* cameraObject = GameObject::FindWithTag(SystemDefine::SYS_TAG_UICAMERA);
     _uiCamera = Ref<engine::Camera>(cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr);
-    if (!_uiCamera.alive()) engine::Log::Error("UICamera 为空");
+    // The overlay canvas needs none; a scene that tags one gets it.
+    if (!_uiCamera.alive()) engine::Log::Warning("UICamera 为空");
 }
 
 void UIMaskMgr::SetMaskWindow(GameObject* goDisPlayUIForms, UIFormsLucenyType type, float waitTime) {

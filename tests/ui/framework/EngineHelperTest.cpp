@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
-#include "ui/framework/UIDefine.h"
+#include "ui/startup/MyScreen.h"
 #include "tests/framework/tables/TableTestSupport.h"
 
 TEST(EngineHelperTest, GreyMaterialsComeFromTheShippedResources) {
@@ -77,8 +77,8 @@ TEST(EngineHelperTest, FindTheChildNodePrefersADirectChildThenSearchesDepthFirst
 TEST(EngineHelperTest, UiReparentingKeepsTheWorldPositionAndTakesTheCanvasScale) {
     engine::Engine::Reset();
     auto* canvas = engine::GameObject::Create("Canvas");
-    canvas->setTag(SystemDefine::SYS_TAG_CANVAS);
     canvas->transform()->setLocalScale({0.5f, 0.5f, 1});
+    MyScreen::UpdataMyScreen();
     auto* parent = canvas->AddChild("parent");
     parent->transform()->setLocalPosition({100, 0, 0});
     auto* item = engine::GameObject::Create("item");
