@@ -12,8 +12,15 @@
 #include "run/GameManager.h"
 #include "ui/InterimScene.h"
 #include "ui/PlayerSettingManager.h"
+#include "ui/framework/BaseUIForm.h"
+#include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelTemplates.h"
 #include "ui/framework/RepeatButton.h"
+#include "ui/framework/ResourcesManager.h"
 #include "ui/framework/ReuseScrollRect.h"
+#include "ui/framework/Tips.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIMaskMgr.h"
 
 // A new game component type is added here.
 void RegisterGameComponentTypes() {
@@ -26,6 +33,19 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Delay>();
     engine::ComponentRegistry::Ensure<FXLine>();
     engine::ComponentRegistry::Ensure<LineRenderAnim>();
+    engine::ComponentRegistry::Ensure<BaseUIForm>();
+    engine::ComponentRegistry::Ensure<UIManager>();
+    engine::ComponentRegistry::Ensure<UIMaskMgr>();
+    engine::ComponentRegistry::Ensure<ResourcesManager>();
+    engine::ComponentRegistry::Ensure<TipTxt>();
+    engine::ComponentRegistry::Ensure<BubbleItem>();
+    engine::ComponentRegistry::Ensure<ShowBubbleItem>();
+    engine::ComponentRegistry::Ensure<TipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonTipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonBigTipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonExplainPanel>();
+    engine::ComponentRegistry::Ensure<ShowInfoPanel>();
+    engine::ComponentRegistry::Ensure<WaitingRequestPanel>();
     engine::ComponentRegistry::Ensure<GameManager>();
     engine::ComponentRegistry::Ensure<Rotate>();
     engine::ComponentRegistry::Ensure<RotateObject>();
@@ -40,4 +60,5 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<SimpleIK>();
     engine::ComponentRegistry::Ensure<ConstraintTransform>();
     RegisterAnimationStateBehaviours();
+    RegisterPanelTemplates();
 }
