@@ -21,6 +21,8 @@
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIMaskMgr.h"
+#include "ui/startup/ScreenAdaptive.h"
+#include "ui/startup/TextAdaptation.h"
 
 // A new game component type is added here.
 void RegisterGameComponentTypes() {
@@ -60,5 +62,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<SimpleIK>();
     engine::ComponentRegistry::Ensure<ConstraintTransform>();
     RegisterAnimationStateBehaviours();
+    engine::ComponentRegistry::Ensure<ScreenAdaptive>();
+    engine::ComponentRegistry::Ensure<BangScreenAdjust>();
+    engine::ComponentRegistry::Ensure<TextAdaptive>();
+    engine::ComponentRegistry::Ensure<TextUnderline>();
+    engine::ComponentRegistry::Ensure<ImageAdaptiveText>();
+    engine::ComponentRegistry::Ensure<GiftAdaptiveText>();
+    engine::ComponentRegistry::Ensure<RedLineAdaptive>();
     RegisterPanelTemplates();
 }
