@@ -194,23 +194,18 @@ void TextUnderline::Draw(const std::vector<UnderlineProperty>& properties) {
     }
 }
 
-void TextUnderline::OnPointerDown(engine::PointerEventData&) {
+void TextUnderline::ScaleLineAlpha(float factor) {
     for (auto& ref : _lines)
         if (engine::Image* img = ref.get()) {
             engine::Color c = img->color();
-            c.a *= kPressedAlpha;
+            c.a *= factor;
             img->setColor(c);
         }
 }
 
-void TextUnderline::OnPointerUp(engine::PointerEventData&) {
-    for (auto& ref : _lines)
-        if (engine::Image* img = ref.get()) {
-            engine::Color c = img->color();
-            c.a /= kPressedAlpha;
-            img->setColor(c);
-        }
-}
+void TextUnderline::OnPointerDown(engine::PointerEventData&) { ScaleLineAlpha(kPressedAlpha); }
+
+void TextUnderline::OnPointerUp(engine::PointerEventData&) { ScaleLineAlpha(1 / kPressedAlpha); }
 
 // ---- ImageAdaptiveText ----
 

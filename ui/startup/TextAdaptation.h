@@ -79,6 +79,7 @@ public:
 
 private:
     void Draw(const std::vector<UnderlineProperty>& properties);
+    void ScaleLineAlpha(float factor);
 };
 
 // Keeps `image` beside its text, `dis` away from the text's length, whenever the text changes.
