@@ -124,10 +124,12 @@ void LightFlashing::Awake() { img = GetComponent<engine::Image>(); }
 void LightFlashing::OpenLifhtFlash() {
     engine::Image* image = img.get();
     if (!image) return;
+    // back to the alpha the image had when the flash began
+    const float full = image->color().a;
     auto seq = Vrel::ExTools::GetSequence(gameObject());
     for (int i = 0; i < 2; ++i) {
         seq->Append(engine::UiTweens::Fade(image, 0.3f, 0.3f));
-        seq->Append(engine::UiTweens::Fade(image, 1.0f, 0.3f));
+        seq->Append(engine::UiTweens::Fade(image, full, 0.3f));
     }
     seq->AppendInterval(0.5f);
     seq->SetLoops(-1).SetUpdate(true);
