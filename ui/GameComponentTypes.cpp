@@ -1,13 +1,28 @@
 #include "ui/GameComponentTypes.h"
 
 #include "battle/BattleDataManager.h"
+#include "battle/ai/AnimationRelays.h"
+#include "battle/ai/RigAdjusters.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/view/MotionWidgets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
+#include "run/GameManager.h"
 #include "ui/InterimScene.h"
 #include "ui/PlayerSettingManager.h"
+#include "ui/framework/BaseUIForm.h"
+#include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelTemplates.h"
+#include "ui/framework/RepeatButton.h"
+#include "ui/framework/ResourcesManager.h"
+#include "ui/framework/ReuseScrollRect.h"
+#include "ui/framework/Tips.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIMaskMgr.h"
+#include "ui/startup/ScreenAdaptive.h"
+#include "ui/startup/TextAdaptation.h"
 
 // A new game component type is added here.
 void RegisterGameComponentTypes() {
@@ -20,4 +35,39 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Delay>();
     engine::ComponentRegistry::Ensure<FXLine>();
     engine::ComponentRegistry::Ensure<LineRenderAnim>();
+    engine::ComponentRegistry::Ensure<BaseUIForm>();
+    engine::ComponentRegistry::Ensure<UIManager>();
+    engine::ComponentRegistry::Ensure<UIMaskMgr>();
+    engine::ComponentRegistry::Ensure<ResourcesManager>();
+    engine::ComponentRegistry::Ensure<TipTxt>();
+    engine::ComponentRegistry::Ensure<BubbleItem>();
+    engine::ComponentRegistry::Ensure<ShowBubbleItem>();
+    engine::ComponentRegistry::Ensure<TipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonTipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonBigTipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonExplainPanel>();
+    engine::ComponentRegistry::Ensure<ShowInfoPanel>();
+    engine::ComponentRegistry::Ensure<WaitingRequestPanel>();
+    engine::ComponentRegistry::Ensure<GameManager>();
+    engine::ComponentRegistry::Ensure<Rotate>();
+    engine::ComponentRegistry::Ensure<RotateObject>();
+    engine::ComponentRegistry::Ensure<Wave>();
+    engine::ComponentRegistry::Ensure<ShakeAnim>();
+    engine::ComponentRegistry::Ensure<LightFlashing>();
+    engine::ComponentRegistry::Ensure<RenderVis>();
+    engine::ComponentRegistry::Ensure<IndiniteScrollRect>();
+    engine::ComponentRegistry::Ensure<RepeatButton>();
+    engine::ComponentRegistry::Ensure<CommonAnimatorEvent>();
+    engine::ComponentRegistry::Ensure<AnimController>();
+    engine::ComponentRegistry::Ensure<SimpleIK>();
+    engine::ComponentRegistry::Ensure<ConstraintTransform>();
+    RegisterAnimationStateBehaviours();
+    engine::ComponentRegistry::Ensure<ScreenAdaptive>();
+    engine::ComponentRegistry::Ensure<BangScreenAdjust>();
+    engine::ComponentRegistry::Ensure<TextAdaptive>();
+    engine::ComponentRegistry::Ensure<TextUnderline>();
+    engine::ComponentRegistry::Ensure<ImageAdaptiveText>();
+    engine::ComponentRegistry::Ensure<GiftAdaptiveText>();
+    engine::ComponentRegistry::Ensure<RedLineAdaptive>();
+    RegisterPanelTemplates();
 }
