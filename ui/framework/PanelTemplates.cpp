@@ -128,7 +128,8 @@ std::shared_ptr<GameObject> BuildCommonBigTipsPanel() {
     CommonBigTipsPanel* p = nullptr;
     auto tpl = PanelRoot(UIPanelType::CommonBigTipsPanel, body, p, 900, 1200);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(90, 20).Text("", 42)));
-    p->tips = Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 130, 150).Text("", 30, TextAnchor::UpperLeft)));
+    p->tips =
+        Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 130, 150).Text("", 30, TextAnchor::UpperLeft)));
     ButtonNode(body, "btn_close", TextAnchor::LowerRight, "通用_关闭");
     return tpl;
 }
@@ -143,7 +144,8 @@ std::shared_ptr<GameObject> BuildCommonExplainPanel() {
     UiNode bg = node.Child("BGNode");
     bg.Corner(TextAnchor::MiddleCenter, {520, 300}).Pivot(0, 1).Image(kWhite, kPanelColour);
     p->title = Ref<engine::Text>(TextOf(bg.Child("title").Top(60, 10).Text("", 32)));
-    p->explain = Ref<engine::Text>(TextOf(bg.Child("explain").Stretch(20, 20, 80, 20).Text("", 26, TextAnchor::UpperLeft)));
+    p->explain =
+        Ref<engine::Text>(TextOf(bg.Child("explain").Stretch(20, 20, 80, 20).Text("", 26, TextAnchor::UpperLeft)));
     p->BGNode = Ref<engine::RectTransform>(bg.rect());
     p->describeNode = Ref<GameObject>(node.go());
     return tpl;

@@ -84,8 +84,9 @@ public:
         BaseUIForm* form = OpenUIForms(uiFormName);
         if (!form) return nullptr;
         T* typed = dynamic_cast<T*>(form);
-        if (!typed) engine::Log::Error("UIManager: the panel " + std::string(UIPanelTypeName(uiFormName)) +
-                                       " is not of the type asked for");
+        if (!typed)
+            engine::Log::Error("UIManager: the panel " + std::string(UIPanelTypeName(uiFormName)) +
+                               " is not of the type asked for");
         return typed;
     }
     void CloseUIForms(UIPanelType uiFormName, bool isClone = false);

@@ -143,8 +143,10 @@ TEST_F(FeedbackTest, RewardFlightsCountWhileTheyRunAndFlyToTheOriginWithoutADest
     ui->ShowGetEquip(icon);
     ui->ShowGetEquip(icon);
     EXPECT_EQ(ui->equipSoundCount, 2);
-    GameObject* copy = Layer(SystemDefine::SYS_TIPS_NODE)->transform()->parent()->GetChild(
-                               Layer(SystemDefine::SYS_TIPS_NODE)->transform()->parent()->childCount() - 1)
+    GameObject* copy = Layer(SystemDefine::SYS_TIPS_NODE)
+                           ->transform()
+                           ->parent()
+                           ->GetChild(Layer(SystemDefine::SYS_TIPS_NODE)->transform()->parent()->childCount() - 1)
                            ->gameObject();
     Wait(0.9f);
     EXPECT_LT(copy->transform()->position().x, 120.0f);

@@ -34,8 +34,8 @@ protected:
         RegisterTestPanel(kFixed, {UIFormsType::Fixed, UIFormsShowMode::HideOther, false});
         RegisterTestPanel(kLower, {});
         RegisterTestPanel(kUpper, {});
-        RegisterTestPanel(kOneShot, {UIFormsType::PopUp, UIFormsShowMode::Normal, false,
-                                     UIFormsLucenyType::HighTransparency, true});
+        RegisterTestPanel(
+            kOneShot, {UIFormsType::PopUp, UIFormsShowMode::Normal, false, UIFormsLucenyType::HighTransparency, true});
         PanelFixture::SetUp();
     }
     static bool Shown(const BaseUIForm* f) { return f && f->gameObject()->activeSelf(); }
@@ -120,8 +120,8 @@ TEST_F(UIManagerTest, OpeningAPopUpWhileTheMaskFadesStopsTheFade) {
     Wait(0.5f);
     ui->CloseUIForms(kLower);
     Wait(0.15f);
-    RegisterTestPanel(UIPanelType::AssessPanel, {UIFormsType::PopUp, UIFormsShowMode::ReverseChange, true,
-                                                 UIFormsLucenyType::FullyTransparent});
+    RegisterTestPanel(UIPanelType::AssessPanel,
+                      {UIFormsType::PopUp, UIFormsShowMode::ReverseChange, true, UIFormsLucenyType::FullyTransparent});
     ui->OpenUIForms(UIPanelType::AssessPanel);
     Wait(1.0f);
     EXPECT_TRUE(Mask()->activeSelf());
