@@ -92,14 +92,19 @@ GameObject* ButtonNode(UiNode& parent, const char* name, TextAnchor corner, cons
     return b.go();
 }
 
+// The question dialogs' cancel and OK buttons.
+template <class P> void QuestionButtons(UiNode& body, P* panel) {
+    panel->CloseObject = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerLeft, "通用_取消"));
+    panel->OKObject = Ref<GameObject>(ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定"));
+}
+
 std::shared_ptr<GameObject> BuildTipsPanel() {
     UiNode body;
     TipsPanel* p = nullptr;
     auto tpl = PanelRoot(UIPanelType::TipsPanel, body, p, 760, 460);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
     p->tips = Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 110, 140).Text("", 32)));
-    p->CloseObject = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerLeft, "通用_取消"));
-    p->OKObject = Ref<GameObject>(ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定"));
+    QuestionButtons(body, p);
     return tpl;
 }
 
@@ -118,8 +123,7 @@ std::shared_ptr<GameObject> BuildCommonTipsPanel() {
     p->scrollRect = Ref<engine::ScrollRect>(view.Get<engine::ScrollRect>());
     p->mask = Ref<engine::RectTransform>(view.rect());
     p->Content = Ref<engine::RectTransform>(content.rect());
-    p->CloseObject = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerLeft, "通用_取消"));
-    p->OKObject = Ref<GameObject>(ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定"));
+    QuestionButtons(body, p);
     return tpl;
 }
 
