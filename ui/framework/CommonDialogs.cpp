@@ -101,8 +101,8 @@ void TipsPanel::SetTextShow() {
 
 void TipsPanel::resetTips(const std::string& desc) {
     // A ready text replaces the bound key, so a language change must not put the key back.
-    if (auto* t = tips.get()) Vrel::ExTools::textBinder ? Vrel::ExTools::textBinder(t, [t, desc] { t->setText(desc); })
-                                                        : t->setText(desc);
+    if (auto* t = tips.get())
+        Vrel::ExTools::textBinder ? Vrel::ExTools::textBinder(t, [t, desc] { t->setText(desc); }) : t->setText(desc);
 }
 
 void TipsPanel::OnClickClose() {

@@ -14,7 +14,6 @@
 
 using engine::Transform;
 
-
 Transform* EngineHelper::FindTheChildNode(engine::GameObject* goParent, const std::string& childName) {
     if (!goParent) return nullptr;
     Transform* parent = goParent->transform();

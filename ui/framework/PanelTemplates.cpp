@@ -92,14 +92,19 @@ GameObject* ButtonNode(UiNode& parent, const char* name, TextAnchor corner, cons
     return b.go();
 }
 
+// The question dialogs' cancel and OK buttons.
+template <class P> void QuestionButtons(UiNode& body, P* panel) {
+    panel->CloseObject = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerLeft, "通用_取消"));
+    panel->OKObject = Ref<GameObject>(ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定"));
+}
+
 std::shared_ptr<GameObject> BuildTipsPanel() {
     UiNode body;
     TipsPanel* p = nullptr;
     auto tpl = PanelRoot(UIPanelType::TipsPanel, body, p, 760, 460);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
     p->tips = Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 110, 140).Text("", 32)));
-    p->CloseObject = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerLeft, "通用_取消"));
-    p->OKObject = Ref<GameObject>(ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定"));
+    QuestionButtons(body, p);
     return tpl;
 }
 
@@ -118,8 +123,7 @@ std::shared_ptr<GameObject> BuildCommonTipsPanel() {
     p->scrollRect = Ref<engine::ScrollRect>(view.Get<engine::ScrollRect>());
     p->mask = Ref<engine::RectTransform>(view.rect());
     p->Content = Ref<engine::RectTransform>(content.rect());
-    p->CloseObject = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerLeft, "通用_取消"));
-    p->OKObject = Ref<GameObject>(ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定"));
+    QuestionButtons(body, p);
     return tpl;
 }
 
@@ -128,7 +132,8 @@ std::shared_ptr<GameObject> BuildCommonBigTipsPanel() {
     CommonBigTipsPanel* p = nullptr;
     auto tpl = PanelRoot(UIPanelType::CommonBigTipsPanel, body, p, 900, 1200);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(90, 20).Text("", 42)));
-    p->tips = Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 130, 150).Text("", 30, TextAnchor::UpperLeft)));
+    p->tips =
+        Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 130, 150).Text("", 30, TextAnchor::UpperLeft)));
     ButtonNode(body, "btn_close", TextAnchor::LowerRight, "通用_关闭");
     return tpl;
 }
@@ -143,7 +148,8 @@ std::shared_ptr<GameObject> BuildCommonExplainPanel() {
     UiNode bg = node.Child("BGNode");
     bg.Corner(TextAnchor::MiddleCenter, {520, 300}).Pivot(0, 1).Image(kWhite, kPanelColour);
     p->title = Ref<engine::Text>(TextOf(bg.Child("title").Top(60, 10).Text("", 32)));
-    p->explain = Ref<engine::Text>(TextOf(bg.Child("explain").Stretch(20, 20, 80, 20).Text("", 26, TextAnchor::UpperLeft)));
+    p->explain =
+        Ref<engine::Text>(TextOf(bg.Child("explain").Stretch(20, 20, 80, 20).Text("", 26, TextAnchor::UpperLeft)));
     p->BGNode = Ref<engine::RectTransform>(bg.rect());
     p->describeNode = Ref<GameObject>(node.go());
     return tpl;

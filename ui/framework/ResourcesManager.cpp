@@ -39,7 +39,8 @@ GameObject* ResourcesManager::LoadResource(const std::string& path, bool isCatch
     }
     GameObject* loaded = engine::Resources::Load(path);
     if (!loaded) {
-        engine::Log::Error(std::string(kTypeName) + "/ GetInstance() / TResource 提取的资源找不到，请检查。 路径 = " + path);
+        engine::Log::Error(std::string(kTypeName) +
+                           "/ GetInstance() / TResource 提取的资源找不到，请检查。 路径 = " + path);
         return nullptr;
     }
     if (isCatch) ht[path] = Ref<GameObject>(loaded);

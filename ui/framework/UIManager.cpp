@@ -24,9 +24,7 @@ Ref<Transform> FindNode(GameObject* canvas, const char* name) {
     return Ref<Transform>(canvas ? EngineHelper::FindTheChildNode(canvas, name) : nullptr);
 }
 
-bool ShownAndPausing(const BaseUIForm* form) {
-    return form && form->isPauseGame && form->gameObject()->activeSelf();
-}
+bool ShownAndPausing(const BaseUIForm* form) { return form && form->isPauseGame && form->gameObject()->activeSelf(); }
 
 } // namespace
 

@@ -84,8 +84,9 @@ public:
         BaseUIForm* form = OpenUIForms(uiFormName);
         if (!form) return nullptr;
         T* typed = dynamic_cast<T*>(form);
-        if (!typed) engine::Log::Error("UIManager: the panel " + std::string(UIPanelTypeName(uiFormName)) +
-                                       " is not of the type asked for");
+        if (!typed)
+            engine::Log::Error("UIManager: the panel " + std::string(UIPanelTypeName(uiFormName)) +
+                               " is not of the type asked for");
         return typed;
     }
     void CloseUIForms(UIPanelType uiFormName, bool isClone = false);
@@ -116,6 +117,7 @@ public:
     engine::GameObject* ShowBubble(int type, const std::string& key, engine::GameObject* targetGo,
                                    BubbleDir dir = static_cast<BubbleDir>(1), float width = 350,
                                    engine::TextAnchor textAlignment = engine::TextAnchor::MiddleCenter);
+    // With a ready text. Null, nothing taken from the pool, when the target is missing.
     engine::GameObject* ShowBubbleByStr(int type, const std::string& str, engine::GameObject* targetGo,
                                         BubbleDir dir = static_cast<BubbleDir>(1), float width = 350,
                                         engine::TextAnchor textAlignment = engine::TextAnchor::MiddleCenter);

@@ -79,6 +79,11 @@ GameObject* UIManager::ShowBubble(int type, const std::string& key, GameObject* 
 
 GameObject* UIManager::ShowBubbleByStr(int type, const std::string& str, GameObject* targetGo, BubbleDir dir,
                                        float width, engine::TextAnchor textAlignment) {
+    // A bubble taken for a missing target would stay on screen with its last text, out of the pool.
+    if (!targetGo || !dynamic_cast<engine::RectTransform*>(targetGo->transform())) {
+        engine::Log::Warning("UIManager: ShowBubbleByStr without a UI target: \"" + str + "\" not shown");
+        return nullptr;
+    }
     ObjectPool* pool = ObjectPool::GetInstance();
     GameObject* go = pool ? pool->GetObj(BubbleItem::kPoolName) : nullptr;
     if (!go) return nullptr;

@@ -20,7 +20,9 @@ namespace {
 
 class CommonDialogsTest : public PanelFixture {
 protected:
-    static void Click(const engine::Ref<GameObject>& button) { button.get()->GetComponent<engine::Button>()->onClick.Invoke(); }
+    static void Click(const engine::Ref<GameObject>& button) {
+        button.get()->GetComponent<engine::Button>()->onClick.Invoke();
+    }
 };
 
 } // namespace
@@ -45,7 +47,8 @@ TEST_F(CommonDialogsTest, AQuestionWithOnlyAnOkCallbackShowsOneButtonAndRunsItAf
     auto* again = ui->OpenUIForms<TipsPanel>(UIPanelType::TipsPanel);
     EXPECT_EQ(again, dialog);
     bool closed = false;
-    again->SetCommonTips("提示_标题", "提示_网络异常", "通用_取消", "通用_确定", [&] { closed = true; }, [] {});
+    again->SetCommonTips(
+        "提示_标题", "提示_网络异常", "通用_取消", "通用_确定", [&] { closed = true; }, [] {});
     EXPECT_TRUE(again->CloseObject.get()->activeSelf());
     Click(again->CloseObject);
     EXPECT_TRUE(closed);
@@ -69,7 +72,8 @@ TEST_F(CommonDialogsTest, TheScrollingQuestionScrollsOnlyWhenItsTextIsLongerThan
 TEST_F(CommonDialogsTest, AnExplanationNearTheBottomRightOpensAboveAndToTheLeftAndAnyPressClosesIt) {
     auto* panel = ui->OpenUIForms<CommonExplainPanel>(UIPanelType::CommonExplainPanel);
     ASSERT_TRUE(panel);
-    auto* canvas = dynamic_cast<engine::RectTransform*>(GameObject::FindWithTag(SystemDefine::SYS_TAG_CANVAS)->transform());
+    auto* canvas =
+        dynamic_cast<engine::RectTransform*>(GameObject::FindWithTag(SystemDefine::SYS_TAG_CANVAS)->transform());
     const engine::Vector3 c = canvas->position();
     const engine::Rect r = canvas->rect();
     panel->Init({c.x + r.width * 0.5f - 20, c.y - r.height * 0.5f + 20, 0}, "t", "e");

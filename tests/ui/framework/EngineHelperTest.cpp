@@ -13,8 +13,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
-#include "ui/startup/MyScreen.h"
 #include "tests/framework/tables/TableTestSupport.h"
+#include "ui/startup/MyScreen.h"
 
 TEST(EngineHelperTest, GreyMaterialsComeFromTheShippedResources) {
     auto grey = EngineHelper::GetImageGreyShader();
@@ -45,13 +45,14 @@ TEST(EngineHelperTest, ColourAdjustMaterialAndGreyButtonPictureAreShipped) {
 
 TEST(EngineHelperTest, LongNumbersAreShortenedAtTheirThresholds) {
     const std::vector<std::pair<int64_t, std::string>> cases = {
-        {0, "0"},           {10000, "10000"},      {10001, "10k"},       {25500, "25k"},
-        {9999999, "9999k"}, {10000000, "10000k"}, {10000001, "10m"},    {25500000, "25m"},
+        {0, "0"},           {10000, "10000"},     {10001, "10k"},          {25500, "25k"},
+        {9999999, "9999k"}, {10000000, "10000k"}, {10000001, "10m"},       {25500000, "25m"},
         {19999999, "20m"},  {-5, "-5"},           {5000000000LL, "5000m"},
     };
     for (const auto& [n, text] : cases) {
         EXPECT_EQ(EngineHelper::LongNumberShow(n), text) << n;
-        if (n >= INT32_MIN && n <= INT32_MAX) EXPECT_EQ(EngineHelper::LongNumberShow(static_cast<int32_t>(n)), text) << n;
+        if (n >= INT32_MIN && n <= INT32_MAX)
+            EXPECT_EQ(EngineHelper::LongNumberShow(static_cast<int32_t>(n)), text) << n;
     }
 }
 

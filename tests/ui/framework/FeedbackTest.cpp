@@ -108,9 +108,8 @@ TEST_F(FeedbackTest, ADownBubbleIsFlippedWithUprightTextAndAnyTouchClosesIt) {
 TEST_F(FeedbackTest, ABubbleWithoutATargetIsNotShown) {
     EXPECT_EQ(ui->ShowBubble(1, "k", nullptr), nullptr);
     EXPECT_EQ(ui->ShowBubble(1, "k", GameObject::Create("plain")), nullptr) << "no rect transform";
-    GameObject* loose = ui->ShowBubbleByStr(1, "k", nullptr);
-    ASSERT_TRUE(loose);
-    EXPECT_FALSE(loose->GetComponent<BubbleItem>()->isShow) << "nothing changed";
+    EXPECT_EQ(ui->ShowBubbleByStr(1, "k", nullptr), nullptr) << "no bubble left behind out of the pool";
+    EXPECT_EQ(BubbleItem::instance.get(), nullptr);
 }
 
 TEST_F(FeedbackTest, ASecondBubbleShownByKeyClosesTheFirst) {
@@ -143,8 +142,10 @@ TEST_F(FeedbackTest, RewardFlightsCountWhileTheyRunAndFlyToTheOriginWithoutADest
     ui->ShowGetEquip(icon);
     ui->ShowGetEquip(icon);
     EXPECT_EQ(ui->equipSoundCount, 2);
-    GameObject* copy = Layer(SystemDefine::SYS_TIPS_NODE)->transform()->parent()->GetChild(
-                               Layer(SystemDefine::SYS_TIPS_NODE)->transform()->parent()->childCount() - 1)
+    GameObject* copy = Layer(SystemDefine::SYS_TIPS_NODE)
+                           ->transform()
+                           ->parent()
+                           ->GetChild(Layer(SystemDefine::SYS_TIPS_NODE)->transform()->parent()->childCount() - 1)
                            ->gameObject();
     Wait(0.9f);
     EXPECT_LT(copy->transform()->position().x, 120.0f);

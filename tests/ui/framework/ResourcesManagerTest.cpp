@@ -63,13 +63,15 @@ TEST_F(ResourcesManagerTest, AMissingResourceIsLoggedWithItsPathAndNotCached) {
 TEST_F(ResourcesManagerTest, TheWebTimeGuardWaitsBehindOneWaitPanelAndRunsOneCallback) {
     int have = 0, none = 0;
     engine::DeviceInfo::SetReachability(engine::NetworkReachability::NotReachable);
-    EngineHelper::OneWedTimeConfirm(nullptr, [&] { ++have; }, [&] { ++none; });
+    EngineHelper::OneWedTimeConfirm(
+        nullptr, [&] { ++have; }, [&] { ++none; });
     EXPECT_EQ(none, 1) << "no network: at once";
     EXPECT_FALSE(ui->loadingPanel.alive());
 
     engine::DeviceInfo::SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     WebTime::SetIsInRequest(true); // a request is under way
-    EngineHelper::OneWedTimeConfirm(nullptr, [&] { ++have; }, [&] { ++none; });
+    EngineHelper::OneWedTimeConfirm(
+        nullptr, [&] { ++have; }, [&] { ++none; });
     ui->ShowLoading();
     Tick(3);
     ASSERT_TRUE(ui->loadingPanel.alive());

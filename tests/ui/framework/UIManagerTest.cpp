@@ -9,11 +9,13 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/text/StaticText.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/PlayerSettingManager.h"
 #include "ui/ToolboxSeams.h"
+#include "ui/framework/Tips.h"
 #include "ui/framework/UIMaskMgr.h"
 
 using namespace panels::test;
@@ -34,8 +36,8 @@ protected:
         RegisterTestPanel(kFixed, {UIFormsType::Fixed, UIFormsShowMode::HideOther, false});
         RegisterTestPanel(kLower, {});
         RegisterTestPanel(kUpper, {});
-        RegisterTestPanel(kOneShot, {UIFormsType::PopUp, UIFormsShowMode::Normal, false,
-                                     UIFormsLucenyType::HighTransparency, true});
+        RegisterTestPanel(
+            kOneShot, {UIFormsType::PopUp, UIFormsShowMode::Normal, false, UIFormsLucenyType::HighTransparency, true});
         PanelFixture::SetUp();
     }
     static bool Shown(const BaseUIForm* f) { return f && f->gameObject()->activeSelf(); }
@@ -120,8 +122,8 @@ TEST_F(UIManagerTest, OpeningAPopUpWhileTheMaskFadesStopsTheFade) {
     Wait(0.5f);
     ui->CloseUIForms(kLower);
     Wait(0.15f);
-    RegisterTestPanel(UIPanelType::AssessPanel, {UIFormsType::PopUp, UIFormsShowMode::ReverseChange, true,
-                                                 UIFormsLucenyType::FullyTransparent});
+    RegisterTestPanel(UIPanelType::AssessPanel,
+                      {UIFormsType::PopUp, UIFormsShowMode::ReverseChange, true, UIFormsLucenyType::FullyTransparent});
     ui->OpenUIForms(UIPanelType::AssessPanel);
     Wait(1.0f);
     EXPECT_TRUE(Mask()->activeSelf());
@@ -307,4 +309,29 @@ TEST_F(UIManagerTest, TheInputLockIsCountedAndNeverGoesBelowZero) {
     ui->ChangeCurrentCanvasGroupBlocksRaycasts(true);
     EXPECT_EQ(ui->stopBlocksRaycastsCount, 0);
     EXPECT_TRUE(ui->GetCurrentCanvasGroup()->blocksRaycasts());
+}
+
+TEST_F(UIManagerTest, ClosingANormalLayerPanelLeavesTheMaskAndTheQueueAlone) {
+    ui->OpenUIForms(kNormal);
+    Wait(0.5f);
+    ui->AddAction([] {}); // runs at once and holds the queue
+    ASSERT_TRUE(ui->isHaveUiFormsAction);
+    ui->CloseUIForms(kNormal);
+    Wait(0.5f);
+    EXPECT_TRUE(ui->isHaveUiFormsAction) << "only a pop-up's close releases the queue";
+    EXPECT_FALSE(Mask()->activeSelf());
+}
+
+TEST_F(UIManagerTest, HoldingAnElementShowsItsBubbleUntilReleased) {
+    auto* holder = GameObject::Create("holder");
+    holder->AddComponent<engine::RectTransform>();
+    auto* show = holder->AddComponent<ShowBubbleItem>();
+    show->showBubble = true;
+    show->bubbleKey = "通用_确定";
+    engine::PointerEventData e;
+    show->OnPointerDown(e);
+    ASSERT_TRUE(show->curBubble.alive());
+    EXPECT_TRUE(show->curBubble.get()->isShow);
+    show->OnPointerUp(e);
+    EXPECT_FALSE(show->curBubble.get()->isShow);
 }
