@@ -1,6 +1,8 @@
 #include "ui/GameComponentTypes.h"
 
 #include "battle/BattleDataManager.h"
+#include "battle/ai/CustomTimer.h"
+#include "battle/ai/PersonalTimer.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -20,4 +22,6 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Delay>();
     engine::ComponentRegistry::Ensure<FXLine>();
     engine::ComponentRegistry::Ensure<LineRenderAnim>();
+    engine::ComponentRegistry::Ensure<PersonalTimer>();
+    engine::ComponentRegistry::Ensure<CustomTimer>();
 }
