@@ -1,10 +1,12 @@
 #include "ui/GameComponentTypes.h"
 
 #include "battle/BattleDataManager.h"
+#include "battle/ai/AnimationRelays.h"
 #include "battle/ai/CustomTimer.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/MoveBase.h"
 #include "battle/ai/PersonalTimer.h"
+#include "battle/ai/RigAdjusters.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
@@ -13,11 +15,22 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/view/MotionWidgets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapManager.h"
+#include "run/GameManager.h"
 #include "ui/InterimScene.h"
 #include "ui/PlayerSettingManager.h"
+#include "ui/framework/BaseUIForm.h"
+#include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelTemplates.h"
+#include "ui/framework/RepeatButton.h"
+#include "ui/framework/ResourcesManager.h"
+#include "ui/framework/ReuseScrollRect.h"
+#include "ui/framework/Tips.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIMaskMgr.h"
 
 // A new game component type is added here.
 void RegisterGameComponentTypes() {
@@ -42,4 +55,32 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<MoveControllerGround>();
     engine::ComponentRegistry::Ensure<BuffSystem>();
     engine::ComponentRegistry::Ensure<MapManager>();
+    engine::ComponentRegistry::Ensure<BaseUIForm>();
+    engine::ComponentRegistry::Ensure<UIManager>();
+    engine::ComponentRegistry::Ensure<UIMaskMgr>();
+    engine::ComponentRegistry::Ensure<ResourcesManager>();
+    engine::ComponentRegistry::Ensure<TipTxt>();
+    engine::ComponentRegistry::Ensure<BubbleItem>();
+    engine::ComponentRegistry::Ensure<ShowBubbleItem>();
+    engine::ComponentRegistry::Ensure<TipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonTipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonBigTipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonExplainPanel>();
+    engine::ComponentRegistry::Ensure<ShowInfoPanel>();
+    engine::ComponentRegistry::Ensure<WaitingRequestPanel>();
+    engine::ComponentRegistry::Ensure<GameManager>();
+    engine::ComponentRegistry::Ensure<Rotate>();
+    engine::ComponentRegistry::Ensure<RotateObject>();
+    engine::ComponentRegistry::Ensure<Wave>();
+    engine::ComponentRegistry::Ensure<ShakeAnim>();
+    engine::ComponentRegistry::Ensure<LightFlashing>();
+    engine::ComponentRegistry::Ensure<RenderVis>();
+    engine::ComponentRegistry::Ensure<IndiniteScrollRect>();
+    engine::ComponentRegistry::Ensure<RepeatButton>();
+    engine::ComponentRegistry::Ensure<CommonAnimatorEvent>();
+    engine::ComponentRegistry::Ensure<AnimController>();
+    engine::ComponentRegistry::Ensure<SimpleIK>();
+    engine::ComponentRegistry::Ensure<ConstraintTransform>();
+    RegisterAnimationStateBehaviours();
+    RegisterPanelTemplates();
 }

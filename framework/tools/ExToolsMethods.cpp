@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldVisitor.h"
 #include "framework/tools/ExTools.h"
 
 namespace Vrel {
@@ -11,6 +12,13 @@ const engine::ComponentTypeInfo* TypeOf(const engine::Component& c) {
     return engine::ComponentRegistry::Find(std::type_index(typeid(c)));
 }
 } // namespace
+
+void ConfiguredEvent::Listener::Fields(engine::FieldVisitor& v) {
+    v("target", target);
+    v("methodName", methodName);
+}
+
+void ConfiguredEvent::Fields(engine::FieldVisitor& v) { v("listeners", listeners); }
 
 void ConfiguredEvent::Invoke(const engine::MessageArg& arg) const {
     // a copy: a listener may change the list while it runs

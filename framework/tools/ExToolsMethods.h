@@ -8,6 +8,7 @@
 
 namespace engine {
 class Component;
+class FieldVisitor;
 struct ComponentTypeInfo;
 struct MessageArg;
 } // namespace engine
@@ -18,8 +19,11 @@ struct ConfiguredEvent {
     struct Listener {
         engine::Ref<engine::Component> target;
         std::string methodName;
+        void Fields(engine::FieldVisitor& v);
     };
     std::vector<Listener> listeners;
+    // Templates and clones keep their wiring through the field scheme.
+    void Fields(engine::FieldVisitor& v);
 
     // Calls each listener, in order, through its target type's method table; a listener whose
     // target is gone or whose type has no such method is skipped.
