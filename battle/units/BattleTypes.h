@@ -9,14 +9,6 @@ enum class CharacterTag : int32_t { Player = 0, Other = 1 };
 enum class CharacterMoveType : int32_t { Ground = 0, Fly = 1, Hero = 2, Trap = 3 };
 enum class ColliderType : int32_t { Character = 0, Barrier = 1, Water = 2 };
 enum class MoveMode : int32_t { RandomMove = 0, FollowTarget = 1 };
-// The game modes a run can be in.
-enum class GameSchemaType : int32_t {
-    NormalSchema = 0,
-    EndlessDeepSchema = 1,
-    SpecialModeSchema = 2,
-    ChallengeModeSchma = 3,
-    SmallGameModeSchma = 4,
-};
 // Where an effect sits on a unit.
 enum class ParticlePosType : int32_t { Foot = 0, Head = 1, Center = 2 };
 

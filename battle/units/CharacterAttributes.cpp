@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "framework/save/DataCoder.h"
 #include "heroes/RoleManager.h"
+#include "run/GameManager.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void CharacterBase::InitCharacterAttributes() {
         ApplyEnemyDefaults(base);
         float hp = static_cast<float>(row.hp);
         float atk = static_cast<float>(row.atk);
-        const GameSchemaType mode = BattleRunMode::gameSchemaType;
+        const GameSchemaType mode = GameManager::gameSchemaType;
         auto scaled = [&](bool isHp, float rowValue) {
             return enemyModeStat ? enemyModeStat(row, mode, isHp) : rowValue;
         };
@@ -254,7 +255,7 @@ void CharacterBase::AddCharacterAttribute(int addId, AttributeSource attributeSo
         resisted(A::StunImmuneChance))
         return;
     if (ActsAtOnce(attribute)) {
-        if (triggerAttribute) triggerAttribute(*this, attribute, type, value, BattleRunMode::isReConnect);
+        if (triggerAttribute) triggerAttribute(*this, attribute, type, value, GameManager::isReConnect);
         return;
     }
     auto it = changeCharacterAttributes.dic.find(attribute);

@@ -1,13 +1,16 @@
 // The unit's set-up, frame work, contacts, selection and attack flow.
 #include "battle/units/CharacterBase.h"
 
+#include "battle/ai/AnimationRelays.h"
 #include "battle/ai/MoveBase.h"
+#include "battle/ai/RigAdjusters.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/cards/CardManager.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/view/MotionWidgets.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Material.h"
 #include "engine/core/ComponentRegistry.h"
@@ -238,32 +241,58 @@ bool CharacterBase::InitModel() {
         return false;
     }
 
-    // Effect bones of the template point into the original model: find the same path in the new one.
+    auto* relay = modelObj->GetComponent<AnimController>();
+    if (!relay) relay = modelObj->AddComponent<AnimController>();
+    relay->Init();
+
+    // Bones of the template point into the original model: find the same path in the new one.
     if (ownModel && ownModel != model.get()) {
-        for (auto& bone : particleBones) {
-            if (!bone) continue;
+        auto remap = [&](engine::Ref<engine::Transform>& bone) {
+            if (!bone) return;
             std::string rel;
             for (engine::Transform* t = bone.get(); t && t != ownModel; t = t->parent())
                 rel = t->gameObject()->name() + (rel.empty() ? "" : "/" + rel);
-            engine::Transform* found = rel.empty() ? model.get() : model->Find(rel);
-            bone = engine::Ref<engine::Transform>(found);
+            bone = engine::Ref<engine::Transform>(rel.empty() ? model.get() : model->Find(rel));
+        };
+        for (auto& bone : particleBones) remap(bone);
+        if (auto* ik = go->GetComponent<SimpleIK>()) {
+            ik->model = model;
+            for (auto& bone : ik->zBones) remap(bone);
+            if (!ik->excludeBones.empty()) {
+                SimpleIK::Bones all;
+                for (auto& bone : ik->excludeBones) {
+                    remap(bone);
+                    if (!bone) continue;
+                    bone->gameObject()->WalkTree(true, [&](engine::GameObject& node) {
+                        all.emplace_back(node.transform());
+                        return true;
+                    });
+                }
+                ik->excludeBones = std::move(all);
+            }
         }
     }
     return true;
 }
 
 void CharacterBase::SpawnRotateHolders() {
-    // The turning holders of orbiting balls, swords and pets; the turning itself is the Rotate
-    // widget's, added to them when the orbit work attaches.
+    // The turning holders of orbiting balls, swords and pets, each turning in world space.
     struct Holder {
         const char* name;
         Vector3 pos;
+        Vector3 turn;
     };
-    for (const Holder& h :
-         {Holder{"RotateBalls", {0, 1, 0}}, Holder{"RotateSwords", {0, 1, 0}}, Holder{"RotatePets", {0, 0.5f, 0}}}) {
+    const float swordSpin = Final(SkillAttribute::ElementSwordSpinFactor);
+    for (const Holder& h : {Holder{"RotateBalls", {0, 1, 0}, {0, 180, 0}},
+                            Holder{"RotateSwords", {0, 1, 0}, Vector3(0, -180, 0) * swordSpin},
+                            Holder{"RotatePets", {0, 0.5f, 0}, {0, 30, 0}}}) {
         engine::Transform* t = transform()->Find(h.name);
         if (!t || t->parent() != transform()) t = gameObject()->AddChild(h.name)->transform();
         t->setLocalPosition(h.pos);
+        auto* rotate = t->gameObject()->GetComponent<Rotate>();
+        if (!rotate) rotate = t->gameObject()->AddComponent<Rotate>();
+        rotate->rotate = h.turn;
+        rotate->isLocal = false;
     }
 }
 

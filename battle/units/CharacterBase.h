@@ -11,6 +11,7 @@
 #include "battle/units/BattleTypes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "run/GameManager.h"
 
 namespace engine {
 class Animator;

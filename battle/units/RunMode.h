@@ -1,12 +1,8 @@
 #pragma once
-#include "battle/units/BattleTypes.h"
 
-// The run facts the battle units read at set-up: the mode of the run, whether a saved run is being
-// resumed, and whether the battle tutorial runs. The run flow (GameManager) sets them when a run
-// starts; until it is wired, tests and the developer scene set them here.
+// Whether the battle tutorial runs: the profile's battle-guide flag, which the run flow sets when
+// a run starts until the profile answers it itself.
 struct BattleRunMode {
-    static inline GameSchemaType gameSchemaType = GameSchemaType::NormalSchema;
-    static inline bool isReConnect = false;
     static inline bool inBattleGuide = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/ai/AnimationRelays.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/MoveBase.h"
 #include "battle/buffs/BuffSystem.h"
@@ -12,7 +13,9 @@
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/RunMode.h"
 #include "battle/units/UnitTemplates.h"
+#include "battle/view/MotionWidgets.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/Mesh.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +25,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "heroes/RoleManager.h"
+#include "run/GameManager.h"
 #include "tests/support/TestEnv.h"
 
 using engine::GameObject;
@@ -36,7 +40,7 @@ protected:
     void SetUp() override {
         engine::Engine::Reset();
         engine::Time::setTimeScale(1);
-        BattleRunMode::gameSchemaType = GameSchemaType::NormalSchema;
+        GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         CardManager::CharacterSkillList.clear();
         CharacterBase::skillRunner = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
         RegisterUnitTemplates();
@@ -387,4 +391,36 @@ TEST_F(BattleUnitTest, DestroyingAUnitCancelsItsTimers) {
     const int afterDestroyFrame = fired;
     arpg::test::RunFrames(20, 0.1f);
     EXPECT_EQ(fired, afterDestroyFrame);
+}
+
+TEST_F(BattleUnitTest, ClipEventsOfTheModelReachTheUnitThroughItsRelay) {
+    CharacterBase* wolf = Monster(10101);
+    auto* relay = wolf->model->gameObject()->GetComponent<AnimController>();
+    ASSERT_TRUE(relay);
+    EXPECT_EQ(relay->character.get(), wolf) << "the model's relay found its unit";
+    // The model's event relay is wired to the unit's attack end; the attack clip ends with its event.
+    auto* events = wolf->model->gameObject()->AddComponent<CommonAnimatorEvent>();
+    events->AnimatorEvent.listeners.push_back({engine::Ref<engine::Component>(wolf), "AtkEnd"});
+    engine::AnimatorController edited = *wolf->anim->runtimeAnimatorController();
+    for (auto& clip : edited.clips)
+        if (clip.name == "attack") clip.events = {{0.6f, "OnAnimatorEvent", {}}};
+    wolf->anim->setRuntimeAnimatorController(std::make_shared<engine::AnimatorController>(edited));
+    wolf->nextSkillids = {5101};
+    wolf->DoAtkEvent();
+    wolf->PlayClip("Attack", 0, 0, 0);
+    const int requests = wolf->FSM->changeRequests;
+    EXPECT_TRUE(wolf->isAttacking);
+    arpg::test::RunFrames(8, 0.1f);
+    EXPECT_FALSE(wolf->isAttacking) << "the clip's end event ended the attack";
+    EXPECT_EQ(wolf->FSM->changeRequests, requests + 1);
+}
+
+TEST_F(BattleUnitTest, TheOrbitHoldersTurnInWorldSpace) {
+    CharacterBase* wolf = Monster(10101);
+    auto* pets = wolf->transform()->Find("RotatePets");
+    ASSERT_TRUE(pets && pets->gameObject()->GetComponent<Rotate>());
+    EXPECT_FLOAT_EQ(pets->gameObject()->GetComponent<Rotate>()->rotate.y, 30);
+    EXPECT_FLOAT_EQ(wolf->transform()->Find("RotateSwords")->gameObject()->GetComponent<Rotate>()->rotate.y, -180);
+    arpg::test::RunFrames(3, 0.1f);
+    EXPECT_NEAR(pets->eulerAngles().y, 9.0f, 0.5f);
 }

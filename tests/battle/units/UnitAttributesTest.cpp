@@ -16,6 +16,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
+#include "run/GameManager.h"
 #include "tests/support/TestEnv.h"
 
 using engine::GameObject;
@@ -29,7 +30,7 @@ class UnitAttributesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Reset();
-        BattleRunMode::gameSchemaType = GameSchemaType::NormalSchema;
+        GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         BattleRunMode::inBattleGuide = false;
         CardManager::CharacterSkillList.clear();
         CardManager::characterProps.clear();
@@ -380,20 +381,20 @@ TEST_F(UnitAttributesTest, AnEnemyTakesItsRowDefaultsAndOverridesByMode) {
     EXPECT_FLOAT_EQ(boar->lastSkillTime[1], CharacterBase::Now() - 4.0f + 2.5f);
     EXPECT_FLOAT_EQ(boar->atkStatusCD, 0.9f);
 
-    BattleRunMode::gameSchemaType = GameSchemaType::SmallGameModeSchma;
+    GameManager::gameSchemaType = GameSchemaType::SmallGameModeSchma;
     auto* small = Enemy(10103);
     EXPECT_FLOAT_EQ(small->GetBaseValue(A::MaxHp), 0);
     EXPECT_FLOAT_EQ(small->GetBaseValue(A::Attack), 0);
     auto* overridden = Enemy(30101); // the trap overrides Invincible only
     EXPECT_FLOAT_EQ(overridden->GetBaseValue(A::Invincible), 1);
 
-    BattleRunMode::gameSchemaType = GameSchemaType::ChallengeModeSchma;
+    GameManager::gameSchemaType = GameSchemaType::ChallengeModeSchma;
     CharacterBase::enemyModeStat = [](const EnemyTableInfo& row, GameSchemaType, bool hp) {
         return (hp ? row.hp : row.atk) * 3.0f;
     };
     EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::MaxHp), 360);
     EXPECT_FLOAT_EQ(Enemy(30101)->GetBaseValue(A::Attack), 25) << "traps keep their row in the challenge mode";
-    BattleRunMode::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
     BattleRunMode::inBattleGuide = true;
     EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::MaxHp), 120) << "the battle tutorial keeps the row";
 }
