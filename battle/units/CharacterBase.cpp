@@ -23,6 +23,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/MusicManager.h"
+#include "map/MapManager.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -316,8 +317,22 @@ void CharacterBase::Update() {
     }
     if (jumpThunderTimer > 0) jumpThunderTimer -= dt;
     StepModelSize(dt);
-    // The drain, orb spawn and orb pull verbs belong to the skill system; their clocks are kept here.
-    if (absorbCD < Now() - lastAbsorbTime) lastAbsorbTime = Now();
+    const auto& verbs = frameVerbs;
+    if (absorbCD < Now() - lastAbsorbTime) {
+        if (verbs.absorb)
+            verbs.absorb(*this, "Heart", Final(SkillAttribute::DrainRange), Final(SkillAttribute::DrainDamage), 0);
+        lastAbsorbTime = Now();
+    }
+    const float spawnInterval = Final(SkillAttribute::MagicBallSpawnInterval);
+    if (spawnInterval > 0 && Now() - lastSpwanUpanishadTime > spawnInterval && MapManager::instance &&
+        MapManager::instance->inBattle) {
+        if (verbs.spawnUpanishad) verbs.spawnUpanishad(*this, false, true);
+        lastSpwanUpanishadTime = Now();
+    }
+    if (verbs.absorbUpanishadBall)
+        verbs.absorbUpanishadBall(*this, Final(SkillAttribute::ElementBallAutoPullRange),
+                                  Final(SkillAttribute::ElementBallPullSpeed));
+    if (verbs.checkLoopSoundStatus) verbs.checkLoopSoundStatus(*this);
 }
 
 void CharacterBase::FixedUpdate() {
@@ -345,7 +360,11 @@ void CharacterBase::OnCollisionEnter(const engine::Collision& collision) {
     if (!other) return;
     const int layer = other->layer();
     if (atkEndWhenTouch && (layer == 0 || layer == UnitLayers::kWalls || layer == UnitLayers::kUnits)) AtkEnd();
-    // Touch damage goes through the damage pipeline, which attaches with its own work.
+    if (!hasHitDamage || !other->CompareTag(enemyTag)) return;
+    auto* victim = other->GetComponent<CharacterBase>();
+    if (!victim) victim = other->GetComponentInParent<CharacterBase>();
+    if (!victim || !touchHit) return;
+    touchHit(*this, *victim, isSprint ? skillCharacterAttributes[SkillAttribute::ChargeDamageFactor] : 1.0f);
 }
 
 void CharacterBase::OnCollisionExit(const engine::Collision&) {

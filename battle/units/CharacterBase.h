@@ -183,6 +183,17 @@ public:
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
     // The skill group a skill id belongs to follows attack speed: its end time, else 0.
     static inline std::function<float(int skillId)> skillGroupEndTime;
+    // A touch of an opposing unit: the damage pipeline builds the hit, scales it by `mult` and hands
+    // it to the victim.
+    static inline std::function<void(CharacterBase& attacker, CharacterBase& victim, float mult)> touchHit;
+    // The skill verbs of the per-frame pass (drain, orb spawn and pull, loop-sound pause check).
+    struct FrameVerbs {
+        std::function<void(CharacterBase&, const std::string& name, float range, float scale, int baseType)> absorb;
+        std::function<void(CharacterBase&, bool, bool)> spawnUpanishad;
+        std::function<void(CharacterBase&, float range, float speed)> absorbUpanishadBall;
+        std::function<void(CharacterBase&)> checkLoopSoundStatus;
+    };
+    static inline FrameVerbs frameVerbs;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

@@ -424,3 +424,59 @@ TEST_F(BattleUnitTest, TheOrbitHoldersTurnInWorldSpace) {
     arpg::test::RunFrames(3, 0.1f);
     EXPECT_NEAR(pets->eulerAngles().y, 9.0f, 0.5f);
 }
+
+TEST_F(BattleUnitTest, ThePhysicsStepChecksWallsAndPutsAUnitBackFromBlockedGround) {
+    CharacterBase* wolf = Monster(10101);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->setLayer(UnitLayers::kWalls);
+    wall->transform()->setPosition(Vector3(6, 0, 0));
+    wall->AddComponent<engine::BoxCollider>()->setSize(Vector3(2, 2, 2));
+    arpg::test::RunFrames(2, 0.1f);
+    auto* controller = CardManager::GetSkillController(wolf);
+    EXPECT_FALSE(controller->triggerStates.at(SkillTriggerType::InWall));
+    EXPECT_TRUE(controller->triggerStates.at(SkillTriggerType::IdleLongerThanX)) << "idle counts as not moving";
+    EXPECT_FALSE(controller->triggerStates.at(SkillTriggerType::EachAttackUntilStop));
+
+    wolf->transform()->setPosition(Vector3(6, 0, 0));
+    arpg::test::RunFrames(1, 0.1f);
+    EXPECT_EQ(wolf->transform()->position(), Vector3::zero()) << "back on the last allowed ground";
+
+    // A unit whose wall and water colliders are off is never put back.
+    wolf->SetCanSelect(false);
+    wolf->transform()->setPosition(Vector3(6, 0, 0));
+    arpg::test::RunFrames(1, 0.1f);
+    EXPECT_EQ(wolf->transform()->position(), Vector3(6, 0, 0));
+    EXPECT_TRUE(controller->triggerStates.at(SkillTriggerType::InWall)) << "standing inside the wall";
+}
+
+TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
+    CharacterBase* hero = Hero();
+    CharacterBase* wolf = Monster(10101);
+    std::vector<float> hits;
+    CharacterBase::touchHit = [&](CharacterBase& attacker, CharacterBase& victim, float mult) {
+        EXPECT_EQ(&attacker, wolf);
+        EXPECT_EQ(&victim, hero);
+        hits.push_back(mult);
+    };
+    engine::Collision touch;
+    touch.gameObject = hero->gameObject();
+    wolf->OnCollisionEnter(touch);
+    (*wolf->baseCharacterAttributes)[A::ChargeDamageFactor] = 2.5f;
+    wolf->RefreshAllAttributes();
+    wolf->BeginSprint();
+    wolf->OnCollisionEnter(touch);
+    EXPECT_EQ(hits, (std::vector<float>{1.0f, 2.5f})) << "a charge hits harder";
+    wolf->hasHitDamage = false;
+    wolf->OnCollisionEnter(touch);
+    EXPECT_EQ(hits.size(), 2u);
+
+    GameObject* wall = GameObject::Create("Wall");
+    wall->setLayer(UnitLayers::kWalls);
+    touch.gameObject = wall;
+    wolf->atkEndWhenTouch = true;
+    wolf->isAttacking = true;
+    wolf->OnCollisionEnter(touch);
+    EXPECT_FALSE(wolf->isAttacking);
+    EXPECT_FALSE(wolf->isSprint);
+    CharacterBase::touchHit = nullptr;
+}
