@@ -3,7 +3,9 @@
 #include <charconv>
 #include <string>
 
+#include "battle/units/UnitTemplates.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "framework/save/UniversalValueConverter.h"
 #include "framework/tables/StaticGroup.h"
 
@@ -127,6 +129,8 @@ bool EnemyTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressIn
 
 void EnemyManager::Awake() {
     if (!instance) instance = engine::Ref<EnemyManager>(this);
+    // The battle scene's units are spawned from these templates.
+    if (!engine::Resources::HasTemplate("Character/Player")) RegisterUnitTemplates();
     LoadTable();
 }
 

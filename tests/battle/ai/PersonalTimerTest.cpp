@@ -67,6 +67,18 @@ TEST_F(PersonalTimerTest, ZeroDelayFromACallbackFiresInTheSamePassAndClearingSto
     EXPECT_EQ(log, "abn");
 }
 
+TEST_F(PersonalTimerTest, AnEntryAddedByAFiringCallbackWithNoDelayFiresInTheSamePass) {
+    timer->AddTimePot(0.1f, [&] {
+        log += "a";
+        timer->AddTimePot(0, [&] { log += "z"; });
+        timer->AddTimePot(-1, [&] { log += "y"; });
+    });
+    timer->AddTimePot(0.1f, [&] { log += "b"; });
+    timer->AddOnUpdateEvent([&] { log += "u"; });
+    arpg::test::RunFrames(1, 0.1f);
+    EXPECT_EQ(log, "abzyu");
+}
+
 TEST_F(PersonalTimerTest, RemovalByReadingIndexAndKey) {
     timer->AddTimePot(1, [&] { log += "a"; });
     timer->AddTimePot(2, [&] { log += "b"; });
