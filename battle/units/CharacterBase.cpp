@@ -1,12 +1,14 @@
 // The unit's set-up, frame work, contacts, selection and attack flow.
 #include "battle/units/CharacterBase.h"
 
+#include "battle/BattleDataManager.h"
 #include "battle/ai/AnimationRelays.h"
 #include "battle/ai/MoveBase.h"
 #include "battle/ai/RigAdjusters.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/cards/CardManager.h"
 #include "battle/skills/ObjectPool.h"
+#include "battle/skills/ParticleManager.h"
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
@@ -69,6 +71,11 @@ void CharacterBase::Awake() {
     atkEndStopLoopAudio.clear();
     deadStopLoopAudio.clear();
     totalValue.totals.fill(0.0f);
+    simpleIK = engine::Ref<SimpleIK>(GetComponent<SimpleIK>());
+    if (auto* helo = ParticleManager::PlayParticle(PrefabTypes::EffectType::Locked, transform())) {
+        lockedHelo = engine::Ref<GameObject>(helo);
+        helo->SetActive(false);
+    }
 }
 
 // ---- set-up ----
@@ -86,6 +93,8 @@ bool CharacterBase::Init() {
         enemyCamp = Camp::Enemy;
         enemyTag = "Enemy";
         if (applyWeapon) applyWeapon(*this);
+        if (GameManager::isReConnect && restoreRunCharges) restoreRunCharges(*this);
+        if (loadArtifactSkill) loadArtifactSkill(*this, GameManager::isReConnect);
     } else {
         go->setTag("Enemy");
         characterTag = CharacterTag::Other;
@@ -139,8 +148,8 @@ bool CharacterBase::Init() {
 
     InitCharacterAttributes();
     InitChangeCharacterAttributes();
-    // The HP pipeline restores a resumed run's HP; until it runs the unit starts full.
-    tempCurHp = 0;
+    tempCurHp = BattleDataManager::instance ? BattleDataManager::instance->BattleCurHp : 0;
+    // The HP pipeline applies a resumed run's HP; until it runs the unit starts full.
     curHp = Final(SkillAttribute::MaxHp);
     InitAttributeEffect();
 
@@ -522,6 +531,7 @@ void CharacterBase::SetCanSelect(bool value) {
         else if (Final(SkillAttribute::PassWater) <= 0)
             water->setEnabled(true);
     }
+    if (!value && lockedHelo) lockedHelo->SetActive(false);
 }
 
 bool CharacterBase::RacastInWall() const {

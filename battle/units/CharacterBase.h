@@ -27,6 +27,7 @@ class AdditionInfo;
 class BuffSystem;
 class EnemyTableInfo;
 class MoveBase;
+class SimpleIK;
 
 // A running effect of a unit and whether the attack's end stops it.
 struct ParticleInfo {
@@ -147,6 +148,10 @@ public:
     std::vector<int> hpEventsTriggered;
     float lastTakeDamageTime = 0.0f;
 
+    // The lock-on marker effect that follows the unit; hidden until the unit is locked on.
+    engine::Ref<engine::GameObject> lockedHelo;
+    engine::Ref<SimpleIK> simpleIK;
+
     // ---- per-frame work ----
     std::array<engine::Vector4, 1> positions{};
     float jumpThunderTimer = 0.0f;
@@ -194,6 +199,10 @@ public:
         std::function<void(CharacterBase&)> checkLoopSoundStatus;
     };
     static inline FrameVerbs frameVerbs;
+    // A resumed run gives the hero back its charges (shields, passes, raids ...) from the run data.
+    static inline std::function<void(CharacterBase&)> restoreRunCharges;
+    // The hero's artifacts of this run are set up (isReConnect: from the saved run).
+    static inline std::function<void(CharacterBase&, bool isReConnect)> loadArtifactSkill;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

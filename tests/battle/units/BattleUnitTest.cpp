@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/BattleDataManager.h"
 #include "battle/ai/AnimationRelays.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/MoveBase.h"
@@ -479,4 +480,23 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     EXPECT_FALSE(wolf->isAttacking);
     EXPECT_FALSE(wolf->isSprint);
     CharacterBase::touchHit = nullptr;
+}
+
+TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
+    auto* data = GameObject::Create("BattleData")->AddComponent<BattleDataManager>();
+    data->BattleCurHp = 333;
+    std::vector<std::string> calls;
+    CharacterBase::restoreRunCharges = [&](CharacterBase&) { calls.push_back("charges"); };
+    CharacterBase::loadArtifactSkill = [&](CharacterBase&, bool resumed) {
+        calls.push_back(resumed ? "artifacts(resumed)" : "artifacts");
+    };
+    GameManager::isReConnect = true;
+    CharacterBase* hero = Hero();
+    GameManager::isReConnect = false;
+    Monster(10101);
+    EXPECT_EQ(calls, (std::vector<std::string>{"charges", "artifacts(resumed)"})) << "monsters take neither";
+    EXPECT_EQ(hero->tempCurHp, 333);
+    CharacterBase::restoreRunCharges = nullptr;
+    CharacterBase::loadArtifactSkill = nullptr;
+    BattleDataManager::instance = {};
 }
