@@ -6,6 +6,9 @@
 #include "battle/skills/ParticleManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
+#include "player/ItemManager.h"
+#include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
 #include "ui/InterimScene.h"
 #include "ui/PlayerSettingManager.h"
 
@@ -20,4 +23,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Delay>();
     engine::ComponentRegistry::Ensure<FXLine>();
     engine::ComponentRegistry::Ensure<LineRenderAnim>();
+    engine::ComponentRegistry::Ensure<ItemManager>();
+    engine::ComponentRegistry::Ensure<UserDataManager>();
+    engine::ComponentRegistry::Ensure<UIDataManager>();
 }
