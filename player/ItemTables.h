@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/tables/DynamicInfo.h"
 #include "framework/tables/StaticInfo.h"
 #include "player/RewardUnits.h"
 
@@ -206,5 +207,18 @@ public:
         v("prop", prop);
         v("medal", medal);
         Vrel::StaticInfo::Fields(v);
+    }
+};
+
+// The saved state of one New Year reward row of the misc table (2501..2510 personal, 2601..2610
+// all players): 0 inactive, 1 claimable, 2 claimed.
+class DynamicNewYearRewardState : public Vrel::DynamicInfo<MiscTaleData> {
+public:
+    static constexpr int32_t kInactive = 0, kClaimable = 1, kClaimed = 2;
+    int32_t newYearItemType = kInactive;
+
+    void Fields(engine::FieldVisitor& v) override {
+        Vrel::DynamicInfo<>::Fields(v);
+        v("newYearItemType", newYearItemType);
     }
 };

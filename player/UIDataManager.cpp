@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "equipment/EquipManager.h"
@@ -9,10 +10,10 @@
 #include "framework/EnergyManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/TrustedClock.h"
+#include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
-#include "services/WebTime.h"
 
 namespace {
 engine::Ref<UIDataManager>& InstanceRef() {
@@ -151,7 +152,7 @@ std::shared_ptr<Vrel::EnergyClock> UIDataManager::InitEveryDayTimeGift(int32_t g
 
 void UIDataManager::ResetDailyGift(int32_t giftId, const std::shared_ptr<Vrel::EnergyClock>& giftClock) {
     giftClock->ClearEnergy();
-    const int64_t offset = std::chrono::duration_cast<std::chrono::seconds>(WebTime::timeZoneSpan()).count();
+    const int64_t offset = int64_t{engine::Clock::TimeZoneOffsetMinutes()} * 60;
     int64_t sinceMidnight = (Vrel::TrustedClock::NowUnixMilliseconds() / 1000 + offset) % 86400;
     if (sinceMidnight < 0) sinceMidnight += 86400;
     engine::Log::Info("overTime:" + std::to_string(sinceMidnight - kDailyResetSecond));
@@ -180,6 +181,7 @@ void UIDataManager::Awake() {
         FifityBoxItemState.Save();
     }
     Vrel::StaticGroup<MiscTaleData>::ReloadFromJsonFile(kTableVaria);
+    Vrel::SingleDynamicGroup<DynamicNewYearRewardState>::Instance().Reload();
     Vrel::StaticGroup<PayLvTaleData>::ReloadFromJsonFile(kTablePayLv);
 
     const std::map<ItemType, float> defaults{

@@ -4,16 +4,19 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/EnergyClock.h"
+#include "framework/EnergyManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
 #include "framework/condition/ConditionUnitVariable.h"
 #include "framework/condition/VrelCondition.h"
+#include "framework/events/TrustedClock.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/VrelSave.h"
 #include "framework/tables/SingleDynamicGroup.h"
@@ -472,7 +475,10 @@ void UserDataManager::SendDailyAnalytics() {
 }
 
 bool UserDataManager::CheckTrimSaveData() {
-    const int rate = VrelServerArgs::QueryLastRuntimeKeyValue<int>(kTrimSaveRateKey);
+    return TrimSaveDataAtRate(VrelServerArgs::QueryLastRuntimeKeyValue<int32_t>(kTrimSaveRateKey));
+}
+
+bool UserDataManager::TrimSaveDataAtRate(int32_t rate) {
     if (rate <= 0 || engine::Random::Gameplay().Range(0, 100) >= rate) return false;
     // The index of keys written so far must be on disk first: the trim judges files by it.
     Vrel::DataCoder::CheckDirtyToSaveKeys();
@@ -480,6 +486,69 @@ bool UserDataManager::CheckTrimSaveData() {
     engine::Log::Info("UserDataManager: save trim at rate " + std::to_string(rate) + "%: " + std::to_string(found) +
                       " files, " + std::to_string(found - kept) + " removed");
     return true;
+}
+
+// ---- New Year activity ----
+
+namespace {
+using NewYearRecords = Vrel::SingleDynamicGroup<DynamicNewYearRewardState>;
+
+// Turns inactive records of rows first..first+9 whose threshold the progress reaches claimable.
+void ActivateNewYearRows(int32_t first, float progress) {
+    for (int32_t id = first; id < first + UserDataManager::kNewYearRewardRows; ++id) {
+        auto record = NewYearRecords::Instance().GetInfoById(id);
+        auto row = record ? record->StaticInfo() : nullptr;
+        if (!row || record->newYearItemType != DynamicNewYearRewardState::kInactive ||
+            progress < static_cast<float>(row->num))
+            continue;
+        record->newYearItemType = DynamicNewYearRewardState::kClaimable;
+        record->Save();
+    }
+}
+} // namespace
+
+void UserDataManager::RefreshOneSelfProgressRewardState() {
+    ActivateNewYearRows(oneSelfProgressStartID, NewYearOneSelfProgress.Value());
+    RefreshAllProgressRewardState();
+}
+
+void UserDataManager::RefreshAllProgressRewardState() {
+    const float minutes = newYearEnergyClock ? static_cast<float>(newYearEnergyClock->NowEnergy()) : 0.0f;
+    const float all = (minutes - 1440.0f) * 56.0f + NewYearOneSelfProgress.Value();
+    NewYearAllProgress.SetValue(all < 0.0f ? 0.0f : all);
+    ActivateNewYearRows(allProgressStartID, NewYearAllProgress.Value());
+}
+
+float UserDataManager::GetOneSelfNextRewardNeed() {
+    for (int32_t id = oneSelfProgressStartID; id < oneSelfProgressStartID + kNewYearRewardRows - 1; ++id) {
+        auto record = NewYearRecords::Instance().GetInfoById(id);
+        auto row = record ? record->StaticInfo() : nullptr;
+        if (row && record->newYearItemType == DynamicNewYearRewardState::kInactive) return static_cast<float>(row->num);
+    }
+    auto last = UIDataManager::GetMiscInfo(oneSelfProgressStartID + kNewYearRewardRows - 1);
+    return last ? static_cast<float>(last->num) : 0.0f;
+}
+
+void UserDataManager::ListenToNewYearClock() {
+    if (newYearEnergyClock)
+        newYearEnergyClock->AddEventListenerTo(
+            this, [this](const std::shared_ptr<Vrel::EnergyClock>&) { RefreshAllProgressRewardState(); });
+}
+
+void UserDataManager::SetUpNewYearClock() {
+    const int64_t localSeconds =
+        Vrel::TrustedClock::NowUnixMilliseconds() / 1000 + int64_t{engine::Clock::TimeZoneOffsetMinutes()} * 60;
+    const int64_t elapsed = localSeconds - kNewYearStartLocalSeconds;
+    if (elapsed > 0 && elapsed < 4 * 86400 && !newYearEnergyClock) {
+        newYearEnergyClock = Vrel::EnergyManager::AddClock(
+            Vrel::EnergyClockSettings(kNewYearClockName, kNewYearClockMax, 60, true), true);
+        if (!newYearEnergyClock) return;
+        newYearEnergyClock->ClearEnergy();
+        newYearEnergyClock->TimeBoost(static_cast<float>(elapsed));
+        ListenToNewYearClock();
+        Vrel::VrelExtend::DelayCall(
+            this, 0.0f, [this] { RefreshAllProgressRewardState(); }, false);
+    }
 }
 
 void UserDataManager::Awake() {
@@ -490,6 +559,13 @@ void UserDataManager::Awake() {
     if (!InstanceRef().get()) InstanceRef() = engine::Ref<UserDataManager>(this);
     if (PlayEndLessCount.Value() == -1) PlayEndLessCount.SetValue(UserPlayEndLessCount.Value());
     BestScore.Value();
+    if (!IsInstance()) return;
+    newYearEnergyClock = Vrel::EnergyManager::GetClock(kNewYearClockName);
+    ListenToNewYearClock();
+    if (Vrel::TrustedClock::IsWebTimeAvailable())
+        SetUpNewYearClock();
+    else
+        Vrel::TrustedClock::OnWebTimeFirstBeAvailableEvent().Add([this] { SetUpNewYearClock(); }, this);
 }
 
 void UserDataManager::Start() {

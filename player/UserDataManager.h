@@ -13,6 +13,9 @@
 #include "player/ItemType.h"
 
 class LevelTableInfo;
+namespace Vrel {
+class EnergyClock;
+}
 enum class PassCardType : int32_t;
 
 // The best run: ordered by chapter, then floor, then level.
@@ -88,11 +91,29 @@ public:
     // The one-time migration of the pass-card states; true when it ran now.
     bool InitOldPlayerPassCardRewardState();
 
+    // ---- New Year activity ----
+    static constexpr const char* kNewYearClockName = "NewYearEnergyClock";
+    static constexpr int32_t kNewYearClockMax = 5760; // four days of minutes
+    // 2020-12-31 00:00, in local time: seconds since the epoch of the local calendar.
+    static constexpr int64_t kNewYearStartLocalSeconds = 1609372800;
+    static constexpr int32_t oneSelfProgressStartID = 2501;
+    static constexpr int32_t allProgressStartID = 2601;
+    static constexpr int32_t kNewYearRewardRows = 10;
+
+    void RefreshOneSelfProgressRewardState();
+    void RefreshAllProgressRewardState();
+    float GetOneSelfNextRewardNeed();
+    // Makes the activity's clock inside its four-day window (trusted time).
+    void SetUpNewYearClock();
+    std::shared_ptr<Vrel::EnergyClock> newYearEnergyClock;
+
     // ---- start-up steps (run by Start; public for the start-up's own tests) ----
     static void RegisterConditionVariables();
     void SendDailyAnalytics();
-    // Trims stray save files for the remotely chosen share of players; true when it trimmed.
+    // Trims stray save files for the remotely chosen share of players ("Trim Save Rate", percent);
+    // true when it trimmed.
     bool CheckTrimSaveData();
+    static bool TrimSaveDataAtRate(int32_t rate);
 
     void Awake() override;
     void Start() override;
@@ -127,5 +148,6 @@ public:
 private:
     // Applies the level loop after a change of experience.
     void RunLevelLoop();
+    void ListenToNewYearClock();
     bool IsInstance() const;
 };
