@@ -4,13 +4,24 @@
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/view/MotionWidgets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "player/ItemManager.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "run/GameManager.h"
 #include "ui/InterimScene.h"
 #include "ui/PlayerSettingManager.h"
+#include "ui/framework/BaseUIForm.h"
+#include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelTemplates.h"
+#include "ui/framework/RepeatButton.h"
+#include "ui/framework/ResourcesManager.h"
+#include "ui/framework/ReuseScrollRect.h"
+#include "ui/framework/Tips.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIMaskMgr.h"
 
 // A new game component type is added here.
 void RegisterGameComponentTypes() {
@@ -26,4 +37,27 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ItemManager>();
     engine::ComponentRegistry::Ensure<UserDataManager>();
     engine::ComponentRegistry::Ensure<UIDataManager>();
+    engine::ComponentRegistry::Ensure<BaseUIForm>();
+    engine::ComponentRegistry::Ensure<UIManager>();
+    engine::ComponentRegistry::Ensure<UIMaskMgr>();
+    engine::ComponentRegistry::Ensure<ResourcesManager>();
+    engine::ComponentRegistry::Ensure<TipTxt>();
+    engine::ComponentRegistry::Ensure<BubbleItem>();
+    engine::ComponentRegistry::Ensure<ShowBubbleItem>();
+    engine::ComponentRegistry::Ensure<TipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonTipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonBigTipsPanel>();
+    engine::ComponentRegistry::Ensure<CommonExplainPanel>();
+    engine::ComponentRegistry::Ensure<ShowInfoPanel>();
+    engine::ComponentRegistry::Ensure<WaitingRequestPanel>();
+    engine::ComponentRegistry::Ensure<GameManager>();
+    engine::ComponentRegistry::Ensure<Rotate>();
+    engine::ComponentRegistry::Ensure<RotateObject>();
+    engine::ComponentRegistry::Ensure<Wave>();
+    engine::ComponentRegistry::Ensure<ShakeAnim>();
+    engine::ComponentRegistry::Ensure<LightFlashing>();
+    engine::ComponentRegistry::Ensure<RenderVis>();
+    engine::ComponentRegistry::Ensure<IndiniteScrollRect>();
+    engine::ComponentRegistry::Ensure<RepeatButton>();
+    RegisterPanelTemplates();
 }

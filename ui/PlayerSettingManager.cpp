@@ -14,10 +14,7 @@ void PlayerSettingManager::ToText(engine::Text* text, TextAction act) {
         return;
     }
     const int32_t id = text->gameObject()->GetInstanceID();
-    engine::Ref<engine::Text> target(text);
-    TextAction filed = [target, act] {
-        if (target.alive()) act();
-    };
+    BoundText filed{engine::Ref<engine::Text>(text), act};
     auto& table = ChangeleLanguageTextDic;
     if (table.ContainsKey(id))
         table.dic[id] = std::move(filed);
@@ -28,11 +25,16 @@ void PlayerSettingManager::ToText(engine::Text* text, TextAction act) {
 
 void PlayerSettingManager::RefrshLanguage() {
     // An action may bind further texts; those wait for the next language change.
-    const std::vector<int32_t> ids = ChangeleLanguageTextDic.keys;
+    auto& table = ChangeleLanguageTextDic;
+    const std::vector<int32_t> ids = table.keys;
     for (int32_t id : ids) {
-        auto it = ChangeleLanguageTextDic.dic.find(id);
-        if (it == ChangeleLanguageTextDic.dic.end() || !it->second) continue;
-        TextAction action = it->second; // the action may rebind its own text
-        action();
+        auto it = table.dic.find(id);
+        if (it == table.dic.end()) continue;
+        if (!it->second.text.alive()) {
+            table.Remove(id);
+            continue;
+        }
+        TextAction action = it->second.action; // the action may rebind its own text
+        if (action) action();
     }
 }

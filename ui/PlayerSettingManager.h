@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "framework/tools/ExTools.h"
 
 namespace engine {
@@ -18,16 +19,20 @@ public:
     static constexpr const char* kTypeName = "PlayerSettingManager";
 
     using TextAction = std::function<void()>;
+    // A bound text, held weakly, and the action that writes it.
+    struct BoundText {
+        engine::Ref<engine::Text> text;
+        TextAction action;
+    };
 
-    // Instance id of a text's scene object -> the action that writes that text in the current
-    // language, in the order the objects were first bound. Entries are added or replaced, never
-    // removed; the action of a text destroyed since does nothing.
-    static inline Vrel::ExTools::DicPlus<int32_t, TextAction> ChangeleLanguageTextDic;
+    // Instance id of a text's scene object -> its bound text, in the order the objects were first
+    // bound. A language change skips and removes the entries whose text was destroyed.
+    static inline Vrel::ExTools::DicPlus<int32_t, BoundText> ChangeleLanguageTextDic;
 
     // Files the action under the text's scene object (replacing what was there) and runs it once
     // at once. A null text or action is logged and filed nowhere.
     static void ToText(engine::Text* text, TextAction act);
-    // Runs every filed action in the table's order. An action that throws ends the walk and the
-    // exception goes on to the caller.
+    // Runs every filed action of a live text in the table's order and drops the dead ones. An
+    // action that throws ends the walk and the exception goes on to the caller.
     static void RefrshLanguage();
 };

@@ -7,7 +7,7 @@
 #include "services/SDKManager.h"
 #include "services/VrelChannelManager.h"
 #include "shop/AdsManager.h"
-#include "ui/EngineHelper.h"
+#include "ui/framework/EngineHelper.h"
 #include "ui/PlayerSettingManager.h"
 
 void InstallToolboxSeams() {

@@ -42,6 +42,21 @@ std::string UrlEncodeForm(const StringPairs& fields) {
 
 bool IsFileUrl(std::string_view url) { return StartsWithNoCase(url, "file://"); }
 
+bool IsWebUrl(std::string_view url) {
+    size_t prefix = 0;
+    if (StartsWithNoCase(url, "http://"))
+        prefix = 7;
+    else if (StartsWithNoCase(url, "https://"))
+        prefix = 8;
+    else
+        return false;
+    // a host must follow; control characters and spaces never belong in an address
+    if (url.size() <= prefix || url[prefix] == '/') return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 std::string UrlForLog(std::string_view url) {
     url = url.substr(0, url.find_first_of("?#"));
     // user information sits between "//" and the first '@' of the authority

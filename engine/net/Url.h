@@ -19,6 +19,9 @@ std::string UrlEncodeForm(const StringPairs& fields);
 
 // "file://" in any case.
 bool IsFileUrl(std::string_view url);
+// "http://" or "https://" (any case) followed by a host: the only addresses taken from servers
+// that may be opened.
+bool IsWebUrl(std::string_view url);
 
 // The address as it may be logged: scheme, host and path only. The query and fragment (ids,
 // tokens, order numbers) and any "user:password@" are dropped.

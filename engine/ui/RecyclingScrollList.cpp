@@ -72,6 +72,12 @@ void RecyclingScrollList::SetCount(int n) {
 
 void RecyclingScrollList::Rebuild() { Refresh(true); }
 
+void RecyclingScrollList::ReleaseCells() {
+    active_.clear();
+    pool_.clear();
+    created_ = 0;
+}
+
 GameObject* RecyclingScrollList::TakeCell() {
     while (!pool_.empty()) {
         Ref<GameObject> r = pool_.back();
@@ -80,6 +86,13 @@ GameObject* RecyclingScrollList::TakeCell() {
             g->SetActive(true);
             return g;
         }
+    }
+    if (makeCell) {
+        GameObject* made = makeCell();
+        if (!made) return nullptr;
+        made->SetActive(true);
+        ++created_;
+        return made;
     }
     GameObject* tpl = cellTemplate.get();
     if (!tpl) return nullptr;

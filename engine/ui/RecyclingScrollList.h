@@ -30,6 +30,9 @@ public:
     bool horizontal = false;
     int extraRows = 1;
     std::function<void(GameObject* cell, int index)> renderCell;
+    // Supplies a cell when none is pooled, instead of cloning cellTemplate: for lists whose owner
+    // makes its cells. Null when it has no more.
+    std::function<GameObject*()> makeCell;
 
     int count() const { return count_; }
     // Sizes the content for n items and renders what is in view.
@@ -42,6 +45,9 @@ public:
     GameObject* CellAt(int index) const;
     // Item indices with a cell, in order.
     std::vector<int> visibleIndices() const;
+    // Forgets every cell, in view or pooled, without touching it: for cells from makeCell, which
+    // stay with their maker. The next refresh asks for cells again.
+    void ReleaseCells();
     // Cells made so far, in view or pooled.
     int createdCells() const { return created_; }
     int renderCount() const { return renders_; }

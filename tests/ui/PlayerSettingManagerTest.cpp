@@ -60,17 +60,22 @@ TEST(PlayerSettingManagerTest, BindingTheSameObjectAgainReplacesItsActionAndKeep
     EXPECT_EQ(runs, (std::vector<std::string>{"first-new", "second"}));
 }
 
-TEST(PlayerSettingManagerTest, DestroyedTextKeepsItsEntryButIsNotWritten) {
+TEST(PlayerSettingManagerTest, DestroyedTextIsSkippedAndItsEntryRemoved) {
     int writes = 0;
     auto* gone = MakeText("Gone");
     PlayerSettingManager::ToText(gone, [&writes, gone] {
         ++writes;
         gone->setText("x");
     });
+    auto* kept = MakeText("Kept");
+    int keptWrites = 0;
+    PlayerSettingManager::ToText(kept, [&keptWrites] { ++keptWrites; });
     engine::Object::DestroyImmediate(gone->gameObject());
     PlayerSettingManager::RefrshLanguage();
     EXPECT_EQ(writes, 1);
-    EXPECT_EQ(PlayerSettingManager::ChangeleLanguageTextDic.Count(), 1u);
+    EXPECT_EQ(keptWrites, 2);
+    ASSERT_EQ(PlayerSettingManager::ChangeleLanguageTextDic.Count(), 1u);
+    EXPECT_EQ(PlayerSettingManager::ChangeleLanguageTextDic.keys.front(), kept->gameObject()->GetInstanceID());
 }
 
 TEST(PlayerSettingManagerTest, AFailingActionEndsTheWalkAndReachesTheCaller) {

@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+// A render size in pixels.
+struct GameSceneSize {
+    int x = 0;
+    int y = 0;
+};
+
+// The run flow's manager, kept across scenes. What is here is what the UI shell reads so far: the
+// render size chosen when it wakes. The run flow joins with its own work.
+class GameManager : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "GameManager";
+    using SceneSize = GameSceneSize;
+    // Set when the manager wakes; the first one stays.
+    static inline engine::Ref<GameManager> instance;
+    // The render size chosen when the manager woke; zero before.
+    static inline SceneSize sceneSize;
+    // Screens wider than this render narrower, keeping their aspect ratio.
+    int recommendedWidth = 1080;
+
+    // The screen size, narrowed to maxWidth (aspect kept) when wider; a maxWidth of 0 or less keeps
+    // the screen size.
+    static SceneSize ChooseSceneSize(int screenWidth, int screenHeight, int maxWidth);
+    // sceneSize once the manager woke, the screen size before.
+    static SceneSize RenderSize();
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+};

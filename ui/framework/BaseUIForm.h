@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "ui/framework/UIDefine.h"
+#include "ui/framework/UIPanelType.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+} // namespace engine
+
+// The base of every panel: the component on a panel template's root. The manager opens and
+// closes panels by type; this class wires the blank-area close, binds the "I18n_<key>" texts and
+// plays the standard open and close animations, all on real time so they run while the game is
+// paused. Derived panels override the virtual steps they need.
+class BaseUIForm : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "BaseUIForm";
+    static constexpr const char* kMainChild = "mainGO";
+    static constexpr const char* kMaskChild = "maskBtn";
+    static constexpr const char* kI18nPrefix = "I18n_";
+    // What Hiding reports for the standard close, longer than its 0.27 s sequence.
+    static constexpr float kCloseTime = 0.3f;
+
+    bool isClearStack = false;
+    UIFormsType _UIForms_Type = UIFormsType::PopUp;
+    UIFormsShowMode _UIForms_ShowMode = UIFormsShowMode::ReverseChange;
+    UIFormsLucenyType _UIForm_LucencyType = UIFormsLucenyType::HighTransparency;
+    bool isPauseGame = true;
+    bool isBlankClose = false;
+    bool isPopPanelCloseDestroy = false;
+    UIPanelType uiPanelName = UIPanelType::AddPowerPanel;
+    engine::Ref<engine::Button> maskButton;
+    engine::Ref<engine::GameObject> mainGO;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+
+    virtual void Display();
+    // Starts closing; the seconds the close takes.
+    virtual float Hiding();
+    virtual void RedisPlay(float waitRedisPlay = 0);
+    virtual void Freeze();
+    virtual void OpenUISound() {}
+    virtual void CloseUISound() {}
+    virtual void OpenUIAnim();
+    virtual float CloseUIAnim();
+    virtual void Close();
+
+    void SetI18nLanguage();
+    void CloseUIForm(UIPanelType uiFormName);
+
+    // The group on mainGO that the animations fade; null without mainGO.
+    engine::CanvasGroup* mainGroup() const;
+
+protected:
+    // Stops the panel object's tweens, completing them (a running close ends restored).
+    void StopTweens(bool complete);
+
+private:
+    bool created_ = false;
+    void OnCreate();
+};

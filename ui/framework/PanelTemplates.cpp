@@ -1,0 +1,250 @@
+#include "ui/framework/PanelTemplates.h"
+
+#include <array>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "ui/framework/CommonDialogs.h"
+#include "ui/framework/Tips.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::TextAnchor;
+using engine::UiNode;
+
+namespace {
+
+constexpr const char* kWhite = "UI/Common/white";
+const Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
+const Color kButtonColour{0.85f, 0.55f, 0.12f, 1.0f};
+
+// How each panel of the framework sits and behaves. This table is the one place for it.
+struct PanelLook {
+    UIPanelType type;
+    UIFormsType layer;
+    UIFormsShowMode mode;
+    UIFormsLucenyType mask;
+    bool pause;
+    bool blankClose;
+    bool closeDestroy;
+};
+
+constexpr std::array<PanelLook, 6> kLooks{{
+    {UIPanelType::TipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange, UIFormsLucenyType::HighTransparency,
+     true, false, false},
+    {UIPanelType::CommonTipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
+     UIFormsLucenyType::HighTransparency, true, false, false},
+    {UIPanelType::CommonBigTipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
+     UIFormsLucenyType::HighTransparency, true, true, false},
+    // opened next to a pressed element over a live screen: no shade, no pause
+    {UIPanelType::CommonExplainPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
+     UIFormsLucenyType::FullyTransparent, false, false, false},
+    {UIPanelType::ShowInfoPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
+     UIFormsLucenyType::HighTransparency, true, true, false},
+    // the base defaults
+    {UIPanelType::WaitingRequestPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
+     UIFormsLucenyType::HighTransparency, true, false, false},
+}};
+
+const PanelLook& LookOf(UIPanelType type) {
+    for (const auto& look : kLooks)
+        if (look.type == type) return look;
+    return kLooks.back();
+}
+
+// A panel root: full screen, parked inactive, its component set from the look table; the
+// blank area "maskBtn" when it closes on a blank touch; the body "mainGO" in the middle.
+template <class P> std::shared_ptr<GameObject> PanelRoot(UIPanelType type, UiNode& body, P*& panel, float w, float h) {
+    UiNode root;
+    auto tpl = UiNode::Template(std::string(UIPanelTypeName(type)), &root);
+    root.Stretch();
+    panel = root.Add<P>();
+    const PanelLook& look = LookOf(type);
+    panel->_UIForms_Type = look.layer;
+    panel->_UIForms_ShowMode = look.mode;
+    panel->_UIForm_LucencyType = look.mask;
+    panel->isPauseGame = look.pause;
+    panel->isBlankClose = look.blankClose;
+    panel->isPopPanelCloseDestroy = look.closeDestroy;
+    panel->uiPanelName = type;
+    if (look.blankClose) root.Child(BaseUIForm::kMaskChild).Stretch().Image(kWhite, Color::clear());
+    body = root.Child(BaseUIForm::kMainChild);
+    body.Corner(TextAnchor::MiddleCenter, {w, h}).Image(kWhite, kPanelColour);
+    root.go()->SetActive(false);
+    return tpl;
+}
+
+engine::Text* TextOf(const UiNode& n) { return n.Get<engine::Text>(); }
+
+GameObject* ButtonNode(UiNode& parent, const char* name, TextAnchor corner, const std::string& labelKey) {
+    UiNode b = parent.Child(name);
+    b.Corner(corner, {240, 90}, {corner == TextAnchor::LowerLeft ? 40.0f : -40.0f, 30}).Image(kWhite, kButtonColour);
+    b.Button();
+    b.Child(std::string(BaseUIForm::kI18nPrefix) + labelKey).Stretch().Text("", 32).NoRaycast();
+    return b.go();
+}
+
+std::shared_ptr<GameObject> BuildTipsPanel() {
+    UiNode body;
+    TipsPanel* p = nullptr;
+    auto tpl = PanelRoot(UIPanelType::TipsPanel, body, p, 760, 460);
+    p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
+    p->tips = Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 110, 140).Text("", 32)));
+    p->CloseObject = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerLeft, "通用_取消"));
+    p->OKObject = Ref<GameObject>(ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定"));
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildCommonTipsPanel() {
+    UiNode body;
+    CommonTipsPanel* p = nullptr;
+    auto tpl = PanelRoot(UIPanelType::CommonTipsPanel, body, p, 760, 620);
+    p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
+    UiNode view = body.Child("scrollView");
+    view.Stretch(40, 40, 110, 140).Mask();
+    UiNode content = view.Scroll(true, false);
+    UiNode tips = content.Child("tips");
+    tips.Text("", 32, TextAnchor::UpperLeft);
+    content.Vertical(0, {}, TextAnchor::UpperLeft, true, false).Fit(false, true);
+    p->tips = Ref<engine::Text>(TextOf(tips));
+    p->scrollRect = Ref<engine::ScrollRect>(view.Get<engine::ScrollRect>());
+    p->mask = Ref<engine::RectTransform>(view.rect());
+    p->Content = Ref<engine::RectTransform>(content.rect());
+    p->CloseObject = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerLeft, "通用_取消"));
+    p->OKObject = Ref<GameObject>(ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定"));
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildCommonBigTipsPanel() {
+    UiNode body;
+    CommonBigTipsPanel* p = nullptr;
+    auto tpl = PanelRoot(UIPanelType::CommonBigTipsPanel, body, p, 900, 1200);
+    p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(90, 20).Text("", 42)));
+    p->tips = Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 130, 150).Text("", 30, TextAnchor::UpperLeft)));
+    ButtonNode(body, "btn_close", TextAnchor::LowerRight, "通用_关闭");
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildCommonExplainPanel() {
+    UiNode body;
+    CommonExplainPanel* p = nullptr;
+    auto tpl = PanelRoot(UIPanelType::CommonExplainPanel, body, p, 0, 0);
+    body.Stretch().Color(Color::clear());
+    UiNode node = body.Child("describeNode");
+    node.Corner(TextAnchor::MiddleCenter, {0, 0});
+    UiNode bg = node.Child("BGNode");
+    bg.Corner(TextAnchor::MiddleCenter, {520, 300}).Pivot(0, 1).Image(kWhite, kPanelColour);
+    p->title = Ref<engine::Text>(TextOf(bg.Child("title").Top(60, 10).Text("", 32)));
+    p->explain = Ref<engine::Text>(TextOf(bg.Child("explain").Stretch(20, 20, 80, 20).Text("", 26, TextAnchor::UpperLeft)));
+    p->BGNode = Ref<engine::RectTransform>(bg.rect());
+    p->describeNode = Ref<GameObject>(node.go());
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildShowInfoPanel() {
+    UiNode body;
+    ShowInfoPanel* p = nullptr;
+    auto tpl = PanelRoot(UIPanelType::ShowInfoPanel, body, p, 760, 700);
+    p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
+    UiNode icon = body.Child("icon");
+    icon.Corner(TextAnchor::UpperCenter, {200, 200}, {0, -120}).Image();
+    p->icon = Ref<engine::Image>(icon.Get<engine::Image>());
+    p->explain = Ref<engine::Text>(TextOf(body.Child("explain").Stretch(40, 40, 340, 140).Text("", 30)));
+    ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定");
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildWaitingRequestPanel() {
+    UiNode body;
+    WaitingRequestPanel* p = nullptr;
+    auto tpl = PanelRoot(UIPanelType::WaitingRequestPanel, body, p, 360, 260);
+    UiNode shadow = body.Child("starShadow");
+    shadow.Corner(TextAnchor::UpperCenter, {90, 90}, {4, -34}).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast();
+    UiNode star = body.Child("star");
+    star.Corner(TextAnchor::UpperCenter, {90, 90}, {0, -30}).Image(kWhite, kButtonColour).NoRaycast();
+    body.Child("I18n_提示_网络请求中").Bottom(70, 30).Text("", 30).NoRaycast();
+    p->star = Ref<GameObject>(star.go());
+    p->starShadow = Ref<GameObject>(shadow.go());
+    return tpl;
+}
+
+// The UI canvas: the layer roots, the tips root, the managers' node and the mask under the pop-up
+// layer (so a pop-up moved after it is drawn right above it). It is an overlay in screen pixels,
+// so there is no UI camera.
+std::shared_ptr<GameObject> BuildCanvas() {
+    UiNode root;
+    auto tpl = UiNode::Template(SystemDefine::SYS_CANVAS_NAME, &root);
+    root.go()->setTag(SystemDefine::SYS_TAG_CANVAS);
+    root.Add<engine::Canvas>();
+    auto* scaler = root.Add<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0.5f;
+    root.Child(SystemDefine::SYS_NORMAL_NODE).Stretch();
+    root.Child(SystemDefine::SYS_FIXED_NODE).Stretch();
+    UiNode popUp = root.Child(SystemDefine::SYS_POPUP_NODE);
+    popUp.Stretch();
+    popUp.Child(SystemDefine::SYS_MASK_NODE).Stretch().Image(kWhite, {0, 0, 0, 191.0f / 255.0f}).Active(false);
+    root.Child(SystemDefine::SYS_TIPS_NODE).Stretch();
+    root.Child(SystemDefine::SYS_SCRIPTMANAGER_NODE).Stretch();
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildTipTxt() {
+    UiNode root;
+    auto tpl = UiNode::Template(TipTxt::kPoolName, &root);
+    root.Corner(TextAnchor::MiddleCenter, {720, 90}).Image(kWhite, {0, 0, 0, 0.6f}).NoRaycast();
+    auto* tip = root.Add<TipTxt>();
+    UiNode text = root.Child("tipTxt");
+    text.Stretch().Text("", 45).NoRaycast();
+    UiNode hp = root.Child("replyHp");
+    hp.Corner(TextAnchor::MiddleLeft, {60, 60}, {20, 0}).Image(kWhite, {0.3f, 0.9f, 0.4f, 1}).NoRaycast().Active(false);
+    tip->tipTxt = Ref<engine::Text>(text.Get<engine::Text>());
+    tip->replyHpGO = Ref<GameObject>(hp.go());
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildBubbleItem() {
+    UiNode root;
+    auto tpl = UiNode::Template(BubbleItem::kPoolName, &root);
+    root.Corner(TextAnchor::MiddleCenter, {0, 0}).Group(1, false, false);
+    auto* bubble = root.Add<BubbleItem>();
+    UiNode frame = root.Child("bubbleFrame");
+    frame.Corner(TextAnchor::MiddleCenter, {350, 100}).Pivot(0.5f, 0).Image(kWhite, kPanelColour).NoRaycast();
+    UiNode text = frame.Child("bubbleTxt");
+    text.Stretch(20, 20, 25, 25).Text("", 28).NoRaycast();
+    UiNode arrow = frame.Child("arraw");
+    arrow.Corner(TextAnchor::LowerCenter, {30, 20}).Image(kWhite, kPanelColour).NoRaycast();
+    bubble->bubbleFrame = Ref<engine::RectTransform>(frame.rect());
+    bubble->bubbleTxt = Ref<engine::Text>(text.Get<engine::Text>());
+    bubble->bubbleTxtRectTra = Ref<engine::RectTransform>(text.rect());
+    bubble->arraw = Ref<engine::RectTransform>(arrow.rect());
+    bubble->bgImg = Ref<engine::Image>(frame.Get<engine::Image>());
+    bubble->arrawImg = Ref<engine::Image>(arrow.Get<engine::Image>());
+    bubble->bgSpr = {kWhite};
+    bubble->arrawSpr = {kWhite};
+    return tpl;
+}
+
+} // namespace
+
+void RegisterPanelTemplates() {
+    using engine::Resources;
+    Resources::RegisterTemplate(SystemDefine::SYS_PATH_CANVAS, BuildCanvas);
+    Resources::RegisterTemplate(kTipTxtPath, BuildTipTxt);
+    Resources::RegisterTemplate(kBubbleItemPath, BuildBubbleItem);
+    Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::TipsPanel), BuildTipsPanel);
+    Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::CommonTipsPanel), BuildCommonTipsPanel);
+    Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::CommonBigTipsPanel), BuildCommonBigTipsPanel);
+    Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::CommonExplainPanel), BuildCommonExplainPanel);
+    Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ShowInfoPanel), BuildShowInfoPanel);
+    Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::WaitingRequestPanel), BuildWaitingRequestPanel);
+}
