@@ -1,6 +1,7 @@
 #include "player/PlayerTips.h"
 
 #include "engine/core/Log.h"
+#include "ui/framework/UIManager.h"
 
 namespace PlayerTips {
 namespace {
@@ -17,6 +18,8 @@ GetItemShower& GetItem() {
 void ShowTip(const std::string& text) {
     if (Tip())
         Tip()(text);
+    else if (auto* ui = UIManager::Instance())
+        ui->ShowTip(text, 1, 300, false);
     else
         engine::Log::Info("tip: " + text);
 }

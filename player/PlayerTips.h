@@ -5,8 +5,9 @@
 
 #include "player/ItemType.h"
 
-// Where the player data shows its short messages and its gain animations. The panel layer
-// installs the real display; until it does, messages are logged.
+// Where the player data shows its short messages and its gain animations: tips go to the panel
+// manager (logged when there is none); the gain display is installed by the reward screens.
+// Tests install their own.
 namespace PlayerTips {
 using TipShower = std::function<void(const std::string& text)>;
 using GetItemShower = std::function<void(ItemType type, int64_t num)>;
