@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "player/ItemManager.h"
+#include "player/LevelPanels.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
@@ -37,6 +38,10 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ItemManager>();
     engine::ComponentRegistry::Ensure<UserDataManager>();
     engine::ComponentRegistry::Ensure<UIDataManager>();
+    engine::ComponentRegistry::Ensure<LevelExplainPanel>();
+    engine::ComponentRegistry::Ensure<LevelUpPanel>();
+    engine::ComponentRegistry::Ensure<LevelUpAni>();
+    RegisterLevelPanelTemplates();
     engine::ComponentRegistry::Ensure<BaseUIForm>();
     engine::ComponentRegistry::Ensure<UIManager>();
     engine::ComponentRegistry::Ensure<UIMaskMgr>();
