@@ -15,6 +15,7 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
@@ -77,6 +78,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
     engine::ComponentRegistry::Ensure<RenderVis>();
+    engine::ComponentRegistry::Ensure<HPController>();
+    engine::ComponentRegistry::Ensure<HPTxt>();
+    engine::ComponentRegistry::Ensure<HideParticles>();
     engine::ComponentRegistry::Ensure<IndiniteScrollRect>();
     engine::ComponentRegistry::Ensure<RepeatButton>();
     engine::ComponentRegistry::Ensure<CommonAnimatorEvent>();
@@ -92,4 +96,5 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<GiftAdaptiveText>();
     engine::ComponentRegistry::Ensure<RedLineAdaptive>();
     RegisterPanelTemplates();
+    RegisterHpBarTemplates();
 }
