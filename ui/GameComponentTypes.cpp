@@ -20,6 +20,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapManager.h"
+#include "player/ItemManager.h"
+#include "player/LevelPanels.h"
+#include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "ui/InterimScene.h"
 #include "ui/PlayerSettingManager.h"
@@ -58,6 +62,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<MoveControllerGround>();
     engine::ComponentRegistry::Ensure<BuffSystem>();
     engine::ComponentRegistry::Ensure<MapManager>();
+    engine::ComponentRegistry::Ensure<ItemManager>();
+    engine::ComponentRegistry::Ensure<UserDataManager>();
+    engine::ComponentRegistry::Ensure<UIDataManager>();
+    engine::ComponentRegistry::Ensure<LevelExplainPanel>();
+    engine::ComponentRegistry::Ensure<LevelUpPanel>();
+    engine::ComponentRegistry::Ensure<LevelUpAni>();
+    RegisterLevelPanelTemplates();
     engine::ComponentRegistry::Ensure<BaseUIForm>();
     engine::ComponentRegistry::Ensure<UIManager>();
     engine::ComponentRegistry::Ensure<UIMaskMgr>();
