@@ -15,6 +15,7 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/view/BattleCamera.h"
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "engine/core/ComponentRegistry.h"
@@ -92,6 +93,10 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<HPController>();
     engine::ComponentRegistry::Ensure<HPTxt>();
     engine::ComponentRegistry::Ensure<HideParticles>();
+    engine::ComponentRegistry::Ensure<CameraFollow>();
+    engine::ComponentRegistry::Ensure<CameraShake>();
+    engine::ComponentRegistry::Ensure<KeepOutTransparent>();
+    engine::ComponentRegistry::Ensure<ProjectorShadow>();
     engine::ComponentRegistry::Ensure<IndiniteScrollRect>();
     engine::ComponentRegistry::Ensure<RepeatButton>();
     engine::ComponentRegistry::Ensure<CommonAnimatorEvent>();
