@@ -7,6 +7,7 @@
 #include "engine/anim/Camera.h"
 #include "engine/anim/Material.h"
 #include "engine/anim/Mesh.h"
+#include "engine/anim/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -328,5 +329,42 @@ TEST_F(BattleCameraTest, ObstaclesBetweenCameraAndHeroFadeAndComeBackTogether) {
     EXPECT_EQ(a->sharedMaterial(), formerA);
     EXPECT_EQ(b->sharedMaterial(), formerB);
     EXPECT_TRUE(keep->cloneMatDicts.keys.empty());
+}
+} // namespace
+
+namespace {
+TEST_F(BattleCameraTest, ProjectorShadowSetsUpFromTheMainCameraAndLooksAtItsObjectFromBehind) {
+    CameraFollow* follow = MakeCamera();
+    GameObject* hero = GameObject::Create("Hero");
+    hero->transform()->setPosition(Vector3(4, 0, 7));
+    GameObject* go = GameObject::Create("Shadow");
+    go->transform()->setEulerAngles(Vector3(90, 0, 0)); // looking down
+    go->AddComponent<engine::Projector>()->material =
+        engine::AssetRef<engine::Material>(std::make_shared<engine::Material>("ShadowProjector"));
+    auto* shadow = go->AddComponent<ProjectorShadow>();
+    shadow->mRenderTexSize = 256;
+    shadow->mLayerCaster = 1 << 12;
+    shadow->mLayerIgnoreReceiver = 1 << 5;
+    shadow->mFollowObj = engine::Ref<engine::Transform>(hero->transform());
+    arpg::test::RunFrames(1);
+
+    const float size = follow->camera->orthographicSize;
+    EXPECT_FLOAT_EQ(shadow->mProjectorSize, size);
+    ASSERT_TRUE(shadow->mShadowRT);
+    EXPECT_EQ(shadow->mShadowRT->name, "ShadowRT");
+    EXPECT_EQ(shadow->mShadowRT->width, 256);
+    EXPECT_EQ(shadow->mProjector->orthographicSize, size * 2);
+    EXPECT_EQ(shadow->mProjector->ignoreLayers, 1 << 5);
+    engine::Camera* cam = shadow->mShadowCam.get();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(cam->orthographic);
+    EXPECT_FLOAT_EQ(cam->depth, -100);
+    EXPECT_EQ(cam->cullingMask, 1 << 12);
+    EXPECT_EQ(cam->targetTexture, shadow->mShadowRT);
+    EXPECT_EQ(engine::Camera::main(), follow->camera.get()) << "the shadow camera is not the main one";
+    const Vector3 p = go->transform()->position();
+    EXPECT_NEAR(p.x, 4, 1e-4);
+    EXPECT_NEAR(p.y, 50, 1e-3);
+    EXPECT_NEAR(p.z, 7, 1e-3);
 }
 } // namespace
