@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -20,6 +22,10 @@ public:
     float enterMapTime = 0.0f;
     // Holds free bullets and effects.
     engine::Ref<engine::GameObject> BulletRecycleNode;
+    // Tile rows along z and columns along x, and the tiles indexed [column][row].
+    int row = 0;
+    int col = 0;
+    std::vector<std::vector<engine::Ref<engine::GameObject>>> mapItems;
 
     void Awake() override;
 };
