@@ -2,10 +2,16 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -71,7 +77,124 @@ bool SyncPath(const std::string& path, bool folder, std::string& cause) {
     return true;
 }
 
+// ---- the worker ----
+
+// Queued deletions before the worker is woken for them.
+constexpr size_t kRemovalsPerWake = 32;
+
+struct WorkerState {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> jobs;
+    uint64_t posted = 0;
+    uint64_t run = 0;
+    size_t unwoken = 0; // jobs queued since the worker was last woken
+    bool started = false;
+    WorkerState* abandoned = nullptr; // a parent's state, kept reachable in a forked child
+};
+
+// Never destroyed: the detached thread may still wait on it while the process exits.
+WorkerState* g_worker = new WorkerState;
+
+void RunJobs(WorkerState* w) {
+    std::unique_lock lock(w->lock);
+    while (true) {
+        w->wake.wait(lock, [w] { return !w->jobs.empty(); });
+        auto job = std::move(w->jobs.front());
+        w->jobs.pop_front();
+        lock.unlock();
+        try {
+            job();
+        } catch (...) {
+            // File work reports through its results; nothing may end the worker.
+        }
+        job = nullptr;
+        lock.lock();
+        if (++w->run == w->posted) w->idle.notify_all();
+    }
+}
+
+void WaitIdleOf(WorkerState* w) {
+    std::unique_lock lock(w->lock);
+    if (w->unwoken > 0) {
+        w->unwoken = 0;
+        w->wake.notify_one();
+    }
+    w->idle.wait(lock, [w] { return w->run == w->posted; });
+}
+
+// A fork must not copy a worker in the middle of its work or a lock it holds: the parent waits
+// for it to run dry and holds its lock across the fork; the child starts afresh.
+void BeforeFork() {
+    WaitIdleOf(g_worker);
+    g_worker->lock.lock();
+}
+void AfterForkInParent() { g_worker->lock.unlock(); }
+void AfterForkInChild() {
+    auto* fresh = new WorkerState;
+    fresh->posted = g_worker->posted;
+    fresh->run = g_worker->run;
+    fresh->abandoned = g_worker;
+    g_worker = fresh;
+}
+
+// Called with the lock held; false when no thread could be started.
+bool StartLocked(WorkerState* w) {
+    if (w->started) return true;
+    static std::once_flag hooks;
+    std::call_once(hooks, [] {
+        ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
+        // What is queued at exit still runs: deletions and the last sync are not dropped.
+        std::atexit([] { WaitIdleOf(g_worker); });
+    });
+    try {
+        std::thread(RunJobs, w).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    w->started = true;
+    return true;
+}
+
+uint64_t Enqueue(std::function<void()> job, bool wakeNow) {
+    WorkerState* w = g_worker;
+    std::unique_lock lock(w->lock);
+    if (!StartLocked(w)) {
+        // No thread to be had: the job runs here, still in order with any queued before it.
+        const uint64_t ticket = ++w->posted;
+        lock.unlock();
+        try {
+            job();
+        } catch (...) {}
+        lock.lock();
+        ++w->run;
+        return ticket;
+    }
+    w->jobs.push_back(std::move(job));
+    const uint64_t ticket = ++w->posted;
+    if (wakeNow || ++w->unwoken >= kRemovalsPerWake) {
+        w->unwoken = 0;
+        w->wake.notify_one();
+    }
+    return ticket;
+}
+
 } // namespace
+
+uint64_t Post(std::function<void()> job) { return Enqueue(std::move(job), true); }
+
+void RemoveLater(std::string path) {
+    Enqueue([path = std::move(path)] { ::unlink(path.c_str()); }, false);
+}
+
+bool HasRun(uint64_t ticket) {
+    WorkerState* w = g_worker;
+    std::lock_guard lock(w->lock);
+    return w->run >= ticket;
+}
+
+void WaitIdle() { WaitIdleOf(g_worker); }
 
 KeyFileInfo InspectKeyFile(std::span<const uint8_t> raw) {
     KeyFileInfo info;
@@ -175,7 +298,9 @@ Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, c
     struct stat target {};
     const bool regular = ::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
     if (regular && Exchange(temp, path)) {
-        ::unlink(temp.c_str()); // now the old content (its kept version, when one was made, stays)
+        // Now the old content; deleting it costs more than the write, so the worker does it (its
+        // kept version, when one was made, stays).
+        RemoveLater(std::move(temp));
     } else if (::rename(temp.c_str(), path.c_str()) != 0) {
         err = errno;
         ::unlink(temp.c_str());

@@ -1,9 +1,11 @@
 #pragma once
 // The save store's own file work in its folder: the check of a key file's layout, replacing a file
 // by rename without a sync, the previous version of a key file kept beside it until the new one is
-// synced, and the batched sync of the end-of-frame pass. POSIX only; nothing here throws.
+// synced, the batched sync of the end-of-frame pass, and the background worker that does the slow
+// housekeeping no write has to wait for. POSIX only; nothing here throws.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,7 +56,8 @@ struct Outcome {
 // Writes `content` to a temporary file beside `path` and renames it over `path`, without a sync:
 // the old content survives any failure and the process dying. When `previous` is given and a file
 // lies at `path`, it is first linked under `previous` (replacing a stale one); `madePrevious`
-// tells whether that happened.
+// tells whether that happened. The replaced content is left under the temporary name and deleted
+// by the background worker (a kill before that leaves a temporary file the start-up removes).
 Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, const std::string* previous = nullptr,
                     bool* madePrevious = nullptr);
 // A missing file is no failure.
@@ -69,5 +72,19 @@ constexpr size_t kPerFileSyncLimit = 16;
 Outcome SyncFolder(const std::string& folder, const std::vector<std::string>& fileNames);
 // Sync calls made so far by this process (for tests of the batching).
 uint64_t SyncCalls();
+
+// ---- the background worker ----
+// One thread, started on first use, runs the posted jobs in order. Jobs are self-contained file
+// work (deletions, syncs); they report back only through what they capture. A fork waits for the
+// worker to run dry first, and the child starts a worker of its own when it posts.
+// Posts a job and gives its ticket (tickets grow by one per job).
+uint64_t Post(std::function<void()> job);
+// Deletes `path` on the worker; the worker is woken only once a few are queued or by the next
+// Post or WaitIdle, so that a run of writes does not pay for a wake-up each.
+void RemoveLater(std::string path);
+// Whether the job of `ticket` (and every job before it) has run.
+bool HasRun(uint64_t ticket);
+// Returns once every job posted so far has run.
+void WaitIdle();
 
 } // namespace Vrel::savefolder
