@@ -269,7 +269,8 @@ void StartSync(StoreState& s) {
 }
 
 // Lets the worker finish, taking in the outcome of its sync; with `syncRest` what was written
-// since is synced too. The backup index is left alone: a reload or a swap may follow.
+// since is synced too. The backup index is left alone: a reload or a swap may follow. The spare
+// files go: what follows clears, swaps or recovers the folder.
 void Drain(StoreState& s, bool syncRest) {
     savefolder::WaitIdle();
     TakeSyncOutcome(s, false);
@@ -279,6 +280,7 @@ void Drain(StoreState& s, bool syncRest) {
         TakeSyncOutcome(s, false);
         savefolder::WaitIdle();
     }
+    savefolder::DropSpares();
 }
 
 // Forgets the writes in memory; the worker must be drained first.
@@ -818,6 +820,7 @@ void DataCoder::Flush() {
     }
     TakeSyncOutcome(s, true);
     savefolder::WaitIdle();
+    savefolder::DropSpares(); // nothing is left for the next start to clear
 }
 
 void DataCoder::ReloadInternalKeys() {

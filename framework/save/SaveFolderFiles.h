@@ -56,8 +56,10 @@ struct Outcome {
 // Writes `content` to a temporary file beside `path` and renames it over `path`, without a sync:
 // the old content survives any failure and the process dying. When `previous` is given and a file
 // lies at `path`, it is first linked under `previous` (replacing a stale one); `madePrevious`
-// tells whether that happened. The replaced content is left under the temporary name and deleted
-// by the background worker (a kill before that leaves a temporary file the start-up removes).
+// tells whether that happened. The replaced content is left under the temporary name; the
+// background worker empties it into a spare file that a later replace in the same folder writes
+// instead of creating one, or deletes it. Spares are temporary files too: a kill leaves them for
+// the start-up to remove.
 Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, const std::string* previous = nullptr,
                     bool* madePrevious = nullptr);
 // A missing file is no failure.
@@ -76,15 +78,15 @@ uint64_t SyncCalls();
 // ---- the background worker ----
 // One thread, started on first use, runs the posted jobs in order. Jobs are self-contained file
 // work (deletions, syncs); they report back only through what they capture. A fork waits for the
-// worker to run dry first, and the child starts a worker of its own when it posts.
+// worker to run dry first; a child of a process whose worker had started runs its jobs where they
+// are posted (a thread started there is not safe everywhere), any other starts its own worker.
 // Posts a job and gives its ticket (tickets grow by one per job).
 uint64_t Post(std::function<void()> job);
-// Deletes `path` on the worker; the worker is woken only once a few are queued or by the next
-// Post or WaitIdle, so that a run of writes does not pay for a wake-up each.
-void RemoveLater(std::string path);
 // Whether the job of `ticket` (and every job before it) has run.
 bool HasRun(uint64_t ticket);
 // Returns once every job posted so far has run.
 void WaitIdle();
+// Closes and deletes the spare files (before the folder is cleared, swapped or recovered).
+void DropSpares();
 
 } // namespace Vrel::savefolder

@@ -369,6 +369,7 @@ TEST(DataCoderTest, ImportOfAnExportReproducesTheSaveByteForByte) {
     DataCoder::Flush();
     auto exported = DataCoder::GetSavedDataBytes();
     ASSERT_TRUE(exported);
+    DataCoder::Flush(); // the spare files the export's writes made go too
     auto saved = FolderSnapshot();
     saved.erase("_-E-"); // the backup is not part of an export
 

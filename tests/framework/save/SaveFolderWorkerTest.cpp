@@ -66,12 +66,10 @@ TEST(SaveFolderWorkerTest, JobsRunInOrderAndAThrowingJobStopsNothing) {
 }
 
 TEST(SaveFolderWorkerTest, AForkedChildRunsJobsOnAWorkerOfItsOwn) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "ThreadSanitizer stops a child of a threaded process that starts a thread";
-#endif
     std::atomic<int> ranInParent{0};
     for (int i = 0; i < 3; ++i) savefolder::Post([&ranInParent] { ++ranInParent; });
-    // The fork waits for the parent's jobs; none of them runs again in the child.
+    // The fork waits for the parent's jobs; none of them runs again in the child, whose own run
+    // where it posts them.
     const pid_t pid = ::fork();
     if (pid == 0) {
         int ranInChild = 0;
