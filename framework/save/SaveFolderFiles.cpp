@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -91,19 +92,22 @@ struct WorkerState {
     uint64_t run = 0;
     size_t unwoken = 0; // jobs queued since the worker was last woken
     bool started = false;
-    // In the child of a fork of a process that had the thread, jobs run where they are posted:
-    // starting threads there is not safe everywhere.
+    bool stopping = false;
+    std::thread thread;
+    // In the child of a fork of a process with other threads, jobs run where they are posted:
+    // starting a thread there is not safe everywhere.
     bool runInline = false;
     WorkerState* abandoned = nullptr; // a parent's state, kept reachable in a forked child
 };
 
-// Never destroyed: the detached thread may still wait on it while the process exits.
+// Never destroyed: the worker may still wait on it while the process exits.
 WorkerState* g_worker = new WorkerState;
 
 void RunJobs(WorkerState* w) {
     std::unique_lock lock(w->lock);
     while (true) {
-        w->wake.wait(lock, [w] { return !w->jobs.empty(); });
+        w->wake.wait(lock, [w] { return !w->jobs.empty() || w->stopping; });
+        if (w->jobs.empty()) return; // stopping
         auto job = std::move(w->jobs.front());
         w->jobs.pop_front();
         lock.unlock();
@@ -141,11 +145,38 @@ struct SparePool {
 constexpr size_t kMaxSpares = 64;
 SparePool* g_spares = new SparePool; // never destroyed, as the worker's state
 
-// A fork must not copy a worker in the middle of its work or a lock it holds: the parent waits
-// for it to run dry and holds its locks across the fork; the child starts afresh, without the
-// parent's spare files (they stay the parent's).
+// A fork must not copy a worker in the middle of its work or a lock it holds, nor make a process
+// with threads: the parent lets the worker run dry and ends its thread (the next job starts it
+// again), and holds the locks across the fork; the child starts afresh, without the parent's
+// spare files (they stay the parent's).
+bool g_forkingThreaded = false;
+
+bool HasOtherThreads() {
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks) return true;
+    int count = 0;
+    while (const dirent* entry = ::readdir(tasks))
+        if (entry->d_name[0] != '.') ++count;
+    ::closedir(tasks);
+    return count > 1;
+}
+
 void BeforeFork() {
-    WaitIdleOf(g_worker);
+    WorkerState* w = g_worker;
+    WaitIdleOf(w);
+    {
+        std::unique_lock lock(w->lock);
+        if (w->started) {
+            w->stopping = true;
+            w->wake.notify_one();
+            lock.unlock();
+            w->thread.join();
+            lock.lock();
+            w->started = false;
+            w->stopping = false;
+        }
+    }
+    g_forkingThreaded = HasOtherThreads();
     g_worker->lock.lock();
     g_spares->lock.lock();
 }
@@ -157,7 +188,7 @@ void AfterForkInChild() {
     auto* fresh = new WorkerState;
     fresh->posted = g_worker->posted;
     fresh->run = g_worker->run;
-    fresh->runInline = g_worker->started || g_worker->runInline;
+    fresh->runInline = g_forkingThreaded || g_worker->runInline;
     fresh->abandoned = g_worker;
     g_worker = fresh;
     for (const auto& spare : g_spares->spares) ::close(spare.fd);
@@ -165,17 +196,25 @@ void AfterForkInChild() {
     g_spares->lock.unlock();
 }
 
+// From the start, not from the worker's first use: a child forked before it must know too.
+[[maybe_unused]] const bool g_forkHooks = [] {
+    return ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild) == 0;
+}();
+
 // Called with the lock held; false when no thread could be started.
 bool StartLocked(WorkerState* w) {
     if (w->started) return true;
-    static std::once_flag hooks;
-    std::call_once(hooks, [] {
-        ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
-        // What is queued at exit still runs: deletions and the last sync are not dropped.
-        std::atexit([] { WaitIdleOf(g_worker); });
+    static std::once_flag atExit;
+    std::call_once(atExit, [] {
+        // What is queued at exit still runs (the last sync is not dropped), and no spare file is
+        // left for the next start to take for the leftover of a killed write.
+        std::atexit([] {
+            WaitIdleOf(g_worker);
+            DropSpares();
+        });
     });
     try {
-        std::thread(RunJobs, w).detach();
+        w->thread = std::thread(RunJobs, w);
     } catch (const std::system_error&) {
         return false;
     }

@@ -78,8 +78,8 @@ uint64_t SyncCalls();
 // ---- the background worker ----
 // One thread, started on first use, runs the posted jobs in order. Jobs are self-contained file
 // work (deletions, syncs); they report back only through what they capture. A fork waits for the
-// worker to run dry first; a child of a process whose worker had started runs its jobs where they
-// are posted (a thread started there is not safe everywhere), any other starts its own worker.
+// worker to run dry first; a child of a process with other threads runs its jobs where they are
+// posted (a thread started there is not safe everywhere), any other starts its own worker.
 // Posts a job and gives its ticket (tickets grow by one per job).
 uint64_t Post(std::function<void()> job);
 // Whether the job of `ticket` (and every job before it) has run.
