@@ -278,8 +278,8 @@ void Drain(StoreState& s, bool syncRest) {
         StartSync(s);
         savefolder::WaitIdle();
         TakeSyncOutcome(s, false);
-        savefolder::WaitIdle();
     }
+    savefolder::WaitIdle(); // the drops just queued too: the start-up's recovery must not meet them
     savefolder::DropSpares();
 }
 

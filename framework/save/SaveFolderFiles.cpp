@@ -251,6 +251,13 @@ uint64_t Post(std::function<void()> job) { return Enqueue(std::move(job), true);
 
 namespace {
 
+void CloseAndDelete(const std::deque<Spare>& spares) {
+    for (const auto& spare : spares) {
+        ::close(spare.fd);
+        ::unlink(spare.path.c_str());
+    }
+}
+
 // On the worker: the replaced content at `path` (a temporary name) becomes an empty spare file,
 // unless another name still links it (a kept previous version) or enough spares wait.
 void Recycle(const std::string& path) {
@@ -284,10 +291,7 @@ void Recycle(const std::string& path) {
         g_spares->spares.push_back({again.fd, path});
         again.fd = -1;
     }
-    for (const auto& spare : dropped) {
-        ::close(spare.fd);
-        ::unlink(spare.path.c_str());
-    }
+    CloseAndDelete(dropped);
 }
 
 // The worker is woken only once a few are queued (or by the next Post or WaitIdle), so that a run
@@ -312,10 +316,7 @@ void DropSpares() {
         std::lock_guard lock(g_spares->lock);
         spares.swap(g_spares->spares);
     }
-    for (const auto& spare : spares) {
-        ::close(spare.fd);
-        ::unlink(spare.path.c_str());
-    }
+    CloseAndDelete(spares);
 }
 
 bool HasRun(uint64_t ticket) {
