@@ -1,7 +1,7 @@
 #include "equipment/EquipManager.h"
 
-#include "equipment/EquipData.h"
 #include "engine/core/Log.h"
+#include "equipment/EquipData.h"
 #include "framework/tables/DynamicInfoLinks.h"
 #include "framework/tables/StaticGroup.h"
 

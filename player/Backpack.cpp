@@ -304,7 +304,8 @@ void BackItemShowPanel::SetState() {
 void BackItemShowPanel::SetInfo(int32_t num) {
     if (auto* img = icon.get(); img && itemData) img->setSprite(itemData->Icon());
     SetActive(countGo, false);
-    const bool given = backItemShowType == BackItemShowType::OtherShow || backItemShowType == BackItemShowType::RedeemShow;
+    const bool given =
+        backItemShowType == BackItemShowType::OtherShow || backItemShowType == BackItemShowType::RedeemShow;
     const int64_t held = UserDataManager::GetItemCount(itemType);
     SetText(haveCount, "x" + EngineHelper::LongNumberShow(given ? int64_t{num} : held));
     if (backItemShowType == BackItemShowType::RedeemShow && redeem) {
@@ -315,7 +316,8 @@ void BackItemShowPanel::SetInfo(int32_t num) {
     if (itemName) Vrel::ExTools::AutoToText(itemName.get(), itemData->name);
     const int32_t id = ItemIds::Id(itemType);
     if (id >= 9 && id <= 14)
-        SetText(Explain, Vrel::TextFormat::Format(Vrel::StaticText::GetText(itemData->describe), std::to_string(ItemUse::BundleAmount(itemType))));
+        SetText(Explain, Vrel::TextFormat::Format(Vrel::StaticText::GetText(itemData->describe),
+                                                  std::to_string(ItemUse::BundleAmount(itemType))));
     else if (Explain)
         Vrel::ExTools::AutoToText(Explain.get(), itemData->describe);
 }
@@ -427,14 +429,15 @@ void ConsumeItem::OnItemClick() {
                            id == 702 || (id >= 501 && id <= 503);
     if (ownScreen) {
         // The wish boxes and artifact boxes open their own use screens.
-        const UIPanelType panel = id >= 501 && id <= 503 ? UIPanelType::ArtifactBoxUsePanel
+        const UIPanelType panel = id >= 501 && id <= 503                  ? UIPanelType::ArtifactBoxUsePanel
                                   : (id == 311 || id == 701 || id == 702) ? UIPanelType::WishBoxProfessionUsePanel
                                                                           : UIPanelType::WishBoxUsePanel;
         if (ui) ui->OpenUIForms(panel);
     } else if (auto* detail = ui ? ui->OpenUIForms<BackItemShowPanel>(UIPanelType::BackItemShowPanel) : nullptr) {
         if (id == 403)
-            detail->Init(itemType, true, static_cast<int32_t>(std::min<int64_t>(UserDataManager::GetItemCount(itemType),
-                                                                                std::numeric_limits<int32_t>::max())),
+            detail->Init(itemType, true,
+                         static_cast<int32_t>(std::min<int64_t>(UserDataManager::GetItemCount(itemType),
+                                                                std::numeric_limits<int32_t>::max())),
                          std::nullopt);
         else
             detail->Init(itemType, false, 0, std::nullopt);
@@ -502,7 +505,8 @@ void ItemPage::ResetItem() {
     pending_ = ListedItems();
     const int rows = (static_cast<int>(pending_.size()) + kColumns - 1) / kColumns;
     // No rows: no spacing either.
-    const float height = std::max(0.0f, cellHeight * static_cast<float>(rows) + static_cast<float>(rows - 1) * spacingY);
+    const float height =
+        std::max(0.0f, cellHeight * static_cast<float>(rows) + static_cast<float>(rows - 1) * spacingY);
     if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) rt->setSizeDelta({kWidth, height});
     slowFill_ = isFirstLook;
     wait_ = 0.0f;
@@ -556,8 +560,10 @@ std::shared_ptr<GameObject> BuildConsumeItem() {
     cell->timeTips = Ref<engine::Text>(time.Child("timeTips").Stretch().Text("", 20).NoRaycast().Get<engine::Text>());
     cell->redPoint = Ref<GameObject>(
         root.Child("redPoint").Corner(TextAnchor::UpperRight, {24, 24}).Image(kWhite, {1, 0, 0, 1}).Active(false));
-    cell->newRedPoint = Ref<GameObject>(
-        root.Child("newRedPoint").Corner(TextAnchor::UpperRight, {40, 24}).Image(kWhite, {1, 0.8f, 0, 1}).Active(false));
+    cell->newRedPoint = Ref<GameObject>(root.Child("newRedPoint")
+                                            .Corner(TextAnchor::UpperRight, {40, 24})
+                                            .Image(kWhite, {1, 0.8f, 0, 1})
+                                            .Active(false));
     return tpl;
 }
 
@@ -575,7 +581,8 @@ std::shared_ptr<GameObject> BuildBackItemShowPanel() {
     body.Corner(TextAnchor::MiddleCenter, {800, 900}).Image(kWhite, {0.13f, 0.15f, 0.2f, 0.96f});
     auto* p = root.Add<BackItemShowPanel>();
     p->uiPanelName = UIPanelType::BackItemShowPanel;
-    p->icon = Ref<engine::Image>(body.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -40}).Image().Get<engine::Image>());
+    p->icon = Ref<engine::Image>(
+        body.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -40}).Image().Get<engine::Image>());
     p->itemName = Ref<engine::Text>(body.Child("itemName").Top(60, 210).Text("", 36).Get<engine::Text>());
     p->haveCount = Ref<engine::Text>(body.Child("haveCount").Top(40, 270).Text("", 28).Get<engine::Text>());
     p->Explain = Ref<engine::Text>(
@@ -586,7 +593,8 @@ std::shared_ptr<GameObject> BuildBackItemShowPanel() {
     UiNode info = node3.Child("infoNode");
     info.Top(100);
     p->infoNode = Ref<GameObject>(info.go());
-    p->useCount = Ref<engine::Text>(info.Child("useCount").Corner(TextAnchor::MiddleCenter, {200, 60}).Text("", 30).Get<engine::Text>());
+    p->useCount = Ref<engine::Text>(
+        info.Child("useCount").Corner(TextAnchor::MiddleCenter, {200, 60}).Text("", 30).Get<engine::Text>());
     p->reduceTenBtn = Ref<GameObject>(Button(info, "reduceTenBtn", TextAnchor::MiddleCenter, {80, 80}, {-280, 0}).go());
     p->reduceOneBtn = Ref<GameObject>(Button(info, "reduceOneBtn", TextAnchor::MiddleCenter, {80, 80}, {-170, 0}).go());
     p->addOneBtn = Ref<GameObject>(Button(info, "addOneBtn", TextAnchor::MiddleCenter, {80, 80}, {170, 0}).go());
@@ -598,10 +606,14 @@ std::shared_ptr<GameObject> BuildBackItemShowPanel() {
     UiNode redeemLine = body.Child("redeemGo");
     redeemLine.Bottom(200, 20).Active(false);
     p->redeemGo = Ref<GameObject>(redeemLine.go());
-    p->img_currency = Ref<engine::Image>(
-        redeemLine.Child("img_currency").Corner(TextAnchor::UpperCenter, {60, 60}, {-80, -10}).Image().Get<engine::Image>());
-    p->txt_currency = Ref<engine::Text>(
-        redeemLine.Child("txt_currency").Corner(TextAnchor::UpperCenter, {160, 60}, {40, -10}).Text("", 30).Get<engine::Text>());
+    p->img_currency = Ref<engine::Image>(redeemLine.Child("img_currency")
+                                             .Corner(TextAnchor::UpperCenter, {60, 60}, {-80, -10})
+                                             .Image()
+                                             .Get<engine::Image>());
+    p->txt_currency = Ref<engine::Text>(redeemLine.Child("txt_currency")
+                                            .Corner(TextAnchor::UpperCenter, {160, 60}, {40, -10})
+                                            .Text("", 30)
+                                            .Get<engine::Text>());
     UiNode buy = Button(redeemLine, "redeemBtn", TextAnchor::LowerCenter, {300, 100}, {0, 10});
     buy.Child("I18n_通用文本_按钮_确定").Stretch().Text("", 32).NoRaycast();
     p->redeemBtn = Ref<GameObject>(buy.go());

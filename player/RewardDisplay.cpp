@@ -79,7 +79,8 @@ void SetIcon(const Ref<engine::Image>& image, ItemType type) {
 }
 
 void SetSprite(const Ref<engine::Image>& image, const std::vector<std::string>& list, int index) {
-    if (auto* img = image.get(); img && index >= 0 && index < static_cast<int>(list.size())) img->setSprite(list[index]);
+    if (auto* img = image.get(); img && index >= 0 && index < static_cast<int>(list.size()))
+        img->setSprite(list[index]);
 }
 
 void SetActive(const Ref<GameObject>& go, bool on) {
@@ -130,9 +131,8 @@ bool Grant(const BoxUnit& unit, bool haveAni) {
         return UserDataManager::instance() &&
                UserDataManager::instance()->AddUserItem(static_cast<ItemType>(unit.id), unit.num, haveAni);
     case BoxUnit::Artifact:
-        return UserDataManager::instance() &&
-               UserDataManager::instance()->AddUserItem(static_cast<ItemType>(ItemIds::kArtifactBase + unit.id), 1,
-                                                        haveAni);
+        return UserDataManager::instance() && UserDataManager::instance()->AddUserItem(
+                                                  static_cast<ItemType>(ItemIds::kArtifactBase + unit.id), 1, haveAni);
     default:
         engine::Log::Error("reward: unit kind " + std::to_string(unit.type) + " (id " + std::to_string(unit.id) +
                            ") names nothing that can be granted");
@@ -482,16 +482,19 @@ std::shared_ptr<GameObject> BuildShowAwardItem() {
     cell->sprites = {"UI/Common/item_bg_0", "UI/Common/item_bg_1", "UI/Common/item_bg_2", "UI/Common/item_bg_3"};
     cell->equipBgSprites = {"UI/Common/equip_bg_0", "UI/Common/equip_bg_1", "UI/Common/equip_bg_2",
                             "UI/Common/equip_bg_3", "UI/Common/equip_bg_4", "UI/Common/equip_bg_5"};
-    cell->icon = Ref<engine::Image>(root.Child("icon").Stretch(15, 15, 15, 15).Image().NoRaycast().Get<engine::Image>());
+    cell->icon =
+        Ref<engine::Image>(root.Child("icon").Stretch(15, 15, 15, 15).Image().NoRaycast().Get<engine::Image>());
     cell->count = Ref<engine::Text>(
         root.Child("count").Bottom(40, 4).Text("", 26, TextAnchor::LowerRight).NoRaycast().Get<engine::Text>());
     UiNode time = root.Child("timeNode");
     time.Top(36, 4).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast();
     cell->timeNode = Ref<GameObject>(time.go());
     cell->timeTips = Ref<engine::Text>(time.Child("timeTips").Stretch().Text("", 22).NoRaycast().Get<engine::Text>());
-    cell->starNote = Ref<GameObject>(root.Child("starNote").Corner(TextAnchor::UpperLeft, {40, 40}).Image().Active(false));
+    cell->starNote =
+        Ref<GameObject>(root.Child("starNote").Corner(TextAnchor::UpperLeft, {40, 40}).Image().Active(false));
     cell->mask = Ref<GameObject>(root.Child("mask").Stretch().Image(kWhite, {0, 0, 0, 0.6f}).Active(false));
-    cell->goLock = Ref<GameObject>(root.Child("goLock").Corner(TextAnchor::MiddleCenter, {60, 60}).Image().Active(false));
+    cell->goLock =
+        Ref<GameObject>(root.Child("goLock").Corner(TextAnchor::MiddleCenter, {60, 60}).Image().Active(false));
     return tpl;
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/text/StaticText.h"
@@ -159,10 +159,10 @@ TEST_F(BackpackTest, ConsumablesPageListsHeldBackpackItemsAndRefreshesOnEveryCha
     content->transform()->SetParent(page->transform(), false);
     auto* items = page->AddComponent<ItemPage>();
     items->content = engine::Ref<GameObject>(content);
-    user->AddUserItem(ItemType::Coin, 100, false);      // baggage 0
-    user->AddUserItem(ItemType::Coin2Hours, 2, false);  // listed
-    user->AddUserItem(ItemType::BlueShard, 1, false);   // listed
-    user->AddUserItem(ItemType::BlueShard, -1, false);  // spent: count 0
+    user->AddUserItem(ItemType::Coin, 100, false);     // baggage 0
+    user->AddUserItem(ItemType::Coin2Hours, 2, false); // listed
+    user->AddUserItem(ItemType::BlueShard, 1, false);  // listed
+    user->AddUserItem(ItemType::BlueShard, -1, false); // spent: count 0
     EXPECT_EQ(ItemPage::ListedItems(), std::vector<ItemType>{ItemType::Coin2Hours});
     EXPECT_FALSE(items->isFirstLook) << "each item change refreshed the page";
     Tick(2);

@@ -4,11 +4,11 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Text.h"
-#include "framework/text/StaticText.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
+#include "framework/text/StaticText.h"
 #include "heroes/ArtifactManager.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
