@@ -315,10 +315,17 @@ void BackItemShowPanel::SetInfo(int32_t num) {
     if (!itemData) return;
     if (itemName) Vrel::ExTools::AutoToText(itemName.get(), itemData->name);
     const int32_t id = ItemIds::Id(itemType);
-    if (id >= 9 && id <= 14)
-        SetText(Explain, Vrel::TextFormat::Format(Vrel::StaticText::GetText(itemData->describe),
-                                                  std::to_string(ItemUse::BundleAmount(itemType))));
-    else if (Explain)
+    if (id >= 9 && id <= 14 && Explain) {
+        // Redrawn on a change of language, with the amount the use grants.
+        Ref<engine::Text> text = Explain;
+        const std::string describe = itemData->describe;
+        const ItemType bundle = itemType;
+        Vrel::ExTools::ToDynamicText(Explain.get(), [text, describe, bundle] {
+            if (auto* t = text.get())
+                t->setText(Vrel::TextFormat::Format(Vrel::StaticText::GetText(describe),
+                                                    std::to_string(ItemUse::BundleAmount(bundle))));
+        });
+    } else if (Explain)
         Vrel::ExTools::AutoToText(Explain.get(), itemData->describe);
 }
 

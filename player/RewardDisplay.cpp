@@ -13,7 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipData.h"
@@ -455,6 +457,52 @@ void ShowRewardPanel::OnDisable() {
     isPoolsObject = false;
 }
 
+// ---- ShowItemPanel ----
+
+void ShowItemPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
+
+void ShowItemPanel::Fields(engine::FieldVisitor& v) {
+    BaseUIForm::Fields(v);
+    v("Content", Content);
+    v("closeBtn", closeBtn);
+    v("Info", Info);
+}
+
+void ShowItemPanel::Awake() {
+    BaseUIForm::Awake();
+    Ref<ShowItemPanel> self(this);
+    BindClick(closeBtn.get(), [self] {
+        if (auto* p = self.get()) p->Close();
+    });
+}
+
+void ShowItemPanel::Init(GameObject* obj, IShowItem* script) {
+    GameObject* box = Content.get();
+    if (!box || !obj) return;
+    engine::Transform* t = box->transform();
+    for (int i = t->childCount() - 1; i >= 0; --i) engine::Object::Destroy(t->GetChild(i)->gameObject());
+    Manager = script;
+    GameObject* copy = engine::Instantiate(obj);
+    if (!copy) return;
+    EngineHelper::MyUISetParent(copy, t);
+    auto* from = dynamic_cast<engine::RectTransform*>(obj->transform());
+    if (auto* to = dynamic_cast<engine::RectTransform*>(copy->transform()); to && from)
+        to->setSizeDelta(from->sizeDelta());
+    for (const auto& component : copy->components())
+        if (auto* shown = dynamic_cast<IShowItem*>(component.get())) shown->ShowCallBack();
+    if (auto* group = copy->GetComponent<engine::CanvasGroup>()) group->setInteractable(true);
+    for (auto* selectable : copy->GetComponentsInChildren<engine::Selectable>(true)) selectable->setInteractable(true);
+    const Vector3 scale = copy->transform()->localScale();
+    copy->transform()->setLocalScale({scale.x * kEnlarge, scale.y * kEnlarge, scale.z * kEnlarge});
+    if (auto* info = Info.get()) info->setText(Manager ? Manager->GetDesc() : std::string());
+}
+
+void ShowItemPanel::Close() {
+    Vrel::ExTools::CloseButtonSound("button_cancle");
+    Manager = nullptr;
+    BaseUIForm::Close();
+}
+
 // ---- templates ----
 
 namespace {
@@ -545,6 +593,21 @@ std::shared_ptr<GameObject> BuildShowRewardPanel() {
     return tpl;
 }
 
+std::shared_ptr<GameObject> BuildShowItemPanel() {
+    UiNode root, body;
+    auto tpl = PopUp(UIPanelType::ShowItemPanel, root, body);
+    auto* p = root.Add<ShowItemPanel>();
+    p->uiPanelName = UIPanelType::ShowItemPanel;
+    p->Content = Ref<GameObject>(body.Child("Content").Corner(TextAnchor::UpperCenter, {400, 400}, {0, -60}).go());
+    p->Info = Ref<engine::Text>(
+        body.Child("Info").Stretch(40, 40, 500, 60).Text("", 28, TextAnchor::UpperLeft).Get<engine::Text>());
+    UiNode close = body.Child("closeBtn");
+    close.Corner(TextAnchor::UpperRight, {80, 80}, {-10, -10}).Image(kWhite, {0.6f, 0.2f, 0.2f, 1}).Button();
+    p->closeBtn = Ref<GameObject>(close.go());
+    root.go()->SetActive(false);
+    return tpl;
+}
+
 } // namespace
 
 void RegisterRewardDisplayTemplates() {
@@ -552,4 +615,5 @@ void RegisterRewardDisplayTemplates() {
     engine::Resources::RegisterTemplate(kShowAwardItemPath, BuildShowAwardItem);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::GetResourcePanel), BuildGetResourcePanel);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ShowRewardPanel), BuildShowRewardPanel);
+    engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ShowItemPanel), BuildShowItemPanel);
 }

@@ -128,5 +128,32 @@ private:
     void Empty();
 };
 
+// A shown object that can be enlarged in the item view: it prepares its copy and describes itself.
+class IShowItem {
+public:
+    virtual ~IShowItem() = default;
+    // Called on the copy the view shows.
+    virtual void ShowCallBack() = 0;
+    virtual std::string GetDesc() = 0;
+};
+
+// The enlarged view of one shown object: a copy at 1.5 times its scale with its description.
+class ShowItemPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "ShowItemPanel";
+    static constexpr float kEnlarge = 1.5f;
+    static void Describe(engine::ComponentTypeInfo& info);
+
+    engine::Ref<engine::GameObject> Content, closeBtn;
+    engine::Ref<engine::Text> Info;
+    // The owner of the shown object; not kept past the panel's use.
+    IShowItem* Manager = nullptr;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Init(engine::GameObject* obj, IShowItem* script);
+    void Close() override;
+};
+
 // Registers the pooled cell and widget templates and the two pop-ups.
 void RegisterRewardDisplayTemplates();

@@ -76,6 +76,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ShowAwardItem>();
     engine::ComponentRegistry::Ensure<GetResourcePanel>();
     engine::ComponentRegistry::Ensure<ShowRewardPanel>();
+    engine::ComponentRegistry::Ensure<ShowItemPanel>();
     RegisterRewardDisplayTemplates();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +23,15 @@ namespace {
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
+
+// A shown object that counts the copies it prepared.
+class ShownThing : public engine::Component, public IShowItem {
+public:
+    static constexpr const char* kTypeName = "ShownThing";
+    static inline int prepared = 0;
+    void ShowCallBack() override { ++prepared; }
+    std::string GetDesc() override { return "a thing"; }
+};
 
 class RewardDisplayTest : public panels::test::PanelFixture {
 protected:
@@ -176,6 +186,26 @@ TEST_F(RewardDisplayTest, GrantByKindAndNothingForAnUnknownKind) {
     EXPECT_TRUE(ArtifactManager::GetArtifactData(2)->have);
     EXPECT_FALSE(RewardGrant::Grant(BoxUnit(BoxUnit::EquipById, 1, 1), false)) << "no such equipment row";
     EXPECT_FALSE(RewardGrant::Grant(BoxUnit(7, 1, 1), false));
+}
+
+TEST_F(RewardDisplayTest, ItemViewShowsAnEnlargedPreparedCopyAndLeavesTheOriginal) {
+    engine::ComponentRegistry::Ensure<ShownThing>();
+    GameObject* original = GameObject::Create("thing");
+    auto* rt = original->AddComponent<engine::RectTransform>();
+    rt->setSizeDelta({90, 70});
+    auto* owner = original->AddComponent<ShownThing>();
+    auto* panel = ui->OpenUIForms<ShowItemPanel>(UIPanelType::ShowItemPanel);
+    ASSERT_TRUE(panel);
+    panel->Init(original, owner);
+    panel->Init(original, owner); // opened again: one copy
+    ASSERT_EQ(panel->Content->transform()->childCount() >= 1, true);
+    Tick(1);
+    ASSERT_EQ(panel->Content->transform()->childCount(), 1);
+    GameObject* copy = panel->Content->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(dynamic_cast<engine::RectTransform*>(copy->transform())->sizeDelta().x, 90.0f);
+    EXPECT_GT(copy->transform()->localScale().x, original->transform()->localScale().x);
+    EXPECT_EQ(ShownThing::prepared, 2) << "only the copies are prepared";
+    EXPECT_EQ(panel->Info->text(), "a thing");
 }
 
 } // namespace
