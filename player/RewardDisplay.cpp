@@ -419,6 +419,23 @@ void ShowRewardPanel::Init(std::function<void()> callback, const std::vector<Box
         objectList.emplace_back(go);
     }
     isPoolsObject = true;
+    SetScroll();
+}
+
+void ShowRewardPanel::Init(std::function<void()> callback, const std::vector<GameObject*>& objects) {
+    Vrel::MusicManager::PlaySoundMustPlay("Sound/reward_bg");
+    closeCallback = std::move(callback);
+    if (isPoolsObject) RecycleChildren(content.get());
+    Empty();
+    for (GameObject* obj : objects) {
+        GameObject* copy = obj && content ? engine::Instantiate(obj, content->transform(), false) : nullptr;
+        if (copy) objectList.emplace_back(copy);
+    }
+    isPoolsObject = false;
+    SetScroll();
+}
+
+void ShowRewardPanel::SetScroll() {
     if (auto* scroll = scrollRect.get() ? scrollRect->GetComponent<engine::ScrollRect>() : nullptr) {
         scroll->vertical = VerticalScroll();
         scroll->setVerticalNormalizedPosition(1);

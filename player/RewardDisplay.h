@@ -121,11 +121,14 @@ public:
     void Awake() override;
     void OnDisable() override;
     void Init(std::function<void()> callback, const std::vector<DataStruct::BoxUnit>& infoList);
+    // The same with ready cells, copied (they stay with their owner).
+    void Init(std::function<void()> callback, const std::vector<engine::GameObject*>& objects);
     void OnConfirmClick();
     bool VerticalScroll() const;
 
 private:
     void Empty();
+    void SetScroll();
 };
 
 // A shown object that can be enlarged in the item view: it prepares its copy and describes itself.

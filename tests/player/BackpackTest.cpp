@@ -196,6 +196,34 @@ TEST_F(BackpackTest, TappingACellOpensItsDetailOnlyWhileClickable) {
     cell->SetCanClick(false);
     cell->OnItemClick();
     EXPECT_FALSE(Shown<BackItemShowPanel>()) << "an unclickable cell opens nothing";
+
+    // A "new" item keeps its mark until its first tap, across restarts of the cell.
+    cell->Init(static_cast<ItemType>(513), 1, false, true);
+    EXPECT_TRUE(cell->newRedPoint->activeSelf());
+    cell->SetCanClick(true);
+    cell->OnItemClick();
+    EXPECT_FALSE(cell->newRedPoint->activeSelf());
+    cell->Init(static_cast<ItemType>(513), 1, false, true);
+    EXPECT_FALSE(cell->newRedPoint->activeSelf());
+}
+
+TEST_F(BackpackTest, FirstLookPlacesCellsOneAfterAnother) {
+    user->AddUserItem(ItemType::Coin2Hours, 1, false);
+    user->AddUserItem(ItemType::Coin8Hours, 1, false);
+    user->AddUserItem(ItemType::Coin24Hours, 1, false);
+    GameObject* page = GameObject::Create("ItemPage");
+    auto* content = GameObject::Create("content");
+    content->AddComponent<engine::RectTransform>();
+    content->transform()->SetParent(page->transform(), false);
+    auto* items = page->AddComponent<ItemPage>();
+    items->content = engine::Ref<GameObject>(content);
+    items->ResetItem();
+    EXPECT_EQ(ActiveChildren(content), 0);
+    EXPECT_FLOAT_EQ(dynamic_cast<engine::RectTransform*>(content->transform())->sizeDelta().y, items->cellHeight);
+    Tick(1);
+    EXPECT_EQ(ActiveChildren(content), 1);
+    Tick(2);
+    EXPECT_EQ(ActiveChildren(content), 3);
 }
 
 } // namespace
