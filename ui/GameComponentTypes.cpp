@@ -21,8 +21,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapManager.h"
+#include "player/Backpack.h"
 #include "player/ItemManager.h"
 #include "player/LevelPanels.h"
+#include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
@@ -70,6 +72,16 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<LevelUpPanel>();
     engine::ComponentRegistry::Ensure<LevelUpAni>();
     RegisterLevelPanelTemplates();
+    engine::ComponentRegistry::Ensure<GetItem>();
+    engine::ComponentRegistry::Ensure<ShowAwardItem>();
+    engine::ComponentRegistry::Ensure<GetResourcePanel>();
+    engine::ComponentRegistry::Ensure<ShowRewardPanel>();
+    engine::ComponentRegistry::Ensure<ShowItemPanel>();
+    RegisterRewardDisplayTemplates();
+    engine::ComponentRegistry::Ensure<BackItemShowPanel>();
+    engine::ComponentRegistry::Ensure<ConsumeItem>();
+    engine::ComponentRegistry::Ensure<ItemPage>();
+    RegisterBackpackTemplates();
     engine::ComponentRegistry::Ensure<BaseUIForm>();
     engine::ComponentRegistry::Ensure<UIManager>();
     engine::ComponentRegistry::Ensure<UIMaskMgr>();
