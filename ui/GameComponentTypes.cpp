@@ -11,7 +11,7 @@
 #include "equipment/EquipManager.h"
 #include "run/GameManager.h"
 #include "ui/InterimScene.h"
-#include "ui/PlayerSettingManager.h"
+#include "ui/startup/PlayerSettingManager.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/text/StaticText.h"
 #include "tests/ui/framework/PanelTestSupport.h"
-#include "ui/PlayerSettingManager.h"
+#include "ui/startup/PlayerSettingManager.h"
 #include "ui/ToolboxSeams.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIMaskMgr.h"

@@ -1,4 +1,4 @@
-#include "ui/PlayerSettingManager.h"
+#include "ui/startup/PlayerSettingManager.h"
 
 #include <stdexcept>
 #include <string>
