@@ -6,11 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerSettings.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Text.h"
+#include "framework/save/DataCoder.h"
+#include "framework/text/StaticText.h"
+#include "framework/tools/MusicManager.h"
+#include "run/GameManager.h"
 #include "tests/support/TestEnv.h"
+#include <tuple>
 
 namespace {
 
@@ -104,4 +112,94 @@ TEST(PlayerSettingManagerTest, MissingTextOrActionIsLoggedAndNotFiled) {
     EXPECT_FALSE(ran);
     EXPECT_EQ(PlayerSettingManager::ChangeleLanguageTextDic.Count(), 0u);
     EXPECT_EQ(errors.size(), 2u);
+}
+
+namespace {
+
+PlayerSettingManager* MakeManager() {
+    return engine::GameObject::Create("Settings")->AddComponent<PlayerSettingManager>();
+}
+
+} // namespace
+
+TEST(PlayerSettingManagerTest, ChangesAreSavedAppliedAndReadBackByTheNextManager) {
+    GameManager::sceneSize = {1000, 2000};
+    auto* first = MakeManager();
+    EXPECT_EQ(PlayerSettingManager::instance.get(), first);
+    SettingInfo& info = first->Info();
+    EXPECT_EQ(info.ImgQualityLv, 3); // the defaults until saved
+    info.isMusic = false;
+    info.isSoundEffect = false;
+    info.fpsLv = 0;
+    info.ImgQualityLv = 0;
+    first->Save();
+    first->RefrshPlayerSettingInfo();
+    EXPECT_FLOAT_EQ(engine::PlayerSettings::GetFloat(Vrel::MusicManager::kBGMusicVolumeKey, -1), 0.0f);
+    EXPECT_FLOAT_EQ(engine::PlayerSettings::GetFloat(Vrel::MusicManager::kEFMusicVolumeKey, -1), 0.0f);
+    EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+    EXPECT_FLOAT_EQ(first->sceneScale, 0.65f);
+    EXPECT_EQ(engine::Screen::width(), 650);
+    EXPECT_EQ(engine::Screen::height(), 1300);
+
+    // Music back on is 0.5, not a volume kept from before.
+    info.isMusic = true;
+    first->Save();
+    first->RefrshPlayerSettingInfo();
+    EXPECT_FLOAT_EQ(engine::PlayerSettings::GetFloat(Vrel::MusicManager::kBGMusicVolumeKey, -1), 0.5f);
+
+    engine::Object::DestroyImmediate(first->gameObject());
+    auto* next = MakeManager();
+    EXPECT_EQ(PlayerSettingManager::instance.get(), next);
+    EXPECT_TRUE(next->Info().isMusic);
+    EXPECT_FALSE(next->Info().isSoundEffect);
+    EXPECT_EQ(next->Info().fpsLv, 0);
+    EXPECT_EQ(next->Info().ImgQualityLv, 0);
+}
+
+TEST(PlayerSettingManagerTest, SavedLevelsOutOfRangeReadAsTheirDefaults) {
+    const std::pair<int32_t, int32_t> cases[] = {{7, 9}, {-1, -3}, {4, 3}};
+    for (auto [quality, fps] : cases) {
+        SettingInfo bad;
+        bad.isMusic = false;
+        bad.ImgQualityLv = quality;
+        bad.fpsLv = fps;
+        ASSERT_TRUE(Vrel::DataCoder::SaveValue(PlayerSettingManager::kSettingInfoKey, bad));
+        auto* manager = MakeManager();
+        EXPECT_FALSE(manager->Info().isMusic) << quality; // the rest of the record still reads
+        EXPECT_EQ(manager->Info().ImgQualityLv, 3) << quality;
+        EXPECT_EQ(manager->Info().fpsLv, 2) << fps;
+        manager->RefrshPlayerSettingInfo();
+        EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+        EXPECT_FLOAT_EQ(manager->sceneScale, 1.0f);
+        engine::Object::DestroyImmediate(manager->gameObject());
+    }
+}
+
+TEST(PlayerSettingManagerTest, ADamagedRecordLeavesTheDefaults) {
+    ASSERT_TRUE(Vrel::DataCoder::SaveValue(PlayerSettingManager::kSettingInfoKey, std::string("{not json")));
+    auto* manager = MakeManager();
+    EXPECT_TRUE(manager->Info().isMusic);
+    EXPECT_EQ(manager->Info().fpsLv, 2);
+}
+
+TEST(PlayerSettingManagerTest, LevelsMapToFrameRatesAndRenderScales) {
+    const std::tuple<int32_t, int32_t, float> cases[] = {{0, 30, 0.65f}, {1, 45, 0.85f}, {2, 60, 1.0f}, {3, 60, 1.0f}};
+    for (auto [level, fps, scale] : cases) {
+        EXPECT_EQ(PlayerSettingManager::FrameRateOf(level), fps) << level;
+        EXPECT_FLOAT_EQ(PlayerSettingManager::RenderScaleOf(level), scale) << level;
+    }
+}
+
+TEST(PlayerSettingManagerTest, ChangeLanguageAlwaysSetsAndSavesTheBuildsLanguageAndRewritesTexts) {
+    auto* text = MakeText("Title");
+    int writes = 0;
+    PlayerSettingManager::ToText(text, [&] { ++writes; });
+    const std::string english = "English";
+    for (const std::string* given : {static_cast<const std::string*>(nullptr), &english}) {
+        PlayerSettingManager::ChangeLanguage(given);
+        EXPECT_EQ(Vrel::StaticText::NowUseLanguage(), "ChineseSimplified");
+        EXPECT_EQ(Vrel::DataCoder::LoadValue<std::string>(PlayerSettingManager::kSystemLanguageKey),
+                  "ChineseSimplified");
+    }
+    EXPECT_EQ(writes, 3);
 }
