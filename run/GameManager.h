@@ -18,6 +18,13 @@ public:
     static inline engine::Ref<GameManager> instance;
     // The render size chosen when the manager woke; zero before.
     static inline SceneSize sceneSize;
+    // Entries of the main scene since the process started.
+    static inline int enterMainUiNum = 0;
+    // The mode the player came back from (1 endless, 2 special, 3 challenge, 4 small game).
+    static inline int goGameSchemaType = 1;
+    static inline int goSpecialMode = 0;
+    // The player left a hero trial.
+    static inline bool isGoInTryOut = false;
     // Screens wider than this render narrower, keeping their aspect ratio.
     int recommendedWidth = 1080;
 

@@ -10,8 +10,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "run/GameManager.h"
-#include "ui/InterimScene.h"
-#include "ui/startup/PlayerSettingManager.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -21,7 +19,13 @@
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIMaskMgr.h"
+#include "ui/mainscene/MainUINode.h"
+#include "ui/startup/InterimScene.h"
+#include "ui/startup/LoadingPanel.h"
+#include "ui/startup/LoginPanels.h"
+#include "ui/startup/PlayerSettingManager.h"
 #include "ui/startup/ScreenAdaptive.h"
+#include "ui/startup/StartupTemplates.h"
 #include "ui/startup/TextAdaptation.h"
 
 // A new game component type is added here.
@@ -70,4 +74,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<GiftAdaptiveText>();
     engine::ComponentRegistry::Ensure<RedLineAdaptive>();
     RegisterPanelTemplates();
+    engine::ComponentRegistry::Ensure<StartGame>();
+    engine::ComponentRegistry::Ensure<LoadingPanel>();
+    engine::ComponentRegistry::Ensure<InlandLoginPanel>();
+    engine::ComponentRegistry::Ensure<NewVersionPanel>();
+    RegisterStartupTemplates();
+    engine::ComponentRegistry::Ensure<MainUINode>();
+    engine::ComponentRegistry::Ensure<MainUIButtonNode>();
+    engine::ComponentRegistry::Ensure<BottomBtn>();
 }
