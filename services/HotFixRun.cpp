@@ -40,6 +40,15 @@ std::vector<int64_t> VersionParts(const std::string& text) {
 
 bool IsHttps(const std::string& url) { return url.rfind("https://", 0) == 0 && url.size() > 8; }
 
+// A package key names a file in the update folder: letters, digits, '.', '_' and '-', not "." or "..".
+bool IsPlainKey(const std::string& key) {
+    if (key.empty() || key == "." || key == "..") return false;
+    return std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+               c == '-';
+    });
+}
+
 int runCounter = 0;
 
 // Runs `step` once per frame from the next frame on until it answers false.
@@ -173,7 +182,12 @@ void HotFix::StartUpdateApk(const UpdateApkInfo& offer, ApkProgressCallback onPr
         };
         std::error_code ec;
         std::filesystem::create_directories(UpdateApkPath(), ec);
-        const std::string path = UpdateApkPath() + "game.apk";
+        if (!IsPlainKey(offer.versionKey)) {
+            engine::Log::Error("HotFix: package key '" + offer.versionKey + "' is not a plain name; not downloaded");
+            report(UpdateApkResult::Error_DownloadFail);
+            return false;
+        }
+        const std::string path = UpdateApkPath() + offer.versionKey + ".apk";
         if (!IsHttps(offer.updateUrl)) {
             engine::Log::Error("HotFix: package '" + offer.versionKey +
                                "' is not from an https address; not downloaded");
