@@ -25,6 +25,7 @@
 #include "ui/startup/LoginPanels.h"
 #include "ui/startup/PlayerSettingManager.h"
 #include "ui/startup/ScreenAdaptive.h"
+#include "ui/startup/SettingPanel.h"
 #include "ui/startup/StartupTemplates.h"
 #include "ui/startup/TextAdaptation.h"
 
@@ -78,6 +79,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<LoadingPanel>();
     engine::ComponentRegistry::Ensure<InlandLoginPanel>();
     engine::ComponentRegistry::Ensure<NewVersionPanel>();
+    engine::ComponentRegistry::Ensure<SettingButton>();
+    engine::ComponentRegistry::Ensure<SettingPanel>();
     RegisterStartupTemplates();
     engine::ComponentRegistry::Ensure<MainUINode>();
     engine::ComponentRegistry::Ensure<MainUIButtonNode>();

@@ -9,12 +9,14 @@
 #include "ui/framework/PanelTemplates.h"
 #include "ui/startup/LoadingPanel.h"
 #include "ui/startup/LoginPanels.h"
+#include "ui/startup/SettingPanel.h"
 
 using engine::Color;
 using engine::GameObject;
 using engine::Ref;
 using engine::TextAnchor;
 using engine::UiNode;
+using engine::Vector2;
 
 namespace {
 
@@ -116,9 +118,65 @@ std::shared_ptr<GameObject> BuildNewVersionPanel() {
     return tpl;
 }
 
+std::shared_ptr<GameObject> BuildSettingPanel() {
+    UiNode body;
+    SettingPanel* p = nullptr;
+    auto tpl = PanelRoot(UIPanelType::SettingPanel, body, p, 860, 1300);
+    body.Child("I18n_设置_标题").Top(90, 20).Text("", 44);
+    float y = -140;
+    auto row = [&](const char* name, const char* labelKey) {
+        UiNode line = body.Child(name);
+        line.Corner(TextAnchor::UpperCenter, {760, 90}, {0, y});
+        y -= 105;
+        line.Child(std::string("I18n_") + labelKey)
+            .Corner(TextAnchor::MiddleLeft, {400, 90})
+            .Text("", 34, TextAnchor::MiddleLeft);
+        UiNode button = line.Child("button");
+        button.Corner(TextAnchor::MiddleRight, {220, 80}).Image(kWhite, kGold).Button();
+        UiNode label = button.Child("txtSetting");
+        label.Stretch().Text("", 32).NoRaycast();
+        auto* b = line.Add<SettingButton>();
+        b->txtSetting = Ref<engine::Text>(label.Get<engine::Text>());
+        b->img_BtnBg = Ref<engine::Image>(button.Get<engine::Image>());
+        b->spritesBtnBg = {kWhite, kWhite};
+        return Ref<SettingButton>(b);
+    };
+    p->setBtnMusic = row("setBtnMusic", "设置_音乐");
+    p->setBtnSoundEffect = row("setBtnSoundEffect", "设置_音效");
+    p->setBtnFlyWord = row("setBtnFlyWord", "设置_飘字");
+    p->setBtnShake = row("setBtnShake", "设置_震动");
+    p->setBtnSpecialEffects = row("setBtnSpecialEffects", "设置_特效");
+    p->setImgQuality = row("setImgQuality", "设置_画质");
+    p->setFpsLv = row("setFpsLv", "设置_帧率");
+    auto entry = [&](const char* name, TextAnchor at, Vector2 offset) {
+        UiNode e = body.Child(name);
+        e.Corner(at, {240, 80}, offset).Image(kWhite, {0.3f, 0.35f, 0.45f, 1}).Button();
+        return Ref<GameObject>(e.go());
+    };
+    p->cloudDataBtn = entry("cloudDataBtn", TextAnchor::LowerLeft, {40, 260});
+    p->restorePurchaseBtn = entry("restorePurchaseBtn", TextAnchor::LowerCenter, {0, 260});
+    p->go_rateUs = entry("go_rateUs", TextAnchor::LowerRight, {-40, 260});
+    p->go_moreGame = entry("go_moreGame", TextAnchor::LowerLeft, {40, 160});
+    p->go_redeemCode = entry("go_redeemCode", TextAnchor::LowerCenter, {0, 160});
+    UiNode notice = body.Child("go_qqQun");
+    notice.Bottom(50, 110);
+    p->go_qqQun = Ref<GameObject>(notice.go());
+    p->txt_qqQun = Ref<engine::Text>(notice.Child("txt_qqQun").Stretch().Text("", 26).Get<engine::Text>());
+    p->txt_id = Ref<engine::Text>(body.Child("txt_id")
+                                      .Corner(TextAnchor::LowerLeft, {400, 50}, {40, 40})
+                                      .Text("", 26, TextAnchor::MiddleLeft)
+                                      .Get<engine::Text>());
+    p->txt_versionNum = Ref<engine::Text>(body.Child("txt_versionNum")
+                                              .Corner(TextAnchor::LowerRight, {360, 50}, {-40, 40})
+                                              .Text("", 26, TextAnchor::MiddleRight)
+                                              .Get<engine::Text>());
+    return tpl;
+}
+
 } // namespace
 
 void RegisterStartupTemplates() {
+    engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::SettingPanel), BuildSettingPanel);
     using engine::Resources;
     Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::LoadingPanel), BuildLoadingPanel);
     Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::InlandLoginPanel), BuildInlandLoginPanel);
