@@ -16,6 +16,9 @@
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/SimpleZipUtility.h"
+#include "player/ItemManager.h"
+#include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
 #include "services/GameServicesRegistration.h"
 #include "services/PlayerImpression.h"
 #include "services/ServerServicesRegistration.h"
@@ -54,8 +57,9 @@ void NotePanels() {
 
 } // namespace
 
-// The services above the framework take their places in its start-up order, then the framework
-// starts once, as the first scene is built.
+// The services above the framework take their places in its start-up order; then the player
+// profile is created with the first scene, and its creation starts the framework once. The item
+// table and the meta data hub live on the same object, kept across scenes.
 void StartFramework() {
     static bool registered = false;
     if (!registered) {
@@ -64,7 +68,12 @@ void StartFramework() {
         RegisterServerServices();
         RegisterGameServices();
     }
-    Vrel::VrelUtils::Init();
+    if (UserDataManager::instance()) return;
+    auto* go = engine::GameObject::Create("UserDataManager");
+    engine::Object::DontDestroyOnLoad(go);
+    go->AddComponent<UserDataManager>();
+    go->AddComponent<ItemManager>();
+    go->AddComponent<UIDataManager>();
 }
 
 void BuildGame(const RunOptions& options) {
@@ -107,6 +116,9 @@ int RunHeadless(const RunOptions& options) {
         Vrel::VrelUtils::IsInit() ? "yes" : "no", VrelUserInfo::totalStartTimes(),
         PlayerImpression::IsFirstLaunch() ? "yes" : "no", Vrel::PerFrameCallbacker::TotalPlayedTime(),
         Vrel::VrelUtils::ThisVersionNameIntValue());
+    if (auto* profile = UserDataManager::instance())
+        std::printf("profile: account level %d, %zu item kinds held\n", profile->UserAccountLv.Value(),
+                    profile->GetAllItemTypes().size());
     Vrel::VrelUtils::SaveDataCacheToLocal();
     Vrel::SimpleZipUtility::WaitForAllTasks();
     engine::Engine::NotifyApplicationQuit();

@@ -11,6 +11,9 @@ public:
     static inline engine::Ref<BattleDataManager> instance;
     // True while the chapter map panel is shown.
     bool isGameMapOpen = false;
+    // The hero's HP of the saved run, read by the hero unit at set-up (0: none saved). The run data
+    // saves it with its own work.
+    int BattleCurHp = 0;
 
     // True while a battle runs and its chapter map is not shown: battle sounds may play.
     static bool BattleSoundsAllowed();

@@ -9,6 +9,11 @@ engine::Ref<EquipManager>& Instance() {
     static engine::Ref<EquipManager> instance;
     return instance;
 }
+int32_t& EquippedWeaponUuid() {
+    static int32_t uuid = 0;
+    return uuid;
+}
+
 } // namespace
 
 EquipManager* EquipManager::instance() { return Instance().get(); }
@@ -34,4 +39,17 @@ void EquipManager::Awake() {
 
 void EquipManager::OnDestroy() {
     if (Instance().get() == this) Instance() = engine::Ref<EquipManager>();
+}
+
+void EquipManager::SetEquippedWeapon(int32_t uuid) { EquippedWeaponUuid() = uuid; }
+
+std::shared_ptr<EquipData> EquipManager::EquippedWeapon() {
+    const int32_t uuid = EquippedWeaponUuid();
+    return uuid ? OwnedEquipment().GetInfoByUuid(uuid) : nullptr;
+}
+
+int32_t EquipManager::GetCurProfession() {
+    auto weapon = EquippedWeapon();
+    auto row = weapon ? weapon->StaticInfo() : nullptr;
+    return row ? row->profession : 101;
 }

@@ -22,6 +22,16 @@ public:
     // The owned item with that uuid, or null.
     std::shared_ptr<EquipData> GetEquipDataByUUID(int32_t uuid) const;
 
+    // The profession of the equipped weapon; 101 without a weapon.
+    static int32_t GetCurProfession();
+    // Which owned item is the equipped weapon (0: none). Held for this run of the process until
+    // the equipped set is saved by its own feature.
+    static void SetEquippedWeapon(int32_t uuid);
+    static std::shared_ptr<EquipData> EquippedWeapon();
+    // The highest level and rank of owned equipment: owned records carry neither yet, so -1 and 0.
+    static int32_t GetEquipMaxLv() { return -1; }
+    static int32_t GetMaxEquipRank() { return 0; }
+
     // Becomes the instance when there is none, loads the equipment table, reloads the owned
     // items and gives the framework's records their lookup of owned items by uuid.
     void Awake() override;

@@ -1,6 +1,17 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+
+// The game modes a run can be in.
+enum class GameSchemaType : int32_t {
+    NormalSchema = 0,
+    EndlessDeepSchema = 1,
+    SpecialModeSchema = 2,
+    ChallengeModeSchma = 3,
+    SmallGameModeSchma = 4,
+};
 
 // A render size in pixels.
 struct GameSceneSize {
@@ -25,6 +36,10 @@ public:
     static inline int goSpecialMode = 0;
     // The player left a hero trial.
     static inline bool isGoInTryOut = false;
+    // The mode of the current run.
+    static inline GameSchemaType gameSchemaType = GameSchemaType::NormalSchema;
+    // A saved run is being resumed.
+    static inline bool isReConnect = false;
     // Screens wider than this render narrower, keeping their aspect ratio.
     int recommendedWidth = 1080;
 

@@ -2,13 +2,29 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/AnimationRelays.h"
+#include "battle/ai/CustomTimer.h"
+#include "battle/ai/FSMCharacterBase.h"
+#include "battle/ai/MoveBase.h"
+#include "battle/ai/PersonalTimer.h"
 #include "battle/ai/RigAdjusters.h"
+#include "battle/buffs/BuffSystem.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/skills/SkillTimer.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/units/EnemyTableInfo.h"
+#include "battle/view/BattleCamera.h"
+#include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
+#include "map/MapManager.h"
+#include "player/ItemManager.h"
+#include "player/LevelPanels.h"
+#include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
@@ -40,6 +56,25 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Delay>();
     engine::ComponentRegistry::Ensure<FXLine>();
     engine::ComponentRegistry::Ensure<LineRenderAnim>();
+    engine::ComponentRegistry::Ensure<PersonalTimer>();
+    engine::ComponentRegistry::Ensure<CustomTimer>();
+    engine::ComponentRegistry::Ensure<SkillTimer>();
+    engine::ComponentRegistry::Ensure<CharacterBase>();
+    engine::ComponentRegistry::Ensure<CharacterManager>();
+    engine::ComponentRegistry::Ensure<EnemyManager>();
+    engine::ComponentRegistry::Ensure<FSMCharacterBase>();
+    engine::ComponentRegistry::Ensure<MoveBase>();
+    engine::ComponentRegistry::Ensure<MoveController>();
+    engine::ComponentRegistry::Ensure<MoveControllerGround>();
+    engine::ComponentRegistry::Ensure<BuffSystem>();
+    engine::ComponentRegistry::Ensure<MapManager>();
+    engine::ComponentRegistry::Ensure<ItemManager>();
+    engine::ComponentRegistry::Ensure<UserDataManager>();
+    engine::ComponentRegistry::Ensure<UIDataManager>();
+    engine::ComponentRegistry::Ensure<LevelExplainPanel>();
+    engine::ComponentRegistry::Ensure<LevelUpPanel>();
+    engine::ComponentRegistry::Ensure<LevelUpAni>();
+    RegisterLevelPanelTemplates();
     engine::ComponentRegistry::Ensure<BaseUIForm>();
     engine::ComponentRegistry::Ensure<UIManager>();
     engine::ComponentRegistry::Ensure<UIMaskMgr>();
@@ -60,6 +95,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
     engine::ComponentRegistry::Ensure<RenderVis>();
+    engine::ComponentRegistry::Ensure<HPController>();
+    engine::ComponentRegistry::Ensure<HPTxt>();
+    engine::ComponentRegistry::Ensure<HideParticles>();
+    engine::ComponentRegistry::Ensure<CameraFollow>();
+    engine::ComponentRegistry::Ensure<CameraShake>();
+    engine::ComponentRegistry::Ensure<KeepOutTransparent>();
+    engine::ComponentRegistry::Ensure<ProjectorShadow>();
     engine::ComponentRegistry::Ensure<IndiniteScrollRect>();
     engine::ComponentRegistry::Ensure<RepeatButton>();
     engine::ComponentRegistry::Ensure<CommonAnimatorEvent>();
@@ -85,4 +127,5 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<MainUINode>();
     engine::ComponentRegistry::Ensure<MainUIButtonNode>();
     engine::ComponentRegistry::Ensure<BottomBtn>();
+    RegisterHpBarTemplates();
 }

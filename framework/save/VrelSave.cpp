@@ -300,6 +300,8 @@ std::pair<int, int> VrelSave::TrimSaveData() {
         } else if (!FileSystem::DeleteFile(file)) {
             ++kept;
             engine::Log::Error("VrelSave: cannot delete the unowned save file '" + file.string() + "'");
+        } else {
+            engine::Log::Info("VrelSave: trimmed the unowned save file '" + name + "'");
         }
     }
     return {found, kept};

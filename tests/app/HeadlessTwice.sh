@@ -6,7 +6,9 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir" "$dir.settings"' EXIT
 first=$("$arpg" --headless --frames 60 --data-dir "$dir/data" 2>&1)
 echo "$first" | grep -q "framework: started yes, start 1 of this save, first launch yes"
+echo "$first" | grep -q "profile: account level 1"
 second=$("$arpg" --headless --frames 60 --data-dir "$dir/data" 2>&1)
 echo "$second" | grep -q "framework: started yes, start 2 of this save, first launch no"
 echo "$second" | grep -q "launch 2 on this data folder"
+echo "$second" | grep -q "profile: account level 1"
 echo ok

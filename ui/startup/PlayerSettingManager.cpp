@@ -53,6 +53,12 @@ void PlayerSettingManager::Awake() {
     }
 }
 
+const SettingInfo& PlayerSettingManager::Settings() {
+    static const SettingInfo defaults;
+    if (auto* manager = instance.get()) return manager->Info();
+    return defaults;
+}
+
 void PlayerSettingManager::OnDestroy() {
     if (instance.get() == this) instance = {};
 }

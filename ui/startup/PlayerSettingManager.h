@@ -64,6 +64,8 @@ public:
     void OnDestroy() override;
 
     SettingInfo& Info() { return PlayerSettingInfo.ValueRef(); }
+    // The record in force: the instance's, else the defaults.
+    static const SettingInfo& Settings();
     // Saves the record under its key.
     void Save();
     // Applies the record: background and effect volumes, target frame rate and render size.

@@ -23,11 +23,11 @@ using engine::GameObject;
 
 namespace {
 
-constexpr UIPanelType kNormal = UIPanelType::SettingPanel;  // Normal layer, shown set
+constexpr UIPanelType kNormal = UIPanelType::SevenDaysInPanel; // Normal layer, shown set
 constexpr UIPanelType kFixed = UIPanelType::GameMapPanel;   // Fixed layer, hides the others
 constexpr UIPanelType kLower = UIPanelType::RevivePanel;    // stacked pop-up
 constexpr UIPanelType kUpper = UIPanelType::GameOverPanel;  // stacked pop-up
-constexpr UIPanelType kOneShot = UIPanelType::LevelUpPanel; // pop-up destroyed after closing
+constexpr UIPanelType kOneShot = UIPanelType::CutlinePanel; // pop-up destroyed after closing
 
 class UIManagerTest : public PanelFixture {
 protected:

@@ -1,0 +1,31 @@
+#include "battle/buffs/BuffSystem.h"
+
+#include <algorithm>
+
+#include "battle/units/AdditionInfo.h"
+#include "battle/units/CharacterBase.h"
+#include "engine/core/GameObject.h"
+
+std::shared_ptr<AdditionInfo> BuffSystem::AddBuff(int buffId, CharacterBase* source, engine::GameObject* sourceObj,
+                                                  bool atkEndClear) {
+    if (buffId <= 0) return nullptr;
+    auto info = std::make_shared<AdditionInfo>();
+    info->id = buffId;
+    info->source = engine::Ref<CharacterBase>(source);
+    info->sourceObj = engine::Ref<engine::GameObject>(sourceObj);
+    info->atkEndClear = atkEndClear;
+    if (source) {
+        info->finalCharacterAttributes = source->finalCharacterAttributes;
+        info->skillCharacterAttributes = source->skillCharacterAttributes;
+    }
+    buffs.push_back(info);
+    return info;
+}
+
+void BuffSystem::ResetTempBuffs() {
+    std::erase_if(buffs, [](const std::shared_ptr<AdditionInfo>& b) { return b->atkEndClear; });
+}
+
+void BuffSystem::StopBuffById(int buffId) {
+    std::erase_if(buffs, [&](const std::shared_ptr<AdditionInfo>& b) { return b->id == buffId; });
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+class AdditionInfo;
+class CharacterBase;
+namespace engine {
+class GameObject;
+}
+
+// A unit's list of running buffs. What is here is what the unit core calls; the buff table, the
+// periodic ticks and the attribute changes of each buff come with the buff system's own work.
+class BuffSystem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "BuffSystem";
+
+    std::vector<std::shared_ptr<AdditionInfo>> buffs;
+
+    // The applied instance; none for an id of 0 or below.
+    std::shared_ptr<AdditionInfo> AddBuff(int buffId, CharacterBase* source, engine::GameObject* sourceObj,
+                                          bool atkEndClear);
+    // Stops the buffs added to last only until the attack ends.
+    void ResetTempBuffs();
+    void StopBuffById(int buffId);
+};

@@ -1,0 +1,163 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/units/SkillAttribute.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+#include "framework/tools/ExTools.h"
+
+class CharacterBase;
+
+// How a modifier's value acts on an attribute.
+enum class SkillAttributeType : int32_t { Fixed = 0, PercentOfBase = 1, PercentOfTotal = 2, AddBuffToSelf = 3 };
+inline constexpr int32_t kSkillAttributeTypeCount = 4;
+
+// Where a modifier comes from (no value 0).
+enum class AttributeSource : int32_t {
+    Skill = 1,
+    Prop = 2,
+    Buff = 3,
+    Equipment = 4,
+    Other = 5,
+    HeroStarUp = 6,
+    ChallengeMode = 7,
+};
+
+// When a modifier acts: Immediate always, the others while the card system's trigger checks
+// keep them (they fill and clear those lists).
+enum class SkillTriggerType : int32_t {
+    Immediate = 0,
+    InWall = 1,
+    OnWater = 2,
+    EveryXAttacksNextY = 3,
+    IdleLongerThanX = 4,
+    PerAttackUntilMove = 5,
+    BattleStart = 6,
+    EachAttack = 7,
+    EachAttackUntilStop = 8,
+};
+inline constexpr int32_t kSkillTriggerTypeCount = 9;
+
+enum class SkillAttrubeTarget : int32_t { Self = 0, Enemy = 1 };
+
+// One value per attribute. Every unit map holds all 388, so a lookup never misses.
+struct AttributeValues {
+    std::array<float, kSkillAttributeCount> values{};
+    float& operator[](SkillAttribute a) { return values[static_cast<size_t>(a)]; }
+    float operator[](SkillAttribute a) const { return values[static_cast<size_t>(a)]; }
+};
+
+class BaseAttributeInfo {
+public:
+    SkillAttributeType valueType = SkillAttributeType::Fixed;
+    // A fraction for the two percent types: 0.1 is ten percent.
+    float value = 0.0f;
+
+    BaseAttributeInfo() = default;
+    BaseAttributeInfo(SkillAttributeType type, float v) : valueType(type), value(v) {}
+    virtual ~BaseAttributeInfo() = default;
+    void Fields(engine::FieldVisitor& v) {
+        v("valueType", valueType, 0);
+        v("value", value, 1);
+    }
+};
+
+class AddAttributeInfo : public BaseAttributeInfo {
+public:
+    int32_t id = 0;
+    AttributeSource attributeSource = AttributeSource::Skill;
+    // Rooms it still lasts; at 0 or below it is dropped at the next fold.
+    int32_t roomNum = 0;
+    bool hasAtkCountlimit = false;
+    int32_t atkCount = 0;
+    engine::Ref<CharacterBase> source;
+    SkillAttrubeTarget target = SkillAttrubeTarget::Self;
+
+    std::shared_ptr<AddAttributeInfo> Clone() const { return std::make_shared<AddAttributeInfo>(*this); }
+};
+
+using BaseAttributeList = std::vector<std::shared_ptr<BaseAttributeInfo>>;
+
+// The save form of one attribute's persistent extra modifiers.
+class SaveBaseAttributeInfo {
+public:
+    std::vector<BaseAttributeInfo> baseAttributeInfos;
+    void Fields(engine::FieldVisitor& v) { v("baseAttributeInfos", baseAttributeInfos); }
+};
+
+// The scratch totals of one attribute computation, by value type.
+struct AttributeTotals {
+    std::array<float, kSkillAttributeTypeCount> totals{};
+    float& operator[](SkillAttributeType t) { return totals[static_cast<size_t>(t)]; }
+    float operator[](SkillAttributeType t) const { return totals[static_cast<size_t>(t)]; }
+    // PercentOfTotal starts at 1 (a multiplier), the others at 0.
+    void Clear() {
+        totals.fill(0.0f);
+        (*this)[SkillAttributeType::PercentOfTotal] = 1.0f;
+    }
+    // ((P + 1) x base + F) x M.
+    float Apply(float baseValue) const {
+        return (((*this)[SkillAttributeType::PercentOfBase] + 1.0f) * baseValue + (*this)[SkillAttributeType::Fixed]) *
+               (*this)[SkillAttributeType::PercentOfTotal];
+    }
+    void Count(SkillAttributeType t, float v) {
+        if (t == SkillAttributeType::PercentOfTotal)
+            (*this)[t] *= v + 1.0f;
+        else
+            (*this)[t] += v;
+    }
+};
+
+// The modifier store of one attribute of one unit (or of one camp).
+class ChangeCharacterAttribute {
+public:
+    using InfoList = std::vector<std::shared_ptr<AddAttributeInfo>>;
+
+    // One list per trigger type, keys 0 to 8 in enum order.
+    Vrel::ExTools::DicPlus<SkillTriggerType, InfoList> addValueList;
+    // Modifiers of the current attack; emptied when the unit's attack is reset.
+    BaseAttributeList tempValueList;
+    // Persistent extra modifiers (the hero's are saved under "OtherInfos"). Shared: a resumed run
+    // hands its loaded list in as it is.
+    std::shared_ptr<BaseAttributeList> curOtherInfos = std::make_shared<BaseAttributeList>();
+
+    ChangeCharacterAttribute();
+
+    void Add(int32_t skillId, AttributeSource attributeSource, SkillTriggerType triggerType, SkillAttributeType type,
+             float value, int32_t room, bool hasAtkCountLimit, int32_t atkCount);
+    void AddTempAttribute(SkillAttributeType valueType, float value);
+    void ClearTempAttribute() { tempValueList.clear(); }
+    void AddOtherInfos(SkillAttributeType valueType, float value);
+    void ClearOtherInfos() { curOtherInfos->clear(); }
+    BaseAttributeList& GetCurOtherInfos() { return *curOtherInfos; }
+    // Removes at most one entry: the first met walking lists and entries from the last.
+    bool RemoveByIdAndSource(int32_t id, AttributeSource attributeSource);
+    void ClearTriggerAttribute(SkillTriggerType triggerType);
+    // Folds the modifiers into the totals; the skill value counts only unconditional, non-buff ones.
+    // Entries whose rooms ran out are dropped here.
+    void GetTotalValue(AttributeTotals& totals, bool isSkillDamage);
+    // One attack done: attack-limited entries of EveryXAttacksNextY lose one.
+    void AtkCount();
+    // One room passed: every entry loses one room.
+    void RoomCount();
+
+    InfoList& List(SkillTriggerType t) { return addValueList.dic.at(t); }
+};
+
+// One store per attribute, keys in the order of CharacterManager::allAttributes.
+using AttributeStores = Vrel::ExTools::DicPlus<SkillAttribute, ChangeCharacterAttribute>;
+AttributeStores MakeAttributeStores();
+
+// A fixed base value of one attribute, as table rows give it ("attribute|value", entries joined
+// by ";").
+struct OverrideAttribute {
+    SkillAttribute skillAttribute = SkillAttribute::MaxHp;
+    float value = 0.0f;
+    void Fields(engine::FieldVisitor& v) {
+        v("skillAttribute", skillAttribute, 0);
+        v("value", value, 1);
+    }
+};

@@ -1,0 +1,336 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/ai/FSMCharacterBase.h"
+#include "battle/skills/SkillTimer.h"
+#include "battle/units/AttributeInfo.h"
+#include "battle/units/BattleTypes.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "run/GameManager.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class CapsuleCollider;
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+enum class AnimatorUpdateMode;
+} // namespace engine
+class AdditionInfo;
+class BuffSystem;
+class EnemyTableInfo;
+class MoveBase;
+class SimpleIK;
+
+// A running effect of a unit and whether the attack's end stops it.
+struct ParticleInfo {
+    engine::Ref<engine::GameObject> particle;
+    bool atkEndStop = false;
+};
+
+// The one class of every battle unit: the hero, monsters, bosses and traps. The registry sets its
+// camp and id and calls Init; Begin starts it; afterwards the engine drives it. The state machine
+// and decision triggers move, turn, animate and attack it through the operations here.
+class CharacterBase : public SkillTimer {
+public:
+    static constexpr const char* kTypeName = "CharacterBase";
+
+    struct ModelInfo {
+        engine::Vector3 head{};
+        engine::Vector3 center{};
+        float warpUpSize = 0.0f;
+        engine::Vector3 modelCenter{};
+        engine::Vector3 modelHead{};
+        float curScale = 1.0f;
+        float targetScale = 1.0f;
+    };
+
+    // ---- identity and set-up ----
+    int id = 0;
+    Camp characterCamp = Camp::Player;
+    Camp enemyCamp = Camp::Enemy;
+    CharacterTag characterTag = CharacterTag::Player;
+    std::string enemyTag = "Enemy";
+    engine::Ref<FSMCharacterBase> FSM;
+    engine::Ref<MoveBase> mover;
+    engine::Ref<engine::Rigidbody> rig;
+    engine::Ref<BuffSystem> buffSystem;
+    std::shared_ptr<const EnemyTableInfo> enemyData;
+    bool isTrap = false;
+    // Set once Init has run through; false after a failed set-up.
+    bool isInitialised = false;
+
+    // ---- enemy AI data, copied from the row ----
+    std::vector<std::vector<int>> skillGroup;
+    std::vector<int> skillWeights;
+    std::vector<engine::Vector2> skillDistance;
+    std::vector<MoveMode> moveModes;
+    std::vector<int> moveModelWeights;
+    std::vector<engine::Vector2> moveModelDistance;
+    std::vector<float> skillCDs;
+    std::vector<float> lastSkillTime;
+    float atkStatusCD = 0.0f;
+    MoveMode moveMode = MoveMode::RandomMove;
+
+    // ---- attack flow ----
+    float lastDoAtkTime = 0.0f;
+    int deadEventId = 1;
+    int beginEventId = 0;
+    int breakEventId = 0;
+    int curSkillGroupIndex = -1;
+    std::vector<int> nextSkillids;
+    Vrel::ExTools::DicPlus<CharacterStatus, int> llimitStatus;
+    bool isAttacking = false;
+    bool isMoveCasting = false;
+    bool lookTarget = false;
+    bool isSprint = false;
+    bool atkEndWhenTouch = false;
+    bool hasHitDamage = true;
+    float atkTime = 1.0f;
+    ElementAttribute characterElement = ElementAttribute::None;
+    ElementAttribute nextSkillElement = ElementAttribute::None;
+    std::function<void()> tempAtkEndEvent;
+    std::function<void()> onBreakEvent;
+    bool summonSacrificeMonster = false;
+    int upanishadCritNum = 0;
+    bool isReleaseUpanishad = false;
+    std::vector<engine::Vector3> targetPots;
+    std::vector<engine::Ref<engine::GameObject>> warningObjs;
+
+    // ---- targets and selection ----
+    int tauntValue = 0;
+    bool canSelect = true;
+    bool isDead = false;
+    engine::Ref<CharacterBase> target;
+    engine::Ref<CharacterBase> lastTarget;
+
+    // ---- model and animation ----
+    float modelHeight = 2.0f;
+    float useModelHeight = 0.0f;
+    ModelInfo modelInfo;
+    engine::Ref<engine::Transform> model;
+    float baseAnimSpeed = 1.0f;
+    std::vector<engine::Ref<engine::Transform>> particleBones;
+    bool isStrike = false;
+    bool notSyncOtherLayer = false;
+    std::string idleClip = "Idle";
+    std::string walkClip = "Walk";
+    std::vector<engine::Ref<engine::Animator>> otherAnim;
+    engine::Vector3 modelRotation{};
+    CharacterMoveType moveType = CharacterMoveType::Ground;
+    float stopDistance = 1.0f;
+    float rotateSpeed = 720.0f;
+
+    // ---- effects, sounds, colliders ----
+    Vrel::ExTools::DicPlus<std::string, std::vector<ParticleInfo>> particles;
+    // Running explosions by name; the attack verbs record them.
+    Vrel::ExTools::DicPlus<std::string, std::vector<engine::Ref<engine::GameObject>>> explosions;
+    Vrel::ExTools::DicPlus<ColliderType, engine::Ref<engine::Collider>> colliders;
+    float characterRadius = 0.0f;
+    std::vector<engine::Ref<engine::AudioSource>> atkEndStopLoopAudio;
+    std::vector<engine::Ref<engine::AudioSource>> deadStopLoopAudio;
+    engine::Vector3 lastLegalpos{};
+
+    // ---- HP and charges (the HP pipeline reads and writes these) ----
+    float curHp = 0.0f;
+    int tempCurHp = 0;
+    int resurgenceCount = 0;
+    int curShieldNum = 0, curPassNum = 0, curRaidNum = 0, curWFWANum = 0, saveLifeCount = 0;
+    float curAddAtkByPassRoom = 0.0f;
+    float curAddDamageReduceByPassRoom = 0.0f;
+    std::vector<int> hpEventsTriggered;
+    float lastTakeDamageTime = 0.0f;
+
+    // The lock-on marker effect that follows the unit; hidden until the unit is locked on.
+    engine::Ref<engine::GameObject> lockedHelo;
+    engine::Ref<SimpleIK> simpleIK;
+
+    // ---- per-frame work ----
+    std::array<engine::Vector4, 1> positions{};
+    float jumpThunderTimer = 0.0f;
+    float absorbCD = 0.5f;
+    float lastAbsorbTime = 0.0f;
+    float lastSpwanUpanishadTime = 0.0f;
+    float lastElementPowerTime = -1000.0f;
+    float weaponSkillTimer = 0.0f;
+    bool canUseWeaponSkill = false;
+    bool canStepWeaponCD = true;
+    float closeAttackCd = 0.5f;
+    float lastCloseAttackTime = 0.0f;
+    bool canFission = true;
+    int walkParticleIndex = -1;
+
+    // ---- attributes ----
+    // The hero's base map is the hero manager's final-attribute map itself.
+    std::shared_ptr<AttributeValues> baseCharacterAttributes = std::make_shared<AttributeValues>();
+    AttributeValues lastFinalCharacterAttributes;
+    AttributeValues finalCharacterAttributes;
+    AttributeValues skillCharacterAttributes;
+    AttributeStores changeCharacterAttributes;
+    AttributeTotals totalValue;
+
+    // ---- seams the later battle work fills ----
+    // The element of the attribute-effect pass: runs after each attribute's refresh with its old and
+    // new final value.
+    static inline std::function<void(CharacterBase&, SkillAttribute, float, float)> attributeEffect;
+    // Attributes that act at once instead of being stored.
+    static inline std::function<void(CharacterBase&, SkillAttribute, SkillAttributeType, float, bool)> triggerAttribute;
+    // The weapon set-up of the hero.
+    static inline std::function<void(CharacterBase&)> applyWeapon;
+    // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
+    static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
+    // The skill group a skill id belongs to follows attack speed: its end time, else 0.
+    static inline std::function<float(int skillId)> skillGroupEndTime;
+    // A touch of an opposing unit: the damage pipeline builds the hit, scales it by `mult` and hands
+    // it to the victim.
+    static inline std::function<void(CharacterBase& attacker, CharacterBase& victim, float mult)> touchHit;
+    // The skill verbs of the per-frame pass (drain, orb spawn and pull, loop-sound pause check).
+    struct FrameVerbs {
+        std::function<void(CharacterBase&, const std::string& name, float range, float scale, int baseType)> absorb;
+        std::function<void(CharacterBase&, bool, bool)> spawnUpanishad;
+        std::function<void(CharacterBase&, float range, float speed)> absorbUpanishadBall;
+        std::function<void(CharacterBase&)> checkLoopSoundStatus;
+    };
+    static inline FrameVerbs frameVerbs;
+    // A resumed run gives the hero back its charges (shields, passes, raids ...) from the run data.
+    static inline std::function<void(CharacterBase&)> restoreRunCharges;
+    // The hero's artifacts of this run are set up (isReConnect: from the saved run).
+    static inline std::function<void(CharacterBase&, bool isReConnect)> loadArtifactSkill;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+
+    // ---- life cycle ----
+    void Awake() override;
+    // Sets the unit up for its camp and id. False (logged) when its row, model or body is missing;
+    // the caller then disables it.
+    bool Init();
+    void Begin();
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+    void OnDestroy() override;
+    void SetShowStatus(bool isShow);
+    void SetUpdateMode(engine::AnimatorUpdateMode mode);
+    void DeleteEnemy();
+
+    // ---- animators: the main one through the base, then every other animator ----
+    void SetAnimSpeedScale(float scale) override;
+    void SetAtkSpd(float value) override;
+    void PlayClip(const std::string& clipName, int layer, float timePot, float fadeCrossTime) override;
+
+    // ---- attack flow ----
+    void DoAtkEvent();
+    void AtkEnd() override;
+    void ResetAtkInfo();
+    void BreakEvent();
+    void ResetTempValue();
+    void ClearTempExplosion() {}
+    void ClearTargetPots() { targetPots.clear(); }
+    Camp GetDamageCamp() const { return characterCamp == Camp::Player ? Camp::Enemy : Camp::Player; }
+
+    // ---- selection, ground, weapon charge ----
+    void SetDisable(bool value);
+    void SetCanSelect(bool value);
+    bool RacastInWall() const;
+    bool RacastInWater() const;
+    void CheckMoveHit();
+    bool RefreshWeaponSkillTimer(float step, bool reset, bool refresh);
+
+    // ---- buffs ----
+    std::shared_ptr<AdditionInfo> AddBuff(int buffId, CharacterBase* source, engine::GameObject* sourceObj,
+                                          bool atkEndClear);
+    void AddBuffById(int buffId);
+    void StopBuffById(int buffId);
+    static void BindBuffById(AdditionInfo& buff, int sourceId, AttributeSource sourceType);
+
+    // ---- attributes ----
+    void InitCharacterAttributes();
+    void InitChangeCharacterAttributes();
+    void InitAttributeEffect();
+    float RefreshAttribute(SkillAttribute attribute, bool isSkill);
+    void ClearTotalValue() { totalValue.Clear(); }
+    float GetValue(float baseValue) const { return totalValue.Apply(baseValue); }
+    float GetBaseValue(SkillAttribute attribute) const { return (*baseCharacterAttributes)[attribute]; }
+    float GetAttributesValue(SkillAttribute skillAttribute, bool isFinal = true) const {
+        return isFinal ? finalCharacterAttributes[skillAttribute] : skillCharacterAttributes[skillAttribute];
+    }
+    float Final(SkillAttribute a) const { return finalCharacterAttributes[a]; }
+    void AddCharacterAttribute(int id, AttributeSource attributeSource, SkillTriggerType triggerType,
+                               SkillAttribute attribute, SkillAttributeType type, float value, int room,
+                               bool dependAtkCountEffect, int atkCount);
+    void RefreshAllAttributes();
+    void AddOtherInfos(SkillAttribute skillAttribute, SkillAttributeType valueType, float value);
+    void ClearOtherInfos(SkillAttribute skillAttribute);
+    void SetChangeCharacterAttributes(SkillAttribute skillAttribute, std::shared_ptr<BaseAttributeList> infos);
+    void SaveOtherInfos();
+    ChangeCharacterAttribute& Store(SkillAttribute a) { return changeCharacterAttributes.dic.at(a); }
+
+    // ---- movement ----
+    void Idle();
+    void Stop();
+    void MoveTo(const engine::Vector3& pot);
+    void FollowWith(const engine::Vector3& dir, bool lookAtTarget);
+    void FollowTarget();
+    void BeginFollowTarget();
+    void EndFollowTarget();
+    void BeginSprint();
+    void EndSprint();
+    void SetChaos(bool value);
+    void SetSkillSpeed(float value);
+    void SetSkillRotateSpeed(float value);
+    void LookAt(const engine::Vector3& pot);
+    void FaceToTarget();
+    void AddMoveFixedEvent(std::function<void()> action);
+    void ClearMoveFixedEvent();
+
+    // ---- animation ----
+    void SetBaseAnimSpeed(float value);
+    void RefreshAnimSpeed();
+    void SetMoveAnimWeight(float weight);
+    void AddModelSize(float addValue, float duration, const std::string& clipName);
+    void StrikeEffect(int type);
+
+    // ---- effects and sounds ----
+    engine::GameObject* PlayParticle(const std::string& particleName, bool hasParent, float forwardOffset,
+                                     float rightOffset, float upOffset, float euler, bool atkEndStop, float xEuler,
+                                     float zEuler, int particleBoneIndex, bool isRelyAtkSpd, float particleSize);
+    void StopParticle(const std::string& particleName);
+    void StopAllParticle(bool stopAll);
+    void PlayParticleByParticleBoneIndex(int index);
+    void StopParticleByParticleBoneIndex(int index);
+    void SetParticleSizeByBase(engine::GameObject* particle, float particleMaxAxis, float particleMaxSize) const;
+    void SetParticlePos(engine::GameObject* particle, ParticlePosType posType) const;
+    void StopExplosion(const std::string& explosionName);
+    void StopAllExplosion();
+    void StopAllLines();
+    void StopAllLoopSound(bool includeDeadStop);
+    void PlaySoundOnce(const std::string& name);
+    void Shake(int shakeDeviceMode);
+
+    // ---- model and colliders ----
+    void RefreshModelInfo(bool centerIngoreOther);
+    engine::Collider* SpawnColliderByCharacterCollider(ColliderType type, engine::Collider* characterCollider);
+    void SetCurModelHeight(float value);
+
+    // The scene's game time in seconds.
+    static float Now();
+
+private:
+    bool InitModel();
+    void CopyEnemyAiData();
+    void SpawnRotateHolders();
+    void ApplyAttributeRule(SkillAttribute a, bool isSkill, float& factor);
+    float DistanceShare(float lower, float upper) const;
+    void StepModelSize(float dt);
+    float sizeGrowRate_ = 0.0f;
+    float sizeGrowLeft_ = 0.0f;
+};

@@ -1,0 +1,372 @@
+// The unit's movement, animation, effects, sounds and model measurement: the small operations
+// through which the state machine and skill scripts act on the mover, animators and effects.
+#include <algorithm>
+#include <limits>
+
+#include "battle/ai/MoveBase.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/skills/ParticleManager.h"
+#include "battle/units/CharacterBase.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/Mesh.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/Tween.h"
+#include "framework/tools/MusicManager.h"
+#include "services/SDKManager.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+void StopEffect(GameObject* fx) {
+    if (!fx) return;
+    for (auto* ps : fx->GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Stop();
+    if (auto* pool = ObjectPool::GetInstance())
+        pool->RecycleObj(fx);
+    else
+        fx->SetActive(false);
+}
+
+} // namespace
+
+// ---- movement ----
+
+void CharacterBase::Idle() {
+    PlayClip(idleClip, 0, -1, 0.5f);
+    if (mover) mover->Stop();
+}
+
+void CharacterBase::Stop() {
+    if (mover) mover->Stop();
+}
+
+void CharacterBase::MoveTo(const Vector3& pot) {
+    if (!mover) return;
+    mover->Stop();
+    if (!isMoveCasting) PlayClip(walkClip, 0, -1, 0);
+    mover->MoveTo(pot, [fsm = FSM] {
+        if (fsm) fsm->ChangeStatus();
+    });
+}
+
+void CharacterBase::FollowWith(const Vector3& dir, bool lookAtTarget) {
+    if (!mover) return;
+    mover->Stop();
+    if (!isMoveCasting) PlayClip(walkClip, 0, -1, 0);
+    mover->FollowWith(dir, lookAtTarget);
+}
+
+void CharacterBase::FollowTarget() {
+    if (!mover) return;
+    mover->Stop();
+    if (!isMoveCasting) PlayClip(walkClip, 0, -1, 0);
+    if (!target) return;
+    mover->FollowTarget(target->transform(), [fsm = FSM] {
+        if (fsm) fsm->ChangeStatus();
+    });
+}
+
+void CharacterBase::BeginFollowTarget() {
+    if (!mover) return;
+    mover->moveStatus = MoveStatus::Skill;
+    if (target) mover->FollowTarget(target->transform(), nullptr);
+}
+
+void CharacterBase::EndFollowTarget() {
+    if (!mover) return;
+    mover->moveStatus = MoveStatus::Normal;
+    mover->Stop();
+}
+
+void CharacterBase::BeginSprint() {
+    isSprint = true;
+    PlayParticle("Charge01", true, 0, 0, 0, 0, true, 0, 0, -1, false, 1);
+    if (!mover) return;
+    mover->moveStatus = MoveStatus::Skill;
+    mover->fixedEvents.push_back([self = engine::Ref<CharacterBase>(this)] {
+        if (self && self->isSprint && self->mover) self->mover->MoveDir(self->transform()->forward());
+    });
+}
+
+void CharacterBase::EndSprint() {
+    isSprint = false;
+    if (!mover) return;
+    mover->moveStatus = MoveStatus::Normal;
+    mover->Stop();
+}
+
+void CharacterBase::SetChaos(bool value) {
+    if (mover) mover->isChaos = value;
+}
+
+void CharacterBase::SetSkillSpeed(float value) {
+    if (!mover) return;
+    mover->skillMoveSpeed = value;
+    mover->RefreshSpeed();
+}
+
+void CharacterBase::SetSkillRotateSpeed(float value) {
+    if (!mover) return;
+    mover->skillRotateSpeed = value;
+    mover->RefreshSpeed();
+}
+
+void CharacterBase::LookAt(const Vector3& pot) {
+    if (mover) mover->LookAt(Vector3(pot.x, transform()->position().y, pot.z));
+}
+
+void CharacterBase::FaceToTarget() {
+    if (target) LookAt(target->transform()->position());
+}
+
+void CharacterBase::AddMoveFixedEvent(std::function<void()> action) {
+    if (isDead || !mover) return;
+    mover->fixedEvents.push_back(std::move(action));
+}
+
+void CharacterBase::ClearMoveFixedEvent() {
+    if (mover) mover->fixedEvents.clear();
+}
+
+// ---- animation ----
+
+void CharacterBase::SetBaseAnimSpeed(float value) {
+    baseAnimSpeed = value;
+    if (notSyncOtherLayer && anim && value != 0) anim->SetFloat("ScendLayerSpeed", 1.0f / value);
+    RefreshAnimSpeed();
+}
+
+void CharacterBase::RefreshAnimSpeed() { SetAnimSpeedScale(Final(SkillAttribute::ActionSpeed) * baseAnimSpeed); }
+
+void CharacterBase::SetMoveAnimWeight(float weight) {
+    if (anim && anim->layerCount() > 1) anim->SetLayerWeight(1, weight);
+}
+
+void CharacterBase::AddModelSize(float addValue, float duration, const std::string& clipName) {
+    modelInfo.targetScale += addValue;
+    if (model) engine::Tweens::Kill(model.get());
+    sizeGrowLeft_ = 0;
+    if (!clipName.empty() && anim && anim->runtimeAnimatorController()) {
+        if (const auto* clip = anim->runtimeAnimatorController()->FindClip(clipName)) duration = clip->length;
+    }
+    if (duration <= 0) {
+        modelInfo.curScale = modelInfo.targetScale;
+        transform()->setLocalScale(Vector3(modelInfo.curScale, modelInfo.curScale, modelInfo.curScale));
+        return;
+    }
+    // Grows every frame by the step fixed now, then lands exactly on the target.
+    sizeGrowRate_ = (modelInfo.targetScale - modelInfo.curScale) / duration;
+    sizeGrowLeft_ = duration;
+}
+
+void CharacterBase::StepModelSize(float dt) {
+    if (sizeGrowLeft_ <= 0) return;
+    sizeGrowLeft_ -= dt;
+    const float s = sizeGrowLeft_ <= 0 ? modelInfo.targetScale : modelInfo.curScale + sizeGrowRate_ * dt;
+    modelInfo.curScale = s;
+    transform()->setLocalScale(Vector3(s, s, s));
+}
+
+void CharacterBase::StrikeEffect(int type) {
+    if (isStrike) return;
+    isStrike = true;
+    if (type != 1 || !model) return;
+    engine::Tweens::ShakePosition(model.get(), 0.4f, Vector3(0.35f, 0.35f, 0.35f), 30, 90, false, true)
+        ->OnComplete([self = engine::Ref<CharacterBase>(this)] {
+            if (self) self->isStrike = false;
+        });
+}
+
+// ---- effects and sounds ----
+
+GameObject* CharacterBase::PlayParticle(const std::string& particleName, bool hasParent, float forwardOffset,
+                                        float rightOffset, float upOffset, float euler, bool atkEndStop, float xEuler,
+                                        float zEuler, int particleBoneIndex, bool isRelyAtkSpd, float particleSize) {
+    engine::Transform* anchor = transform();
+    if (particleBoneIndex >= 0 && static_cast<size_t>(particleBoneIndex) < particleBones.size() &&
+        particleBones[static_cast<size_t>(particleBoneIndex)])
+        anchor = particleBones[static_cast<size_t>(particleBoneIndex)].get();
+    const float speed = isRelyAtkSpd && anim ? anim->speed : 1.0f;
+    GameObject* fx = ParticleManager::PlayParticle(particleName, hasParent ? anchor : nullptr, speed);
+    if (!fx) return nullptr;
+    const float size = modelInfo.curScale * particleSize;
+    fx->transform()->setLocalScale(Vector3(size, size, size));
+    fx->transform()->setRotation(anchor->rotation() * engine::Quaternion::Euler(xEuler, euler, zEuler));
+    fx->transform()->setPosition(anchor->position() + anchor->right() * rightOffset +
+                                 anchor->forward() * forwardOffset + anchor->up() * upOffset);
+    if (!particles.ContainsKey(particleName)) particles.Add(particleName, {});
+    particles.dic.at(particleName).push_back({engine::Ref<GameObject>(fx), atkEndStop});
+    return fx;
+}
+
+void CharacterBase::StopParticle(const std::string& particleName) {
+    auto it = particles.dic.find(particleName);
+    if (it == particles.dic.end()) return;
+    for (auto& p : it->second) StopEffect(p.particle.get());
+    particles.Remove(particleName);
+}
+
+void CharacterBase::StopAllParticle(bool stopAll) {
+    for (const auto& name : particles.keys) {
+        auto& list = particles.dic.at(name);
+        for (size_t i = list.size(); i-- > 0;) {
+            if (!stopAll && !list[i].atkEndStop) continue;
+            StopEffect(list[i].particle.get());
+            list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+        }
+    }
+}
+
+void CharacterBase::PlayParticleByParticleBoneIndex(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= particleBones.size() || !particleBones[static_cast<size_t>(index)])
+        return;
+    for (auto* ps :
+         particleBones[static_cast<size_t>(index)]->gameObject()->GetComponentsInChildren<engine::ParticleSystem>())
+        ps->Play();
+}
+
+void CharacterBase::StopParticleByParticleBoneIndex(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= particleBones.size() || !particleBones[static_cast<size_t>(index)])
+        return;
+    engine::Transform* bone = particleBones[static_cast<size_t>(index)].get();
+    for (int i = 0; i < bone->childCount(); ++i)
+        for (auto* ps : bone->GetChild(i)->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true))
+            ps->Stop();
+}
+
+void CharacterBase::SetParticleSizeByBase(GameObject* particle, float particleMaxAxis, float particleMaxSize) const {
+    if (!particle) return;
+    const float ratio = particleMaxAxis == 0 ? 1.0f : modelInfo.warpUpSize / particleMaxAxis;
+    const float s = std::min(particleMaxSize, std::max(1.0f, ratio)) * modelInfo.curScale;
+    particle->transform()->setLocalScale(Vector3(s, s, s));
+}
+
+void CharacterBase::SetParticlePos(GameObject* particle, ParticlePosType posType) const {
+    if (!particle) return;
+    Vector3 p(0, 0.1f, 0);
+    if (posType == ParticlePosType::Head)
+        p = modelInfo.head * modelInfo.curScale;
+    else if (posType == ParticlePosType::Center)
+        p = modelInfo.center * modelInfo.curScale;
+    particle->transform()->setLocalPosition(p);
+}
+
+void CharacterBase::StopExplosion(const std::string& explosionName) {
+    auto it = explosions.dic.find(explosionName);
+    if (it == explosions.dic.end()) return;
+    for (auto& e : it->second) StopEffect(e.get());
+    explosions.Remove(explosionName);
+}
+
+void CharacterBase::StopAllExplosion() {
+    for (auto& [name, list] : explosions.dic)
+        for (auto& e : list)
+            if (e && e->activeInHierarchy()) StopEffect(e.get());
+    explosions.Clear();
+}
+
+void CharacterBase::StopAllLines() {
+    auto* pool = ObjectPool::GetInstance();
+    for (auto& w : warningObjs)
+        if (w) {
+            if (pool)
+                pool->RecycleObj(w.get());
+            else
+                w->SetActive(false);
+        }
+    warningObjs.clear();
+}
+
+void CharacterBase::StopAllLoopSound(bool includeDeadStop) {
+    auto stop = [](std::vector<engine::Ref<engine::AudioSource>>& list) {
+        for (size_t i = list.size(); i-- > 0;)
+            if (auto* s = list[i].get()) {
+                s->setEnabled(true);
+                s->Stop();
+            }
+        list.clear();
+    };
+    stop(atkEndStopLoopAudio);
+    if (includeDeadStop) stop(deadStopLoopAudio);
+}
+
+void CharacterBase::PlaySoundOnce(const std::string& name) { Vrel::MusicManager::PlayBattleSound(name); }
+
+void CharacterBase::Shake(int shakeDeviceMode) {
+    SDKManager::ShakeDevice(static_cast<ShakeDeviceMode>(shakeDeviceMode));
+}
+
+// ---- model and colliders ----
+
+void CharacterBase::RefreshModelInfo(bool centerIngoreOther) {
+    glm::vec3 sum(0.0f);
+    glm::vec3 lo(std::numeric_limits<float>::max());
+    glm::vec3 hi(std::numeric_limits<float>::lowest());
+    int count = 0;
+    if (model) {
+        for (auto* skinned : model->gameObject()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
+            if (skinned->gameObject()->CompareTag("Weapon")) continue;
+            for (const auto& bone : skinned->bones) {
+                if (!bone) continue;
+                const glm::vec3 p = bone->position();
+                sum += p;
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+                ++count;
+            }
+        }
+    }
+    const Vector3 modelLocal = model ? model->localPosition() : Vector3::zero();
+    const float playerLift = characterCamp == Camp::Player ? 1.0f : 0.0f;
+    if (count == 0) {
+        // No bones to measure: the unit's own origin is the centre, and the box is empty.
+        modelInfo.modelCenter = Vector3::zero();
+        modelInfo.modelHead = Vector3::up() * playerLift;
+        modelInfo.warpUpSize = 0;
+    } else {
+        modelInfo.modelCenter = Vector3(sum / static_cast<float>(count)) - transform()->position();
+        modelInfo.modelHead = Vector3::up() * (hi.y + playerLift);
+        modelInfo.warpUpSize = std::min(hi.x - lo.x, hi.z - lo.z);
+    }
+    modelInfo.center = modelInfo.modelCenter + modelLocal;
+    modelInfo.head = modelInfo.modelHead + modelLocal;
+    modelInfo.curScale = modelInfo.targetScale = transform()->localScale().x;
+    if (centerIngoreOther) modelInfo.modelCenter = Vector3(0, modelInfo.modelCenter.y, 0);
+}
+
+engine::Collider* CharacterBase::SpawnColliderByCharacterCollider(ColliderType type,
+                                                                  engine::Collider* characterCollider) {
+    if (!characterCollider) return nullptr;
+    GameObject* copy = engine::Instantiate(characterCollider->gameObject(), transform());
+    if (!copy) return nullptr;
+    // Only the collider shape is wanted: drop the unit's own components from the copy.
+    for (const auto& c : copy->components())
+        if (!dynamic_cast<engine::Collider*>(c.get()) && !dynamic_cast<engine::Transform*>(c.get()))
+            engine::Object::DestroyImmediate(c.get());
+    for (int i = copy->transform()->childCount(); i-- > 0;)
+        engine::Object::DestroyImmediate(copy->transform()->GetChild(i)->gameObject());
+    copy->transform()->setLocalPosition(Vector3::zero());
+    copy->transform()->setLocalRotation(engine::Quaternion::identity());
+    const char* typeName = type == ColliderType::Water     ? "Water"
+                           : type == ColliderType::Barrier ? "Barrier"
+                                                           : "Character";
+    copy->setName(std::string(typeName) + "Collider");
+    copy->setLayer(engine::LayerMask::NameToLayer(type == ColliderType::Water ? "CheckWater" : "CheckBarrier"));
+    auto* collider = copy->GetComponent<engine::Collider>();
+    colliders.Remove(type);
+    colliders.Add(type, engine::Ref<engine::Collider>(collider));
+    return collider;
+}
+
+void CharacterBase::SetCurModelHeight(float value) {
+    useModelHeight = value;
+    if (!model) return;
+    model->setLocalPosition(Vector3::up() * value);
+    modelInfo.center = modelInfo.modelCenter + model->localPosition();
+    modelInfo.head = modelInfo.modelHead + model->localPosition();
+}

@@ -1,0 +1,199 @@
+#include "battle/units/UnitTemplates.h"
+
+#include <string>
+
+#include "battle/ai/FSMCharacterBase.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/units/CharacterBase.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Material.h"
+#include "engine/anim/Mesh.h"
+#include "engine/anim/Texture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+constexpr const char* kControllerPath = "Anim/Unit";
+
+// Idle and Walk loop; Attack ends with an "AtkEnd" event. Layer 1 carries the moving upper body.
+std::shared_ptr<const engine::AnimatorController> UnitController() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = "Unit";
+    auto clip = [](const char* name, float length, bool loop) {
+        engine::AnimationClip k;
+        k.name = name;
+        k.length = length;
+        k.loop = loop;
+        return k;
+    };
+    c->clips = {clip("idle", 1.2f, true), clip("walk", 0.8f, true), clip("attack", 0.6f, false),
+                clip("hit", 0.3f, false), clip("die", 1.0f, false)};
+    engine::AnimationEvent hit;
+    hit.time = 0.3f;
+    hit.functionName = "OnAttackHit";
+    engine::AnimationEvent end;
+    end.time = 0.6f;
+    end.functionName = "AtkEnd";
+    c->clips[2].events = {hit, end};
+    engine::AnimatorControllerParameter atkSpd;
+    atkSpd.name = "AtkSpd";
+    atkSpd.type = engine::AnimatorControllerParameterType::Float;
+    atkSpd.defaultFloat = 1;
+    engine::AnimatorControllerParameter second = atkSpd;
+    second.name = "ScendLayerSpeed";
+    c->parameters = {atkSpd, second};
+    engine::AnimatorLayerSpec base;
+    base.name = "Base";
+    auto state = [](const char* name, const char* clipName) {
+        engine::AnimatorStateSpec s;
+        s.name = name;
+        s.clip = clipName;
+        return s;
+    };
+    base.states = {state("Idle", "idle"), state("Walk", "walk"), state("Attack", "attack"), state("Hit", "hit"),
+                   state("Die", "die")};
+    base.states[2].speedParameter = "AtkSpd";
+    engine::AnimatorLayerSpec upper;
+    upper.name = "Move";
+    upper.defaultWeight = 0;
+    upper.states = {state("Walk", "walk")};
+    c->layers = {base, upper};
+    return c;
+}
+
+std::shared_ptr<engine::Material> SkinMaterial(const std::string& name) {
+    auto m = std::make_shared<engine::Material>(name);
+    m->setMainTexture(std::make_shared<engine::Texture>(name, 64, 64));
+    return m;
+}
+
+// A model: bones (root, spine, head, hand) at the given heights and one skinned body.
+void FillModel(GameObject* model, const std::string& skin, float height, float width) {
+    auto* animator = model->AddComponent<engine::Animator>();
+    animator->setRuntimeAnimatorController(engine::AnimatorController::Load(kControllerPath));
+    GameObject* root = model->AddChild("Root");
+    root->transform()->setLocalPosition(Vector3(0, height * 0.1f, 0));
+    GameObject* spine = root->AddChild("Spine");
+    spine->transform()->setLocalPosition(Vector3(0, height * 0.4f, 0));
+    GameObject* head = spine->AddChild("Head");
+    head->transform()->setLocalPosition(Vector3(0, height * 0.5f, 0));
+    GameObject* hand = spine->AddChild("Hand");
+    hand->transform()->setLocalPosition(Vector3(width, height * 0.1f, width * 0.5f));
+    GameObject* body = model->AddChild("Body");
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->vertices = {Vector3(-width, 0, -width), Vector3(width, 0, -width), Vector3(0, height, width),
+                      Vector3(0, height, -width)};
+    mesh->uv.assign(4, engine::Vector2(0.5f, 0.5f));
+    mesh->setTriangles({0, 1, 2, 0, 2, 3});
+    auto* skinned = body->AddComponent<engine::SkinnedMeshRenderer>();
+    skinned->sharedMesh = engine::AssetRef<engine::Mesh>(mesh);
+    skinned->setSharedMaterial(SkinMaterial(skin));
+    for (GameObject* b : {root, spine, head, hand}) skinned->bones.emplace_back(b->transform());
+    skinned->rootBone = engine::Ref<engine::Transform>(root->transform());
+}
+
+GameObject* AddModel(GameObject* parent, const std::string& skin, float height, float width) {
+    GameObject* model = parent->AddChild("model");
+    FillModel(model, skin, height, width);
+    return model;
+}
+
+struct MonsterShape {
+    int model;
+    CharacterMoveType moveType;
+    float height;
+    float width;
+};
+
+// Every model number of the enemy table.
+constexpr MonsterShape kMonsters[] = {
+    {1001, CharacterMoveType::Ground, 1.6f, 0.4f},  {1002, CharacterMoveType::Ground, 1.2f, 0.3f},
+    {1003, CharacterMoveType::Ground, 1.8f, 0.5f},  {1004, CharacterMoveType::Ground, 1.5f, 0.4f},
+    {1005, CharacterMoveType::Ground, 2.0f, 0.6f},  {1006, CharacterMoveType::Ground, 2.2f, 0.7f},
+    {1007, CharacterMoveType::Fly, 0.9f, 0.5f},     {1008, CharacterMoveType::Ground, 1.6f, 0.4f},
+    {1009, CharacterMoveType::Ground, 2.1f, 0.6f},  {1010, CharacterMoveType::Fly, 1.8f, 0.8f},
+    {1011, CharacterMoveType::Ground, 1.4f, 0.35f}, {1012, CharacterMoveType::Ground, 1.0f, 0.5f},
+    {2001, CharacterMoveType::Ground, 3.2f, 1.1f},  {3001, CharacterMoveType::Trap, 0.4f, 1.0f},
+};
+
+std::shared_ptr<GameObject> BuildMonster(const MonsterShape& shape) {
+    const std::string name = std::to_string(shape.model);
+    auto root = GameObject::CreateTemplate(name);
+    root->setLayer(UnitLayers::kUnits);
+    GameObject* model = AddModel(root.get(), "Monster" + name, shape.height, shape.width);
+    auto* unit = root->AddComponent<CharacterBase>();
+    unit->characterCamp = Camp::Enemy;
+    unit->moveType = shape.moveType;
+    if (shape.moveType == CharacterMoveType::Fly) unit->modelHeight = 1.5f;
+    if (shape.moveType == CharacterMoveType::Trap) unit->modelHeight = 0.05f;
+    unit->particleBones = {engine::Ref<engine::Transform>(model->transform()->Find("Root/Spine/Head")),
+                           engine::Ref<engine::Transform>(model->transform()->Find("Root/Spine/Hand"))};
+    root->AddComponent<FSMCharacterBase>();
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->setUseGravity(false);
+    if (shape.moveType == CharacterMoveType::Trap) {
+        auto* box = root->AddComponent<engine::BoxCollider>();
+        box->setSize(Vector3(shape.width * 2, 0.5f, shape.width * 2));
+        box->setIsTrigger(true);
+    } else {
+        auto* capsule = root->AddComponent<engine::CapsuleCollider>();
+        capsule->setRadius(shape.width);
+        capsule->setHeight(shape.height);
+        capsule->setCenter(Vector3(0, shape.height * 0.5f, 0));
+    }
+    return root;
+}
+
+} // namespace
+
+std::shared_ptr<GameObject> BuildPlayerModel() {
+    auto model = GameObject::CreateTemplate("PlayerModel");
+    FillModel(model.get(), "Hero", 1.8f, 0.4f);
+    return model;
+}
+
+bool RegisterPlayerModel(ObjectPool& pool) {
+    GameObject* tmpl = engine::Resources::Load("Character/PlayerModel");
+    GameObject* copy = tmpl ? engine::Instantiate(tmpl, static_cast<engine::Transform*>(nullptr)) : nullptr;
+    if (!copy) return false;
+    copy->setName("PlayerModel");
+    pool.AddDynamicPrefab("PlayerModel", copy);
+    return true;
+}
+
+void RegisterUnitTemplates() {
+    engine::AnimatorController::Register(kControllerPath, UnitController());
+    if (engine::LayerMask::LayerToName(UnitLayers::kCheckWater).empty())
+        engine::LayerMask::SetLayerName(UnitLayers::kCheckWater, "CheckWater");
+    if (engine::LayerMask::LayerToName(UnitLayers::kCheckBarrier).empty())
+        engine::LayerMask::SetLayerName(UnitLayers::kCheckBarrier, "CheckBarrier");
+    for (const MonsterShape& shape : kMonsters)
+        engine::Resources::RegisterTemplate("Monster/" + std::to_string(shape.model),
+                                            [shape] { return BuildMonster(shape); });
+    engine::Resources::RegisterTemplate("Character/PlayerModel", [] { return BuildPlayerModel(); });
+    engine::Resources::RegisterTemplate("Character/Player", [] {
+        auto root = GameObject::CreateTemplate("Player");
+        root->setLayer(UnitLayers::kUnits);
+        root->AddChild("model");
+        auto* unit = root->AddComponent<CharacterBase>();
+        unit->characterCamp = Camp::Player;
+        unit->moveType = CharacterMoveType::Hero;
+        unit->modelHeight = 0;
+        root->AddComponent<FSMCharacterBase>();
+        auto* body = root->AddComponent<engine::Rigidbody>();
+        body->setUseGravity(false);
+        auto* capsule = root->AddComponent<engine::CapsuleCollider>();
+        capsule->setRadius(0.4f);
+        capsule->setHeight(1.8f);
+        capsule->setCenter(Vector3(0, 0.9f, 0));
+        return root;
+    });
+}

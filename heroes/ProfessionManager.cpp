@@ -1,0 +1,67 @@
+#include "heroes/ProfessionManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/save/AutoSaveDict.h"
+#include "framework/save/AutoSaveList.h"
+
+namespace {
+Vrel::AutoSaveList<int32_t>& OpenList() {
+    static Vrel::AutoSaveList<int32_t> list{ProfessionManager::kOpenProfessionKey,
+                                            {ProfessionManager::kFirstProfession}};
+    return list;
+}
+Vrel::AutoSaveDict<int32_t, int32_t>& TryUse() {
+    static Vrel::AutoSaveDict<int32_t, int32_t> dict{ProfessionManager::kTryUseCountKey, {}};
+    return dict;
+}
+Vrel::AutoSaveDict<std::string, int32_t>& EquipTryUse() {
+    static Vrel::AutoSaveDict<std::string, int32_t> dict{ProfessionManager::kEquipTryUseCountKey, {}};
+    return dict;
+}
+std::string EquipKey(int32_t profession, int32_t number) {
+    return std::to_string(profession) + "_" + std::to_string(number);
+}
+} // namespace
+
+std::vector<int32_t> ProfessionManager::GetOpenProfession() {
+    const auto& list = OpenList().Value();
+    return list ? *list : std::vector<int32_t>{};
+}
+
+void ProfessionManager::OpenProfession(int32_t profession) {
+    auto& list = OpenList().Value();
+    if (!list || std::ranges::find(*list, profession) != list->end()) return;
+    list->push_back(profession);
+    OpenList().Save();
+}
+
+void ProfessionManager::CloseProfession(int32_t profession) {
+    auto& list = OpenList().Value();
+    if (!list) return;
+    std::erase(*list, profession);
+    OpenList().Save();
+}
+
+int32_t ProfessionManager::GetProfessionTryUseCount(int32_t profession) {
+    const auto& dict = TryUse().Value();
+    auto it = dict->find(profession);
+    return it == dict->end() ? 0 : it->second;
+}
+
+void ProfessionManager::AddProfessionTryUseCount(int32_t profession, int32_t count) {
+    (*TryUse().Value())[profession] += count;
+    TryUse().Save();
+}
+
+int32_t ProfessionManager::GetProfessionEquipTryUseCount(int32_t profession, int32_t number) {
+    const auto& dict = EquipTryUse().Value();
+    auto it = dict->find(EquipKey(profession, number));
+    return it == dict->end() ? 0 : it->second;
+}
+
+void ProfessionManager::AddProfessionEquipTryUseCount(int32_t profession, int32_t number, int32_t count) {
+    (*EquipTryUse().Value())[EquipKey(profession, number)] += count;
+    EquipTryUse().Save();
+}

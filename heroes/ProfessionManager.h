@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// The professions the player has opened and their trial counters, as the player data asks for
+// them. Professions are the equipment professions (101 sword ... 303 wand).
+class ProfessionManager {
+public:
+    static constexpr const char* kOpenProfessionKey = "OpenProfessionList";
+    static constexpr const char* kTryUseCountKey = "ProfessionTryUseCount";
+    static constexpr const char* kEquipTryUseCountKey = "ProfessionEquipTryUseCount";
+    // The profession every new save starts with.
+    static constexpr int32_t kFirstProfession = 101;
+
+    // Unlocked professions, in the order they were opened.
+    static std::vector<int32_t> GetOpenProfession();
+    static void OpenProfession(int32_t profession);
+    static void CloseProfession(int32_t profession);
+
+    static int32_t GetProfessionTryUseCount(int32_t profession);
+    static void AddProfessionTryUseCount(int32_t profession, int32_t count);
+    static int32_t GetProfessionEquipTryUseCount(int32_t profession, int32_t number);
+    static void AddProfessionEquipTryUseCount(int32_t profession, int32_t number, int32_t count);
+};

@@ -1,0 +1,5 @@
+#include "map/MapManager.h"
+
+void MapManager::Awake() {
+    if (!instance) instance = engine::Ref<MapManager>(this);
+}

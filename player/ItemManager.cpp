@@ -1,0 +1,58 @@
+#include "player/ItemManager.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "framework/WeightInfo.h"
+#include "framework/tables/StaticGroup.h"
+#include "player/ItemTables.h"
+#include "player/UserDataManager.h"
+
+namespace {
+engine::Ref<ItemManager>& InstanceRef() {
+    static engine::Ref<ItemManager> instance;
+    return instance;
+}
+} // namespace
+
+ItemManager* ItemManager::Instance() { return InstanceRef().get(); }
+
+std::shared_ptr<ItemTaleData> ItemManager::GetOneItem(ItemType type) { return GetOneItem(static_cast<int32_t>(type)); }
+
+std::shared_ptr<ItemTaleData> ItemManager::GetOneItem(int32_t id) {
+    return Vrel::StaticGroup<ItemTaleData>::GetStaticInfoById(id);
+}
+
+bool ItemManager::IsScarceDebris(ItemType itemType, int32_t offsetNum) {
+    if (!ItemIds::InRange(itemType, ItemIds::kShardFirst, ItemIds::kShardLast)) return false;
+    const int64_t held = UserDataManager::GetItemCount(itemType);
+    return held < kScarceDebrisCount && held + offsetNum >= kScarceDebrisCount;
+}
+
+std::map<ItemType, int32_t> ItemManager::GetItemBoxReward(ItemType itemType) {
+    std::map<ItemType, int32_t> result;
+    auto row = GetOneItem(itemType);
+    if (!row) return result;
+    for (const auto* list : {&row->reward1, &row->reward2, &row->reward3}) {
+        if (list->empty()) continue;
+        if (auto drawn = Vrel::WeightInfo::GetRandomInfo(*list)) result[drawn->itemType] += drawn->num;
+    }
+    return result;
+}
+
+std::shared_ptr<ItemTaleData> ItemManager::RandomGetItem() {
+    int count = 0;
+    const ItemType* all = ItemIds::All(count);
+    for (int i = 0; i < count; ++i)
+        if (engine::Random::Gameplay().Range(-1, 5) == 1) return GetOneItem(all[i]);
+    return GetOneItem(ItemType::Stamina);
+}
+
+void ItemManager::Awake() {
+    if (!InstanceRef().get()) InstanceRef() = engine::Ref<ItemManager>(this);
+    if (InstanceRef().get() != this) return;
+    Vrel::StaticGroup<ItemTaleData>::ReloadFromJsonFile(kTableItem);
+}
+
+void ItemManager::OnDestroy() {
+    if (InstanceRef().get() == this) InstanceRef() = engine::Ref<ItemManager>();
+}

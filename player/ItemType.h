@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+
+// Every item the player can own, by id. The ids fall in numeric ranges that callers test
+// (shards 201..299, artifact shards 513..599, whole artifacts 90001..99999).
+enum class ItemType : int32_t {
+    None = 0,
+    Coin = 1,
+    EnhanceStone = 2,
+    BreakStone = 3,
+    Stamina = 4,
+    Diamond = 5,
+    Medal = 6,
+    AdventureExp = 7,
+    ActivityExp = 8,
+    Coin2Hours = 9,
+    Coin8Hours = 10,
+    Coin24Hours = 11,
+    EnhanceStone2Hours = 12,
+    EnhanceStone8Hours = 13,
+    EnhanceStone24Hours = 14,
+    AdSkipTicket = 15,
+    ResolveCoin = 16,
+    GameCoin = 17,
+    ArenaCoin = 18,
+    ChallengeCoin = 19,
+    ResonanceCoin = 20,
+    BlueShard = 201,
+    PurpleShard = 202,
+    PurpleWeaponShard = 203,
+    PurpleArmourShard = 204,
+    PurpleHelmetShard = 205,
+    PurpleShoesShard = 206,
+    PurpleRingShard = 207,
+    PurpleNecklaceShard = 208,
+    PurpleRangedShard = 209,
+    PurpleMeleeShard = 210,
+    PurpleSpellShard = 211,
+    PurpleGeneralShard = 212,
+    SwordShard = 213,
+    HammerShard = 214,
+    DaggerShard = 215,
+    BowShard = 216,
+    BombShard = 217,
+    BoomerangShard = 218,
+    StaffShard = 219,
+    WrenchShard = 220,
+    SummonBookShard = 221,
+    RandomBlueShard = 222,
+    ProfessionPurpleShard = 223,
+    RandomPurpleShard = 224,
+    SwordWishBox = 301,
+    HammerWishBox = 302,
+    DaggerWishBox = 303,
+    BowWishBox = 304,
+    BombWishBox = 305,
+    BoomerangWishBox = 306,
+    StaffWishBox = 307,
+    WrenchWishBox = 308,
+    SummonBookWishBox = 309,
+    RandomWishBox = 310,
+    SuperWishBottle = 311,
+    HeroStarStone = 312,
+    HeroBreakStone = 313,
+    ChestKey = 401,
+    LimitedChestKey = 402,
+    ChallengeTicket = 403,
+    GoldArtifactBox = 501,
+    PurpleArtifactBox = 502,
+    BlueArtifactBox = 503,
+    ArtifactEnhanceStone = 504,
+    ArtifactShard1 = 513,
+    ArtifactShard2 = 514,
+    ArtifactShard3 = 515,
+    ArtifactShard4 = 516,
+    ArtifactShard5 = 517,
+    ArtifactShard6 = 518,
+    ArtifactShard7 = 519,
+    ArtifactShard8 = 520,
+    ChallengeChestBasic = 601,
+    ChallengeChestMiddle = 602,
+    ChallengeChestAdvanced = 603,
+    MythBottle = 701,
+    LegendBottle = 702,
+    SwordLegendBottle = 703,
+    HammerLegendBottle = 704,
+    BowLegendBottle = 705,
+    BombLegendBottle = 706,
+    StaffLegendBottle = 707,
+    SwordMythBottle = 708,
+    HammerMythBottle = 709,
+    BowMythBottle = 710,
+    BombMythBottle = 711,
+    StaffMythBottle = 712,
+    VipExp = 999,
+    DroppedMedal = 10000,
+    Artifact1 = 90001,
+    Artifact2 = 90002,
+    Artifact3 = 90003,
+    Artifact4 = 90004,
+    Artifact5 = 90005,
+    Artifact6 = 90006,
+    Artifact7 = 90007,
+    Artifact8 = 90008,
+};
+
+namespace ItemIds {
+constexpr int32_t kShardFirst = 201, kShardLast = 299;
+constexpr int32_t kArtifactShardBase = 512, kArtifactShardFirst = 513, kArtifactShardLast = 599;
+constexpr int32_t kArtifactBase = 90000, kArtifactFirst = 90001, kArtifactLast = 99999;
+
+constexpr int32_t Id(ItemType t) { return static_cast<int32_t>(t); }
+constexpr bool InRange(ItemType t, int32_t first, int32_t last) { return Id(t) >= first && Id(t) <= last; }
+
+// Every member in declaration order.
+const ItemType* All(int& count);
+// The member name ("Coin"); empty for an id that is no member.
+const char* NameOf(ItemType t);
+// A member name or a decimal id; false when it is neither.
+bool Parse(const char* text, ItemType& out);
+} // namespace ItemIds

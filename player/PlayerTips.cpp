@@ -1,0 +1,33 @@
+#include "player/PlayerTips.h"
+
+#include "engine/core/Log.h"
+#include "ui/framework/UIManager.h"
+
+namespace PlayerTips {
+namespace {
+TipShower& Tip() {
+    static TipShower shower;
+    return shower;
+}
+GetItemShower& GetItem() {
+    static GetItemShower shower;
+    return shower;
+}
+} // namespace
+
+void ShowTip(const std::string& text) {
+    if (Tip())
+        Tip()(text);
+    else if (auto* ui = UIManager::Instance())
+        ui->ShowTip(text, 1, 300, false);
+    else
+        engine::Log::Info("tip: " + text);
+}
+
+void ShowGetItem(ItemType type, int64_t num) {
+    if (GetItem()) GetItem()(type, num);
+}
+
+void SetTipShower(TipShower shower) { Tip() = std::move(shower); }
+void SetGetItemShower(GetItemShower shower) { GetItem() = std::move(shower); }
+} // namespace PlayerTips

@@ -1,0 +1,502 @@
+#include <gtest/gtest.h>
+
+#include "battle/BattleDataManager.h"
+#include "battle/ai/AnimationRelays.h"
+#include "battle/ai/FSMCharacterBase.h"
+#include "battle/ai/MoveBase.h"
+#include "battle/buffs/BuffSystem.h"
+#include "battle/cards/CardManager.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/skills/ParticleManager.h"
+#include "battle/units/AdditionInfo.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/units/EnemyTableInfo.h"
+#include "battle/units/RunMode.h"
+#include "battle/units/UnitTemplates.h"
+#include "battle/view/MotionWidgets.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Mesh.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "heroes/RoleManager.h"
+#include "run/GameManager.h"
+#include "tests/support/TestEnv.h"
+
+using engine::GameObject;
+using engine::Vector3;
+using A = SkillAttribute;
+
+namespace {
+
+// A battle scene: pool, effects, registry and enemy table, the unit templates and the hero's model.
+class BattleUnitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Time::setTimeScale(1);
+        GameManager::gameSchemaType = GameSchemaType::NormalSchema;
+        CardManager::CharacterSkillList.clear();
+        CharacterBase::skillRunner = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
+        RegisterUnitTemplates();
+        pool = GameObject::Create("Pool")->AddComponent<ObjectPool>();
+        GameObject::Create("Particles")->AddComponent<ParticleManager>();
+        GameObject::Create("Enemies")->AddComponent<EnemyManager>();
+        manager = GameObject::Create("Characters")->AddComponent<CharacterManager>();
+        ASSERT_TRUE(RoleManager::Instance().RefreshFinalAttributes(101));
+        ASSERT_TRUE(RegisterPlayerModel(*pool));
+    }
+    void TearDown() override {
+        CharacterBase::skillRunner = nullptr;
+        CharacterManager::instance = {};
+    }
+    CharacterBase* Hero() {
+        GameObject* go =
+            engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
+        auto* hero = go->GetComponent<CharacterBase>();
+        EXPECT_TRUE(manager->AddCharacter(hero, false, true));
+        return hero;
+    }
+    CharacterBase* Monster(int id, Vector3 at = {}) {
+        return manager->CreateEnemy(id, at, engine::Quaternion::identity(), true);
+    }
+    static std::string State(engine::Animator* a) {
+        for (const char* s : {"Idle", "Walk", "Attack"})
+            if (a->GetCurrentAnimatorStateInfo(0).IsName(s)) return s;
+        return "?";
+    }
+
+    ObjectPool* pool = nullptr;
+    CharacterManager* manager = nullptr;
+    std::vector<int> usedSkills;
+};
+
+} // namespace
+
+TEST_F(BattleUnitTest, AHeroAndAMonsterAreSetUpFromTheirRows) {
+    CharacterBase* hero = Hero();
+    CharacterBase* wolf = Monster(10101, Vector3(4, 0, 0));
+    ASSERT_TRUE(hero && wolf);
+    EXPECT_TRUE(hero->isInitialised && wolf->isInitialised);
+
+    EXPECT_EQ(hero->gameObject()->tag(), "Player");
+    EXPECT_EQ(hero->enemyTag, "Enemy");
+    EXPECT_EQ(hero->baseCharacterAttributes, RoleManager::Instance().finalAttributes);
+    EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::MaxHp), 520);
+    EXPECT_FLOAT_EQ(hero->curHp, 520);
+    EXPECT_EQ(hero->model->gameObject()->name(), "PlayerModel");
+    EXPECT_FLOAT_EQ(hero->model->localScale().x, 0.8f);
+    EXPECT_FALSE(hero->transform()->Find("model")->gameObject()->activeSelf()) << "the template's model is hidden";
+    EXPECT_TRUE(pool->GetObjByDynamicName("ShadowCharacter")) << "the hero's shadow copy is registered";
+
+    EXPECT_EQ(wolf->gameObject()->name(), "1001");
+    EXPECT_EQ(wolf->gameObject()->tag(), "Enemy");
+    EXPECT_EQ(wolf->enemyCamp, Camp::Player);
+    EXPECT_EQ(wolf->model->gameObject()->name(), "1001Model");
+    EXPECT_TRUE(wolf->anim);
+    EXPECT_FLOAT_EQ(wolf->GetAttributesValue(A::MaxHp), 90);
+    EXPECT_FLOAT_EQ(wolf->GetAttributesValue(A::Attack), 12);
+    EXPECT_FLOAT_EQ(wolf->GetAttributesValue(A::MoveSpeed), 3);
+    EXPECT_EQ(wolf->deadEventId, 1);
+    // Effect bones were found again under the pooled model.
+    ASSERT_EQ(wolf->particleBones.size(), 2u);
+    ASSERT_TRUE(wolf->particleBones[0]);
+    EXPECT_EQ(wolf->particleBones[0]->gameObject()->name(), "Head");
+    EXPECT_TRUE(wolf->particleBones[0]->IsChildOf(wolf->model.get()));
+
+    // Body, constraints, colliders and holders.
+    EXPECT_FALSE(wolf->rig->useGravity());
+    EXPECT_TRUE(wolf->rig->constraints() & engine::FreezePositionY);
+    ASSERT_TRUE(wolf->colliders.ContainsKey(ColliderType::Barrier));
+    auto* wall = wolf->colliders.dic.at(ColliderType::Barrier).get();
+    EXPECT_EQ(wall->gameObject()->name(), "BarrierCollider");
+    EXPECT_EQ(wall->gameObject()->layer(), engine::LayerMask::NameToLayer("CheckBarrier"));
+    EXPECT_EQ(wolf->colliders.dic.at(ColliderType::Water)->gameObject()->name(), "WaterCollider");
+    EXPECT_FLOAT_EQ(wolf->characterRadius, 0.4f);
+    EXPECT_TRUE(wolf->transform()->Find("RotatePets"));
+    EXPECT_GT(wolf->modelInfo.head.y, 1.0f);
+    EXPECT_EQ(wolf->llimitStatus.Count(), 5u);
+    EXPECT_TRUE(dynamic_cast<MoveControllerGround*>(wolf->mover.get()));
+
+    // Listed by camp, with a skill controller; begun (the state machine asked for its state).
+    EXPECT_EQ(manager->players.size(), 1u);
+    EXPECT_EQ(manager->monsters.size(), 1u);
+    EXPECT_EQ(manager->canAtkMonsters.size(), 1u);
+    EXPECT_TRUE(CardManager::GetSkillController(wolf));
+    EXPECT_EQ(wolf->FSM->changeRequests, 1);
+    EXPECT_EQ(wolf->anim->updateMode, engine::AnimatorUpdateMode::Normal);
+
+    // A flying unit keeps its lift; the bat has no wall or water colliders.
+    CharacterBase* bat = Monster(10107);
+    EXPECT_FLOAT_EQ(bat->model->localPosition().y, 1.5f);
+    EXPECT_FALSE(bat->colliders.ContainsKey(ColliderType::Barrier));
+}
+
+TEST_F(BattleUnitTest, AFailedSetUpLeavesNoHalfMadeUnitInTheLists) {
+    EXPECT_EQ(Monster(424242), nullptr) << "no row";
+    // A unit whose row is missing, registered by hand.
+    GameObject* go =
+        engine::Instantiate(engine::Resources::Load("Monster/1001"), static_cast<engine::Transform*>(nullptr));
+    auto* stray = go->GetComponent<CharacterBase>();
+    stray->characterCamp = Camp::Enemy;
+    stray->id = 777;
+    EXPECT_FALSE(manager->AddCharacter(stray, false, true));
+    EXPECT_TRUE(manager->monsters.empty());
+    EXPECT_TRUE(manager->allCharacters.empty());
+    EXPECT_FALSE(stray->enabled());
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_FALSE(CardManager::GetSkillController(stray));
+}
+
+TEST_F(BattleUnitTest, ATrapStartsAtOnceOutsideTheListsAndSkipsThePhysicsStepWork) {
+    CharacterBase* trap = Monster(30101);
+    ASSERT_TRUE(trap);
+    EXPECT_TRUE(trap->isTrap);
+    EXPECT_TRUE(manager->allCharacters.empty());
+    EXPECT_FALSE(trap->canSelect);
+    EXPECT_EQ(trap->model->gameObject()->name(), "model") << "a trap keeps its own model";
+    EXPECT_EQ(usedSkills, std::vector<int>{5302}) << "its begin script ran";
+    arpg::test::RunFrames(5);
+    EXPECT_EQ(CardManager::GetSkillController(trap)->fixedChecks, 0);
+    CharacterBase* wolf = Monster(10101);
+    arpg::test::RunFrames(1);
+    EXPECT_GT(CardManager::GetSkillController(wolf)->fixedChecks, 0);
+}
+
+TEST_F(BattleUnitTest, TheAttackFlowQueuesEndsAndResets) {
+    CharacterBase* wolf = Monster(10101);
+    wolf->nextSkillids = {5101, 5102};
+    int ends = 0;
+    wolf->tempAtkEndEvent = [&] { ++ends; };
+    wolf->AddTimePot(10, [] { FAIL() << "an attack reset drops the unit's pending actions"; });
+    wolf->DoAtkEvent();
+    EXPECT_TRUE(wolf->isAttacking);
+    EXPECT_EQ(usedSkills, std::vector<int>{5101});
+    wolf->AtkEnd(); // an enemy with queued skills goes on
+    EXPECT_EQ(usedSkills, (std::vector<int>{5101, 5102}));
+    EXPECT_EQ(ends, 1);
+    const int before = wolf->FSM->changeRequests;
+    wolf->curSkillGroupIndex = 0;
+    wolf->AtkEnd();
+    EXPECT_FALSE(wolf->isAttacking);
+    EXPECT_EQ(wolf->FSM->changeRequests, before + 1);
+    EXPECT_FLOAT_EQ(wolf->lastSkillTime[0], CharacterBase::Now());
+    arpg::test::RunFrames(40, 0.3f);
+
+    // An empty queue ends the attack instead of failing.
+    wolf->DoAtkEvent();
+    EXPECT_FALSE(wolf->isAttacking);
+    EXPECT_EQ(wolf->FSM->changeRequests, before + 2);
+
+    wolf->nextSkillids = {1, 2};
+    wolf->BreakEvent();
+    EXPECT_TRUE(wolf->nextSkillids.empty());
+    EXPECT_EQ(wolf->FSM->curStatus, FSMStatus::Idle);
+}
+
+TEST_F(BattleUnitTest, ResetsClearTemporaryModifiersAndAttackEndBuffs) {
+    CharacterBase* wolf = Monster(10101);
+    wolf->Store(A::Attack).AddTempAttribute(SkillAttributeType::Fixed, 5);
+    wolf->AddBuff(8, wolf, nullptr, true);
+    wolf->AddBuffById(9);
+    wolf->RefreshAllAttributes();
+    EXPECT_FLOAT_EQ(wolf->GetAttributesValue(A::Attack), 17);
+    wolf->ResetAtkInfo();
+    wolf->RefreshAllAttributes();
+    EXPECT_FLOAT_EQ(wolf->GetAttributesValue(A::Attack), 12);
+    ASSERT_EQ(wolf->buffSystem->buffs.size(), 1u);
+    EXPECT_EQ(wolf->buffSystem->buffs[0]->id, 9);
+    EXPECT_EQ(wolf->AddBuff(0, wolf, nullptr, false), nullptr);
+}
+
+TEST_F(BattleUnitTest, SelectionKeepsAPassWallsUnitsWallColliderOff) {
+    CharacterBase* wolf = Monster(10101);
+    wolf->AddCharacterAttribute(1, AttributeSource::Skill, SkillTriggerType::Immediate, A::PassWalls,
+                                SkillAttributeType::Fixed, 1, 10, false, 0);
+    wolf->RefreshAllAttributes();
+    wolf->SetCanSelect(false);
+    auto* wall = wolf->colliders.dic.at(ColliderType::Barrier).get();
+    auto* water = wolf->colliders.dic.at(ColliderType::Water).get();
+    EXPECT_FALSE(wall->enabled());
+    EXPECT_FALSE(wolf->colliders.dic.at(ColliderType::Character)->enabled());
+    wolf->SetCanSelect(true);
+    EXPECT_FALSE(wall->enabled()) << "it may pass walls";
+    EXPECT_TRUE(water->enabled());
+    wolf->SetDisable(true);
+    EXPECT_FALSE(wolf->model->gameObject()->activeSelf());
+    EXPECT_FALSE(wolf->canSelect);
+}
+
+TEST_F(BattleUnitTest, TheWeaponChargeIsReadyOnceAndResets) {
+    CharacterBase* hero = Hero();
+    (*hero->baseCharacterAttributes)[A::WeaponSkillCd] = 1;
+    hero->RefreshAllAttributes();
+    EXPECT_FALSE(hero->RefreshWeaponSkillTimer(0.5f, false, false));
+    EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0.5f, false, false));
+    EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0.5f, false, false));
+    EXPECT_FALSE(hero->RefreshWeaponSkillTimer(0, true, false));
+    EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0, false, true));
+    (*hero->baseCharacterAttributes)[A::WeaponSkillCd] = 0;
+    hero->RefreshAllAttributes();
+    EXPECT_FALSE(hero->RefreshWeaponSkillTimer(5, false, false)) << "no charge without a cooldown";
+}
+
+TEST_F(BattleUnitTest, UnitsMoveTurnAndPlayTheirClips) {
+    CharacterBase* wolf = Monster(10101); // move speed 3
+    const int requests = wolf->FSM->changeRequests;
+    wolf->MoveTo(Vector3(0, 0, 3));
+    EXPECT_EQ(State(wolf->anim.get()), "Walk");
+    arpg::test::RunFrames(15, 0.1f);
+    EXPECT_NEAR(wolf->transform()->position().z, 3.0f, 1e-3f);
+    EXPECT_EQ(wolf->FSM->changeRequests, requests + 1) << "arrival asks the state machine";
+
+    wolf->LookAt(Vector3(-5, 7, 3));
+    EXPECT_NEAR(wolf->transform()->forward().x, -1.0f, 1e-4f) << "looks at the point at its own height";
+    wolf->FollowWith(Vector3(1, 0, 0), true);
+    arpg::test::RunFrames(10, 0.1f);
+    EXPECT_GT(wolf->transform()->forward().x, 0.99f) << "turned towards its way";
+    EXPECT_GT(wolf->transform()->position().x, 1.0f);
+    wolf->Idle();
+    EXPECT_EQ(State(wolf->anim.get()), "Idle");
+    EXPECT_FALSE(wolf->mover->IsMoving());
+
+    // Attacking while moving keeps the attack clip; no target means no follow.
+    wolf->PlayClip("Attack", 0, 0, 0);
+    wolf->isMoveCasting = true;
+    wolf->MoveTo(Vector3(5, 0, 5));
+    EXPECT_EQ(State(wolf->anim.get()), "Attack");
+    wolf->isMoveCasting = false;
+    wolf->FollowTarget();
+    EXPECT_EQ(State(wolf->anim.get()), "Walk");
+    EXPECT_FALSE(wolf->mover->IsMoving());
+
+    CharacterBase* hero = Hero();
+    hero->transform()->setPosition(Vector3(20, 0, 0));
+    wolf->target = engine::Ref<CharacterBase>(hero);
+    wolf->FollowTarget();
+    arpg::test::RunFrames(100, 0.1f);
+    EXPECT_NEAR(engine::Vector3::Distance(wolf->transform()->position(), hero->transform()->position()),
+                wolf->stopDistance, 1e-3f);
+
+    // Sprinting moves along the facing axis in the physics step; dead units take no new step work.
+    wolf->transform()->setRotation(engine::Quaternion::identity());
+    const float z = wolf->transform()->position().z;
+    wolf->BeginSprint();
+    arpg::test::RunFrames(5, 0.1f);
+    EXPECT_GT(wolf->transform()->position().z, z + 1.0f);
+    EXPECT_EQ(wolf->particles.dic.count("Charge01"), 0u) << "no effect of that name exists here";
+    wolf->EndSprint();
+    wolf->isDead = true;
+    const size_t events = wolf->mover->fixedEvents.size();
+    wolf->AddMoveFixedEvent([] {});
+    EXPECT_EQ(wolf->mover->fixedEvents.size(), events);
+}
+
+TEST_F(BattleUnitTest, AnimationSpeedAndClipsReachEveryAnimator) {
+    CharacterBase* wolf = Monster(10101);
+    auto* extra = wolf->gameObject()->AddChild("Wings")->AddComponent<engine::Animator>();
+    extra->setRuntimeAnimatorController(wolf->anim->runtimeAnimatorController());
+    wolf->otherAnim.emplace_back(extra);
+    wolf->AddCharacterAttribute(1, AttributeSource::Skill, SkillTriggerType::Immediate, A::ActionSpeed,
+                                SkillAttributeType::PercentOfBase, 0.5f, 10, false, 0);
+    wolf->RefreshAllAttributes();
+    wolf->SetBaseAnimSpeed(2);
+    EXPECT_FLOAT_EQ(wolf->anim->speed, 3);
+    EXPECT_FLOAT_EQ(extra->speed, 3);
+    wolf->SetAtkSpd(1.25f);
+    EXPECT_FLOAT_EQ(extra->GetFloat("AtkSpd"), 1.25f);
+    wolf->PlayClip("Attack", 0, 0.5f, 0.2f);
+    EXPECT_EQ(State(extra), "Attack");
+    EXPECT_FLOAT_EQ(extra->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+    wolf->PlayClip("Attack", 0, -1, 0);
+    EXPECT_FLOAT_EQ(extra->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f) << "no start time keeps it running";
+    wolf->PlayClip("Attack", 0, 0, 0);
+    EXPECT_FLOAT_EQ(extra->GetCurrentAnimatorStateInfo(0).normalizedTime, 0) << "time 0 restarts it";
+    wolf->SetMoveAnimWeight(0.7f);
+    EXPECT_FLOAT_EQ(wolf->anim->GetLayerWeight(1), 0.7f);
+
+    // The unit's clock runs at its animator's speed.
+    bool fired = false;
+    wolf->AddTimePot(0.9f, [&] { fired = true; });
+    arpg::test::RunFrames(3, 0.1f);
+    EXPECT_TRUE(fired);
+}
+
+TEST_F(BattleUnitTest, ModelSizeStrikesAndEffects) {
+    CharacterBase* wolf = Monster(10101);
+    wolf->AddModelSize(0.5f, 0, "");
+    EXPECT_FLOAT_EQ(wolf->transform()->localScale().x, 1.5f);
+    wolf->AddModelSize(0.5f, 99, "walk"); // the clip's length (0.8 s) wins
+    arpg::test::RunFrames(4, 0.1f);
+    EXPECT_NEAR(wolf->modelInfo.curScale, 1.75f, 1e-4f);
+    arpg::test::RunFrames(5, 0.1f);
+    EXPECT_FLOAT_EQ(wolf->modelInfo.curScale, 2.0f);
+    EXPECT_FLOAT_EQ(wolf->transform()->localScale().y, 2.0f);
+
+    wolf->StrikeEffect(1);
+    EXPECT_TRUE(wolf->isStrike);
+    arpg::test::RunFrames(6, 0.1f);
+    EXPECT_FALSE(wolf->isStrike) << "the shake cleared its mark";
+    wolf->StrikeEffect(2);
+    arpg::test::RunFrames(10, 0.1f);
+    EXPECT_TRUE(wolf->isStrike) << "other types leave the mark set";
+
+    // Recorded effects: the attack's end stops only the flagged ones.
+    auto* a = GameObject::Create("fxA");
+    auto* b = GameObject::Create("fxB");
+    wolf->particles.Add("A", {{engine::Ref<GameObject>(a), true}});
+    wolf->particles.Add("B", {{engine::Ref<GameObject>(b), false}});
+    wolf->StopAllParticle(false);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_TRUE(b->activeSelf());
+    wolf->StopAllParticle(true);
+    EXPECT_FALSE(b->activeSelf());
+    wolf->StopParticle("unknown"); // nothing recorded under it: nothing happens
+
+    auto* fx = GameObject::Create("fx");
+    wolf->SetParticlePos(fx, ParticlePosType::Head);
+    EXPECT_FLOAT_EQ(fx->transform()->localPosition().y, wolf->modelInfo.head.y * wolf->modelInfo.curScale);
+    wolf->SetParticlePos(fx, ParticlePosType::Foot);
+    EXPECT_FLOAT_EQ(fx->transform()->localPosition().y, 0.1f);
+}
+
+TEST_F(BattleUnitTest, AModelWithoutBonesIsCentredOnTheUnit) {
+    CharacterBase* wolf = Monster(10101);
+    for (auto* s : wolf->model->gameObject()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        s->bones.clear();
+    wolf->transform()->setPosition(Vector3(7, 0, 7));
+    wolf->RefreshModelInfo(false);
+    EXPECT_EQ(wolf->modelInfo.modelCenter, Vector3::zero());
+    EXPECT_FLOAT_EQ(wolf->modelInfo.warpUpSize, 0);
+    EXPECT_FALSE(std::isnan(wolf->modelInfo.center.x));
+    CharacterBase* hero = Hero();
+    for (auto* s : hero->model->gameObject()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        s->bones.clear();
+    hero->RefreshModelInfo(true);
+    EXPECT_FLOAT_EQ(hero->modelInfo.modelHead.y, 1.0f) << "the hero's head sits one unit up";
+}
+
+TEST_F(BattleUnitTest, DestroyingAUnitCancelsItsTimers) {
+    CharacterBase* wolf = Monster(10101);
+    int fired = 0;
+    wolf->AddTimePot(0.5f, [&] { ++fired; });
+    wolf->AddOnLateUpdateEvent([&] { ++fired; });
+    engine::Object::Destroy(wolf->gameObject());
+    arpg::test::RunFrames(1, 0.1f);
+    const int afterDestroyFrame = fired;
+    arpg::test::RunFrames(20, 0.1f);
+    EXPECT_EQ(fired, afterDestroyFrame);
+}
+
+TEST_F(BattleUnitTest, ClipEventsOfTheModelReachTheUnitThroughItsRelay) {
+    CharacterBase* wolf = Monster(10101);
+    auto* relay = wolf->model->gameObject()->GetComponent<AnimController>();
+    ASSERT_TRUE(relay);
+    EXPECT_EQ(relay->character.get(), wolf) << "the model's relay found its unit";
+    // The model's event relay is wired to the unit's attack end; the attack clip ends with its event.
+    auto* events = wolf->model->gameObject()->AddComponent<CommonAnimatorEvent>();
+    events->AnimatorEvent.listeners.push_back({engine::Ref<engine::Component>(wolf), "AtkEnd"});
+    engine::AnimatorController edited = *wolf->anim->runtimeAnimatorController();
+    for (auto& clip : edited.clips)
+        if (clip.name == "attack") clip.events = {{0.6f, "OnAnimatorEvent", {}}};
+    wolf->anim->setRuntimeAnimatorController(std::make_shared<engine::AnimatorController>(edited));
+    wolf->nextSkillids = {5101};
+    wolf->DoAtkEvent();
+    wolf->PlayClip("Attack", 0, 0, 0);
+    const int requests = wolf->FSM->changeRequests;
+    EXPECT_TRUE(wolf->isAttacking);
+    arpg::test::RunFrames(8, 0.1f);
+    EXPECT_FALSE(wolf->isAttacking) << "the clip's end event ended the attack";
+    EXPECT_EQ(wolf->FSM->changeRequests, requests + 1);
+}
+
+TEST_F(BattleUnitTest, TheOrbitHoldersTurnInWorldSpace) {
+    CharacterBase* wolf = Monster(10101);
+    auto* pets = wolf->transform()->Find("RotatePets");
+    ASSERT_TRUE(pets && pets->gameObject()->GetComponent<Rotate>());
+    EXPECT_FLOAT_EQ(pets->gameObject()->GetComponent<Rotate>()->rotate.y, 30);
+    EXPECT_FLOAT_EQ(wolf->transform()->Find("RotateSwords")->gameObject()->GetComponent<Rotate>()->rotate.y, -180);
+    arpg::test::RunFrames(3, 0.1f);
+    EXPECT_NEAR(pets->eulerAngles().y, 9.0f, 0.5f);
+}
+
+TEST_F(BattleUnitTest, ThePhysicsStepChecksWallsAndPutsAUnitBackFromBlockedGround) {
+    CharacterBase* wolf = Monster(10101);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->setLayer(UnitLayers::kWalls);
+    wall->transform()->setPosition(Vector3(6, 0, 0));
+    wall->AddComponent<engine::BoxCollider>()->setSize(Vector3(2, 2, 2));
+    arpg::test::RunFrames(2, 0.1f);
+    auto* controller = CardManager::GetSkillController(wolf);
+    EXPECT_FALSE(controller->triggerStates.at(SkillTriggerType::InWall));
+    EXPECT_TRUE(controller->triggerStates.at(SkillTriggerType::IdleLongerThanX)) << "idle counts as not moving";
+    EXPECT_FALSE(controller->triggerStates.at(SkillTriggerType::EachAttackUntilStop));
+
+    wolf->transform()->setPosition(Vector3(6, 0, 0));
+    arpg::test::RunFrames(1, 0.1f);
+    EXPECT_EQ(wolf->transform()->position(), Vector3::zero()) << "back on the last allowed ground";
+
+    // A unit whose wall and water colliders are off is never put back.
+    wolf->SetCanSelect(false);
+    wolf->transform()->setPosition(Vector3(6, 0, 0));
+    arpg::test::RunFrames(1, 0.1f);
+    EXPECT_EQ(wolf->transform()->position(), Vector3(6, 0, 0));
+    EXPECT_TRUE(controller->triggerStates.at(SkillTriggerType::InWall)) << "standing inside the wall";
+}
+
+TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
+    CharacterBase* hero = Hero();
+    CharacterBase* wolf = Monster(10101);
+    std::vector<float> hits;
+    CharacterBase::touchHit = [&](CharacterBase& attacker, CharacterBase& victim, float mult) {
+        EXPECT_EQ(&attacker, wolf);
+        EXPECT_EQ(&victim, hero);
+        hits.push_back(mult);
+    };
+    engine::Collision touch;
+    touch.gameObject = hero->gameObject();
+    wolf->OnCollisionEnter(touch);
+    (*wolf->baseCharacterAttributes)[A::ChargeDamageFactor] = 2.5f;
+    wolf->RefreshAllAttributes();
+    wolf->BeginSprint();
+    wolf->OnCollisionEnter(touch);
+    EXPECT_EQ(hits, (std::vector<float>{1.0f, 2.5f})) << "a charge hits harder";
+    wolf->hasHitDamage = false;
+    wolf->OnCollisionEnter(touch);
+    EXPECT_EQ(hits.size(), 2u);
+
+    GameObject* wall = GameObject::Create("Wall");
+    wall->setLayer(UnitLayers::kWalls);
+    touch.gameObject = wall;
+    wolf->atkEndWhenTouch = true;
+    wolf->isAttacking = true;
+    wolf->OnCollisionEnter(touch);
+    EXPECT_FALSE(wolf->isAttacking);
+    EXPECT_FALSE(wolf->isSprint);
+    CharacterBase::touchHit = nullptr;
+}
+
+TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
+    auto* data = GameObject::Create("BattleData")->AddComponent<BattleDataManager>();
+    data->BattleCurHp = 333;
+    std::vector<std::string> calls;
+    CharacterBase::restoreRunCharges = [&](CharacterBase&) { calls.push_back("charges"); };
+    CharacterBase::loadArtifactSkill = [&](CharacterBase&, bool resumed) {
+        calls.push_back(resumed ? "artifacts(resumed)" : "artifacts");
+    };
+    GameManager::isReConnect = true;
+    CharacterBase* hero = Hero();
+    GameManager::isReConnect = false;
+    Monster(10101);
+    EXPECT_EQ(calls, (std::vector<std::string>{"charges", "artifacts(resumed)"})) << "monsters take neither";
+    EXPECT_EQ(hero->tempCurHp, 333);
+    CharacterBase::restoreRunCharges = nullptr;
+    CharacterBase::loadArtifactSkill = nullptr;
+    BattleDataManager::instance = {};
+}
