@@ -16,11 +16,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
+#include "framework/events/GameEvent.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "player/ItemType.h"
+#include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "ui/framework/BaseUIForm.h"
+#include "ui/framework/EngineHelper.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 
@@ -93,19 +97,49 @@ void BottomBtn::RefreshBtnState(bool open) {
 void MainUIButtonNode::Fields(engine::FieldVisitor& v) {
     v("bottomBtnsList", bottomBtnsList);
     v("img_selectBg", img_selectBg);
+    v("accountLv", accountLv);
+    v("coinNum", coinNum);
+    v("diamondNum", diamondNum);
 }
 
 void MainUIButtonNode::Awake() {
     if (!instance.alive()) instance = Ref<MainUIButtonNode>(this);
     if (auto* t = transform()->FindDeep("btn_setting"))
         BindClick(t->gameObject(), this, &MainUIButtonNode::OnOpenSettingClick);
+    // Only a flag: many item changes in one frame make one refresh.
+    Ref<MainUIButtonNode> self(this);
+    Vrel::VrelExtend::AddEventListener(this, "AddUserItem", [self](Vrel::GameEvent& e) {
+        const ItemType* type = e.Arg<ItemType>(0);
+        if (!type) return;
+        if (*type == ItemType::Coin || *type == ItemType::Diamond || *type == ItemType::AdventureExp)
+            if (auto* bar = self.get()) bar->isHaveRrfreshPanel = true;
+    });
+}
+
+void MainUIButtonNode::LateUpdate() {
+    if (!isHaveRrfreshPanel) return;
+    isHaveRrfreshPanel = false;
+    RefreshPanel();
+}
+
+void MainUIButtonNode::RefreshPanel() {
+    if (auto* t = coinNum.get())
+        t->setText(EngineHelper::LongNumberShow(UserDataManager::GetItemCount(ItemType::Coin)));
+    if (auto* t = diamondNum.get()) t->setText(std::to_string(UserDataManager::GetItemCount(ItemType::Diamond)));
+    if (auto* t = accountLv.get()) {
+        UserDataManager* profile = UserDataManager::instance();
+        t->setText("Lv " + std::to_string(profile ? profile->UserAccountLv.Value() : 1));
+    }
 }
 
 void MainUIButtonNode::OnDestroy() {
     if (instance.get() == this) instance = {};
 }
 
-void MainUIButtonNode::Start() { RefreshBtnState(); }
+void MainUIButtonNode::Start() {
+    RefreshPanel();
+    RefreshBtnState();
+}
 
 void MainUIButtonNode::RefreshBtnState() {
     for (auto& ref : bottomBtnsList) {

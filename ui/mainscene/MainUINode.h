@@ -46,13 +46,19 @@ public:
 
     std::vector<engine::Ref<BottomBtn>> bottomBtnsList;
     engine::Ref<engine::GameObject> img_selectBg;
+    engine::Ref<engine::Text> accountLv, coinNum, diamondNum;
     int32_t selectIdx = 0;
+    // A top-bar refresh is due after this frame.
+    bool isHaveRrfreshPanel = false;
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
     void Start() override;
+    void LateUpdate() override;
 
+    // Coins (short form), diamonds and the account level from the player profile.
+    void RefreshPanel();
     // Every button open except the building page's, which waits for enough runs played.
     void RefreshBtnState();
     void MoveSelectBg(int32_t index);

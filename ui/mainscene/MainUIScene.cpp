@@ -65,9 +65,12 @@ void BuildMainScene(engine::Scene& scene) {
     node->mainUIButtonNode = Ref<MainUIButtonNode>(bar);
     UiNode topBar = top.Child("topBar");
     topBar.Top(140).Image(kWhite, {0, 0, 0, 0.55f});
-    topBar.Child("accountLv").Corner(TextAnchor::MiddleLeft, {200, 80}, {30, 0}).Text("Lv 1", 40);
-    topBar.Child("coinNum").Corner(TextAnchor::MiddleCenter, {240, 80}, {-120, 0}).Text("0", 40);
-    topBar.Child("diamondNum").Corner(TextAnchor::MiddleCenter, {240, 80}, {160, 0}).Text("0", 40);
+    auto topText = [&](const char* name, TextAnchor at, engine::Vector2 offset) {
+        return Ref<engine::Text>(topBar.Child(name).Corner(at, {240, 80}, offset).Text("", 40).Get<engine::Text>());
+    };
+    bar->accountLv = topText("accountLv", TextAnchor::MiddleLeft, {30, 0});
+    bar->coinNum = topText("coinNum", TextAnchor::MiddleCenter, {-120, 0});
+    bar->diamondNum = topText("diamondNum", TextAnchor::MiddleCenter, {160, 0});
     UiNode setting = topBar.Child("btn_setting");
     setting.Corner(TextAnchor::MiddleRight, {100, 100}, {-20, 0}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
 

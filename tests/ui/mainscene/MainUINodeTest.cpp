@@ -7,6 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "framework/VrelExtend.h"
+#include "framework/events/GameEvent.h"
+#include "player/ItemType.h"
 #include "run/GameManager.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
@@ -107,4 +110,21 @@ TEST_F(MainUINodeTest, TheSettingButtonOpensTheSettingsPanel) {
     for (auto& ref : ui->_dicAllUIForms)
         if (ref.get() && ref->uiPanelName == UIPanelType::SettingPanel && ref->gameObject()->activeSelf()) open = true;
     EXPECT_TRUE(open);
+}
+
+TEST_F(MainUINodeTest, OnlyCoinDiamondAndExperienceChangesRefreshTheTopBarOnceAfterTheFrame) {
+    Enter();
+    auto* bar = MainUIButtonNode::instance.get();
+    ASSERT_NE(bar, nullptr);
+    bar->coinNum->setText("stale");
+    auto send = [](ItemType type) { Vrel::VrelExtend::SendEvent(nullptr, "AddUserItem", Vrel::MakeEventArgs(type)); };
+    send(ItemType::EnhanceStone);
+    Tick();
+    EXPECT_EQ(bar->coinNum->text(), "stale");
+    send(ItemType::Coin);
+    send(ItemType::AdventureExp);
+    EXPECT_TRUE(bar->isHaveRrfreshPanel);
+    Tick();
+    EXPECT_FALSE(bar->isHaveRrfreshPanel);
+    EXPECT_EQ(bar->coinNum->text(), "0");
 }
