@@ -60,7 +60,7 @@ void BottomBtn::Awake() {
 void BottomBtn::SelectBtn() {
     if (idx == kLockableIdx && !isOpen) {
         Vrel::ExTools::FailButtonSound();
-        const int32_t missing = 4 - MainUINode::userPlayEndLessCount;
+        const int32_t missing = 4 - MainUINode::PlayedEndlessRuns();
         const std::string words = Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("领地_设施_未解锁"), missing);
         if (auto* ui = UIManager::GetInstance())
             ui->ShowBubbleByStr(1, words, gameObject(), BubbleDir::Up, 350, engine::TextAnchor::MiddleCenter);
@@ -146,7 +146,7 @@ void MainUIButtonNode::RefreshBtnState() {
         BottomBtn* b = ref.get();
         if (!b) continue;
         const bool open = b->idx != BottomBtn::kLockableIdx ||
-                          MainUINode::userPlayEndLessCount >= MainUINode::buildingPanelOpenMinLimit;
+                          MainUINode::PlayedEndlessRuns() >= MainUINode::buildingPanelOpenMinLimit;
         b->RefreshBtnState(open);
     }
 }
@@ -182,6 +182,11 @@ void MainUIButtonNode::OnOpenSettingClick() {
 }
 
 // ---- MainUINode ----
+
+int32_t MainUINode::PlayedEndlessRuns() {
+    UserDataManager* profile = UserDataManager::instance();
+    return profile ? profile->UserPlayEndLessCount.Value() : 0;
+}
 
 void MainUINode::Fields(engine::FieldVisitor& v) {
     v("panelParent", panelParent);

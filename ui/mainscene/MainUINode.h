@@ -74,8 +74,8 @@ public:
     static inline engine::Ref<MainUINode> instance;
     // Endless runs needed before the building page opens (stands in for the data hub's limit).
     static inline int32_t buildingPanelOpenMinLimit = 4;
-    // Endless runs played (stands in for the player profile's count).
-    static inline int32_t userPlayEndLessCount = 0;
+    // Endless runs played, from the player profile (0 without one).
+    static int32_t PlayedEndlessRuns();
 
     engine::Ref<engine::GameObject> panelParent;
     int32_t currentPageId = 0;

@@ -10,6 +10,7 @@
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "player/ItemType.h"
+#include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
@@ -80,7 +81,10 @@ TEST_F(MainUINodeTest, APageSwitchShowsThePagesCrossedUntilTheHighlightArrives) 
 }
 
 TEST_F(MainUINodeTest, TheLockedBuildingButtonAnswersWithTheRunsStillMissing) {
-    MainUINode::userPlayEndLessCount = 1;
+    auto* profileObject = engine::GameObject::Create("UserDataManager");
+    engine::Object::DontDestroyOnLoad(profileObject);
+    UserDataManager* profile = profileObject->AddComponent<UserDataManager>();
+    profile->UserPlayEndLessCount.SetValue(1);
     MainUINode* node = Enter();
     Tick(10);
     auto* bar = MainUIButtonNode::instance.get();
@@ -95,7 +99,7 @@ TEST_F(MainUINodeTest, TheLockedBuildingButtonAnswersWithTheRunsStillMissing) {
             shown = true;
     EXPECT_TRUE(shown);
 
-    MainUINode::userPlayEndLessCount = MainUINode::buildingPanelOpenMinLimit;
+    profile->UserPlayEndLessCount.SetValue(MainUINode::buildingPanelOpenMinLimit);
     bar->RefreshBtnState();
     EXPECT_TRUE(building->isOpen);
     building->SelectBtn();

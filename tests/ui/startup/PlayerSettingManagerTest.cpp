@@ -147,7 +147,10 @@ TEST(PlayerSettingManagerTest, ChangesAreSavedAppliedAndReadBackByTheNextManager
     first->RefrshPlayerSettingInfo();
     EXPECT_FLOAT_EQ(engine::PlayerSettings::GetFloat(Vrel::MusicManager::kBGMusicVolumeKey, -1), 0.5f);
 
+    // A restart: the next manager reads the record from the disk.
     engine::Object::DestroyImmediate(first->gameObject());
+    Vrel::DataCoder::CheckDirtyToSaveKeys();
+    Vrel::DataCoder::ResetForTests();
     auto* next = MakeManager();
     EXPECT_EQ(PlayerSettingManager::instance.get(), next);
     EXPECT_TRUE(next->Info().isMusic);
