@@ -92,6 +92,35 @@ void BottomBtn::RefreshBtnState(bool open) {
     Show(img_lock, !open);
 }
 
+void BottomBtn::LockAnim(float waitTime) {
+    if (auto* b = button.get()) b->setInteractable(false);
+    if (auto* ui = UIManager::GetInstance()) ui->ChangeCurrentCanvasGroupBlocksRaycasts(false);
+    Ref<BottomBtn> self(this);
+    auto release = [](BottomBtn* b) {
+        if (b)
+            if (auto* bt = b->button.get()) bt->setInteractable(!b->isSelect);
+        if (auto* ui = UIManager::GetInstance()) ui->ChangeCurrentCanvasGroupBlocksRaycasts(true);
+    };
+    // The lock is released even when the button went away meanwhile.
+    Vrel::VrelExtend::DelayCall(
+        nullptr, waitTime,
+        [self, release] {
+            BottomBtn* b = self.get();
+            if (!b || b->idx != kLockableIdx) {
+                release(b);
+                return;
+            }
+            Vrel::VrelExtend::DelayCall(
+                nullptr, kUnlockClipSeconds,
+                [self, release] {
+                    if (BottomBtn* lb = self.get()) lb->RefreshBtnState(true);
+                    release(self.get());
+                },
+                false);
+        },
+        false);
+}
+
 // ---- MainUIButtonNode ----
 
 void MainUIButtonNode::Fields(engine::FieldVisitor& v) {
@@ -265,6 +294,14 @@ void MainUINode::SwitchPanel(int32_t idx) {
     engine::Tweens::LocalMoveX(parent->transform(), -w / (2 * n) - w * static_cast<float>(idx) / n, kSlideSeconds)
         ->SetUpdate(true)
         .SetTarget(parent);
+}
+
+void MainUINode::EnterMainNode() {
+    // The purchase restore of the first entry joins with the shop's restore.
+    if (PlayedEndlessRuns() != 0) return;
+    auto* bar = mainUIButtonNode.get();
+    if (bar && !bar->bottomBtnsList.empty())
+        if (BottomBtn* chest = bar->bottomBtnsList[0].get()) chest->LockAnim(0.8f);
 }
 
 void MainUINode::OnPageChanged() { HideAllPageUnless(currentPageId); }

@@ -36,6 +36,11 @@ public:
     void Select();
     void NoSelect();
     void RefreshBtnState(bool open);
+    // The unlock animation: clicks and the UI-wide input stop for waitTime seconds of real time
+    // (plus the unlock clip on the building button, which then opens).
+    void LockAnim(float waitTime);
+    // The unlock clip's length until the button has its animator.
+    static constexpr float kUnlockClipSeconds = 0.5f;
 };
 
 // The top bar and the bottom buttons with the sliding selection highlight.
@@ -92,6 +97,9 @@ public:
     void SwitchPanel(int32_t idx);
     void OnPageChanged();
     void HideAllPageUnless(int32_t page);
+    // The late entry check run from the pop-up queue: the chest button's unlock on a profile that
+    // never played an endless run.
+    void EnterMainNode();
 
     // Registers the scene "MainUIScene", built by code.
     static void RegisterScene();

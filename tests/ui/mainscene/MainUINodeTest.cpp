@@ -132,3 +132,20 @@ TEST_F(MainUINodeTest, OnlyCoinDiamondAndExperienceChangesRefreshTheTopBarOnceAf
     EXPECT_FALSE(bar->isHaveRrfreshPanel);
     EXPECT_EQ(bar->coinNum->text(), "0");
 }
+
+TEST_F(MainUINodeTest, TheUnlockAnimationHoldsTheInputForItsTimeAndOpensTheBuildingButton) {
+    Enter();
+    Tick(10);
+    auto* bar = MainUIButtonNode::instance.get();
+    BottomBtn* building = bar->bottomBtnsList[3].get();
+    ASSERT_FALSE(building->isOpen);
+    auto* group = UIManager::GetInstance()->GetCurrentCanvasGroup();
+    ASSERT_NE(group, nullptr);
+    building->LockAnim(0.8f);
+    EXPECT_FALSE(group->blocksRaycasts());
+    Tick(16); // 0.8 s
+    EXPECT_FALSE(building->isOpen);
+    Tick(12); // and the unlock clip
+    EXPECT_TRUE(building->isOpen);
+    EXPECT_TRUE(group->blocksRaycasts());
+}
