@@ -105,7 +105,7 @@ void LoadingPanel::Start() {
     SetActive(manager, false);
     isLoad = false;
     isPreLoad = true;
-    SetActive(btnStartGame, true);
+    ShowStartButton(true);
     if (auto* s = slider.get()) {
         s->setRange(0, 100);
         s->setValue(0);
@@ -133,7 +133,11 @@ void LoadingPanel::Later(float seconds, std::function<void(LoadingPanel&)> fn) {
         false);
 }
 
-void LoadingPanel::ShowStartButton(bool shown) { SetActive(btnStartGame, shown); }
+// The pulsing frame goes with the button.
+void LoadingPanel::ShowStartButton(bool shown) {
+    SetActive(btnStartGame, shown);
+    SetActive(startGameFarme, shown);
+}
 
 void LoadingPanel::ShowFailTip() { Tip(kFailTipKey); }
 
