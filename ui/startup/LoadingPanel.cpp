@@ -179,8 +179,9 @@ void LoadingPanel::Login_AddNeededCallback() {
         LoadingPanel* panel = self.get();
         if (!panel) return;
         panel->ShowStartButton(false);
-        if (panel->loginPanelHooked_) return;
-        panel->loginPanelHooked_ = true;
+        // Once per log-in panel, however often it is opened.
+        if (panel->hookedLoginPanel_.get() == login) return;
+        panel->hookedLoginPanel_ = engine::Ref<engine::Component>(login);
         login->OnStartGameEvent.Add(
             [self] {
                 if (auto* p = self.get()) p->Later(0.3f, [](LoadingPanel& lp) { lp.Login_NextStep(); });
@@ -206,7 +207,7 @@ void LoadingPanel::Login_PreStartHotFix() {
 }
 
 void LoadingPanel::Login_RequestUpdateApk(bool skipVersionCheck) {
-    if (!VersionManager::HasApkUpdate() && !skipVersionCheck) return;
+    if (!VersionManager::HasApkUpdate()) return;
     login_requestUpdateFinish = false;
     login_needUpdate = false;
     Ref<LoadingPanel> self(this);

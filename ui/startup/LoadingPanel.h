@@ -113,5 +113,6 @@ private:
     void Later(float seconds, std::function<void(LoadingPanel&)> fn);
     void ShowFailTip();
 
-    bool loginPanelHooked_ = false;
+    // The log-in panel whose start-game action drives the steps.
+    engine::Ref<engine::Component> hookedLoginPanel_;
 };

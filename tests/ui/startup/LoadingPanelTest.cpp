@@ -266,3 +266,16 @@ TEST_F(LoadingPanelTest, ASavePlayedWithNewerTablesStopsAtTheSaveCheck) {
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->loadCheckGo->activeSelf()); // quit or update
 }
+
+TEST_F(LoadingPanelTest, OpeningTheLogInPanelAgainStillAdvancesOneStepPerStartGame) {
+    GameLoginLogic::Server().answer = Answer::Fail;
+    LoadingPanel* p = Open();
+    Tick(2);
+    auto* login = Shown<InlandLoginPanel>(UIPanelType::InlandLoginPanel);
+    ASSERT_NE(login, nullptr);
+    for (int i = 0; i < 3; ++i) GameLoginLogic::OnLoginPanelOpen();
+    EXPECT_EQ(login->OnStartGameEvent.Count(), 1u);
+    login->StartGame();
+    Wait(0.5f);
+    EXPECT_GE(p->login_nowProgress, LoadingPanel::CheckSaveVersion);
+}
