@@ -12,8 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TestEnv.h"
-#include "ui/startup/PlayerSettingManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/startup/PlayerSettingManager.h"
 
 using engine::Color;
 using engine::GameObject;
