@@ -28,8 +28,6 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
-#include "ui/InterimScene.h"
-#include "ui/PlayerSettingManager.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -39,7 +37,14 @@
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIMaskMgr.h"
+#include "ui/mainscene/MainUINode.h"
+#include "ui/startup/InterimScene.h"
+#include "ui/startup/LoadingPanel.h"
+#include "ui/startup/LoginPanels.h"
+#include "ui/startup/PlayerSettingManager.h"
 #include "ui/startup/ScreenAdaptive.h"
+#include "ui/startup/SettingPanel.h"
+#include "ui/startup/StartupTemplates.h"
 #include "ui/startup/TextAdaptation.h"
 
 // A new game component type is added here.
@@ -124,5 +129,15 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<GiftAdaptiveText>();
     engine::ComponentRegistry::Ensure<RedLineAdaptive>();
     RegisterPanelTemplates();
+    engine::ComponentRegistry::Ensure<StartGame>();
+    engine::ComponentRegistry::Ensure<LoadingPanel>();
+    engine::ComponentRegistry::Ensure<InlandLoginPanel>();
+    engine::ComponentRegistry::Ensure<NewVersionPanel>();
+    engine::ComponentRegistry::Ensure<SettingButton>();
+    engine::ComponentRegistry::Ensure<SettingPanel>();
+    RegisterStartupTemplates();
+    engine::ComponentRegistry::Ensure<MainUINode>();
+    engine::ComponentRegistry::Ensure<MainUIButtonNode>();
+    engine::ComponentRegistry::Ensure<BottomBtn>();
     RegisterHpBarTemplates();
 }
