@@ -453,11 +453,16 @@ TEST_F(BattleUnitTest, ThePhysicsStepChecksWallsAndPutsAUnitBackFromBlockedGroun
 TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     CharacterBase* hero = Hero();
     CharacterBase* wolf = Monster(10101);
-    std::vector<float> hits;
-    CharacterBase::touchHit = [&](CharacterBase& attacker, CharacterBase& victim, float mult) {
-        EXPECT_EQ(&attacker, wolf);
+    // A bare hero: no defence, no interval between hits; every roll fails.
+    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+    for (A a : {A::Defense, A::PhysicalDefense, A::DamageReduction, A::HurtInterval, A::Dodge})
+        (*hero->baseCharacterAttributes)[a] = 0;
+    hero->RefreshAllAttributes();
+    CharacterBase::roll = [] { return 1.0f; };
+    std::vector<DamageTxtInfo> hits;
+    CharacterBase::showHpTxt = [&](CharacterBase& victim, const DamageTxtInfo& txt) {
         EXPECT_EQ(&victim, hero);
-        hits.push_back(mult);
+        hits.push_back(txt);
     };
     engine::Collision touch;
     touch.gameObject = hero->gameObject();
@@ -466,10 +471,15 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     wolf->RefreshAllAttributes();
     wolf->BeginSprint();
     wolf->OnCollisionEnter(touch);
-    EXPECT_EQ(hits, (std::vector<float>{1.0f, 2.5f})) << "a charge hits harder";
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].value, 12) << "the wolf's attack";
+    EXPECT_EQ(hits[1].value, 30) << "a charge hits harder";
+    EXPECT_FLOAT_EQ(hero->curHp, 520 - 42);
     wolf->hasHitDamage = false;
     wolf->OnCollisionEnter(touch);
     EXPECT_EQ(hits.size(), 2u);
+    CharacterBase::showHpTxt = nullptr;
+    CharacterBase::roll = nullptr;
 
     GameObject* wall = GameObject::Create("Wall");
     wall->setLayer(UnitLayers::kWalls);
@@ -479,14 +489,15 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     wolf->OnCollisionEnter(touch);
     EXPECT_FALSE(wolf->isAttacking);
     EXPECT_FALSE(wolf->isSprint);
-    CharacterBase::touchHit = nullptr;
 }
 
 TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     auto* data = GameObject::Create("BattleData")->AddComponent<BattleDataManager>();
     data->BattleCurHp = 333;
+    data->ShieldNum = 2;
+    data->ResurgenceCount = 1;
+    data->AddAtkByPassRoom = 0.25f;
     std::vector<std::string> calls;
-    CharacterBase::restoreRunCharges = [&](CharacterBase&) { calls.push_back("charges"); };
     CharacterBase::loadArtifactSkill = [&](CharacterBase&, bool resumed) {
         calls.push_back(resumed ? "artifacts(resumed)" : "artifacts");
     };
@@ -494,9 +505,12 @@ TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     CharacterBase* hero = Hero();
     GameManager::isReConnect = false;
     Monster(10101);
-    EXPECT_EQ(calls, (std::vector<std::string>{"charges", "artifacts(resumed)"})) << "monsters take neither";
+    EXPECT_EQ(calls, (std::vector<std::string>{"artifacts(resumed)"})) << "monsters take none";
     EXPECT_EQ(hero->tempCurHp, 333);
-    CharacterBase::restoreRunCharges = nullptr;
+    EXPECT_EQ(hero->curShieldNum, 2);
+    EXPECT_EQ(hero->resurgenceCount, 1);
+    EXPECT_FLOAT_EQ(hero->curAddAtkByPassRoom, 0.25f);
+    EXPECT_EQ(data->ShieldNum, 2) << "restoring does not double the saved count";
     CharacterBase::loadArtifactSkill = nullptr;
     BattleDataManager::instance = {};
 }
