@@ -152,6 +152,8 @@ void CharacterBase::TakeDamage(DamageInfo info) {
                 DamageInfo reflect;
                 reflect.damage = F(A::ReflectDamageRatio) * info.damage;
                 reflect.damageType = DamageType::Other;
+                // Counted against the camp it hits, not always as a hit on the hero's side.
+                reflect.checkCamp = source->characterCamp;
                 source->TakeDamage(reflect);
             }
             if (info.canBeat) AddBuff(27, source, carrierObj, false);
@@ -235,7 +237,19 @@ void CharacterBase::TakeDamage(DamageInfo info) {
             if (battleCalls.cameraShake) battleCalls.cameraShake(0);
         }
     }
-    if (isDead || avoided) return;
+    if (avoided) return;
+    // Counted before the stop for a dead defender: a killing blow is still a hit of the room, and
+    // a one-hit kill is by its nature the blow that kills.
+    auto& room = RoomEventManager::Instance();
+    if (info.checkCamp == Camp::Enemy) {
+        if (!headshot && !kill && value >= F(A::MaxHp) && run && enemyData)
+            run->AddBattleOnceKillNum(static_cast<int32_t>(enemyData->type), 1);
+        room.oneRoomCauseDamageCounts[info.elementAttribute] += 1;
+    } else if (info.checkCamp == Camp::Player) {
+        if (run && run->IsFirstTakeDamage) run->IsFirstTakeDamage = false;
+        room.oneRoomTakeDamageCounts[info.elementAttribute] += 1;
+    }
+    if (isDead) return;
 
     for (int id : info.damageBuffInfos) AddBuff(id, source, carrierObj, false);
     if (buffSystem) {
@@ -251,14 +265,4 @@ void CharacterBase::TakeDamage(DamageInfo info) {
     if (takeDamageEventId > 0) UseSkill(takeDamageEventId);
     if (registry && registry->CurrentControllerPalyer.get() == this && battleCalls.hudGameTimePoint)
         battleCalls.hudGameTimePoint(19);
-
-    auto& room = RoomEventManager::Instance();
-    if (info.checkCamp == Camp::Enemy) {
-        if (!headshot && !kill && value >= F(A::MaxHp) && run && enemyData)
-            run->AddBattleOnceKillNum(static_cast<int32_t>(enemyData->type), 1);
-        room.oneRoomCauseDamageCounts[info.elementAttribute] += 1;
-    } else if (info.checkCamp == Camp::Player) {
-        if (run && run->IsFirstTakeDamage) run->IsFirstTakeDamage = false;
-        room.oneRoomTakeDamageCounts[info.elementAttribute] += 1;
-    }
 }

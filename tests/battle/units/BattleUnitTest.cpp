@@ -27,57 +27,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "heroes/RoleManager.h"
 #include "run/GameManager.h"
+#include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 
 using engine::GameObject;
 using engine::Vector3;
 using A = SkillAttribute;
-
-namespace {
-
-// A battle scene: pool, effects, registry and enemy table, the unit templates and the hero's model.
-class BattleUnitTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Engine::Reset();
-        engine::Time::setTimeScale(1);
-        GameManager::gameSchemaType = GameSchemaType::NormalSchema;
-        CardManager::CharacterSkillList.clear();
-        CharacterBase::skillRunner = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
-        RegisterUnitTemplates();
-        pool = GameObject::Create("Pool")->AddComponent<ObjectPool>();
-        GameObject::Create("Particles")->AddComponent<ParticleManager>();
-        GameObject::Create("Enemies")->AddComponent<EnemyManager>();
-        manager = GameObject::Create("Characters")->AddComponent<CharacterManager>();
-        ASSERT_TRUE(RoleManager::Instance().RefreshFinalAttributes(101));
-        ASSERT_TRUE(RegisterPlayerModel(*pool));
-    }
-    void TearDown() override {
-        CharacterBase::skillRunner = nullptr;
-        CharacterManager::instance = {};
-    }
-    CharacterBase* Hero() {
-        GameObject* go =
-            engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
-        auto* hero = go->GetComponent<CharacterBase>();
-        EXPECT_TRUE(manager->AddCharacter(hero, false, true));
-        return hero;
-    }
-    CharacterBase* Monster(int id, Vector3 at = {}) {
-        return manager->CreateEnemy(id, at, engine::Quaternion::identity(), true);
-    }
-    static std::string State(engine::Animator* a) {
-        for (const char* s : {"Idle", "Walk", "Attack"})
-            if (a->GetCurrentAnimatorStateInfo(0).IsName(s)) return s;
-        return "?";
-    }
-
-    ObjectPool* pool = nullptr;
-    CharacterManager* manager = nullptr;
-    std::vector<int> usedSkills;
-};
-
-} // namespace
+using BattleUnitTest = BattleSceneFixture;
 
 TEST_F(BattleUnitTest, AHeroAndAMonsterAreSetUpFromTheirRows) {
     CharacterBase* hero = Hero();
