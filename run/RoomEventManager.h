@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "battle/units/BattleTypes.h"
 
@@ -26,6 +27,8 @@ public:
     // Hits taken by the hero's side and dealt to enemies in the current room, by element.
     std::map<ElementAttribute, int32_t> oneRoomTakeDamageCounts;
     std::map<ElementAttribute, int32_t> oneRoomCauseDamageCounts;
+    // The event ids met in the current room.
+    std::vector<int32_t> oneEventRoomEventIDs;
     // Closes the room and hands out its rewards; the run flow attaches it.
     std::function<void(int transferRow, bool isGetReward)> passOneRoom;
 

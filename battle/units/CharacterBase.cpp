@@ -148,7 +148,7 @@ bool CharacterBase::Init() {
 
     InitCharacterAttributes();
     InitChangeCharacterAttributes();
-    tempCurHp = BattleDataManager::instance ? BattleDataManager::instance->BattleCurHp : 0;
+    tempCurHp = BattleDataManager::instance ? BattleDataManager::instance->BattleCurHp.Value() : 0;
     // The HP pipeline applies a resumed run's HP; until it runs the unit starts full.
     curHp = Final(SkillAttribute::MaxHp);
     InitAttributeEffect();

@@ -217,8 +217,8 @@ void CharacterBase::TakeDamage(DamageInfo info) {
             battleCalls.spawnShadowAttack(*this, source->transform()->position(), F(A::DodgeShadowCounterFactor));
     } else if (headshot || kill) {
         txt.type = HpDamageType::Headshot;
-        if (headshot && characterCamp == Camp::Player && run && run->IsFirstTakeDamage)
-            run->IsFirstTakeDamageBeHeadShoot = true;
+        if (headshot && characterCamp == Camp::Player && run && run->IsFirstTakeDamage.Value())
+            run->IsFirstTakeDamageBeHeadShoot.SetValue(true);
     } else {
         txt.type = info.elementAttribute == ElementAttribute::None
                        ? HpDamageType::Normal
@@ -246,7 +246,7 @@ void CharacterBase::TakeDamage(DamageInfo info) {
             run->AddBattleOnceKillNum(static_cast<int32_t>(enemyData->type), 1);
         room.oneRoomCauseDamageCounts[info.elementAttribute] += 1;
     } else if (info.checkCamp == Camp::Player) {
-        if (run && run->IsFirstTakeDamage) run->IsFirstTakeDamage = false;
+        if (run && run->IsFirstTakeDamage.Value()) run->IsFirstTakeDamage.SetValue(false);
         room.oneRoomTakeDamageCounts[info.elementAttribute] += 1;
     }
     if (isDead) return;

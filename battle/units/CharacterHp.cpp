@@ -136,7 +136,7 @@ void CharacterBase::Dead(bool triggerDeadEvent, bool immediatelyDead) {
         const int step = battleCalls.guideStepNum ? battleCalls.guideStepNum() : 0;
         if (BattleRunMode::inBattleGuide && step < 7) {
             GameManager::isNewGame = false;
-            if (auto* run = Run()) run->BattleCurHp = Nearest(Final(A::MaxHp));
+            if (auto* run = Run()) run->BattleCurHp.SetValue(Nearest(Final(A::MaxHp)));
         } else {
             GameManager::isNewGame = true;
         }
@@ -165,10 +165,10 @@ void CharacterBase::DeadAfter() {
             if (battleCalls.guideShowDeadInBoss) battleCalls.guideShowDeadInBoss();
         } else if (GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema) {
             if (battleCalls.openSpecialModeResult) battleCalls.openSpecialModeResult();
-        } else if (auto* run = Run(); !run || run->CanReviveNum <= 0) {
+        } else if (auto* run = Run(); !run || run->CanReviveNum.Value() <= 0) {
             if (battleCalls.openGameOver) battleCalls.openGameOver();
         } else {
-            run->SetCanReviveNum(run->CanReviveNum - 1);
+            run->SetCanReviveNum(run->CanReviveNum.Value() - 1);
             if (battleCalls.openRevive) battleCalls.openRevive();
         }
         return;
@@ -200,31 +200,31 @@ void CharacterBase::Resurgence() {
 void CharacterBase::AddShieldNum(int num) {
     curShieldNum += num;
     if (characterCamp == Camp::Player)
-        if (auto* run = Run()) run->ShieldNum = curShieldNum;
+        if (auto* run = Run()) run->ShieldNum.SetValue(curShieldNum);
 }
 
 void CharacterBase::AddPass(int num) {
     curPassNum += num;
     if (characterCamp == Camp::Player)
-        if (auto* run = Run()) run->PassNum = curPassNum;
+        if (auto* run = Run()) run->PassNum.SetValue(curPassNum);
 }
 
 void CharacterBase::AddRaid(int num) {
     curRaidNum += num;
     if (characterCamp == Camp::Player)
-        if (auto* run = Run()) run->RaidNum = curRaidNum;
+        if (auto* run = Run()) run->RaidNum.SetValue(curRaidNum);
 }
 
 void CharacterBase::AddWaitForWorkAddAtk(int num) {
     curWFWANum += num;
     if (characterCamp == Camp::Player)
-        if (auto* run = Run()) run->WaitForWorkAddAtk = curWFWANum;
+        if (auto* run = Run()) run->WaitForWorkAddAtk.SetValue(curWFWANum);
 }
 
 void CharacterBase::AddAtkByPassRoom(float value) {
     curAddAtkByPassRoom += value;
     if (characterCamp != Camp::Player) return;
-    if (auto* run = Run()) run->AddAtkByPassRoom = curAddAtkByPassRoom;
+    if (auto* run = Run()) run->AddAtkByPassRoom.SetValue(curAddAtkByPassRoom);
     const int shown = Nearest(std::min(curAddAtkByPassRoom, Final(A::AttackPerEliteRoomCap)) * 100);
     HudValue(128, std::to_string(shown), "%", false, false);
 }
@@ -232,7 +232,7 @@ void CharacterBase::AddAtkByPassRoom(float value) {
 void CharacterBase::AddReduceByPassRoom(float value) {
     curAddDamageReduceByPassRoom += value;
     if (characterCamp != Camp::Player) return;
-    if (auto* run = Run()) run->AddReduceByPassRoom = curAddDamageReduceByPassRoom;
+    if (auto* run = Run()) run->AddReduceByPassRoom.SetValue(curAddDamageReduceByPassRoom);
     const int shown = Nearest(std::min(curAddDamageReduceByPassRoom, Final(A::BlockPerEliteRoomCap)) * 100);
     HudValue(129, std::to_string(shown), "", false, false);
 }
@@ -240,14 +240,14 @@ void CharacterBase::AddReduceByPassRoom(float value) {
 void CharacterBase::AddSaveLifeCount(int value) {
     saveLifeCount += value;
     if (characterCamp != Camp::Player) return;
-    if (auto* run = Run()) run->SaveLifeCount = saveLifeCount;
+    if (auto* run = Run()) run->SaveLifeCount.SetValue(saveLifeCount);
     HudValue(133, std::to_string(saveLifeCount), "", true, true);
 }
 
 void CharacterBase::AddResurgenceCount(int value) {
     resurgenceCount += value;
     if (characterCamp != Camp::Player) return;
-    if (auto* run = Run()) run->ResurgenceCount = resurgenceCount;
+    if (auto* run = Run()) run->ResurgenceCount.SetValue(resurgenceCount);
     HudValue(124, std::to_string(resurgenceCount), "", true, true);
 }
 
@@ -255,9 +255,10 @@ void CharacterBase::RestoreRunCharges() {
     auto* run = Run();
     if (!run) return;
     // Read first: each Add writes its own total back into the run data. The counters start at 0.
-    const int shield = run->ShieldNum, pass = run->PassNum, raid = run->RaidNum, wfwa = run->WaitForWorkAddAtk,
-              saveLife = run->SaveLifeCount, revives = run->ResurgenceCount;
-    const float atk = run->AddAtkByPassRoom, reduce = run->AddReduceByPassRoom;
+    const int shield = run->ShieldNum.Value(), pass = run->PassNum.Value(), raid = run->RaidNum.Value(),
+              wfwa = run->WaitForWorkAddAtk.Value(), saveLife = run->SaveLifeCount.Value(),
+              revives = run->ResurgenceCount.Value();
+    const float atk = run->AddAtkByPassRoom.Value(), reduce = run->AddReduceByPassRoom.Value();
     AddShieldNum(shield);
     AddPass(pass);
     AddRaid(raid);

@@ -449,10 +449,10 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
 
 TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     auto* data = GameObject::Create("BattleData")->AddComponent<BattleDataManager>();
-    data->BattleCurHp = 333;
-    data->ShieldNum = 2;
-    data->ResurgenceCount = 1;
-    data->AddAtkByPassRoom = 0.25f;
+    data->BattleCurHp.SetValue(333);
+    data->ShieldNum.SetValue(2);
+    data->ResurgenceCount.SetValue(1);
+    data->AddAtkByPassRoom.SetValue(0.25f);
     std::vector<std::string> calls;
     CharacterBase::loadArtifactSkill = [&](CharacterBase&, bool resumed) {
         calls.push_back(resumed ? "artifacts(resumed)" : "artifacts");
@@ -466,7 +466,7 @@ TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     EXPECT_EQ(hero->curShieldNum, 2);
     EXPECT_EQ(hero->resurgenceCount, 1);
     EXPECT_FLOAT_EQ(hero->curAddAtkByPassRoom, 0.25f);
-    EXPECT_EQ(data->ShieldNum, 2) << "restoring does not double the saved count";
+    EXPECT_EQ(data->ShieldNum.Value(), 2) << "restoring does not double the saved count";
     CharacterBase::loadArtifactSkill = nullptr;
     BattleDataManager::instance = {};
 }

@@ -113,13 +113,13 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
     EXPECT_EQ(RoomEventManager::Instance().oneRoomKillNum, 2);
     EXPECT_EQ(roomsPassed, 1);
     EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
-    EXPECT_EQ(run->BattleDataRecord[static_cast<int>(BattleDataManager::BattleDataType::BossRooms)], 1);
+    EXPECT_EQ(run->BattleDataRecord.Value().at(static_cast<int>(BattleDataManager::BattleDataType::BossRooms)), 1);
     EXPECT_FALSE(map->inBattle);
 
     manager->PassBattleRoom(3);
     manager->CheckAllEnemyDeadPass();
     EXPECT_EQ(roomsPassed, 1) << "a second pass changes nothing";
-    EXPECT_EQ(run->BattleDataRecord[static_cast<int>(BattleDataManager::BattleDataType::BossRooms)], 1);
+    EXPECT_EQ(run->BattleDataRecord.Value().at(static_cast<int>(BattleDataManager::BattleDataType::BossRooms)), 1);
 
     // A dead hero never passes the room.
     RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);

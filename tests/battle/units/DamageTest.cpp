@@ -235,6 +235,7 @@ TEST_F(DamageTest, OneHeadshotRollPerAttackerPerRoom) {
 
 TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
     auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+    run->IsFirstTakeDamage.SetValue(true);
     Defender({{A::ReflectDamageRatio, 0.1f}});
     hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
     for (A a : {A::Defense, A::DamageReduction, A::HurtInterval, A::Dodge}) (*hero->baseCharacterAttributes)[a] = 0;
@@ -247,7 +248,7 @@ TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
     wolf->TakeDamage(d);
     EXPECT_FLOAT_EQ(hero->curHp, 100 - 20 + 50) << "20 reflected back, then a quarter of 200 healed";
     EXPECT_EQ(RoomEventManager::Instance().oneRoomCauseDamageCounts[ElementAttribute::None], 1);
-    EXPECT_FALSE(run->IsFirstTakeDamage) << "the reflected hit counts as the hero's first hit";
+    EXPECT_FALSE(run->IsFirstTakeDamage.Value()) << "the reflected hit counts as the hero's first hit";
 
     // An instant kill heals nothing; a hit of at least the max HP counts a one-hit kill.
     Defender({});
@@ -258,12 +259,12 @@ TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
     rolls = {1, 1, 1, 0.5f};
     wolf->TakeDamage(k);
     EXPECT_FLOAT_EQ(hero->curHp, 100);
-    EXPECT_TRUE(run->BattleOnceKillNum.empty()) << "a kill roll is not a one-hit kill";
+    EXPECT_TRUE(run->BattleOnceKillNum.Value().empty()) << "a kill roll is not a one-hit kill";
     wolf->isDead = false;
     wolf->SetCanSelect(true);
     Defender({});
     wolf->TakeDamage(Hit(1000));
-    EXPECT_EQ(run->BattleOnceKillNum[static_cast<int>(EnemyType::Normal)], 1);
+    EXPECT_EQ(run->BattleOnceKillNum.Value().at(static_cast<int>(EnemyType::Normal)), 1);
 }
 
 TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {

@@ -60,8 +60,8 @@ TEST_F(HpAndDeathTest, HpIsClampedAndMirroredToTheBarAndTheRun) {
     EXPECT_FLOAT_EQ(hero->curHp, 1000);
     EXPECT_EQ(bar, (std::pair<float, float>{1000, 1000}));
     hero->SetCurHp(420);
-    EXPECT_EQ(run->BattleCurHp, 420);
-    EXPECT_FLOAT_EQ(run->BattleMaxHp, 1000);
+    EXPECT_EQ(run->BattleCurHp.Value(), 420);
+    EXPECT_FLOAT_EQ(run->BattleMaxHp.Value(), 1000);
 
     // Heals: multiplied, capped, numbered; a rest adds the camp bonus; a negative value hurts silently.
     hero->ReplyHp(100, ReplyType::Normal);
@@ -90,7 +90,7 @@ TEST_F(HpAndDeathTest, LethalGuardThenLifeSavingThenDeath) {
     hero->SetCurHp(0);
     EXPECT_FLOAT_EQ(hero->curHp, 1) << "life saving changes nothing";
     EXPECT_EQ(hero->saveLifeCount, 0);
-    EXPECT_EQ(run->SaveLifeCount, 0);
+    EXPECT_EQ(run->SaveLifeCount.Value(), 0);
     ASSERT_FALSE(hero->buffSystem->buffs.empty());
     EXPECT_EQ(hero->buffSystem->buffs.back()->id, 61);
     EXPECT_FALSE(hero->isDead);
@@ -105,7 +105,7 @@ TEST_F(HpAndDeathTest, ReviveChargesRestoreAShareAndAtLeastOneHp) {
     EXPECT_FALSE(hero->isDead);
     EXPECT_FLOAT_EQ(hero->curHp, 300);
     EXPECT_EQ(hero->resurgenceCount, 1);
-    EXPECT_EQ(run->ResurgenceCount, 1);
+    EXPECT_EQ(run->ResurgenceCount.Value(), 1);
     EXPECT_EQ(hud[124], "1");
 
     // A share of 0 still revives with 1 HP and spends one charge, not all of them.
@@ -118,14 +118,14 @@ TEST_F(HpAndDeathTest, ReviveChargesRestoreAShareAndAtLeastOneHp) {
 }
 
 TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
-    run->CanReviveNum = 1;
+    run->SetCanReviveNum(1);
     hero->SetCurHp(0);
     EXPECT_TRUE(hero->isDead);
     EXPECT_FALSE(hero->colliders.dic.at(ColliderType::Character)->enabled());
     EXPECT_TRUE(manager->GetCanAtkCharacter(Camp::Player)->empty()) << "a dead unit is no target";
     EXPECT_TRUE(GameManager::isNewGame) << "a death outside the tutorial starts the next run anew";
     EXPECT_EQ(panels, std::vector<std::string>{"revive"});
-    EXPECT_EQ(run->CanReviveNum, 0);
+    EXPECT_EQ(run->CanReviveNum.Value(), 0);
     EXPECT_TRUE(hero->gameObject()) << "a dead hero stays in the scene";
 
     hero->Resurgence();
@@ -152,7 +152,7 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     CharacterBase::battleCalls.guideStepNum = [] { return 3; };
     hero->SetCurHp(0);
     EXPECT_FALSE(GameManager::isNewGame);
-    EXPECT_EQ(run->BattleCurHp, 1000);
+    EXPECT_EQ(run->BattleCurHp.Value(), 1000);
 }
 
 TEST_F(HpAndDeathTest, HpTriggersFireOnceInRowOrder) {
@@ -175,17 +175,17 @@ TEST_F(HpAndDeathTest, ChargesOfTheHeroAreSavedAndOfEnemiesNot) {
     hero->AddWaitForWorkAddAtk(1);
     hero->AddAtkByPassRoom(0.5f);
     hero->AddReduceByPassRoom(0.1f);
-    EXPECT_EQ(run->ShieldNum, 2);
-    EXPECT_EQ(run->PassNum, 1);
-    EXPECT_EQ(run->RaidNum, 3);
-    EXPECT_EQ(run->WaitForWorkAddAtk, 1);
-    EXPECT_FLOAT_EQ(run->AddAtkByPassRoom, 0.5f);
+    EXPECT_EQ(run->ShieldNum.Value(), 2);
+    EXPECT_EQ(run->PassNum.Value(), 1);
+    EXPECT_EQ(run->RaidNum.Value(), 3);
+    EXPECT_EQ(run->WaitForWorkAddAtk.Value(), 1);
+    EXPECT_FLOAT_EQ(run->AddAtkByPassRoom.Value(), 0.5f);
     EXPECT_EQ(hud[128], "30%") << "the shown bonus stops at its cap";
     EXPECT_EQ(hud[129], "10");
     wolf->AddShieldNum(5);
     wolf->AddResurgenceCount(1);
-    EXPECT_EQ(run->ShieldNum, 2);
-    EXPECT_EQ(run->ResurgenceCount, 0);
+    EXPECT_EQ(run->ShieldNum.Value(), 2);
+    EXPECT_EQ(run->ResurgenceCount.Value(), 0);
 }
 
 TEST_F(HpAndDeathTest, AnImmediateDeathRemovesTheMonsterAndItsObject) {
