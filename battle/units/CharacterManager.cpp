@@ -42,6 +42,8 @@ void CharacterManager::Init() {
     monsters.clear();
     canAtkPlayers.clear();
     canAtkMonsters.clear();
+    allBuffPot.clear();
+    for (int p = 0; p <= static_cast<int>(BuffPoint::BeforeAtk); ++p) allBuffPot.push_back(static_cast<BuffPoint>(p));
     changeHeroAttributes = MakeAttributeStores();
     changeMonsterAttributes = MakeAttributeStores();
 }

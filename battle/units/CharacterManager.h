@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/ai/PersonalTimer.h"
+#include "battle/units/AdditionInfo.h"
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/BattleTypes.h"
 #include "engine/core/Math.h"
@@ -30,6 +31,8 @@ public:
     std::vector<engine::Ref<CharacterBase>> monsters;
     std::vector<engine::Ref<CharacterBase>> canAtkPlayers;
     std::vector<engine::Ref<CharacterBase>> canAtkMonsters;
+    // Every buff point in enum order; the buff system reads it.
+    std::vector<BuffPoint> allBuffPot;
     AttributeStores changeHeroAttributes;
     AttributeStores changeMonsterAttributes;
     // Medals picked up in the current room.

@@ -102,7 +102,8 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
     manager->SetControllPlayer(hero);
     map->stageType = 3;
     CharacterBase* wolf = Monster(10101);
-    CharacterBase* rat = Monster(10102);
+    CharacterBase* rat = Monster(10102, Vector3(4, 0, 0));
+    engine::Ref<CharacterBase> trap(Monster(30101, Vector3(-4, 0, 0)));
     wolf->SetCurHp(0);
     EXPECT_FALSE(manager->roleInvincible);
     EXPECT_EQ(manager->monsters.size(), 1u);
@@ -115,6 +116,9 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
     EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
     EXPECT_EQ(run->BattleDataRecord.Value().at(static_cast<int>(BattleDataManager::BattleDataType::BossRooms)), 1);
     EXPECT_FALSE(map->inBattle);
+    EXPECT_FALSE(CardManager::GetSkillController(trap.get())) << "finishing the map clears the traps";
+    arpg::test::RunFrames(1);
+    EXPECT_FALSE(trap);
 
     manager->PassBattleRoom(3);
     manager->CheckAllEnemyDeadPass();
