@@ -23,6 +23,10 @@ public:
     float enterMapTime = 0.0f;
     // Holds free bullets and effects.
     engine::Ref<engine::GameObject> BulletRecycleNode;
+    // Tile rows along z and columns along x, and the tiles indexed [column][row].
+    int row = 0;
+    int col = 0;
+    std::vector<std::vector<engine::Ref<engine::GameObject>>> mapItems;
 
     // The current stage's type (2 elite, 3 boss) and its attribute effects for every spawned enemy.
     int stageType = 1;

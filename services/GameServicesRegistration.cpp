@@ -1,5 +1,6 @@
 #include "services/GameServicesRegistration.h"
 
+#include "battle/view/BattleCamera.h"
 #include "framework/VrelUtils.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
@@ -23,6 +24,7 @@ void RegisterGameServices() {
 
     VrelUtilsInitCallbacker::Register();
     InstallToolboxSeams();
+    CameraABTest::AutoInit();
 
     // Start-up
     VrelUtils::SetServiceCall(VrelServiceSlot::VrelGameServiceInit, [] { VrelGameService::Init(); });

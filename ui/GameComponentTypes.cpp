@@ -16,6 +16,8 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/view/BattleCamera.h"
+#include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
@@ -95,6 +97,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
     engine::ComponentRegistry::Ensure<RenderVis>();
+    engine::ComponentRegistry::Ensure<HPController>();
+    engine::ComponentRegistry::Ensure<HPTxt>();
+    engine::ComponentRegistry::Ensure<HideParticles>();
+    engine::ComponentRegistry::Ensure<CameraFollow>();
+    engine::ComponentRegistry::Ensure<CameraShake>();
+    engine::ComponentRegistry::Ensure<KeepOutTransparent>();
+    engine::ComponentRegistry::Ensure<ProjectorShadow>();
     engine::ComponentRegistry::Ensure<IndiniteScrollRect>();
     engine::ComponentRegistry::Ensure<RepeatButton>();
     engine::ComponentRegistry::Ensure<CommonAnimatorEvent>();
@@ -110,4 +119,5 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<GiftAdaptiveText>();
     engine::ComponentRegistry::Ensure<RedLineAdaptive>();
     RegisterPanelTemplates();
+    RegisterHpBarTemplates();
 }

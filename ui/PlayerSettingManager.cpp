@@ -8,6 +8,16 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
+void PlayerSettingManager::Awake() {
+    if (!instance) instance = engine::Ref<PlayerSettingManager>(this);
+}
+
+const PlayerSettingManager::SettingInfo& PlayerSettingManager::Settings() {
+    static const SettingInfo defaults;
+    if (auto* manager = instance.get()) return manager->settingInfo;
+    return defaults;
+}
+
 void PlayerSettingManager::ToText(engine::Text* text, TextAction act) {
     if (!text || !act) {
         engine::Log::Error(std::string("PlayerSettingManager: ToText without ") + (text ? "an action" : "a text"));

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -17,6 +18,25 @@ class Text;
 class PlayerSettingManager : public engine::Component {
 public:
     static constexpr const char* kTypeName = "PlayerSettingManager";
+
+    // The player's settings record. Loading and saving it come with the settings panel; until
+    // then the defaults are in force.
+    struct SettingInfo {
+        bool isMusic = true;
+        bool isSoundEffect = true;
+        bool isFlyWord = true; // floating damage numbers
+        bool isShake = true;
+        bool isSpecialEffects = true;
+        int ImgQualityLv = 3;
+        int fpsLv = 2;
+        std::string useLanguage = "Default";
+    };
+    // The first manager that woke up.
+    static inline engine::Ref<PlayerSettingManager> instance;
+    SettingInfo settingInfo;
+    // The record in force: the instance's, else the defaults.
+    static const SettingInfo& Settings();
+    void Awake() override;
 
     using TextAction = std::function<void()>;
     // A bound text, held weakly, and the action that writes it.

@@ -201,10 +201,13 @@ public:
     // The hero's artifacts of this run are set up (isReConnect: from the saved run).
     static inline std::function<void(CharacterBase&, bool isReConnect)> loadArtifactSkill;
 
-    // ---- the HP view: the HP bar follows every HP change, the floating number every resolved hit
-    // and heal. The HP bar controller attaches both. ----
+    // ---- the HP view: the unit's HP bar (attached by the registry) follows every HP change and
+    // pops the floating number of every resolved hit and heal; observers (HUD, tests) get the same.
+    engine::Ref<HPController> hpController;
     static inline std::function<void(CharacterBase&, float curHp, float maxHp)> updateHealthBar;
     static inline std::function<void(CharacterBase&, const DamageTxtInfo&)> showHpTxt;
+    void ShowHpTxt(const DamageTxtInfo& info);
+    void UpdateHealthBar();
     // What the damage, HP and death pipelines call of systems built elsewhere (HUD, tutorial, modes,
     // result panels, skills). Each may be empty: the call is then skipped.
     struct BattleCalls {

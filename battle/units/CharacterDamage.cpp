@@ -209,7 +209,7 @@ void CharacterBase::TakeDamage(DamageInfo info) {
     if (BattleRunMode::inBattleGuide && battleCalls.guideHideJoystick) battleCalls.guideHideJoystick();
 
     DamageTxtInfo txt;
-    txt.value = static_cast<int32_t>(value);
+    txt.num = static_cast<int32_t>(value);
     auto* run = BattleDataManager::instance.get();
     if (avoided) {
         txt.type = HpDamageType::Dodge;
@@ -224,8 +224,8 @@ void CharacterBase::TakeDamage(DamageInfo info) {
                        ? HpDamageType::Normal
                        : static_cast<HpDamageType>(static_cast<int>(info.elementAttribute) + 5);
     }
-    txt.effect = crit ? HpDamageEffect::Crit : HpDamageEffect::None;
-    if (showHpTxt) showHpTxt(*this, txt);
+    txt.effect = crit ? 1 : 0;
+    ShowHpTxt(txt);
     if (!avoided && characterCamp == Camp::Enemy) StrikeEffect(1);
 
     if (info.atkCountChange) {

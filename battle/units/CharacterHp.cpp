@@ -42,6 +42,16 @@ void HudValue(int propId, const std::string& text, const std::string& format, bo
 
 } // namespace
 
+void CharacterBase::UpdateHealthBar() {
+    if (hpController) hpController->UpdateHealthBar(curHp, Final(A::MaxHp));
+    if (updateHealthBar) updateHealthBar(*this, curHp, Final(A::MaxHp));
+}
+
+void CharacterBase::ShowHpTxt(const DamageTxtInfo& info) {
+    if (hpController) hpController->ShowHPTxt(info);
+    if (showHpTxt) showHpTxt(*this, info);
+}
+
 void CharacterBase::SetCurHp(int hp) {
     if (hp <= 0) {
         if (Final(A::OwnLethalGuards) > 0) {
@@ -55,7 +65,7 @@ void CharacterBase::SetCurHp(int hp) {
     }
     curHp = std::clamp(static_cast<float>(hp), 0.0f, std::max(0.0f, Final(A::MaxHp)));
     RefreshAllAttributes();
-    if (updateHealthBar) updateHealthBar(*this, curHp, Final(A::MaxHp));
+    UpdateHealthBar();
     if (characterCamp == Camp::Enemy && enemyData && enemyData->type == EnemyType::Boss) {
         if (battleCalls.bossHpChanged) battleCalls.bossHpChanged();
     } else if (characterCamp == Camp::Player) {
@@ -66,7 +76,7 @@ void CharacterBase::SetCurHp(int hp) {
 }
 
 void CharacterBase::RefreshHp() {
-    if (updateHealthBar) updateHealthBar(*this, curHp, Final(A::MaxHp));
+    UpdateHealthBar();
     if (characterTag == CharacterTag::Player)
         if (auto* run = Run()) run->SetBattleCurHp(Nearest(curHp), Final(A::MaxHp));
 }
@@ -86,7 +96,7 @@ void CharacterBase::ReplyHp(int replyValue, ReplyType replyType) {
     }
     const int heal = std::max(0, Nearest(mult * static_cast<float>(replyValue)));
     SetCurHp(Nearest(std::min(curHp + static_cast<float>(heal), Final(A::MaxHp))));
-    if (showHpTxt) showHpTxt(*this, DamageTxtInfo{heal, HpDamageType::Heal, HpDamageEffect::None});
+    ShowHpTxt(DamageTxtInfo{HpDamageType::Heal, 0, {}, heal});
 }
 
 void CharacterBase::CheckHpEvent() {

@@ -4,9 +4,12 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "battle/skills/ObjectPool.h"
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/view/HPController.h"
+#include "engine/anim/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -90,10 +93,17 @@ bool CharacterManager::AddCharacter(CharacterBase* character, bool isTrap, bool 
         allCharacters.push_back(ref);
         (character->characterCamp == Camp::Player ? players : monsters).push_back(ref);
     }
+    HPController* bar = TakeHpBar();
+    if (bar) {
+        character->hpController = engine::Ref<HPController>(bar);
+        const bool hero = character->characterCamp == Camp::Player;
+        if (bar->hpTxt) bar->hpTxt->gameObject()->SetActive(hero);
+        for (auto& line : bar->hpLineColorInfos) line.enable = hero;
+    }
     bool ok = false;
     engine::Guard(engine::GuardPlace{"AddCharacter", this}, [&] {
         if (!character->Init()) return;
-        if (attachHpBar) attachHpBar(*this, *character);
+        if (bar) SetUpHpBar(*character, *bar);
         if (isTrap) {
             character->SetCanSelect(false);
             character->Begin();
@@ -118,6 +128,27 @@ bool CharacterManager::AddCharacter(CharacterBase* character, bool isTrap, bool 
     }
     RefreshCanAtkCharacter();
     return ok;
+}
+
+HPController* CharacterManager::TakeHpBar() {
+    if (auto* own = GetComponentInChildren<HPController>(true)) return own;
+    auto* pool = ObjectPool::GetInstance();
+    engine::GameObject* go = pool ? pool->GetObj("HPController") : nullptr;
+    return go ? go->GetComponent<HPController>() : nullptr;
+}
+
+void CharacterManager::SetUpHpBar(CharacterBase& unit, HPController& bar) {
+    const bool enemy = unit.characterCamp == Camp::Enemy;
+    const int type = enemy && unit.enemyData ? static_cast<int>(unit.enemyData->type) : 0;
+    const bool showClock = enemy && unit.enemyData && unit.enemyData->classification == EnemyClassification::Special &&
+                           GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema &&
+                           GameManager::specialSubMode == 1;
+    bar.Init(static_cast<int>(unit.characterCamp), type, showClock);
+    bar.parentTra = engine::Ref<engine::Transform>(unit.transform());
+    bar.transform()->SetParent(unit.transform(), false);
+    bar.transform()->setLocalScale(engine::Vector3::one());
+    const engine::Vector3 modelPos = unit.model ? unit.model->localPosition() : engine::Vector3::zero();
+    bar.transform()->setLocalPosition(engine::Vector3::up() * (unit.modelInfo.modelHead.y + 1.0f) + modelPos);
 }
 
 void CharacterManager::Unlist(CharacterBase* character) {

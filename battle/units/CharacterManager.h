@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 
 class CharacterBase;
+class HPController;
 
 // The registry of the scene's battle units by camp, with the camp-wide attribute modifiers. What
 // is here is registration, set-up, removal and the target lists; the room pass, spawn and death
@@ -39,9 +40,6 @@ public:
     int32_t playerPickMedal = 0;
     // The hero takes no damage: set by the last monster's death, cleared when a map loads.
     bool roleInvincible = false;
-    // The HP bar of a newly listed unit is attached here (the HP bar controller fills it); steps of
-    // the set-up that need the bar are skipped without it.
-    static inline std::function<void(CharacterManager&, CharacterBase&)> attachHpBar;
     // What the registry calls of the skills, HUD and result panels built elsewhere. Each may be
     // empty: the call is then skipped.
     struct RegistryCalls {
@@ -104,4 +102,7 @@ public:
 
 private:
     void Unlist(CharacterBase* character);
+    // The unit's HP bar: one under the registry's object, else a pooled "HPController".
+    HPController* TakeHpBar();
+    void SetUpHpBar(CharacterBase& unit, HPController& bar);
 };

@@ -4,6 +4,7 @@
 
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/BattleTypes.h"
+#include "battle/view/HPController.h"
 #include "engine/core/Ref.h"
 
 class CharacterBase;
@@ -11,26 +12,7 @@ namespace engine {
 class Transform;
 }
 
-// Kinds of floating number; the element kinds are the element + 5.
-enum class HpDamageType : int32_t {
-    Dodge = 0,
-    Normal = 1,
-    Headshot = 2,
-    Heal = 4,
-    Poison = 6,
-    Fire = 7,
-    Water = 8,
-    Thunder = 9
-};
-enum class HpDamageEffect : int32_t { None = 0, Crit = 1 };
 enum class ReplyType : int32_t { Normal = 0, Rest = 1 };
-
-// What a floating number shows.
-struct DamageTxtInfo {
-    int32_t value = 0;
-    HpDamageType type = HpDamageType::Normal;
-    HpDamageEffect effect = HpDamageEffect::None;
-};
 
 // One hit: built by the attacker, carried by a bullet, explosion, contact or buff, resolved by the
 // defender. A value: copies never share state.

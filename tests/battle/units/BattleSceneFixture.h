@@ -49,7 +49,6 @@ protected:
         CharacterBase::updateHealthBar = nullptr;
         CharacterBase::battleCalls = {};
         CharacterManager::calls = {};
-        CharacterManager::attachHpBar = nullptr;
         CharacterManager::instance = {};
         MapManager::instance = {};
         BattleDataManager::instance = {};

@@ -428,8 +428,8 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     wolf->BeginSprint();
     wolf->OnCollisionEnter(touch);
     ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(hits[0].value, 12) << "the wolf's attack";
-    EXPECT_EQ(hits[1].value, 30) << "a charge hits harder";
+    EXPECT_EQ(hits[0].num, 12) << "the wolf's attack";
+    EXPECT_EQ(hits[1].num, 30) << "a charge hits harder";
     EXPECT_FLOAT_EQ(hero->curHp, 520 - 42);
     wolf->hasHitDamage = false;
     wolf->OnCollisionEnter(touch);

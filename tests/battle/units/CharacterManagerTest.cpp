@@ -3,6 +3,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/units/AdditionInfo.h"
+#include "engine/anim/Sprite.h"
 #include "engine/core/Log.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
@@ -213,4 +214,23 @@ TEST_F(CharacterManagerTest, CampWideModifiersReachEveryUnitOfTheOtherCamp) {
     EXPECT_FLOAT_EQ(hero->Final(A::Attack), heroAtk);
     manager->RemoveSkill(hero, AttributeSource::Skill, 501);
     EXPECT_FLOAT_EQ(wolf->Final(A::Attack), wolfAtk);
+}
+
+TEST_F(CharacterManagerTest, EveryListedUnitGetsItsHpBarOverItsHead) {
+    RegisterHpBarTemplates();
+    CharacterBase* hero = Hero();
+    CharacterBase* wolf = Monster(10101, Vector3(5, 0, 0));
+    ASSERT_TRUE(hero->hpController && wolf->hpController);
+    HPController* bar = wolf->hpController.get();
+    EXPECT_NE(bar, hero->hpController.get());
+    EXPECT_EQ(bar->transform()->parent(), wolf->transform());
+    EXPECT_EQ(bar->parentTra.get(), wolf->transform());
+    EXPECT_FLOAT_EQ(bar->transform()->localPosition().y,
+                    wolf->modelInfo.modelHead.y + 1 + wolf->model->localPosition().y);
+    ASSERT_TRUE(bar->hpTxt && hero->hpController->hpTxt);
+    EXPECT_FALSE(bar->hpTxt->gameObject()->activeSelf()) << "only the hero's bar shows its number";
+    EXPECT_TRUE(hero->hpController->hpTxt->gameObject()->activeSelf());
+    wolf->SetCurHp(30);
+    EXPECT_FLOAT_EQ(bar->curHP, 30);
+    EXPECT_FLOAT_EQ(bar->maxHp, wolf->Final(A::MaxHp));
 }

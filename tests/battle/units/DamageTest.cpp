@@ -167,8 +167,8 @@ TEST_F(DamageTest, ThePipelineResolvesInOrder) {
         EXPECT_FLOAT_EQ(wolf->curHp, c.hpAfter);
         ASSERT_EQ(numbers.size(), 1u);
         EXPECT_EQ(numbers[0].type, c.type);
-        EXPECT_EQ(numbers[0].value, c.shown);
-        EXPECT_EQ(numbers[0].effect == HpDamageEffect::Crit, c.crit);
+        EXPECT_EQ(numbers[0].num, c.shown);
+        EXPECT_EQ(numbers[0].effect == 1, c.crit);
         EXPECT_TRUE(rolls.empty()) << "every scripted roll was taken";
         if (wolf->isDead) {
             wolf->isDead = false;

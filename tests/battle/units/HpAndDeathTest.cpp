@@ -72,7 +72,7 @@ TEST_F(HpAndDeathTest, HpIsClampedAndMirroredToTheBarAndTheRun) {
     EXPECT_FLOAT_EQ(hero->curHp, 1000);
     ASSERT_EQ(numbers.size(), 3u);
     EXPECT_EQ(numbers[1].type, HpDamageType::Heal);
-    EXPECT_EQ(numbers[1].value, 150);
+    EXPECT_EQ(numbers[1].num, 150);
     hero->ReplyHp(-300, ReplyType::Normal);
     EXPECT_FLOAT_EQ(hero->curHp, 700);
     EXPECT_EQ(numbers.size(), 3u) << "no number for a negative heal";
