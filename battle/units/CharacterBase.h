@@ -220,7 +220,6 @@ public:
             hudItemValue;
         std::function<void(int gameTimePoint)> hudGameTimePoint;
         std::function<void(CharacterBase&, const engine::Vector3& at, float scale)> spawnShadowAttack;
-        std::function<void(int level)> cameraShake;
         std::function<void()> bossHpChanged;
         // Tutorial: first hit, joystick hint hidden, boss-room death; its current step.
         std::function<void()> guideFirstTakeDamage;

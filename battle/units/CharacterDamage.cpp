@@ -12,6 +12,7 @@
 #include "battle/units/DamageInfo.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/RunMode.h"
+#include "battle/view/BattleCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -48,6 +49,11 @@ const char* HitSound(const CharacterBase& unit) {
     case 3: return "Sound/hit_wood";
     default: return nullptr;
     }
+}
+
+void CameraShakeByLv(int lv) {
+    if (auto* follow = CameraFollow::instance.get())
+        if (auto* shake = follow->cameraShake.get()) shake->ShakeByLv(lv);
 }
 
 } // namespace
@@ -231,10 +237,10 @@ void CharacterBase::TakeDamage(DamageInfo info) {
     if (info.atkCountChange) {
         if (crit) {
             Shake(1);
-            if (battleCalls.cameraShake) battleCalls.cameraShake(0);
+            CameraShakeByLv(0);
         } else if (txt.type == HpDamageType::Headshot) {
             Shake(2);
-            if (battleCalls.cameraShake) battleCalls.cameraShake(0);
+            CameraShakeByLv(0);
         }
     }
     if (avoided) return;

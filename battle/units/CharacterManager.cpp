@@ -8,6 +8,7 @@
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/view/BattleCamera.h"
 #include "battle/view/HPController.h"
 #include "engine/anim/Sprite.h"
 #include "engine/core/GameObject.h"
@@ -189,6 +190,8 @@ void CharacterManager::RefreshCanAtkCharacter() {
 
 void CharacterManager::SetControllPlayer(CharacterBase* character) {
     CurrentControllerPalyer = engine::Ref<CharacterBase>(character);
+    if (auto* follow = CameraFollow::instance.get())
+        follow->target = engine::Ref<engine::Transform>(character ? character->transform() : nullptr);
 }
 
 const std::vector<engine::Ref<CharacterBase>>* CharacterManager::GetCanAtkCharacter(Camp camp) {
