@@ -234,3 +234,20 @@ TEST_F(CharacterManagerTest, EveryListedUnitGetsItsHpBarOverItsHead) {
     EXPECT_FLOAT_EQ(bar->curHP, 30);
     EXPECT_FLOAT_EQ(bar->maxHp, wolf->Final(A::MaxHp));
 }
+
+TEST_F(CharacterManagerTest, ASceneIsRegisteredAgainAndTheDeveloperHpSwitchTiesEnemiesToTheHero) {
+    CharacterBase* hero = Hero();
+    CharacterBase* wolf = Monster(10101, Vector3(5, 0, 0));
+    manager->Init();
+    EXPECT_TRUE(manager->allCharacters.empty());
+    EXPECT_EQ(manager->allBuffPot.size(), 6u);
+    manager->RefreshCharacterList();
+    EXPECT_EQ(manager->CurrentControllerPalyer.get(), hero);
+    EXPECT_EQ(manager->monsters.front().get(), wolf);
+    EXPECT_EQ(manager->players.front().get(), hero);
+
+    CharacterManager::followPlayerAttack = true;
+    CharacterBase* rat = Monster(10102, Vector3(-5, 0, 0));
+    CharacterManager::followPlayerAttack = false;
+    EXPECT_FLOAT_EQ(rat->Final(A::MaxHp), 15 * hero->Final(A::Attack));
+}
