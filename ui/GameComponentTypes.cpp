@@ -3,6 +3,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/ai/AnimationRelays.h"
 #include "battle/ai/CustomTimer.h"
+#include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/MoveBase.h"
 #include "battle/ai/PersonalTimer.h"
@@ -65,6 +66,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<CharacterManager>();
     engine::ComponentRegistry::Ensure<EnemyManager>();
     engine::ComponentRegistry::Ensure<FSMCharacterBase>();
+    engine::ComponentRegistry::Ensure<FSMAIRandom>();
+    engine::ComponentRegistry::Ensure<FSMTriggerAI>();
+    engine::ComponentRegistry::Ensure<FSMPlayer>();
+    engine::ComponentRegistry::Ensure<FSMPlayerHammer>();
+    engine::ComponentRegistry::Ensure<FSMDoubleStatus>();
+    engine::ComponentRegistry::Ensure<EventTriggerBase>();
     engine::ComponentRegistry::Ensure<MoveBase>();
     engine::ComponentRegistry::Ensure<MoveController>();
     engine::ComponentRegistry::Ensure<MoveControllerGround>();
