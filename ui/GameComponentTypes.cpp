@@ -2,6 +2,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/AnimationRelays.h"
+#include "battle/ai/ControlManager.h"
 #include "battle/ai/CustomTimer.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/MoveBase.h"
@@ -78,6 +79,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ShowRewardPanel>();
     engine::ComponentRegistry::Ensure<ShowItemPanel>();
     RegisterRewardDisplayTemplates();
+    engine::ComponentRegistry::Ensure<ControlManager>();
+    engine::ComponentRegistry::Ensure<ControlPanel>();
+    RegisterControlPanelTemplate();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();
