@@ -31,6 +31,10 @@ public:
     static inline SceneSize sceneSize;
     // The mode of the current run.
     static inline GameSchemaType gameSchemaType = GameSchemaType::NormalSchema;
+    // The special mode's sub-mode of the current run: 1 timed kill, 2 timed survival, 3 gauntlet.
+    static inline int curSpecialMode = 0;
+    // The current run is a hero trial.
+    static inline bool isInTryOut = false;
     // A saved run is being resumed.
     static inline bool isReConnect = false;
     // Screens wider than this render narrower, keeping their aspect ratio.

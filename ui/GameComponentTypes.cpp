@@ -17,6 +17,7 @@
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/view/BattleCamera.h"
+#include "battle/view/BattleGamePanel.h"
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "engine/core/ComponentRegistry.h"
@@ -107,6 +108,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<LightFlashing>();
     engine::ComponentRegistry::Ensure<RenderVis>();
     engine::ComponentRegistry::Ensure<HPController>();
+    engine::ComponentRegistry::Ensure<BattleGamePanel>();
+    RegisterBattleHudTemplates();
     engine::ComponentRegistry::Ensure<HPTxt>();
     engine::ComponentRegistry::Ensure<HideParticles>();
     engine::ComponentRegistry::Ensure<CameraFollow>();
