@@ -1,5 +1,6 @@
 #include "battle/view/BattleGamePanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -310,9 +311,10 @@ void BattleGamePanel::UpateBossHp() {
     if (!front || !back) return;
     back->SetValueWithoutNotify(front->value());
     const std::array<float, 2> hp = calls.bossHp ? calls.bossHp() : std::array<float, 2>{0, 0};
-    // The value is set before the maximum, so a lower maximum clamps it afterwards.
-    front->SetValueWithoutNotify(hp[0]);
+    // The maximum goes first: a value above the old maximum (a stronger boss joined) would be
+    // clamped to it otherwise.
     front->setRange(front->minValue(), hp[1]);
+    front->SetValueWithoutNotify(hp[0]);
     if (front->value() <= 0) HideBossHp();
     back->setRange(back->minValue(), hp[1]);
     engine::UiTweens::Value(back, hp[0], 0.3f);
@@ -357,7 +359,8 @@ void BattleGamePanel::SetEnemyGroupTip(int nextGroup, int maxGroup) {
 }
 
 std::string BattleGamePanel::CountdownText(int seconds, int* hours, int* minutes, int* secs) {
-    Vrel::TimestampFormator f(static_cast<int64_t>(seconds) * 1000, true, true, true, false, false);
+    // A clock that ran past its end shows 00:00, never negative parts.
+    Vrel::TimestampFormator f(static_cast<int64_t>(std::max(seconds, 0)) * 1000, true, true, true, false, false);
     if (hours) *hours = f.H;
     if (minutes) *minutes = f.M;
     if (secs) *secs = f.S;

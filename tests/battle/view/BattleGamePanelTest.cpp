@@ -116,13 +116,18 @@ TEST_F(BattleGamePanelTest, BossBarJumpsAndItsBackgroundTrails) {
     EXPECT_LT(hud->bossBgSlider->value(), 800);
     Tick(4);
     EXPECT_FLOAT_EQ(hud->bossBgSlider->value(), 500);
+    bossHp = {1500, 2000}; // a second boss joins: above the old maximum
+    hud->UpateBossHp();
+    EXPECT_FLOAT_EQ(hud->bossSlider->value(), 1500);
+    EXPECT_FLOAT_EQ(hud->bossSlider->maxValue(), 2000);
     bossHp = {0, 1000};
     hud->UpateBossHp();
     EXPECT_FALSE(hud->bossHpGO->activeSelf());
 }
 
 TEST_F(BattleGamePanelTest, CountdownShowsMinutesAndSecondsOnly) {
-    const std::pair<int, const char*> cases[] = {{65, "01:05"}, {3725, "02:05"}, {0, "00:00"}, {599, "09:59"}};
+    const std::pair<int, const char*> cases[] = {
+        {65, "01:05"}, {3725, "02:05"}, {0, "00:00"}, {599, "09:59"}, {-3, "00:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(BattleGamePanel::CountdownText(seconds), text) << seconds;
 }
 
@@ -195,6 +200,31 @@ TEST_F(BattleGamePanelTest, BattleLimitPanelShowsOnlyInEndlessAndChallengeRuns) 
     EXPECT_FLOAT_EQ(hud->battleLimitMoveGO->transform()->localPosition().x, 37);
     hud->BattleLimitShow(1);
     EXPECT_FALSE(hud->battleLimitTimeGO->activeSelf());
+}
+
+TEST_F(BattleGamePanelTest, BonusTimeTipFloatsUpAndReturnsToThePool) {
+    auto* hud = Hud();
+    hud->ShowSpecialTip("+ 5s");
+    ASSERT_EQ(hud->specialModeBg->transform()->childCount(), 1);
+    GameObject* item = hud->specialModeBg->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(item->GetComponent<engine::Text>()->text(), "+ 5s");
+    EXPECT_EQ(item->transform()->localPosition(), (engine::Vector3{186, 0, 0}));
+    engine::Time::setTimeScale(0); // runs on real time
+    Wait(1.0f);
+    EXPECT_FLOAT_EQ(item->transform()->localScale().x, 0.7f);
+    Wait(0.6f);
+    EXPECT_FALSE(item->activeSelf()); // back in the pool
+    engine::Time::setTimeScale(1);
+}
+
+TEST_F(BattleGamePanelTest, DelayedTipHidesAfterItsDelay) {
+    auto* hud = Hud();
+    hud->ShowSpecialTipTxtDelayHide("go", 0.5f);
+    EXPECT_EQ(Text(hud->specialModeTipTxt), "go");
+    Tick(10);
+    EXPECT_TRUE(hud->specialModeTipGO->activeSelf());
+    Tick(6);
+    EXPECT_FALSE(hud->specialModeTipGO->activeSelf());
 }
 
 TEST_F(BattleGamePanelTest, FlashTintsTowardsTheColourAndEndsExactlyOnTheRestColour) {
