@@ -63,8 +63,11 @@ TEST_F(BattleGamePanelTest, ArtifactButtonsFollowTheChosenLayout) {
         }
     };
     check(hud->trans_r.get(), hud->trans_artifact_r); // never chosen: right
-    control->SelectControlMode(ControlType::Left);
-    Vrel::VrelExtend::SendEvent(nullptr, ControlManager::kRefreshEvent);
+    // chosen in the settings' dialog
+    auto* panel = ui->OpenUIForms<ControlPanel>(UIPanelType::ControlPanel);
+    ASSERT_TRUE(panel);
+    panel->Init();
+    panel->OnClickSelect(0);
     check(hud->trans_l.get(), hud->trans_artifact_l);
     control->SelectControlMode(ControlType::Both);
     Vrel::VrelExtend::SendEvent(nullptr, ControlManager::kRefreshEvent);
