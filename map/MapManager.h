@@ -1,7 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "battle/units/BattleTypes.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -28,4 +30,6 @@ public:
     std::vector<std::vector<engine::Ref<engine::GameObject>>> mapItems;
 
     void Awake() override;
+    // The position of a random active floor tile (the gameplay stream); false when the arena has none.
+    bool GetRandomFloor(CharacterMoveType moveType, engine::Vector3& pos) const;
 };

@@ -3,6 +3,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/ai/AnimationRelays.h"
 #include "battle/ai/CustomTimer.h"
+#include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/MoveBase.h"
 #include "battle/ai/PersonalTimer.h"
@@ -61,6 +62,15 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<MoveBase>();
     engine::ComponentRegistry::Ensure<MoveController>();
     engine::ComponentRegistry::Ensure<MoveControllerGround>();
+    engine::ComponentRegistry::Ensure<MovePly>();
+    engine::ComponentRegistry::Ensure<FSMAIRandom>();
+    engine::ComponentRegistry::Ensure<FSMPlayer>();
+    engine::ComponentRegistry::Ensure<FSMPlayerHammer>();
+    engine::ComponentRegistry::Ensure<FSMDoubleStatus>();
+    engine::ComponentRegistry::Ensure<FSMTriggerAI>();
+    engine::ComponentRegistry::Ensure<EventTriggerBase>();
+    engine::ComponentRegistry::Ensure<EventTriggerEnemy>();
+    engine::ComponentRegistry::Ensure<EventTriggerPlayer>();
     engine::ComponentRegistry::Ensure<BuffSystem>();
     engine::ComponentRegistry::Ensure<MapManager>();
     engine::ComponentRegistry::Ensure<ItemManager>();

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/ai/FSMCharacterBase.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class CharacterBase;
+
+enum class FindTargetType : int32_t { minDistance = 0, canAtkMinDistance = 1 };
+
+// The unit's decision component: finds its target, picks the next skill group (in range and off
+// cooldown, by weight) and, for enemies, how to move; turns the unit's momentary restrictions into
+// the lock counters the state machine reads; and carries out each state's action. All results are
+// written to the unit.
+class EventTriggerBase : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "EventTriggerBase";
+
+    engine::Ref<CharacterBase> character;
+    std::vector<engine::Ref<CharacterBase>> canAtkCharacter;
+    FindTargetType findTargetType = FindTargetType::minDistance;
+
+    void Awake() override;
+    virtual void IdleEvent() {}
+    virtual void MoveEvent() {}
+    virtual void BeAtkEvent() {}
+    // Attacking while moving; only the staff has it.
+    virtual void MoveAtkEvent() {}
+    virtual void FindTarget();
+    virtual void FindTargetByDistance();
+    // The indices of the groups in range and off cooldown.
+    virtual void GetSkillGroupByDisAndCD(std::vector<int>& list);
+    // Fills the unit's queue by a weighted pick among the ready groups; true when it is not empty.
+    virtual bool GetNextSkillIdByStatus();
+    virtual bool GetNextMoveModelByStatus() { return true; }
+    bool ContainsLimitStatus(CharacterStatus status) const;
+    virtual void RefreshLimitStatus();
+
+    // The weighted draw shared by the group and move-mode picks: each candidate in order is taken
+    // when an integer drawn from [0, rest of the sum) falls under its weight. -1 for none.
+    static int PickByWeight(const std::vector<int>& candidates, const std::vector<int>& weights);
+
+protected:
+    void AddLimit(CharacterStatus status, int n);
+    // True when `list` has entry `index`; otherwise logs once per unit and field and gives false.
+    bool HasEntry(size_t size, size_t index, const char* field);
+    std::string UnitName() const;
+    // The state machine on the same object.
+    FSMCharacterBase* Fsm() const;
+
+private:
+    std::set<std::string> reported_;
+};
+
+// Enemies and traps.
+class EventTriggerEnemy : public EventTriggerBase {
+public:
+    static constexpr const char* kTypeName = "EventTriggerEnemy";
+
+    void IdleEvent() override;
+    void MoveEvent() override;
+    void BeAtkEvent() override;
+    bool GetNextMoveModelByStatus() override;
+    void RefreshLimitStatus() override;
+};
+
+// Heroes: moves follow the on-screen stick.
+class EventTriggerPlayer : public EventTriggerBase {
+public:
+    static constexpr const char* kTypeName = "EventTriggerPlayer";
+
+    void IdleEvent() override;
+    void MoveEvent() override;
+    void BeAtkEvent() override;
+    void RefreshLimitStatus() override;
+
+protected:
+    // The stick's direction scaled by the machine's symbol and normalised; zero when released.
+    engine::Vector3 JoyDirection() const;
+    void StepAlongJoy(bool lookAt);
+};
