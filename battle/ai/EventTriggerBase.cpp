@@ -38,8 +38,8 @@ bool EventTriggerBase::HasEntry(size_t size, size_t index, const char* field) {
     if (index < size) return true;
     const std::string key = std::string(field) + "#" + std::to_string(index);
     if (reported_.insert(key).second)
-        engine::Log::Warning("EventTrigger: unit '" + UnitName() + "' has no entry " + std::to_string(index) +
-                             " in '" + field + "'; that entry is skipped");
+        engine::Log::Warning("EventTrigger: unit '" + UnitName() + "' has no entry " + std::to_string(index) + " in '" +
+                             field + "'; that entry is skipped");
     return false;
 }
 
@@ -98,7 +98,8 @@ void EventTriggerBase::GetSkillGroupByDisAndCD(std::vector<int>& list) {
         if (!HasEntry(self.skillCDs.size(), i, "skillCDs") || !HasEntry(self.lastSkillTime.size(), i, "lastSkillTime"))
             continue;
         const engine::Vector2 r = self.skillDistance[i];
-        if (r.x <= d && d <= r.y && self.skillCDs[i] <= now - self.lastSkillTime[i]) list.push_back(static_cast<int>(i));
+        if (r.x <= d && d <= r.y && self.skillCDs[i] <= now - self.lastSkillTime[i])
+            list.push_back(static_cast<int>(i));
     }
 }
 
@@ -164,7 +165,8 @@ void EventTriggerBase::RefreshLimitStatus() {
     if (!GetNextSkillIdByStatus()) AddLimit(CharacterStatus::CantChangeToAtk, 1);
     if (!GetNextMoveModelByStatus()) AddLimit(CharacterStatus::CantChangeToMove, 1);
     if (self.isDead) AddLimit(CharacterStatus::CharacterDead, 1);
-    AddLimit(CharacterStatus::CantChangeStatus, RoundEven(self.Final(A::CannotChangeState)) + RoundEven(self.Final(A::StunValue)));
+    AddLimit(CharacterStatus::CantChangeStatus,
+             RoundEven(self.Final(A::CannotChangeState)) + RoundEven(self.Final(A::StunValue)));
     AddLimit(CharacterStatus::CantChangeToAtk, RoundEven(self.Final(A::CannotEnterAttack)));
     AddLimit(CharacterStatus::CantChangeToMove, RoundEven(self.Final(A::CannotEnterMove)));
     self.SetChaos(self.Final(A::ChaosValue) > 0);

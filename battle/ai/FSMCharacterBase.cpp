@@ -120,10 +120,13 @@ void FSMAIRandom::ScheduleReCheck() {
     // One pending re-check at most: arrival and follow-end callbacks ask on every physics step, and
     // each failed answer must not start a chain of its own. The running state's own timer stays.
     if (recheckPending_) RemoveTimePot(1.0f, recheckDue_);
-    AddTimePot(reCheckUnit, [this] {
-        recheckPending_ = false;
-        ChangeStatus();
-    }, 1.0f);
+    AddTimePot(
+        reCheckUnit,
+        [this] {
+            recheckPending_ = false;
+            ChangeStatus();
+        },
+        1.0f);
     recheckDue_ = GetTimer(1.0f)->timePots.back();
     recheckPending_ = true;
 }
@@ -134,7 +137,8 @@ void FSMAIRandom::ChangeStatusImmediately(FSMStatus status) {
     const int32_t v = static_cast<int32_t>(status);
     if (v < 0 || v >= kFSMStatusCount) return;
     FSMCharacterBase::ChangeStatusImmediately(status);
-    AddTimePot(statusTime[Index(status)], [this] { ChangeStatus(); }, 1.0f);
+    AddTimePot(
+        statusTime[Index(status)], [this] { ChangeStatus(); }, 1.0f);
 }
 
 void FSMAIRandom::ChangeStatus() {
@@ -159,7 +163,8 @@ void FSMPlayer::Awake() {
 }
 
 bool FSMPlayer::JoyPressed() {
-    if (!joyInfo.joy) joyInfo.joy = engine::Ref<engine::Joystick>(engine::GameObject::FindObjectOfType<engine::Joystick>());
+    if (!joyInfo.joy)
+        joyInfo.joy = engine::Ref<engine::Joystick>(engine::GameObject::FindObjectOfType<engine::Joystick>());
     return joyInfo.joy && joyInfo.joy->pressed();
 }
 

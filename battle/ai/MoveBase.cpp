@@ -49,7 +49,8 @@ void MoveBase::FixedUpdate() {
             fn();
         }
     }
-    if (isMoveByDir && moveDir.sqrMagnitude() > 0) t->setPosition(t->position() + moveDir.normalized() * (dt * curSpeed));
+    if (isMoveByDir && moveDir.sqrMagnitude() > 0)
+        t->setPosition(t->position() + moveDir.normalized() * (dt * curSpeed));
     // Callbacks may add or clear callbacks: walk the list as it stood.
     const size_t n = fixedEvents.size();
     for (size_t i = 0; i < n && i < fixedEvents.size(); ++i)
@@ -119,8 +120,7 @@ void MoveBase::RefreshSpeed() {
         curRotaSpeed = rotateSpeed;
     }
     // A turn under way goes on toward the same final facing at the new speed.
-    if (curRotaSpeed != oldRota && rotateTime > 0)
-        LookAt(transform()->position() + tragetRotate * Vector3::forward());
+    if (curRotaSpeed != oldRota && rotateTime > 0) LookAt(transform()->position() + tragetRotate * Vector3::forward());
 }
 
 void MoveBase::WarpTo(const Vector3& pos) { transform()->setPosition(pos); }

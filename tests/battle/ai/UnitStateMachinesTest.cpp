@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "battle/ai/EventTriggerBase.h"
+#include "battle/ai/FSMCharacterBase.h"
+#include "battle/ai/MoveBase.h"
+#include "battle/cards/CardManager.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/skills/ParticleManager.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/units/EnemyTableInfo.h"
+#include "battle/units/RunMode.h"
+#include "battle/units/UnitTemplates.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/ui/Joystick.h"
+#include "heroes/RoleManager.h"
+#include "map/MapManager.h"
+#include "run/GameManager.h"
+#include "tests/support/TestEnv.h"
+
+using engine::GameObject;
+using engine::Vector3;
+using S = FSMStatus;
+using L = CharacterStatus;
+
+namespace {
+
+// A decision component whose locks are set by the test; it counts the questions asked.
+class ScriptedTrigger : public EventTriggerBase {
+public:
+    std::map<L, int> locks;
+    int refreshes = 0;
+    std::vector<S> actions;
+    void RefreshLimitStatus() override {
+        ++refreshes;
+        character->llimitStatus.Clear();
+        for (int32_t s = 0; s < kCharacterStatusCount; ++s) character->llimitStatus.Add(static_cast<L>(s), 0);
+        for (auto [k, v] : locks) character->llimitStatus.dic.at(k) = v;
+    }
+    void IdleEvent() override { actions.push_back(S::Idle); }
+    void MoveEvent() override { actions.push_back(S::Move); }
+    void BeAtkEvent() override { actions.push_back(S::BeAtk); }
+};
+
+struct Bare {
+    CharacterBase* unit;
+    FSMAIRandom* fsm;
+    ScriptedTrigger* trigger;
+};
+
+Bare BareEnemy(std::vector<float> ai) {
+    auto* go = GameObject::Create("bare");
+    auto* unit = go->AddComponent<CharacterBase>();
+    auto row = std::make_shared<EnemyTableInfo>();
+    row->ai = std::move(ai);
+    unit->enemyData = row;
+    auto* fsm = go->AddComponent<FSMAIRandom>();
+    auto* trigger = go->AddComponent<ScriptedTrigger>();
+    fsm->Init();
+    return {unit, fsm, trigger};
+}
+
+// The battle scene of the unit tests, on a walkable floor with floor tiles for random walks.
+class UnitStateMachinesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Time::setTimeScale(1);
+        engine::Random::InitState(7);
+        GameManager::gameSchemaType = GameSchemaType::NormalSchema;
+        CardManager::CharacterSkillList.clear();
+        // A skill plays for half a second, then the attack ends.
+        CharacterBase::skillRunner = [this](SkillTimer& t, int id) {
+            usedSkills.push_back(id);
+            t.AddTimePot(0.5f, [&t] { t.AtkEnd(); });
+        };
+        RegisterUnitTemplates();
+        pool = GameObject::Create("Pool")->AddComponent<ObjectPool>();
+        GameObject::Create("Particles")->AddComponent<ParticleManager>();
+        GameObject::Create("Enemies")->AddComponent<EnemyManager>();
+        manager = GameObject::Create("Characters")->AddComponent<CharacterManager>();
+        ASSERT_TRUE(RoleManager::Instance().RefreshFinalAttributes(101));
+        ASSERT_TRUE(RegisterPlayerModel(*pool));
+        auto* surface = GameObject::Create("arena")->AddComponent<engine::NavMeshSurface>();
+        surface->AddSource(engine::NavMeshBuildSource::Box({0, -0.05f, 0}, {40, 0.1f, 40}));
+        ASSERT_TRUE(surface->BuildNavMesh());
+        map = GameObject::Create("Map")->AddComponent<MapManager>();
+        map->mapItems.assign(3, {});
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) {
+                auto* tile = GameObject::Create("tile");
+                tile->transform()->setPosition(Vector3(-6.0f + 6.0f * c, 0, -6.0f + 6.0f * r));
+                map->mapItems[static_cast<size_t>(c)].emplace_back(tile);
+            }
+    }
+    void TearDown() override {
+        CharacterBase::skillRunner = nullptr;
+        CharacterManager::instance = {};
+        MapManager::instance = {};
+    }
+    CharacterBase* Hero(Vector3 at = {}) {
+        GameObject* go =
+            engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
+        go->transform()->setPosition(at);
+        auto* hero = go->GetComponent<CharacterBase>();
+        // The equipped weapon's pair; a plain hero takes the player's own.
+        Swap<FSMPlayer, EventTriggerPlayer>(*hero);
+        EXPECT_TRUE(manager->AddCharacter(hero, false, true));
+        manager->SetControllPlayer(hero);
+        return hero;
+    }
+    CharacterBase* Enemy(int id, Vector3 at) {
+        CharacterBase* u = manager->CreateEnemy(id, at, engine::Quaternion::identity(), false);
+        if (!u) return nullptr;
+        Swap<FSMAIRandom, EventTriggerEnemy>(*u);
+        u->FSM->Init();
+        return u;
+    }
+    // Puts the given machine and decision component in place of what the template carries.
+    template <class M, class T> static void Swap(CharacterBase& u) {
+        GameObject* go = u.gameObject();
+        if (auto* old = go->GetComponent<FSMCharacterBase>()) engine::Object::DestroyImmediate(old);
+        if (auto* old = go->GetComponent<EventTriggerBase>()) engine::Object::DestroyImmediate(old);
+        u.FSM = engine::Ref<FSMCharacterBase>(go->AddComponent<M>());
+        go->AddComponent<T>();
+    }
+
+    ObjectPool* pool = nullptr;
+    CharacterManager* manager = nullptr;
+    MapManager* map = nullptr;
+    std::vector<int> usedSkills;
+};
+
+} // namespace
+
+TEST_F(UnitStateMachinesTest, TheAiListGivesDurationsThenWeightsAndExtraNumbersAreIgnored) {
+    struct Case {
+        std::vector<float> ai;
+        std::array<float, 4> time, weights;
+    };
+    const Case cases[] = {
+        {{1.5f, 2, 40, 40, 20, 5}, {1.5f, 2, 100, 0}, {40, 40, 20, 5}},
+        {{1.5f, 2, 40, 40, 20, 5, 99, 98}, {1.5f, 2, 100, 0}, {40, 40, 20, 5}},
+        {{0.5f}, {0.5f, 0, 100, 0}, {0, 0, 0, 0}},
+        {{}, {0, 0, 100, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Bare b = BareEnemy(c.ai);
+        EXPECT_EQ(b.fsm->statusTime, c.time) << c.ai.size() << " numbers";
+        EXPECT_EQ(b.fsm->weights, c.weights) << c.ai.size() << " numbers";
+        EXPECT_EQ(b.fsm->curStatus, S::Idle);
+    }
+}
+
+TEST_F(UnitStateMachinesTest, TheRandomDrawSkipsExcludedStatesAndTakesTheFirstWhenAllWeightsAreZero) {
+    struct Case {
+        std::vector<float> ai;
+        std::map<L, int> locks;
+        int want;
+    };
+    const Case cases[] = {
+        {{1, 1, 0, 0, 0, 0}, {}, 0},                         // all zero: first allowed
+        {{1, 1, 0, 0, 0, 0}, {{L::CantChangeToIdle, 1}}, 1}, // then Move
+        {{0, 1, 0, 0, 0, 0}, {{L::CantChangeToMove, 1}}, 2}, // no idle time, no move: attack
+        {{0, 0, 5, 5, 0, 0}, {{L::CantChangeToAtk, 1}}, -1}, // nothing left
+        {{1, 1, 0, 0, 10, 0}, {}, 2},                        // only the attack weighs
+        {{1, 1, 1, 1, 1, 9}, {{L::CharacterDead, 1}}, -1},   // dead: no decision
+        {{0, 1, 1, 1, 1, 1}, {{L::CantChangeStatus, 1}}, 0}, // blocked: the current state
+    };
+    for (const Case& c : cases) {
+        Bare b = BareEnemy(c.ai);
+        b.trigger->locks = c.locks;
+        EXPECT_EQ(b.fsm->GetStatus(), c.want) << "case " << (&c - cases);
+    }
+    // The move-attack state never comes out of a draw: it has no duration.
+    Bare b = BareEnemy({1, 1, 0, 0, 0, 100});
+    for (int i = 0; i < 50; ++i) EXPECT_NE(b.fsm->GetStatus(), static_cast<int>(S::MoveAtk));
+}
+
+TEST_F(UnitStateMachinesTest, EachStateLastsItsDurationThenTheMachineDecidesAgain) {
+    Bare b = BareEnemy({1.0f, 2.0f, 0, 1, 0, 0}); // only Move weighs
+    b.fsm->ChangeStatus();
+    EXPECT_EQ(b.fsm->curStatus, S::Move);
+    EXPECT_EQ(b.trigger->actions, std::vector<S>{S::Move});
+    arpg::test::RunFrames(19, 0.1f);
+    EXPECT_EQ(b.trigger->refreshes, 1) << "still within the move's 2 s";
+    arpg::test::RunFrames(2, 0.1f);
+    EXPECT_EQ(b.trigger->refreshes, 2);
+    EXPECT_EQ(b.trigger->actions, (std::vector<S>{S::Move, S::Move}));
+
+    // Broken off to Idle: a fresh idle period of 1 s, the pending move decision dropped.
+    b.fsm->ChangeStatusImmediately(S::Idle);
+    arpg::test::RunFrames(11, 0.1f);
+    EXPECT_EQ(b.trigger->refreshes, 3);
+    EXPECT_EQ(b.fsm->GetLastStatus(), S::Idle);
+    EXPECT_EQ(b.fsm->curStatus, S::Move);
+}
+
+TEST_F(UnitStateMachinesTest, ABlockedMachineInAZeroLengthStateRechecksLaterInsteadOfSpinning) {
+    // Idle has no duration and every change is blocked: the only answer is Idle again.
+    Bare b = BareEnemy({0, 1, 1, 1, 1, 0});
+    b.trigger->locks = {{L::CantChangeStatus, 1}};
+    b.fsm->ChangeStatus();
+    EXPECT_EQ(b.trigger->refreshes, 1) << "one question, no loop in the same frame";
+    // Arrival callbacks may ask on every step: still only one re-check pending.
+    b.fsm->ChangeStatus();
+    b.fsm->ChangeStatus();
+    EXPECT_EQ(b.trigger->refreshes, 3);
+    arpg::test::RunFrames(2, 0.1f);
+    EXPECT_EQ(b.trigger->refreshes, 3);
+    arpg::test::RunFrames(2, 0.1f);
+    EXPECT_EQ(b.trigger->refreshes, 4) << "re-checked once after 0.3 s";
+    b.trigger->locks.clear();
+    arpg::test::RunFrames(3, 0.1f);
+    EXPECT_EQ(b.fsm->curStatus, S::Move) << "the block gone, it moves on";
+    EXPECT_TRUE(b.trigger->actions == std::vector<S>{S::Move});
+}
+
+TEST_F(UnitStateMachinesTest, HistoryKeepsTenEntriesAndTheLastStatusIsTheOneBefore) {
+    Bare b = BareEnemy({1, 1});
+    EXPECT_EQ(b.fsm->GetLastStatus(), S::Idle);
+    b.fsm->ChangeStatusImmediately(S::Move);
+    EXPECT_EQ(b.fsm->GetLastStatus(), S::Move) << "one entry: the current state";
+    for (int i = 0; i < 12; ++i) b.fsm->ChangeStatusImmediately(i % 2 ? S::Move : S::BeAtk);
+    EXPECT_EQ(b.fsm->statusStack.size(), 10u);
+    EXPECT_EQ(b.fsm->GetLastStatus(), S::BeAtk);
+    b.fsm->ChangeStatusImmediately(-1);
+    EXPECT_EQ(b.fsm->curStatus, S::Move) << "a negative state changes nothing";
+    b.fsm->ChangeStatusImmediately(S::Idle);
+    EXPECT_TRUE(b.fsm->MoveToIdle() == false);
+    b.fsm->PushStatus(S::Move);
+    EXPECT_TRUE(b.fsm->MoveToIdle()) << "BeAtk, Move, Idle, Move: a move followed by a standing state";
+}
+
+TEST_F(UnitStateMachinesTest, TheHeroFollowsTheJoystickAndStandsWhenItIsReleased) {
+    auto* joy = GameObject::Create("Joystick")->AddComponent<engine::Joystick>();
+    CharacterBase* hero = Hero(Vector3(0, 0, 0));
+    auto* fsm = dynamic_cast<FSMPlayer*>(hero->FSM.get());
+    ASSERT_TRUE(fsm);
+    fsm->joyInfo.joy = engine::Ref<engine::Joystick>(joy);
+    const float speed = std::max(1.0f, hero->Final(SkillAttribute::MoveSpeed));
+
+    arpg::test::RunFrames(2, 0.05f);
+    const Vector3 start = hero->transform()->position();
+    engine::Input::FeedKey(engine::KeyCode::D, true);
+    arpg::test::RunFrames(30, 0.05f);
+    EXPECT_EQ(fsm->curStatus, S::Move);
+    const Vector3 walked = hero->transform()->position() - start;
+    EXPECT_NEAR(walked.x, speed * 1.45f, speed * 0.15f) << "walked right at its speed";
+    EXPECT_LT(std::fabs(walked.z), 0.1f * walked.x);
+    EXPECT_GT(hero->transform()->forward().x, 0.99f) << "faces its way";
+    engine::Input::FeedKey(engine::KeyCode::D, false);
+    engine::Input::FeedKey(engine::KeyCode::W, true);
+    arpg::test::RunFrames(20, 0.05f);
+    EXPECT_GT(hero->transform()->position().z - start.z, speed * 0.8f);
+    EXPECT_GT(hero->transform()->forward().z, 0.99f);
+    engine::Input::FeedKey(engine::KeyCode::W, false);
+
+    // Released with nobody to attack: it stands, re-entering Idle on every physics step.
+    const Vector3 at = hero->transform()->position();
+    arpg::test::RunFrames(5, 0.05f);
+    EXPECT_EQ(fsm->curStatus, S::Idle);
+    EXPECT_EQ(fsm->GetLastStatus(), S::Idle);
+    EXPECT_LT(Vector3::Distance(hero->transform()->position(), at), 0.2f);
+
+    // A hero that is not the controlled one never changes state.
+    manager->SetControllPlayer(nullptr);
+    engine::Input::FeedKey(engine::KeyCode::D, true);
+    arpg::test::RunFrames(5, 0.05f);
+    EXPECT_EQ(fsm->curStatus, S::Idle);
+    engine::Input::FeedKey(engine::KeyCode::D, false);
+}
+
+TEST_F(UnitStateMachinesTest, EnemiesChangeBetweenIdleMoveAndAttackByWeightAndTimeOnTheMesh) {
+    // Seeded: the same seed gives the same course, state by state.
+    auto course = [this](uint64_t seed) {
+        engine::Random::InitState(seed);
+        CharacterBase* hero = Hero(Vector3(3, 0, 0));
+        hero->GetComponent<FSMPlayer>()->joyInfo.enable = false; // the hero stands still
+        // 6 apart: both of the wolf's move modes (a random walk up to 6, a follow from 2) apply.
+        CharacterBase* wolf = Enemy(10101, Vector3(-3, 0, 0));
+        EXPECT_TRUE(wolf);
+        std::vector<S> seen;
+        std::vector<float> at;
+        std::set<S> kinds;
+        float maxOffMesh = 0;
+        bool moved = false;
+        wolf->FSM->ChangeStatus(); // entering the room
+        const Vector3 start = wolf->transform()->position();
+        for (int f = 0; f < 600; ++f) {
+            arpg::test::RunFrames(1, 0.05f);
+            const S s = wolf->FSM->curStatus;
+            if (seen.empty() || seen.back() != s) {
+                seen.push_back(s);
+                at.push_back(f * 0.05f);
+            }
+            kinds.insert(s);
+            maxOffMesh = std::max(maxOffMesh, std::fabs(wolf->transform()->position().y));
+            moved = moved || Vector3::Distance(start, wolf->transform()->position()) > 2;
+        }
+        auto* agent = wolf->GetComponent<engine::NavMeshAgent>();
+        EXPECT_TRUE(agent && agent->isOnNavMesh());
+        EXPECT_TRUE(moved) << "walked on the mesh";
+        EXPECT_LT(maxOffMesh, 0.2f);
+        EXPECT_EQ(kinds, (std::set<S>{S::Idle, S::Move, S::BeAtk})) << "never the moving attack";
+        return seen;
+    };
+    const std::vector<S> first = course(11);
+    EXPECT_GE(first.size(), 5u);
+    EXPECT_FALSE(usedSkills.empty()) << "its attacks played its skill group";
+    SetUp();
+    EXPECT_EQ(course(11), first);
+}
