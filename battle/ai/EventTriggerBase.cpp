@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/ai/MoveBase.h"
+#include "battle/ai/RigAdjusters.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Joystick.h"
+#include "framework/tools/ExTools.h"
 #include "map/MapManager.h"
 
 using engine::Vector3;
@@ -98,7 +100,7 @@ void EventTriggerBase::GetSkillGroupByDisAndCD(std::vector<int>& list) {
         if (!HasEntry(self.skillCDs.size(), i, "skillCDs") || !HasEntry(self.lastSkillTime.size(), i, "lastSkillTime"))
             continue;
         const engine::Vector2 r = self.skillDistance[i];
-        if (r.x <= d && d <= r.y && self.skillCDs[i] <= now - self.lastSkillTime[i])
+        if (r.x <= d && d <= r.y + ExtraRange() && self.skillCDs[i] <= now - self.lastSkillTime[i])
             list.push_back(static_cast<int>(i));
     }
 }
@@ -280,4 +282,173 @@ void EventTriggerPlayer::RefreshLimitStatus() {
     auto* manager = CharacterManager::instance.get();
     if (!manager || manager->CurrentControllerPalyer.get() != character.get())
         AddLimit(CharacterStatus::CantChangeStatus, 1);
+}
+
+// ---- weapon specials ----
+
+bool EventTriggerPlayer::WeaponSpecialReady() const {
+    auto* fsm = Fsm();
+    return character && fsm && character->Final(A::WeaponSkillCd) > 0 && character->canUseWeaponSkill &&
+           fsm->GetLastStatus() == FSMStatus::Move && fsm->curStatus == FSMStatus::Move;
+}
+
+bool EventTriggerPlayer::Special(size_t k, int& id) {
+    if (!HasEntry(specialSkillGroup.size(), k, "specialSkillGroup")) return false;
+    id = specialSkillGroup[k];
+    return true;
+}
+
+bool EventTriggerPlayer::SpecialRange(size_t k, engine::Vector2& r) {
+    if (!HasEntry(specialSkillDistance.size(), k, "specialSkillDistance")) return false;
+    r = specialSkillDistance[k];
+    return true;
+}
+
+bool EventTriggerPlayer::TargetDistance(float& d) const {
+    if (!character || !character->target) return false;
+    d = Vector3::Distance(character->transform()->position(), character->target->transform()->position());
+    return true;
+}
+
+bool EventTriggerBow::GetNextSkillIdByStatus() {
+    EventTriggerPlayer::GetNextSkillIdByStatus();
+    if (!character) return false;
+    float d = 0;
+    engine::Vector2 r;
+    int id = 0;
+    // The special replaces the queue; the picked group still counts for its cooldown.
+    if (character->Final(A::BulletWaves) > 0 && TargetDistance(d) && SpecialRange(0, r) && r.x <= d && d <= r.y &&
+        Special(0, id))
+        character->nextSkillids = {id};
+    return !character->nextSkillids.empty();
+}
+
+float EventTriggerBomb::ExtraRange() const { return character ? character->Final(A::ExtraAttackRange) : 0.0f; }
+
+bool EventTriggerBomb::GetNextSkillIdByStatus() {
+    EventTriggerPlayer::GetNextSkillIdByStatus();
+    if (!character) return false;
+    CharacterBase& self = *character;
+    float d = 0;
+    engine::Vector2 r;
+    int id = 0;
+    if (self.Final(A::BulletWaves) > 0 && TargetDistance(d) && SpecialRange(0, r) && r.x <= d &&
+        d <= r.y + self.Final(A::ExtraAttackRange)) {
+        auto* fsm = Fsm();
+        const bool standingOrMoving = fsm && (fsm->curStatus == FSMStatus::Idle || fsm->curStatus == FSMStatus::Move);
+        if (Special(standingOrMoving ? 3 : 0, id)) self.nextSkillids = {id};
+    }
+    if (self.Final(A::FullSalvoFlag) > 0 && Special(1, id)) self.nextSkillids = {id};
+    if (self.Final(A::SoreLoserFlag) > 0 && Special(2, id)) self.nextSkillids = {id};
+    return !self.nextSkillids.empty();
+}
+
+bool EventTriggerSword::GetNextSkillIdByStatus() {
+    EventTriggerPlayer::GetNextSkillIdByStatus();
+    if (!character) return false;
+    CharacterBase& self = *character;
+    if (WeaponSpecialReady()) {
+        self.nextSkillids.clear();
+        int id = 0;
+        auto add = [&](size_t k) {
+            if (Special(k, id)) self.nextSkillids.push_back(id);
+        };
+        if (self.Final(A::JumpHackLevel) > 0) add(0);
+        if (self.Final(A::RainbowPierceLevel) >= 2)
+            add(2);
+        else if (self.Final(A::RainbowPierceLevel) > 0)
+            add(1);
+        if (self.Final(A::MoonSlashDamageFactor) > 0) add(3);
+        if (self.Final(A::ElementPowerJumpHackDamage) > 0) add(14);
+    }
+    return !self.nextSkillids.empty();
+}
+
+bool EventTriggerHammer::GetNextSkillIdByStatus() {
+    EventTriggerPlayer::GetNextSkillIdByStatus();
+    if (!character) return false;
+    CharacterBase& self = *character;
+    if (WeaponSpecialReady()) {
+        self.nextSkillids.clear();
+        float d = 0;
+        const bool hasTarget = TargetDistance(d);
+        int id = 0;
+        engine::Vector2 r;
+        auto add = [&](size_t k) {
+            if (Special(k, id)) self.nextSkillids.push_back(id);
+        };
+        auto within = [&](size_t k) { return hasTarget && SpecialRange(k, r) && d <= r.y; };
+        if (self.Final(A::SavageChargeLevel) > 0 && within(0)) add(0);
+        if (self.Final(A::MightySmashLevel) >= 2)
+            add(4);
+        else if (self.Final(A::MightySmashLevel) > 0)
+            add(3);
+        if (self.Final(A::ElementPowerDamageFactor) > 0 && within(1)) add(1);
+        if (self.Final(A::WhirlwindChargeSpinTime) > 0 && within(2)) add(2);
+    }
+    return !self.nextSkillids.empty();
+}
+
+void EventTriggerHammer::BeAtkEvent() {
+    if (character && character->isMoveCasting) {
+        StepAlongJoy(true); // steers the moving cast without ending it
+        return;
+    }
+    EventTriggerPlayer::BeAtkEvent();
+}
+
+// ---- the staff ----
+
+float EventTriggerStaff::ExtraRange() const { return character ? character->Final(A::ExtraAttackRange) : 0.0f; }
+
+void EventTriggerStaff::LateUpdate() {
+    if (character && character->simpleIK) character->simpleIK->Rebind(moveDir);
+}
+
+void EventTriggerStaff::FindTargetByDistance() {
+    if (character && character->target && character->isAttacking) return;
+    EventTriggerPlayer::FindTargetByDistance();
+}
+
+void EventTriggerStaff::RefreshLimitStatus() {
+    EventTriggerPlayer::RefreshLimitStatus();
+    // Attacking does not block the attack states: the staff attacks on through its moves.
+    if (character && character->isAttacking) AddLimit(CharacterStatus::CantChangeToAtk, -1);
+}
+
+void EventTriggerStaff::IdleEvent() {
+    EventTriggerPlayer::IdleEvent();
+    if (!character) return;
+    character->SetMoveAnimWeight(0);
+    moveDir = character->transform()->forward();
+}
+
+void EventTriggerStaff::MoveEvent() {
+    if (!character) return;
+    character->isMoveCasting = false;
+    StepAlongJoy(true);
+    character->SetMoveAnimWeight(0);
+    moveDir = JoyDirection();
+}
+
+void EventTriggerStaff::BeAtkEvent() {
+    if (!character) return;
+    if (!character->isAttacking) character->DoAtkEvent();
+    character->StopParticleByParticleBoneIndex(character->walkParticleIndex);
+    character->SetMoveAnimWeight(0);
+    moveDir = character->transform()->forward();
+}
+
+void EventTriggerStaff::MoveAtkEvent() {
+    if (!character) return;
+    CharacterBase& self = *character;
+    if (!self.isAttacking) self.DoAtkEvent();
+    self.isMoveCasting = true;
+    if (self.target) self.LookAt(self.target->transform()->position());
+    StepAlongJoy(false);
+    self.SetMoveAnimWeight(1);
+    const Vector3 joy = JoyDirection();
+    const float a = Vrel::ExTools::GetAngleLessSemicircle(self.transform()->forward(), joy);
+    self.PlayClip(std::fabs(a) <= 90 ? "Staff_Walk" : "Staff_Walk_Back", 1, -1, 0);
+    moveDir = joy;
 }

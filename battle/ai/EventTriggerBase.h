@@ -46,6 +46,8 @@ public:
     static int PickByWeight(const std::vector<int>& candidates, const std::vector<int>& weights);
 
 protected:
+    // Added to the upper bound of every group's range (the bomb's and the staff's extra reach).
+    virtual float ExtraRange() const { return 0.0f; }
     void AddLimit(CharacterStatus status, int n);
     // True when `list` has entry `index`; otherwise logs once per unit and field and gives false.
     bool HasEntry(size_t size, size_t index, const char* field);
@@ -69,10 +71,14 @@ public:
     void RefreshLimitStatus() override;
 };
 
-// Heroes: moves follow the on-screen stick.
+// Heroes: moves follow the on-screen stick. The weapon's specials (single skill ids by fixed index
+// and their centre-to-centre ranges) are set here by the weapon set-up.
 class EventTriggerPlayer : public EventTriggerBase {
 public:
     static constexpr const char* kTypeName = "EventTriggerPlayer";
+
+    std::vector<int> specialSkillGroup;
+    std::vector<engine::Vector2> specialSkillDistance;
 
     void IdleEvent() override;
     void MoveEvent() override;
@@ -83,4 +89,58 @@ protected:
     // The stick's direction scaled by the machine's symbol and normalised; zero when released.
     engine::Vector3 JoyDirection() const;
     void StepAlongJoy(bool lookAt);
+    // A weapon special may fire: its charge is full and the hero was and is moving.
+    bool WeaponSpecialReady() const;
+    // Special k, bounds-checked (logged and skipped when missing).
+    bool Special(size_t k, int& id);
+    bool SpecialRange(size_t k, engine::Vector2& r);
+    // Centre distance to the target; false without one.
+    bool TargetDistance(float& d) const;
+};
+
+class EventTriggerBow : public EventTriggerPlayer {
+public:
+    static constexpr const char* kTypeName = "EventTriggerBow";
+    bool GetNextSkillIdByStatus() override;
+};
+
+class EventTriggerBomb : public EventTriggerPlayer {
+public:
+    static constexpr const char* kTypeName = "EventTriggerBomb";
+    bool GetNextSkillIdByStatus() override;
+
+protected:
+    float ExtraRange() const override;
+};
+
+class EventTriggerSword : public EventTriggerPlayer {
+public:
+    static constexpr const char* kTypeName = "EventTriggerSword";
+    bool GetNextSkillIdByStatus() override;
+};
+
+class EventTriggerHammer : public EventTriggerPlayer {
+public:
+    static constexpr const char* kTypeName = "EventTriggerHammer";
+    bool GetNextSkillIdByStatus() override;
+    void BeAtkEvent() override;
+};
+
+// The staff: attacks while moving, keeps its target while attacking and turns the rig toward its
+// way after every frame.
+class EventTriggerStaff : public EventTriggerPlayer {
+public:
+    static constexpr const char* kTypeName = "EventTriggerStaff";
+    engine::Vector3 moveDir{0, 0, 1};
+
+    void LateUpdate() override;
+    void FindTargetByDistance() override;
+    void RefreshLimitStatus() override;
+    void IdleEvent() override;
+    void MoveEvent() override;
+    void BeAtkEvent() override;
+    void MoveAtkEvent() override;
+
+protected:
+    float ExtraRange() const override;
 };
