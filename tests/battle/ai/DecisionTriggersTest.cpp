@@ -4,8 +4,10 @@
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
 #include "battle/units/SkillAttribute.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Joystick.h"
 #include "tests/battle/ai/BattleAiScene.h"
 #include "tests/support/TestEnv.h"
 
@@ -38,6 +40,15 @@ protected:
         ws->Apply();
         hero->FSM->Init();
         return hero;
+    }
+    // Lets the hero's body settle (its own wall and water check colliders push it at first) with its
+    // machine off; the position it settled at.
+    static Vector3 Settled(CharacterBase& hero) {
+        auto* fsm = dynamic_cast<FSMPlayer*>(hero.FSM.get());
+        fsm->joyInfo.enable = false;
+        arpg::test::RunFrames(10, 0.05f);
+        fsm->joyInfo.enable = true;
+        return hero.transform()->position();
     }
     static EventTriggerBase* Trigger(CharacterBase* u) { return u->GetComponent<EventTriggerBase>(); }
 };
@@ -256,4 +267,39 @@ TEST_F(DecisionTriggersTest, ATrapOpensOnAnOpponentIgnoresFurtherContactsAndClos
     arpg::test::RunFrames(20, 0.05f); // the attack ends after 0.5 s
     EXPECT_FALSE(fsm->isOpen);
     EXPECT_EQ(fsm->curStatus, S::Idle);
+}
+
+TEST_F(DecisionTriggersTest, TheStaffAttacksOnTheMoveAndTheHammerSteersItsMovingCast) {
+    auto* joy = GameObject::Create("Joystick")->AddComponent<engine::Joystick>();
+    Enemy(10101, Vector3(0, 0, 6));
+    CharacterBase* hero = Armed(WeaponType::Staff);
+    auto* staff = dynamic_cast<FSMDoubleStatus*>(hero->FSM.get());
+    ASSERT_TRUE(staff);
+    staff->joyInfo.joy = engine::Ref<engine::Joystick>(joy);
+    const Vector3 start = Settled(*hero);
+    engine::Input::FeedKey(engine::KeyCode::D, true);
+    arpg::test::RunFrames(2, 0.05f);
+    EXPECT_EQ(staff->curStatus, S::MoveAtk);
+    EXPECT_TRUE(hero->isMoveCasting);
+    EXPECT_EQ(usedSkills.size(), 1u) << "the attack started once and runs on";
+    EXPECT_GT(hero->transform()->position().x - start.x, 0.05f) << "moving right";
+    EXPECT_GT(hero->transform()->forward().z, 0.9f) << "facing its target, not its way";
+    engine::Input::FeedKey(engine::KeyCode::D, false);
+    arpg::test::RunFrames(2, 0.05f); // the stick reads its keys after the physics step
+    EXPECT_EQ(staff->curStatus, S::BeAtk) << "released while attacking: the staff stays in its attack";
+    EXPECT_EQ(usedSkills.size(), 1u);
+
+    SetUp();
+    joy = GameObject::Create("Joystick")->AddComponent<engine::Joystick>();
+    hero = Armed(WeaponType::Hammer);
+    auto* hammer = dynamic_cast<FSMPlayerHammer*>(hero->FSM.get());
+    ASSERT_TRUE(hammer);
+    hammer->joyInfo.joy = engine::Ref<engine::Joystick>(joy);
+    const Vector3 from = Settled(*hero);
+    hero->isMoveCasting = true;
+    engine::Input::FeedKey(engine::KeyCode::D, true);
+    arpg::test::RunFrames(4, 0.05f);
+    EXPECT_EQ(hammer->curStatus, S::BeAtk) << "a moving cast stays an attack";
+    EXPECT_GT(hero->transform()->position().x - from.x, 0.1f) << "and is steered by the stick";
+    engine::Input::FeedKey(engine::KeyCode::D, false);
 }
