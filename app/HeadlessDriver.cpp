@@ -1,15 +1,15 @@
 #include "app/HeadlessDriver.h"
 
-#include <cmath>
+#include <algorithm>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "engine/anim/Mesh.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerSettings.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -24,35 +24,35 @@
 #include "services/ServerServicesRegistration.h"
 #include "services/VrelUserInfo.h"
 #include "ui/GameComponentTypes.h"
-#include "ui/InterimScene.h"
+#include "ui/framework/BaseUIForm.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/MainUINode.h"
+#include "ui/startup/InterimScene.h"
+#include "ui/startup/LoadingScene.h"
 
 namespace app {
 namespace {
 
-// Circles the arena centre; stands in the start scene until the game's own scenes arrive.
-class Orbiter : public engine::Component {
-public:
-    float speed = 90.0f;
-    float radius = 3.0f;
-    void Fields(engine::FieldVisitor& v) override {
-        v("speed", speed);
-        v("radius", radius);
-    }
-    void Update() override {
-        angle_ += speed * engine::Time::deltaTime();
-        float rad = angle_ * engine::Mathf::Deg2Rad;
-        transform()->setPosition({radius * std::cos(rad), 0.0f, radius * std::sin(rad)});
-    }
+// The panels shown so far, by name, in the order they first showed.
+std::vector<std::string>& PanelsSeen() {
+    static std::vector<std::string> seen;
+    return seen;
+}
 
-private:
-    float angle_ = 0;
-};
-
-// A box the window draws for a unit that has no model yet; its colour comes from its name.
-void ShowAsBox(engine::GameObject* go, float size) {
-    go->transform()->setLocalScale({size, size, size});
-    go->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
-    go->AddComponent<engine::MeshRenderer>();
+void NotePanels() {
+    auto* ui = UIManager::_instance.get();
+    if (!ui) return;
+    for (const auto& ref : ui->_dicAllUIForms) {
+        BaseUIForm* form = ref.get();
+        if (!form || !form->gameObject()->activeInHierarchy()) continue;
+        const std::string name(UIPanelTypeName(form->uiPanelName));
+        auto& seen = PanelsSeen();
+        if (std::find(seen.begin(), seen.end(), name) == seen.end()) {
+            seen.push_back(name);
+            std::printf("panel shown: %s (frame %d)\n", name.c_str(), engine::Time::frameCount());
+        }
+    }
 }
 
 } // namespace
@@ -77,25 +77,22 @@ void StartFramework() {
 }
 
 void BuildGame(const RunOptions& options) {
+    (void)options;
     InterimScene::RegisterScene();
-    engine::SceneManager::Register("LoadingScene", [](engine::Scene&) {
-        StartFramework();
-        auto* hero = engine::GameObject::Create("Hero");
-        hero->setTag("Player");
-        ShowAsBox(hero, 1.0f);
-        for (int i = 0; i < 4; ++i) {
-            auto* m = engine::GameObject::Create("Monster" + std::to_string(i));
-            ShowAsBox(m, 0.7f);
-            auto* o = m->AddComponent<Orbiter>();
-            o->radius = 2.0f + static_cast<float>(i);
-            o->speed = engine::Random::Gameplay().Range(30.0f, 120.0f);
-        }
-    });
-    engine::SceneManager::AddSceneLoaded([](engine::Scene& s, engine::LoadSceneMode) {
-        std::printf("scene loaded: %s (%d root objects)\n", s.name().c_str(), s.rootCount());
-    });
+    RegisterLoadingScene(StartFramework);
+    MainUINode::RegisterScene();
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        engine::SceneManager::AddSceneLoaded([](engine::Scene& s, engine::LoadSceneMode) {
+            std::printf("scene loaded: %s (%d root objects, frame %d)\n", s.name().c_str(), s.rootCount(),
+                        engine::Time::frameCount());
+        });
+    }
     engine::SceneManager::LoadScene("LoadingScene");
 }
+
+void NoteFrame() { NotePanels(); }
 
 int RunHeadless(const RunOptions& options) {
     std::printf("arpg headless: %d frames at dt %.4f s, seed %llu, data folder %s\n", options.frames, options.dt,
@@ -104,14 +101,16 @@ int RunHeadless(const RunOptions& options) {
     int launches = engine::PlayerSettings::GetInt("launches", 0) + 1;
     engine::PlayerSettings::SetInt("launches", launches);
     engine::PlayerSettings::Save();
-    for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) engine::Engine::Tick(options.dt);
+    for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
+        engine::Engine::Tick(options.dt);
+        NoteFrame();
+    }
     auto* scene = engine::SceneManager::GetActiveScene();
     std::printf("ran %d frames, %.2f s of game time; scene %s holds %d root objects; launch %d on this data folder\n",
                 engine::Time::frameCount(), engine::Time::time(), scene->name().c_str(), scene->rootCount(), launches);
-    for (auto* go : scene->GetRootGameObjects()) {
-        auto p = go->transform()->position();
-        std::printf("  %-10s at (%.2f, %.2f, %.2f)\n", go->name().c_str(), p.x, p.y, p.z);
-    }
+    std::string panels;
+    for (const auto& name : PanelsSeen()) panels += (panels.empty() ? "" : ", ") + name;
+    std::printf("panels shown: %s\n", panels.empty() ? "none" : panels.c_str());
     std::printf(
         "framework: started %s, start %d of this save, first launch %s, played %.1f s in all, version code %d\n",
         Vrel::VrelUtils::IsInit() ? "yes" : "no", VrelUserInfo::totalStartTimes(),

@@ -12,6 +12,8 @@ struct RunOptions {
 
 // Registers the game's scenes and loads the first one.
 void BuildGame(const RunOptions& options);
+// After every headless frame: notes the panels shown.
+void NoteFrame();
 // Runs the game without a window for options.frames frames at a fixed step and reports.
 int RunHeadless(const RunOptions& options);
 

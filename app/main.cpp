@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "services/HotFix.h"
 
 #ifdef ARPG_HAS_RENDER
 #include "engine/audio_sdl/SdlAudioBackend.h"
@@ -30,7 +31,9 @@ void Usage() {
         "  --seed S     seed of the random streams\n"
         "  --data-dir   the persistent data folder (or ARPG_DATA_DIR)\n"
         "  --dt SECONDS the fixed step of a headless frame, from 0.0001 to 1 (default 1/30)\n"
-        "  --screenshot PATH  with --window: write the last frame as a PNG\n");
+        "  --screenshot PATH  with --window: write the last frame as a PNG\n"
+        "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
+        "newer)\n");
 }
 template <class T> bool ParseNumber(std::string_view s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -105,6 +108,14 @@ int main(int argc, char** argv) {
                              static_cast<double>(kMaxDt));
                 return 2;
             }
+        } else if (a == "--stand-in-update") {
+            int files = 0;
+            if (!ParseNumber(next(), files) || files < 1 || files > 10000) {
+                std::fprintf(stderr, "bad --stand-in-update: give 1 to 10000 files\n");
+                return 2;
+            }
+            Vrel::HotFix::StandIn().runAnswer = Vrel::HotFix::ServerStandIn::RunAnswer::Update;
+            Vrel::HotFix::StandIn().updateFiles = files;
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
         } else if (a == "--data-dir") {

@@ -1,6 +1,50 @@
 #include "battle/BattleDataManager.h"
 
+#include <cmath>
+
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/units/RunMode.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "framework/VrelExtend.h"
+#include "framework/tables/StaticGroup.h"
 #include "framework/tools/MusicManager.h"
+#include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
+#include "run/GameManager.h"
+#include "run/RoomEventManager.h"
+
+namespace {
+
+constexpr int32_t kMedalItemType = 6;
+
+CharacterBase* Hero() {
+    auto* r = CharacterManager::instance.get();
+    return r ? r->CurrentControllerPalyer.get() : nullptr;
+}
+
+float HeroFinal(SkillAttribute a) {
+    auto* hero = Hero();
+    return hero ? hero->Final(a) : 0.0f;
+}
+
+const char* RecordName(BattleDataManager::BattleDataType t) {
+    switch (t) {
+    case BattleDataManager::BattleDataType::Kills: return "Kills";
+    case BattleDataManager::BattleDataType::EliteRooms: return "EliteRooms";
+    case BattleDataManager::BattleDataType::BossRooms: return "BossRooms";
+    }
+    return "?";
+}
+
+template <class V, class F> void Edit(Vrel::AutoSaveValue<V>& saved, F&& change) {
+    V v = saved.Value();
+    change(v);
+    saved.SetValue(std::move(v));
+}
+
+} // namespace
 
 bool BattleDataManager::BattleSoundsAllowed() {
     auto* m = instance.get();
@@ -8,6 +52,150 @@ bool BattleDataManager::BattleSoundsAllowed() {
 }
 
 void BattleDataManager::Awake() {
+    if (instance && instance.get() != this) return;
     instance = this;
+    artifactsRemainCount.clear();
+    for (int i = 0; i < 2; ++i) artifactsRemainCount.emplace_back("artifactRemainCount" + std::to_string(i));
     Vrel::MusicManager::battleSoundGate = &BattleDataManager::BattleSoundsAllowed;
+}
+
+void BattleDataManager::Update() {
+    if (instance.get() != this) return;
+    refreshCurTime += engine::Time::deltaTime();
+    if (refreshCurTime < refreshTime) return;
+    BattleTime.SetValue(BattleTime.Value() + refreshCurTime);
+    refreshCurTime = 0;
+}
+
+void BattleDataManager::Init() {
+    auto* user = UserDataManager::instance();
+    BattleMaxSkillNum.SetValue(user ? user->MaxSkillNum.Value() : 0);
+    int reviveAdd = 0;
+    if (auto* ui = UIDataManager::Instance())
+        if (auto row = Vrel::StaticGroup<PayLvTaleData>::GetStaticInfoById(ui->GetCurrentPayLv()))
+            reviveAdd = row->reviveAdd;
+    SetCanReviveNum(reviveAdd + 1);
+    ClearUserMedal();
+    InitRemoveCurseMadel();
+    InitBattleEventSeriesLv(user ? *user->PlayerDataEventSeriesLv.Value() : std::map<int32_t, int32_t>{});
+    BattleTime.SetValue(0);
+    ClearAllRecord();
+    UsedStageID.SetValue({});
+    BattleNormalRoomMinTime.SetValue(0);
+    ClearBattleOnceKillNum();
+    BattleEvent10508Num.SetValue(0);
+    BattleEventEatSuccessNum.SetValue(0);
+    IsFirstTakeDamage.SetValue(true);
+    IsFirstTakeDamageBeHeadShoot.SetValue(false);
+    TakeDamageCounts.SetValue({});
+    CauseDamageCounts.SetValue({});
+    for (auto* v : {&ResistCursedNum, &RaidNum, &PassNum, &ShieldNum, &WaitForWorkAddAtk, &SaveLifeCount,
+                    &ResurgenceCount, &NotDamagePassNormalRoom, &NotDamagePassEliteRoom, &NotDamagePassBossRoom})
+        v->SetValue(0);
+    AddReduceByPassRoom.SetValue(0);
+    AddAtkByPassRoom.SetValue(0);
+    RecommendSkillList.SetValue({});
+    BattlePassEventID.SetValue({});
+    RoomEventManager::Instance().oneEventRoomEventIDs.clear();
+    if (user) user->AddGameTime();
+    // The recommended cards come with the card system's draw; the list starts empty.
+    if (auto* hero = Hero()) hero->SaveOtherInfos();
+    if (GameManager::gameSchemaType == GameSchemaType::ChallengeModeSchma) SetCanReviveNum(0);
+}
+
+void BattleDataManager::SendMedalChange() { Vrel::VrelExtend::SendEvent(this, "MedalChange"); }
+
+void BattleDataManager::ClearUserMedal() {
+    BattleMedal.SetValue(0);
+    if (calls.showMedal) calls.showMedal(0);
+    SendMedalChange();
+}
+
+void BattleDataManager::InitBattleEventSeriesLv(const std::map<int32_t, int32_t>& playerSeriesLv) {
+    Edit(BattleEventSeriesLv, [&](std::map<int32_t, int32_t>& m) {
+        for (auto& [series, lv] : m) lv = 0;
+        for (const auto& [series, lv] : playerSeriesLv)
+            if (auto it = m.find(series); it != m.end()) it->second = lv;
+    });
+}
+
+void BattleDataManager::ClearAllRecord() { BattleDataRecord.SetValue({{1, 0}, {2, 0}, {3, 0}}); }
+
+void BattleDataManager::ClearBattleOnceKillNum() { BattleOnceKillNum.SetValue({{1, 0}, {2, 0}, {3, 0}, {4, 0}}); }
+
+void BattleDataManager::InitUserMedal() {
+    const int base = calls.roleStartMedal ? calls.roleStartMedal() : 0;
+    SetUserMedal(static_cast<int>(std::lrint(static_cast<float>(base) + HeroFinal(SkillAttribute::StartMedalBonus))));
+}
+
+void BattleDataManager::SetUserMedal(int num) {
+    BattleMedal.SetValue(std::max(num, 0));
+    SendMedalChange();
+    if (calls.showGetItem) calls.showGetItem(kMedalItemType, num);
+    if (calls.showMedal) calls.showMedal(BattleMedal.Value());
+}
+
+void BattleDataManager::AddUserMedal(int num, bool haveAni) {
+    if (num > 0) {
+        if (HeroFinal(SkillAttribute::CannotGainMedals) > 0) return;
+        num = static_cast<int>(std::lrint((1 + HeroFinal(SkillAttribute::AllMedalBonus)) * static_cast<float>(num)));
+        if (calls.dailyTask) calls.dailyTask(12, num);
+    }
+    BattleMedal.SetValue(std::max(BattleMedal.Value() + num, 0));
+    SendMedalChange();
+    if (num > 0 && haveAni) {
+        if (calls.showGetItem) calls.showGetItem(kMedalItemType, num);
+        Vrel::MusicManager::PlaySoundMustPlay("Sound/get_medal");
+    } else if (calls.showMedal) {
+        calls.showMedal(BattleMedal.Value());
+    }
+}
+
+int BattleDataManager::GetRemoveCurseMadelVelue() {
+    int p =
+        static_cast<int>((1 - HeroFinal(SkillAttribute::ShopDiscount)) * static_cast<float>(RemoveCurseMadel.Value()));
+    if (GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema && calls.endlessShopDiscount)
+        p = static_cast<int>(static_cast<float>(p) * calls.endlessShopDiscount());
+    return p;
+}
+
+void BattleDataManager::SetBattleCurHp(int num, float maxNum) {
+    BattleCurHp.SetValue(num);
+    BattleMaxHp.SetValue(maxNum);
+}
+
+void BattleDataManager::RecordBattleData(BattleDataType type, int num) {
+    int total = 0;
+    Edit(BattleDataRecord, [&](std::map<int32_t, int32_t>& m) { total = (m[static_cast<int32_t>(type)] += num); });
+    engine::Log::Info(std::string(RecordName(type)) + ":" + std::to_string(total));
+    if (type == BattleDataType::Kills) {
+        if (calls.dailyTask) calls.dailyTask(5, num);
+        if (calls.achievement) calls.achievement(2, num);
+    }
+}
+
+void BattleDataManager::AddBattleOnceKillNum(int32_t enemyType, int addNum) {
+    Edit(BattleOnceKillNum, [&](std::map<int32_t, int32_t>& m) { m[enemyType] += addNum; });
+}
+
+int BattleDataManager::GetTakeDamageCount() {
+    int sum = 0;
+    for (const auto& [e, n] : TakeDamageCounts.Value()) sum += n;
+    return sum;
+}
+
+int BattleDataManager::DamageElementAttributeCount(int32_t elementAttribute) {
+    const auto& m = CauseDamageCounts.Value();
+    auto it = m.find(elementAttribute);
+    return it == m.end() ? 0 : it->second;
+}
+
+void BattleDataManager::EndOneGame() {
+    if (!BattleRunMode::inBattleGuide && GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema &&
+        !GameManager::isInTryOut) {
+        if (calls.dailyTask) calls.dailyTask(1, 1);
+        if (auto* user = UserDataManager::instance())
+            user->UserPlayEndLessCount.SetValue(user->UserPlayEndLessCount.Value() + 1);
+    }
+    if (auto* r = CharacterManager::instance.get()) r->Init();
 }

@@ -1,22 +1,110 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "framework/save/AutoSaveValue.h"
 
-// The per-run battle data of the battle scene. What is here is what the sound playback needs:
-// the live instance and whether the chapter map panel shows. The run data joins with its own work.
+// The per-run battle data of the battle scene: every value is bound to a save key, so writing it
+// stores it at once and a resumed run finds it again. Main thread only.
 class BattleDataManager : public engine::Component {
 public:
     static constexpr const char* kTypeName = "BattleDataManager";
-    // Set when the battle scene's component is created; reads null outside the battle scene.
+    static constexpr int32_t kRemoveCurseMadel = 400;
+    // Set when the battle scene's first manager is created; reads null outside the battle scene.
     static inline engine::Ref<BattleDataManager> instance;
+
+    enum class BattleDataType : int32_t { Kills = 1, EliteRooms = 2, BossRooms = 3 };
+
+    // What the run data calls of the HUD, pop-ups, tasks and other keepers. Each may be empty.
+    struct RunCalls {
+        std::function<void(int medal)> showMedal;
+        std::function<void(int itemType, int num)> showGetItem;
+        std::function<void(int dailyTask, int num)> dailyTask;
+        std::function<void(int achievement, int num)> achievement;
+        // The starting medals of the role row 1.
+        std::function<int()> roleStartMedal;
+        // The endless mode's shop price factor.
+        std::function<float()> endlessShopDiscount;
+    };
+    static inline RunCalls calls;
+
+    Vrel::AutoSaveValue<int32_t> BattleMaxSkillNum{"BattleMaxSkillNum"};
+    Vrel::AutoSaveValue<int32_t> CanReviveNum{"CanReviveNum"};
+    Vrel::AutoSaveValue<int32_t> BattleMedal{"BattleMedal"};
+    Vrel::AutoSaveValue<int32_t> BattleCurHp{"BattleCurHp"};
+    Vrel::AutoSaveValue<float> BattleMaxHp{"BattleMaxHp"};
+    Vrel::AutoSaveValue<int32_t> RemoveCurseMadel{"RemoveCurseMadel"};
+    Vrel::AutoSaveValue<float> BattleTime{"BattleTime"};
+    Vrel::AutoSaveValue<float> BattleNormalRoomMinTime{"BattleNorRoomMinTime"};
+    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> BattleDataRecord{"BattleDataRecord"};
+    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> BattleOnceKillNum{"BattleOnceKillNum"};
+    Vrel::AutoSaveValue<int32_t> BattleEvent10508Num{"BattleEvent10508Num"};
+    Vrel::AutoSaveValue<int32_t> BattleEventEatSuccessNum{"BattleEventEatSuccessNum"};
+    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> BattleEventSeriesLv{"BattleEventSeriesLv"};
+    Vrel::AutoSaveValue<bool> IsFirstTakeDamage{"IsFirstTakeDamage"};
+    Vrel::AutoSaveValue<bool> IsFirstTakeDamageBeHeadShoot{"IsFirstTakeDamageBeHeadShoot"};
+    Vrel::AutoSaveValue<std::set<int32_t>> UsedStageID{"UsedStageID"};
+    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> TakeDamageCounts{"TakeDamageCounts"};
+    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> CauseDamageCounts{"CauseDamageCounts"};
+    Vrel::AutoSaveValue<int32_t> ResistCursedNum{"ResistCursedNum"};
+    Vrel::AutoSaveValue<int32_t> RaidNum{"RaidNum"};
+    Vrel::AutoSaveValue<int32_t> PassNum{"PassNum"};
+    Vrel::AutoSaveValue<int32_t> ShieldNum{"ShieldNum"};
+    Vrel::AutoSaveValue<int32_t> WaitForWorkAddAtk{"WaitForWorkAddAtk"};
+    Vrel::AutoSaveValue<int32_t> NotDamagePassNormalRoom{"NotDamagePassNormalRoom"};
+    Vrel::AutoSaveValue<int32_t> NotDamagePassEliteRoom{"NotDamagePassEliteRoom"};
+    Vrel::AutoSaveValue<int32_t> NotDamagePassBossRoom{"NotDamagePassBossRoom"};
+    Vrel::AutoSaveValue<std::vector<int32_t>> RecommendSkillList{"RecommendSkillList"};
+    Vrel::AutoSaveValue<std::set<int32_t>> BattlePassEventID{"BattlePassEventID"};
+    Vrel::AutoSaveValue<float> AddAtkByPassRoom{"AddAtkByPassRoom"};
+    Vrel::AutoSaveValue<float> AddReduceByPassRoom{"AddReduceByPassRoom"};
+    Vrel::AutoSaveValue<int32_t> SaveLifeCount{"SaveLifeCount"};
+    Vrel::AutoSaveValue<int32_t> ResurgenceCount{"ResurgenceCount"};
+    std::vector<Vrel::AutoSaveValue<int32_t>> artifactsRemainCount;
+
+    // In memory only.
+    std::vector<int32_t> curRecommendSkills;
+    float refreshTime = 1.0f;
+    float refreshCurTime = 0.0f;
     // True while the chapter map panel is shown.
     bool isGameMapOpen = false;
-    // The hero's HP of the saved run, read by the hero unit at set-up (0: none saved). The run data
-    // saves it with its own work.
-    int BattleCurHp = 0;
 
     // True while a battle runs and its chapter map is not shown: battle sounds may play.
     static bool BattleSoundsAllowed();
 
     void Awake() override;
+    void Update() override;
+    // Run-start set-up of a new run (the HP and the artifact counters are kept).
+    void Init();
+    void SetCanReviveNum(int num) { CanReviveNum.SetValue(num); }
+    void ClearUserMedal();
+    void InitRemoveCurseMadel() { RemoveCurseMadel.SetValue(kRemoveCurseMadel); }
+    void InitBattleEventSeriesLv(const std::map<int32_t, int32_t>& playerSeriesLv);
+    void ClearAllRecord();
+    void ClearBattleOnceKillNum();
+    void InitUserMedal();
+    void SetUserMedal(int num);
+    void SetCurMedal(int value) { BattleMedal.SetValue(value); }
+    // Gains take the hero's medal bonus (none while it cannot gain medals); spending never goes
+    // below 0.
+    void AddUserMedal(int num, bool haveAni);
+    int GetRemoveCurseMadelVelue();
+    bool CanRemveCurse() { return BattleMedal.Value() >= GetRemoveCurseMadelVelue(); }
+    void AddRemoveCurseMadel(int) { AddUserMedal(-GetRemoveCurseMadelVelue(), true); }
+    void SetBattleCurHp(int num, float maxNum);
+    void RecordBattleData(BattleDataType type, int num);
+    void AddBattleOnceKillNum(int32_t enemyType, int addNum);
+    int GetTakeDamageCount();
+    int DamageElementAttributeCount(int32_t elementAttribute);
+    // End-of-run bookkeeping: the unit registry starts afresh.
+    void EndOneGame();
+
+private:
+    void SendMedalChange();
 };

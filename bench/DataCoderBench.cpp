@@ -1,8 +1,9 @@
 // Writes and reads per second of the save store's key files, beside a SQLite key-value table
 // (WAL, synchronous NORMAL, one transaction per write) measured in the same run on the same disk.
 // Each row prints both rates and their ratio. A key write replaces its file without a sync (as a
-// SQLite commit in WAL with synchronous NORMAL appends without one); the store syncs at the
-// frame's end, which the frame row times: 200 values saved, then the end-of-frame pass.
+// SQLite commit in WAL with synchronous NORMAL appends without one); the store syncs after the
+// frame's end on its worker, which the frame row times: 200 values saved, then the end-of-frame
+// pass, and the wait until they are durable.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchFolder.h"
@@ -121,7 +122,7 @@ void RunComparison(benchmark::State& state, bool writes) {
         }
         table.Put(key, value);
     }
-    DataCoder::CheckDirtyToSaveKeys();
+    DataCoder::Flush();
 
     size_t i = 0;
     const auto storeStart = std::chrono::steady_clock::now();
@@ -154,8 +155,11 @@ void RunComparison(benchmark::State& state, bool writes) {
     state.SetBytesProcessed(static_cast<int64_t>(n * size));
 }
 
-// One frame: 200 different keys saved, then the end-of-frame pass that makes them durable. SQLite
-// saves the same 200 values as 200 commits and checkpoints its log (its own sync) at the end.
+// One frame: 200 different keys saved, then the end-of-frame pass, which hands their sync to the
+// store's worker: DataCoder_ms is the time the frame spends; DataCoder_durable_ms adds the wait
+// until the worker has made them durable (a frame never waits for it; here each frame starts
+// from a settled folder). SQLite saves the same 200 values as 200 commits and checkpoints its log
+// (its own sync) at the end, all on the calling thread.
 void BM_DataCoderFrameOf200SavesVsSqlite(benchmark::State& state) {
     using Vrel::DataCoder;
     const std::string folder = BenchFolder();
@@ -168,23 +172,26 @@ void BM_DataCoderFrameOf200SavesVsSqlite(benchmark::State& state) {
         DataCoder::SaveToEncodeBytes(key, value);
         table.Put(key, value);
     }
-    DataCoder::CheckDirtyToSaveKeys();
-    DataCoder::CheckDirtyToSaveKeys();
+    DataCoder::Flush();
 
-    double storeSeconds = 0, sqliteSeconds = 0;
+    double storeSeconds = 0, durableSeconds = 0, sqliteSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (const auto& key : keys) benchmark::DoNotOptimize(DataCoder::SaveToEncodeBytes(key, value));
         DataCoder::CheckDirtyToSaveKeys();
+        const auto frameEnd = std::chrono::steady_clock::now();
+        DataCoder::Flush();
         const auto mid = std::chrono::steady_clock::now();
         for (const auto& key : keys) table.Put(key, value);
         table.Checkpoint();
         const auto end = std::chrono::steady_clock::now();
-        storeSeconds += Seconds(mid - start);
+        storeSeconds += Seconds(frameEnd - start);
+        durableSeconds += Seconds(mid - start);
         sqliteSeconds += Seconds(end - mid);
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["DataCoder_ms"] = storeSeconds / n * 1e3;
+    state.counters["DataCoder_durable_ms"] = durableSeconds / n * 1e3;
     state.counters["SQLite_ms"] = sqliteSeconds / n * 1e3;
 }
 

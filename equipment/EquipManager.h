@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "framework/tables/MultiDynamicGroup.h"
 
 class EquipData;
+class EquipInfo;
 
 // The equipment singleton: a component kept across scenes, reached through `instance`.
 class EquipManager : public engine::Component {
@@ -21,6 +23,12 @@ public:
 
     // The owned item with that uuid, or null.
     std::shared_ptr<EquipData> GetEquipDataByUUID(int32_t uuid) const;
+
+    // The equipment rows that match; -1 for any part, suit, profession or quality.
+    static std::vector<std::shared_ptr<EquipInfo>> GetEquipmentInfoList(int32_t part, int32_t suit, int32_t profession,
+                                                                        int32_t quality);
+    // Adds one owned piece of that equipment row; its uuid, or 0 (logged) when the row is missing.
+    static int32_t AddEquip(int32_t rowId);
 
     // The profession of the equipped weapon; 101 without a weapon.
     static int32_t GetCurProfession();

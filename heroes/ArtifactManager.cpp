@@ -1,12 +1,15 @@
 #include "heroes/ArtifactManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "framework/VrelExtend.h"
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
+#include "player/ItemTables.h"
 #include "player/PlayerTips.h"
+#include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "services/EventTracker.h"
 
@@ -66,6 +69,24 @@ bool ArtifactManager::IsArtifactMaxRank(int32_t type) {
     auto data = GetArtifactData(type);
     auto row = GetArtifactInfo(type);
     return data && row && data->have && data->Rank >= row->maxRank;
+}
+
+int64_t ArtifactManager::ShardsToChallengeCoins(int32_t type, int64_t shards) {
+    auto row = GetArtifactInfo(type);
+    const int32_t quality = row ? row->quality : 0;
+    if (quality >= 1 && quality <= 4)
+        if (auto misc = UIDataManager::GetMiscInfo(static_cast<MiscType>(1700 + quality))) return shards * misc->num;
+    return shards;
+}
+
+std::vector<ResourceItem> ArtifactManager::GetArtifactFullItemNum(ItemType itemType, int32_t num) {
+    const int32_t id = ItemIds::Id(itemType);
+    if (id < ItemIds::kArtifactShardFirst || id > ItemIds::kArtifactShardLast || num <= 0) return {};
+    const int32_t type = id - ItemIds::kArtifactShardBase;
+    // Ranks have no per-rank shard cost yet: below the max rank every shard is still of use.
+    if (!IsArtifactMaxRank(type)) return {ResourceItem(itemType, num)};
+    const int64_t coins = std::min<int64_t>(ShardsToChallengeCoins(type, num), std::numeric_limits<int32_t>::max());
+    return {ResourceItem(ItemType::ChallengeCoin, static_cast<int32_t>(coins))};
 }
 
 std::vector<int32_t> ArtifactManager::GetHaveArtifact() {

@@ -56,6 +56,12 @@ public:
     // The item given for a duplicate; none for an artifact without a row.
     static ResourceItem GetArtifactReplaceItem(int32_t type);
     static bool IsArtifactMaxRank(int32_t type);
+    // The challenge coins that `shards` surplus shards of an artifact turn into (the misc row of
+    // its quality gives the rate; 1 without one).
+    static int64_t ShardsToChallengeCoins(int32_t type, int64_t shards);
+    // What `num` of an artifact shard item (513..599) amounts to when granted: the shards the
+    // artifact can still use, then challenge coins for the surplus. Empty for other ids.
+    static std::vector<ResourceItem> GetArtifactFullItemNum(ItemType itemType, int32_t num);
     // The row, or null.
     static std::shared_ptr<ArtifactTableInfo> GetArtifactInfo(int32_t type);
     // Owned artifact types, in table order.

@@ -1,11 +1,48 @@
 #include "map/MapManager.h"
 
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 
 void MapManager::Awake() {
     if (!instance) instance = engine::Ref<MapManager>(this);
+    // A new map starts with the hero vulnerable again.
+    if (CharacterManager::instance) CharacterManager::instance->roleInvincible = false;
+}
+
+bool MapManager::isLastMonster() const {
+    if (moreWavesToCome && moreWavesToCome()) return false;
+    if (curWave < maxWave) return false;
+    auto* registry = CharacterManager::instance.get();
+    if (!registry) return true;
+    int alive = 0;
+    for (const auto& m : registry->monsters)
+        if (m && !m->isDead) ++alive;
+    return alive <= 1;
+}
+
+void MapManager::OnKillAllEnemy() {
+    if (onAllEnemyDead && onAllEnemyDead()) return;
+    CheckPassBattleRoom(stageType);
+}
+
+void MapManager::CheckPassBattleRoom(int type) {
+    auto* registry = CharacterManager::instance.get();
+    if (!registry) return;
+    auto* hero = registry->CurrentControllerPalyer.get();
+    if (hero && hero->isDead) {
+        engine::Log::Info("本应该通过房间，但是角色已死亡");
+        return;
+    }
+    registry->PassBattleRoom(type);
+}
+
+void MapManager::FinishMap() {
+    if (auto* registry = CharacterManager::instance.get()) registry->ClearAllTrap();
+    inBattle = false;
 }
 
 bool MapManager::GetRandomFloor(CharacterMoveType, engine::Vector3& pos) const {

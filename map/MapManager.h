@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "battle/units/BattleTypes.h"
@@ -29,7 +30,23 @@ public:
     int col = 0;
     std::vector<std::vector<engine::Ref<engine::GameObject>>> mapItems;
 
+    // The current stage's type (2 elite, 3 boss) and its attribute effects for every spawned enemy.
+    int stageType = 1;
+    std::vector<int> stageAttributeEffect;
+    // Waves still to come are the arena's: asked here when set.
+    std::function<bool()> moreWavesToCome;
+    // The arena's next step once every monster is dead (next wave, tutorial ...); the room check
+    // runs when it is empty or answers false.
+    std::function<bool()> onAllEnemyDead;
+
     void Awake() override;
     // The position of a random active floor tile (the gameplay stream); false when the arena has none.
     bool GetRandomFloor(CharacterMoveType moveType, engine::Vector3& pos) const;
+    // Every monster is dead (the one dying now aside) and no further wave comes.
+    bool isLastMonster() const;
+    void OnKillAllEnemy();
+    // Passes the room unless the controlled hero is dead.
+    void CheckPassBattleRoom(int type);
+    // Clears the traps and ends the battle.
+    void FinishMap();
 };

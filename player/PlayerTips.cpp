@@ -1,10 +1,14 @@
 #include "player/PlayerTips.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "ui/framework/UIManager.h"
 
 namespace PlayerTips {
 namespace {
+// More icons than the widget has children fly no further icon.
+constexpr int64_t kMaxIcons = 1000;
 TipShower& Tip() {
     static TipShower shower;
     return shower;
@@ -25,7 +29,10 @@ void ShowTip(const std::string& text) {
 }
 
 void ShowGetItem(ItemType type, int64_t num) {
-    if (GetItem()) GetItem()(type, num);
+    if (GetItem())
+        GetItem()(type, num);
+    else if (auto* ui = UIManager::Instance())
+        ui->ShowGetItem(type, static_cast<int>(std::min<int64_t>(num, kMaxIcons)));
 }
 
 void SetTipShower(TipShower shower) { Tip() = std::move(shower); }

@@ -6,7 +6,7 @@
 #include "player/ItemType.h"
 
 // Where the player data shows its short messages and its gain animations: tips go to the panel
-// manager (logged when there is none); the gain display is installed by the reward screens.
+// manager (logged when there is none); the gain display is the manager's flying icons.
 // Tests install their own.
 namespace PlayerTips {
 using TipShower = std::function<void(const std::string& text)>;

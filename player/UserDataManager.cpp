@@ -200,12 +200,7 @@ bool UserDataManager::AddUserItem(ItemType itemType, int32_t num, bool haveAni) 
         const int32_t now = ItemIds::Id(id);
         if (now >= ItemIds::kArtifactShardFirst && now <= ItemIds::kArtifactShardLast && count > 0 &&
             ArtifactManager::IsArtifactMaxRank(now - ItemIds::kArtifactShardBase)) {
-            auto row = ArtifactManager::GetArtifactInfo(now - ItemIds::kArtifactShardBase);
-            const int32_t quality = row ? row->quality : 0;
-            if (quality >= 1 && quality <= 4) {
-                auto misc = UIDataManager::GetMiscInfo(static_cast<MiscType>(1700 + quality));
-                count *= misc ? misc->num : 1;
-            }
+            count = ArtifactManager::ShardsToChallengeCoins(now - ItemIds::kArtifactShardBase, count);
             id = ItemType::ChallengeCoin;
         }
         if (id == ItemType::RandomWishBox) {

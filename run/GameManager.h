@@ -29,10 +29,22 @@ public:
     static inline engine::Ref<GameManager> instance;
     // The render size chosen when the manager woke; zero before.
     static inline SceneSize sceneSize;
+    // Entries of the main scene since the process started.
+    static inline int enterMainUiNum = 0;
+    // The mode the player came back from (1 endless, 2 special, 3 challenge, 4 small game).
+    static inline int goGameSchemaType = 1;
+    static inline int goSpecialMode = 0;
+    // The player left a hero trial.
+    static inline bool isGoInTryOut = false;
     // The mode of the current run.
     static inline GameSchemaType gameSchemaType = GameSchemaType::NormalSchema;
     // A saved run is being resumed.
     static inline bool isReConnect = false;
+    // The next start begins a new run (saved under "IsNewGame"); a trial run is playing.
+    static inline bool isNewGame = true;
+    static inline bool isInTryOut = false;
+    // The special mode's sub-mode (1 timed kill, 2 timed survival, 3 waves).
+    static inline int specialSubMode = 0;
     // Screens wider than this render narrower, keeping their aspect ratio.
     int recommendedWidth = 1080;
 

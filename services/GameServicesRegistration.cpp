@@ -16,7 +16,7 @@
 #include "shop/IOSPurchaseUtils.h"
 #include "shop/PurchaseManager.h"
 #include "ui/ToolboxSeams.h"
-#include "ui/VrelUtilsInitCallbacker.h"
+#include "ui/startup/VrelUtilsInitCallbacker.h"
 
 void RegisterGameServices() {
     using Vrel::VrelServiceSlot;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -97,6 +99,99 @@ public:
 
     // Runs the set-up again on the current persistent data folder, as a new process would.
     static void ResetForTests();
+
+    // ---- the hot-fix run, the package update offer and the package update ----
+    enum class HotFixResult : int32_t {
+        NotStart = -10,
+        CheckUpdate = -3,
+        StartUpdate = -2,
+        InProgress = -1,
+        Pass = 0,
+        Skip_NetworkTrouble = 1,
+        Skip_LocalVersionUnavailable = 2,
+        Skip_NoNewVersion = 3,
+        Skip_DownloadFail = 4,
+    };
+    struct DownloadProgress {
+        int32_t downloadedFileCount = 0;
+        int32_t totalFileCount = 0;
+        double downloadedKB = 0;
+        double totalKB = 0;
+        // 0..1
+        float progress = 0;
+    };
+    // The handle of one run: its status, progress and the callback told of every status.
+    class HotFixStatusHandler {
+    public:
+        using StatusCallback = std::function<void(HotFixStatusHandler&)>;
+        HotFixStatusHandler(StatusCallback callback, float downloadTimeOut)
+            : downloadTimeOut(downloadTimeOut), callback_(std::move(callback)) {}
+        HotFixResult nowStatus = HotFixResult::NotStart;
+        DownloadProgress nowProgress;
+        // The run checks at once but waits before downloading while this is set.
+        bool isWaitWhenStatusIsStartUpdate = false;
+        // A status >= 0 was reached; the run reports nothing after it.
+        bool IsEverStop = false;
+        float downloadTimeOut = 20;
+        bool IsStop() const { return static_cast<int32_t>(nowStatus) >= 0; }
+        // Raises the callback; once stopped only when forced.
+        void StatusUpdate(bool force = false);
+        // Sets the status and reports it.
+        void SetStatus(HotFixResult status);
+
+    private:
+        StatusCallback callback_;
+    };
+    // Starts a run that reports through the handle, driven by the frame loop.
+    static void CheckToStartHotFix(std::shared_ptr<HotFixStatusHandler> handler);
+
+    // A package update offer. Offered only for a version newer than the running one from an
+    // https address; `digest` (MD5, hex) is what the downloaded package must hash to.
+    struct UpdateApkInfo {
+        std::string versionKey;
+        std::string versionName;
+        std::string updateNote;
+        std::string updateUrl;
+        int32_t urlOpenMethod = 0; // 1: open the URL as a web page
+        std::string digest;
+    };
+    using ApkOfferCallback = std::function<void(std::shared_ptr<UpdateApkInfo>)>;
+    // Answers on a later frame: the offer, or null (none, not usable, or no answer within
+    // `timeOut` seconds of real time). skipVersionCheck lifts the rollout gating only: a version
+    // that is not newer than the running one is never offered.
+    static void CheckServerUpdateApkInfo(ApkOfferCallback callback, float timeOut, bool skipVersionCheck);
+    // True when `candidate` ("1.2.10") is a newer dotted version than `running`.
+    static bool IsNewerVersion(const std::string& candidate, const std::string& running);
+
+    enum class UpdateApkResult : int32_t {
+        Pass = 0,
+        Error_NoNet = 1,
+        Error_DownloadFail = 2,
+        Error_UserCancel = 3,
+        Downloading = 4,
+    };
+    using ApkProgressCallback = std::function<void(UpdateApkResult, const DownloadProgress&)>;
+    // Downloads the offer's package (or reuses the last download of the same key), checks its
+    // digest and hands it to the installer; reports on later frames.
+    static void StartUpdateApk(const UpdateApkInfo& offer, ApkProgressCallback onProgress);
+
+    // What the servers answer. There is no update server for this build yet: the defaults are the
+    // first start's answers (nothing newer, no offer, no download); tests script the rest.
+    struct ServerStandIn {
+        enum class RunAnswer { NothingNewer, Update, Fail, Silent };
+        RunAnswer runAnswer = RunAnswer::NothingNewer;
+        HotFixResult failResult = HotFixResult::Skip_NetworkTrouble;
+        int32_t updateFiles = 3;
+        double kbPerFile = 120;
+        // Null: no offer. silentOffer: the request never answers.
+        std::shared_ptr<UpdateApkInfo> offer;
+        bool silentOffer = false;
+        // The package bytes, or none (no network).
+        std::function<std::optional<std::string>(const std::string& url)> download;
+        // Installs the file at the path; false when it refuses. Desktop builds have no installer.
+        std::function<bool(const std::string& path)> install;
+    };
+    static ServerStandIn& StandIn();
 };
 
 } // namespace Vrel

@@ -234,6 +234,10 @@ std::optional<std::string> VrelServerArgs::Preset_GetAppStoreLink() {
     return QueryLastSaveKeyValue<std::optional<std::string>>(kAppStoreLinkKey);
 }
 
+std::optional<std::string> VrelServerArgs::Preset_GetSettingsNotice() {
+    return QueryLastSaveKeyValue<std::optional<std::string>>("Settings Notice");
+}
+
 void VrelServerArgs::ReloadNeededSave() {
     State& s = S();
     s.lastSaveKeyValues.Save();

@@ -64,6 +64,8 @@ public:
     static bool Preset_IsDebugMode();
     // "App Store Link" (this run's, else the stored one).
     static std::optional<std::string> Preset_GetAppStoreLink();
+    // The settings panel's notice line, a multi-language text; none when never set.
+    static std::optional<std::string> Preset_GetSettingsNotice();
 
     // After a save replace: writes the held stored values and list answers into the new save.
     static void ReloadNeededSave();

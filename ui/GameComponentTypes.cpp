@@ -23,13 +23,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapManager.h"
+#include "player/Backpack.h"
 #include "player/ItemManager.h"
 #include "player/LevelPanels.h"
+#include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
-#include "ui/InterimScene.h"
-#include "ui/PlayerSettingManager.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -39,7 +39,14 @@
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIMaskMgr.h"
+#include "ui/mainscene/MainUINode.h"
+#include "ui/startup/InterimScene.h"
+#include "ui/startup/LoadingPanel.h"
+#include "ui/startup/LoginPanels.h"
+#include "ui/startup/PlayerSettingManager.h"
 #include "ui/startup/ScreenAdaptive.h"
+#include "ui/startup/SettingPanel.h"
+#include "ui/startup/StartupTemplates.h"
 #include "ui/startup/TextAdaptation.h"
 
 // A new game component type is added here.
@@ -60,6 +67,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<CharacterManager>();
     engine::ComponentRegistry::Ensure<EnemyManager>();
     engine::ComponentRegistry::Ensure<FSMCharacterBase>();
+    engine::ComponentRegistry::Ensure<FSMAIRandom>();
+    engine::ComponentRegistry::Ensure<FSMTriggerAI>();
+    engine::ComponentRegistry::Ensure<FSMPlayer>();
+    engine::ComponentRegistry::Ensure<FSMPlayerHammer>();
+    engine::ComponentRegistry::Ensure<FSMDoubleStatus>();
+    engine::ComponentRegistry::Ensure<EventTriggerBase>();
     engine::ComponentRegistry::Ensure<MoveBase>();
     engine::ComponentRegistry::Ensure<MoveController>();
     engine::ComponentRegistry::Ensure<MoveControllerGround>();
@@ -88,6 +101,16 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<LevelUpPanel>();
     engine::ComponentRegistry::Ensure<LevelUpAni>();
     RegisterLevelPanelTemplates();
+    engine::ComponentRegistry::Ensure<GetItem>();
+    engine::ComponentRegistry::Ensure<ShowAwardItem>();
+    engine::ComponentRegistry::Ensure<GetResourcePanel>();
+    engine::ComponentRegistry::Ensure<ShowRewardPanel>();
+    engine::ComponentRegistry::Ensure<ShowItemPanel>();
+    RegisterRewardDisplayTemplates();
+    engine::ComponentRegistry::Ensure<BackItemShowPanel>();
+    engine::ComponentRegistry::Ensure<ConsumeItem>();
+    engine::ComponentRegistry::Ensure<ItemPage>();
+    RegisterBackpackTemplates();
     engine::ComponentRegistry::Ensure<BaseUIForm>();
     engine::ComponentRegistry::Ensure<UIManager>();
     engine::ComponentRegistry::Ensure<UIMaskMgr>();
@@ -130,5 +153,15 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<GiftAdaptiveText>();
     engine::ComponentRegistry::Ensure<RedLineAdaptive>();
     RegisterPanelTemplates();
+    engine::ComponentRegistry::Ensure<StartGame>();
+    engine::ComponentRegistry::Ensure<LoadingPanel>();
+    engine::ComponentRegistry::Ensure<InlandLoginPanel>();
+    engine::ComponentRegistry::Ensure<NewVersionPanel>();
+    engine::ComponentRegistry::Ensure<SettingButton>();
+    engine::ComponentRegistry::Ensure<SettingPanel>();
+    RegisterStartupTemplates();
+    engine::ComponentRegistry::Ensure<MainUINode>();
+    engine::ComponentRegistry::Ensure<MainUIButtonNode>();
+    engine::ComponentRegistry::Ensure<BottomBtn>();
     RegisterHpBarTemplates();
 }

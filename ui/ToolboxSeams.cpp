@@ -8,7 +8,7 @@
 #include "services/VrelChannelManager.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
-#include "ui/PlayerSettingManager.h"
+#include "ui/startup/PlayerSettingManager.h"
 
 void InstallToolboxSeams() {
     Vrel::ExTools::textBinder = [](engine::Text* text, std::function<void()> action) {

@@ -137,7 +137,7 @@ bool EventTriggerBase::GetNextSkillIdByStatus() {
     return !self.nextSkillids.empty();
 }
 
-bool EventTriggerBase::ContainsLimitStatus(CharacterStatus status) const {
+bool EventTriggerBase::IsLimit(CharacterStatus status) const {
     if (!character) return false;
     auto it = character->llimitStatus.dic.find(status);
     return it != character->llimitStatus.dic.end() && it->second > 0;

@@ -38,7 +38,10 @@ public:
     // Fills the unit's queue by a weighted pick among the ready groups; true when it is not empty.
     virtual bool GetNextSkillIdByStatus();
     virtual bool GetNextMoveModelByStatus() { return true; }
-    bool ContainsLimitStatus(CharacterStatus status) const;
+    // The lock holds when its counter on the unit is above 0; without a unit every lock is clear.
+    virtual bool IsLimit(CharacterStatus status) const;
+    bool ContainsLimitStatus(CharacterStatus status) const { return IsLimit(status); }
+    CharacterBase* Unit() const { return character.get(); }
     virtual void RefreshLimitStatus();
 
     // The weighted draw shared by the group and move-mode picks: each candidate in order is taken

@@ -29,3 +29,11 @@ void BuffSystem::ResetTempBuffs() {
 void BuffSystem::StopBuffById(int buffId) {
     std::erase_if(buffs, [&](const std::shared_ptr<AdditionInfo>& b) { return b->id == buffId; });
 }
+
+std::vector<std::shared_ptr<AdditionInfo>> BuffSystem::GetBuffListByPoint(int point) const {
+    std::vector<std::shared_ptr<AdditionInfo>> list;
+    if (point < static_cast<int>(BuffPoint::TakeDamage) || point > static_cast<int>(BuffPoint::BeforeAtk)) return list;
+    for (const auto& b : buffs)
+        if (b && static_cast<int>(b->buffPoint) == point) list.push_back(b);
+    return list;
+}

@@ -21,6 +21,8 @@ public:
     // The applied instance; none for an id of 0 or below.
     std::shared_ptr<AdditionInfo> AddBuff(int buffId, CharacterBase* source, engine::GameObject* sourceObj,
                                           bool atkEndClear);
+    // The running buffs that react at that point (3, 4, 5); none for the other points.
+    std::vector<std::shared_ptr<AdditionInfo>> GetBuffListByPoint(int point) const;
     // Stops the buffs added to last only until the attack ends.
     void ResetTempBuffs();
     void StopBuffById(int buffId);

@@ -9,6 +9,10 @@ namespace engine {
 class GameObject;
 }
 
+// When a buff reacts: 3 when its unit is damaged, 4 damaged (against the source), 5 before its unit
+// attacks; 0 to 2 are the buff's own start, tick and end.
+enum class BuffPoint : int32_t { Add = 0, Unit = 1, End = 2, TakeDamage = 3, TakeDamageToSource = 4, BeforeAtk = 5 };
+
 // One buff applied to a unit: what the buff system keeps per instance. The attribute snapshots
 // are the source's values when the buff was applied, which the buff's damage reads.
 class AdditionInfo {
@@ -38,6 +42,7 @@ public:
     bool hasAtkCountLimt = false;
     int32_t atkCount = 0;
     bool atkEndClear = false;
+    BuffPoint buffPoint = BuffPoint::Add;
     int32_t atkBuffId = 0;
     int32_t takeDamageAddToSourceBuffId = 0;
     int32_t roomNum = 0;

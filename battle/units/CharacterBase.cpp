@@ -93,7 +93,7 @@ bool CharacterBase::Init() {
         enemyCamp = Camp::Enemy;
         enemyTag = "Enemy";
         if (applyWeapon) applyWeapon(*this);
-        if (GameManager::isReConnect && restoreRunCharges) restoreRunCharges(*this);
+        if (GameManager::isReConnect) RestoreRunCharges();
         if (loadArtifactSkill) loadArtifactSkill(*this, GameManager::isReConnect);
     } else {
         go->setTag("Enemy");
@@ -148,7 +148,7 @@ bool CharacterBase::Init() {
 
     InitCharacterAttributes();
     InitChangeCharacterAttributes();
-    tempCurHp = BattleDataManager::instance ? BattleDataManager::instance->BattleCurHp : 0;
+    tempCurHp = BattleDataManager::instance ? BattleDataManager::instance->BattleCurHp.Value() : 0;
     // The HP pipeline applies a resumed run's HP; until it runs the unit starts full.
     curHp = Final(SkillAttribute::MaxHp);
     InitAttributeEffect();
@@ -372,8 +372,11 @@ void CharacterBase::OnCollisionEnter(const engine::Collision& collision) {
     if (!hasHitDamage || !other->CompareTag(enemyTag)) return;
     auto* victim = other->GetComponent<CharacterBase>();
     if (!victim) victim = other->GetComponentInParent<CharacterBase>();
-    if (!victim || !touchHit) return;
-    touchHit(*this, *victim, isSprint ? skillCharacterAttributes[SkillAttribute::ChargeDamageFactor] : 1.0f);
+    if (!victim) return;
+    DamageInfo hit = GetDamage(false, ElementAttribute::None);
+    hit.ChangeDamageByMult(isSprint ? skillCharacterAttributes[SkillAttribute::ChargeDamageFactor] : 1.0f);
+    if (victim->characterCamp == Camp::Player) hit.playHitSound = true;
+    victim->TakeDamage(hit);
 }
 
 void CharacterBase::OnCollisionExit(const engine::Collision&) {

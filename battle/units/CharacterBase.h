@@ -9,6 +9,7 @@
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/BattleTypes.h"
+#include "battle/units/DamageInfo.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "run/GameManager.h"
@@ -146,7 +147,8 @@ public:
     float curAddAtkByPassRoom = 0.0f;
     float curAddDamageReduceByPassRoom = 0.0f;
     std::vector<int> hpEventsTriggered;
-    float lastTakeDamageTime = 0.0f;
+    // Far in the past: the first hit of a life is never inside the hurt interval.
+    float lastTakeDamageTime = -1.0e9f;
 
     // The lock-on marker effect that follows the unit; hidden until the unit is locked on.
     engine::Ref<engine::GameObject> lockedHelo;
@@ -188,9 +190,6 @@ public:
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
     // The skill group a skill id belongs to follows attack speed: its end time, else 0.
     static inline std::function<float(int skillId)> skillGroupEndTime;
-    // A touch of an opposing unit: the damage pipeline builds the hit, scales it by `mult` and hands
-    // it to the victim.
-    static inline std::function<void(CharacterBase& attacker, CharacterBase& victim, float mult)> touchHit;
     // The skill verbs of the per-frame pass (drain, orb spawn and pull, loop-sound pause check).
     struct FrameVerbs {
         std::function<void(CharacterBase&, const std::string& name, float range, float scale, int baseType)> absorb;
@@ -199,10 +198,48 @@ public:
         std::function<void(CharacterBase&)> checkLoopSoundStatus;
     };
     static inline FrameVerbs frameVerbs;
-    // A resumed run gives the hero back its charges (shields, passes, raids ...) from the run data.
-    static inline std::function<void(CharacterBase&)> restoreRunCharges;
     // The hero's artifacts of this run are set up (isReConnect: from the saved run).
     static inline std::function<void(CharacterBase&, bool isReConnect)> loadArtifactSkill;
+
+    // ---- the HP view: the unit's HP bar (attached by the registry) follows every HP change and
+    // pops the floating number of every resolved hit and heal; observers (HUD, tests) get the same.
+    engine::Ref<HPController> hpController;
+    static inline std::function<void(CharacterBase&, float curHp, float maxHp)> updateHealthBar;
+    static inline std::function<void(CharacterBase&, const DamageTxtInfo&)> showHpTxt;
+    void ShowHpTxt(const DamageTxtInfo& info);
+    void UpdateHealthBar();
+    // What the damage, HP and death pipelines call of systems built elsewhere (HUD, tutorial, modes,
+    // result panels, skills). Each may be empty: the call is then skipped.
+    struct BattleCalls {
+        // One attack used up on attack-limited buffs and modifiers and the cards' attack triggers.
+        std::function<void(CharacterBase&)> atkCount;
+        // HUD prop item (source Prop): a status event, or a shown value.
+        std::function<void(int propId, int itemEvent)> hudItemStatus;
+        std::function<void(int propId, const std::string& text, const std::string& format, bool autoFail,
+                           bool playAnim)>
+            hudItemValue;
+        std::function<void(int gameTimePoint)> hudGameTimePoint;
+        std::function<void(CharacterBase&, const engine::Vector3& at, float scale)> spawnShadowAttack;
+        std::function<void()> bossHpChanged;
+        // Tutorial: first hit, joystick hint hidden, boss-room death; its current step.
+        std::function<void()> guideFirstTakeDamage;
+        std::function<void()> guideHideJoystick;
+        std::function<void()> guideShowDeadInBoss;
+        std::function<int()> guideStepNum;
+        // The retry tip; `onOk` runs when it is confirmed.
+        std::function<void(std::function<void()> onOk)> showRetryTip;
+        // Result panels of the hero's death: the special-mode result, game over, the revive offer.
+        std::function<void()> openSpecialModeResult;
+        std::function<void()> openGameOver;
+        std::function<void()> openRevive;
+        // An enemy's death in the timed-kill special mode.
+        std::function<void(CharacterBase&)> specialModeKill;
+        // The unit's element pets die with it.
+        std::function<void(CharacterBase&)> killPets;
+    };
+    static inline BattleCalls battleCalls;
+    // The rolls of the damage pipeline, 0 to 1; the gameplay stream when empty.
+    static inline std::function<float()> roll;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -236,6 +273,30 @@ public:
     void ClearTempExplosion() {}
     void ClearTargetPots() { targetPots.clear(); }
     Camp GetDamageCamp() const { return characterCamp == Camp::Player ? Camp::Enemy : Camp::Player; }
+
+    // ---- damage, HP, revive and death ----
+    DamageInfo GetDamage(bool hasAtkCountChange, ElementAttribute element);
+    void TakeDamage(DamageInfo damageInfo);
+    void SetCurHp(int hp);
+    void ReplyHp(int replyValue, ReplyType replyType);
+    void RefreshHp();
+    void CheckHpEvent();
+    void Dead(bool triggerDeadEvent, bool immediatelyDead);
+    void DeadAfter();
+    void Resurgence();
+    void AddShieldNum(int num);
+    void AddPass(int num);
+    void AddRaid(int num);
+    void AddWaitForWorkAddAtk(int num);
+    void AddAtkByPassRoom(float value);
+    void AddReduceByPassRoom(float value);
+    void AddSaveLifeCount(int value);
+    void AddResurgenceCount(int value);
+    // A resumed run gives the hero back its charges from the run data.
+    void RestoreRunCharges();
+    // Attackers that already had their one headshot roll in this room.
+    std::vector<const CharacterBase*> hasCheckHeadShot;
+    int takeDamageEventId = 0;
 
     // ---- selection, ground, weapon charge ----
     void SetDisable(bool value);

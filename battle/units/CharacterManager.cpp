@@ -2,15 +2,25 @@
 
 #include <algorithm>
 
+#include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/view/BattleCamera.h"
+#include "battle/view/HPController.h"
+#include "engine/anim/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "framework/tables/StaticGroup.h"
+#include "map/MapManager.h"
+#include "run/GameManager.h"
+#include "run/RoomEventManager.h"
 
 const std::vector<SkillAttribute>& CharacterManager::allAttributes() {
     static const std::vector<SkillAttribute> order = [] {
@@ -36,6 +46,8 @@ void CharacterManager::Init() {
     monsters.clear();
     canAtkPlayers.clear();
     canAtkMonsters.clear();
+    allBuffPot.clear();
+    for (int p = 0; p <= static_cast<int>(BuffPoint::BeforeAtk); ++p) allBuffPot.push_back(static_cast<BuffPoint>(p));
     changeHeroAttributes = MakeAttributeStores();
     changeMonsterAttributes = MakeAttributeStores();
 }
@@ -68,7 +80,11 @@ CharacterBase* CharacterManager::CreateEnemy(int enemyId, const engine::Vector3&
     unit->characterCamp = Camp::Enemy;
     if (auto* m = go->transform()->Find("model"); m && m->parent() == go->transform())
         m->setLocalScale(m->localScale() * row->size);
-    return AddCharacter(unit, row->isTrap, beginAct) ? unit : nullptr;
+    if (!AddCharacter(unit, row->isTrap, beginAct)) return nullptr;
+    if (calls.addStageSkills && MapManager::instance)
+        calls.addStageSkills(*unit, MapManager::instance->stageAttributeEffect);
+    if (row->type == EnemyType::Boss && calls.showBossHp) calls.showBossHp();
+    return unit;
 }
 
 bool CharacterManager::AddCharacter(CharacterBase* character, bool isTrap, bool beginAct) {
@@ -78,16 +94,30 @@ bool CharacterManager::AddCharacter(CharacterBase* character, bool isTrap, bool 
         allCharacters.push_back(ref);
         (character->characterCamp == Camp::Player ? players : monsters).push_back(ref);
     }
+    HPController* bar = TakeHpBar();
+    if (bar) {
+        character->hpController = engine::Ref<HPController>(bar);
+        const bool hero = character->characterCamp == Camp::Player;
+        if (bar->hpTxt) bar->hpTxt->gameObject()->SetActive(hero);
+        for (auto& line : bar->hpLineColorInfos) line.enable = hero;
+    }
     bool ok = false;
     engine::Guard(engine::GuardPlace{"AddCharacter", this}, [&] {
         if (!character->Init()) return;
+        if (bar) SetUpHpBar(*character, *bar);
         if (isTrap) {
             character->SetCanSelect(false);
             character->Begin();
-        } else if (beginAct) {
-            character->Begin();
+        } else {
+            CheckOnCharacterSpawn(character);
+            if (beginAct) character->Begin();
         }
         CardManager::AddCharacterSkillController(character);
+        if (character->characterCamp == Camp::Enemy && followPlayerAttack && CurrentControllerPalyer) {
+            const float want = 15 * CurrentControllerPalyer->Final(SkillAttribute::Attack);
+            character->AddOtherInfos(SkillAttribute::MaxHp, SkillAttributeType::Fixed,
+                                     want - character->Final(SkillAttribute::MaxHp));
+        }
         ok = true;
     });
     if (!ok) {
@@ -99,6 +129,27 @@ bool CharacterManager::AddCharacter(CharacterBase* character, bool isTrap, bool 
     }
     RefreshCanAtkCharacter();
     return ok;
+}
+
+HPController* CharacterManager::TakeHpBar() {
+    if (auto* own = GetComponentInChildren<HPController>(true)) return own;
+    auto* pool = ObjectPool::GetInstance();
+    engine::GameObject* go = pool ? pool->GetObj("HPController") : nullptr;
+    return go ? go->GetComponent<HPController>() : nullptr;
+}
+
+void CharacterManager::SetUpHpBar(CharacterBase& unit, HPController& bar) {
+    const bool enemy = unit.characterCamp == Camp::Enemy;
+    const int type = enemy && unit.enemyData ? static_cast<int>(unit.enemyData->type) : 0;
+    const bool showClock = enemy && unit.enemyData && unit.enemyData->classification == EnemyClassification::Special &&
+                           GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema &&
+                           GameManager::specialSubMode == 1;
+    bar.Init(static_cast<int>(unit.characterCamp), type, showClock);
+    bar.parentTra = engine::Ref<engine::Transform>(unit.transform());
+    bar.transform()->SetParent(unit.transform(), false);
+    bar.transform()->setLocalScale(engine::Vector3::one());
+    const engine::Vector3 modelPos = unit.model ? unit.model->localPosition() : engine::Vector3::zero();
+    bar.transform()->setLocalPosition(engine::Vector3::up() * (unit.modelInfo.modelHead.y + 1.0f) + modelPos);
 }
 
 void CharacterManager::Unlist(CharacterBase* character) {
@@ -113,8 +164,14 @@ void CharacterManager::Unlist(CharacterBase* character) {
 
 void CharacterManager::DeleteCharacter(CharacterBase* character) {
     if (!character) return;
+    auto listed = [&](const std::vector<engine::Ref<CharacterBase>>& list) {
+        return std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.get() == character; });
+    };
+    const bool wasMonster = listed(monsters);
+    if (!wasMonster && !listed(players) && !listed(allCharacters)) return;
     Unlist(character);
-    // With no monster left the arena spawns its next wave or passes the room (its own work).
+    if (wasMonster) ++RoomEventManager::Instance().oneRoomKillNum;
+    if (wasMonster && monsters.empty() && MapManager::instance) MapManager::instance->OnKillAllEnemy();
     RefreshCanAtkCharacter();
 }
 
@@ -125,7 +182,7 @@ void CharacterManager::RefreshCanAtkCharacter() {
         for (const auto& u : from)
             if (u) top = std::max(top, u->tauntValue);
         for (const auto& u : from)
-            if (u && u->canSelect && u->tauntValue >= top) to.push_back(u);
+            if (u && u->canSelect && !u->isDead && u->tauntValue >= top) to.push_back(u);
     };
     fill(players, canAtkPlayers);
     fill(monsters, canAtkMonsters);
@@ -133,4 +190,241 @@ void CharacterManager::RefreshCanAtkCharacter() {
 
 void CharacterManager::SetControllPlayer(CharacterBase* character) {
     CurrentControllerPalyer = engine::Ref<CharacterBase>(character);
+    if (auto* follow = CameraFollow::instance.get())
+        follow->target = engine::Ref<engine::Transform>(character ? character->transform() : nullptr);
+}
+
+const std::vector<engine::Ref<CharacterBase>>* CharacterManager::GetCanAtkCharacter(Camp camp) {
+    RefreshCanAtkCharacter();
+    if (camp == Camp::Player) return &canAtkPlayers;
+    if (camp == Camp::Enemy) return &canAtkMonsters;
+    return nullptr;
+}
+
+void CharacterManager::RefreshCharacterList() {
+    auto found = engine::GameObject::FindObjectsOfType<CharacterBase>();
+    allCharacters.clear();
+    players.clear();
+    monsters.clear();
+    CardManager::ClearCharacterSkillController();
+    for (auto* unit : found) {
+        AddCharacter(unit, false, false);
+        if (unit->characterTag == CharacterTag::Player) SetControllPlayer(unit);
+    }
+    RefreshCanAtkCharacter();
+}
+
+void CharacterManager::CheckOnCharacterSpawn(CharacterBase* character) {
+    if (!character) return;
+    const auto walk = character->characterCamp == Camp::Enemy ? players : monsters;
+    for (const auto& u : walk) {
+        if (!u) continue;
+        const int buff = static_cast<int>(std::lrint(u->Final(SkillAttribute::EnemySpawnInvincibleBuffId)));
+        if (buff > 0) {
+            character->AddBuff(buff, character, character->gameObject(), false);
+            return;
+        }
+        const float v = u->Final(SkillAttribute::EliteHpBonusBeforeBattle);
+        if (v != 0 &&
+            RoomEventManager::Instance().playerEnterOneRoomData.roomType == RoomEventManager::RoomType::EliteRoom)
+            character->ReplyHp(static_cast<int>(std::lrint(v * character->Final(SkillAttribute::MaxHp))),
+                               ReplyType::Normal);
+    }
+}
+
+void CharacterManager::CheckOnCharacterDead(CharacterBase* character) {
+    if (!character) return;
+    const bool deadIsEnemy = character->characterCamp == Camp::Enemy;
+    if (deadIsEnemy && character->enemyData && character->enemyData->type == EnemyType::Boss)
+        AddDeathBuffToAllMonster(character);
+    const engine::Vector3 at = character->transform()->position();
+    const auto killers = deadIsEnemy ? players : monsters;
+    auto& rng = engine::Random::Gameplay();
+    for (const auto& k : killers) {
+        if (!k) continue;
+        if (k->Final(SkillAttribute::DeathBeamBullets) > 0) character->SetCanSelect(false);
+        if (calls.deathEffects) calls.deathEffects(*k, at, *character);
+        if (k->Final(SkillAttribute::WeaponSkillRefreshOnKillChance) > rng.Range(0.0f, 1.0f))
+            k->RefreshWeaponSkillTimer(0, false, true);
+        if (k->Final(SkillAttribute::MagicBallOnKillChance) > rng.Range(0.0f, 1.0f) && calls.spawnUpanishad)
+            calls.spawnUpanishad(*k);
+        if (k->Final(SkillAttribute::PetFrenzyTimeOnKill) > 0 && calls.petViolent) calls.petViolent(*k);
+    }
+}
+
+void CharacterManager::AddDeathBuffToAllMonster(CharacterBase* dead) {
+    const auto list = monsters;
+    for (const auto& m : list) {
+        if (!m || m.get() == dead || !m->enemyData) continue;
+        if (m->enemyData->isTrap || m->enemyData->type == EnemyType::Boss) continue;
+        m->AddBuff(102, CurrentControllerPalyer.get(),
+                   CurrentControllerPalyer ? CurrentControllerPalyer->gameObject() : nullptr, false);
+    }
+}
+
+void CharacterManager::CheckAllEnemyDeadPass() {
+    if (monsters.empty() && MapManager::instance) MapManager::instance->OnKillAllEnemy();
+}
+
+void CharacterManager::KillAllEnemy(bool triggerDeadEvent) {
+    const auto list = monsters;
+    for (const auto& m : list)
+        if (m) m->Dead(triggerDeadEvent, false);
+}
+
+void CharacterManager::KillAllEnemyImmediatelyDead(bool triggerDeadEvent) {
+    for (size_t i = monsters.size(); i-- > 0;) {
+        if (i >= monsters.size()) continue;
+        if (auto m = monsters[i]) m->Dead(triggerDeadEvent, true);
+    }
+}
+
+void CharacterManager::CheckAllCharacterEnterMap() {
+    for (const Camp camp : {Camp::Player, Camp::Enemy}) {
+        RefreshCanAtkCharacter();
+        const auto units = camp == Camp::Player ? players : monsters;
+        const auto targets = camp == Camp::Player ? canAtkMonsters : canAtkPlayers;
+        for (const auto& u : units) {
+            if (!u) continue;
+            u->hasCheckHeadShot.clear();
+            if (calls.callOnEnterMap) calls.callOnEnterMap(*u);
+            auto round = [&](SkillAttribute a) { return static_cast<int>(std::lrint(u->Final(a))); };
+            const std::array<std::pair<int, int>, 4> entry{{
+                {round(SkillAttribute::EntryFireBuffId), round(SkillAttribute::FireFieldCd)},
+                {round(SkillAttribute::EntryWaterBuffId), round(SkillAttribute::WaterFieldCd)},
+                {round(SkillAttribute::EntryWindBuffId), round(SkillAttribute::WindFieldCd)},
+                {round(SkillAttribute::EntryEarthBuffId), round(SkillAttribute::EarthFieldCd)},
+            }};
+            bool raid = false;
+            if (u->curRaidNum > 0) {
+                u->AddRaid(-1);
+                raid = true;
+            }
+            if (u->curWFWANum > 0) {
+                u->AddWaitForWorkAddAtk(-1);
+                u->AddBuff(95, u.get(), u->gameObject(), false);
+            }
+            for (const auto& t : targets) {
+                if (!t) continue;
+                for (const auto& [id, period] : entry)
+                    if (id > 0) AddBuffByCD(id, t.get(), u.get(), static_cast<float>(period));
+                if (raid) t->AddBuff(94, u.get(), u->gameObject(), false);
+            }
+        }
+    }
+}
+
+void CharacterManager::AddBuffByCD(int buffId, CharacterBase* target, CharacterBase* source, float cd) {
+    if (!target) return;
+    target->AddBuff(buffId, source, source ? source->gameObject() : nullptr, false);
+    if (cd <= 0) return;
+    AddTimePot(
+        cd,
+        [this, buffId, t = engine::Ref<CharacterBase>(target), s = engine::Ref<CharacterBase>(source), cd] {
+            if (t) AddBuffByCD(buffId, t.get(), s.get(), cd);
+        },
+        1.0f);
+}
+
+void CharacterManager::CheckAllCharacterFinishMap() {
+    const auto m = monsters;
+    const auto p = players;
+    if (calls.callOnFinishMap) {
+        for (const auto& u : m)
+            if (u) calls.callOnFinishMap(*u);
+        for (const auto& u : p)
+            if (u) calls.callOnFinishMap(*u);
+    }
+    RemoveAllPot();
+}
+
+void CharacterManager::PassBattleRoom(int type) {
+    if (GameManager::isInTryOut) {
+        if (calls.openTryOutResult) calls.openTryOutResult();
+        return;
+    }
+    const bool special = GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema;
+    if (special && calls.openSpecialModeResult) calls.openSpecialModeResult();
+    auto& room = RoomEventManager::Instance();
+    // Tested and set first: whatever the steps below call back cannot pass the room twice.
+    if (room.isPassRoom) return;
+    room.isPassRoom = true;
+    KillAllEnemyImmediatelyDead(false);
+    CheckAllCharacterFinishMap();
+    if (special) return;
+    if (calls.restoreLevelUpSkills) {
+        const auto all = allCharacters;
+        for (const auto& u : all)
+            if (u) calls.restoreLevelUpSkills(*u);
+    }
+    room.PassOneRoom(-1, true);
+    if (MapManager::instance) MapManager::instance->FinishMap();
+    if (auto* run = BattleDataManager::instance.get()) {
+        if (type == 3) run->RecordBattleData(BattleDataManager::BattleDataType::BossRooms, 1);
+        if (type == 2) run->RecordBattleData(BattleDataManager::BattleDataType::EliteRooms, 1);
+    }
+}
+
+void CharacterManager::ClearAllTrap() {
+    std::vector<const CharacterBase*> units;
+    for (const auto& [u, c] : CardManager::CharacterSkillList) units.push_back(u);
+    // The card keeper's keys carry no order: walk in the order the units were created.
+    std::vector<CharacterBase*> traps;
+    for (auto* u : engine::GameObject::FindObjectsOfType<CharacterBase>())
+        if (std::find(units.begin(), units.end(), u) != units.end() && u->moveType == CharacterMoveType::Trap)
+            traps.push_back(u);
+    for (size_t i = traps.size(); i-- > 0;) {
+        traps[i]->BreakEvent();
+        CardManager::RemoveCharacterSkillController(traps[i]);
+        traps[i]->DeadAfter();
+    }
+}
+
+std::array<float, 2> CharacterManager::GetBossHp() const {
+    std::array<float, 2> hp{0, 0};
+    for (const auto& m : monsters) {
+        if (!m) continue;
+        auto row = Vrel::StaticGroup<EnemyTableInfo>::GetStaticInfoById(m->id);
+        if (!row || row->type != EnemyType::Boss) continue;
+        hp[0] += m->curHp;
+        hp[1] += m->Final(SkillAttribute::MaxHp);
+    }
+    return hp;
+}
+
+std::array<float, 2> CharacterManager::GetAllEnemyHp() const {
+    std::array<float, 2> hp{0, 0};
+    for (const auto& m : monsters) {
+        if (!m) continue;
+        hp[0] += m->curHp;
+        hp[1] += m->Final(SkillAttribute::MaxHp);
+    }
+    return hp;
+}
+
+void CharacterManager::AddAttributeBySkill(CharacterBase* character, int skillId, SkillAttribute attribute,
+                                           SkillAttributeType type, AttributeSource source, int room,
+                                           bool dependAtkCountEffect, float value, int atkCount) {
+    if (!character) return;
+    const Camp other = character->GetDamageCamp();
+    auto* table = GetChangeAttributeByCamp(other);
+    if (!table) return;
+    table->dic.at(attribute).Add(skillId, source, SkillTriggerType::Immediate, type, value, room, dependAtkCountEffect,
+                                 atkCount);
+    const auto units = other == Camp::Player ? players : monsters;
+    for (const auto& u : units)
+        if (u) u->RefreshAllAttributes();
+}
+
+void CharacterManager::RemoveSkill(CharacterBase* character, AttributeSource source, int skillId) {
+    if (!character) return;
+    const Camp other = character->GetDamageCamp();
+    auto* table = GetChangeAttributeByCamp(other);
+    if (!table) return;
+    const auto units = other == Camp::Player ? players : monsters;
+    for (const auto a : table->keys) {
+        if (!table->dic.at(a).RemoveByIdAndSource(skillId, source)) continue;
+        for (const auto& u : units)
+            if (u) u->RefreshAllAttributes();
+    }
 }

@@ -1,13 +1,17 @@
 #pragma once
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "battle/ai/PersonalTimer.h"
+#include "battle/units/AdditionInfo.h"
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/BattleTypes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 class CharacterBase;
+class HPController;
 
 // The registry of the scene's battle units by camp, with the camp-wide attribute modifiers. What
 // is here is registration, set-up, removal and the target lists; the room pass, spawn and death
@@ -19,14 +23,41 @@ public:
     // Developer switch: the hero is built with the staff weapon.
     static inline bool testCharacter = false;
 
+    // New enemies get a max HP of 15 x the hero's attack (developer switch).
+    static inline bool followPlayerAttack = false;
+
     engine::Ref<CharacterBase> CurrentControllerPalyer;
     std::vector<engine::Ref<CharacterBase>> allCharacters;
     std::vector<engine::Ref<CharacterBase>> players;
     std::vector<engine::Ref<CharacterBase>> monsters;
     std::vector<engine::Ref<CharacterBase>> canAtkPlayers;
     std::vector<engine::Ref<CharacterBase>> canAtkMonsters;
+    // Every buff point in enum order; the buff system reads it.
+    std::vector<BuffPoint> allBuffPot;
     AttributeStores changeHeroAttributes;
     AttributeStores changeMonsterAttributes;
+    // Medals picked up in the current room.
+    int32_t playerPickMedal = 0;
+    // The hero takes no damage: set by the last monster's death, cleared when a map loads.
+    bool roleInvincible = false;
+    // What the registry calls of the skills, HUD and result panels built elsewhere. Each may be
+    // empty: the call is then skipped.
+    struct RegistryCalls {
+        std::function<void(CharacterBase& unit, const std::vector<int>& skills)> addStageSkills;
+        std::function<void()> showBossHp;
+        // Killer hooks: the death explosion, freeze and beams of `killer` at `at`.
+        std::function<void(CharacterBase& killer, const engine::Vector3& at, CharacterBase& dead)> deathEffects;
+        std::function<void(CharacterBase& killer)> spawnUpanishad;
+        std::function<void(CharacterBase& killer)> petViolent;
+        std::function<void(CharacterBase& unit)> callOnEnterMap;
+        std::function<void(CharacterBase& unit)> callOnFinishMap;
+        // The result panels of a won room in a trial run and in the special mode.
+        std::function<void()> openTryOutResult;
+        std::function<void()> openSpecialModeResult;
+        // Undoes the room's temporary card upgrades of a unit.
+        std::function<void(CharacterBase& unit)> restoreLevelUpSkills;
+    };
+    static inline RegistryCalls calls;
 
     // HealBonus, MaxHp, then every other attribute in enum order: a full refresh walks this from
     // the end, so those two are recomputed after every other attribute.
@@ -43,10 +74,35 @@ public:
     // Lists the unit (traps stay out of the lists) and sets it up. A unit whose set-up fails is taken
     // out of the lists again and disabled, so no half-made unit is ever targeted; false then.
     bool AddCharacter(CharacterBase* character, bool isTrap, bool beginAct);
+    // Unregisters a unit; a unit no longer listed changes nothing, so the last monster's removal
+    // reaches the arena once.
     void DeleteCharacter(CharacterBase* character);
     void RefreshCanAtkCharacter();
+    const std::vector<engine::Ref<CharacterBase>>* GetCanAtkCharacter(Camp camp);
     void SetControllPlayer(CharacterBase* character);
+    void RefreshCharacterList();
+    void CheckOnCharacterSpawn(CharacterBase* character);
+    void CheckOnCharacterDead(CharacterBase* character);
+    void AddDeathBuffToAllMonster(CharacterBase* dead);
+    void CheckAllEnemyDeadPass();
+    void KillAllEnemy(bool triggerDeadEvent);
+    void KillAllEnemyImmediatelyDead(bool triggerDeadEvent);
+    void CheckAllCharacterEnterMap();
+    void CheckAllCharacterFinishMap();
+    void AddBuffByCD(int buffId, CharacterBase* target, CharacterBase* source, float cd);
+    void PassBattleRoom(int type);
+    void ClearAllTrap();
+    // [sum of current HP, sum of max HP] over the bosses / every monster.
+    std::array<float, 2> GetBossHp() const;
+    std::array<float, 2> GetAllEnemyHp() const;
+    // Camp-wide modifiers: a skill of `character` changes every unit of the other camp.
+    void AddAttributeBySkill(CharacterBase* character, int skillId, SkillAttribute attribute, SkillAttributeType type,
+                             AttributeSource source, int room, bool dependAtkCountEffect, float value, int atkCount);
+    void RemoveSkill(CharacterBase* character, AttributeSource source, int skillId);
 
 private:
     void Unlist(CharacterBase* character);
+    // The unit's HP bar: one under the registry's object, else a pooled "HPController".
+    HPController* TakeHpBar();
+    void SetUpHpBar(CharacterBase& unit, HPController& bar);
 };

@@ -19,8 +19,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
-#include "ui/PlayerSettingManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/startup/PlayerSettingManager.h"
 
 using engine::Color;
 using engine::GameObject;

@@ -226,6 +226,10 @@ void PerFrameCallbacker::OnApplicationPause(bool paused) {
     s.onApplicationPauseEvent.Invoke("PerFrameCallbacker: OnApplicationPauseEvent", paused);
 }
 
+void PerFrameCallbacker::OnApplicationQuit() {
+    engine::Guard({"PerFrameCallbacker: the save store's last sync"}, [] { DataCoder::Flush(); });
+}
+
 void PerFrameCallbacker::EndOfFramePass() {
     auto& s = S();
     // 1. The delta measured by the previous pass.

@@ -131,6 +131,8 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    // Makes the save store's writes durable before the process ends.
+    void OnApplicationQuit() override;
 
     static void Describe(engine::ComponentTypeInfo& info);
 

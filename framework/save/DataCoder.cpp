@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -67,6 +68,24 @@ struct FailureRun {
     uint64_t repeats = 0;
 };
 
+// Writes since a sync began: files written (by name), whether entries were removed, and the key
+// files written, true where the synced version waits as ".<name>.prev" until the batch is durable.
+struct WriteBatch {
+    std::set<std::string> files;
+    bool folder = false;
+    std::map<std::string, bool> firstWrites;
+    // The index generation at which the main index was written in this batch.
+    std::optional<uint64_t> mainIndexAt;
+    bool Empty() const { return files.empty() && !folder && firstWrites.empty(); }
+    // Takes in an older batch that must be synced again with this one.
+    void Absorb(WriteBatch&& older) {
+        files.merge(older.files);
+        folder = folder || older.folder;
+        firstWrites.merge(older.firstWrites); // an entry of this batch came from the older one
+        if (older.mainIndexAt && (!mainIndexAt || *mainIndexAt < *older.mainIndexAt)) mainIndexAt = older.mainIndexAt;
+    }
+};
+
 struct StoreState {
     // composed[r][b]: the byte table applied r times (r = 1..6).
     std::array<std::array<uint8_t, 256>, 7> encode{};
@@ -85,13 +104,29 @@ struct StoreState {
     // Plain values by key, as last read or written; none for a key without a readable value.
     std::unordered_map<std::string, std::optional<std::vector<uint8_t>>> cache;
     size_t cachedBytes = 0;
-    // Since the last sync: files written (by name), and whether entries were removed.
-    std::set<std::string> unsyncedFiles;
-    bool folderUnsynced = false;
-    // Key files written since the last sync; true where the synced version waits as ".<name>.prev".
-    std::map<std::string, bool> firstWrites;
+    // Writes not yet handed to a sync, and the batch the worker is syncing (at most one).
+    WriteBatch pending;
+    std::optional<WriteBatch> syncing;
+    uint64_t syncTicket = 0;
+    std::shared_ptr<savefolder::Outcome> syncOutcome; // set by the worker before its job ends
+    // Grows with every write or removal of the main index, so that a backup follows only the
+    // main copy it copies.
+    uint64_t indexGeneration = 0;
     std::map<std::string, FailureRun> failures;
 };
+
+// Drops of kept versions (".<name>.prev") queued to the worker, by key file name, each with the
+// token of its job. A write that needs a kept version of its own first takes the name back, so
+// the worker never deletes a kept version made after its drop was queued.
+struct QueuedDrops {
+    std::mutex lock;
+    std::unordered_map<std::string, uint64_t> byName;
+    uint64_t lastToken = 0;
+};
+QueuedDrops& Drops() {
+    static auto* drops = new QueuedDrops; // the detached worker may use it while the process exits
+    return *drops;
+}
 
 std::string ParentFolder() { return engine::Application::persistentDataPath(); }
 std::string SaveFolder() { return ParentFolder() + "/DC"; }
@@ -164,36 +199,97 @@ void CacheStore(StoreState& s, const std::string& key, std::optional<std::vector
     s.cache.emplace(key, std::move(value));
 }
 
+// Takes back the drop of key file `name`'s kept version when one is queued; true then (the kept
+// version is still there). Waits at most for one deletion under way on the worker.
+bool TakeBackDrop(const std::string& name) {
+    auto& drops = Drops();
+    std::lock_guard lock(drops.lock);
+    return drops.byName.erase(name) > 0;
+}
+
+void QueueDrops(const StoreState& s, std::vector<std::string> names) {
+    if (names.empty()) return;
+    auto& drops = Drops();
+    uint64_t token = 0;
+    {
+        std::lock_guard lock(drops.lock);
+        token = ++drops.lastToken;
+        for (const auto& name : names) drops.byName[name] = token;
+    }
+    savefolder::Post([folder = s.dataCoderDirPath, names = std::move(names), token] {
+        auto& queued = Drops();
+        for (const auto& name : names) {
+            WriteLock folderLock; // a pack reading the folder finishes first
+            std::lock_guard lock(queued.lock);
+            auto it = queued.byName.find(name);
+            if (it == queued.byName.end() || it->second != token) continue; // taken back
+            queued.byName.erase(it);
+            savefolder::RemoveFile(folder + savefolder::PreviousFileName(name));
+        }
+    });
+}
+
+// Takes in the outcome of the sync the worker has finished, if it has: the kept versions that
+// batch made needless are dropped on the worker, and, with `followWithBackup`, the backup index
+// is written once the main copy it copies is durable. A failed sync gives its batch back to the
+// next one.
+void TakeSyncOutcome(StoreState& s, bool followWithBackup) {
+    if (!s.syncing || !savefolder::HasRun(s.syncTicket)) return;
+    WriteBatch done = std::move(*s.syncing);
+    s.syncing.reset();
+    const auto outcome = std::move(s.syncOutcome);
+    if (!outcome->ok) {
+        ReportFailure(s, "sync", "DataCoder: recent writes are not yet durable: " + outcome->cause);
+        s.pending.Absorb(std::move(done));
+        return;
+    }
+    ReportSuccess(s, "sync");
+    std::vector<std::string> drops;
+    for (const auto& [name, kept] : done.firstWrites)
+        if (kept) drops.push_back(name);
+    QueueDrops(s, std::move(drops));
+    if (followWithBackup && done.mainIndexAt && *done.mainIndexAt == s.indexGeneration) {
+        s.backupWritePending = false;
+        if (!DataCoder::WriteStringToFile(s.lastKeyString, DataCoder::keySavePathBackup)) s.saveKeyDirty = true;
+    }
+}
+
+// Hands what was written since the last sync to the worker, unless a sync is under way (the next
+// pass tries again): one sync job per pass at most, however many files were written.
+void StartSync(StoreState& s) {
+    if (s.syncing || s.pending.Empty()) return;
+    auto outcome = std::make_shared<savefolder::Outcome>();
+    std::vector<std::string> names(s.pending.files.begin(), s.pending.files.end());
+    s.syncTicket = savefolder::Post([folder = s.dataCoderDirPath, names = std::move(names), outcome] {
+        *outcome = savefolder::SyncFolder(folder, names);
+    });
+    s.syncOutcome = std::move(outcome);
+    s.syncing = std::move(s.pending);
+    s.pending = {};
+}
+
+// Lets the worker finish, taking in the outcome of its sync; with `syncRest` what was written
+// since is synced too. The backup index is left alone: a reload or a swap may follow. The spare
+// files go: what follows clears, swaps or recovers the folder.
+void Drain(StoreState& s, bool syncRest) {
+    savefolder::WaitIdle();
+    TakeSyncOutcome(s, false);
+    if (syncRest) {
+        StartSync(s);
+        savefolder::WaitIdle();
+        TakeSyncOutcome(s, false);
+    }
+    savefolder::WaitIdle(); // the drops just queued too: the start-up's recovery must not meet them
+    savefolder::DropSpares();
+}
+
+// Forgets the writes in memory; the worker must be drained first.
 void ForgetPending(StoreState& s) {
     s.cache.clear();
     s.cachedBytes = 0;
-    s.unsyncedFiles.clear();
-    s.folderUnsynced = false;
-    s.firstWrites.clear();
-}
-
-// Makes what was written since the last sync durable, then drops the previous versions kept for
-// it. False (all kept for the next pass) when the sync failed.
-bool SettleWrites(StoreState& s) {
-    if (s.unsyncedFiles.empty() && !s.folderUnsynced && s.firstWrites.empty()) return true;
-    const std::vector<std::string> names(s.unsyncedFiles.begin(), s.unsyncedFiles.end());
-    auto synced = savefolder::SyncFolder(s.dataCoderDirPath, names);
-    if (!synced.ok) {
-        ReportFailure(s, "sync", "DataCoder: the writes of this frame are not yet durable: " + synced.cause);
-        return false;
-    }
-    ReportSuccess(s, "sync");
-    s.unsyncedFiles.clear();
-    s.folderUnsynced = false;
-    bool anyPrevious = false;
-    for (const auto& [name, kept] : s.firstWrites) anyPrevious = anyPrevious || kept;
-    if (anyPrevious) {
-        WriteLock lock;
-        for (const auto& [name, kept] : s.firstWrites)
-            if (kept) savefolder::RemoveFile(s.dataCoderDirPath + savefolder::PreviousFileName(name));
-    }
-    s.firstWrites.clear();
-    return true;
+    s.pending = {};
+    s.syncing.reset();
+    s.syncOutcome.reset();
 }
 
 std::vector<std::string> SplitIndex(std::string_view text, bool keepEmpty) {
@@ -290,7 +386,7 @@ std::set<std::string> RecoverFolder(StoreState& s) {
             } else if (::rename((s.dataCoderDirPath + name).c_str(), keyPath.c_str()) == 0) {
                 engine::Log::Warning("DataCoder: key '" + DataCoder::DecodeKey(keyFile) +
                                      "' was left incomplete by an interrupted write; its previous value was put back");
-                s.folderUnsynced = true;
+                s.pending.folder = true;
                 files.insert(keyFile);
             }
             continue;
@@ -397,6 +493,7 @@ void FillTables(StoreState& s) {
 }
 
 void SetUp(StoreState& s) {
+    Drain(s, false);
     s.saveKeyDirty = false;
     s.lastKeyString.clear();
     s.backupWritePending = false;
@@ -544,9 +641,19 @@ bool DataCoder::SaveToEncodeBytes(const std::string& key, std::span<const uint8_
     for (size_t i = 0; i < bytes.size(); ++i) file.push_back(s.encode[kRepeat[i % 60]][bytes[i]]);
     savefolder::AppendTrailer(file);
 
-    // The first write of a key since the last sync keeps the synced version beside it, so that a
-    // power loss before the next sync finds an old value instead of an unwritten file.
-    const bool first = !s.firstWrites.contains(name);
+    // The first write of a key since its last sync keeps the synced version beside it, so that a
+    // power loss before the next sync finds an old value instead of an unwritten file. A key
+    // written again while its sync is under way keeps the version kept for that sync: its file
+    // now is not known to be durable.
+    bool first = !s.pending.firstWrites.contains(name);
+    if (first && s.syncing) {
+        if (auto it = s.syncing->firstWrites.find(name); it != s.syncing->firstWrites.end()) {
+            s.pending.firstWrites.insert(*it);
+            s.syncing->firstWrites.erase(it);
+            first = false;
+        }
+    }
+    if (first) TakeBackDrop(name); // a stale kept version is replaced by the write
     const std::string previous = s.dataCoderDirPath + savefolder::PreviousFileName(name);
     bool keptPrevious = false;
     savefolder::Outcome written;
@@ -562,8 +669,8 @@ bool DataCoder::SaveToEncodeBytes(const std::string& key, std::span<const uint8_
         return false;
     }
     ReportSuccess(s, key);
-    if (first) s.firstWrites[name] = keptPrevious;
-    s.unsyncedFiles.insert(name);
+    if (first) s.pending.firstWrites[name] = keptPrevious;
+    s.pending.files.insert(name);
     CacheStore(s, key, bytes.empty() ? std::nullopt : std::optional(std::vector<uint8_t>(bytes.begin(), bytes.end())));
     AddInternalKey(key);
     return true;
@@ -611,17 +718,23 @@ bool DataCoder::HasKey(const std::string& key) { return S().allKeys.contains(key
 
 bool DataCoder::RemoveKey(const std::string& key) {
     auto& s = S();
-    WriteLock lock;
-    if (!DeleteInternalKey(key)) return true;
-    CacheDrop(s, key);
+    if (!HasKey(key)) return true;
     const std::string name = EncodeKey(key);
+    bool kept = TakeBackDrop(name);
+    WriteLock lock;
+    DeleteInternalKey(key);
+    CacheDrop(s, key);
     // The kept version first: a removal must not come back from it.
-    if (auto it = s.firstWrites.find(name); it != s.firstWrites.end()) {
-        if (it->second) savefolder::RemoveFile(s.dataCoderDirPath + savefolder::PreviousFileName(name));
-        s.firstWrites.erase(it);
+    for (WriteBatch* batch : {&s.pending, s.syncing ? &*s.syncing : nullptr}) {
+        if (!batch) continue;
+        if (auto it = batch->firstWrites.find(name); it != batch->firstWrites.end()) {
+            kept = kept || it->second;
+            batch->firstWrites.erase(it);
+        }
     }
-    s.unsyncedFiles.erase(name);
-    s.folderUnsynced = true;
+    if (kept) savefolder::RemoveFile(s.dataCoderDirPath + savefolder::PreviousFileName(name));
+    s.pending.files.erase(name);
+    s.pending.folder = true;
     auto removed = savefolder::RemoveFile(s.dataCoderDirPath + name);
     if (!removed.ok) engine::Log::Error("DataCoder: cannot remove key '" + key + "': " + removed.cause);
     return removed.ok;
@@ -629,6 +742,7 @@ bool DataCoder::RemoveKey(const std::string& key) {
 
 bool DataCoder::RemoveAllKeys() {
     auto& s = S();
+    Drain(s, false);
     WriteLock lock;
     s.allKeys.clear();
     s.backupWritePending = false;
@@ -662,11 +776,12 @@ void DataCoder::SaveInternalKeys() { S().saveKeyDirty = true; }
 
 void DataCoder::CheckDirtyToSaveKeys() {
     auto& s = S();
-    bool mainWritten = false;
+    TakeSyncOutcome(s, true);
     if (s.saveKeyDirty) {
         s.saveKeyDirty = false;
         if (s.allKeys.empty()) {
             s.backupWritePending = false;
+            ++s.indexGeneration;
             const bool main = RemoveFile(keySavePath);
             const bool backup = RemoveFile(keySavePathBackup);
             if (!main || !backup) s.saveKeyDirty = true;
@@ -678,7 +793,7 @@ void DataCoder::CheckDirtyToSaveKeys() {
             }
             if (WriteStringToFile(s.lastKeyString, keySavePath)) {
                 s.backupWritePending = false;
-                mainWritten = true;
+                s.pending.mainIndexAt = ++s.indexGeneration;
             } else {
                 // The main index failed: try it again next pass, and get the backup written meanwhile.
                 s.saveKeyDirty = true;
@@ -690,15 +805,27 @@ void DataCoder::CheckDirtyToSaveKeys() {
             }
         }
     }
-    // The frame's key files and the main index become durable together; the backup follows only
-    // then (and is synced by the next pass), so a power loss never catches both copies unwritten.
-    SettleWrites(s);
-    if (mainWritten && !WriteStringToFile(s.lastKeyString, keySavePathBackup)) s.saveKeyDirty = true;
+    // The frame's key files and the main index become durable together on the worker; the
+    // backup is written by the first pass that finds them durable.
+    StartSync(s);
+}
+
+void DataCoder::Flush() {
+    auto& s = S();
+    // A pass, the sync of what it wrote, the backup that follows, its sync: then all is settled.
+    for (int round = 0; round < 3; ++round) {
+        CheckDirtyToSaveKeys();
+        if (!s.syncing) break;
+        savefolder::WaitIdle();
+    }
+    TakeSyncOutcome(s, true);
+    savefolder::WaitIdle();
+    savefolder::DropSpares(); // nothing is left for the next start to clear
 }
 
 void DataCoder::ReloadInternalKeys() {
     auto& s = S();
-    SettleWrites(s);
+    Drain(s, true);
     ReloadKeys(s);
 }
 
@@ -716,7 +843,7 @@ bool DataCoder::WriteStringToFile(std::string_view str, const std::string& fileR
         return false;
     }
     ReportSuccess(s, fileRelativePath);
-    s.unsyncedFiles.insert(fileRelativePath);
+    s.pending.files.insert(fileRelativePath);
     return true;
 }
 
@@ -732,8 +859,8 @@ bool DataCoder::RemoveFile(const std::string& filePath) {
         engine::Log::Error("DataCoder: " + removed.cause);
         return false;
     }
-    s.unsyncedFiles.erase(filePath);
-    s.folderUnsynced = true;
+    s.pending.files.erase(filePath);
+    s.pending.folder = true;
     return true;
 }
 
@@ -845,7 +972,9 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
         }
     }
 
-    // 2. Build the new folder beside the old one, durable before it replaces anything.
+    // 2. Build the new folder beside the old one, durable before it replaces anything. The worker
+    // is done with the old one first.
+    Drain(s, false);
     const std::string staging = ImportFolder();
     if (FileSystem::Exists(staging) && !FileSystem::DeleteTree(staging)) return false;
     if (!FileSystem::CreateDirectories(staging)) return false;

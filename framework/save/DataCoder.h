@@ -2,8 +2,8 @@
 // The key-value save store: one scrambled file per key in the folder "DC" of the persistent data
 // folder, an index of keys ("D_CKF_", backed up in "_-E-") rewritten in the frame after it changes,
 // and the byte forms of stored values, collections and records. Key writes are atomic replaces
-// without a sync; the end-of-frame pass syncs the frame's files together. Values read or written
-// are kept in memory.
+// without a sync; the end-of-frame pass has the frame's files synced together on a worker. Values
+// read or written are kept in memory.
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -189,10 +189,16 @@ public:
     static void ClearInternalKeys();
     // Marks the index changed.
     static void SaveInternalKeys();
-    // The end-of-frame pass: writes the main index when it changed, syncs the frame's key files with
-    // it (a bounded number of sync calls however many were written), then writes the backup. A
-    // failed write keeps it marked for the next pass.
+    // The end-of-frame pass: writes the main index when it changed and hands the writes since the
+    // last sync to the background worker, which syncs them together (a bounded number of sync
+    // calls however many were written); it does not wait for that sync. The first pass that finds
+    // a sync done drops the previous versions it made needless and writes the backup index of a
+    // main index now durable; a failed sync is tried again with the next. A failed index write
+    // keeps it marked for the next pass.
     static void CheckDirtyToSaveKeys();
+    // Runs the pass and waits until everything written so far is durable and settled (the backup
+    // index included), and the worker idle. For shutdown and tests; a frame never waits.
+    static void Flush();
     // Rebuilds the index: clears what interrupted writes left, reads "D_CKF_" checked against the key
     // files present, else its backup "_-E-", else the key files' names (logged; a save is never
     // reset silently), and takes back whole key files written after the last index write.

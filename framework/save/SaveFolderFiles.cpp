@@ -2,10 +2,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -71,7 +78,254 @@ bool SyncPath(const std::string& path, bool folder, std::string& cause) {
     return true;
 }
 
+// ---- the worker ----
+
+// Queued recycles of replaced content before the worker is woken for them.
+constexpr size_t kRemovalsPerWake = 32;
+
+struct WorkerState {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> jobs;
+    uint64_t posted = 0;
+    uint64_t run = 0;
+    size_t unwoken = 0; // jobs queued since the worker was last woken
+    bool started = false;
+    bool stopping = false;
+    std::thread thread;
+    // In the child of a fork of a process with other threads, jobs run where they are posted:
+    // starting a thread there is not safe everywhere.
+    bool runInline = false;
+    WorkerState* abandoned = nullptr; // a parent's state, kept reachable in a forked child
+};
+
+// Never destroyed: the worker may still wait on it while the process exits.
+WorkerState* g_worker = new WorkerState;
+
+void RunJobs(WorkerState* w) {
+    std::unique_lock lock(w->lock);
+    while (true) {
+        w->wake.wait(lock, [w] { return !w->jobs.empty() || w->stopping; });
+        if (w->jobs.empty()) return; // stopping
+        auto job = std::move(w->jobs.front());
+        w->jobs.pop_front();
+        lock.unlock();
+        try {
+            job();
+        } catch (...) {
+            // File work reports through its results; nothing may end the worker.
+        }
+        job = nullptr;
+        lock.lock();
+        if (++w->run == w->posted) w->idle.notify_all();
+    }
+}
+
+void WaitIdleOf(WorkerState* w) {
+    std::unique_lock lock(w->lock);
+    if (w->unwoken > 0) {
+        w->unwoken = 0;
+        w->wake.notify_one();
+    }
+    w->idle.wait(lock, [w] { return w->run == w->posted; });
+}
+
+// Empty files made from replaced content, kept open for the next writes in the same folder, so
+// that a write neither creates a file nor leaves one to delete (both cost far more than writing).
+struct Spare {
+    int fd = -1;
+    std::string path;
+};
+struct SparePool {
+    std::mutex lock;
+    std::string folder;
+    std::deque<Spare> spares;
+};
+constexpr size_t kMaxSpares = 64;
+SparePool* g_spares = new SparePool; // never destroyed, as the worker's state
+
+// A fork must not copy a worker in the middle of its work or a lock it holds, nor make a process
+// with threads: the parent lets the worker run dry and ends its thread (the next job starts it
+// again), and holds the locks across the fork; the child starts afresh, without the parent's
+// spare files (they stay the parent's).
+bool g_forkingThreaded = false;
+
+bool HasOtherThreads() {
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks) return true;
+    int count = 0;
+    while (const dirent* entry = ::readdir(tasks))
+        if (entry->d_name[0] != '.') ++count;
+    ::closedir(tasks);
+    return count > 1;
+}
+
+void BeforeFork() {
+    WorkerState* w = g_worker;
+    WaitIdleOf(w);
+    {
+        std::unique_lock lock(w->lock);
+        if (w->started) {
+            w->stopping = true;
+            w->wake.notify_one();
+            lock.unlock();
+            w->thread.join();
+            lock.lock();
+            w->started = false;
+            w->stopping = false;
+        }
+    }
+    g_forkingThreaded = HasOtherThreads();
+    g_worker->lock.lock();
+    g_spares->lock.lock();
+}
+void AfterForkInParent() {
+    g_spares->lock.unlock();
+    g_worker->lock.unlock();
+}
+void AfterForkInChild() {
+    auto* fresh = new WorkerState;
+    fresh->posted = g_worker->posted;
+    fresh->run = g_worker->run;
+    fresh->runInline = g_forkingThreaded || g_worker->runInline;
+    fresh->abandoned = g_worker;
+    g_worker = fresh;
+    for (const auto& spare : g_spares->spares) ::close(spare.fd);
+    g_spares->spares.clear();
+    g_spares->lock.unlock();
+}
+
+// From the start, not from the worker's first use: a child forked before it must know too.
+[[maybe_unused]] const bool g_forkHooks = [] {
+    return ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild) == 0;
+}();
+
+// Called with the lock held; false when no thread could be started.
+bool StartLocked(WorkerState* w) {
+    if (w->started) return true;
+    static std::once_flag atExit;
+    std::call_once(atExit, [] {
+        // What is queued at exit still runs (the last sync is not dropped), and no spare file is
+        // left for the next start to take for the leftover of a killed write.
+        std::atexit([] {
+            WaitIdleOf(g_worker);
+            DropSpares();
+        });
+    });
+    try {
+        w->thread = std::thread(RunJobs, w);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    w->started = true;
+    return true;
+}
+
+uint64_t Enqueue(std::function<void()> job, bool wakeNow) {
+    WorkerState* w = g_worker;
+    std::unique_lock lock(w->lock);
+    if (w->runInline || !StartLocked(w)) {
+        // No thread to be had: the job runs here, still in order with any queued before it.
+        const uint64_t ticket = ++w->posted;
+        lock.unlock();
+        try {
+            job();
+        } catch (...) {}
+        lock.lock();
+        ++w->run;
+        return ticket;
+    }
+    w->jobs.push_back(std::move(job));
+    const uint64_t ticket = ++w->posted;
+    if (wakeNow || ++w->unwoken >= kRemovalsPerWake) {
+        w->unwoken = 0;
+        w->wake.notify_one();
+    }
+    return ticket;
+}
+
 } // namespace
+
+uint64_t Post(std::function<void()> job) { return Enqueue(std::move(job), true); }
+
+namespace {
+
+void CloseAndDelete(const std::deque<Spare>& spares) {
+    for (const auto& spare : spares) {
+        ::close(spare.fd);
+        ::unlink(spare.path.c_str());
+    }
+}
+
+// On the worker: the replaced content at `path` (a temporary name) becomes an empty spare file,
+// unless another name still links it (a kept previous version) or enough spares wait.
+void Recycle(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat st {};
+    bool reuse = fd.fd >= 0 && ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    if (reuse) {
+        std::lock_guard lock(g_spares->lock);
+        reuse = g_spares->spares.size() < kMaxSpares || g_spares->folder != folder;
+    }
+    // Emptied, then closed and opened again: closing drops the mark some file systems put on a
+    // truncated file to write its next content out at close, which would cost the writer.
+    if (!reuse || ::ftruncate(fd.fd, 0) != 0 || fd.Close() != 0) {
+        ::unlink(path.c_str());
+        return;
+    }
+    Fd again(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat now {};
+    if (again.fd < 0 || ::fstat(again.fd, &now) != 0 || now.st_ino != st.st_ino || now.st_size != 0) {
+        ::unlink(path.c_str());
+        return;
+    }
+    std::deque<Spare> dropped;
+    {
+        std::lock_guard lock(g_spares->lock);
+        if (g_spares->folder != folder) {
+            dropped.swap(g_spares->spares);
+            g_spares->folder = folder;
+        }
+        g_spares->spares.push_back({again.fd, path});
+        again.fd = -1;
+    }
+    CloseAndDelete(dropped);
+}
+
+// The worker is woken only once a few are queued (or by the next Post or WaitIdle), so that a run
+// of writes does not pay for a wake-up each.
+void RecycleLater(std::string path) {
+    Enqueue([path = std::move(path)] { Recycle(path); }, false);
+}
+
+std::optional<Spare> TakeSpare(const std::string& folder) {
+    std::lock_guard lock(g_spares->lock);
+    if (g_spares->spares.empty() || g_spares->folder != folder) return std::nullopt;
+    Spare spare = std::move(g_spares->spares.front());
+    g_spares->spares.pop_front();
+    return spare;
+}
+
+} // namespace
+
+void DropSpares() {
+    std::deque<Spare> spares;
+    {
+        std::lock_guard lock(g_spares->lock);
+        spares.swap(g_spares->spares);
+    }
+    CloseAndDelete(spares);
+}
+
+bool HasRun(uint64_t ticket) {
+    WorkerState* w = g_worker;
+    std::lock_guard lock(w->lock);
+    return w->run >= ticket;
+}
+
+void WaitIdle() { WaitIdleOf(g_worker); }
 
 KeyFileInfo InspectKeyFile(std::span<const uint8_t> raw) {
     KeyFileInfo info;
@@ -131,11 +385,18 @@ std::string KeyFileOfPrevious(std::string_view name) {
     return std::string(name.substr(1, name.size() - 1 - suffix.size()));
 }
 
-Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, const std::string* previous,
-                    bool* madePrevious) {
+namespace {
+
+Outcome Replace(const std::string& path, std::span<const uint8_t> content, const std::string* previous,
+                bool* madePrevious, bool useSpare) {
     if (madePrevious) *madePrevious = false;
     std::string temp;
     Fd fd(-1);
+    std::optional<Spare> spare = useSpare ? TakeSpare(FolderOf(path)) : std::nullopt;
+    if (spare) {
+        temp = std::move(spare->path);
+        fd.fd = spare->fd;
+    }
     for (int attempt = 0; attempt < 8 && fd.fd < 0; ++attempt) {
         temp = FolderOf(path) + "." + FileNameOf(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
                std::to_string(g_tempCounter.fetch_add(1));
@@ -175,15 +436,26 @@ Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, c
     struct stat target {};
     const bool regular = ::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
     if (regular && Exchange(temp, path)) {
-        ::unlink(temp.c_str()); // now the old content (its kept version, when one was made, stays)
+        // Now the old content: the worker makes a spare of it or deletes it (its kept version,
+        // when one was made, stays).
+        RecycleLater(std::move(temp));
     } else if (::rename(temp.c_str(), path.c_str()) != 0) {
         err = errno;
         ::unlink(temp.c_str());
         if (linked) ::unlink(previous->c_str());
+        // A spare gone with its folder (moved or cleared since): once more with a new file.
+        if (spare && err == ENOENT) return Replace(path, content, previous, madePrevious, false);
         return {false, "cannot rename '" + temp + "' to '" + path + "': " + Reason(err)};
     }
     if (madePrevious) *madePrevious = linked;
     return {};
+}
+
+} // namespace
+
+Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, const std::string* previous,
+                    bool* madePrevious) {
+    return Replace(path, content, previous, madePrevious, true);
 }
 
 Outcome RemoveFile(const std::string& path) {

@@ -1,9 +1,11 @@
 #pragma once
 // The save store's own file work in its folder: the check of a key file's layout, replacing a file
 // by rename without a sync, the previous version of a key file kept beside it until the new one is
-// synced, and the batched sync of the end-of-frame pass. POSIX only; nothing here throws.
+// synced, the batched sync of the end-of-frame pass, and the background worker that does the slow
+// housekeeping no write has to wait for. POSIX only; nothing here throws.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,7 +56,10 @@ struct Outcome {
 // Writes `content` to a temporary file beside `path` and renames it over `path`, without a sync:
 // the old content survives any failure and the process dying. When `previous` is given and a file
 // lies at `path`, it is first linked under `previous` (replacing a stale one); `madePrevious`
-// tells whether that happened.
+// tells whether that happened. The replaced content is left under the temporary name; the
+// background worker empties it into a spare file that a later replace in the same folder writes
+// instead of creating one, or deletes it. Spares are temporary files too: a kill leaves them for
+// the start-up to remove.
 Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, const std::string* previous = nullptr,
                     bool* madePrevious = nullptr);
 // A missing file is no failure.
@@ -69,5 +74,19 @@ constexpr size_t kPerFileSyncLimit = 16;
 Outcome SyncFolder(const std::string& folder, const std::vector<std::string>& fileNames);
 // Sync calls made so far by this process (for tests of the batching).
 uint64_t SyncCalls();
+
+// ---- the background worker ----
+// One thread, started on first use, runs the posted jobs in order. Jobs are self-contained file
+// work (deletions, syncs); they report back only through what they capture. A fork waits for the
+// worker to run dry first; a child of a process with other threads runs its jobs where they are
+// posted (a thread started there is not safe everywhere), any other starts its own worker.
+// Posts a job and gives its ticket (tickets grow by one per job).
+uint64_t Post(std::function<void()> job);
+// Whether the job of `ticket` (and every job before it) has run.
+bool HasRun(uint64_t ticket);
+// Returns once every job posted so far has run.
+void WaitIdle();
+// Closes and deletes the spare files (before the folder is cleared, swapped or recovered).
+void DropSpares();
 
 } // namespace Vrel::savefolder

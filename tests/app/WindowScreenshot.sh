@@ -11,7 +11,7 @@ check_shot() { # label png
   [ -s "$png" ] || { echo "$label: no screenshot written"; exit 1; }
   local size colours
   size=$(identify -format '%wx%h' "$png" 2>/dev/null) || { echo "$label: not a readable PNG"; exit 1; }
-  # portrait, and more than a cleared background: the units' boxes stand out
+  # portrait, and more than a cleared background: the panels and their texts stand out
   local w=${size%x*} h=${size#*x}
   [ "$h" -gt "$w" ] || { echo "$label: not portrait ($size)"; exit 1; }
   colours=$(identify -format '%k' "$png")
@@ -21,6 +21,18 @@ check_shot() { # label png
 SDL_VIDEODRIVER=offscreen "$arpg" --window --screenshot "$dir/off.png" --frames 30 --data-dir "$dir/data1" \
   >"$dir/off.log" 2>&1 || { echo "offscreen run failed"; cat "$dir/off.log"; exit 1; }
 check_shot offscreen "$dir/off.png"
+
+# The start-up screen while the update stand-in downloads (the loading bar), and the main page once
+# the start-up has passed (~130 frames).
+SDL_VIDEODRIVER=offscreen "$arpg" --window --stand-in-update 400 --screenshot "$dir/loading.png" --frames 60 \
+  --data-dir "$dir/data4" >"$dir/loading.log" 2>&1 || { echo "loading bar run failed"; cat "$dir/loading.log"; exit 1; }
+check_shot "loading bar" "$dir/loading.png"
+grep -q "start-up step 2" "$dir/loading.log" || { echo "the window never reached the update step"; exit 1; }
+SDL_VIDEODRIVER=offscreen "$arpg" --window --screenshot "$dir/main.png" --frames 300 --data-dir "$dir/data3" \
+  >"$dir/main.log" 2>&1 || { echo "main page run failed"; cat "$dir/main.log"; exit 1; }
+check_shot "main page" "$dir/main.png"
+grep -q "scene loaded: MainUIScene" "$dir/main.log" || { echo "the window never reached the main page"; exit 1; }
+if [ -n "${ARPG_SHOTS_DIR:-}" ]; then cp "$dir/loading.png" "$ARPG_SHOTS_DIR/loading.png"; cp "$dir/main.png" "$ARPG_SHOTS_DIR/main.png"; fi
 
 if command -v xvfb-run >/dev/null; then
   env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \

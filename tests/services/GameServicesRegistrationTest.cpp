@@ -21,8 +21,8 @@
 #include "tests/services/NoticeTestSupport.h"
 #include "tests/services/SaveSwapSupport.h"
 #include "tests/services/ServerServicesTestSupport.h"
-#include "ui/VersionManager.h"
-#include "ui/VrelUtilsInitCallbacker.h"
+#include "ui/startup/VersionManager.h"
+#include "ui/startup/VrelUtilsInitCallbacker.h"
 
 using Vrel::DataCoder;
 using Vrel::VrelServiceSlot;

@@ -64,9 +64,12 @@ engine::CanvasGroup* BaseUIForm::mainGroup() const {
     return body ? body->GetComponent<engine::CanvasGroup>() : nullptr;
 }
 
-void BaseUIForm::SetI18nLanguage() {
-    const std::string_view prefix = kI18nPrefix;
-    for (engine::Text* text : GetComponentsInChildren<engine::Text>(true)) {
+void BaseUIForm::SetI18nLanguage() { BindI18nTexts(gameObject()); }
+
+void BindI18nTexts(engine::GameObject* root) {
+    if (!root) return;
+    const std::string_view prefix = BaseUIForm::kI18nPrefix;
+    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true)) {
         const std::string& name = text->gameObject()->name();
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         Vrel::ExTools::AutoToText(text, name.substr(prefix.size()));
@@ -177,3 +180,8 @@ float BaseUIForm::CloseUIAnim() {
 void BaseUIForm::Close() { CloseUIForm(uiPanelName); }
 
 void BaseUIForm::CloseUIForm(UIPanelType uiFormName) { UIManager::GetInstance()->CloseUIForms(uiFormName, false); }
+
+void OnButtonClick(engine::GameObject* go, std::function<void()> action) {
+    if (!go) return;
+    if (auto* button = go->GetComponent<engine::Button>()) button->onClick.AddListener(std::move(action));
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -62,3 +64,15 @@ private:
     bool created_ = false;
     void OnCreate();
 };
+
+// Binds every text under `root` named "I18n_<key>" to the localised text of <key>.
+void BindI18nTexts(engine::GameObject* root);
+// Runs the action when the button on `go` is clicked; nothing without a button.
+void OnButtonClick(engine::GameObject* go, std::function<void()> action);
+// Runs `fn` on the panel when the button on `go` is clicked, for as long as the panel lives.
+template <class P> void BindClick(engine::GameObject* go, P* panel, void (P::*fn)()) {
+    engine::Ref<P> self(panel);
+    OnButtonClick(go, [self, fn] {
+        if (P* p = self.get()) (p->*fn)();
+    });
+}

@@ -22,17 +22,6 @@ using engine::Vector3;
 
 namespace {
 
-// Runs `fn` on the panel when the button on `go` is clicked, for as long as the panel lives.
-template <class P> void OnClick(GameObject* go, P* panel, void (P::*fn)()) {
-    if (!go) return;
-    auto* button = go->GetComponent<engine::Button>();
-    if (!button) return;
-    Ref<P> self(panel);
-    button->onClick.AddListener([self, fn] {
-        if (P* p = self.get()) (p->*fn)();
-    });
-}
-
 // Shows the button only with a callback, labelled with the localised key when one is given.
 void ShowButton(GameObject* go, bool shown, const std::string* labelKey) {
     if (!go) return;
@@ -76,8 +65,8 @@ void TipsPanel::Fields(engine::FieldVisitor& v) {
 
 void TipsPanel::Awake() {
     BaseUIForm::Awake();
-    OnClick(CloseObject.get(), this, &TipsPanel::OnClickClose);
-    OnClick(OKObject.get(), this, &TipsPanel::OnClickOK);
+    BindClick(CloseObject.get(), this, &TipsPanel::OnClickClose);
+    BindClick(OKObject.get(), this, &TipsPanel::OnClickOK);
 }
 
 void TipsPanel::SetCommonTips(const std::string& titleKey_, const std::string& tipsKey_, const std::string& closeKey_,
@@ -132,8 +121,8 @@ void CommonTipsPanel::Fields(engine::FieldVisitor& v) {
 
 void CommonTipsPanel::Awake() {
     BaseUIForm::Awake();
-    OnClick(CloseObject.get(), this, &CommonTipsPanel::OnClickClose);
-    OnClick(OKObject.get(), this, &CommonTipsPanel::OnClickOK);
+    BindClick(CloseObject.get(), this, &CommonTipsPanel::OnClickClose);
+    BindClick(OKObject.get(), this, &CommonTipsPanel::OnClickOK);
 }
 
 void CommonTipsPanel::SetCommonTips(const std::string& titleKey_, const std::string& tipsKey_,
@@ -194,7 +183,7 @@ void CommonBigTipsPanel::Fields(engine::FieldVisitor& v) {
 void CommonBigTipsPanel::Awake() {
     BaseUIForm::Awake();
     if (engine::Transform* close = transform()->FindDeep("btn_close"))
-        OnClick(close->gameObject(), this, &CommonBigTipsPanel::OnClick_Close);
+        BindClick(close->gameObject(), this, &CommonBigTipsPanel::OnClick_Close);
 }
 
 void CommonBigTipsPanel::Init(const std::string& _title, const std::string& _tips) {
@@ -268,7 +257,7 @@ void ShowInfoPanel::Fields(engine::FieldVisitor& v) {
 void ShowInfoPanel::Awake() {
     BaseUIForm::Awake();
     if (engine::Transform* ok = transform()->FindDeep("btn_ok"))
-        OnClick(ok->gameObject(), this, &ShowInfoPanel::OnClick_OK);
+        BindClick(ok->gameObject(), this, &ShowInfoPanel::OnClick_OK);
 }
 
 void ShowInfoPanel::Init(const std::string& _title, std::shared_ptr<const engine::Sprite> _sprite,

@@ -37,7 +37,7 @@ struct PanelLook {
     bool closeDestroy;
 };
 
-constexpr std::array<PanelLook, 6> kLooks{{
+constexpr std::array<PanelLook, 10> kLooks{{
     {UIPanelType::TipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange, UIFormsLucenyType::HighTransparency,
      true, false, false},
     {UIPanelType::CommonTipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
@@ -49,6 +49,15 @@ constexpr std::array<PanelLook, 6> kLooks{{
      UIFormsLucenyType::FullyTransparent, false, false, false},
     {UIPanelType::ShowInfoPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
      UIFormsLucenyType::HighTransparency, true, true, false},
+    // the start-up screen: full screen under the dialogs, no shade, the game is not running yet
+    {UIPanelType::LoadingPanel, UIFormsType::Normal, UIFormsShowMode::Normal, UIFormsLucenyType::ClickThrough, false,
+     false, false},
+    {UIPanelType::InlandLoginPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
+     UIFormsLucenyType::HighTransparency, false, false, false},
+    {UIPanelType::NewVersionPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
+     UIFormsLucenyType::HighTransparency, false, false, false},
+    {UIPanelType::SettingPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange, UIFormsLucenyType::HighTransparency,
+     true, true, false},
     // the base defaults
     {UIPanelType::WaitingRequestPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
      UIFormsLucenyType::HighTransparency, true, false, false},
@@ -60,37 +69,7 @@ const PanelLook& LookOf(UIPanelType type) {
     return kLooks.back();
 }
 
-// A panel root: full screen, parked inactive, its component set from the look table; the
-// blank area "maskBtn" when it closes on a blank touch; the body "mainGO" in the middle.
-template <class P> std::shared_ptr<GameObject> PanelRoot(UIPanelType type, UiNode& body, P*& panel, float w, float h) {
-    UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(type)), &root);
-    root.Stretch();
-    panel = root.Add<P>();
-    const PanelLook& look = LookOf(type);
-    panel->_UIForms_Type = look.layer;
-    panel->_UIForms_ShowMode = look.mode;
-    panel->_UIForm_LucencyType = look.mask;
-    panel->isPauseGame = look.pause;
-    panel->isBlankClose = look.blankClose;
-    panel->isPopPanelCloseDestroy = look.closeDestroy;
-    panel->uiPanelName = type;
-    if (look.blankClose) root.Child(BaseUIForm::kMaskChild).Stretch().Image(kWhite, Color::clear());
-    body = root.Child(BaseUIForm::kMainChild);
-    body.Corner(TextAnchor::MiddleCenter, {w, h}).Image(kWhite, kPanelColour);
-    root.go()->SetActive(false);
-    return tpl;
-}
-
 engine::Text* TextOf(const UiNode& n) { return n.Get<engine::Text>(); }
-
-GameObject* ButtonNode(UiNode& parent, const char* name, TextAnchor corner, const std::string& labelKey) {
-    UiNode b = parent.Child(name);
-    b.Corner(corner, {240, 90}, {corner == TextAnchor::LowerLeft ? 40.0f : -40.0f, 30}).Image(kWhite, kButtonColour);
-    b.Button();
-    b.Child(std::string(BaseUIForm::kI18nPrefix) + labelKey).Stretch().Text("", 32).NoRaycast();
-    return b.go();
-}
 
 // The question dialogs' cancel and OK buttons.
 template <class P> void QuestionButtons(UiNode& body, P* panel) {
@@ -241,6 +220,38 @@ std::shared_ptr<GameObject> BuildBubbleItem() {
 }
 
 } // namespace
+
+std::shared_ptr<GameObject> PanelRootWith(UIPanelType type, UiNode& body, BaseUIForm* (*add)(UiNode&),
+                                          BaseUIForm*& panel, float w, float h) {
+    UiNode root;
+    auto tpl = UiNode::Template(std::string(UIPanelTypeName(type)), &root);
+    root.Stretch();
+    panel = add(root);
+    const PanelLook& look = LookOf(type);
+    panel->_UIForms_Type = look.layer;
+    panel->_UIForms_ShowMode = look.mode;
+    panel->_UIForm_LucencyType = look.mask;
+    panel->isPauseGame = look.pause;
+    panel->isBlankClose = look.blankClose;
+    panel->isPopPanelCloseDestroy = look.closeDestroy;
+    panel->uiPanelName = type;
+    if (look.blankClose) root.Child(BaseUIForm::kMaskChild).Stretch().Image(kWhite, Color::clear());
+    body = root.Child(BaseUIForm::kMainChild);
+    if (w > 0 && h > 0)
+        body.Corner(TextAnchor::MiddleCenter, {w, h}).Image(kWhite, kPanelColour);
+    else
+        body.Stretch();
+    root.go()->SetActive(false);
+    return tpl;
+}
+
+GameObject* ButtonNode(UiNode& parent, const char* name, TextAnchor corner, const std::string& labelKey) {
+    UiNode b = parent.Child(name);
+    b.Corner(corner, {240, 90}, {corner == TextAnchor::LowerLeft ? 40.0f : -40.0f, 30}).Image(kWhite, kButtonColour);
+    b.Button();
+    b.Child(std::string(BaseUIForm::kI18nPrefix) + labelKey).Stretch().Text("", 32).NoRaycast();
+    return b.go();
+}
 
 void RegisterPanelTemplates() {
     using engine::Resources;

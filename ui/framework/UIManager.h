@@ -22,6 +22,7 @@ class WebView;
 } // namespace engine
 
 enum class BubbleDir : int32_t;
+enum class ItemType : int32_t;
 
 // One queued pop-up: lower indexes run first.
 struct UiFormsAction {
@@ -123,9 +124,12 @@ public:
                                         engine::TextAnchor textAlignment = engine::TextAnchor::MiddleCenter);
     void ShowLoading();
     void CloseLoading();
+    // The flying icons of a gain: a pooled "GetItem" under "Canvas".
+    void ShowGetItem(ItemType type, int num = 10);
     // Flies a copy of a reward icon to where rewards are kept (the destination seam; the world
-    // origin when it gives none). Pooled copies need the reward display and come with it.
-    void ShowGetEquip(engine::GameObject* icon);
+    // origin when it gives none). A pooled copy is taken from `inPoolName` and drawn with the
+    // icon's reward; otherwise the icon is cloned.
+    void ShowGetEquip(engine::GameObject* icon, bool isPoolsObject = false, const std::string& inPoolName = "");
     // Where ShowGetEquip flies to in the current scene; empty: the world origin.
     static inline std::function<std::optional<engine::Vector3>()> rewardFlightDestination;
     // Opens a page from a server. Only http and https addresses are opened; anything else is

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/MusicManager.h"
+#include "player/RewardDisplay.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/Tips.h"
@@ -103,20 +104,40 @@ void UIManager::CloseLoading() {
     if (BaseUIForm* shown = loadingPanel.get(); shown && shown->gameObject()->activeSelf()) shown->Close();
 }
 
-void UIManager::ShowGetEquip(GameObject* icon) {
+void UIManager::ShowGetItem(ItemType type, int num) {
+    GameObject* go = FromPool(GetItem::kPoolName, {0, 0, 0}, NamedCanvas());
+    if (!go) return;
+    go->transform()->SetAsLastSibling();
+    if (auto* widget = go->GetComponent<GetItem>())
+        widget->Init(type, num);
+    else
+        engine::Log::Error("UIManager: the pooled GetItem has no GetItem component");
+}
+
+void UIManager::ShowGetEquip(GameObject* icon, bool isPoolsObject, const std::string& inPoolName) {
     if (!icon) return;
     if (++equipSoundCount == 1) Vrel::MusicManager::PlaySoundMustPlay("Sound/get_equip");
     Vector3 destination{0, 0, 0};
     if (rewardFlightDestination)
         if (auto to = rewardFlightDestination()) destination = *to;
-    GameObject* copy = engine::Instantiate(icon);
+    auto* reward = isPoolsObject ? icon->GetComponent<ShowAwardItem>() : nullptr;
+    GameObject* copy = nullptr;
+    if (reward) {
+        copy = FromPool(inPoolName.c_str(), {0, 0, 0}, nullptr);
+        if (auto* cell = copy ? copy->GetComponent<ShowAwardItem>() : nullptr) cell->ShowInit(reward->boxUnit, 0);
+    } else {
+        copy = engine::Instantiate(icon);
+        if (copy) {
+            auto* group = copy->GetComponent<engine::CanvasGroup>();
+            if (!group) group = copy->AddComponent<engine::CanvasGroup>();
+            group->setBlocksRaycasts(false);
+        }
+    }
     if (!copy) {
         --equipSoundCount;
         return;
     }
-    auto* group = copy->GetComponent<engine::CanvasGroup>();
-    if (!group) group = copy->AddComponent<engine::CanvasGroup>();
-    group->setBlocksRaycasts(false);
+    const bool pooled = reward != nullptr;
     EngineHelper::MyUISetParent(copy, _transCanvasTransfrom.get());
     engine::Transform* t = copy->transform();
     t->setPosition(icon->transform()->position());
@@ -131,9 +152,14 @@ void UIManager::ShowGetEquip(GameObject* icon) {
     seq->Insert(0.15f, engine::Tweens::Scale(t, 0.45f, 0.83f));
     seq->SetEase(engine::Ease::InCubic).SetUpdate(true).SetTarget(icon);
     // Completed or cut short (the icon died): the count goes down and the copy goes away once.
-    seq->OnKill([self, flying] {
+    seq->OnKill([self, flying, pooled] {
         if (UIManager* m = self.get()) m->equipSoundCount = std::max(0, m->equipSoundCount - 1);
-        if (GameObject* c = flying.get()) engine::Object::Destroy(c);
+        GameObject* c = flying.get();
+        if (!c) return;
+        if (ObjectPool* pool = pooled ? ObjectPool::GetInstance() : nullptr)
+            pool->RecycleObj(c);
+        else
+            engine::Object::Destroy(c);
     });
 }
 

@@ -1,50 +1,21 @@
 #pragma once
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
-#include "battle/cards/CardManager.h"
-#include "battle/skills/ObjectPool.h"
-#include "battle/skills/ParticleManager.h"
-#include "battle/units/CharacterBase.h"
-#include "battle/units/CharacterManager.h"
-#include "battle/units/EnemyTableInfo.h"
-#include "battle/units/RunMode.h"
-#include "battle/units/UnitTemplates.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/nav/NavMeshSurface.h"
-#include "heroes/RoleManager.h"
-#include "map/MapManager.h"
-#include "run/GameManager.h"
+#include "tests/battle/units/BattleSceneFixture.h"
 
 // The battle scene of the unit tests, on a walkable floor with floor tiles for random walks.
-class BattleAiScene : public ::testing::Test {
+class BattleAiScene : public BattleSceneFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Time::setTimeScale(1);
+        BattleSceneFixture::SetUp();
         engine::Random::InitState(7);
-        GameManager::gameSchemaType = GameSchemaType::NormalSchema;
-        CardManager::CharacterSkillList.clear();
         // A skill plays for half a second, then the attack ends.
         CharacterBase::skillRunner = [this](SkillTimer& t, int id) {
             usedSkills.push_back(id);
             t.AddTimePot(0.5f, [&t] { t.AtkEnd(); });
         };
-        RegisterUnitTemplates();
-        pool = engine::GameObject::Create("Pool")->AddComponent<ObjectPool>();
-        engine::GameObject::Create("Particles")->AddComponent<ParticleManager>();
-        engine::GameObject::Create("Enemies")->AddComponent<EnemyManager>();
-        manager = engine::GameObject::Create("Characters")->AddComponent<CharacterManager>();
-        ASSERT_TRUE(RoleManager::Instance().RefreshFinalAttributes(101));
-        ASSERT_TRUE(RegisterPlayerModel(*pool));
         auto* surface = engine::GameObject::Create("arena")->AddComponent<engine::NavMeshSurface>();
         surface->AddSource(engine::NavMeshBuildSource::Box({0, -0.05f, 0}, {40, 0.1f, 40}));
         ASSERT_TRUE(surface->BuildNavMesh());
@@ -56,11 +27,6 @@ protected:
                 tile->transform()->setPosition(engine::Vector3(-6.0f + 6.0f * c, 0, -6.0f + 6.0f * r));
                 map->mapItems[static_cast<size_t>(c)].emplace_back(tile);
             }
-    }
-    void TearDown() override {
-        CharacterBase::skillRunner = nullptr;
-        CharacterManager::instance = {};
-        MapManager::instance = {};
     }
     CharacterBase* Hero(engine::Vector3 at = {}) {
         engine::GameObject* go =
@@ -89,8 +55,5 @@ protected:
         go->AddComponent<T>();
     }
 
-    ObjectPool* pool = nullptr;
-    CharacterManager* manager = nullptr;
     MapManager* map = nullptr;
-    std::vector<int> usedSkills;
 };

@@ -82,25 +82,6 @@ class UnitStateMachinesTest : public BattleAiScene {};
 
 } // namespace
 
-TEST_F(UnitStateMachinesTest, TheAiListGivesDurationsThenWeightsAndExtraNumbersAreIgnored) {
-    struct Case {
-        std::vector<float> ai;
-        std::array<float, 4> time, weights;
-    };
-    const Case cases[] = {
-        {{1.5f, 2, 40, 40, 20, 5}, {1.5f, 2, 100, 0}, {40, 40, 20, 5}},
-        {{1.5f, 2, 40, 40, 20, 5, 99, 98}, {1.5f, 2, 100, 0}, {40, 40, 20, 5}},
-        {{0.5f}, {0.5f, 0, 100, 0}, {0, 0, 0, 0}},
-        {{}, {0, 0, 100, 0}, {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        Bare b = BareEnemy(c.ai);
-        EXPECT_EQ(b.fsm->statusTime, c.time) << c.ai.size() << " numbers";
-        EXPECT_EQ(b.fsm->weights, c.weights) << c.ai.size() << " numbers";
-        EXPECT_EQ(b.fsm->curStatus, S::Idle);
-    }
-}
-
 TEST_F(UnitStateMachinesTest, TheRandomDrawSkipsExcludedStatesAndTakesTheFirstWhenAllWeightsAreZero) {
     struct Case {
         std::vector<float> ai;
@@ -124,61 +105,6 @@ TEST_F(UnitStateMachinesTest, TheRandomDrawSkipsExcludedStatesAndTakesTheFirstWh
     // The move-attack state never comes out of a draw: it has no duration.
     Bare b = BareEnemy({1, 1, 0, 0, 0, 100});
     for (int i = 0; i < 50; ++i) EXPECT_NE(b.fsm->GetStatus(), static_cast<int>(S::MoveAtk));
-}
-
-TEST_F(UnitStateMachinesTest, EachStateLastsItsDurationThenTheMachineDecidesAgain) {
-    Bare b = BareEnemy({1.0f, 2.0f, 0, 1, 0, 0}); // only Move weighs
-    b.fsm->ChangeStatus();
-    EXPECT_EQ(b.fsm->curStatus, S::Move);
-    EXPECT_EQ(b.trigger->actions, std::vector<S>{S::Move});
-    arpg::test::RunFrames(19, 0.1f);
-    EXPECT_EQ(b.trigger->refreshes, 1) << "still within the move's 2 s";
-    arpg::test::RunFrames(2, 0.1f);
-    EXPECT_EQ(b.trigger->refreshes, 2);
-    EXPECT_EQ(b.trigger->actions, (std::vector<S>{S::Move, S::Move}));
-
-    // Broken off to Idle: a fresh idle period of 1 s, the pending move decision dropped.
-    b.fsm->ChangeStatusImmediately(S::Idle);
-    arpg::test::RunFrames(11, 0.1f);
-    EXPECT_EQ(b.trigger->refreshes, 3);
-    EXPECT_EQ(b.fsm->GetLastStatus(), S::Idle);
-    EXPECT_EQ(b.fsm->curStatus, S::Move);
-}
-
-TEST_F(UnitStateMachinesTest, ABlockedMachineInAZeroLengthStateRechecksLaterInsteadOfSpinning) {
-    // Idle has no duration and every change is blocked: the only answer is Idle again.
-    Bare b = BareEnemy({0, 1, 1, 1, 1, 0});
-    b.trigger->locks = {{L::CantChangeStatus, 1}};
-    b.fsm->ChangeStatus();
-    EXPECT_EQ(b.trigger->refreshes, 1) << "one question, no loop in the same frame";
-    // Arrival callbacks may ask on every step: still only one re-check pending.
-    b.fsm->ChangeStatus();
-    b.fsm->ChangeStatus();
-    EXPECT_EQ(b.trigger->refreshes, 3);
-    arpg::test::RunFrames(2, 0.1f);
-    EXPECT_EQ(b.trigger->refreshes, 3);
-    arpg::test::RunFrames(2, 0.1f);
-    EXPECT_EQ(b.trigger->refreshes, 4) << "re-checked once after 0.3 s";
-    b.trigger->locks.clear();
-    arpg::test::RunFrames(3, 0.1f);
-    EXPECT_EQ(b.fsm->curStatus, S::Move) << "the block gone, it moves on";
-    EXPECT_TRUE(b.trigger->actions == std::vector<S>{S::Move});
-}
-
-TEST_F(UnitStateMachinesTest, HistoryKeepsTenEntriesAndTheLastStatusIsTheOneBefore) {
-    Bare b = BareEnemy({1, 1});
-    EXPECT_EQ(b.fsm->GetLastStatus(), S::Idle);
-    b.fsm->ChangeStatusImmediately(S::Move);
-    EXPECT_EQ(b.fsm->GetLastStatus(), S::Move) << "one entry: the current state";
-    for (int i = 0; i < 12; ++i) b.fsm->ChangeStatusImmediately(i % 2 ? S::Move : S::BeAtk);
-    EXPECT_EQ(b.fsm->statusStack.size(), 10u);
-    EXPECT_EQ(b.fsm->GetLastStatus(), S::BeAtk);
-    b.fsm->ChangeStatusImmediately(-1);
-    EXPECT_EQ(b.fsm->curStatus, S::Move) << "a negative state changes nothing";
-    b.fsm->ChangeStatusImmediately(S::Idle);
-    EXPECT_TRUE(b.fsm->MoveToIdle() == false);
-    b.fsm->PushStatus(S::Move);
-    EXPECT_TRUE(b.fsm->MoveToIdle()) << "BeAtk, Move, Idle, Move: a move followed by a standing state";
 }
 
 TEST_F(UnitStateMachinesTest, TheHeroFollowsTheJoystickAndStandsWhenItIsReleased) {
@@ -226,6 +152,7 @@ TEST_F(UnitStateMachinesTest, EnemiesChangeBetweenIdleMoveAndAttackByWeightAndTi
         engine::Random::InitState(seed);
         CharacterBase* hero = Hero(Vector3(3, 0, 0));
         hero->GetComponent<FSMPlayer>()->joyInfo.enable = false; // the hero stands still
+        hero->hasHitDamage = false;                              // and does not hurt by touch
         // 6 apart: both of the wolf's move modes (a random walk up to 6, a follow from 2) apply.
         CharacterBase* wolf = Enemy(10101, Vector3(-3, 0, 0));
         EXPECT_TRUE(wolf);

@@ -28,57 +28,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "heroes/RoleManager.h"
 #include "run/GameManager.h"
+#include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 
 using engine::GameObject;
 using engine::Vector3;
 using A = SkillAttribute;
-
-namespace {
-
-// A battle scene: pool, effects, registry and enemy table, the unit templates and the hero's model.
-class BattleUnitTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Engine::Reset();
-        engine::Time::setTimeScale(1);
-        GameManager::gameSchemaType = GameSchemaType::NormalSchema;
-        CardManager::CharacterSkillList.clear();
-        CharacterBase::skillRunner = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
-        RegisterUnitTemplates();
-        pool = GameObject::Create("Pool")->AddComponent<ObjectPool>();
-        GameObject::Create("Particles")->AddComponent<ParticleManager>();
-        GameObject::Create("Enemies")->AddComponent<EnemyManager>();
-        manager = GameObject::Create("Characters")->AddComponent<CharacterManager>();
-        ASSERT_TRUE(RoleManager::Instance().RefreshFinalAttributes(101));
-        ASSERT_TRUE(RegisterPlayerModel(*pool));
-    }
-    void TearDown() override {
-        CharacterBase::skillRunner = nullptr;
-        CharacterManager::instance = {};
-    }
-    CharacterBase* Hero() {
-        GameObject* go =
-            engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
-        auto* hero = go->GetComponent<CharacterBase>();
-        EXPECT_TRUE(manager->AddCharacter(hero, false, true));
-        return hero;
-    }
-    CharacterBase* Monster(int id, Vector3 at = {}) {
-        return manager->CreateEnemy(id, at, engine::Quaternion::identity(), true);
-    }
-    static std::string State(engine::Animator* a) {
-        for (const char* s : {"Idle", "Walk", "Attack"})
-            if (a->GetCurrentAnimatorStateInfo(0).IsName(s)) return s;
-        return "?";
-    }
-
-    ObjectPool* pool = nullptr;
-    CharacterManager* manager = nullptr;
-    std::vector<int> usedSkills;
-};
-
-} // namespace
+using BattleUnitTest = BattleSceneFixture;
 
 TEST_F(BattleUnitTest, AHeroAndAMonsterAreSetUpFromTheirRows) {
     CharacterBase* hero = Hero();
@@ -460,11 +416,16 @@ TEST_F(BattleUnitTest, ThePhysicsStepChecksWallsAndPutsAUnitBackFromBlockedGroun
 TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     CharacterBase* hero = Hero();
     CharacterBase* wolf = Monster(10101);
-    std::vector<float> hits;
-    CharacterBase::touchHit = [&](CharacterBase& attacker, CharacterBase& victim, float mult) {
-        EXPECT_EQ(&attacker, wolf);
+    // A bare hero: no defence, no interval between hits; every roll fails.
+    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+    for (A a : {A::Defense, A::PhysicalDefense, A::DamageReduction, A::HurtInterval, A::Dodge})
+        (*hero->baseCharacterAttributes)[a] = 0;
+    hero->RefreshAllAttributes();
+    CharacterBase::roll = [] { return 1.0f; };
+    std::vector<DamageTxtInfo> hits;
+    CharacterBase::showHpTxt = [&](CharacterBase& victim, const DamageTxtInfo& txt) {
         EXPECT_EQ(&victim, hero);
-        hits.push_back(mult);
+        hits.push_back(txt);
     };
     engine::Collision touch;
     touch.gameObject = hero->gameObject();
@@ -473,10 +434,15 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     wolf->RefreshAllAttributes();
     wolf->BeginSprint();
     wolf->OnCollisionEnter(touch);
-    EXPECT_EQ(hits, (std::vector<float>{1.0f, 2.5f})) << "a charge hits harder";
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].num, 12) << "the wolf's attack";
+    EXPECT_EQ(hits[1].num, 30) << "a charge hits harder";
+    EXPECT_FLOAT_EQ(hero->curHp, 520 - 42);
     wolf->hasHitDamage = false;
     wolf->OnCollisionEnter(touch);
     EXPECT_EQ(hits.size(), 2u);
+    CharacterBase::showHpTxt = nullptr;
+    CharacterBase::roll = nullptr;
 
     GameObject* wall = GameObject::Create("Wall");
     wall->setLayer(UnitLayers::kWalls);
@@ -486,14 +452,15 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     wolf->OnCollisionEnter(touch);
     EXPECT_FALSE(wolf->isAttacking);
     EXPECT_FALSE(wolf->isSprint);
-    CharacterBase::touchHit = nullptr;
 }
 
 TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     auto* data = GameObject::Create("BattleData")->AddComponent<BattleDataManager>();
-    data->BattleCurHp = 333;
+    data->BattleCurHp.SetValue(333);
+    data->ShieldNum.SetValue(2);
+    data->ResurgenceCount.SetValue(1);
+    data->AddAtkByPassRoom.SetValue(0.25f);
     std::vector<std::string> calls;
-    CharacterBase::restoreRunCharges = [&](CharacterBase&) { calls.push_back("charges"); };
     CharacterBase::loadArtifactSkill = [&](CharacterBase&, bool resumed) {
         calls.push_back(resumed ? "artifacts(resumed)" : "artifacts");
     };
@@ -501,9 +468,12 @@ TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     CharacterBase* hero = Hero();
     GameManager::isReConnect = false;
     Monster(10101);
-    EXPECT_EQ(calls, (std::vector<std::string>{"charges", "artifacts(resumed)"})) << "monsters take neither";
+    EXPECT_EQ(calls, (std::vector<std::string>{"artifacts(resumed)"})) << "monsters take none";
     EXPECT_EQ(hero->tempCurHp, 333);
-    CharacterBase::restoreRunCharges = nullptr;
+    EXPECT_EQ(hero->curShieldNum, 2);
+    EXPECT_EQ(hero->resurgenceCount, 1);
+    EXPECT_FLOAT_EQ(hero->curAddAtkByPassRoom, 0.25f);
+    EXPECT_EQ(data->ShieldNum.Value(), 2) << "restoring does not double the saved count";
     CharacterBase::loadArtifactSkill = nullptr;
     BattleDataManager::instance = {};
 }

@@ -12,8 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TestEnv.h"
-#include "ui/PlayerSettingManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/startup/PlayerSettingManager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -162,10 +162,10 @@ TEST_F(HPControllerTest, ZeroAndSwitchedOffNumbersAreDropped) {
     bar->ShowHPTxt({HpDamageType::Normal, 0, {}, 0});
     EXPECT_TRUE(ActiveNumbers().empty());
     auto* settings = GameObject::Create("Settings")->AddComponent<PlayerSettingManager>();
-    settings->settingInfo.isFlyWord = false;
+    settings->Info().isFlyWord = false;
     bar->ShowHPTxt({HpDamageType::Normal, 0, {}, 10});
     EXPECT_TRUE(ActiveNumbers().empty());
-    settings->settingInfo.isFlyWord = true;
+    settings->Info().isFlyWord = true;
     bar->ShowHPTxt({HpDamageType::Normal, 0, {}, 10});
     EXPECT_EQ(ActiveNumbers().size(), 1u);
 }

@@ -19,6 +19,7 @@
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/ArchiveSettings.h"
 #include "framework/save/DataCoder.h"
+#include "framework/save/SaveFolderFiles.h"
 #include "framework/save/SimpleZipUtility.h"
 #include "framework/save/VrelFileUtils.h"
 #include "tests/framework/save/SaveTestSupport.h"
@@ -39,6 +40,7 @@ std::string DataFolder() { return engine::Application::persistentDataPath(); }
 void Drain() {
     SimpleZipUtility::WaitForAllTasks();
     arpg::test::RunFrames(1);
+    DataCoder::Flush(); // the store's worker too
 }
 
 std::optional<std::vector<uint8_t>> Pack() {
@@ -62,6 +64,7 @@ std::optional<bool> Restore(std::span<const uint8_t> archive) {
 
 // Every file of the device's save (the store's folder and the top-level ".json" files) with its bytes.
 std::map<std::string, std::vector<uint8_t>> SaveSnapshot() {
+    savefolder::WaitIdle(); // what the writes so far replaced is deleted
     std::map<std::string, std::vector<uint8_t>> files;
     VrelSave::GetSaveFiles([&](const std::string& path, bool isDir) {
         if (!isDir) {
@@ -201,6 +204,7 @@ TEST_F(CloudSaveArchiveTest, TextFormWritesPlayedSecondsAndThreeDigitsPerByte) {
 TEST_F(CloudSaveArchiveTest, PackPutsTheSaveFolderThenTheJsonFilesIntoAnEncryptedZip) {
     ASSERT_TRUE(DataCoder::SaveValue("alpha", 7));
     ASSERT_TRUE(DataCoder::SaveValue("beta", std::string("二号")));
+    DataCoder::Flush(); // both index copies settled before the folder is listed
     ASSERT_TRUE(FileSystem::CreateDirectories(DataCoder::DataCoderDirPath() + "sub"));
     ASSERT_TRUE(FileSystem::WriteText(DataCoder::DataCoderDirPath() + "sub/deep", "d"));
     WriteDataFile("x.json", "{\"x\":1}");
@@ -367,6 +371,7 @@ TEST_F(CloudSaveArchiveTest, UnpackOfDamagedArchiveOrWrongPasswordChangesNothing
     ASSERT_TRUE(DataCoder::SaveValue("level", 13));
     WriteDataFile("device.json", "mine");
     arpg::test::RunFrames(1);
+    DataCoder::Flush();
     const auto before = SaveSnapshot();
 
     struct Case {
@@ -441,6 +446,7 @@ TEST_F(CloudSaveArchiveTest, UnpackRefusesNamesThatLeaveTheCopyFolder) {
     ASSERT_TRUE(DataCoder::SaveValue("old", 1));
     WriteDataFile("device.json", "mine");
     arpg::test::RunFrames(1);
+    DataCoder::Flush();
     const auto before = SaveSnapshot();
     const std::string outside = arpg::test::TempRoot();
 
@@ -468,6 +474,7 @@ TEST_F(CloudSaveArchiveTest, UnpackPutsTheOldSaveBackWhenAMoveFails) {
     ASSERT_TRUE(DataCoder::SaveValue("old", 1));
     WriteDataFile("device.json", "mine");
     arpg::test::RunFrames(1);
+    DataCoder::Flush();
     const auto before = SaveSnapshot();
     const std::string copy = VrelSave::CopyFolderPath();
     const auto expectUnchanged = [&](const char* what) {
@@ -603,6 +610,7 @@ TEST_F(CloudSaveArchiveTest, RestoreKilledAtAnyStepIsWholeOldOrWholeNewAfterTheN
 TEST_F(CloudSaveArchiveTest, TrimSaveDataRemovesOnlyFilesThatNoKeyOfTheIndexOwns) {
     ASSERT_TRUE(DataCoder::SaveValue("kept", 1));
     arpg::test::RunFrames(1);
+    DataCoder::Flush();                            // the backup index follows the synced main copy
     ASSERT_TRUE(DataCoder::SaveValue("fresh", 2)); // its index entry is not on disk yet
     ASSERT_TRUE(FileSystem::WriteText(FolderFile(DataCoder::EncodeKey("stray")), "left by a lost index write"));
 

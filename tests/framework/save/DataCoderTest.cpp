@@ -98,6 +98,7 @@ TEST(DataCoderTest, IndexIsRewrittenOnceAtTheFramesEnd) {
 
     arpg::test::RunFrames(1);
     EXPECT_EQ(ReadFolderText("D_CKF_"), "k1|k3|k5");
+    DataCoder::Flush(); // the backup follows once the main copy is durable
     EXPECT_EQ(ReadFolderText("_-E-"), "k1|k3|k5");
 
     // A frame without a change of keys leaves both files alone, value writes included.
@@ -118,7 +119,7 @@ TEST(DataCoderTest, IndexIsRewrittenOnceAtTheFramesEnd) {
 TEST(DataCoderTest, WritesAreSyncedTogetherAtTheFramesEndNotOneByOne) {
     PerFrameCallbacker::Instance();
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("seed", Bytes({1})));
-    arpg::test::RunFrames(2); // the pass after an index change also syncs the backup it wrote
+    DataCoder::Flush();
     const uint64_t atRest = savefolder::SyncCalls();
     arpg::test::RunFrames(1);
     EXPECT_EQ(savefolder::SyncCalls(), atRest) << "a frame without writes syncs nothing";
@@ -127,18 +128,21 @@ TEST(DataCoderTest, WritesAreSyncedTogetherAtTheFramesEndNotOneByOne) {
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(DataCoder::SaveToEncodeBytes("k" + std::to_string(i % 3), Sequence(i)));
     EXPECT_EQ(savefolder::SyncCalls(), atRest);
     arpg::test::RunFrames(1);
+    savefolder::WaitIdle(); // the pass hands the sync to the worker
     const uint64_t fewKeys = savefolder::SyncCalls() - atRest;
     EXPECT_GE(fewKeys, 1u);
     EXPECT_LE(fewKeys, 3u + 2u); // three key files and the index, plus the folder
-    arpg::test::RunFrames(1);
+    DataCoder::Flush();
 
     // A frame that saves 200 different keys costs one sync of the file system.
     const uint64_t before = savefolder::SyncCalls();
     for (int i = 0; i < 200; ++i) ASSERT_TRUE(DataCoder::SaveToEncodeBytes("many" + std::to_string(i), Sequence(40)));
     EXPECT_EQ(savefolder::SyncCalls(), before);
     arpg::test::RunFrames(1);
+    savefolder::WaitIdle();
     EXPECT_EQ(savefolder::SyncCalls() - before, 1u);
-    // Nothing of the writes is left beside the key files once they are synced.
+    // Nothing of the writes is left beside the key files once they are synced and settled.
+    DataCoder::Flush();
     for (const auto& [name, bytes] : FolderSnapshot()) EXPECT_NE(name[0], '.') << name;
 }
 
@@ -232,7 +236,7 @@ TEST(DataCoderTest, IndexAndBackupRecoverEachOther) {
     EXPECT_EQ(DataCoder::GetAllKeys(), (std::set<std::string>{"alpha", "beta"}));
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("alpha"), Bytes({1, 2}));
     EXPECT_TRUE(log.HasError("rebuilt from the 2 key files"));
-    DataCoder::CheckDirtyToSaveKeys();
+    DataCoder::Flush();
     EXPECT_EQ(ReadFolderText("D_CKF_"), "alpha|beta");
     EXPECT_EQ(ReadFolderText("_-E-"), "alpha|beta");
 }
@@ -362,9 +366,10 @@ TEST(DataCoderTest, ImportOfAnExportReproducesTheSaveByteForByte) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gold", Sequence(33)));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("name", Bytes({'a', 'b'})));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("nothing", {}));
-    DataCoder::CheckDirtyToSaveKeys();
+    DataCoder::Flush();
     auto exported = DataCoder::GetSavedDataBytes();
     ASSERT_TRUE(exported);
+    DataCoder::Flush(); // the spare files the export's writes made go too
     auto saved = FolderSnapshot();
     saved.erase("_-E-"); // the backup is not part of an export
 

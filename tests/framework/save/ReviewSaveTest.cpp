@@ -212,7 +212,7 @@ TEST(ReviewSaveTest, DamagedKeyIndexLosesNoKeyWhereAGoodCopyExists) {
         // The start-up itself writes no damaged copy over a good one; the frame's end rewrites both.
         if (c.main == good) EXPECT_EQ(ReadFolderText("D_CKF_"), good) << c.what;
         if (c.backup == good) EXPECT_EQ(ReadFolderText("_-E-"), good) << c.what;
-        DataCoder::CheckDirtyToSaveKeys();
+        DataCoder::Flush();
         EXPECT_EQ(ReadFolderText("D_CKF_"), good) << c.what;
         EXPECT_EQ(ReadFolderText("_-E-"), good) << c.what;
     }

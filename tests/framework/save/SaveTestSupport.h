@@ -10,11 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "framework/save/DataCoder.h"
+#include "framework/save/SaveFolderFiles.h"
 
 namespace Vrel::test {
 
-// Every file directly in the save folder, by name, with its bytes.
+// Every file directly in the save folder, by name, with its bytes, once the store's worker has
+// deleted what the writes so far replaced.
 inline std::map<std::string, std::vector<uint8_t>> FolderSnapshot() {
+    savefolder::WaitIdle();
     std::map<std::string, std::vector<uint8_t>> files;
     auto entries = engine::FileSystem::List(DataCoder::DataCoderDirPath(), engine::ListFilter::Files);
     if (!entries) return files;

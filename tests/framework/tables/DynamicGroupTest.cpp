@@ -223,7 +223,7 @@ TEST_F(DynamicGroupTest, RemoveCloneAndClear) {
     gems.AddDefaultInfo(101, 3);
     const std::string keyword = gems.SaveKeyWord();
 
-    DataCoder::CheckDirtyToSaveKeys();
+    DataCoder::Flush(); // the backup index too
     const auto before = FolderSnapshot();
     EXPECT_FALSE(gems.RemoveInfo(99));
     DataCoder::CheckDirtyToSaveKeys();

@@ -13,21 +13,21 @@
 #include "engine/ui/Text.h"
 #include "framework/text/StaticText.h"
 #include "tests/ui/framework/PanelTestSupport.h"
-#include "ui/PlayerSettingManager.h"
 #include "ui/ToolboxSeams.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIMaskMgr.h"
+#include "ui/startup/PlayerSettingManager.h"
 
 using namespace panels::test;
 using engine::GameObject;
 
 namespace {
 
-constexpr UIPanelType kNormal = UIPanelType::SettingPanel;  // Normal layer, shown set
-constexpr UIPanelType kFixed = UIPanelType::GameMapPanel;   // Fixed layer, hides the others
-constexpr UIPanelType kLower = UIPanelType::RevivePanel;    // stacked pop-up
-constexpr UIPanelType kUpper = UIPanelType::GameOverPanel;  // stacked pop-up
-constexpr UIPanelType kOneShot = UIPanelType::CutlinePanel; // pop-up destroyed after closing
+constexpr UIPanelType kNormal = UIPanelType::SevenDaysInPanel; // Normal layer, shown set
+constexpr UIPanelType kFixed = UIPanelType::GameMapPanel;      // Fixed layer, hides the others
+constexpr UIPanelType kLower = UIPanelType::RevivePanel;       // stacked pop-up
+constexpr UIPanelType kUpper = UIPanelType::GameOverPanel;     // stacked pop-up
+constexpr UIPanelType kOneShot = UIPanelType::CutlinePanel;    // pop-up destroyed after closing
 
 class UIManagerTest : public PanelFixture {
 protected:

@@ -1,4 +1,4 @@
-#include "ui/VrelUtilsInitCallbacker.h"
+#include "ui/startup/VrelUtilsInitCallbacker.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "tests/services/ServerServicesTestSupport.h"
-#include "ui/VersionManager.h"
+#include "ui/startup/VersionManager.h"
 
 using Vrel::VrelInitArgs;
 

@@ -1,4 +1,4 @@
-#include "ui/VrelUtilsInitCallbacker.h"
+#include "ui/startup/VrelUtilsInitCallbacker.h"
 
 #include <filesystem>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "framework/tables/VrelInitArgs.h"
-#include "ui/VersionManager.h"
+#include "ui/startup/VersionManager.h"
 
 void VrelUtilsInitCallbacker::Register() {
     Vrel::VrelUtils::RegisterInitCallbackerClass(kClassName,

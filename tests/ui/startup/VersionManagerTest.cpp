@@ -1,4 +1,4 @@
-#include "ui/VersionManager.h"
+#include "ui/startup/VersionManager.h"
 
 #include <memory>
 #include <optional>

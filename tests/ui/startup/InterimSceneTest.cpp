@@ -1,4 +1,4 @@
-#include "ui/InterimScene.h"
+#include "ui/startup/InterimScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/InterimScene.h"
+#include "ui/startup/InterimScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -1,0 +1,162 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "player/RewardUnits.h"
+#include "ui/framework/BaseUIForm.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
+// An item amount as the reward screens show it.
+struct ItemResource {
+    ItemType itemType = ItemType::None;
+    int32_t num = 0;
+};
+
+// How rewards are expanded and granted, shared by every reward screen and by item use.
+namespace RewardGrant {
+// Artifact shards become what granting them gives (shards still of use, challenge coins for the
+// surplus); other amounts pass unchanged.
+std::vector<ItemResource> ExpandItems(const std::vector<ResourceItem>& items);
+// The same for reward units: an item unit of artifact shards becomes one item unit per amount.
+std::vector<DataStruct::BoxUnit> ExpandUnits(const std::vector<DataStruct::BoxUnit>& units);
+// Grants a unit by its kind: equipment (by id or with rank) to the owned equipment, an item by
+// AddUserItem, an artifact as its whole-artifact item. False, logged, when it names nothing.
+bool Grant(const DataStruct::BoxUnit& unit, bool haveAni);
+} // namespace RewardGrant
+
+// The flying icons of a gain (pooled "GetItem"): each child up to `num` shows the item's icon and
+// flies from around the widget to the item's counter on real time; the widget goes back to the
+// pool once every icon has landed.
+class GetItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "GetItem";
+    static constexpr const char* kPoolName = "GetItem";
+    static constexpr float kSpread = 100.0f;
+    static constexpr float kStep = 0.03f;
+
+    // Where an item's icons land in the current scene; empty: the world origin. Installed by the
+    // scenes that show counters.
+    static inline std::function<std::optional<engine::Vector3>(ItemType)> targetOf;
+    // Runs when one icon of that item lands (the battle HUD refreshes its medal text).
+    static inline std::function<void(ItemType)> onIconLanded;
+
+    void Start() override;
+    void Init(ItemType type, int num);
+    // Seconds from Init until the widget returns to the pool.
+    float LifeSeconds() const;
+};
+
+// One reward cell (pooled "ShowAwardItem") drawn from a reward unit.
+class ShowAwardItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "ShowAwardItem";
+    static constexpr const char* kPoolName = "ShowAwardItem";
+
+    engine::Ref<engine::Image> bg, icon;
+    engine::Ref<engine::Text> count, timeTips;
+    std::vector<std::string> sprites;        // item backgrounds, 0..3
+    std::vector<std::string> equipBgSprites; // by equipment rank
+    engine::Ref<engine::GameObject> timeNode, starNote, mask, goLock;
+    DataStruct::BoxUnit boxUnit;
+    int32_t useScene = 0;
+    bool isShowStar = false;
+    bool isShowCount = true;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void ShowInit(const DataStruct::BoxUnit& unit, int32_t scene);
+    void SetShow();
+    void OnClick_Click();
+    void ShowGetMask(bool on);
+    void ShowLock(bool on);
+};
+
+// The resources pop-up: grants a list of item amounts at once and shows them as cells; OK flies
+// them to their counters.
+class GetResourcePanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "GetResourcePanel";
+    static constexpr float kCellStep = 0.2f;
+    static void Describe(engine::ComponentTypeInfo& info);
+
+    engine::Ref<engine::GameObject> itemParents, okBtn;
+    std::vector<ItemResource> itemResources;
+    engine::Ref<engine::Text> txt_OKBtn;
+    bool isEnd = false;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Display() override;
+    void Init(const std::vector<ResourceItem>& itemRewards, bool end);
+    void Init(const std::vector<ItemResource>& items);
+    void OnOkClick();
+
+private:
+    void ClearCells();
+};
+
+// The reward list pop-up: shows reward units (it grants nothing) and flies them on confirm.
+class ShowRewardPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "ShowRewardPanel";
+    static constexpr int kScrollAbove = 10;
+    static void Describe(engine::ComponentTypeInfo& info);
+
+    std::vector<engine::Ref<engine::GameObject>> objectList;
+    engine::Ref<engine::GameObject> content, scrollRect, confirmBtn;
+    std::function<void()> closeCallback;
+    bool isPoolsObject = false;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDisable() override;
+    void Init(std::function<void()> callback, const std::vector<DataStruct::BoxUnit>& infoList);
+    // The same with ready cells, copied (they stay with their owner).
+    void Init(std::function<void()> callback, const std::vector<engine::GameObject*>& objects);
+    void OnConfirmClick();
+    bool VerticalScroll() const;
+
+private:
+    void Empty();
+    void SetScroll();
+};
+
+// A shown object that can be enlarged in the item view: it prepares its copy and describes itself.
+class IShowItem {
+public:
+    virtual ~IShowItem() = default;
+    // Called on the copy the view shows.
+    virtual void ShowCallBack() = 0;
+    virtual std::string GetDesc() = 0;
+};
+
+// The enlarged view of one shown object: a copy at 1.5 times its scale with its description.
+class ShowItemPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "ShowItemPanel";
+    static constexpr float kEnlarge = 1.5f;
+    static void Describe(engine::ComponentTypeInfo& info);
+
+    engine::Ref<engine::GameObject> Content, closeBtn;
+    engine::Ref<engine::Text> Info;
+    // The owner of the shown object; not kept past the panel's use.
+    IShowItem* Manager = nullptr;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Init(engine::GameObject* obj, IShowItem* script);
+    void Close() override;
+};
+
+// Registers the pooled cell and widget templates and the two pop-ups.
+void RegisterRewardDisplayTemplates();

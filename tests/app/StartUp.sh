@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# A first start goes from "LoadingScene" through the start-up steps (the update check and the
+# guest log-in answered by the local stand-ins) to "MainUIScene", and reports what it passed.
+set -euo pipefail
+arpg=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir" "$dir.settings"' EXIT
+out=$("$arpg" --headless --frames 300 --data-dir "$dir/data" 2>&1)
+fail() { echo "$1"; echo "$out" | grep -v "WebTime\|VrelServerArgs" | tail -40; exit 1; }
+echo "$out" | grep -q "scene loaded: LoadingScene" || fail "no LoadingScene"
+echo "$out" | grep -q "scene loaded: MainUIScene" || fail "the start-up never reached MainUIScene"
+for step in 1 2 3 4 5 6; do
+  echo "$out" | grep -q "start-up step $step" || fail "step $step was not passed"
+done
+echo "$out" | grep -q "panels shown: LoadingPanel, InlandLoginPanel" || fail "the panels passed are not reported"
+echo "$out" | grep -q "scene MainUIScene holds" || fail "the run did not end in the main scene"
+echo ok

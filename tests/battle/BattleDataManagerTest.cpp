@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "battle/BattleDataManager.h"
+#include "framework/VrelExtend.h"
+#include "framework/events/GameEvent.h"
+#include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/support/TestEnv.h"
+
+using A = SkillAttribute;
+
+namespace {
+
+class BattleDataManagerTest : public BattleSceneFixture {
+protected:
+    void SetUp() override {
+        BattleSceneFixture::SetUp();
+        holder = engine::GameObject::Create("Run");
+        run = holder->AddComponent<BattleDataManager>();
+        hero = Hero();
+        manager->SetControllPlayer(hero);
+        hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+        Vrel::VrelExtend::AddEventListener(holder, "MedalChange", [this](Vrel::GameEvent&) { ++medalEvents; });
+        BattleDataManager::calls.showGetItem = [this](int type, int num) { popups.push_back({type, num}); };
+        BattleDataManager::calls.dailyTask = [this](int task, int num) { tasks[task] += num; };
+    }
+    void TearDown() override {
+        BattleDataManager::calls = {};
+        BattleSceneFixture::TearDown();
+    }
+    void Set(A a, float v) {
+        (*hero->baseCharacterAttributes)[a] = v;
+        hero->RefreshAllAttributes();
+    }
+
+    engine::GameObject* holder = nullptr;
+    BattleDataManager* run = nullptr;
+    CharacterBase* hero = nullptr;
+    int medalEvents = 0;
+    std::vector<std::pair<int, int>> popups;
+    std::map<int, int> tasks;
+};
+
+} // namespace
+
+TEST_F(BattleDataManagerTest, MedalGainsTakeTheBonusRoundedToEven) {
+    struct Case {
+        float bonus, cannotGain;
+        int add, expected, events;
+    };
+    for (const Case& c : {Case{0.25f, 0, 10, 12, 1}, Case{0.35f, 0, 10, 14, 1}, Case{0.25f, 1, 10, 0, 0}}) {
+        SCOPED_TRACE(c.bonus + c.cannotGain);
+        run->SetCurMedal(0);
+        medalEvents = 0;
+        Set(A::AllMedalBonus, c.bonus);
+        Set(A::CannotGainMedals, c.cannotGain);
+        run->AddUserMedal(c.add, false);
+        EXPECT_EQ(run->BattleMedal.Value(), c.expected);
+        EXPECT_EQ(medalEvents, c.events);
+    }
+    EXPECT_EQ(tasks[12], 26) << "the collect-coins task counts the gains";
+    EXPECT_TRUE(popups.empty());
+
+    Set(A::CannotGainMedals, 0);
+    run->SetCurMedal(300);
+    medalEvents = 0;
+    run->AddUserMedal(-500, true);
+    EXPECT_EQ(run->BattleMedal.Value(), 0) << "spending never goes below 0";
+    EXPECT_EQ(medalEvents, 1);
+    EXPECT_TRUE(popups.empty()) << "no pop-up for a spend";
+    run->AddUserMedal(4, true);
+    EXPECT_EQ(popups, (std::vector<std::pair<int, int>>{{6, 5}}));
+}
+
+TEST_F(BattleDataManagerTest, TheCursePriceTakesTheDiscountAndTheEndlessFactor) {
+    run->InitRemoveCurseMadel();
+    Set(A::ShopDiscount, 0.2f);
+    EXPECT_EQ(run->GetRemoveCurseMadelVelue(), 320);
+    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    BattleDataManager::calls.endlessShopDiscount = [] { return 1.1f; };
+    EXPECT_EQ(run->GetRemoveCurseMadelVelue(), 352);
+    run->SetCurMedal(351);
+    EXPECT_FALSE(run->CanRemveCurse());
+    run->SetCurMedal(400);
+    run->AddRemoveCurseMadel(25);
+    EXPECT_EQ(run->BattleMedal.Value(), 48);
+}
+
+TEST_F(BattleDataManagerTest, ARunStartsAfreshAndSurvivesARestart) {
+    run->SetCurMedal(99);
+    run->ShieldNum.SetValue(3);
+    run->SetBattleCurHp(250, 520);
+    GameManager::gameSchemaType = GameSchemaType::ChallengeModeSchma;
+    run->Init();
+    EXPECT_EQ(run->CanReviveNum.Value(), 0) << "no revives in the challenge mode";
+    EXPECT_EQ(run->BattleMedal.Value(), 0);
+    EXPECT_EQ(run->ShieldNum.Value(), 0);
+    EXPECT_EQ(run->RemoveCurseMadel.Value(), 400);
+    EXPECT_TRUE(run->IsFirstTakeDamage.Value());
+    EXPECT_EQ(run->BattleCurHp.Value(), 250) << "the HP is kept";
+    EXPECT_EQ(run->BattleDataRecord.Value().size(), 3u);
+
+    run->RecordBattleData(BattleDataManager::BattleDataType::Kills, 5);
+    run->RecordBattleData(BattleDataManager::BattleDataType::Kills, 5);
+    EXPECT_EQ(run->BattleDataRecord.Value().at(1), 10);
+    EXPECT_EQ(tasks[5], 10);
+    hero->AddResurgenceCount(2);
+    run->AddUserMedal(7, false);
+    arpg::test::RunFrames(25, 0.1f);
+    EXPECT_NEAR(run->BattleTime.Value(), 2.0f, 1e-4f) << "the run clock steps by whole seconds";
+
+    // A new process: a fresh manager reads the same run back from the save store.
+    BattleDataManager::instance = {};
+    engine::Object::DestroyImmediate(holder);
+    auto* again = engine::GameObject::Create("Run2")->AddComponent<BattleDataManager>();
+    EXPECT_EQ(again->BattleMedal.Value(), 7);
+    EXPECT_EQ(again->ResurgenceCount.Value(), 2);
+    EXPECT_EQ(again->BattleCurHp.Value(), 250);
+    EXPECT_EQ(again->BattleDataRecord.Value().at(1), 10);
+    EXPECT_EQ(again->CanReviveNum.Value(), 0);
+
+    // The end of a run empties the unit registry.
+    again->EndOneGame();
+    EXPECT_TRUE(manager->players.empty());
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleDataManager.h"
+#include "battle/ai/FSMCharacterBase.h"
+#include "battle/cards/CardManager.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/skills/ParticleManager.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/units/EnemyTableInfo.h"
+#include "battle/units/RunMode.h"
+#include "battle/units/UnitTemplates.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "heroes/RoleManager.h"
+#include "map/MapManager.h"
+#include "run/GameManager.h"
+#include "run/RoomEventManager.h"
+
+// A battle scene: pool, effects, registry and enemy table, the unit templates and the hero's model.
+class BattleSceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Time::setTimeScale(1);
+        GameManager::gameSchemaType = GameSchemaType::NormalSchema;
+        CardManager::CharacterSkillList.clear();
+        CharacterBase::skillRunner = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
+        RegisterUnitTemplates();
+        pool = engine::GameObject::Create("Pool")->AddComponent<ObjectPool>();
+        engine::GameObject::Create("Particles")->AddComponent<ParticleManager>();
+        engine::GameObject::Create("Enemies")->AddComponent<EnemyManager>();
+        manager = engine::GameObject::Create("Characters")->AddComponent<CharacterManager>();
+        ASSERT_TRUE(RoleManager::Instance().RefreshFinalAttributes(101));
+        ASSERT_TRUE(RegisterPlayerModel(*pool));
+    }
+    void TearDown() override {
+        CharacterBase::skillRunner = nullptr;
+        CharacterBase::roll = nullptr;
+        CharacterBase::showHpTxt = nullptr;
+        CharacterBase::updateHealthBar = nullptr;
+        CharacterBase::battleCalls = {};
+        CharacterManager::calls = {};
+        CharacterManager::instance = {};
+        MapManager::instance = {};
+        BattleDataManager::instance = {};
+        RoomEventManager::Instance() = RoomEventManager{};
+        GameManager::isInTryOut = false;
+        GameManager::isNewGame = true;
+        BattleRunMode::inBattleGuide = false;
+    }
+    CharacterBase* Hero() {
+        engine::GameObject* go =
+            engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
+        auto* hero = go->GetComponent<CharacterBase>();
+        EXPECT_TRUE(manager->AddCharacter(hero, false, true));
+        return hero;
+    }
+    CharacterBase* Monster(int id, engine::Vector3 at = {}) {
+        return manager->CreateEnemy(id, at, engine::Quaternion::identity(), true);
+    }
+    static std::string State(engine::Animator* a) {
+        for (const char* s : {"Idle", "Walk", "Attack"})
+            if (a->GetCurrentAnimatorStateInfo(0).IsName(s)) return s;
+        return "?";
+    }
+
+    ObjectPool* pool = nullptr;
+    CharacterManager* manager = nullptr;
+    std::vector<int> usedSkills;
+};

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "battle/BattleDataManager.h"
+#include "battle/buffs/BuffSystem.h"
+#include "battle/units/AdditionInfo.h"
+#include "engine/anim/Sprite.h"
+#include "engine/core/Log.h"
+#include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/support/TestEnv.h"
+
+using A = SkillAttribute;
+using engine::Vector3;
+
+namespace {
+
+class CharacterManagerTest : public BattleSceneFixture {
+protected:
+    void SetUp() override {
+        BattleSceneFixture::SetUp();
+        map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
+        run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+        RoomEventManager::Instance().passOneRoom = [this](int, bool) { ++roomsPassed; };
+        // The death script ends its unit's dying.
+        CharacterBase::skillRunner = [this](SkillTimer& t, int id) {
+            usedSkills.push_back(id);
+            auto* unit = dynamic_cast<CharacterBase*>(&t);
+            if (unit && id == unit->deadEventId) unit->DeadAfter();
+        };
+    }
+    static bool HasBuff(CharacterBase* u, int id) {
+        for (const auto& b : u->buffSystem->buffs)
+            if (b->id == id) return true;
+        return false;
+    }
+    static void Set(CharacterBase* u, const std::vector<std::pair<A, float>>& values) {
+        u->baseCharacterAttributes = std::make_shared<AttributeValues>(*u->baseCharacterAttributes);
+        for (auto [a, v] : values) (*u->baseCharacterAttributes)[a] = v;
+        u->RefreshAllAttributes();
+    }
+
+    MapManager* map = nullptr;
+    BattleDataManager* run = nullptr;
+    int roomsPassed = 0;
+};
+
+} // namespace
+
+TEST_F(CharacterManagerTest, EnemiesSpawnFromTheTableByCamp) {
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Error && m.find("CreateCharacter") != std::string_view::npos)
+            errors.emplace_back(m);
+    });
+    int bossBars = 0;
+    std::vector<int> stageSkills;
+    CharacterManager::calls.showBossHp = [&] { ++bossBars; };
+    CharacterManager::calls.addStageSkills = [&](CharacterBase&, const std::vector<int>& s) { stageSkills = s; };
+    map->stageAttributeEffect = {901, 902};
+    CharacterBase* hero = Hero();
+    manager->SetControllPlayer(hero);
+    CharacterBase* wolf = Monster(10101, Vector3(3, 0, 0));
+    CharacterBase* boss = Monster(20101, Vector3(0, 0, 6));
+    CharacterBase* trap = Monster(30101, Vector3(-3, 0, 0));
+    EXPECT_EQ(Monster(99999), nullptr);
+    engine::Log::RemoveSink(sink);
+    ASSERT_TRUE(wolf && boss && trap);
+
+    EXPECT_EQ(manager->players, std::vector<engine::Ref<CharacterBase>>{engine::Ref<CharacterBase>(hero)});
+    EXPECT_EQ(manager->monsters.size(), 2u) << "the trap is in no list";
+    EXPECT_EQ(manager->allCharacters.size(), 3u);
+    EXPECT_TRUE(CardManager::GetSkillController(trap)) << "but it has its skill controller";
+    EXPECT_FALSE(trap->canSelect);
+    EXPECT_EQ(bossBars, 1);
+    EXPECT_EQ(stageSkills, (std::vector<int>{901, 902}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("CreateCharacter 怪物id:99999"), std::string::npos);
+
+    const auto bossHp = manager->GetBossHp();
+    EXPECT_FLOAT_EQ(bossHp[1], boss->Final(A::MaxHp));
+    const auto all = manager->GetAllEnemyHp();
+    EXPECT_FLOAT_EQ(all[0], wolf->curHp + boss->curHp);
+}
+
+TEST_F(CharacterManagerTest, TargetListsFollowTauntAndSelection) {
+    CharacterBase* a = Hero();
+    CharacterBase* b = Hero();
+    CharacterBase* wolf = Monster(10101);
+    a->tauntValue = 5;
+    auto* targets = manager->GetCanAtkCharacter(Camp::Player);
+    ASSERT_EQ(targets->size(), 1u) << "a taunting hero hides the other";
+    EXPECT_EQ((*targets)[0].get(), a);
+    a->SetCanSelect(false);
+    EXPECT_TRUE(manager->GetCanAtkCharacter(Camp::Player)->empty()) << "the top taunt unselectable: nobody";
+    a->tauntValue = 0;
+    EXPECT_EQ(manager->GetCanAtkCharacter(Camp::Player)->size(), 1u);
+    EXPECT_EQ((*manager->GetCanAtkCharacter(Camp::Player))[0].get(), b);
+    EXPECT_EQ(manager->GetCanAtkCharacter(Camp::Enemy)->front().get(), wolf);
+    EXPECT_EQ(manager->GetCanAtkCharacter(static_cast<Camp>(7)), nullptr);
+}
+
+TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
+    CharacterBase* hero = Hero();
+    manager->SetControllPlayer(hero);
+    map->stageType = 3;
+    CharacterBase* wolf = Monster(10101);
+    CharacterBase* rat = Monster(10102, Vector3(4, 0, 0));
+    engine::Ref<CharacterBase> trap(Monster(30101, Vector3(-4, 0, 0)));
+    wolf->SetCurHp(0);
+    EXPECT_FALSE(manager->roleInvincible);
+    EXPECT_EQ(manager->monsters.size(), 1u);
+    EXPECT_EQ(roomsPassed, 0);
+    rat->SetCurHp(0);
+    EXPECT_TRUE(manager->roleInvincible) << "the last monster's death protects the hero";
+    EXPECT_TRUE(manager->monsters.empty());
+    EXPECT_EQ(RoomEventManager::Instance().oneRoomKillNum, 2);
+    EXPECT_EQ(roomsPassed, 1);
+    EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+    EXPECT_EQ(run->BattleDataRecord.Value().at(static_cast<int>(BattleDataManager::BattleDataType::BossRooms)), 1);
+    EXPECT_FALSE(map->inBattle);
+    EXPECT_FALSE(CardManager::GetSkillController(trap.get())) << "finishing the map clears the traps";
+    arpg::test::RunFrames(1);
+    EXPECT_FALSE(trap);
+
+    manager->PassBattleRoom(3);
+    manager->CheckAllEnemyDeadPass();
+    EXPECT_EQ(roomsPassed, 1) << "a second pass changes nothing";
+    EXPECT_EQ(run->BattleDataRecord.Value().at(static_cast<int>(BattleDataManager::BattleDataType::BossRooms)), 1);
+
+    // A dead hero never passes the room.
+    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
+    hero->isDead = true;
+    map->CheckPassBattleRoom(3);
+    EXPECT_EQ(roomsPassed, 1);
+}
+
+TEST_F(CharacterManagerTest, KillingAllEnemiesAtOnceWalksFromTheLast) {
+    std::vector<int> order;
+    CharacterBase::battleCalls.killPets = [&](CharacterBase& u) { order.push_back(u.id); };
+    Monster(10101);
+    Monster(10102);
+    Monster(10103);
+    manager->KillAllEnemyImmediatelyDead(false);
+    EXPECT_EQ(order, (std::vector<int>{10103, 10102, 10101}));
+    EXPECT_TRUE(manager->monsters.empty());
+    EXPECT_TRUE(manager->allCharacters.empty());
+}
+
+TEST_F(CharacterManagerTest, SpawnHooksOfTheOpposingCamp) {
+    CharacterBase* hero = Hero();
+    Set(hero, {{A::EnemySpawnInvincibleBuffId, 71}, {A::EliteHpBonusBeforeBattle, -0.5f}});
+    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::EliteRoom);
+    CharacterBase* wolf = Monster(10101);
+    EXPECT_TRUE(HasBuff(wolf, 71));
+    EXPECT_FLOAT_EQ(wolf->curHp, wolf->Final(A::MaxHp)) << "the buff ends the check: no HP change";
+
+    Set(hero, {{A::EnemySpawnInvincibleBuffId, 0}, {A::EliteHpBonusBeforeBattle, -0.5f}});
+    CharacterBase* rat = Monster(10102);
+    EXPECT_FLOAT_EQ(rat->curHp, rat->Final(A::MaxHp) * 0.5f) << "the elite-room share of max HP";
+    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
+    CharacterBase* bat = Monster(10107);
+    EXPECT_FLOAT_EQ(bat->curHp, bat->Final(A::MaxHp)) << "only in an elite room";
+}
+
+TEST_F(CharacterManagerTest, ABossDeathBuffsTheOtherMonstersAndKillersReact) {
+    CharacterBase* hero = Hero();
+    manager->SetControllPlayer(hero);
+    std::vector<Vector3> deathEffectsAt;
+    CharacterManager::calls.deathEffects = [&](CharacterBase& k, const Vector3& at, CharacterBase&) {
+        EXPECT_EQ(&k, hero);
+        deathEffectsAt.push_back(at);
+    };
+    CharacterBase* boss = Monster(20101, Vector3(0, 0, 5));
+    CharacterBase* wolf = Monster(10101);
+    CharacterBase* trap = Monster(30101);
+    Set(hero, {{A::DeathBeamBullets, 3}});
+    CharacterBase::skillRunner = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
+    boss->SetCurHp(0);
+    EXPECT_TRUE(HasBuff(wolf, 102));
+    EXPECT_FALSE(HasBuff(trap, 102));
+    EXPECT_FALSE(HasBuff(boss, 102));
+    EXPECT_EQ(deathEffectsAt, std::vector<Vector3>{Vector3(0, 0, 5)});
+    EXPECT_FALSE(boss->canSelect) << "death beams take the body out of targeting";
+}
+
+TEST_F(CharacterManagerTest, EntryBuffsRepeatUntilTheRoomEnds) {
+    CharacterBase* hero = Hero();
+    CharacterBase* wolf = Monster(10101, Vector3(8, 0, 0));
+    Set(hero, {{A::EntryFireBuffId, 81}, {A::FireFieldCd, 2}});
+    hero->AddRaid(1);
+    manager->CheckAllCharacterEnterMap();
+    auto count = [&](int id) {
+        return std::count_if(wolf->buffSystem->buffs.begin(), wolf->buffSystem->buffs.end(),
+                             [&](const auto& b) { return b->id == id; });
+    };
+    EXPECT_EQ(count(81), 1);
+    EXPECT_EQ(count(94), 1) << "a raid charge hits every target";
+    EXPECT_EQ(hero->curRaidNum, 0);
+    arpg::test::RunFrames(21, 0.1f);
+    EXPECT_EQ(count(81), 2) << "again after its period on the registry's clock";
+    manager->CheckAllCharacterFinishMap();
+    arpg::test::RunFrames(50, 0.1f);
+    EXPECT_EQ(count(81), 2) << "the room's end stops the chain";
+}
+
+TEST_F(CharacterManagerTest, CampWideModifiersReachEveryUnitOfTheOtherCamp) {
+    CharacterBase* hero = Hero();
+    CharacterBase* wolf = Monster(10101);
+    CharacterBase* rat = Monster(10102);
+    const float wolfAtk = wolf->Final(A::Attack), ratAtk = rat->Final(A::Attack), heroAtk = hero->Final(A::Attack);
+    manager->AddAttributeBySkill(hero, 501, A::Attack, SkillAttributeType::Fixed, AttributeSource::Skill, 1, false, -4,
+                                 0);
+    EXPECT_FLOAT_EQ(wolf->Final(A::Attack), wolfAtk - 4);
+    EXPECT_FLOAT_EQ(rat->Final(A::Attack), ratAtk - 4);
+    EXPECT_FLOAT_EQ(hero->Final(A::Attack), heroAtk);
+    manager->RemoveSkill(hero, AttributeSource::Skill, 501);
+    EXPECT_FLOAT_EQ(wolf->Final(A::Attack), wolfAtk);
+}
+
+TEST_F(CharacterManagerTest, EveryListedUnitGetsItsHpBarOverItsHead) {
+    RegisterHpBarTemplates();
+    CharacterBase* hero = Hero();
+    CharacterBase* wolf = Monster(10101, Vector3(5, 0, 0));
+    ASSERT_TRUE(hero->hpController && wolf->hpController);
+    HPController* bar = wolf->hpController.get();
+    EXPECT_NE(bar, hero->hpController.get());
+    EXPECT_EQ(bar->transform()->parent(), wolf->transform());
+    EXPECT_EQ(bar->parentTra.get(), wolf->transform());
+    EXPECT_FLOAT_EQ(bar->transform()->localPosition().y,
+                    wolf->modelInfo.modelHead.y + 1 + wolf->model->localPosition().y);
+    ASSERT_TRUE(bar->hpTxt && hero->hpController->hpTxt);
+    EXPECT_FALSE(bar->hpTxt->gameObject()->activeSelf()) << "only the hero's bar shows its number";
+    EXPECT_TRUE(hero->hpController->hpTxt->gameObject()->activeSelf());
+    wolf->SetCurHp(30);
+    EXPECT_FLOAT_EQ(bar->curHP, 30);
+    EXPECT_FLOAT_EQ(bar->maxHp, wolf->Final(A::MaxHp));
+}
+
+TEST_F(CharacterManagerTest, ASceneIsRegisteredAgainAndTheDeveloperHpSwitchTiesEnemiesToTheHero) {
+    CharacterBase* hero = Hero();
+    CharacterBase* wolf = Monster(10101, Vector3(5, 0, 0));
+    manager->Init();
+    EXPECT_TRUE(manager->allCharacters.empty());
+    EXPECT_EQ(manager->allBuffPot.size(), 6u);
+    manager->RefreshCharacterList();
+    EXPECT_EQ(manager->CurrentControllerPalyer.get(), hero);
+    EXPECT_EQ(manager->monsters.front().get(), wolf);
+    EXPECT_EQ(manager->players.front().get(), hero);
+
+    CharacterManager::followPlayerAttack = true;
+    CharacterBase* rat = Monster(10102, Vector3(-5, 0, 0));
+    CharacterManager::followPlayerAttack = false;
+    EXPECT_FLOAT_EQ(rat->Final(A::MaxHp), 15 * hero->Final(A::Attack));
+}

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "battle/BattleDataManager.h"
+#include "battle/buffs/BuffSystem.h"
+#include "battle/units/AdditionInfo.h"
+#include "battle/units/DamageInfo.h"
+#include "run/RoomEventManager.h"
+#include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/support/TestEnv.h"
+
+using A = SkillAttribute;
+
+namespace {
+
+// A hero hitting a wolf whose defending attributes each case sets; the rolls come from a script
+// (an empty script fails every roll).
+class DamageTest : public BattleSceneFixture {
+protected:
+    void SetUp() override {
+        BattleSceneFixture::SetUp();
+        hero = Hero();
+        wolf = Monster(10101, engine::Vector3(0, 0, 3));
+        ASSERT_TRUE(hero && wolf);
+        CharacterBase::roll = [this] {
+            if (rolls.empty()) return 1.0f;
+            const float r = rolls.front();
+            rolls.pop_front();
+            return r;
+        };
+        CharacterBase::showHpTxt = [this](CharacterBase& u, const DamageTxtInfo& t) {
+            if (&u == wolf) numbers.push_back(t);
+        };
+    }
+    // The wolf with 1000 HP, no defence, and the given attributes.
+    void Defender(const std::vector<std::pair<A, float>>& values) {
+        auto& base = *wolf->baseCharacterAttributes;
+        for (A a : {A::Defense, A::PhysicalDefense, A::MagicDefense, A::TrapDefense, A::DamageReduction, A::Dodge,
+                    A::HurtInterval, A::HeadshotResist, A::MaxHitShareOfMaxHp, A::MinorHitThreshold})
+            base[a] = 0;
+        base[A::MaxHp] = 1000;
+        for (auto [a, v] : values) base[a] = v;
+        wolf->RefreshAllAttributes();
+        wolf->curHp = 1000;
+        wolf->hasCheckHeadShot.clear();
+        wolf->lastTakeDamageTime = -1e9f;
+        numbers.clear();
+    }
+    DamageInfo Hit(float damage) {
+        DamageInfo d;
+        d.damage = damage;
+        d.source = engine::Ref<CharacterBase>(hero);
+        d.checkCamp = Camp::Enemy;
+        d.damageType = DamageType::Attack;
+        d.critMult = 2;
+        return d;
+    }
+
+    CharacterBase* hero = nullptr;
+    CharacterBase* wolf = nullptr;
+    std::deque<float> rolls;
+    std::vector<DamageTxtInfo> numbers;
+};
+
+struct PipelineCase {
+    const char* name;
+    std::vector<std::pair<A, float>> defender;
+    std::function<void(DamageInfo&)> hit;
+    std::vector<float> rolls; // dodge, crit, headshot, kill, in that order when taken
+    float hpAfter;
+    HpDamageType type;
+    int shown;
+    bool crit;
+};
+
+} // namespace
+
+TEST_F(DamageTest, ThePipelineResolvesInOrder) {
+    const auto none = [](DamageInfo&) {};
+    const std::vector<PipelineCase> cases = {
+        {"defence then reduction",
+         {{A::Defense, 10}, {A::PhysicalDefense, 10}, {A::DamageReduction, 0.1f}},
+         none,
+         {},
+         1000 - 72,
+         HpDamageType::Normal,
+         72,
+         false},
+        {"dodged", {{A::Dodge, 0.5f}}, none, {0.2f}, 1000, HpDamageType::Dodge, 100, false},
+        {"missed", {}, [](DamageInfo& d) { d.isMiss = true; }, {}, 1000, HpDamageType::Dodge, 100, false},
+        {"a trap cannot be dodged, adds trap defence, ignores reduction",
+         {{A::Dodge, 1}, {A::TrapDefense, 15}, {A::DamageReduction, 0.5f}},
+         [](DamageInfo& d) { d.damageType = DamageType::Trap; },
+         {},
+         1000 - 85,
+         HpDamageType::Normal,
+         85,
+         false},
+        {"crit before defence",
+         {{A::Defense, 20}},
+         [](DamageInfo& d) { d.critRate = 0.5f; },
+         {1, 0.1f},
+         1000 - 180,
+         HpDamageType::Normal,
+         180,
+         true},
+        {"headshot takes the current HP past defence",
+         {{A::Defense, 500}, {A::HeadshotResist, 0.2f}},
+         [](DamageInfo& d) { d.headshotRate = 0.8f; },
+         {1, 1, 0.5f},
+         0,
+         HpDamageType::Headshot,
+         1000,
+         false},
+        {"headshot resisted",
+         {{A::HeadshotResist, 0.5f}},
+         [](DamageInfo& d) { d.headshotRate = 0.8f; },
+         {1, 1, 0.5f},
+         900,
+         HpDamageType::Normal,
+         100,
+         false},
+        {"instant kill",
+         {{A::Defense, 500}},
+         [](DamageInfo& d) { d.killRange = 0.3f; },
+         {1, 1, 1, 0.2f},
+         0,
+         HpDamageType::Headshot,
+         1000,
+         false},
+        {"fire number",
+         {},
+         [](DamageInfo& d) { d.elementAttribute = ElementAttribute::Fire; },
+         {},
+         900,
+         HpDamageType::Fire,
+         100,
+         false},
+        {"percentage of max HP",
+         {},
+         [](DamageInfo& d) { d.percentageMult = 0.05f; },
+         {},
+         850,
+         HpDamageType::Normal,
+         150,
+         false},
+        {"penetration halves defence",
+         {{A::Defense, 40}},
+         [](DamageInfo& d) { d.defensePenetration = 0.5f; },
+         {},
+         920,
+         HpDamageType::Normal,
+         80,
+         false},
+        {"hit cap", {{A::MaxHitShareOfMaxHp, 0.05f}}, none, {}, 950, HpDamageType::Normal, 50, false},
+        {"minor hit becomes 1", {{A::MinorHitThreshold, 0.2f}}, none, {}, 999, HpDamageType::Normal, 1, false},
+        {"fully blocked still takes 1", {{A::Defense, 500}}, none, {}, 999, HpDamageType::Normal, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Defender(c.defender);
+        rolls.assign(c.rolls.begin(), c.rolls.end());
+        DamageInfo d = Hit(100);
+        c.hit(d);
+        wolf->TakeDamage(d);
+        EXPECT_FLOAT_EQ(wolf->curHp, c.hpAfter);
+        ASSERT_EQ(numbers.size(), 1u);
+        EXPECT_EQ(numbers[0].type, c.type);
+        EXPECT_EQ(numbers[0].num, c.shown);
+        EXPECT_EQ(numbers[0].effect == 1, c.crit);
+        EXPECT_TRUE(rolls.empty()) << "every scripted roll was taken";
+        if (wolf->isDead) {
+            wolf->isDead = false;
+            wolf->SetCanSelect(true);
+        }
+    }
+}
+
+TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
+    Defender({{A::HurtInterval, 0.5f}});
+    wolf->AddShieldNum(1);
+    wolf->TakeDamage(Hit(5000));
+    EXPECT_FLOAT_EQ(wolf->curHp, 1000) << "a shield charge absorbs a whole hit";
+    EXPECT_EQ(wolf->curShieldNum, 0);
+    EXPECT_TRUE(numbers.empty());
+
+    wolf->TakeDamage(Hit(100));
+    arpg::test::RunFrames(4, 0.1f);
+    DamageInfo buffed = Hit(100);
+    buffed.damageBuffInfos = {7};
+    wolf->TakeDamage(buffed);
+    EXPECT_FLOAT_EQ(wolf->curHp, 900) << "0.4 s later the second hit is ignored entirely";
+    EXPECT_EQ(numbers.size(), 1u);
+    EXPECT_TRUE(wolf->buffSystem->buffs.empty());
+
+    // Damage of 0 after the percentage part changes nothing but delivers its buffs.
+    Defender({});
+    DamageInfo zero = Hit(0);
+    zero.damageBuffInfos = {7, 8};
+    wolf->TakeDamage(zero);
+    EXPECT_FLOAT_EQ(wolf->curHp, 1000);
+    EXPECT_TRUE(numbers.empty());
+    ASSERT_EQ(wolf->buffSystem->buffs.size(), 2u);
+    EXPECT_EQ(wolf->buffSystem->buffs[1]->id, 8);
+
+    Defender({{A::ImmuneUncountedDamage, 1}});
+    wolf->TakeDamage(Hit(100));
+    EXPECT_FLOAT_EQ(wolf->curHp, 1000) << "only counted attacks reach it";
+    DamageInfo counted = Hit(100);
+    counted.SetAtkCountChange(true);
+    EXPECT_TRUE(counted.playHitSound);
+    wolf->TakeDamage(counted);
+    EXPECT_FLOAT_EQ(wolf->curHp, 900);
+
+    Defender({});
+    manager->roleInvincible = true;
+    hero->TakeDamage(Hit(100));
+    EXPECT_FLOAT_EQ(hero->curHp, hero->Final(A::MaxHp)) << "the hero is immune after the last monster";
+}
+
+TEST_F(DamageTest, OneHeadshotRollPerAttackerPerRoom) {
+    Defender({});
+    DamageInfo d = Hit(100);
+    d.headshotRate = 0.5f;
+    rolls = {1, 1, 0.9f}; // dodge, crit, headshot fails
+    wolf->TakeDamage(d);
+    rolls = {1, 1, 1}; // dodge, crit, kill: no headshot roll is taken this time
+    wolf->TakeDamage(d);
+    EXPECT_TRUE(rolls.empty());
+    EXPECT_FLOAT_EQ(wolf->curHp, 800);
+    manager->CheckAllCharacterEnterMap();
+    EXPECT_TRUE(wolf->hasCheckHeadShot.empty()) << "a new room rolls again";
+}
+
+TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
+    auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+    run->IsFirstTakeDamage.SetValue(true);
+    Defender({{A::ReflectDamageRatio, 0.1f}});
+    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+    for (A a : {A::Defense, A::DamageReduction, A::HurtInterval, A::Dodge}) (*hero->baseCharacterAttributes)[a] = 0;
+    (*hero->baseCharacterAttributes)[A::HealBonus] = 1;
+    hero->RefreshAllAttributes();
+    hero->curHp = 100;
+    DamageInfo d = Hit(200);
+    d.SetAtkCountChange(true);
+    d.hpStealMult = 0.25f;
+    wolf->TakeDamage(d);
+    EXPECT_FLOAT_EQ(hero->curHp, 100 - 20 + 50) << "20 reflected back, then a quarter of 200 healed";
+    EXPECT_EQ(RoomEventManager::Instance().oneRoomCauseDamageCounts[ElementAttribute::None], 1);
+    EXPECT_FALSE(run->IsFirstTakeDamage.Value()) << "the reflected hit counts as the hero's first hit";
+
+    // An instant kill heals nothing; a hit of at least the max HP counts a one-hit kill.
+    Defender({});
+    hero->curHp = 100;
+    DamageInfo k = Hit(100);
+    k.killRange = 1;
+    k.hpStealMult = 1;
+    rolls = {1, 1, 1, 0.5f};
+    wolf->TakeDamage(k);
+    EXPECT_FLOAT_EQ(hero->curHp, 100);
+    EXPECT_TRUE(run->BattleOnceKillNum.Value().empty()) << "a kill roll is not a one-hit kill";
+    wolf->isDead = false;
+    wolf->SetCanSelect(true);
+    Defender({});
+    wolf->TakeDamage(Hit(1000));
+    EXPECT_EQ(run->BattleOnceKillNum.Value().at(static_cast<int>(EnemyType::Normal)), 1);
+}
+
+TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {
+    auto& base = *hero->baseCharacterAttributes;
+    base[A::FireFactor] = 1.5f;
+    base[A::HitRate] = 0.5f;
+    base[A::LifeStealCounted] = 0.1f;
+    hero->RefreshAllAttributes();
+    auto b = hero->buffSystem->AddBuff(40, hero, hero->gameObject(), false);
+    b->buffPoint = BuffPoint::BeforeAtk;
+    b->atkBuffId = 77;
+    rolls = {0.6f};
+    DamageInfo counted = hero->GetDamage(true, ElementAttribute::Fire);
+    EXPECT_TRUE(counted.isMiss) << "a roll above the hit rate misses";
+    EXPECT_EQ(counted.damageType, DamageType::Magic);
+    EXPECT_FLOAT_EQ(counted.damage, hero->Final(A::Attack) * 1.5f);
+    EXPECT_EQ(counted.damageBuffInfos, std::vector<int32_t>{77});
+    EXPECT_EQ(counted.checkCamp, Camp::Enemy);
+    EXPECT_TRUE(counted.playHitSound);
+
+    DamageInfo skill = hero->GetDamage(false, ElementAttribute::None);
+    EXPECT_FALSE(skill.isMiss);
+    EXPECT_TRUE(skill.damageBuffInfos.empty());
+    EXPECT_FLOAT_EQ(skill.hpStealMult, hero->GetAttributesValue(A::LifeStealAll, false));
+    EXPECT_EQ(skill.damageType, DamageType::Attack);
+
+    // Converting Fire to None divides by the fire factor; a zero current factor uses the target's.
+    counted.ChangeDamageElement(ElementAttribute::None, hero->finalCharacterAttributes);
+    EXPECT_FLOAT_EQ(counted.damage, hero->Final(A::Attack));
+    EXPECT_EQ(counted.damageType, DamageType::Attack);
+    AttributeValues zeroIce = hero->finalCharacterAttributes;
+    zeroIce[A::IceFactor] = 0;
+    DamageInfo ice;
+    ice.damage = 10;
+    ice.elementAttribute = ElementAttribute::Water;
+    ice.ChangeDamageElement(ElementAttribute::Fire, zeroIce);
+    EXPECT_FLOAT_EQ(ice.damage, 15);
+    EXPECT_EQ(ice.elementAttribute, ElementAttribute::Fire);
+}

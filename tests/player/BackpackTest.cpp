@@ -1,0 +1,229 @@
+#include "player/Backpack.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
+#include "framework/text/StaticText.h"
+#include "player/ItemManager.h"
+#include "player/PlayerTips.h"
+#include "player/RewardDisplay.h"
+#include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
+#include "shop/RedeemShopManager.h"
+#include "tests/ui/framework/PanelTestSupport.h"
+
+namespace {
+
+using DataStruct::BoxUnit;
+using engine::GameObject;
+
+class BackpackTest : public panels::test::PanelFixture {
+protected:
+    void SetUp() override {
+        PanelFixture::SetUp();
+        PlayerTips::SetTipShower([this](const std::string& text) { tips.push_back(text); });
+        go = GameObject::Create("UserDataManager");
+        engine::Object::DontDestroyOnLoad(go);
+        user = go->AddComponent<UserDataManager>();
+        go->AddComponent<ItemManager>();
+        go->AddComponent<UIDataManager>();
+        go->AddComponent<EquipManager>();
+    }
+    void TearDown() override { PlayerTips::SetTipShower({}); }
+    BackItemShowPanel* Detail(ItemType type, std::optional<RedeemShopGoodsItemData> offer = std::nullopt) {
+        auto* panel = ui->OpenUIForms<BackItemShowPanel>(UIPanelType::BackItemShowPanel);
+        if (panel) panel->Init(type, false, 0, offer);
+        return panel;
+    }
+    template <class T> T* Shown() {
+        for (auto& form : ui->_dicAllUIForms)
+            if (auto* p = dynamic_cast<T*>(form.get()); p && p->gameObject()->activeSelf()) return p;
+        return nullptr;
+    }
+    static int ActiveChildren(GameObject* parent) {
+        int n = 0;
+        for (int i = 0; i < parent->transform()->childCount(); ++i)
+            n += parent->transform()->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+        return n;
+    }
+    GameObject* go = nullptr;
+    UserDataManager* user = nullptr;
+    std::vector<std::string> tips;
+};
+
+TEST_F(BackpackTest, ShardCounterIsClampedToTenAndGreysTheUseButtonAtZero) {
+    user->AddUserItem(ItemType::BlueShard, 25, false);
+    auto* panel = Detail(ItemType::BlueShard);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->backItemShowType, BackItemShowType::Use);
+    EXPECT_EQ(panel->useCount->text(), "10/25");
+    panel->OnClick_AddOne();
+    EXPECT_EQ(panel->useCount->text(), "10/25");
+    panel->OnClick_ReduceTen();
+    EXPECT_EQ(panel->useCount->text(), "0/25");
+    EXPECT_TRUE(panel->useBtnImage->material()) << "grey";
+    EXPECT_FLOAT_EQ(panel->useBtnText->color().a, 0.7f);
+    panel->OnClick_Use();
+    EXPECT_TRUE(panel->gameObject()->activeSelf()) << "nothing to use: the pop-up stays";
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::BlueShard), 25);
+    panel->OnClick_AddMax();
+    EXPECT_EQ(panel->useCount->text(), "10/25");
+    EXPECT_FALSE(panel->useBtnImage->material());
+}
+
+TEST_F(BackpackTest, ItemNotHeldShowsZeroOverZeroInRedAndCannotBeUsed) {
+    auto* panel = Detail(ItemType::Coin8Hours);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->useCount->text(), "0/0");
+    EXPECT_EQ(panel->useCount->color(), (engine::Color{1, 0, 0, 1}));
+    EXPECT_FALSE(ItemUse::Use(ItemType::Coin8Hours, 1));
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Coin), 0);
+}
+
+TEST_F(BackpackTest, TimedBundleDescriptionAndGrantUseOneFormula) {
+    // Level 1 earns 2.5 coins a tick: 2.5 x 60 x 8 = 1200 a bundle, in the text and in the grant.
+    const float perTick = UIDataManager::GetCountWithType(ItemType::Coin, false);
+    const int64_t each = static_cast<int64_t>(perTick * 60 * 8);
+    ASSERT_GT(each, 0);
+    EXPECT_EQ(ItemUse::BundleAmount(ItemType::Coin8Hours), each);
+    user->AddUserItem(ItemType::Coin8Hours, 3, false);
+    auto* panel = Detail(ItemType::Coin8Hours);
+    ASSERT_TRUE(panel);
+    EXPECT_NE(panel->Explain->text().find(std::to_string(each)), std::string::npos) << panel->Explain->text();
+    panel->OnClick_Use();
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Coin8Hours), 0);
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Coin), 3 * each);
+    auto* list = Shown<ShowRewardPanel>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->objectList.size(), 1u);
+    EXPECT_EQ(list->objectList[0]->GetComponent<ShowAwardItem>()->boxUnit,
+              BoxUnit(BoxUnit::Item, ItemIds::Id(ItemType::Coin), static_cast<int32_t>(3 * each)));
+}
+
+TEST_F(BackpackTest, FirstChallengeChestBonusIsGivenOnceAcrossUses) {
+    user->AddUserItem(static_cast<ItemType>(601), 3, false);
+    ASSERT_TRUE(ItemUse::Use(static_cast<ItemType>(601), 2));
+    EXPECT_EQ(UserDataManager::GetItemCount(static_cast<ItemType>(520)), ItemUse::kFirstChallengeBoxBonus);
+    EXPECT_GE(UserDataManager::GetItemCount(ItemType::Coin), 2 * 500);
+    ASSERT_TRUE(ItemUse::Use(static_cast<ItemType>(601), 1));
+    EXPECT_EQ(UserDataManager::GetItemCount(static_cast<ItemType>(520)), ItemUse::kFirstChallengeBoxBonus);
+}
+
+TEST_F(BackpackTest, ShardUseGrantsMatchingEquipment) {
+    user->AddUserItem(ItemType::PurpleWeaponShard, 2, false);
+    ASSERT_TRUE(ItemUse::Use(ItemType::PurpleWeaponShard, 2));
+    auto& owned = EquipManager::OwnedEquipment().Infos();
+    EXPECT_EQ(owned.size(), 2u);
+    for (const auto& [uuid, data] : owned) {
+        auto row = data->StaticInfo();
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->parts, 1);
+        EXPECT_EQ(row->quality, 3);
+    }
+}
+
+TEST_F(BackpackTest, RedeemRefusesWithATipWhenShortAndGrantsByTheUnitKind) {
+    RedeemShopGoodsItemData offer;
+    offer.goods.goods = BoxUnit(BoxUnit::EquipById, 100000, 1);
+    offer.goods.costType = ItemType::Diamond;
+    offer.goods.price = 50;
+    offer.idx = 3;
+    user->AddUserItem(ItemType::Diamond, 49, false);
+    auto* panel = Detail(ItemType::Diamond, offer);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->backItemShowType, BackItemShowType::RedeemShow);
+    EXPECT_TRUE(panel->redeemGo->activeSelf());
+    panel->OnclickRedeem();
+    EXPECT_EQ(tips.size(), 1u);
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), 49);
+    EXPECT_FALSE(RedeemShopManager::IsSold(RedeemShopManager::curRedeemShopType, 3));
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+
+    user->AddUserItem(ItemType::Diamond, 1, false);
+    panel->OnclickRedeem();
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), 0);
+    EXPECT_TRUE(RedeemShopManager::IsSold(RedeemShopManager::curRedeemShopType, 3));
+    EXPECT_EQ(EquipManager::OwnedEquipment().Infos().size(), 1u) << "equipment, not an item of id 100000";
+    EXPECT_EQ(UserDataManager::GetItemCount(static_cast<ItemType>(100000)), 0);
+}
+
+TEST_F(BackpackTest, ConsumablesPageListsHeldBackpackItemsAndRefreshesOnEveryChange) {
+    GameObject* page = GameObject::Create("ItemPage");
+    auto* content = GameObject::Create("content");
+    content->AddComponent<engine::RectTransform>();
+    content->transform()->SetParent(page->transform(), false);
+    auto* items = page->AddComponent<ItemPage>();
+    items->content = engine::Ref<GameObject>(content);
+    user->AddUserItem(ItemType::Coin, 100, false);     // baggage 0
+    user->AddUserItem(ItemType::Coin2Hours, 2, false); // listed
+    user->AddUserItem(ItemType::BlueShard, 1, false);  // listed
+    user->AddUserItem(ItemType::BlueShard, -1, false); // spent: count 0
+    EXPECT_EQ(ItemPage::ListedItems(), std::vector<ItemType>{ItemType::Coin2Hours});
+    EXPECT_FALSE(items->isFirstLook) << "each item change refreshed the page";
+    Tick(2);
+    ASSERT_EQ(ActiveChildren(content), 1);
+    ConsumeItem* cell = nullptr;
+    for (int i = 0; i < content->transform()->childCount(); ++i)
+        if (GameObject* child = content->transform()->GetChild(i)->gameObject(); child->activeSelf())
+            cell = child->GetComponent<ConsumeItem>();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->itemType, ItemType::Coin2Hours);
+    EXPECT_TRUE(cell->redPoint->activeSelf()) << "usable and held";
+    EXPECT_TRUE(cell->timeNode->activeSelf());
+    user->AddUserItem(ItemType::Coin8Hours, 1, false);
+    EXPECT_EQ(ActiveChildren(content), 2) << "later fills place every cell at once";
+}
+
+TEST_F(BackpackTest, TappingACellOpensItsDetailOnlyWhileClickable) {
+    user->AddUserItem(ItemType::Coin2Hours, 1, false);
+    GameObject* go = pool->GetObj(ConsumeItem::kPoolName);
+    ASSERT_TRUE(go);
+    auto* cell = go->GetComponent<ConsumeItem>();
+    cell->Init(ItemType::Coin2Hours, 1, false, true);
+    cell->OnItemClick();
+    auto* detail = Shown<BackItemShowPanel>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->itemType, ItemType::Coin2Hours);
+    EXPECT_EQ(detail->backItemShowType, BackItemShowType::Use);
+    detail->OnClick_Close();
+    Wait(0.5f);
+    ASSERT_FALSE(Shown<BackItemShowPanel>());
+    cell->SetCanClick(false);
+    cell->OnItemClick();
+    EXPECT_FALSE(Shown<BackItemShowPanel>()) << "an unclickable cell opens nothing";
+
+    // A "new" item keeps its mark until its first tap, across restarts of the cell.
+    cell->Init(static_cast<ItemType>(513), 1, false, true);
+    EXPECT_TRUE(cell->newRedPoint->activeSelf());
+    cell->SetCanClick(true);
+    cell->OnItemClick();
+    EXPECT_FALSE(cell->newRedPoint->activeSelf());
+    cell->Init(static_cast<ItemType>(513), 1, false, true);
+    EXPECT_FALSE(cell->newRedPoint->activeSelf());
+}
+
+TEST_F(BackpackTest, FirstLookPlacesCellsOneAfterAnother) {
+    user->AddUserItem(ItemType::Coin2Hours, 1, false);
+    user->AddUserItem(ItemType::Coin8Hours, 1, false);
+    user->AddUserItem(ItemType::Coin24Hours, 1, false);
+    GameObject* page = GameObject::Create("ItemPage");
+    auto* content = GameObject::Create("content");
+    content->AddComponent<engine::RectTransform>();
+    content->transform()->SetParent(page->transform(), false);
+    auto* items = page->AddComponent<ItemPage>();
+    items->content = engine::Ref<GameObject>(content);
+    items->ResetItem();
+    EXPECT_EQ(ActiveChildren(content), 0);
+    EXPECT_FLOAT_EQ(dynamic_cast<engine::RectTransform*>(content->transform())->sizeDelta().y, items->cellHeight);
+    Tick(1);
+    EXPECT_EQ(ActiveChildren(content), 1);
+    Tick(2);
+    EXPECT_EQ(ActiveChildren(content), 3);
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+#include "ui/mainscene/MainUINode.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/skills/ObjectPool.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "framework/VrelExtend.h"
+#include "framework/events/GameEvent.h"
+#include "framework/text/TextFormat.h"
+#include "framework/tools/ExTools.h"
+#include "framework/tools/MusicManager.h"
+#include "player/ItemType.h"
+#include "player/UserDataManager.h"
+#include "run/GameManager.h"
+#include "ui/framework/BaseUIForm.h"
+#include "ui/framework/EngineHelper.h"
+#include "ui/framework/Tips.h"
+#include "ui/framework/UIManager.h"
+
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+
+void Show(const Ref<GameObject>& go, bool on) {
+    if (auto* g = go.get()) Vrel::ExTools::MySetActive(g, on);
+}
+
+const engine::Color kSelectedLabel{255 / 255.0f, 231 / 255.0f, 148 / 255.0f, 1.0f};
+
+} // namespace
+
+// ---- BottomBtn ----
+
+void BottomBtn::Fields(engine::FieldVisitor& v) {
+    v("button", button);
+    v("selectIcon", selectIcon);
+    v("noSelectIcon", noSelectIcon);
+    v("img_lock", img_lock);
+    v("goRedPoint", goRedPoint);
+    v("text", text);
+    v("idx", idx);
+}
+
+void BottomBtn::Awake() {
+    if (auto* b = button.get()) BindClick(b->gameObject(), this, &BottomBtn::SelectBtn);
+}
+
+void BottomBtn::SelectBtn() {
+    if (idx == kLockableIdx && !isOpen) {
+        Vrel::ExTools::FailButtonSound();
+        const int32_t missing = 4 - MainUINode::PlayedEndlessRuns();
+        const std::string words = Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("领地_设施_未解锁"), missing);
+        if (auto* ui = UIManager::GetInstance())
+            ui->ShowBubbleByStr(1, words, gameObject(), BubbleDir::Up, 350, engine::TextAnchor::MiddleCenter);
+        return;
+    }
+    Vrel::ExTools::ButtonAnimation(gameObject());
+    if (auto* node = MainUINode::instance.get()) node->SelectBottomBtn(idx);
+}
+
+void BottomBtn::Select() {
+    isSelect = true;
+    if (auto* b = button.get()) b->setInteractable(false);
+    Show(selectIcon, true);
+    Show(noSelectIcon, false);
+    if (auto* t = text.get()) t->setColor(kSelectedLabel);
+    Show(goRedPoint, false); // a selected button shows no badge
+}
+
+void BottomBtn::NoSelect() {
+    isSelect = false;
+    if (auto* b = button.get()) b->setInteractable(true);
+    Show(selectIcon, false);
+    Show(noSelectIcon, true);
+    if (auto* t = text.get()) t->setColor(engine::Color::white());
+}
+
+void BottomBtn::RefreshBtnState(bool open) {
+    isOpen = open;
+    Show(img_lock, !open);
+}
+
+void BottomBtn::LockAnim(float waitTime) {
+    if (auto* b = button.get()) b->setInteractable(false);
+    if (auto* ui = UIManager::GetInstance()) ui->ChangeCurrentCanvasGroupBlocksRaycasts(false);
+    Ref<BottomBtn> self(this);
+    auto release = [](BottomBtn* b) {
+        if (b)
+            if (auto* bt = b->button.get()) bt->setInteractable(!b->isSelect);
+        if (auto* ui = UIManager::GetInstance()) ui->ChangeCurrentCanvasGroupBlocksRaycasts(true);
+    };
+    // The lock is released even when the button went away meanwhile.
+    Vrel::VrelExtend::DelayCall(
+        nullptr, waitTime,
+        [self, release] {
+            BottomBtn* b = self.get();
+            if (!b || b->idx != kLockableIdx) {
+                release(b);
+                return;
+            }
+            Vrel::VrelExtend::DelayCall(
+                nullptr, kUnlockClipSeconds,
+                [self, release] {
+                    if (BottomBtn* lb = self.get()) lb->RefreshBtnState(true);
+                    release(self.get());
+                },
+                false);
+        },
+        false);
+}
+
+// ---- MainUIButtonNode ----
+
+void MainUIButtonNode::Fields(engine::FieldVisitor& v) {
+    v("bottomBtnsList", bottomBtnsList);
+    v("img_selectBg", img_selectBg);
+    v("accountLv", accountLv);
+    v("coinNum", coinNum);
+    v("diamondNum", diamondNum);
+}
+
+void MainUIButtonNode::Awake() {
+    if (!instance.alive()) instance = Ref<MainUIButtonNode>(this);
+    if (auto* t = transform()->FindDeep("btn_setting"))
+        BindClick(t->gameObject(), this, &MainUIButtonNode::OnOpenSettingClick);
+    // Only a flag: many item changes in one frame make one refresh.
+    Ref<MainUIButtonNode> self(this);
+    Vrel::VrelExtend::AddEventListener(this, "AddUserItem", [self](Vrel::GameEvent& e) {
+        const ItemType* type = e.Arg<ItemType>(0);
+        if (!type) return;
+        if (*type == ItemType::Coin || *type == ItemType::Diamond || *type == ItemType::AdventureExp)
+            if (auto* bar = self.get()) bar->isHaveRrfreshPanel = true;
+    });
+}
+
+void MainUIButtonNode::LateUpdate() {
+    if (!isHaveRrfreshPanel) return;
+    isHaveRrfreshPanel = false;
+    RefreshPanel();
+}
+
+void MainUIButtonNode::RefreshPanel() {
+    if (auto* t = coinNum.get())
+        t->setText(EngineHelper::LongNumberShow(UserDataManager::GetItemCount(ItemType::Coin)));
+    if (auto* t = diamondNum.get()) t->setText(std::to_string(UserDataManager::GetItemCount(ItemType::Diamond)));
+    if (auto* t = accountLv.get()) {
+        UserDataManager* profile = UserDataManager::instance();
+        t->setText("Lv " + std::to_string(profile ? profile->UserAccountLv.Value() : 1));
+    }
+}
+
+void MainUIButtonNode::OnDestroy() {
+    if (instance.get() == this) instance = {};
+}
+
+void MainUIButtonNode::Start() {
+    RefreshPanel();
+    RefreshBtnState();
+}
+
+void MainUIButtonNode::RefreshBtnState() {
+    for (auto& ref : bottomBtnsList) {
+        BottomBtn* b = ref.get();
+        if (!b) continue;
+        const bool open = b->idx != BottomBtn::kLockableIdx ||
+                          MainUINode::PlayedEndlessRuns() >= MainUINode::buildingPanelOpenMinLimit;
+        b->RefreshBtnState(open);
+    }
+}
+
+void MainUIButtonNode::MoveSelectBg(int32_t index) {
+    selectIdx = index;
+    BottomBtn* target = nullptr;
+    for (auto& ref : bottomBtnsList) {
+        BottomBtn* b = ref.get();
+        if (!b) continue;
+        if (b->idx == index) {
+            b->Select();
+            target = b;
+        } else {
+            b->NoSelect();
+        }
+    }
+    auto arrived = [] {
+        if (auto* node = MainUINode::instance.get()) node->OnPageChanged();
+    };
+    auto* bg = img_selectBg.get();
+    if (!bg || !target) {
+        Vrel::VrelExtend::DelayCall(this, MainUINode::kSlideSeconds, arrived, true);
+        return;
+    }
+    const engine::Vector3 from = bg->transform()->position();
+    const engine::Vector3 to{target->transform()->position().x, from.y, 0};
+    engine::Tweens::Move(bg->transform(), to, MainUINode::kSlideSeconds)->SetTarget(bg).OnComplete(arrived);
+}
+
+void MainUIButtonNode::OnOpenSettingClick() {
+    if (auto* ui = UIManager::GetInstance()) ui->OpenUIForms(UIPanelType::SettingPanel);
+}
+
+// ---- MainUINode ----
+
+int32_t MainUINode::PlayedEndlessRuns() {
+    UserDataManager* profile = UserDataManager::instance();
+    return profile ? profile->UserPlayEndLessCount.Value() : 0;
+}
+
+void MainUINode::Fields(engine::FieldVisitor& v) {
+    v("panelParent", panelParent);
+    v("mainUIButtonNode", mainUIButtonNode);
+    v("pageCanvasGroupList", pageCanvasGroupList);
+}
+
+void MainUINode::Awake() {
+    instance = Ref<MainUINode>(this);
+    // Warm the bubble pool so the first bubble needs no instantiation.
+    if (ObjectPool* pool = ObjectPool::GetInstance()) {
+        GameObject* a = pool->GetObj(BubbleItem::kPoolName);
+        GameObject* b = pool->GetObj(BubbleItem::kPoolName);
+        if (a) pool->RecycleObj(a);
+        if (b) pool->RecycleObj(b);
+    }
+}
+
+void MainUINode::Start() {
+    BindI18nTexts(gameObject());
+    ++GameManager::enterMainUiNum;
+    Ref<MainUINode> self(this);
+    Vrel::VrelExtend::DelayCall(
+        this, 0,
+        [self] {
+            if (auto* n = self.get()) n->SelectStartPage();
+        },
+        false);
+}
+
+void MainUINode::SelectStartPage() {
+    if (GameManager::isGoInTryOut) {
+        SelectBottomBtnNoSound(1);
+        GameManager::isGoInTryOut = false;
+    } else {
+        const int mode = GameManager::goGameSchemaType;
+        SelectBottomBtnNoSound(mode >= 2 && mode <= 4 ? 3 : 2);
+    }
+    GameManager::goGameSchemaType = 1;
+    GameManager::goSpecialMode = 0;
+}
+
+void MainUINode::SelectBottomBtn(int32_t idx) {
+    Vrel::MusicManager::PlaySoundMustPlay("Sound/button_tag");
+    SelectBottomBtnNoSound(idx);
+}
+
+void MainUINode::SelectBottomBtnNoSound(int32_t idx) {
+    const int32_t pages = static_cast<int32_t>(pageCanvasGroupList.size());
+    if (idx < 0 || idx >= pages) {
+        engine::Log::Error("MainUINode: no page " + std::to_string(idx));
+        return;
+    }
+    ShowPage(currentPageId, idx);
+    currentPageId = idx;
+    if (auto* bar = mainUIButtonNode.get())
+        bar->MoveSelectBg(idx);
+    else
+        OnPageChanged();
+    SwitchPanel(idx);
+}
+
+void MainUINode::ShowPage(int32_t curPage, int32_t targetPage) {
+    const int32_t lo = std::min(curPage, targetPage), hi = std::max(curPage, targetPage);
+    for (int32_t i = 0; i < static_cast<int32_t>(pageCanvasGroupList.size()); ++i)
+        if (auto* g = pageCanvasGroupList[i].get()) g->setAlpha(i >= lo && i <= hi ? 1.0f : 0.0f);
+}
+
+void MainUINode::SwitchPanel(int32_t idx) {
+    auto* parent = panelParent.get();
+    if (!parent) return;
+    auto* rt = dynamic_cast<engine::RectTransform*>(parent->transform());
+    const float n = static_cast<float>(std::max<size_t>(1, pageCanvasGroupList.size()));
+    const float w = rt ? rt->rect().width : 0.0f;
+    // Page idx centred: half a page left of the anchor, then idx pages.
+    engine::Tweens::LocalMoveX(parent->transform(), -w / (2 * n) - w * static_cast<float>(idx) / n, kSlideSeconds)
+        ->SetUpdate(true)
+        .SetTarget(parent);
+}
+
+void MainUINode::EnterMainNode() {
+    // The purchase restore of the first entry joins with the shop's restore.
+    if (PlayedEndlessRuns() != 0) return;
+    auto* bar = mainUIButtonNode.get();
+    if (bar && !bar->bottomBtnsList.empty())
+        if (BottomBtn* chest = bar->bottomBtnsList[0].get()) chest->LockAnim(0.8f);
+}
+
+void MainUINode::OnPageChanged() { HideAllPageUnless(currentPageId); }
+
+void MainUINode::HideAllPageUnless(int32_t page) {
+    for (int32_t i = 0; i < static_cast<int32_t>(pageCanvasGroupList.size()); ++i) {
+        auto* g = pageCanvasGroupList[i].get();
+        if (!g) continue;
+        g->setAlpha(i == page ? 1.0f : 0.0f);
+        g->setBlocksRaycasts(i == page);
+    }
+}

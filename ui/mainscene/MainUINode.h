@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class CanvasGroup;
+class Image;
+class Text;
+class Button;
+} // namespace engine
+
+class MainUIButtonNode;
+
+// One bottom button of the main scene: selected or not, open or locked.
+class BottomBtn : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "BottomBtn";
+    // The only button that can be locked: the building page's.
+    static constexpr int32_t kLockableIdx = 3;
+
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::GameObject> selectIcon, noSelectIcon, img_lock, goRedPoint;
+    engine::Ref<engine::Text> text;
+    int32_t idx = 0;
+    bool isSelect = false;
+    bool isOpen = true;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+
+    // The click handler.
+    void SelectBtn();
+    void Select();
+    void NoSelect();
+    void RefreshBtnState(bool open);
+    // The unlock animation: clicks and the UI-wide input stop for waitTime seconds of real time
+    // (plus the unlock clip on the building button, which then opens).
+    void LockAnim(float waitTime);
+    // The unlock clip's length until the button has its animator.
+    static constexpr float kUnlockClipSeconds = 0.5f;
+};
+
+// The top bar and the bottom buttons with the sliding selection highlight.
+class MainUIButtonNode : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "MainUIButtonNode";
+    static inline engine::Ref<MainUIButtonNode> instance;
+
+    std::vector<engine::Ref<BottomBtn>> bottomBtnsList;
+    engine::Ref<engine::GameObject> img_selectBg;
+    engine::Ref<engine::Text> accountLv, coinNum, diamondNum;
+    int32_t selectIdx = 0;
+    // A top-bar refresh is due after this frame.
+    bool isHaveRrfreshPanel = false;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+    void Start() override;
+    void LateUpdate() override;
+
+    // Coins (short form), diamonds and the account level from the player profile.
+    void RefreshPanel();
+    // Every button open except the building page's, which waits for enough runs played.
+    void RefreshBtnState();
+    void MoveSelectBg(int32_t index);
+    void OnOpenSettingClick();
+};
+
+// The main scene's pages: start page on entry, switching and sliding between pages.
+class MainUINode : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "MainUINode";
+    static constexpr const char* kSceneName = "MainUIScene";
+    static constexpr float kSlideSeconds = 0.2f;
+    static inline engine::Ref<MainUINode> instance;
+    // Endless runs needed before the building page opens (stands in for the data hub's limit).
+    static inline int32_t buildingPanelOpenMinLimit = 4;
+    // Endless runs played, from the player profile (0 without one).
+    static int32_t PlayedEndlessRuns();
+
+    engine::Ref<engine::GameObject> panelParent;
+    int32_t currentPageId = 0;
+    engine::Ref<MainUIButtonNode> mainUIButtonNode;
+    std::vector<engine::Ref<engine::CanvasGroup>> pageCanvasGroupList;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+
+    void SelectBottomBtn(int32_t idx);
+    void SelectBottomBtnNoSound(int32_t idx);
+    void ShowPage(int32_t curPage, int32_t targetPage);
+    void SwitchPanel(int32_t idx);
+    void OnPageChanged();
+    void HideAllPageUnless(int32_t page);
+    // The late entry check run from the pop-up queue: the chest button's unlock on a profile that
+    // never played an endless run.
+    void EnterMainNode();
+
+    // Registers the scene "MainUIScene", built by code.
+    static void RegisterScene();
+
+private:
+    void SelectStartPage();
+};

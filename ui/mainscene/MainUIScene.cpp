@@ -1,0 +1,114 @@
+// The main scene "MainUIScene", built by code: the pages side by side under a fixed top bar and a
+// fixed row of bottom buttons. The pages of later subsystems carry their node now and their
+// content later.
+#include <array>
+
+#include "battle/skills/ObjectPool.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "ui/framework/UIManager.h"
+#include "ui/mainscene/MainUINode.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::TextAnchor;
+using engine::UiNode;
+
+namespace {
+
+constexpr const char* kWhite = "UI/Common/white";
+constexpr float kPageWidth = 1080;
+struct PageLook {
+    const char* name;
+    const char* labelKey;
+    Color colour;
+};
+const std::array<PageLook, 5> kPages{{
+    {"TreasuryPanel", "主界面_按钮_宝箱", {0.30f, 0.20f, 0.12f, 1}},
+    {"RolePanel", "主界面_按钮_英雄", {0.14f, 0.22f, 0.30f, 1}},
+    {"FightingPanel", "主界面_按钮_战斗", {0.24f, 0.12f, 0.14f, 1}},
+    {"BuildingPanel", "主界面_按钮_领地", {0.14f, 0.26f, 0.16f, 1}},
+    {"CardViewPanel", "主界面_按钮_图鉴", {0.22f, 0.16f, 0.28f, 1}},
+}};
+
+void BuildMainScene(engine::Scene& scene) {
+    GameObject::Create("ObjectPool", &scene)->AddComponent<ObjectPool>();
+    auto* ui = UIManager::GetInstance();
+    if (!ui || !ui->_transNormal.get()) return;
+    UiNode layer(ui->_transNormal->gameObject());
+    UiNode root = layer.Child("MainUINode");
+    root.Stretch();
+    auto* node = root.Add<MainUINode>();
+
+    const float n = static_cast<float>(kPages.size());
+    UiNode parent = root.Child("panelParent");
+    parent.Corner(TextAnchor::MiddleCenter, {kPageWidth * n, 1920}).Pivot(0, 0.5f).Pos(-kPageWidth / 2, 0);
+    node->panelParent = Ref<GameObject>(parent.go());
+    for (size_t i = 0; i < kPages.size(); ++i) {
+        UiNode page = parent.Child(kPages[i].name);
+        page.Corner(TextAnchor::MiddleLeft, {kPageWidth, 1920}, {kPageWidth * static_cast<float>(i), 0})
+            .Pivot(0, 0.5f)
+            .Image(kWhite, kPages[i].colour)
+            .Group(1, true, true);
+        page.Child(std::string("I18n_") + kPages[i].labelKey).Corner(TextAnchor::MiddleCenter, {800, 120}).Text("", 64);
+        node->pageCanvasGroupList.push_back(Ref<engine::CanvasGroup>(page.Get<engine::CanvasGroup>()));
+    }
+
+    UiNode top = root.Child("MainUIButtonNode");
+    top.Stretch();
+    auto* bar = top.Add<MainUIButtonNode>();
+    node->mainUIButtonNode = Ref<MainUIButtonNode>(bar);
+    UiNode topBar = top.Child("topBar");
+    topBar.Top(140).Image(kWhite, {0, 0, 0, 0.55f});
+    auto topText = [&](const char* name, TextAnchor at, engine::Vector2 offset) {
+        return Ref<engine::Text>(topBar.Child(name).Corner(at, {240, 80}, offset).Text("", 40).Get<engine::Text>());
+    };
+    bar->accountLv = topText("accountLv", TextAnchor::MiddleLeft, {30, 0});
+    bar->coinNum = topText("coinNum", TextAnchor::MiddleCenter, {-120, 0});
+    bar->diamondNum = topText("diamondNum", TextAnchor::MiddleCenter, {160, 0});
+    UiNode setting = topBar.Child("btn_setting");
+    setting.Corner(TextAnchor::MiddleRight, {100, 100}, {-20, 0}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
+
+    UiNode bottom = top.Child("bottomBar");
+    bottom.Bottom(180).Image(kWhite, {0, 0, 0, 0.7f});
+    UiNode highlight = bottom.Child("img_selectBg");
+    highlight.Corner(TextAnchor::MiddleLeft, {kPageWidth / n, 180}).Image(kWhite, {1, 1, 1, 0.18f}).NoRaycast();
+    bar->img_selectBg = Ref<GameObject>(highlight.go());
+    for (size_t i = 0; i < kPages.size(); ++i) {
+        UiNode b = bottom.Child("BottomBtn" + std::to_string(i));
+        b.Corner(TextAnchor::MiddleLeft, {kPageWidth / n, 180}, {kPageWidth / n * static_cast<float>(i), 0})
+            .Image(kWhite, Color::clear())
+            .Button();
+        auto* btn = b.Add<BottomBtn>();
+        btn->idx = static_cast<int32_t>(i);
+        btn->button = Ref<engine::Button>(b.Get<engine::Button>());
+        UiNode on = b.Child("selectIcon");
+        on.Corner(TextAnchor::UpperCenter, {90, 90}, {0, -20}).Image(kWhite, {1, 0.9f, 0.58f, 1}).NoRaycast();
+        UiNode off = b.Child("noSelectIcon");
+        off.Corner(TextAnchor::UpperCenter, {80, 80}, {0, -25}).Image(kWhite, {0.6f, 0.6f, 0.6f, 1}).NoRaycast();
+        UiNode lock = b.Child("img_lock");
+        lock.Corner(TextAnchor::UpperRight, {40, 40}, {-20, -20}).Image(kWhite, {0.3f, 0.3f, 0.3f, 1}).NoRaycast();
+        UiNode red = b.Child("goRedPoint");
+        red.Corner(TextAnchor::UpperRight, {24, 24}, {-30, -16})
+            .Image(kWhite, {0.9f, 0.1f, 0.1f, 1})
+            .NoRaycast()
+            .Active(false);
+        UiNode label = b.Child(std::string("I18n_") + kPages[i].labelKey);
+        label.Bottom(50, 15).Text("", 30).NoRaycast();
+        btn->selectIcon = Ref<GameObject>(on.go());
+        btn->noSelectIcon = Ref<GameObject>(off.go());
+        btn->img_lock = Ref<GameObject>(lock.go());
+        btn->goRedPoint = Ref<GameObject>(red.go());
+        btn->text = Ref<engine::Text>(label.Get<engine::Text>());
+        bar->bottomBtnsList.push_back(Ref<BottomBtn>(btn));
+    }
+}
+
+} // namespace
+
+void MainUINode::RegisterScene() { engine::SceneManager::Register(kSceneName, BuildMainScene); }

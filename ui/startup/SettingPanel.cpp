@@ -1,0 +1,223 @@
+#include "ui/startup/SettingPanel.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/VrelExtend.h"
+#include "framework/VrelUtils.h"
+#include "framework/text/I18NText.h"
+#include "framework/tools/ExTools.h"
+#include "services/SDKManager.h"
+#include "services/VrelServerArgs.h"
+#include "services/VrelUserInfo.h"
+#include "ui/framework/UIManager.h"
+#include "ui/startup/PlayerSettingManager.h"
+#include "ui/startup/VersionManager.h"
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (auto* g = go.get()) Vrel::ExTools::MySetActive(g, on);
+}
+
+void Tip(const std::string& text) {
+    if (auto* ui = UIManager::GetInstance()) ui->ShowTip(text, 1, 300);
+}
+
+SettingInfo* Info() {
+    auto* m = PlayerSettingManager::instance.get();
+    return m ? &m->Info() : nullptr;
+}
+
+bool BlankNotice(const std::string& s) {
+    return s == "-" || std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+} // namespace
+
+// ---- SettingButton ----
+
+void SettingButton::Fields(engine::FieldVisitor& v) {
+    v("spritesBtnBg", spritesBtnBg);
+    v("txtSetting", txtSetting);
+    v("img_BtnBg", img_BtnBg);
+}
+
+void SettingButton::RefreshBoolBtnState(bool on) {
+    if (auto* t = txtSetting.get())
+        Vrel::ExTools::AutoToText(t, on ? "战斗背包_设置_按钮_开" : "战斗背包_设置_按钮_关");
+    const size_t index = on ? 0 : 1;
+    if (auto* img = img_BtnBg.get(); img && index < spritesBtnBg.size()) img->setSprite(spritesBtnBg[index]);
+}
+
+void SettingButton::RefreshLevel(int32_t level) {
+    static constexpr const char* kKeys[] = {"战斗背包_设置_按钮_低", "战斗背包_设置_按钮_中", "战斗背包_设置_按钮_高"};
+    if (level < 0 || level > 2) return;
+    if (auto* t = txtSetting.get()) Vrel::ExTools::AutoToText(t, kKeys[level]);
+}
+
+void SettingButton::RefreshFpsState(int32_t level) { RefreshLevel(level); }
+void SettingButton::RefreshImgQualityState(int32_t level) { RefreshLevel(level); }
+
+// ---- SettingPanel ----
+
+void SettingPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
+
+void SettingPanel::Fields(engine::FieldVisitor& v) {
+    BaseUIForm::Fields(v);
+    v("setBtnMusic", setBtnMusic);
+    v("setBtnSoundEffect", setBtnSoundEffect);
+    v("setBtnFlyWord", setBtnFlyWord);
+    v("setBtnShake", setBtnShake);
+    v("setBtnSpecialEffects", setBtnSpecialEffects);
+    v("setImgQuality", setImgQuality);
+    v("setFpsLv", setFpsLv);
+    v("restorePurchaseBtn", restorePurchaseBtn);
+    v("cloudDataBtn", cloudDataBtn);
+    v("go_qqQun", go_qqQun);
+    v("go_moreGame", go_moreGame);
+    v("go_rateUs", go_rateUs);
+    v("go_redeemCode", go_redeemCode);
+    v("txt_qqQun", txt_qqQun);
+    v("txt_id", txt_id);
+    v("txt_versionNum", txt_versionNum);
+}
+
+void SettingPanel::Awake() {
+    BaseUIForm::Awake();
+    auto row = [this](const engine::Ref<SettingButton>& b, void (SettingPanel::*fn)()) {
+        // The row's background is its button.
+        if (auto* p = b.get(); p && p->img_BtnBg.alive()) BindClick(p->img_BtnBg->gameObject(), this, fn);
+    };
+    row(setBtnMusic, &SettingPanel::OnChangeMusicClick);
+    row(setBtnSoundEffect, &SettingPanel::OnChangeSoundEffectClick);
+    row(setBtnFlyWord, &SettingPanel::OnChangeFlyWordClick);
+    row(setBtnShake, &SettingPanel::OnChangeShakeClick);
+    row(setBtnSpecialEffects, &SettingPanel::OnChangeSpecialEffectsClick);
+    row(setImgQuality, &SettingPanel::OnChangeImgQualityLvClick);
+    row(setFpsLv, &SettingPanel::OnChangeFpsLvClick);
+    BindClick(go_rateUs.get(), this, &SettingPanel::OnToScoreClick);
+    BindClick(restorePurchaseBtn.get(), this, &SettingPanel::OnRetrunToBuyClick);
+    BindClick(cloudDataBtn.get(), this, &SettingPanel::OnCloudDataClick);
+    if (auto* t = transform()->FindDeep("btn_close")) BindClick(t->gameObject(), this, &SettingPanel::Close);
+}
+
+void SettingPanel::Start() {
+    InitAllSettingButton();
+    if (auto* t = txt_versionNum.get())
+        Vrel::ExTools::ToDynamicText(
+            t, [t] { t->setText(Vrel::VrelExtend::ToText("设置_版本号") + ": " + engine::Application::version()); });
+    const std::string notice = Vrel::I18NText(VrelServerArgs::Preset_GetSettingsNotice().value_or("")).ToString();
+    const bool hasNotice = !BlankNotice(notice);
+    Show(go_qqQun, hasNotice);
+    if (hasNotice)
+        if (auto* t = txt_qqQun.get()) t->setText(notice);
+    if (auto* t = txt_id.get()) {
+        std::string id = "ID: " + VrelUserInfo::UserID();
+        if (VrelUserInfo::UserLoginType() != VrelUserLoginType::SaveId)
+            id = "ID: " + VrelUserInfo::ChannelID() + "-" + VrelUserInfo::UserID();
+        t->setText(id);
+    }
+    Show(restorePurchaseBtn,
+         !VersionManager::IsDisablePurchase() && !VersionManager::DisableRankSyncSaveRestorePurchase());
+    Show(cloudDataBtn, !VersionManager::DisableRankSyncSaveRestorePurchase());
+    Show(go_redeemCode, ShowsRedeemCode());
+}
+
+bool SettingPanel::ShowsRedeemCode() {
+#ifdef ARPG_DEVELOPER_BUILD
+    return Vrel::VrelUtils::IsDebugMode();
+#else
+    return false;
+#endif
+}
+
+void SettingPanel::Close() {
+    BaseUIForm::Close();
+    Vrel::ExTools::CloseButtonSound();
+}
+
+void SettingPanel::InitAllSettingButton() {
+    const SettingInfo* info = Info();
+    if (!info) return;
+    auto flag = [](const engine::Ref<SettingButton>& b, bool on) {
+        if (auto* p = b.get()) p->RefreshBoolBtnState(on);
+    };
+    flag(setBtnMusic, info->isMusic);
+    flag(setBtnSoundEffect, info->isSoundEffect);
+    flag(setBtnFlyWord, info->isFlyWord);
+    flag(setBtnSpecialEffects, info->isSpecialEffects);
+    flag(setBtnShake, info->isShake);
+    if (auto* p = setImgQuality.get()) p->RefreshImgQualityState(info->ImgQualityLv);
+    if (auto* p = setFpsLv.get()) p->RefreshFpsState(info->fpsLv);
+    Show(go_moreGame, VersionManager::HasMoreGame());
+    Show(go_rateUs, VersionManager::HasRateUs());
+}
+
+void SettingPanel::Tail() {
+    if (auto* m = PlayerSettingManager::instance.get()) {
+        m->Save();
+        m->RefrshPlayerSettingInfo();
+    }
+    InitAllSettingButton();
+}
+
+#define SETTING_FLIP(handler, field)                                                                                   \
+    void SettingPanel::handler() {                                                                                     \
+        Vrel::ExTools::ButtonClickSound("button_click_2");                                                             \
+        if (SettingInfo* info = Info()) info->field = !info->field;                                                    \
+        Tail();                                                                                                        \
+    }
+SETTING_FLIP(OnChangeMusicClick, isMusic)
+SETTING_FLIP(OnChangeSoundEffectClick, isSoundEffect)
+SETTING_FLIP(OnChangeSpecialEffectsClick, isSpecialEffects)
+SETTING_FLIP(OnChangeFlyWordClick, isFlyWord)
+#undef SETTING_FLIP
+
+void SettingPanel::OnChangeShakeClick() {
+    Vrel::ExTools::ButtonClickSound("button_click_2");
+    if (SettingInfo* info = Info()) {
+        info->isShake = !info->isShake;
+        SDKManager::SetShakeDeviceActive(info->isShake);
+    }
+    Tail();
+}
+
+void SettingPanel::OnChangeImgQualityLvClick() {
+    Vrel::ExTools::ButtonClickSound("button_click_2");
+    if (SettingInfo* info = Info()) info->ImgQualityLv = info->ImgQualityLv + 1 > 2 ? 0 : info->ImgQualityLv + 1;
+    Tail();
+}
+
+void SettingPanel::OnChangeFpsLvClick() {
+    Vrel::ExTools::ButtonClickSound("button_click_2");
+    if (SettingInfo* info = Info()) info->fpsLv = info->fpsLv + 1 > 2 ? 0 : info->fpsLv + 1;
+    Tail();
+}
+
+void SettingPanel::OnToScoreClick() {
+    Vrel::ExTools::ButtonClickSound("button_click_2");
+    SDKManager::RateApp();
+}
+
+void SettingPanel::OnRetrunToBuyClick() {
+    Vrel::ExTools::ButtonClickSound("button_click_2");
+    if (VersionManager::IsDisablePurchase()) {
+        Tip(kSwitchedOffTip);
+        return;
+    }
+    // The purchase restore joins with the shop's restore; until then the entry says so.
+    Tip(kSwitchedOffTip);
+}
+
+void SettingPanel::OnCloudDataClick() {
+    Vrel::ExTools::ButtonClickSound("button_click_2");
+    // The cloud save service is not in this build yet.
+    Tip(kSwitchedOffTip);
+}

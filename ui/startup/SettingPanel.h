@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "ui/framework/BaseUIForm.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
+// One row of the settings panel.
+class SettingButton : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "SettingButton";
+    // 0 on, 1 off.
+    std::vector<std::string> spritesBtnBg;
+    engine::Ref<engine::Text> txtSetting;
+    engine::Ref<engine::Image> img_BtnBg;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void RefreshBoolBtnState(bool on);
+    // 0 low, 1 middle, 2 high; other levels leave the label as it is.
+    void RefreshFpsState(int32_t level);
+    void RefreshImgQualityState(int32_t level);
+
+private:
+    void RefreshLevel(int32_t level);
+};
+
+// The settings panel: the settings record's rows and the account and service entries.
+class SettingPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "SettingPanel";
+    static constexpr const char* kSwitchedOffTip = "当前版本暂未开通该功能，请期待新版！";
+    static void Describe(engine::ComponentTypeInfo& info);
+
+    engine::Ref<SettingButton> setBtnMusic, setBtnSoundEffect, setBtnFlyWord, setBtnShake, setBtnSpecialEffects,
+        setImgQuality, setFpsLv;
+    engine::Ref<engine::GameObject> restorePurchaseBtn, cloudDataBtn, go_qqQun, go_moreGame, go_rateUs, go_redeemCode;
+    engine::Ref<engine::Text> txt_qqQun, txt_id, txt_versionNum;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    void Close() override;
+
+    void InitAllSettingButton();
+    // The redeem-code entry: developer builds only, and there only behind the debug gate.
+    static bool ShowsRedeemCode();
+
+    void OnChangeMusicClick();
+    void OnChangeSoundEffectClick();
+    void OnChangeSpecialEffectsClick();
+    void OnChangeFlyWordClick();
+    void OnChangeShakeClick();
+    void OnChangeImgQualityLvClick();
+    void OnChangeFpsLvClick();
+    void OnToScoreClick();
+    void OnRetrunToBuyClick();
+    void OnCloudDataClick();
+
+private:
+    // Save, apply, redraw.
+    void Tail();
+};
