@@ -38,6 +38,10 @@ public:
     static inline bool isGoInTryOut = false;
     // The mode of the current run.
     static inline GameSchemaType gameSchemaType = GameSchemaType::NormalSchema;
+    // The special mode's sub-mode of the current run: 1 timed kill, 2 timed survival, 3 gauntlet.
+    static inline int curSpecialMode = 0;
+    // The current run is a hero trial.
+    static inline bool isInTryOut = false;
     // A saved run is being resumed.
     static inline bool isReConnect = false;
     // The next start begins a new run (saved under "IsNewGame"); a trial run is playing.

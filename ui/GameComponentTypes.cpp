@@ -2,6 +2,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/AnimationRelays.h"
+#include "battle/ai/ControlManager.h"
 #include "battle/ai/CustomTimer.h"
 #include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
@@ -18,6 +19,7 @@
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/view/BattleCamera.h"
+#include "battle/view/BattleGamePanel.h"
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "engine/core/ComponentRegistry.h"
@@ -107,6 +109,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ShowRewardPanel>();
     engine::ComponentRegistry::Ensure<ShowItemPanel>();
     RegisterRewardDisplayTemplates();
+    engine::ComponentRegistry::Ensure<ControlManager>();
+    engine::ComponentRegistry::Ensure<ControlPanel>();
+    RegisterControlPanelTemplate();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();
@@ -132,6 +137,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<LightFlashing>();
     engine::ComponentRegistry::Ensure<RenderVis>();
     engine::ComponentRegistry::Ensure<HPController>();
+    engine::ComponentRegistry::Ensure<BattleGamePanel>();
+    RegisterBattleHudTemplates();
     engine::ComponentRegistry::Ensure<HPTxt>();
     engine::ComponentRegistry::Ensure<HideParticles>();
     engine::ComponentRegistry::Ensure<CameraFollow>();

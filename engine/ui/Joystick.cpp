@@ -18,7 +18,21 @@ void Joystick::SetInput(Vector2 raw) {
         }
 }
 
+void Joystick::KeepRest() {
+    if (hasRest_) return;
+    if (RectTransform* bg = background.get()) {
+        rest_ = bg->localPosition();
+        hasRest_ = true;
+    }
+}
+
+void Joystick::SetAutoDis(bool autoDis) {
+    hideWhenReleased = autoDis;
+    if (RectTransform* bg = background.get()) bg->gameObject()->SetActive(!autoDis || pressed());
+}
+
 void Joystick::OnPointerDown(PointerEventData& e) {
+    KeepRest();
     pressed_ = true;
     keyHeld_ = false;
     RectTransform* bg = background.get();
@@ -47,11 +61,14 @@ void Joystick::OnDrag(PointerEventData& e) {
 void Joystick::OnPointerUp(PointerEventData&) {
     pressed_ = false;
     SetInput({0, 0});
-    if (floating && hideWhenReleased)
-        if (RectTransform* bg = background.get()) bg->gameObject()->SetActive(false);
+    RectTransform* bg = background.get();
+    if (!bg || !floating) return;
+    if (hasRest_) bg->setLocalPosition(rest_);
+    if (hideWhenReleased) bg->gameObject()->SetActive(false);
 }
 
 void Joystick::Start() {
+    KeepRest();
     if (floating && hideWhenReleased && !pressed_)
         if (RectTransform* bg = background.get()) bg->gameObject()->SetActive(false);
 }

@@ -22,6 +22,11 @@ public:
     bool hideWhenReleased = true;
     bool keyboard = true;
 
+    // The auto-hide switch: on, the base shows only while held (at the touch, back to its rest
+    // place on release); off, it stays visible.
+    void SetAutoDis(bool autoDis);
+    bool autoDis() const { return hideWhenReleased; }
+
     float Horizontal() const { return input_.x; }
     float Vertical() const { return input_.y; }
     Vector2 Direction() const { return input_; }
@@ -39,6 +44,9 @@ private:
     Vector2 input_{0, 0};
     bool pressed_ = false;
     bool keyHeld_ = false;
+    bool hasRest_ = false;
+    Vector3 rest_{0, 0, 0};
+    void KeepRest();
     void SetInput(Vector2 raw);
 };
 

@@ -81,3 +81,22 @@ TEST_F(CarouselJoystickTest, JoystickAppearsAtTheTouchWithDeadZoneAndKeys) {
     arpg::test::RunFrames(1);
     EXPECT_EQ(stick->Direction(), Vector2(0, 0));
 }
+
+TEST_F(CarouselJoystickTest, JoystickAutoHideKeepsAHeldBaseAndRestsOnRelease) {
+    UiNode zone = canvas.Child("zone").Stretch().Image("", Color::clear());
+    UiNode bg = zone.Child("bg").Size(200, 200).Image().NoRaycast();
+    auto* stick = zone.Add<Joystick>();
+    stick->background.Reset(bg.rect());
+    stick->hideWhenReleased = false;
+    arpg::test::RunFrames(1);
+    const Vector3 rest = bg.rect()->localPosition();
+    EXPECT_TRUE(bg.go()->activeSelf()); // auto display off: always visible
+    Press({300, 300}, true);
+    stick->SetAutoDis(true); // switched on while held: stays until release
+    EXPECT_TRUE(bg.go()->activeSelf());
+    Press({300, 300}, false);
+    EXPECT_FALSE(bg.go()->activeSelf());
+    EXPECT_EQ(bg.rect()->localPosition(), rest);
+    stick->SetAutoDis(false);
+    EXPECT_TRUE(bg.go()->activeSelf());
+}
