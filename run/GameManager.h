@@ -44,9 +44,8 @@ public:
     static inline bool isInTryOut = false;
     // A saved run is being resumed.
     static inline bool isReConnect = false;
-    // The next start begins a new run (saved under "IsNewGame"); a trial run is playing.
+    // The next start begins a new run (saved under "IsNewGame").
     static inline bool isNewGame = true;
-    static inline bool isInTryOut = false;
     // The special mode's sub-mode (1 timed kill, 2 timed survival, 3 waves).
     static inline int specialSubMode = 0;
     // Screens wider than this render narrower, keeping their aspect ratio.
