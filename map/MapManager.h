@@ -2,7 +2,9 @@
 #include <functional>
 #include <vector>
 
+#include "battle/units/BattleTypes.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -38,6 +40,8 @@ public:
     std::function<bool()> onAllEnemyDead;
 
     void Awake() override;
+    // The position of a random active floor tile (the gameplay stream); false when the arena has none.
+    bool GetRandomFloor(CharacterMoveType moveType, engine::Vector3& pos) const;
     // Every monster is dead (the one dying now aside) and no further wave comes.
     bool isLastMonster() const;
     void OnKillAllEnemy();

@@ -9,6 +9,7 @@
 #include "battle/ai/MoveBase.h"
 #include "battle/ai/PersonalTimer.h"
 #include "battle/ai/RigAdjusters.h"
+#include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
@@ -77,6 +78,22 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<MoveBase>();
     engine::ComponentRegistry::Ensure<MoveController>();
     engine::ComponentRegistry::Ensure<MoveControllerGround>();
+    engine::ComponentRegistry::Ensure<MovePly>();
+    engine::ComponentRegistry::Ensure<FSMAIRandom>();
+    engine::ComponentRegistry::Ensure<FSMPlayer>();
+    engine::ComponentRegistry::Ensure<FSMPlayerHammer>();
+    engine::ComponentRegistry::Ensure<FSMDoubleStatus>();
+    engine::ComponentRegistry::Ensure<FSMTriggerAI>();
+    engine::ComponentRegistry::Ensure<EventTriggerBase>();
+    engine::ComponentRegistry::Ensure<EventTriggerEnemy>();
+    engine::ComponentRegistry::Ensure<EventTriggerPlayer>();
+    engine::ComponentRegistry::Ensure<EventTriggerBow>();
+    engine::ComponentRegistry::Ensure<EventTriggerBomb>();
+    engine::ComponentRegistry::Ensure<EventTriggerSword>();
+    engine::ComponentRegistry::Ensure<EventTriggerHammer>();
+    engine::ComponentRegistry::Ensure<EventTriggerStaff>();
+    engine::ComponentRegistry::Ensure<WeaponSystem>();
+    WeaponSystem::InstallSetUp();
     engine::ComponentRegistry::Ensure<BuffSystem>();
     engine::ComponentRegistry::Ensure<MapManager>();
     engine::ComponentRegistry::Ensure<ItemManager>();

@@ -8,17 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-
-// ---- decision component ----
-
-CharacterBase* EventTriggerBase::Unit() const { return GetComponent<CharacterBase>(); }
-
-bool EventTriggerBase::IsLimit(CharacterStatus status) const {
-    const CharacterBase* unit = Unit();
-    if (!unit) return false;
-    auto it = unit->llimitStatus.dic.find(status);
-    return it != unit->llimitStatus.dic.end() && it->second > 0;
-}
+#include "engine/ui/Joystick.h"
 
 // ---- base ----
 
@@ -158,6 +148,16 @@ void FSMTriggerAI::OnTriggerStay(engine::Collider* other) {
 }
 
 // ---- the hero ----
+
+void FSMPlayer::Awake() {
+    FSMCharacterBase::Awake();
+    joyInfo.joy = engine::Ref<engine::Joystick>(engine::GameObject::FindObjectOfType<engine::Joystick>());
+}
+
+bool FSMPlayer::Pressed() const {
+    if (joyInfo.pressed) return joyInfo.pressed();
+    return joyInfo.joy && joyInfo.joy->pressed();
+}
 
 void FSMPlayer::FixedUpdate() { FSMCharacterBase::ChangeStatusImmediately(GetStatus()); }
 

@@ -20,6 +20,9 @@ enum class CharacterStatus : int32_t {
 inline constexpr int32_t kCharacterStatusCount = 5;
 
 class EventTriggerBase;
+namespace engine {
+class Joystick;
+}
 
 // The unit's state machine: when the unit idles, moves or attacks. The decision component on the
 // same object answers its questions and runs each state's action. The base decides nothing
@@ -96,19 +99,22 @@ class FSMPlayer : public FSMCharacterBase {
 public:
     static constexpr const char* kTypeName = "FSMPlayer";
     struct JoyInfo {
-        // Whether the joystick is held; the joystick attaches it.
+        // The scene's on-screen stick, found on creation; its axes steer the hero.
+        engine::Ref<engine::Joystick> joy;
+        // Whether the stick is held, when something other than `joy` answers it.
         std::function<bool()> pressed;
         bool enable = true;
         int symbol = 1;
     };
     JoyInfo joyInfo;
 
+    void Awake() override;
     void FixedUpdate() override;
     int GetStatus() override;
     void ChangeStatus() override {}
 
 protected:
-    bool Pressed() const { return joyInfo.pressed && joyInfo.pressed(); }
+    bool Pressed() const;
 };
 
 // The hammer hero: a move while casting on the move stays an attack.

@@ -7,70 +7,108 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class NavMeshAgent;
 class Transform;
-}
+} // namespace engine
+class Rotate;
 
 enum class MoveStatus : int32_t { Normal = 0, Skill = 1 };
 
-// Moves and turns a unit's body in the physics step: to a point, along a direction, or after a
-// target, at the unit's move speed (or the skill speed while the move status is Skill), turning
-// at its rotate speed. The unit's steering (path finding, avoidance) comes with the movers' own
-// work; this moves in a straight line on the ground plane.
+// Carries out a unit's movement orders on every physics step: move to a point, follow a target,
+// slide along a direction, timed turns, plus the extra per-step callbacks skills add. Arrival and
+// follow-end callbacks fire on every step while their order stays active and its end holds; the
+// next order replaces or stops it. With chaos set, every step goes away from where it was sent.
 class MoveBase : public engine::Component {
 public:
     static constexpr const char* kTypeName = "MoveBase";
     using Action = std::function<void()>;
 
     MoveStatus moveStatus = MoveStatus::Normal;
-    bool isChaos = false;
+    bool isMoving = false;
+    bool isFollowing = false;
+    bool isMoveByDir = false;
+    engine::Vector3 moveDir{};
+    engine::Vector3 targetPot{};
+    engine::Ref<engine::Transform> targetTransform;
+    float stopDistance = 1.0f;
+    float speed = 0.0f;
     float skillMoveSpeed = 0.0f;
     float skillRotateSpeed = 0.0f;
-    float moveSpeed = 0.0f;
-    float rotateSpeed = 720.0f;
-    float stopDistance = 1.0f;
-    bool canSelect = true;
-    // The unit's current move speed; read every step.
-    std::function<float()> speedSource;
+    float curSpeed = 0.0f;
+    float curRotaSpeed = 0.0f;
+    float rotateSpeed = 0.0f;
+    Action reachEvent;
+    Action followEndEvent;
+    float rotateTime = 0.0f;
+    int rotateSymbol = 1;
+    engine::Quaternion tragetRotate = engine::Quaternion::identity();
+    // Extra per-step callbacks added by skills.
     std::vector<Action> fixedEvents;
-
-    void MoverInit(float speed, float rotate, float stop);
-    void Stop();
-    void MoveTo(const engine::Vector3& pot, Action onArrive);
-    void FollowWith(const engine::Vector3& dir, bool lookAtTarget);
-    void FollowTarget(engine::Transform* target, Action onEnd);
-    void LookAt(const engine::Vector3& pot);
-    // One step along `dir` at the current speed (sprints).
-    void MoveDir(const engine::Vector3& dir);
-    void SetCanSelect(bool value) { canSelect = value; }
-    void RefreshSpeed();
-    bool IsMoving() const { return mode_ != Mode::None; }
-    float CurrentSpeed() const;
-    float CurrentRotateSpeed() const;
+    bool isChaos = false;
+    // The unit's move-speed attribute: when set, `speed` follows max(1, its value) on every step.
+    std::function<float()> speedSource;
 
     void FixedUpdate() override;
+    virtual void MoverInit(float speed, float rSpeed, float stopDis) = 0;
+    virtual void SetMoveStatus(MoveStatus status);
+    virtual void BeatBack(const engine::Vector3&, float, float) {}
+    virtual void MoveTo(const engine::Vector3& pot, Action onReach);
+    virtual void MoveByDir(const engine::Vector3& dir);
+    // One step toward `target`.
+    virtual void FollowWith(const engine::Vector3& target, bool lookAtTarget) = 0;
+    virtual void FollowTarget(engine::Transform* target, Action onEnd);
+    virtual void Stop();
+    virtual void RefreshSpeed();
+    virtual void WarpTo(const engine::Vector3& pos);
+    virtual void SetStopDistance(float value) { stopDistance = value; }
+    virtual void SetCanSelect(bool) {}
+    // A timed turn toward `pot` along the shorter way at the turn speed in force, ending exactly on it.
+    void LookAt(const engine::Vector3& pot);
+    // One step along `dir` at the speed in force (sprints).
+    void MoveDir(const engine::Vector3& dir);
+    bool IsMoving() const { return isMoving || isFollowing || isMoveByDir; }
 
-private:
-    enum class Mode { None, Point, Direction, Target };
-    Mode mode_ = Mode::None;
-    engine::Vector3 goal_{};
-    engine::Vector3 dir_{};
-    bool lookAtTarget_ = true;
-    engine::Ref<engine::Transform> target_;
-    Action onArrive_;
-    float speed_ = 0.0f;
-
-    void StepTowards(const engine::Vector3& dir, float dt);
-    void TurnTowards(const engine::Vector3& dir, float dt);
+protected:
+    static float StepLength();
+    // Chaos sends the step the other way.
+    engine::Vector3 ApplyChaos(const engine::Vector3& target) const;
+    void SyncSpeedSource();
 };
 
-// The mover of flying units, the hero and traps.
+// Moves the transform directly: the hero, flying units and traps.
 class MoveController : public MoveBase {
 public:
     static constexpr const char* kTypeName = "MoveController";
+    void MoverInit(float speed, float rSpeed, float stopDis) override;
+    void FollowWith(const engine::Vector3& target, bool lookAtTarget) override;
 };
 
-// The mover of ground units.
+// Steers the navigation-mesh agent: ground units.
 class MoveControllerGround : public MoveBase {
 public:
     static constexpr const char* kTypeName = "MoveControllerGround";
+    engine::Ref<engine::NavMeshAgent> nav;
+
+    void MoverInit(float speed, float rSpeed, float stopDis) override;
+    void FollowWith(const engine::Vector3& target, bool lookAtTarget) override;
+    void Stop() override;
+    void RefreshSpeed() override;
+    void WarpTo(const engine::Vector3& pos) override;
+    void SetStopDistance(float value) override;
+    void SetCanSelect(bool value) override;
+};
+
+// Shuttles its object between two points, reversing its spin at each end.
+class MovePly : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "MovePly";
+    engine::Ref<engine::Transform> beginPot;
+    engine::Ref<engine::Transform> endPot;
+    float speed = 1.0f;
+    bool isTo = true;
+    engine::Ref<Rotate> rotateInfo;
+
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
 };

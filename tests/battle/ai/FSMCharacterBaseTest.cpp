@@ -32,7 +32,10 @@ public:
     void BeAtkEvent() override { actions.push_back("atk"); }
     void MoveAtkEvent() override { actions.push_back("moveatk"); }
     void FindTarget() override { actions.push_back("find"); }
-    void GetNextSkillIdByStatus() override { actions.push_back("skill"); }
+    bool GetNextSkillIdByStatus() override {
+        actions.push_back("skill");
+        return false;
+    }
 };
 
 class FSMTest : public ::testing::Test {

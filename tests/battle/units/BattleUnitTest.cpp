@@ -23,6 +23,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "heroes/RoleManager.h"
@@ -204,19 +205,24 @@ TEST_F(BattleUnitTest, TheWeaponChargeIsReadyOnceAndResets) {
 }
 
 TEST_F(BattleUnitTest, UnitsMoveTurnAndPlayTheirClips) {
-    CharacterBase* wolf = Monster(10101); // move speed 3
+    // Ground units walk the navigation mesh.
+    auto* surface = GameObject::Create("arena")->AddComponent<engine::NavMeshSurface>();
+    surface->AddSource(engine::NavMeshBuildSource::Box({0, -0.05f, 0}, {60, 0.1f, 60}));
+    ASSERT_TRUE(surface->BuildNavMesh());
+    CharacterBase* wolf = Monster(10101); // move speed 3, stop distance 1
     const int requests = wolf->FSM->changeRequests;
     wolf->MoveTo(Vector3(0, 0, 3));
     EXPECT_EQ(State(wolf->anim.get()), "Walk");
     arpg::test::RunFrames(15, 0.1f);
-    EXPECT_NEAR(wolf->transform()->position().z, 3.0f, 1e-3f);
-    EXPECT_EQ(wolf->FSM->changeRequests, requests + 1) << "arrival asks the state machine";
+    EXPECT_NEAR(wolf->transform()->position().z, 2.0f, 0.2f) << "stops within its stop distance";
+    EXPECT_GT(wolf->FSM->changeRequests, requests) << "arrival asks the state machine";
 
-    wolf->LookAt(Vector3(-5, 7, 3));
-    EXPECT_NEAR(wolf->transform()->forward().x, -1.0f, 1e-4f) << "looks at the point at its own height";
-    wolf->FollowWith(Vector3(1, 0, 0), true);
+    wolf->LookAt(wolf->transform()->position() + Vector3(-5, 7, 0));
+    arpg::test::RunFrames(5, 0.1f);
+    EXPECT_NEAR(wolf->transform()->forward().x, -1.0f, 1e-4f) << "turned to the point at its own height";
+    wolf->FollowWith(wolf->transform()->position() + Vector3(4, 0, 0), true);
     arpg::test::RunFrames(10, 0.1f);
-    EXPECT_GT(wolf->transform()->forward().x, 0.99f) << "turned towards its way";
+    EXPECT_GT(wolf->transform()->forward().x, 0.9f) << "turned towards its way";
     EXPECT_GT(wolf->transform()->position().x, 1.0f);
     wolf->Idle();
     EXPECT_EQ(State(wolf->anim.get()), "Idle");
@@ -238,7 +244,8 @@ TEST_F(BattleUnitTest, UnitsMoveTurnAndPlayTheirClips) {
     wolf->FollowTarget();
     arpg::test::RunFrames(100, 0.1f);
     EXPECT_NEAR(engine::Vector3::Distance(wolf->transform()->position(), hero->transform()->position()),
-                wolf->stopDistance, 1e-3f);
+                wolf->stopDistance, 0.35f);
+    wolf->Stop();
 
     // Sprinting moves along the facing axis in the physics step; dead units take no new step work.
     wolf->transform()->setRotation(engine::Quaternion::identity());
