@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
 #include "heroes/ProfessionManager.h"
 #include "player/ItemType.h"
+#include "services/DayImpression.h"
+#include "services/WebTime.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace {
@@ -130,6 +133,25 @@ TEST_F(RedPointsManagerTest, EquipmentQueriesKeepTheirListsAndSendTheRefresh) {
     EXPECT_FALSE(badges->NewRedPointEquip(record, true)); // unchanged: silent
     EXPECT_EQ(redPointRefreshes, 2);
     EXPECT_FALSE(badges->IsHvaeEquipItemNewRedPoint());
+}
+
+TEST_F(RedPointsManagerTest, DailyBadgesFollowTodaysCounts) {
+    engine::Clock::Set(1'772'323'200'000); // 2026-03-01 00:00 UTC
+    engine::Clock::SetTimeZoneOffsetMinutes(0);
+    WebTime::Init();
+    DayImpression::Init();
+    EXPECT_TRUE(badges->IsGetEveryDaySigningRedPoint());
+    EXPECT_TRUE(badges->IsGetNewHandSigningRedPoint());
+    EXPECT_TRUE(badges->IsShowUnLockHeroPackRedPoint());
+    EXPECT_TRUE(badges->OfflineEarningsRedPoint()); // no quick collection today
+    DayImpression::LogTodayImpression("Every_Day_SignIn");
+    DayImpression::LogTodayImpression("Seven_Day_SignIn");
+    DayImpression::GainTodaySubImpressionCount("LookUnLockHeroPack", 1);
+    DayImpression::GainTodaySubImpressionCount("Quick_OffLine", 3);
+    EXPECT_FALSE(badges->IsGetEveryDaySigningRedPoint());
+    EXPECT_FALSE(badges->IsGetNewHandSigningRedPoint());
+    EXPECT_FALSE(badges->IsShowUnLockHeroPackRedPoint());
+    EXPECT_FALSE(badges->OfflineEarningsRedPoint());
 }
 
 TEST_F(RedPointsManagerTest, GreenBadgeHidesAtZeroAndShowsTheNumber) {
