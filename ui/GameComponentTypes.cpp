@@ -42,6 +42,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIMaskMgr.h"
 #include "ui/mainscene/MainUINode.h"
+#include "ui/mainscene/RedPointsManager.h"
 #include "ui/startup/InterimScene.h"
 #include "ui/startup/LoadingPanel.h"
 #include "ui/startup/LoginPanels.h"
@@ -54,6 +55,8 @@
 // A new game component type is added here.
 void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<InterimScene>();
+    engine::ComponentRegistry::Ensure<RedPointsManager>();
+    engine::ComponentRegistry::Ensure<GreenPointItem>();
     engine::ComponentRegistry::Ensure<PlayerSettingManager>();
     engine::ComponentRegistry::Ensure<EquipManager>();
     engine::ComponentRegistry::Ensure<BattleDataManager>();

@@ -108,6 +108,8 @@ public:
     void AddAction(std::function<void()> act, int index = 0);
     void ClearAllAction();
     void CheckActionList(bool isClose = false);
+    // Queues the pop-ups due on return to the main scene (ReturnMainScenePopups.cpp).
+    void ReturnMainSceneCheckEnter();
 
     // ---- UI-wide input lock ----
     engine::CanvasGroup* GetCurrentCanvasGroup();

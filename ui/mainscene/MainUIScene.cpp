@@ -12,6 +12,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mainscene/MainUINode.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -38,6 +39,7 @@ const std::array<PageLook, 5> kPages{{
 
 void BuildMainScene(engine::Scene& scene) {
     GameObject::Create("ObjectPool", &scene)->AddComponent<ObjectPool>();
+    GameObject::Create("RedPointsManager", &scene)->AddComponent<RedPointsManager>();
     auto* ui = UIManager::GetInstance();
     if (!ui || !ui->_transNormal.get()) return;
     UiNode layer(ui->_transNormal->gameObject());

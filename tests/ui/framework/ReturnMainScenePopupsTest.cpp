@@ -1,0 +1,155 @@
+#include "ui/framework/ReturnMainScenePopups.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
+#include "run/GameManager.h"
+#include "tests/ui/framework/PanelTestSupport.h"
+#include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/RedPointsManager.h"
+
+namespace {
+
+using namespace ReturnMainScenePopups;
+
+class ReturnMainScenePopupsTest : public panels::test::PanelFixture {
+protected:
+    void SetUp() override {
+        PanelFixture::SetUp();
+        go = engine::GameObject::Create("UserDataManager");
+        engine::Object::DontDestroyOnLoad(go);
+        user = go->AddComponent<UserDataManager>();
+        data = go->AddComponent<UIDataManager>();
+        go->AddComponent<RedPointsManager>();
+        data->autoPopupFirstPayPanel.SetValue(false);
+        sources.setGuideStep = [this](int32_t step, engine::RectTransform*) { steps.push_back(step); };
+        // Pop-ups open as plain stacked test panels; each open is recorded with its arguments.
+        sources.openPopup = [this](UIPanelType type, const std::vector<int32_t>& args) {
+            opened.emplace_back(type, args);
+            return ui->OpenUIForms(type) != nullptr;
+        };
+        for (UIPanelType type : {UIPanelType::NewHeroUnlockPanel, UIPanelType::RiskLimitedPanel})
+            panels::test::RegisterTestPanel(type, {});
+    }
+    void TearDown() override { sources = {}; }
+    void Runs(int32_t n) { user->UserPlayEndLessCount.SetValue(n); }
+
+    engine::GameObject* go = nullptr;
+    UserDataManager* user = nullptr;
+    UIDataManager* data = nullptr;
+    std::vector<int32_t> steps;
+    std::vector<std::pair<UIPanelType, std::vector<int32_t>>> opened;
+};
+
+TEST_F(ReturnMainScenePopupsTest, NothingDueQueuesOnlyTheEntryCheckWhichRunsAtOnceAndFreesTheQueue) {
+    Runs(0);
+    ui->ReturnMainSceneCheckEnter();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(ui->uiFormsActions.empty());
+    EXPECT_FALSE(ui->isHaveUiFormsAction) << "a later pop-up must not wait behind the entry check";
+    EXPECT_TRUE(data->IsCanAutoOpenGift.Value());
+}
+
+TEST_F(ReturnMainScenePopupsTest, TheGuidanceStepFollowsTheRunsPlayedAndWhatIsOpen) {
+    struct Case {
+        int32_t runs;
+        std::vector<int32_t> openBuildings;
+        bool roleUpOpen;
+        std::vector<int32_t> entered;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {
+        {2, {}, false, {}, {kStepOffline}},
+        {1, {}, true, {}, {kStepSignIn}},
+        {0, {4, 2}, true, {}, {kStepBuilding4}},
+        {0, {4, 2}, true, {kStepBuilding4}, {kStepBuilding2}},
+        {0, {}, true, {}, {kStepRoleUp}},
+        {0, {}, true, {kStepRoleUp}, {}}, // the entry check instead
+        {5, {}, true, {kStepBuildingUnlock}, {kStepRoleUp}},
+        {4, {4}, true, {}, {}}, // the building button's unlock animation first
+    };
+    for (const auto& c : cases) {
+        steps.clear();
+        Runs(c.runs);
+        sources.isBuildingOpen = [&](int32_t type) {
+            return std::find(c.openBuildings.begin(), c.openBuildings.end(), type) != c.openBuildings.end();
+        };
+        sources.isOpenRoleUp = [&] { return c.roleUpOpen; };
+        sources.isGuideStepEntered = [&](int32_t step) {
+            return std::find(c.entered.begin(), c.entered.end(), step) != c.entered.end();
+        };
+        ui->ReturnMainSceneCheckEnter();
+        EXPECT_EQ(steps, c.expected) << "runs " << c.runs;
+        EXPECT_FALSE(ui->isHaveUiFormsAction);
+    }
+}
+
+TEST_F(ReturnMainScenePopupsTest, AfterThreeRunsWithTheRatingGivenNothingIsQueued) {
+    Runs(3);
+    user->AlreadyAssess.SetValue(true);
+    sources.isOpenRoleUp = [] { return true; };
+    ui->ReturnMainSceneCheckEnter();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(ui->isHaveUiFormsAction);
+}
+
+TEST_F(ReturnMainScenePopupsTest, TwoNewHeroesAreRevealedOneAfterTheOtherThenTheGuidance) {
+    Runs(1);
+    sources.newProfessions = [] { return std::vector<int32_t>{201, 301}; };
+    ui->ReturnMainSceneCheckEnter();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].second, std::vector<int32_t>{201});
+    EXPECT_TRUE(steps.empty());
+    ui->CloseUIForms(UIPanelType::NewHeroUnlockPanel);
+    Wait(0.5f);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].second, std::vector<int32_t>{301});
+    EXPECT_TRUE(steps.empty());
+    ui->CloseUIForms(UIPanelType::NewHeroUnlockPanel);
+    Wait(0.5f);
+    EXPECT_EQ(steps, std::vector<int32_t>{kStepSignIn});
+}
+
+TEST_F(ReturnMainScenePopupsTest, AGiftOfferedOnceIsNotOfferedAgain) {
+    Runs(0);
+    sources.timeLimitOpeningGifts = [](int32_t type, int32_t place) {
+        return type == 1 && place == 2 ? std::vector<int32_t>{7, 8} : std::vector<int32_t>{};
+    };
+    sources.popUpCloudPackCount = [] { return 2; };
+    data->AutoOpenGiftIDList.SetValue(std::vector<int32_t>{8});
+    ui->ReturnMainSceneCheckEnter();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, UIPanelType::RiskLimitedPanel);
+    EXPECT_EQ(opened[0].second, std::vector<int32_t>{2}) << "the packs come first, then gift 7 at position 0";
+    EXPECT_FALSE(data->IsCanAutoOpenGift.Value());
+    ui->CloseUIForms(UIPanelType::RiskLimitedPanel);
+    Wait(0.5f);
+
+    opened.clear();
+    data->AutoOpenGiftIDList.SetValue(std::vector<int32_t>{7, 8});
+    ui->ReturnMainSceneCheckEnter();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(data->IsCanAutoOpenGift.Value());
+}
+
+TEST_F(ReturnMainScenePopupsTest, APopUpThatCannotOpenIsLoggedAndTheNextOneRuns) {
+    Runs(1);
+    sources.openPopup = {}; // through the manager: the hero-unlock pack has no template here
+    ASSERT_FALSE(engine::Resources::HasTemplate(UIPanelTypePath(UIPanelType::UnlockHeroPackPanel)));
+    sources.isGoOpenUnlockRole = true;
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    ui->ReturnMainSceneCheckEnter();
+    engine::Log::RemoveSink(sink);
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(steps, std::vector<int32_t>{kStepSignIn});
+    EXPECT_FALSE(ui->isHaveUiFormsAction);
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "ui/mainscene/RedPointsManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Clock.h"
+#include "engine/ui/Text.h"
+#include "equipment/EquipData.h"
+#include "heroes/ProfessionManager.h"
+#include "player/ItemType.h"
+#include "services/DayImpression.h"
+#include "services/WebTime.h"
+#include "tests/player/PlayerTestSupport.h"
+
+namespace {
+
+constexpr auto kUsable = static_cast<ItemType>(9);   // badge type 2, usable from 1
+constexpr auto kUnseen = static_cast<ItemType>(504); // badge type 1
+constexpr auto kLaterUsable = static_cast<ItemType>(601);
+constexpr auto kTicket = static_cast<ItemType>(401);
+
+class RedPointsManagerTest : public player::test::ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        badges = go->AddComponent<RedPointsManager>();
+    }
+    void TearDown() override {
+        RedPointsManager::sources = {};
+        ProfileTest::TearDown();
+    }
+    // The carousel shows the first profession, whose chest costs `price` diamonds.
+    static void ChestOf(int32_t price) {
+        RedPointsManager::sources.selectedBoxProfession = [] { return ProfessionManager::kFirstProfession; };
+        RedPointsManager::sources.boxDiamondPrice = [price](int32_t) { return price; };
+        ProfessionManager::OpenProfession(ProfessionManager::kFirstProfession);
+    }
+    RedPointsManager* badges = nullptr;
+};
+
+TEST_F(RedPointsManagerTest, TheFirstCreatedManagerIsTheInstance) {
+    EXPECT_EQ(RedPointsManager::instance.get(), badges);
+    auto* second = go->AddComponent<RedPointsManager>();
+    EXPECT_EQ(RedPointsManager::instance.get(), badges);
+    EXPECT_NE(second, badges);
+}
+
+TEST_F(RedPointsManagerTest, HeroPageShowsNothingWithoutAnyBadgeData) {
+    EXPECT_EQ(badges->RolePanelCutPageRedPoint(), RedPointsManager::kNoBadge);
+    user->AddUserItem(ItemType::Coin, 100, false); // a type without a badge
+    EXPECT_EQ(badges->RolePanelCutPageRedPoint(), RedPointsManager::kNoBadge);
+}
+
+TEST_F(RedPointsManagerTest, TheFirstOwnedBadgeTypeInStoreOrderDecidesTheConsumeBadge) {
+    // The store walks its types in id order.
+    user->AddUserItem(kUsable, 1, false);
+    user->AddUserItem(kUnseen, 1, false);
+    user->AddUserItem(kLaterUsable, 1, false);
+    EXPECT_EQ(badges->IsHaveConsumeRedPoint(), RedPointsManager::kRedBadge); // usable before unseen
+    EXPECT_EQ(badges->RolePanelCutPageRedPoint(), RedPointsManager::kRedBadge);
+    user->AddUserItem(kUsable, -1, false);
+    EXPECT_EQ(badges->IsHaveConsumeRedPoint(), RedPointsManager::kNewBadge); // unseen before usable
+    EXPECT_EQ(badges->RolePanelCutPageRedPoint(), RedPointsManager::kNewBadge);
+    badges->AlreadyLookItemType.Value()->insert(kUnseen);
+    badges->AlreadyLookItemType.Save();
+    EXPECT_EQ(badges->IsHaveConsumeRedPoint(), RedPointsManager::kRedBadge);
+    user->AddUserItem(kLaterUsable, -1, false);
+    EXPECT_EQ(badges->IsHaveConsumeRedPoint(), RedPointsManager::kNoBadge);
+}
+
+TEST_F(RedPointsManagerTest, AnOwnedTypeWithoutARowOrNoProfileShowsNoBadge) {
+    user->AddUserItem(static_cast<ItemType>(987654), 3, false);
+    EXPECT_EQ(badges->IsHaveConsumeRedPoint(), RedPointsManager::kNoBadge);
+    Drop();
+    auto* bare = engine::GameObject::Create("Badges")->AddComponent<RedPointsManager>();
+    EXPECT_EQ(bare->IsHaveConsumeRedPoint(), RedPointsManager::kNoBadge);
+    EXPECT_FALSE(bare->FreeBoxRedPoint());
+    EXPECT_FALSE(bare->IsShowOneKeyBoxRedPoint());
+    EXPECT_FALSE(bare->IsGetFiftyBoxRedPoint());
+    EXPECT_FALSE(bare->IsEquipUpgrade(nullptr, false));
+    bare->RemoveEquipRemoveRedpoint(nullptr);
+    engine::Object::DestroyImmediate(bare->gameObject());
+}
+
+TEST_F(RedPointsManagerTest, TenChestBadgeNeedsNineTimesThePriceAndStopsAfterTheFirstTenChests) {
+    ChestOf(100);
+    user->AddUserItem(ItemType::Diamond, 899, false);
+    EXPECT_FALSE(badges->IsShowTenBoxRedPonit());
+    user->AddUserItem(ItemType::Diamond, 1, false);
+    EXPECT_TRUE(badges->IsShowTenBoxRedPonit());
+    EXPECT_TRUE(badges->BoxPanelCutPageRedPoint());
+    badges->SetTenBoxShowStatus();
+    Restart();
+    badges = go->AddComponent<RedPointsManager>();
+    EXPECT_FALSE(badges->IsShowTenBoxRedPonit());
+}
+
+TEST_F(RedPointsManagerTest, TenChestBadgeWithoutACarouselOrAClosedProfessionIsFalse) {
+    user->AddUserItem(ItemType::Diamond, 100000, false);
+    EXPECT_FALSE(badges->IsShowTenBoxRedPonit());
+    RedPointsManager::sources.selectedBoxProfession = [] { return 303; };
+    RedPointsManager::sources.boxDiamondPrice = [](int32_t) { return 1; };
+    EXPECT_FALSE(badges->IsShowTenBoxRedPonit());
+}
+
+TEST_F(RedPointsManagerTest, OneChestBadgeShowsForTheFirstTwoOpeningsAndTheCountStopsAtThree) {
+    ChestOf(100);
+    user->AddUserItem(kTicket, 1, false);
+    EXPECT_TRUE(badges->IsShowOneKeyBoxRedPoint());
+    badges->SetOneKeyBoxShowCount();
+    EXPECT_TRUE(badges->IsShowOneKeyBoxRedPoint());
+    for (int i = 0; i < 4; ++i) badges->SetOneKeyBoxShowCount();
+    EXPECT_EQ(badges->ShowOneKeyBoxRedPointCount.Value(), 3);
+    EXPECT_FALSE(badges->IsShowOneKeyBoxRedPoint());
+}
+
+TEST_F(RedPointsManagerTest, FiftyDrawBadgeFollowsUnlockedOrClaimableStates) {
+    hub->FifityBoxItemState.SetValue(std::vector<int32_t>{0, 3, 3});
+    EXPECT_FALSE(badges->IsGetFiftyBoxRedPoint());
+    hub->FifityBoxItemState.SetValue(std::vector<int32_t>{0, 2, 3});
+    EXPECT_TRUE(badges->IsGetFiftyBoxRedPoint());
+}
+
+TEST_F(RedPointsManagerTest, EquipmentQueriesKeepTheirListsAndSendTheRefresh) {
+    ListenToItems();
+    auto record = std::make_shared<EquipData>();
+    badges->equipUpgradeRedPoints.push_back(record);
+    badges->equipItemNewRedPoints.push_back(record);
+    EXPECT_EQ(badges->RolePanelCutPageRedPoint(), RedPointsManager::kNewBadge);
+    EXPECT_FALSE(badges->IsEquipUpgrade(record, true)); // the sender announces, changed or not
+    EXPECT_TRUE(badges->equipUpgradeRedPoints.empty());
+    EXPECT_EQ(redPointRefreshes, 1);
+    EXPECT_FALSE(badges->NewRedPointEquip(record, true)); // list changed: announced
+    EXPECT_FALSE(badges->NewRedPointEquip(record, true)); // unchanged: silent
+    EXPECT_EQ(redPointRefreshes, 2);
+    EXPECT_FALSE(badges->IsHvaeEquipItemNewRedPoint());
+}
+
+TEST_F(RedPointsManagerTest, DailyBadgesFollowTodaysCounts) {
+    engine::Clock::Set(1'772'323'200'000); // 2026-03-01 00:00 UTC
+    engine::Clock::SetTimeZoneOffsetMinutes(0);
+    WebTime::Init();
+    DayImpression::Init();
+    EXPECT_TRUE(badges->IsGetEveryDaySigningRedPoint());
+    EXPECT_TRUE(badges->IsGetNewHandSigningRedPoint());
+    EXPECT_TRUE(badges->IsShowUnLockHeroPackRedPoint());
+    EXPECT_TRUE(badges->OfflineEarningsRedPoint()); // no quick collection today
+    DayImpression::LogTodayImpression("Every_Day_SignIn");
+    DayImpression::LogTodayImpression("Seven_Day_SignIn");
+    DayImpression::GainTodaySubImpressionCount("LookUnLockHeroPack", 1);
+    DayImpression::GainTodaySubImpressionCount("Quick_OffLine", 3);
+    EXPECT_FALSE(badges->IsGetEveryDaySigningRedPoint());
+    EXPECT_FALSE(badges->IsGetNewHandSigningRedPoint());
+    EXPECT_FALSE(badges->IsShowUnLockHeroPackRedPoint());
+    EXPECT_FALSE(badges->OfflineEarningsRedPoint());
+}
+
+TEST_F(RedPointsManagerTest, GreenBadgeHidesAtZeroAndShowsTheNumber) {
+    auto* badgeGo = engine::GameObject::Create("Green");
+    auto* green = badgeGo->AddComponent<GreenPointItem>();
+    green->txt_num = engine::Ref<engine::Text>(badgeGo->AddComponent<engine::Text>());
+    green->RefreshGreenPointNum(0);
+    EXPECT_FALSE(badgeGo->activeSelf());
+    green->RefreshGreenPointNum(3);
+    EXPECT_TRUE(badgeGo->activeSelf());
+    EXPECT_EQ(green->txt_num->text(), "3");
+    engine::Object::DestroyImmediate(badgeGo);
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+#include "ui/mainscene/RedPointsManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "equipment/EquipData.h"
+#include "framework/EnergyClock.h"
+#include "framework/VrelExtend.h"
+#include "heroes/ProfessionManager.h"
+#include "meta/modes/ChallengeModeManager.h"
+#include "player/ItemManager.h"
+#include "player/ItemTables.h"
+#include "player/ItemType.h"
+#include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
+#include "services/DayImpression.h"
+#include "services/WebTime.h"
+#include "shop/AdsManager.h"
+
+namespace {
+
+constexpr int32_t kFreeBoxDailyUses = 4;
+constexpr int32_t kTenBoxPriceFactor = 9;
+constexpr int32_t kOneKeyBoxShownUpTo = 1, kOneKeyBoxCountMax = 3;
+constexpr ItemType kOneKeyBoxTicket = static_cast<ItemType>(401);
+
+int32_t Owned(ItemType type) {
+    UserDataManager* user = UserDataManager::instance();
+    return user ? user->GetItemNum(type) : 0;
+}
+
+bool IsProfessionOpen(int32_t profession) {
+    auto open = ProfessionManager::GetOpenProfession();
+    return std::find(open.begin(), open.end(), profession) != open.end();
+}
+
+std::optional<int32_t> SelectedOpenBoxProfession() {
+    const auto& select = RedPointsManager::sources.selectedBoxProfession;
+    if (!select) return std::nullopt;
+    auto profession = select();
+    if (!profession || !IsProfessionOpen(*profession)) return std::nullopt;
+    return profession;
+}
+
+void SendRefresh(const char* eventName) { Vrel::VrelExtend::SendEvent(nullptr, eventName); }
+
+} // namespace
+
+void RedPointsManager::Awake() {
+    if (!instance.alive()) instance = engine::Ref<RedPointsManager>(this);
+}
+
+void RedPointsManager::Start() {
+    showChallengeModeRedPoint = true;
+    showSpecialModeRedPoint = true;
+}
+
+void RedPointsManager::OnDestroy() {
+    if (instance.get() == this) instance = {};
+}
+
+bool RedPointsManager::Keep(std::vector<std::shared_ptr<EquipData>>& list, const std::shared_ptr<EquipData>& record,
+                            bool present) {
+    if (!record) return false;
+    auto it = std::find(list.begin(), list.end(), record);
+    if (present && it == list.end()) {
+        list.push_back(record);
+        return true;
+    }
+    if (!present && it != list.end()) {
+        list.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// ---- hero page and equipment ----
+
+int32_t RedPointsManager::RolePanelCutPageRedPoint() {
+    if (IsHaveNewRoleRedPoint()) return kNewBadge;
+    if (IsHaveArtifactRedPoint()) return kRedBadge;
+    if (int32_t consume = IsHaveConsumeRedPoint(); consume == kRedBadge || consume == kNewBadge) return consume;
+    if (int32_t green = IsOnceUpgradeGreenPoint(); green > 0) return green;
+    if (IsHaveEquipAwakenRedPoint() || IsHaveRoleUpLvRedPoint()) return kRedBadge;
+    if (IsHvaeEquipItemNewRedPoint()) return kNewBadge;
+    return kNoBadge;
+}
+
+// Heroes keep no "unlocked, not yet revealed" state yet.
+bool RedPointsManager::IsHaveNewRoleRedPoint() { return false; }
+
+bool RedPointsManager::IsHaveArtifactRedPoint() { return IsHaveArtifactCanOperationRedPoint(); }
+
+// Artifact records carry no operation state yet (unlock, level and rank costs are not built).
+bool RedPointsManager::IsHaveArtifactRedPoint(int32_t) { return false; }
+bool RedPointsManager::IsHaveArtifactCanOperationRedPoint() { return false; }
+
+int32_t RedPointsManager::IsHaveConsumeRedPoint() {
+    UserDataManager* user = UserDataManager::instance();
+    if (!user) return kNoBadge;
+    auto& seen = AlreadyLookItemType.Value();
+    for (ItemType type : user->GetAllItemTypes()) {
+        auto row = ItemManager::GetOneItem(type);
+        if (!row) continue; // an owned type without a row has no badge
+        if (row->redPointShowType == 2 && row->canUse && user->GetItemNum(type) >= row->useBase) return kRedBadge;
+        if (row->redPointShowType == 1 && (!seen || !seen->contains(type))) return kNewBadge;
+    }
+    return kNoBadge;
+}
+
+// Equipped parts other than the weapon and upgrade costs are not built yet: no upgradable item.
+int32_t RedPointsManager::IsOnceUpgradeGreenPoint() { return 0; }
+
+// The awakening feature (its unlock and rank data) is not built yet.
+bool RedPointsManager::IsHaveEquipAwakenRedPoint() { return false; }
+
+// The star-up feature (its unlock, reward layers and star table) is not built yet.
+bool RedPointsManager::IsHaveRoleUpLvRedPoint() { return false; }
+
+bool RedPointsManager::IsEquipUpgrade(const std::shared_ptr<EquipData>& equipData, bool isSender) {
+    // Owned records carry no level yet, so none can be upgraded; the list is kept in step.
+    const bool result = false;
+    Keep(equipUpgradeRedPoints, equipData, result);
+    if (isSender) SendRefresh(kEquipRefreshEvent);
+    return result;
+}
+
+bool RedPointsManager::IsEquipAwaken(const std::shared_ptr<EquipData>& equipData) {
+    // Owned records carry no rank yet.
+    const bool result = false;
+    Keep(equipAwakenRedPoints, equipData, result);
+    return result;
+}
+
+bool RedPointsManager::RedPointEquipItem(const std::shared_ptr<EquipData>& equipData, bool isSender) {
+    bool result = IsEquipAwaken(equipData);
+    if (isSender) SendRefresh(kEquipRefreshEvent);
+    return result;
+}
+
+bool RedPointsManager::NewRedPointEquip(const std::shared_ptr<EquipData>& equipData, bool isSender) {
+    // Owned records carry no new mark yet.
+    const bool result = false;
+    bool changed = Keep(equipItemNewRedPoints, equipData, result);
+    if (isSender && changed) SendRefresh(kEquipRefreshEvent);
+    return result;
+}
+
+void RedPointsManager::RemoveEquipRemoveRedpoint(const std::shared_ptr<EquipData>& equipData) {
+    Keep(equipUpgradeRedPoints, equipData, false);
+    Keep(equipAwakenRedPoints, equipData, false);
+    Keep(equipItemNewRedPoints, equipData, false);
+}
+
+// ---- chest page ----
+
+bool RedPointsManager::BoxPanelCutPageRedPoint() { return BoxPanelShopBigType(1) || PayLvGiftRedPoint(); }
+
+bool RedPointsManager::BoxPanelShopBigType(int32_t shopBigType) {
+    switch (shopBigType) {
+    case 1: return FreeBoxRedPoint() || IsShowTenBoxRedPonit() || IsShowOneKeyBoxRedPoint() || AmassBoxAwrdRedPoint();
+    case 2: return PayLvGiftRedPoint();
+    default: return false;
+    }
+}
+
+bool RedPointsManager::BoxPanelShopBigTypePay(int32_t type) { return type == 1 && PayLvGiftRedPoint(); }
+
+bool RedPointsManager::FreeBoxRedPoint() {
+    UIDataManager* data = UIDataManager::Instance();
+    auto clock = data ? data->FreeBoxClock() : nullptr;
+    if (!clock || clock->NowEnergy() <= 0) return false;
+    if (DayImpression::GetTodaySubImpressions("FreeBoxScript") > kFreeBoxDailyUses) return false;
+    return WebTime::IsWebTimeAvailable() && AdsManager::IsAdsSceneReady("Free Box");
+}
+
+bool RedPointsManager::IsShowTenBoxRedPonit() {
+    if (!canTenBoxRedPonitShow.Value()) return false;
+    auto profession = SelectedOpenBoxProfession();
+    if (!profession || !sources.boxDiamondPrice) return false;
+    auto price = sources.boxDiamondPrice(*profession);
+    if (!price) return false;
+    return static_cast<int64_t>(Owned(ItemType::Diamond)) >= static_cast<int64_t>(kTenBoxPriceFactor) * *price;
+}
+
+void RedPointsManager::SetTenBoxShowStatus() { canTenBoxRedPonitShow.SetValue(false); }
+
+bool RedPointsManager::IsShowOneKeyBoxRedPoint() {
+    return ShowOneKeyBoxRedPointCount.Value() <= kOneKeyBoxShownUpTo && SelectedOpenBoxProfession() &&
+           Owned(kOneKeyBoxTicket) > 0;
+}
+
+void RedPointsManager::SetOneKeyBoxShowCount() {
+    int32_t count = ShowOneKeyBoxRedPointCount.Value();
+    if (count < kOneKeyBoxCountMax) ShowOneKeyBoxRedPointCount.SetValue(count + 1);
+}
+
+// The accumulated-chest rewards and the pay-level rewards are not built yet.
+bool RedPointsManager::AmassBoxAwrdRedPoint() { return false; }
+bool RedPointsManager::PayLvGiftRedPoint() { return false; }
+
+// ---- side buttons and gifts ----
+
+bool RedPointsManager::OfflineEarningsRedPoint() {
+    UIDataManager* data = UIDataManager::Instance();
+    auto clock = data ? data->OfflineClock() : nullptr;
+    if (clock && clock->IsEnergyFull()) return true;
+    int32_t quick = DayImpression::GetTodaySubImpressions("Quick_OffLine");
+    if (quick <= 0) return true;
+    if (quick <= 2) return AdsManager::IsAdsSceneReady("Offline Reward");
+    return false;
+}
+
+void RedPointsManager::TellOfflineEarningsBtnRedPoint() { SendRefresh(kOfflineRefreshEvent); }
+
+bool RedPointsManager::IsGetEveryDaySigningRedPoint() {
+    return DayImpression::GetTodayNextImpressionIndex("Every_Day_SignIn") != 0;
+}
+
+bool RedPointsManager::IsGetNewHandSigningRedPoint() {
+    int32_t next = DayImpression::GetTodayNextImpressionIndex("Seven_Day_SignIn");
+    return next != 0 && next < 8;
+}
+
+bool RedPointsManager::IsGetFiftyBoxRedPoint() {
+    UIDataManager* data = UIDataManager::Instance();
+    if (!data) return false;
+    const auto& states = data->FifityBoxItemState.Value();
+    if (!states) return false;
+    return std::any_of(states->begin(), states->end(), [](int32_t s) { return s == 1 || s == 2; });
+}
+
+bool RedPointsManager::IsHaveTaskRedPoint() {
+    return IsHaveEveryDayTaskComplete() || IsHaveEveryDayTaskBoxReward() || IsHaveAchievementComplete();
+}
+
+// Daily tasks, activity chests and achievement rewards keep no claim states yet.
+bool RedPointsManager::IsHaveEveryDayTaskComplete() { return false; }
+bool RedPointsManager::IsHaveEveryDayTaskBoxReward() { return false; }
+bool RedPointsManager::IsHaveAchievementComplete() { return false; }
+
+bool RedPointsManager::HaveNewTimeLimitGift() {
+    for (int32_t t = 0; t <= 3; ++t)
+        if (HaveNewTimeLimitGift(t)) return true;
+    return false;
+}
+
+// No copy of the server gift packs is held yet (type 0), and the gift pages' open gifts are not
+// built (other types): nothing new to show.
+bool RedPointsManager::HaveNewTimeLimitGift(int32_t) { return false; }
+
+// The new-player gift's availability is not built yet.
+bool RedPointsManager::NewPlayerGiftRedPoint() { return false; }
+
+bool RedPointsManager::IsShowRiskLimitedPackRedPoint() { return EveryTimeLoaingShowRiskLimit.Value(); }
+
+bool RedPointsManager::IsShowUnLockHeroPackRedPoint() {
+    return DayImpression::GetTodaySubImpressions("LookUnLockHeroPack") <= 0;
+}
+
+// The month card's daily reward is not built yet.
+bool RedPointsManager::MonthCardRedPoint() { return false; }
+
+// The redeem shops' free goods are not built yet.
+bool RedPointsManager::HaveRedeemShopRedPoint() { return false; }
+
+// ---- building page and handbook ----
+
+bool RedPointsManager::BuildingPanelRedPoint() {
+    return HaveChallengeCountModeRedPoint() || HaveSpecialModeCountRedPoint() || HaveRedeemShopRedPoint();
+}
+
+bool RedPointsManager::HaveChallengeCountModeRedPoint() {
+    auto clock = ChallengeModeManager::challengeModeCountClock();
+    return clock && clock->NowEnergy() > 0 && showChallengeModeRedPoint;
+}
+
+// The special modes are not built yet.
+bool RedPointsManager::HaveSpecialModeCountRedPoint() { return false; }
+
+// The handbook's attributes are not built yet.
+bool RedPointsManager::CardViewEquipHaveRedPoint() { return false; }
+bool RedPointsManager::EquipQualityCanActiveRedPoint(int32_t) { return false; }
+
+// ---- green badge ----
+
+void GreenPointItem::Fields(engine::FieldVisitor& v) {
+    v("txt_num", txt_num);
+    v("num", num);
+}
+
+void GreenPointItem::RefreshGreenPointNum(int32_t value) {
+    if (value != num) {
+        num = value;
+        if (auto* text = txt_num.get()) text->setText(std::to_string(num));
+    }
+    gameObject()->SetActive(num > 0);
+}
