@@ -12,6 +12,7 @@
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -110,6 +111,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<GameManager>();
     engine::ComponentRegistry::Ensure<Rotate>();
     engine::ComponentRegistry::Ensure<RotateObject>();
+    engine::ComponentRegistry::Ensure<SkillSurround>();
+    engine::ComponentRegistry::Ensure<SkillPet>();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();

@@ -121,12 +121,6 @@ void CharacterBase::RefreshAtkTime() {
 void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldValue, float newValue) {
     if (oldValue == newValue) return;
     auto& calls = attributeCalls;
-    auto element = [&](const std::function<void(CharacterBase&, ElementAttribute)>& f, ElementAttribute e) {
-        if (f) f(*this, e);
-    };
-    auto plain = [&](const std::function<void(CharacterBase&)>& f) {
-        if (f) f(*this);
-    };
     auto enemyCds = [&](EnemyType type) {
         if (characterCamp == Camp::Enemy && enemyData && enemyData->type == type) RefreshEnemySkillCDs(newValue);
     };
@@ -160,7 +154,7 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
     case A::IceBallDamage:
     case A::FireBallDamage:
     case A::EarthBallDamage:
-    case A::WindBallDamage: plain(calls.refreshElementBall); return;
+    case A::WindBallDamage: RefreshElementBall(); return;
     case A::PassWalls: colliderOn(ColliderType::Barrier, Final(A::PassWalls)); return;
     case A::PassWater: colliderOn(ColliderType::Water, Final(A::PassWater)); return;
     case A::FixedPosition:
@@ -168,10 +162,10 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
         return;
     case A::ShopDiscount: Vrel::VrelExtend::SendEvent(this, "GetDiscount"); return;
     case A::ActionSpeed: RefreshAnimSpeed(); return;
-    case A::FireBallBuffId: element(calls.refreshElementBallDamage, ElementAttribute::Fire); return;
-    case A::IceBallBuffId: element(calls.refreshElementBallDamage, ElementAttribute::Water); return;
-    case A::PoisonBallBuffId: element(calls.refreshElementBallDamage, ElementAttribute::Poison); return;
-    case A::WindBallBuffId: element(calls.refreshElementBallDamage, ElementAttribute::Thunder); return;
+    case A::FireBallBuffId: RefreshElementBallDamage(ElementAttribute::Fire); return;
+    case A::IceBallBuffId: RefreshElementBallDamage(ElementAttribute::Water); return;
+    case A::PoisonBallBuffId: RefreshElementBallDamage(ElementAttribute::Poison); return;
+    case A::WindBallBuffId: RefreshElementBallDamage(ElementAttribute::Thunder); return;
     case A::WeaponSkillCd:
         if (hpController && hpController->weaponSkillGo) hpController->weaponSkillGo->SetActive(newValue > 0);
         RefreshWeaponSkillTimer(0, false, true);
@@ -190,11 +184,11 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
     case A::FireSwordDamage:
     case A::WaterSwordDamage:
     case A::WindSwordDamage:
-    case A::EarthSwordDamage: plain(calls.refreshElementSword); return;
-    case A::FireSwordBuffId: element(calls.refreshElementSwordDamage, ElementAttribute::Fire); return;
-    case A::WaterSwordBuffId: element(calls.refreshElementSwordDamage, ElementAttribute::Water); return;
-    case A::WindSwordBuffId: element(calls.refreshElementSwordDamage, ElementAttribute::Thunder); return;
-    case A::EarthSwordBuffId: element(calls.refreshElementSwordDamage, ElementAttribute::Poison); return;
+    case A::EarthSwordDamage: RefreshElementSword(); return;
+    case A::FireSwordBuffId: RefreshElementSwordDamage(ElementAttribute::Fire); return;
+    case A::WaterSwordBuffId: RefreshElementSwordDamage(ElementAttribute::Water); return;
+    case A::WindSwordBuffId: RefreshElementSwordDamage(ElementAttribute::Thunder); return;
+    case A::EarthSwordBuffId: RefreshElementSwordDamage(ElementAttribute::Poison); return;
     case A::NormalEnemySkillCdPercent: enemyCds(EnemyType::Normal); return;
     case A::EliteEnemySkillCdPercent: enemyCds(EnemyType::Elite); return;
     case A::BossEnemySkillCdPercent: enemyCds(EnemyType::Boss); return;
@@ -210,15 +204,15 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
             battleCalls.hudItemValue(126, std::to_string(Nearest(Final(A::HpPerCurseGained) * newValue * 100.0f)), "%",
                                      false, true);
         return;
-    case A::ElementSwordSpinFactor: plain(calls.refreshSwordRotateSpeed); return;
-    case A::ElementSwordDamageInterval: plain(calls.refreshSwordDamageCD); return;
+    case A::ElementSwordSpinFactor: RefreshSwordRotateSpeed(); return;
+    case A::ElementSwordDamageInterval: RefreshSwordDamageCD(); return;
     default: break;
     }
     // The four pets' attributes come in rows of four: fire, water, wind, earth.
     if (i >= 260 && i <= 275) {
         static constexpr ElementAttribute kPets[] = {ElementAttribute::Fire, ElementAttribute::Water,
                                                      ElementAttribute::Thunder, ElementAttribute::Poison};
-        element(calls.refreshSkillPet, kPets[(i - 260) % 4]);
+        RefrshSkillPet(kPets[(i - 260) % 4]);
     }
 }
 

@@ -30,6 +30,8 @@ class BuffSystem;
 class EnemyTableInfo;
 class MoveBase;
 class SimpleIK;
+class SkillPet;
+class SkillSurround;
 
 // A running effect of a unit and whether the attack's end stops it.
 struct ParticleInfo {
@@ -180,23 +182,29 @@ public:
     AttributeTotals totalValue;
 
     // ---- seams the later battle work fills ----
-    // What the attribute effects call of systems built elsewhere (cards, element orbs, swords and
-    // pets, the buff table). Each may be empty: the call is then skipped.
+    // What the attribute effects call of systems built elsewhere (cards, the buff table). Each may be empty: the call
+    // is then skipped.
     struct AttributeCalls {
         std::function<void(int props, int curses)> getRandomProps;
         std::function<void(int count)> updateRandomSkillCards;
         std::function<void(int count)> getRandomSelectSkill;
-        std::function<void(CharacterBase&)> refreshElementBall;
-        std::function<void(CharacterBase&, ElementAttribute)> refreshElementBallDamage;
-        std::function<void(CharacterBase&)> refreshElementSword;
-        std::function<void(CharacterBase&, ElementAttribute)> refreshElementSwordDamage;
-        std::function<void(CharacterBase&, ElementAttribute)> refreshSkillPet;
-        std::function<void(CharacterBase&)> refreshSwordRotateSpeed;
-        std::function<void(CharacterBase&)> refreshSwordDamageCD;
         // The buff of a skill at a skill level and an equipment level; 0 when there is none.
         std::function<int(int skillId, int level, int equipLevel)> searchBuffId;
     };
     static inline AttributeCalls attributeCalls;
+    // Orbiting element balls and swords (two per element) and element pets, rebuilt from attributes.
+    using ElementSurrounds = Vrel::ExTools::DicPlus<ElementAttribute, std::vector<engine::Ref<SkillSurround>>>;
+    ElementSurrounds elementBalls;
+    ElementSurrounds elementSwords;
+    Vrel::ExTools::DicPlus<ElementAttribute, engine::Ref<SkillPet>> elementPets;
+    void RefreshElementBall();
+    void RefreshElementSword();
+    void RefreshElementBallDamage(ElementAttribute element);
+    void RefreshElementSwordDamage(ElementAttribute element);
+    void RefreshElementSwordDamage(SkillSurround& sword, ElementAttribute element, float damageScale);
+    void RefreshSwordRotateSpeed();
+    void RefreshSwordDamageCD();
+    void RefrshSkillPet(ElementAttribute element);
     // Element orb weights the staff's orb spawning reads; an element with no weight is absent.
     std::map<ElementAttribute, float> upanishadRates;
     // The weapon set-up of the hero.
@@ -419,6 +427,8 @@ private:
     void StepModelSize(float dt);
     void RefreshEnemySkillCDs(float percent);
     void RefreshAtkTime();
+    engine::Transform* RotateHolder(const char* name) const;
+    void RebuildSurround(ElementSurrounds& objects, const char* holderName, bool swords);
     void ClearBuffsOfSkill(int skillId, AttributeSource attributeSource);
     float sizeGrowRate_ = 0.0f;
     float sizeGrowLeft_ = 0.0f;
