@@ -14,6 +14,7 @@
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -135,6 +136,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<GameManager>();
     engine::ComponentRegistry::Ensure<Rotate>();
     engine::ComponentRegistry::Ensure<RotateObject>();
+    engine::ComponentRegistry::Ensure<SkillSurround>();
+    engine::ComponentRegistry::Ensure<SkillPet>();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();

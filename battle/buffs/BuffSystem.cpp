@@ -30,6 +30,17 @@ void BuffSystem::StopBuffById(int buffId) {
     std::erase_if(buffs, [&](const std::shared_ptr<AdditionInfo>& b) { return b->id == buffId; });
 }
 
+void BuffSystem::StopBuffBySkillId(int skillId, AttributeSource sourceType) {
+    std::erase_if(buffs, [&](const std::shared_ptr<AdditionInfo>& b) {
+        return b->sourceId == skillId && b->sourceType == sourceType;
+    });
+}
+
+void BuffSystem::RoomCount() {
+    // A buff without a room limit (0) runs until stopped.
+    std::erase_if(buffs, [](const std::shared_ptr<AdditionInfo>& b) { return b->roomNum > 0 && --b->roomNum <= 0; });
+}
+
 std::vector<std::shared_ptr<AdditionInfo>> BuffSystem::GetBuffListByPoint(int point) const {
     std::vector<std::shared_ptr<AdditionInfo>> list;
     if (point < static_cast<int>(BuffPoint::TakeDamage) || point > static_cast<int>(BuffPoint::BeforeAtk)) return list;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/units/AttributeInfo.h"
 #include "engine/core/Component.h"
 
 class AdditionInfo;
@@ -26,4 +27,8 @@ public:
     // Stops the buffs added to last only until the attack ends.
     void ResetTempBuffs();
     void StopBuffById(int buffId);
+    // Stops every buff bound to that skill id and source.
+    void StopBuffBySkillId(int skillId, AttributeSource sourceType);
+    // One room passed: room-limited buffs count down and end at 0.
+    void RoomCount();
 };

@@ -135,8 +135,7 @@ void CharacterBase::CopyEnemyAiData() {
 void CharacterBase::InitChangeCharacterAttributes() { changeCharacterAttributes = MakeAttributeStores(); }
 
 void CharacterBase::InitAttributeEffect() {
-    if (!attributeEffect) return;
-    for (A a : CharacterManager::allAttributes()) attributeEffect(*this, a, 0.0f, finalCharacterAttributes[a]);
+    for (A a : CharacterManager::allAttributes()) RefreshAttributeEffect(a, 0.0f, finalCharacterAttributes[a]);
 }
 
 float CharacterBase::DistanceShare(float lower, float upper) const {
@@ -237,7 +236,7 @@ void CharacterBase::RefreshAllAttributes() {
         lastFinalCharacterAttributes[a] = finalCharacterAttributes[a];
         finalCharacterAttributes[a] = RefreshAttribute(a, false);
         skillCharacterAttributes[a] = RefreshAttribute(a, true);
-        if (attributeEffect) attributeEffect(*this, a, lastFinalCharacterAttributes[a], finalCharacterAttributes[a]);
+        RefreshAttributeEffect(a, lastFinalCharacterAttributes[a], finalCharacterAttributes[a]);
     }
 }
 
@@ -255,7 +254,7 @@ void CharacterBase::AddCharacterAttribute(int addId, AttributeSource attributeSo
         resisted(A::StunImmuneChance))
         return;
     if (ActsAtOnce(attribute)) {
-        if (triggerAttribute) triggerAttribute(*this, attribute, type, value, GameManager::isReConnect);
+        TriggerAttribute(attribute, type, value, GameManager::isReConnect);
         return;
     }
     auto it = changeCharacterAttributes.dic.find(attribute);

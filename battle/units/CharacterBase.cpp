@@ -141,7 +141,8 @@ bool CharacterBase::Init() {
     if (m) mover = engine::Ref<MoveBase>(m);
     if (mover) {
         mover->speedSource = [self = engine::Ref<CharacterBase>(this)] {
-            return self ? self->Final(SkillAttribute::MoveSpeed) : 0.0f;
+            // A slowed unit still creeps: never below 1.
+            return self ? std::max(1.0f, self->Final(SkillAttribute::MoveSpeed)) : 0.0f;
         };
         mover->MoverInit(0, rotateSpeed, stopDistance);
     }

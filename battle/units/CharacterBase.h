@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class BuffSystem;
 class EnemyTableInfo;
 class MoveBase;
 class SimpleIK;
+class SkillPet;
+class SkillSurround;
 
 // A running effect of a unit and whether the attack's end stops it.
 struct ParticleInfo {
@@ -179,11 +182,31 @@ public:
     AttributeTotals totalValue;
 
     // ---- seams the later battle work fills ----
-    // The element of the attribute-effect pass: runs after each attribute's refresh with its old and
-    // new final value.
-    static inline std::function<void(CharacterBase&, SkillAttribute, float, float)> attributeEffect;
-    // Attributes that act at once instead of being stored.
-    static inline std::function<void(CharacterBase&, SkillAttribute, SkillAttributeType, float, bool)> triggerAttribute;
+    // What the attribute effects call of systems built elsewhere (cards, the buff table). Each may be empty: the call
+    // is then skipped.
+    struct AttributeCalls {
+        std::function<void(int props, int curses)> getRandomProps;
+        std::function<void(int count)> updateRandomSkillCards;
+        std::function<void(int count)> getRandomSelectSkill;
+        // The buff of a skill at a skill level and an equipment level; 0 when there is none.
+        std::function<int(int skillId, int level, int equipLevel)> searchBuffId;
+    };
+    static inline AttributeCalls attributeCalls;
+    // Orbiting element balls and swords (two per element) and element pets, rebuilt from attributes.
+    using ElementSurrounds = Vrel::ExTools::DicPlus<ElementAttribute, std::vector<engine::Ref<SkillSurround>>>;
+    ElementSurrounds elementBalls;
+    ElementSurrounds elementSwords;
+    Vrel::ExTools::DicPlus<ElementAttribute, engine::Ref<SkillPet>> elementPets;
+    void RefreshElementBall();
+    void RefreshElementSword();
+    void RefreshElementBallDamage(ElementAttribute element);
+    void RefreshElementSwordDamage(ElementAttribute element);
+    void RefreshElementSwordDamage(SkillSurround& sword, ElementAttribute element, float damageScale);
+    void RefreshSwordRotateSpeed();
+    void RefreshSwordDamageCD();
+    void RefrshSkillPet(ElementAttribute element);
+    // Element orb weights the staff's orb spawning reads; an element with no weight is absent.
+    std::map<ElementAttribute, float> upanishadRates;
     // The weapon set-up of the hero.
     static inline std::function<void(CharacterBase&)> applyWeapon;
     // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
@@ -329,6 +352,16 @@ public:
                                SkillAttribute attribute, SkillAttributeType type, float value, int room,
                                bool dependAtkCountEffect, int atkCount);
     void RefreshAllAttributes();
+    // The one-off action of an immediate attribute; nothing while a saved run resumes.
+    void TriggerAttribute(SkillAttribute attribute, SkillAttributeType type, float value, bool isReConnect);
+    // Pushes a changed final value into the unit's parts; nothing when it did not change.
+    void RefreshAttributeEffect(SkillAttribute attribute, float oldValue, float newValue);
+    // One counted attack / one room passed: the countdowns of buffs and modifiers.
+    void AtkCount();
+    void RoomCount();
+    void ClearAttributeByTrigger(SkillTriggerType triggerType);
+    void ClearAttributeBySkillId(int skillId, AttributeSource attributeSource);
+    void ClearBuffBySkillId(int skillId, AttributeSource attributeSource);
     void AddOtherInfos(SkillAttribute skillAttribute, SkillAttributeType valueType, float value);
     void ClearOtherInfos(SkillAttribute skillAttribute);
     void SetChangeCharacterAttributes(SkillAttribute skillAttribute, std::shared_ptr<BaseAttributeList> infos);
@@ -392,6 +425,11 @@ private:
     void ApplyAttributeRule(SkillAttribute a, bool isSkill, float& factor);
     float DistanceShare(float lower, float upper) const;
     void StepModelSize(float dt);
+    void RefreshEnemySkillCDs(float percent);
+    void RefreshAtkTime();
+    engine::Transform* RotateHolder(const char* name) const;
+    void RebuildSurround(ElementSurrounds& objects, const char* holderName, bool swords);
+    void ClearBuffsOfSkill(int skillId, AttributeSource attributeSource);
     float sizeGrowRate_ = 0.0f;
     float sizeGrowLeft_ = 0.0f;
 };

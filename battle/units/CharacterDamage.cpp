@@ -107,7 +107,7 @@ DamageInfo CharacterBase::GetDamage(bool hasAtkCountChange, ElementAttribute ele
     if (isTrap) d.damageType = DamageType::Trap;
     d.SetAtkCountChange(hasAtkCountChange);
     if (hasAtkCountChange) {
-        if (battleCalls.atkCount) battleCalls.atkCount(*this);
+        AtkCount();
         RefreshAllAttributes();
     }
     return d;

@@ -194,6 +194,8 @@ TEST_F(BattleUnitTest, TheWeaponChargeIsReadyOnceAndResets) {
     CharacterBase* hero = Hero();
     (*hero->baseCharacterAttributes)[A::WeaponSkillCd] = 1;
     hero->RefreshAllAttributes();
+    EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0, false, false)) << "a changed cooldown starts charged";
+    EXPECT_FALSE(hero->RefreshWeaponSkillTimer(0, true, false));
     EXPECT_FALSE(hero->RefreshWeaponSkillTimer(0.5f, false, false));
     EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0.5f, false, false));
     EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0.5f, false, false));

@@ -34,8 +34,7 @@ protected:
         BattleRunMode::inBattleGuide = false;
         CardManager::CharacterSkillList.clear();
         CardManager::characterProps.clear();
-        CharacterBase::attributeEffect = nullptr;
-        CharacterBase::triggerAttribute = nullptr;
+        CharacterBase::attributeCalls = {};
         CharacterBase::enemyModeStat = nullptr;
         manager = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
         ASSERT_TRUE(EnemyManager::LoadTable());
@@ -429,13 +428,12 @@ TEST_F(UnitAttributesTest, AddingResistsActsAtOnceOrStores) {
     EXPECT_EQ(u->Store(A::MoveSpeed).List(SkillTriggerType::Immediate).size(), 1u) << "only a buff slow is resisted";
     EXPECT_TRUE(u->Store(A::StunValue).List(SkillTriggerType::Immediate).empty());
 
-    std::vector<int> acted;
-    CharacterBase::triggerAttribute = [&](CharacterBase&, A a, T, float v, bool) {
-        acted.push_back(static_cast<int>(a) * 10 + static_cast<int>(v));
-    };
+    Base(u, A::MaxHp, 10);
+    Base(u, A::HealBonus, 1);
+    u->curHp = 5;
     u->AddCharacterAttribute(1, AttributeSource::Prop, SkillTriggerType::Immediate, A::HealNow, T::Fixed, 3, 5, false,
                              0);
-    EXPECT_EQ(acted, std::vector<int>{2213});
+    EXPECT_FLOAT_EQ(u->curHp, 8) << "healed at once";
     EXPECT_TRUE(u->Store(A::HealNow).List(SkillTriggerType::Immediate).empty());
 }
 
