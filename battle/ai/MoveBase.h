@@ -67,12 +67,15 @@ public:
     // One step along `dir` at the speed in force (sprints).
     void MoveDir(const engine::Vector3& dir);
     bool IsMoving() const { return isMoving || isFollowing || isMoveByDir; }
+    // Takes the speed source's value now (also done on every step).
+    void SyncSpeedSource();
+    // The speed the next step moves at.
+    float CurrentSpeed() const { return curSpeed; }
 
 protected:
     static float StepLength();
     // Chaos sends the step the other way.
     engine::Vector3 ApplyChaos(const engine::Vector3& target) const;
-    void SyncSpeedSource();
 };
 
 // Moves the transform directly: the hero, flying units and traps.

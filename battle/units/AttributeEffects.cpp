@@ -143,7 +143,10 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
             SetCurHp(Nearest(newValue));
         return;
     case A::MoveSpeed:
-        if (mover) mover->RefreshSpeed();
+        if (mover) {
+            mover->SyncSpeedSource();
+            mover->RefreshSpeed();
+        }
         return;
     case A::DamageReduction:
         if (Final(A::DamageReductionCap) > 0)
