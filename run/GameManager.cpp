@@ -3,7 +3,12 @@
 #include <cmath>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "ui/mainscene/MainUINode.h"
+#include "ui/mainscene/RedPointsManager.h"
+#include "ui/startup/LoadingScene.h"
 
 GameManager::SceneSize GameManager::ChooseSceneSize(int screenWidth, int screenHeight, int maxWidth) {
     if (maxWidth <= 0 || screenWidth <= maxWidth || screenWidth <= 0) return {screenWidth, screenHeight};
@@ -22,4 +27,25 @@ void GameManager::Awake() {
     if (instance && instance.get() != this) return;
     instance = this;
     sceneSize = ChooseSceneSize(engine::Screen::width(), engine::Screen::height(), recommendedWidth);
+    if (auto* active = engine::SceneManager::GetActiveScene()) lastSceneName_ = active->name();
+    engine::Ref<GameManager> self(this);
+    sceneLoadedId_ = engine::SceneManager::AddSceneLoaded([self](engine::Scene& scene, engine::LoadSceneMode mode) {
+        if (auto* m = self.get()) m->SceneLoadListen(scene, mode);
+    });
+}
+
+void GameManager::OnDestroy() {
+    if (sceneLoadedId_ >= 0) engine::SceneManager::RemoveSceneLoaded(sceneLoadedId_);
+    sceneLoadedId_ = -1;
+    if (instance.get() == this) instance = {};
+}
+
+void GameManager::SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode) {
+    const std::string from = lastSceneName_;
+    lastSceneName_ = scene.name();
+    if (scene.name() != MainUINode::kSceneName || from != kLoadingSceneName) return;
+    if (auto* red = RedPointsManager::instance.get())
+        red->EveryTimeLoaingShowRiskLimit.SetValue(true);
+    else
+        engine::Log::Error("GameManager: the main scene has no RedPointsManager; the gift carousel is not marked due");
 }

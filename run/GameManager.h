@@ -1,8 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Scene;
+enum class LoadSceneMode;
+} // namespace engine
 
 // The game modes a run can be in.
 enum class GameSchemaType : int32_t {
@@ -57,4 +63,14 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
+    void OnDestroy() override;
+
+    // Every scene load: entering the main scene from the loading scene marks the gift carousel as
+    // due again for this start.
+    void SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode mode);
+
+private:
+    int sceneLoadedId_ = -1;
+    // The scene loaded last (the active one when the manager woke).
+    std::string lastSceneName_;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -49,12 +51,63 @@ void BottomBtn::Fields(engine::FieldVisitor& v) {
     v("noSelectIcon", noSelectIcon);
     v("img_lock", img_lock);
     v("goRedPoint", goRedPoint);
+    v("goGreenPoint", goGreenPoint);
+    v("goNewRedPoint", goNewRedPoint);
     v("text", text);
     v("idx", idx);
 }
 
 void BottomBtn::Awake() {
     if (auto* b = button.get()) BindClick(b->gameObject(), this, &BottomBtn::SelectBtn);
+    Ref<BottomBtn> self(this);
+    for (const char* name : kRefreshEvents)
+        Vrel::VrelExtend::AddEventListener(this, name, [self](Vrel::GameEvent&) {
+            if (auto* b = self.get()) b->IsHaveRefreshRedPoint = true;
+        });
+}
+
+void BottomBtn::Start() { lastTime = engine::Time::time(); }
+
+void BottomBtn::Update() {
+    if (idx != 0) return;
+    const float now = engine::Time::time();
+    if (now - lastTime <= kChestRefreshSeconds) return;
+    lastTime = now;
+    IsHaveRefreshRedPoint = true;
+}
+
+void BottomBtn::LateUpdate() {
+    if (!IsHaveRefreshRedPoint) return;
+    IsHaveRefreshRedPoint = false;
+    RefreshRedPoint();
+}
+
+void BottomBtn::OnDestroy() {
+    for (const char* name : kRefreshEvents) Vrel::VrelExtend::RemoveEventListener(this, std::string(name));
+}
+
+void BottomBtn::RefreshRedPoint() {
+    bool red = false, fresh = false;
+    int32_t green = 0;
+    RedPointsManager* rules = RedPointsManager::instance.get();
+    if (rules && !isSelect) {
+        switch (idx) {
+        case 0: red = rules->BoxPanelCutPageRedPoint(); break;
+        case 1: {
+            const int32_t n = rules->RolePanelCutPageRedPoint();
+            red = n == RedPointsManager::kRedBadge;
+            fresh = n == RedPointsManager::kNewBadge;
+            green = std::max(n, 0);
+            break;
+        }
+        case 3: red = isOpen && rules->BuildingPanelRedPoint(); break;
+        case 4: red = rules->CardViewEquipHaveRedPoint(); break;
+        default: break;
+        }
+    }
+    Show(goRedPoint, red);
+    Show(goNewRedPoint, fresh);
+    if (auto* g = goGreenPoint.get()) g->RefreshGreenPointNum(green);
 }
 
 void BottomBtn::SelectBtn() {
@@ -76,7 +129,7 @@ void BottomBtn::Select() {
     Show(selectIcon, true);
     Show(noSelectIcon, false);
     if (auto* t = text.get()) t->setColor(kSelectedLabel);
-    Show(goRedPoint, false); // a selected button shows no badge
+    RefreshRedPoint();
 }
 
 void BottomBtn::NoSelect() {
@@ -85,6 +138,7 @@ void BottomBtn::NoSelect() {
     Show(selectIcon, false);
     Show(noSelectIcon, true);
     if (auto* t = text.get()) t->setColor(engine::Color::white());
+    RefreshRedPoint();
 }
 
 void BottomBtn::RefreshBtnState(bool open) {
@@ -241,7 +295,10 @@ void MainUINode::Start() {
     Vrel::VrelExtend::DelayCall(
         this, 0,
         [self] {
-            if (auto* n = self.get()) n->SelectStartPage();
+            if (auto* n = self.get()) {
+                n->SelectStartPage();
+                n->EndlessLayerListRefreshed();
+            }
         },
         false);
 }
@@ -294,6 +351,10 @@ void MainUINode::SwitchPanel(int32_t idx) {
     engine::Tweens::LocalMoveX(parent->transform(), -w / (2 * n) - w * static_cast<float>(idx) / n, kSlideSeconds)
         ->SetUpdate(true)
         .SetTarget(parent);
+}
+
+void MainUINode::EndlessLayerListRefreshed() {
+    if (auto* ui = UIManager::GetInstance()) ui->ReturnMainSceneCheckEnter();
 }
 
 void MainUINode::EnterMainNode() {

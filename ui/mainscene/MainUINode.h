@@ -13,6 +13,7 @@ class Button;
 } // namespace engine
 
 class MainUIButtonNode;
+class GreenPointItem;
 
 // One bottom button of the main scene: selected or not, open or locked.
 class BottomBtn : public engine::Component {
@@ -21,15 +22,32 @@ public:
     // The only button that can be locked: the building page's.
     static constexpr int32_t kLockableIdx = 3;
 
+    // The events after which the badges are asked again (once per frame at most).
+    static constexpr const char* kRefreshEvents[] = {"EquipItemRedPointRefresh", "RefreshCardViewRedPoint",
+                                                     "LockNewProfession"};
+    // The chest button asks again this often (game time): its free chests come due with time.
+    static constexpr float kChestRefreshSeconds = 0.5f;
+
     engine::Ref<engine::Button> button;
-    engine::Ref<engine::GameObject> selectIcon, noSelectIcon, img_lock, goRedPoint;
+    engine::Ref<engine::GameObject> selectIcon, noSelectIcon, img_lock, goRedPoint, goNewRedPoint;
+    engine::Ref<GreenPointItem> goGreenPoint;
     engine::Ref<engine::Text> text;
     int32_t idx = 0;
     bool isSelect = false;
     bool isOpen = true;
+    // A badge refresh is due after this frame.
+    bool IsHaveRefreshRedPoint = false;
+    float lastTime = 0;
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // The badges from the red point rules; a selected button shows none.
+    void RefreshRedPoint();
 
     // The click handler.
     void SelectBtn();
@@ -97,6 +115,10 @@ public:
     void SwitchPanel(int32_t idx);
     void OnPageChanged();
     void HideAllPageUnless(int32_t page);
+    // The endless layer list of the fighting page calls this once it has refreshed: the pop-ups due
+    // on entering the main scene are queued. Until that list is built, the entry calls it right
+    // after the start page is chosen.
+    void EndlessLayerListRefreshed();
     // The late entry check run from the pop-up queue: the chest button's unlock on a profile that
     // never played an endless run.
     void EnterMainNode();

@@ -3,6 +3,7 @@
 // content later.
 #include <array>
 
+#include "battle/ai/ControlManager.h"
 #include "battle/skills/ObjectPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -40,6 +41,7 @@ const std::array<PageLook, 5> kPages{{
 void BuildMainScene(engine::Scene& scene) {
     GameObject::Create("ObjectPool", &scene)->AddComponent<ObjectPool>();
     GameObject::Create("RedPointsManager", &scene)->AddComponent<RedPointsManager>();
+    GameObject::Create("ControlManager", &scene)->AddComponent<ControlManager>();
     auto* ui = UIManager::GetInstance();
     if (!ui || !ui->_transNormal.get()) return;
     UiNode layer(ui->_transNormal->gameObject());
@@ -100,12 +102,27 @@ void BuildMainScene(engine::Scene& scene) {
             .Image(kWhite, {0.9f, 0.1f, 0.1f, 1})
             .NoRaycast()
             .Active(false);
+        UiNode fresh = b.Child("goNewRedPoint");
+        fresh.Corner(TextAnchor::UpperRight, {24, 24}, {-30, -16})
+            .Image(kWhite, {1, 0.85f, 0.1f, 1})
+            .NoRaycast()
+            .Active(false);
+        UiNode green = b.Child("goGreenPoint");
+        green.Corner(TextAnchor::UpperRight, {40, 40}, {-24, -10})
+            .Image(kWhite, {0.2f, 0.75f, 0.3f, 1})
+            .NoRaycast()
+            .Active(false);
+        auto* greenItem = green.Add<GreenPointItem>();
+        greenItem->txt_num =
+            Ref<engine::Text>(green.Child("txt_num").Stretch().Text("", 24).NoRaycast().Get<engine::Text>());
         UiNode label = b.Child(std::string("I18n_") + kPages[i].labelKey);
         label.Bottom(50, 15).Text("", 30).NoRaycast();
         btn->selectIcon = Ref<GameObject>(on.go());
         btn->noSelectIcon = Ref<GameObject>(off.go());
         btn->img_lock = Ref<GameObject>(lock.go());
         btn->goRedPoint = Ref<GameObject>(red.go());
+        btn->goNewRedPoint = Ref<GameObject>(fresh.go());
+        btn->goGreenPoint = Ref<GreenPointItem>(greenItem);
         btn->text = Ref<engine::Text>(label.Get<engine::Text>());
         bar->bottomBtnsList.push_back(Ref<BottomBtn>(btn));
     }

@@ -12,17 +12,18 @@
 #include "ui/startup/PlayerSettingManager.h"
 
 void RegisterLoadingScene(std::function<void()> startFramework) {
-    engine::SceneManager::Register("LoadingScene", [startFramework = std::move(startFramework)](engine::Scene& scene) {
-        if (startFramework) startFramework();
-        auto* settings = engine::GameObject::Create("PlayerSettingManager", &scene);
-        settings->AddComponent<PlayerSettingManager>();
-        engine::GameObject::Create("ObjectPool", &scene)->AddComponent<ObjectPool>();
-        UIManager::GetInstance();
-        // Inactive until the start-up reaches its resource step; its components start the managers.
-        auto* manager = engine::GameObject::Create("Manager", &scene);
-        manager->SetActive(false);
-        manager->AddComponent<GameManager>();
-        auto* starter = engine::GameObject::Create("StartGame", &scene)->AddComponent<StartGame>();
-        starter->manager = engine::Ref<engine::GameObject>(manager);
-    });
+    engine::SceneManager::Register(
+        kLoadingSceneName, [startFramework = std::move(startFramework)](engine::Scene& scene) {
+            if (startFramework) startFramework();
+            auto* settings = engine::GameObject::Create("PlayerSettingManager", &scene);
+            settings->AddComponent<PlayerSettingManager>();
+            engine::GameObject::Create("ObjectPool", &scene)->AddComponent<ObjectPool>();
+            UIManager::GetInstance();
+            // Inactive until the start-up reaches its resource step; its components start the managers.
+            auto* manager = engine::GameObject::Create("Manager", &scene);
+            manager->SetActive(false);
+            manager->AddComponent<GameManager>();
+            auto* starter = engine::GameObject::Create("StartGame", &scene)->AddComponent<StartGame>();
+            starter->manager = engine::Ref<engine::GameObject>(manager);
+        });
 }

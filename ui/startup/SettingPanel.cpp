@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "battle/ai/ControlManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -105,6 +106,8 @@ void SettingPanel::Awake() {
     BindClick(go_rateUs.get(), this, &SettingPanel::OnToScoreClick);
     BindClick(restorePurchaseBtn.get(), this, &SettingPanel::OnRetrunToBuyClick);
     BindClick(cloudDataBtn.get(), this, &SettingPanel::OnCloudDataClick);
+    if (auto* t = transform()->FindDeep(kControlButton))
+        BindClick(t->gameObject(), this, &SettingPanel::OnClickControl);
     if (auto* t = transform()->FindDeep("btn_close")) BindClick(t->gameObject(), this, &SettingPanel::Close);
 }
 
@@ -220,4 +223,11 @@ void SettingPanel::OnCloudDataClick() {
     Vrel::ExTools::ButtonClickSound("button_click_2");
     // The cloud save service is not in this build yet.
     Tip(kSwitchedOffTip);
+}
+
+void SettingPanel::OnClickControl() {
+    Vrel::ExTools::ButtonClickSound("button_click_2");
+    auto* ui = UIManager::GetInstance();
+    if (!ui) return;
+    if (auto* panel = ui->OpenUIForms<ControlPanel>(UIPanelType::ControlPanel)) panel->Init();
 }

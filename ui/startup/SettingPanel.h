@@ -35,6 +35,8 @@ private:
 class SettingPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "SettingPanel";
+    // The entry that opens the control layout dialog.
+    static constexpr const char* kControlButton = "btn_control";
     static constexpr const char* kSwitchedOffTip = "当前版本暂未开通该功能，请期待新版！";
     static void Describe(engine::ComponentTypeInfo& info);
 
@@ -62,6 +64,8 @@ public:
     void OnToScoreClick();
     void OnRetrunToBuyClick();
     void OnCloudDataClick();
+    // Opens the control layout dialog on the saved layout.
+    void OnClickControl();
 
 private:
     // Save, apply, redraw.

@@ -158,6 +158,11 @@ std::shared_ptr<GameObject> BuildSettingPanel() {
     p->go_rateUs = entry("go_rateUs", TextAnchor::LowerRight, {-40, 260});
     p->go_moreGame = entry("go_moreGame", TextAnchor::LowerLeft, {40, 160});
     p->go_redeemCode = entry("go_redeemCode", TextAnchor::LowerCenter, {0, 160});
+    UiNode(entry(SettingPanel::kControlButton, TextAnchor::LowerRight, {-40, 160}).get())
+        .Child("I18n_设置_操作模式")
+        .Stretch()
+        .Text("", 28)
+        .NoRaycast();
     UiNode notice = body.Child("go_qqQun");
     notice.Bottom(50, 110);
     p->go_qqQun = Ref<GameObject>(notice.go());

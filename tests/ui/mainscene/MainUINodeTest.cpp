@@ -7,15 +7,19 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "equipment/EquipData.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "player/ItemType.h"
+#include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
+#include "ui/mainscene/RedPointsManager.h"
+#include "ui/startup/LoadingScene.h"
 
 namespace {
 
@@ -148,4 +152,56 @@ TEST_F(MainUINodeTest, TheUnlockAnimationHoldsTheInputForItsTimeAndOpensTheBuild
     Tick(12); // and the unlock clip
     EXPECT_TRUE(building->isOpen);
     EXPECT_TRUE(group->blocksRaycasts());
+}
+
+TEST_F(MainUINodeTest, EnteringFromTheLoadingSceneMarksTheCarouselDueAndTheEntryQueuesThePopUps) {
+    engine::SceneManager::Register(kLoadingSceneName, [](engine::Scene&) {});
+    engine::SceneManager::Register("OtherScene", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene(kLoadingSceneName);
+    auto* kept = engine::GameObject::Create("Manager");
+    engine::Object::DontDestroyOnLoad(kept);
+    kept->AddComponent<GameManager>();
+    UserDataManager* profile = kept->AddComponent<UserDataManager>();
+    UIDataManager* data = kept->AddComponent<UIDataManager>();
+    ASSERT_NE(profile, nullptr);
+    data->IsCanAutoOpenGift.SetValue(false);
+
+    engine::SceneManager::LoadScene(MainUINode::kSceneName);
+    RedPointsManager* red = RedPointsManager::instance.get();
+    ASSERT_NE(red, nullptr);
+    EXPECT_TRUE(red->EveryTimeLoaingShowRiskLimit.Value());
+    EXPECT_FALSE(data->IsCanAutoOpenGift.Value()); // the pop-up check waits for the entry steps
+    Tick(2);
+    EXPECT_EQ(MainUINode::instance->currentPageId, 2);
+    EXPECT_TRUE(data->IsCanAutoOpenGift.Value());
+
+    // Coming back from anything else leaves the carousel as it is.
+    for (const char* from : {MainUINode::kSceneName, "OtherScene"}) {
+        engine::SceneManager::LoadScene(from);
+        if (RedPointsManager* r = RedPointsManager::instance.get()) r->EveryTimeLoaingShowRiskLimit.SetValue(false);
+        engine::SceneManager::LoadScene(MainUINode::kSceneName);
+        EXPECT_FALSE(RedPointsManager::instance->EveryTimeLoaingShowRiskLimit.Value()) << from;
+    }
+}
+
+TEST_F(MainUINodeTest, BottomBadgesFollowTheRulesAfterTheirEventsAndASelectedButtonShowsNone) {
+    Enter();
+    auto* bar = MainUIButtonNode::instance.get();
+    RedPointsManager* red = RedPointsManager::instance.get();
+    ASSERT_NE(red, nullptr);
+    BottomBtn* hero = bar->bottomBtnsList[1].get();
+    EXPECT_FALSE(hero->goNewRedPoint->activeSelf());
+    red->equipItemNewRedPoints.push_back(std::make_shared<EquipData>());
+    Tick();
+    EXPECT_FALSE(hero->goNewRedPoint->activeSelf()); // nothing asked for a refresh
+    Vrel::VrelExtend::SendEvent(nullptr, RedPointsManager::kEquipRefreshEvent);
+    EXPECT_TRUE(hero->IsHaveRefreshRedPoint);
+    Tick();
+    EXPECT_FALSE(hero->IsHaveRefreshRedPoint);
+    EXPECT_TRUE(hero->goNewRedPoint->activeSelf());
+    EXPECT_FALSE(hero->goRedPoint->activeSelf());
+    EXPECT_FALSE(hero->goGreenPoint->gameObject()->activeSelf());
+    MainUINode::instance->SelectBottomBtnNoSound(1);
+    EXPECT_FALSE(hero->goNewRedPoint->activeSelf());
+    for (auto& b : bar->bottomBtnsList) EXPECT_FALSE(b->goRedPoint->activeSelf()) << b->idx;
 }

@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/ai/ControlManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerSettings.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
 #include "framework/save/DataCoder.h"
+#include "framework/text/StaticText.h"
 #include "framework/tools/MusicManager.h"
 #include "tests/ui/framework/PanelTestSupport.h"
+#include "ui/ToolboxSeams.h"
 #include "ui/startup/PlayerSettingManager.h"
 
 namespace {
@@ -80,4 +84,54 @@ TEST_F(SettingPanelTest, TheRedeemCodeEntryNeedsADeveloperBuildAndTheDebugGate) 
     EXPECT_FALSE(SettingPanel::ShowsRedeemCode());
 #endif
     Vrel::VrelUtils::SetRemoteDebugMode(nullptr);
+}
+
+// The whole round: a language switch rewrites the bound rows, taps set the volumes, the control
+// entry's dialog sets the layout, and a restart reads all of it back from the disk.
+TEST_F(SettingPanelTest, SettingsAreSavedAppliedAndSurviveARestart) {
+    auto* control = engine::GameObject::Create("ControlManager")->AddComponent<ControlManager>();
+    int layoutRefreshes = 0;
+    Vrel::VrelExtend::AddEventListener(nullptr, ControlManager::kRefreshEvent,
+                                       [&](Vrel::GameEvent&) { ++layoutRefreshes; });
+
+    InstallToolboxSeams(); // bound texts go to the language-change table, as in the game
+    Vrel::StaticText::SetNowUseLanguage("English");
+    panel->InitAllSettingButton();
+    EXPECT_EQ(Label(panel->setBtnMusic), "On");
+    const std::string english = "English";
+    PlayerSettingManager::ChangeLanguage(&english);
+    EXPECT_EQ(Label(panel->setBtnMusic), "开");
+
+    Press(panel->setBtnMusic);
+    Press(panel->setBtnSoundEffect);
+    EXPECT_FLOAT_EQ(engine::PlayerSettings::GetFloat(Vrel::MusicManager::kBGMusicVolumeKey, -1), 0.0f);
+    EXPECT_FLOAT_EQ(engine::PlayerSettings::GetFloat(Vrel::MusicManager::kEFMusicVolumeKey, -1), 0.0f);
+
+    auto* entry = panel->transform()->FindDeep(SettingPanel::kControlButton);
+    ASSERT_NE(entry, nullptr);
+    entry->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+    Tick();
+    auto* layout = engine::GameObject::FindObjectOfType<ControlPanel>();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->curControlType, ControlType::Right);
+    layout->btns[0]->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(control->CurControlType(), ControlType::Left);
+    EXPECT_EQ(layoutRefreshes, 1);
+
+    // A restart: the managers go, the store forgets, the next ones read the disk.
+    engine::Object::DestroyImmediate(manager->gameObject());
+    engine::Object::DestroyImmediate(control->gameObject());
+    Vrel::DataCoder::CheckDirtyToSaveKeys();
+    Vrel::DataCoder::ResetForTests();
+    Vrel::StaticText::SetNowUseLanguage("English");
+    auto* next = engine::GameObject::Create("Settings")->AddComponent<PlayerSettingManager>();
+    auto* nextControl = engine::GameObject::Create("ControlManager")->AddComponent<ControlManager>();
+    EXPECT_FALSE(next->Info().isMusic);
+    EXPECT_FALSE(next->Info().isSoundEffect);
+    EXPECT_TRUE(next->Info().isFlyWord);
+    EXPECT_EQ(nextControl->CurControlType(), ControlType::Left);
+    EXPECT_EQ(Vrel::DataCoder::LoadValue<std::string>(PlayerSettingManager::kSystemLanguageKey), "ChineseSimplified");
+    engine::PlayerSettings::SetFloat(Vrel::MusicManager::kBGMusicVolumeKey, 1);
+    next->RefrshPlayerSettingInfo();
+    EXPECT_FLOAT_EQ(engine::PlayerSettings::GetFloat(Vrel::MusicManager::kBGMusicVolumeKey, -1), 0.0f);
 }
