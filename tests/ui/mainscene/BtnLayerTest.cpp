@@ -21,6 +21,7 @@
 #include "ui/mainscene/MainUINode.h"
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -224,4 +225,21 @@ TEST_F(BtnLayerTest, AWebTimeButtonWithoutNetworkShowsTheTipAndOpensNothing) {
     layer->OnClick_FiftyBox(); // needs no web time
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, UIPanelType::FiftyBoxPanel);
+}
+
+TEST_F(BtnLayerTest, ButtonsFollowTheirOpeningsEveryHalfSecondAndTheMonthCardOnlyAtStart) {
+    std::set<std::string> open;
+    BtnLayer::sources.isOpen = [&](const std::string& feature) { return open.count(feature) > 0; };
+    layer->offlineEarning = engine::Ref<engine::GameObject>(engine::GameObject::Create("offlineEarning"));
+    layer->vipBtn = engine::Ref<engine::GameObject>(engine::GameObject::Create("vipBtn"));
+    Tick(); // starts the layer
+    EXPECT_FALSE(layer->offlineEarning->activeSelf());
+    EXPECT_FALSE(layer->vipBtn->activeSelf());
+
+    open = {"Offline", "VipGift"};
+    Wait(0.4f);
+    EXPECT_FALSE(layer->offlineEarning->activeSelf()) << "no refresh before half a second";
+    Wait(0.15f);
+    EXPECT_TRUE(layer->offlineEarning->activeSelf());
+    EXPECT_FALSE(layer->vipBtn->activeSelf()) << "decided once when the layer starts";
 }
