@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "framework/EnergyClock.h"
 #include "framework/text/StaticText.h"
 #include "framework/tools/ExTools.h"
@@ -118,8 +119,9 @@ void BtnLayer::Start() {
     rightItemsCanvasGroup.clear();
     isLeftOpen = isRightOpen = true;
     lastTime = engine::Time::unscaledTime();
-    RefreshBtn();
+    // The month card is decided before the first count so the first layout counts it right.
     Show(vipBtn.get(), IsOpen("VipGift"));
+    RefreshBtn();
     CheckShowType(true);
     CheckShowType(false);
 }
@@ -405,4 +407,125 @@ void BtnLayer::OnClickOpenPassCardPanel(int32_t type) {
 void BtnLayer::OnClickOpenNewYearPanel() {
     Vrel::ExTools::ButtonClickSound(kSubmenuSound);
     OpenWithWebTime(this, [] { Open(UIPanelType::NewYearActivityPanel); });
+}
+
+namespace {
+
+constexpr const char* kWhite = "UI/Common/white";
+
+struct Column {
+    engine::UiNode parent, content;
+    engine::Image* bg = nullptr;
+    engine::Image* arrow = nullptr;
+    engine::GameObject* badge = nullptr;
+};
+
+engine::GameObject* Badge(engine::UiNode& at, float size) {
+    engine::UiNode red = at.Child("goRedPoint");
+    red.Corner(engine::TextAnchor::UpperRight, {size, size})
+        .Image(kWhite, {0.9f, 0.1f, 0.1f, 1})
+        .NoRaycast()
+        .Active(false);
+    return red.go();
+}
+
+Column MakeColumn(engine::UiNode& page, const char* name, bool left, std::function<void()> toggle) {
+    Column c;
+    const engine::TextAnchor at = left ? engine::TextAnchor::UpperLeft : engine::TextAnchor::UpperRight;
+    c.parent = page.Child(name);
+    c.parent.Corner(at, {110, 1200}, {left ? 10.0f : -10.0f, -260}).Pivot(0.5f, 1);
+    engine::UiNode bg = c.parent.Child("bg");
+    bg.Corner(engine::TextAnchor::UpperCenter, {110, BtnLayer::kColumnBase})
+        .Pivot(0.5f, 1)
+        .Image(kWhite, {0, 0, 0, 0.35f});
+    c.bg = bg.Get<engine::Image>();
+    c.content = c.parent.Child("content");
+    c.content.Corner(engine::TextAnchor::UpperCenter, {100, 1100}, {0, -10})
+        .Pivot(0.5f, 1)
+        .Vertical(0, {}, engine::TextAnchor::UpperCenter);
+    engine::UiNode check = c.parent.Child("img_check");
+    check.Corner(engine::TextAnchor::LowerCenter, {60, 40})
+        .Image(kWhite, {0.9f, 0.9f, 0.9f, 1})
+        .Button(std::move(toggle));
+    c.arrow = check.Get<engine::Image>();
+    c.badge = Badge(check, 20);
+    return c;
+}
+
+} // namespace
+
+BtnLayer* BtnLayer::BuildOn(engine::GameObject* page, bool isFightPanel) {
+    using engine::GameObject;
+    using engine::Ref;
+    engine::UiNode root = engine::UiNode(page).Child("BtnLayer");
+    root.Stretch();
+    auto* layer = root.Add<BtnLayer>();
+    layer->isFightPanel = isFightPanel;
+    Column left = MakeColumn(root, "leftParent", true, [layer] { layer->OnCheckShowTypeClick(true); });
+    Column right = MakeColumn(root, "rightParent", false, [layer] { layer->OnCheckShowTypeClick(false); });
+    layer->leftParent = Ref<GameObject>(left.parent.go());
+    layer->rightParent = Ref<GameObject>(right.parent.go());
+    layer->leftContent = Ref<GameObject>(left.content.go());
+    layer->rightContent = Ref<GameObject>(right.content.go());
+    layer->leftBg = Ref<engine::Image>(left.bg);
+    layer->rightBg = Ref<engine::Image>(right.bg);
+    layer->img_leftCheck = Ref<engine::Image>(left.arrow);
+    layer->img_rightCheck = Ref<engine::Image>(right.arrow);
+    layer->leftRedPoint = Ref<GameObject>(left.badge);
+    layer->rightRedPoint = Ref<GameObject>(right.badge);
+
+    // One button: its object, its badge and, when asked, a countdown text under it.
+    auto button = [](Column& c, const char* name, engine::Color colour, std::function<void()> click,
+                     engine::Ref<engine::GameObject>* badge, engine::Ref<engine::Text>* countdown = nullptr) {
+        engine::UiNode b = c.content.Child(name);
+        b.Element(90, 90).Image(kWhite, colour).Button(std::move(click));
+        if (badge) *badge = Ref<GameObject>(Badge(b, 22));
+        if (countdown)
+            *countdown = Ref<engine::Text>(b.Child("countdown")
+                                               .Corner(engine::TextAnchor::LowerCenter, {160, 30})
+                                               .Text("", 20)
+                                               .NoRaycast()
+                                               .Get<engine::Text>());
+        return Ref<GameObject>(b.go());
+    };
+    BtnLayer* l = layer;
+    const engine::Color warm{0.85f, 0.55f, 0.12f, 1}, cool{0.2f, 0.5f, 0.85f, 1}, gift{0.8f, 0.25f, 0.45f, 1};
+    l->offlineEarning = button(
+        left, "offlineEarning", warm, [l] { l->OnClick_OffLineEarning(); }, &l->goOfflineEarningRedPoint);
+    l->everyDaySignBtn = button(
+        left, "everyDaySignBtn", warm, [l] { l->OnClick_EveryDaySignIn(); }, &l->goEverySigningRedPoint);
+    l->sevenDaySignInBtn = button(
+        left, "sevenDaySignInBtn", warm, [l] { l->OnClick_SevenDaySignIn(); }, &l->goNewSigningRedPoint);
+    l->evenryDayTask = button(
+        left, "evenryDayTask", warm, [l] { l->OnClick_EveryDayTask(); }, &l->goTaskRedPoint);
+    l->fiftyBoxBtn = button(
+        left, "fiftyBoxBtn", cool, [l] { l->OnClick_FiftyBox(); }, &l->goFiftyRedPoint);
+    button(
+        left, "redeemShopBtn", cool, [l] { l->OnClickRedeem(); }, &l->goRedeemShopRedPoint);
+    button(
+        left, "cardViewBtn", cool, [l] { l->OnClick_CardView(); }, nullptr);
+    l->firstPayBtn = button(
+        right, "firstPayBtn", gift, [l] { l->OnClick_FirstPay(); }, &l->firstPayRedPoint);
+    l->timeGiftBtn = button(
+        right, "timeGiftBtn", gift, [l] { l->OnClick_TimeLimitGift(); }, &l->goTimeGiftRedPoint);
+    l->riskLimitedBtn = button(
+        right, "riskLimitedBtn", gift, [l] { l->OnClickRiskLimited(); }, &l->goRiskLimitedRedPoint, &l->riskLimited);
+    l->unlockPackBtn = button(
+        right, "unlockPackBtn", gift, [l] { l->OnClickUnLockHero(); }, &l->goUnLockHeroRedPoint);
+    l->vipBtn = button(
+        right, "vipBtn", gift, [l] { l->OnClickOpenVip(); }, &l->goVipRedPoint);
+    l->passCardLayerBtn = button(
+        right, "passCardLayerBtn", cool, [l] { l->OnClickOpenPassCardPanel(1); }, &l->goPassCardLayerRedPoint);
+    l->passCardAccountLvBtn = button(
+        right, "passCardAccountLvBtn", cool, [l] { l->OnClickOpenPassCardPanel(2); }, &l->goPassCardAccountLvRedPoint);
+    l->newYearBtn = button(
+        right, "newYearBtn", warm, [l] { l->OnClickOpenNewYearPanel(); }, nullptr, &l->newYearTime);
+    // Unlock effects by index: 1 sign-in, 3 offline earnings, 4 daily tasks.
+    for (engine::GameObject* owner : {l->sevenDaySignInBtn.get(), l->everyDaySignBtn.get(), l->fiftyBoxBtn.get(),
+                                      l->offlineEarning.get(), l->evenryDayTask.get()}) {
+        engine::UiNode effect = engine::UiNode(owner).Child("unlockEffect");
+        effect.Stretch().NoRaycast().Active(false);
+        l->effectList.emplace_back(effect.go());
+    }
+    return layer;
 }

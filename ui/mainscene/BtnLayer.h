@@ -90,6 +90,9 @@ public:
     void OnClickOpenPassCardPanel(int32_t type);
     void OnClickOpenNewYearPanel();
 
+    // Builds the two columns of side buttons on a page of the main scene, with the layer on it.
+    static BtnLayer* BuildOn(engine::GameObject* page, bool isFightPanel);
+
     // "{0}d{1}h{2}m" from one whole day on, else "{0}h{1}m{2}s" (hours uncapped).
     static std::string GiftCountdownText(int64_t milliseconds);
     // "{0}h{1}m{2}s", hours uncapped.

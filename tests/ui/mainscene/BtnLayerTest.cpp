@@ -243,3 +243,14 @@ TEST_F(BtnLayerTest, ButtonsFollowTheirOpeningsEveryHalfSecondAndTheMonthCardOnl
     EXPECT_TRUE(layer->offlineEarning->activeSelf());
     EXPECT_FALSE(layer->vipBtn->activeSelf()) << "decided once when the layer starts";
 }
+
+TEST_F(BtnLayerTest, TheBuiltLayerShowsTheOpenButtonsAndTheAlwaysShownShopAndHandbook) {
+    BtnLayer::sources.isOpen = [](const std::string& feature) { return feature == "Offline"; };
+    BtnLayer* built = BtnLayer::BuildOn(engine::GameObject::Create("FightingPanel"), true);
+    Tick();
+    EXPECT_EQ(built->leftShowNum, 3); // offline earnings, redeem shop, handbook
+    EXPECT_EQ(built->rightShowNum, 0);
+    EXPECT_FALSE(built->rightParent->activeSelf());
+    EXPECT_FLOAT_EQ(dynamic_cast<engine::RectTransform*>(built->leftBg->transform())->sizeDelta().y, 385);
+    EXPECT_EQ(built->effectList.size(), 5u);
+}
