@@ -65,8 +65,6 @@ template <class F> bool Badge(F rule) {
     return b && (b->*rule)();
 }
 
-std::string Pad(int64_t v) { return std::to_string(v); }
-
 } // namespace
 
 void BtnLayer::Fields(engine::FieldVisitor& v) {
@@ -135,12 +133,14 @@ void BtnLayer::Update() {
 
 std::string BtnLayer::HourCountdownText(int64_t ms) {
     const int64_t s = std::max<int64_t>(0, ms / 1000);
-    return Pad(s / 3600) + "h" + Pad(s / 60 % 60) + "m" + Pad(s % 60) + "s";
+    return std::to_string(s / 3600) + "h" + std::to_string(s / 60 % 60) + "m" + std::to_string(s % 60) + "s";
 }
 
 std::string BtnLayer::GiftCountdownText(int64_t ms) {
     const int64_t s = std::max<int64_t>(0, ms / 1000);
-    if (s >= 86400) return Pad(s / 86400) + "d" + Pad(s / 3600 % 24) + "h" + Pad(s / 60 % 60) + "m";
+    if (s >= 86400)
+        return std::to_string(s / 86400) + "d" + std::to_string(s / 3600 % 24) + "h" + std::to_string(s / 60 % 60) +
+               "m";
     return HourCountdownText(ms);
 }
 
@@ -266,7 +266,7 @@ void BtnLayer::RefreshRedPoint() {
         Show(goUnLockHeroRedPoint.get(), Badge(&RedPointsManager::IsShowUnLockHeroPackRedPoint));
     Show(goVipRedPoint.get(), Badge(&RedPointsManager::MonthCardRedPoint));
     Show(goRedeemShopRedPoint.get(), Badge(&RedPointsManager::HaveRedeemShopRedPoint));
-    auto pass = [](int32_t type) { return sources.passCardRedPoint && sources.passCardRedPoint(type); };
+    auto pass = [](int32_t type) { return Badges() && Badges()->IsHavePassCardRedPoint(type); };
     if (passCardLayerBtn.alive()) Show(goPassCardLayerRedPoint.get(), pass(1));
     if (passCardAccountLvBtn.alive()) Show(goPassCardAccountLvRedPoint.get(), pass(2));
 }

@@ -28,7 +28,6 @@ struct BtnLayerSources {
     std::function<std::vector<int64_t>()> popUpPackLeftSeconds;
     // Milliseconds to full of a limited gift's countdown clock; negative when it has none.
     std::function<int64_t(int32_t giftId)> giftClockMsToFull;
-    std::function<bool(int32_t passType)> passCardRedPoint;
     std::function<void()> requireStorePrice;
 };
 

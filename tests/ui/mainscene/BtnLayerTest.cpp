@@ -19,6 +19,7 @@
 #include "ui/framework/ReturnMainScenePopups.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/MainUINode.h"
+#include "ui/mainscene/RedPointsManager.h"
 #include <algorithm>
 #include <map>
 #include <set>
@@ -253,4 +254,24 @@ TEST_F(BtnLayerTest, TheBuiltLayerShowsTheOpenButtonsAndTheAlwaysShownShopAndHan
     EXPECT_FALSE(built->rightParent->activeSelf());
     EXPECT_FLOAT_EQ(dynamic_cast<engine::RectTransform*>(built->leftBg->transform())->sizeDelta().y, 385);
     EXPECT_EQ(built->effectList.size(), 5u);
+}
+
+TEST_F(BtnLayerTest, BadgesFollowTheirRulesAndShowNothingWithoutTheBadgeManager) {
+    auto make = [] { return engine::Ref<engine::GameObject>(engine::GameObject::Create("go")); };
+    layer->passCardLayerBtn = make();
+    layer->passCardAccountLvBtn = make();
+    layer->goPassCardLayerRedPoint = make();
+    layer->goPassCardAccountLvRedPoint = make();
+    layer->firstPayRedPoint = make();
+    layer->RefreshRedPoint();
+    EXPECT_FALSE(layer->goPassCardLayerRedPoint->activeSelf());
+    EXPECT_FALSE(layer->goPassCardAccountLvRedPoint->activeSelf());
+    EXPECT_FALSE(layer->firstPayRedPoint->activeSelf());
+
+    data_go->AddComponent<RedPointsManager>();
+    RedPointsManager::sources.passCardReward = [](int32_t type) { return type == 2; };
+    layer->RefreshRedPoint();
+    EXPECT_FALSE(layer->goPassCardLayerRedPoint->activeSelf());
+    EXPECT_TRUE(layer->goPassCardAccountLvRedPoint->activeSelf());
+    RedPointsManager::sources = {};
 }
