@@ -42,6 +42,7 @@
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIMaskMgr.h"
+#include "ui/mainscene/BtnLayer.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 #include "ui/startup/InterimScene.h"
@@ -58,6 +59,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<InterimScene>();
     engine::ComponentRegistry::Ensure<RedPointsManager>();
     engine::ComponentRegistry::Ensure<GreenPointItem>();
+    engine::ComponentRegistry::Ensure<BtnLayer>();
     engine::ComponentRegistry::Ensure<PlayerSettingManager>();
     engine::ComponentRegistry::Ensure<EquipManager>();
     engine::ComponentRegistry::Ensure<BattleDataManager>();

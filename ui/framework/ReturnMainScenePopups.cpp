@@ -44,17 +44,7 @@ void Release() {
 }
 
 void OpenPopup(UIPanelType type, std::vector<int32_t> args) {
-    bool opened = false;
-    if (sources.openPopup) {
-        opened = sources.openPopup(type, args);
-    } else if (auto* ui = UIManager::GetInstance()) {
-        opened = ui->OpenUIForms(type) != nullptr;
-    }
-    if (!opened) {
-        engine::Log::Error("ReturnMainSceneCheckEnter: the pop-up " + std::string(UIPanelTypeName(type)) +
-                           " could not open; the next one runs");
-        Release();
-    }
+    if (!Open(type, args, "ReturnMainSceneCheckEnter")) Release();
 }
 
 BottomBtn* BottomButton(int32_t idx) {
@@ -107,6 +97,18 @@ std::function<void()> Guidance(int32_t n) {
 }
 
 } // namespace
+
+bool ReturnMainScenePopups::Open(UIPanelType type, const std::vector<int32_t>& args, const char* who) {
+    bool opened = false;
+    if (sources.openPopup) {
+        opened = sources.openPopup(type, args);
+    } else if (auto* ui = UIManager::GetInstance()) {
+        opened = ui->OpenUIForms(type) != nullptr;
+    }
+    if (!opened)
+        engine::Log::Error(std::string(who) + ": the panel " + std::string(UIPanelTypeName(type)) + " could not open");
+    return opened;
+}
 
 void UIManager::ReturnMainSceneCheckEnter() {
     UIDataManager* data = UIDataManager::Instance();

@@ -39,4 +39,7 @@ inline ReturnMainSceneSources sources;
 inline constexpr int32_t kStepOffline = 116, kStepSignIn = 126, kStepBuildingUnlock = 108, kStepBuilding4 = 118,
                          kStepBuilding2 = 124, kStepRoleUp = 125;
 inline constexpr int32_t kIndexRating = 0, kIndexOffer = 1, kIndexGuidance = 10000;
+// Opens a panel with its arguments through `sources.openPopup` (else by type through the UI
+// manager); logs under `who` and answers false when it could not open.
+bool Open(UIPanelType type, const std::vector<int32_t>& args, const char* who);
 } // namespace ReturnMainScenePopups

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "ui/framework/UIManager.h"
+#include "ui/mainscene/BtnLayer.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 
@@ -61,6 +62,8 @@ void BuildMainScene(engine::Scene& scene) {
             .Group(1, true, true);
         page.Child(std::string("I18n_") + kPages[i].labelKey).Corner(TextAnchor::MiddleCenter, {800, 120}).Text("", 64);
         node->pageCanvasGroupList.push_back(Ref<engine::CanvasGroup>(page.Get<engine::CanvasGroup>()));
+        // The fighting page carries the side buttons.
+        if (i == 2) BtnLayer::BuildOn(page.go(), true);
     }
 
     UiNode top = root.Child("MainUIButtonNode");

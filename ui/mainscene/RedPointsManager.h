@@ -40,6 +40,8 @@ public:
         std::function<std::optional<int32_t>()> selectedBoxProfession;
         // The diamond price of one chest of that profession.
         std::function<std::optional<int32_t>(int32_t profession)> boxDiamondPrice;
+        // A pass card of a pass type with a reward to claim.
+        std::function<bool(int32_t passType)> passCardReward;
     };
     static inline Sources sources;
 
@@ -108,6 +110,7 @@ public:
     bool IsShowUnLockHeroPackRedPoint();
     bool MonthCardRedPoint();
     bool HaveRedeemShopRedPoint();
+    bool IsHavePassCardRedPoint(int32_t passType) { return sources.passCardReward && sources.passCardReward(passType); }
 
     // ---- building page and handbook ----
     bool BuildingPanelRedPoint();
