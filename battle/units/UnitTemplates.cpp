@@ -147,12 +147,11 @@ std::shared_ptr<GameObject> BuildMonster(const MonsterShape& shape) {
     unit->particleBones = {engine::Ref<engine::Transform>(model->transform()->Find("Root/Spine/Head")),
                            engine::Ref<engine::Transform>(model->transform()->Find("Root/Spine/Hand"))};
     // The machine before the decision component: the component looks the machine up when made.
-    if (shape.moveType == CharacterMoveType::Trap) {
+    if (shape.moveType == CharacterMoveType::Trap)
         root->AddComponent<FSMTriggerAI>();
-    } else {
+    else
         root->AddComponent<FSMAIRandom>();
-        root->AddComponent<EventTriggerEnemy>();
-    }
+    root->AddComponent<EventTriggerEnemy>();
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->setUseGravity(false);
     if (shape.moveType == CharacterMoveType::Trap) {

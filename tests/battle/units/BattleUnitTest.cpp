@@ -527,5 +527,6 @@ TEST_F(BattleUnitTest, TheTemplatesCarryTheirMachinesAndTheHeroTakesItsWeapons) 
     CharacterBase* trap = manager->CreateEnemy(30101, Vector3(-4, 0, 0), engine::Quaternion::identity(), true);
     ASSERT_TRUE(trap);
     EXPECT_TRUE(dynamic_cast<FSMTriggerAI*>(trap->FSM.get()));
-    EXPECT_FALSE(trap->GetComponent<EventTriggerBase>());
+    EXPECT_TRUE(trap->GetComponent<EventTriggerEnemy>());
+    EXPECT_EQ(trap->FSM->eventTrigger.get(), trap->GetComponent<EventTriggerBase>()) << "the machine found it";
 }
