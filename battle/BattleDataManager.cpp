@@ -2,14 +2,18 @@
 
 #include <cmath>
 
+#include "battle/cards/CardManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/RunMode.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/MusicManager.h"
+#include "heroes/ProfessionManager.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
@@ -188,6 +192,20 @@ int BattleDataManager::DamageElementAttributeCount(int32_t elementAttribute) {
     const auto& m = CauseDamageCounts.Value();
     auto it = m.find(elementAttribute);
     return it == m.end() ? 0 : it->second;
+}
+
+void BattleDataManager::AddEquipSkill() {
+    for (const auto& [part, item] : EquipManager::EquippedEquipment()) {
+        if (!item) continue;
+        auto row = item->StaticInfo();
+        if (!row || row->skill <= 0) continue;
+        if (part == EquipManager::kWeaponPart || item->IsSkillTakeEffect())
+            CardManager::AddSkill(row->skill, CardSource::Equip);
+    }
+}
+
+void BattleDataManager::AddTryOutSkill() {
+    for (int32_t type : ProfessionManager::GetTryOutSkill()) CardManager::AddSkill(type, CardSource::Choose);
 }
 
 void BattleDataManager::EndOneGame() {

@@ -102,6 +102,11 @@ public:
     void AddBattleOnceKillNum(int32_t enemyType, int addNum);
     int GetTakeDamageCount();
     int DamageElementAttributeCount(int32_t elementAttribute);
+    // The cards of the equipped items whose skills apply (the weapon's always), as equipment cards;
+    // empty parts and items without a card are skipped.
+    void AddEquipSkill();
+    // The trial skills of a hero trial run, in list order, as chosen cards.
+    void AddTryOutSkill();
     // End-of-run bookkeeping: the unit registry starts afresh.
     void EndOneGame();
 

@@ -19,6 +19,8 @@ public:
     int32_t type = 0;
     float speed = 0.0f;
     float repel = 0.0f;
+    // The skill card the item gives the hero in a run; 0 for none.
+    int32_t skill = 0;
 
     void Fields(engine::FieldVisitor& v) {
         v("icon", icon);
@@ -32,6 +34,7 @@ public:
         v("type", type);
         v("speed", speed);
         v("repel", repel);
+        v("skill", skill);
         Vrel::StaticInfo::Fields(v);
     }
 };
@@ -42,4 +45,8 @@ class EquipData : public Vrel::DynamicInfo<EquipInfo> {
 public:
     EquipData() = default;
     explicit EquipData(const Vrel::StaticInfoOrId& staticInfoOrId) : Vrel::DynamicInfo<EquipInfo>(staticInfoOrId) {}
+
+    // Whether the item's skill card applies with the equipped weapon: always for the weapon, else
+    // when the item is of no profession, of the weapon's, or of the weapon's family (101 in 100).
+    bool IsSkillTakeEffect() const;
 };

@@ -1,5 +1,8 @@
 #include "equipment/EquipManager.h"
 
+#include <array>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "equipment/EquipData.h"
 #include "framework/tables/DynamicInfoLinks.h"
@@ -10,9 +13,10 @@ engine::Ref<EquipManager>& Instance() {
     static engine::Ref<EquipManager> instance;
     return instance;
 }
-int32_t& EquippedWeaponUuid() {
-    static int32_t uuid = 0;
-    return uuid;
+// Equipped uuid per part 1 to 6.
+std::array<int32_t, EquipManager::kPartCount>& EquippedUuids() {
+    static std::array<int32_t, EquipManager::kPartCount> uuids{};
+    return uuids;
 }
 
 } // namespace
@@ -42,11 +46,36 @@ void EquipManager::OnDestroy() {
     if (Instance().get() == this) Instance() = engine::Ref<EquipManager>();
 }
 
-void EquipManager::SetEquippedWeapon(int32_t uuid) { EquippedWeaponUuid() = uuid; }
+void EquipManager::SetEquipped(int32_t part, int32_t uuid) {
+    if (part < 1 || part > kPartCount) {
+        engine::Log::Error("EquipManager: no equipment part " + std::to_string(part) + " (parts are 1 to 6)");
+        return;
+    }
+    EquippedUuids()[static_cast<size_t>(part - 1)] = uuid;
+}
 
 std::shared_ptr<EquipData> EquipManager::EquippedWeapon() {
-    const int32_t uuid = EquippedWeaponUuid();
+    const int32_t uuid = EquippedUuids()[kWeaponPart - 1];
     return uuid ? OwnedEquipment().GetInfoByUuid(uuid) : nullptr;
+}
+
+std::map<int32_t, std::shared_ptr<EquipData>> EquipManager::EquippedEquipment() {
+    std::map<int32_t, std::shared_ptr<EquipData>> set;
+    for (int32_t part = 1; part <= kPartCount; ++part) {
+        const int32_t uuid = EquippedUuids()[static_cast<size_t>(part - 1)];
+        set[part] = uuid ? OwnedEquipment().GetInfoByUuid(uuid) : nullptr;
+    }
+    return set;
+}
+
+bool EquipData::IsSkillTakeEffect() const {
+    auto row = StaticInfo();
+    if (!row) return false;
+    if (row->parts == EquipManager::kWeaponPart) return true;
+    // A row of a whole profession family (100, 200, 300) goes with each of its professions.
+    const int32_t weapon = EquipManager::GetCurProfession();
+    const int32_t p = row->profession;
+    return p == 0 || p == weapon || (p % 100 == 0 && p / 100 == weapon / 100);
 }
 
 int32_t EquipManager::GetCurProfession() {

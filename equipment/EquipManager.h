@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,14 @@ public:
     static int32_t GetCurProfession();
     // Which owned item is the equipped weapon (0: none). Held for this run of the process until
     // the equipped set is saved by its own feature.
-    static void SetEquippedWeapon(int32_t uuid);
+    static void SetEquippedWeapon(int32_t uuid) { SetEquipped(kWeaponPart, uuid); }
     static std::shared_ptr<EquipData> EquippedWeapon();
+    // The equipped item of a part 1 to 6 (0: none); other parts are refused with a logged message.
+    static void SetEquipped(int32_t part, int32_t uuid);
+    // The six parts in order 1 to 6; an empty part holds null.
+    static std::map<int32_t, std::shared_ptr<EquipData>> EquippedEquipment();
+    static constexpr int32_t kWeaponPart = 1;
+    static constexpr int32_t kPartCount = 6;
     // The highest level and rank of owned equipment: owned records carry neither yet, so -1 and 0.
     static int32_t GetEquipMaxLv() { return -1; }
     static int32_t GetMaxEquipRank() { return 0; }

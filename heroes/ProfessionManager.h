@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The professions the player has opened and their trial counters, as the player data asks for
@@ -21,4 +22,12 @@ public:
     static void AddProfessionTryUseCount(int32_t profession, int32_t count);
     static int32_t GetProfessionEquipTryUseCount(int32_t profession, int32_t number);
     static void AddProfessionEquipTryUseCount(int32_t profession, int32_t number, int32_t count);
+
+    // The skill types a hero trial run gives the hero; the trial's launcher sets them, a run that
+    // is no hero trial leaves them empty.
+    static const std::vector<int32_t>& GetTryOutSkill() { return tryOutSkills; }
+    static void SetTryOutSkill(std::vector<int32_t> skills) { tryOutSkills = std::move(skills); }
+
+private:
+    static inline std::vector<int32_t> tryOutSkills;
 };

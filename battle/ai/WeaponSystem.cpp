@@ -3,6 +3,7 @@
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "equipment/EquipManager.h"
@@ -26,6 +27,24 @@ const char* WeaponSystem::WeaponName(WeaponType weapon) {
     case WeaponType::Staff: return "Staff";
     }
     return "Bow";
+}
+
+void WeaponSystem::WeaponInfo::Fields(engine::FieldVisitor& v) {
+    v("weapon", weapon);
+    v("skillIds", skillIds);
+    v("skillWeights", skillWeights);
+    v("deathEvent", deathEvent);
+    v("skillDistance", skillDistance);
+    v("skillCDs", skillCDs);
+    v("specialIds", specialIds);
+    v("specialSkillDistance", specialSkillDistance);
+    v("weaponFindType", weaponFindType);
+}
+
+// The hero's template carries the list; copies of it must too.
+void WeaponSystem::Fields(engine::FieldVisitor& v) {
+    v("curWeapon", curWeapon);
+    v("weaponInfos", weaponInfos);
 }
 
 void WeaponSystem::InstallSetUp() {

@@ -26,6 +26,8 @@ public:
         std::vector<int> specialIds;
         std::vector<engine::Vector2> specialSkillDistance;
         FindTargetType weaponFindType = FindTargetType::minDistance;
+
+        void Fields(engine::FieldVisitor& v);
     };
 
     WeaponType curWeapon = WeaponType::Bow;
@@ -39,5 +41,6 @@ public:
     // Lets the hero's set-up run the weapon set-up of its WeaponSystem, if it has one.
     static void InstallSetUp();
 
+    void Fields(engine::FieldVisitor& v) override;
     void Apply();
 };

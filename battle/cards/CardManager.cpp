@@ -1,5 +1,34 @@
 #include "battle/cards/CardManager.h"
 
+#include <string>
+
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "engine/core/Log.h"
+#include "framework/VrelExtend.h"
+
+void SkillController::AddSkill(int skillType, CardSource source) {
+    if (curSkillInfos.ContainsKey(skillType)) {
+        ++curSkillInfos.dic[skillType];
+        return;
+    }
+    curSkillInfos.Add(skillType, 1);
+    cardSources.emplace(skillType, source);
+}
+
+bool CardManager::AddSkill(int skillType, CardSource source) {
+    CharacterManager* registry = CharacterManager::instance.get();
+    CharacterBase* hero = registry ? registry->CurrentControllerPalyer.get() : nullptr;
+    if (!hero || skillType <= 0) {
+        engine::Log::Error("CardManager: card " + std::to_string(skillType) +
+                           (hero ? " is no skill type; not added" : " has no controlled hero to go to; not added"));
+        return false;
+    }
+    AddCharacterSkillController(hero)->AddSkill(skillType, source);
+    Vrel::VrelExtend::SendEvent(nullptr, "GetSkill");
+    return true;
+}
+
 SkillController* CardManager::AddCharacterSkillController(const CharacterBase* unit) {
     auto& slot = CharacterSkillList[unit];
     if (!slot) slot = std::make_shared<SkillController>();

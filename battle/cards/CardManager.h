@@ -8,6 +8,9 @@
 
 class CharacterBase;
 
+// Where a card came from: chosen in the run, or given by equipment.
+enum class CardSource : int32_t { Choose = 0, Equip = 1 };
+
 // A unit's card and trigger keeper. What is here is what the unit reads and calls: the skill
 // kinds it holds and the state-driven trigger checks (their last state per type is kept; the
 // cards' own effects come with the card system).
@@ -18,6 +21,11 @@ public:
     // The last state each trigger type was checked with.
     std::unordered_map<SkillTriggerType, bool> triggerStates;
     int fixedChecks = 0;
+    // Skill type -> where its card came from (the first time it was taken).
+    std::unordered_map<int, CardSource> cardSources;
+
+    // Adds the card at level 1, or raises its level when held.
+    void AddSkill(int skillType, CardSource source);
 
     void CheckPerFixedFrame(SkillTriggerType type, bool curStatus) {
         triggerStates[type] = curStatus;
@@ -39,6 +47,9 @@ public:
     static SkillController* GetSkillController(const CharacterBase* unit);
     static void RemoveCharacterSkillController(const CharacterBase* unit);
     static void ClearCharacterSkillController() { CharacterSkillList.clear(); }
+    // Adds the card to the controlled hero and sends "GetSkill"; false (logged) without a
+    // controlled hero or for a skill type of 0 or less.
+    static bool AddSkill(int skillType, CardSource source);
     // The prop types of that property the unit holds.
     static std::vector<int> GetCharacterProp(const CharacterBase* unit, PropProperty property);
 };

@@ -2,6 +2,8 @@
 // through which the state machine and skill scripts act on the mover, animators and effects.
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "battle/ai/MoveBase.h"
 #include "battle/skills/ObjectPool.h"
@@ -344,8 +346,11 @@ engine::Collider* CharacterBase::SpawnColliderByCharacterCollider(ColliderType t
     if (!characterCollider) return nullptr;
     GameObject* copy = engine::Instantiate(characterCollider->gameObject(), transform());
     if (!copy) return nullptr;
-    // Only the collider shape is wanted: drop the unit's own components from the copy.
-    for (const auto& c : copy->components())
+    // Only the collider shape is wanted: drop the unit's own components from the copy. The list
+    // shrinks while they go, so walk a snapshot of it. A body left on the copy would make the check a
+    // second body overlapping the unit's own, pushing it.
+    const std::vector<std::shared_ptr<engine::Component>> parts = copy->components();
+    for (const auto& c : parts)
         if (!dynamic_cast<engine::Collider*>(c.get()) && !dynamic_cast<engine::Transform*>(c.get()))
             engine::Object::DestroyImmediate(c.get());
     for (int i = copy->transform()->childCount(); i-- > 0;)

@@ -1,8 +1,12 @@
 #include "battle/units/UnitTemplates.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
+#include "battle/ai/WeaponSystem.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/units/CharacterBase.h"
 #include "engine/anim/Animator.h"
@@ -61,6 +65,12 @@ std::shared_ptr<const engine::AnimatorController> UnitController() {
     base.states = {state("Idle", "idle"), state("Walk", "walk"), state("Attack", "attack"), state("Hit", "hit"),
                    state("Die", "die")};
     base.states[2].speedParameter = "AtkSpd";
+    // The hero stands and walks by its weapon's name.
+    for (const char* weapon : {"Bow", "Bomb", "Sword", "Hammer", "Staff"}) {
+        const std::string w = weapon;
+        base.states.push_back(state((w + "_Idle").c_str(), "idle"));
+        base.states.push_back(state((w + "_Walk").c_str(), "walk"));
+    }
     engine::AnimatorLayerSpec upper;
     upper.name = "Move";
     upper.defaultWeight = 0;
@@ -136,7 +146,12 @@ std::shared_ptr<GameObject> BuildMonster(const MonsterShape& shape) {
     if (shape.moveType == CharacterMoveType::Trap) unit->modelHeight = 0.05f;
     unit->particleBones = {engine::Ref<engine::Transform>(model->transform()->Find("Root/Spine/Head")),
                            engine::Ref<engine::Transform>(model->transform()->Find("Root/Spine/Hand"))};
-    root->AddComponent<FSMCharacterBase>();
+    // The machine before the decision component: the component looks the machine up when made.
+    if (shape.moveType == CharacterMoveType::Trap)
+        root->AddComponent<FSMTriggerAI>();
+    else
+        root->AddComponent<FSMAIRandom>();
+    root->AddComponent<EventTriggerEnemy>();
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->setUseGravity(false);
     if (shape.moveType == CharacterMoveType::Trap) {
@@ -150,6 +165,30 @@ std::shared_ptr<GameObject> BuildMonster(const MonsterShape& shape) {
         capsule->setCenter(Vector3(0, shape.height * 0.5f, 0));
     }
     return root;
+}
+
+// The hero's skill data per weapon: the attack groups, then the specials by fixed index.
+std::vector<WeaponSystem::WeaponInfo> HeroWeapons() {
+    using engine::Vector2;
+    auto weapon = [](WeaponType type, std::vector<int> ids, float reach, float cd, FindTargetType find) {
+        WeaponSystem::WeaponInfo info;
+        info.weapon = type;
+        const int base = 1000 + 100 * (static_cast<int>(type) + 1);
+        info.skillIds = std::move(ids);
+        info.skillWeights.assign(info.skillIds.size(), 1);
+        info.skillDistance.assign(info.skillIds.size(), Vector2(0, reach));
+        info.skillCDs.assign(info.skillIds.size(), cd);
+        info.specialIds = {base + 10, base + 11, base + 12, base + 13, base + 14};
+        info.specialSkillDistance = {Vector2(0, reach * 0.5f), Vector2(0, reach * 0.5f), Vector2(0, reach * 0.5f)};
+        info.deathEvent = 1;
+        info.weaponFindType = find;
+        return info;
+    };
+    return {weapon(WeaponType::Bow, {1101}, 12, 0.8f, FindTargetType::canAtkMinDistance),
+            weapon(WeaponType::Bomb, {1201}, 9, 1.2f, FindTargetType::minDistance),
+            weapon(WeaponType::Sword, {1301}, 2.5f, 0.6f, FindTargetType::minDistance),
+            weapon(WeaponType::Hammer, {1401}, 3, 1.0f, FindTargetType::minDistance),
+            weapon(WeaponType::Staff, {1501, 1502}, 10, 1.0f, FindTargetType::canAtkMinDistance)};
 }
 
 } // namespace
@@ -187,7 +226,8 @@ void RegisterUnitTemplates() {
         unit->characterCamp = Camp::Player;
         unit->moveType = CharacterMoveType::Hero;
         unit->modelHeight = 0;
-        root->AddComponent<FSMCharacterBase>();
+        // The machine and decision component come from the weapon when the hero initialises.
+        root->AddComponent<WeaponSystem>()->weaponInfos = HeroWeapons();
         auto* body = root->AddComponent<engine::Rigidbody>();
         body->setUseGravity(false);
         auto* capsule = root->AddComponent<engine::CapsuleCollider>();

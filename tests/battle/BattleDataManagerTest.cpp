@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleDataManager.h"
+#include "battle/cards/CardManager.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
+#include "heroes/ProfessionManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -121,4 +125,40 @@ TEST_F(BattleDataManagerTest, ARunStartsAfreshAndSurvivesARestart) {
     // The end of a run empties the unit registry.
     again->EndOneGame();
     EXPECT_TRUE(manager->players.empty());
+}
+
+TEST_F(BattleDataManagerTest, EquipmentAndTrialCardsGoToTheControlledHero) {
+    auto* equipment = engine::GameObject::Create("Equipment")->AddComponent<EquipManager>();
+    auto& owned = EquipManager::OwnedEquipment();
+    int skillEvents = 0;
+    Vrel::VrelExtend::AddEventListener(holder, "GetSkill", [&](Vrel::GameEvent&) { ++skillEvents; });
+    // Sword weapon (card 1100); part 2 of no profession (1103); part 3 of the sword's family
+    // (1104); part 4 of another family (1105); part 5 empty.
+    for (auto [part, row] : {std::pair{1, 100000}, {2, 200000}, {3, 300000}, {4, 400000}})
+        EquipManager::SetEquipped(part, owned.AddDefaultInfo(row).at(0));
+    EquipManager::SetEquipped(7, 1);
+
+    run->AddEquipSkill();
+    SkillController* cards = CardManager::GetSkillController(hero);
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<int>{1100, 1103, 1104}));
+    for (int type : cards->curSkillInfos.keys) EXPECT_EQ(cards->cardSources.at(type), CardSource::Equip);
+    EXPECT_EQ(skillEvents, 3);
+
+    // A trial's skills are chosen cards; one already held goes up a level.
+    ProfessionManager::SetTryOutSkill({2001, 1100});
+    run->AddTryOutSkill();
+    EXPECT_EQ(cards->curSkillInfos.dic.at(2001), 1);
+    EXPECT_EQ(cards->cardSources.at(2001), CardSource::Choose);
+    EXPECT_EQ(cards->curSkillInfos.dic.at(1100), 2);
+    EXPECT_EQ(cards->cardSources.at(1100), CardSource::Equip);
+
+    // No controlled hero: nothing is added and no event goes out.
+    manager->SetControllPlayer(nullptr);
+    EXPECT_FALSE(CardManager::AddSkill(3001, CardSource::Choose));
+    EXPECT_EQ(skillEvents, 5);
+
+    ProfessionManager::SetTryOutSkill({});
+    for (int part = 1; part <= EquipManager::kPartCount; ++part) EquipManager::SetEquipped(part, 0);
+    engine::Object::DestroyImmediate(equipment->gameObject());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
+#include "battle/ai/WeaponSystem.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "tests/battle/units/BattleSceneFixture.h"
@@ -34,6 +35,7 @@ protected:
         go->transform()->setPosition(at);
         auto* hero = go->GetComponent<CharacterBase>();
         // The equipped weapon's pair; a plain hero takes the player's own.
+        if (auto* weapons = go->GetComponent<WeaponSystem>()) engine::Object::DestroyImmediate(weapons);
         Swap<FSMPlayer, EventTriggerPlayer>(*hero);
         EXPECT_TRUE(manager->AddCharacter(hero, false, true));
         manager->SetControllPlayer(hero);

@@ -41,8 +41,7 @@ protected:
         hero->FSM->Init();
         return hero;
     }
-    // Lets the hero's body settle (its own wall and water check colliders push it at first) with its
-    // machine off; the position it settled at.
+    // A few frames with the hero's machine off; the position it stands at.
     static Vector3 Settled(CharacterBase& hero) {
         auto* fsm = dynamic_cast<FSMPlayer*>(hero.FSM.get());
         fsm->joyInfo.enable = false;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "battle/BattleDataManager.h"
+#include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
+#include "battle/ai/WeaponSystem.h"
 #include "battle/cards/CardManager.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -35,6 +37,7 @@ protected:
         CardManager::CharacterSkillList.clear();
         CharacterBase::skillRunner = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
         RegisterUnitTemplates();
+        WeaponSystem::InstallSetUp();
         pool = engine::GameObject::Create("Pool")->AddComponent<ObjectPool>();
         engine::GameObject::Create("Particles")->AddComponent<ParticleManager>();
         engine::GameObject::Create("Enemies")->AddComponent<EnemyManager>();
@@ -44,6 +47,7 @@ protected:
     }
     void TearDown() override {
         CharacterBase::skillRunner = nullptr;
+        CharacterBase::applyWeapon = nullptr;
         CharacterBase::roll = nullptr;
         CharacterBase::showHpTxt = nullptr;
         CharacterBase::updateHealthBar = nullptr;
@@ -57,15 +61,28 @@ protected:
         GameManager::isNewGame = true;
         BattleRunMode::inBattleGuide = false;
     }
+    // The hero with a passive machine in place of its weapon's: these tests drive it themselves.
     CharacterBase* Hero() {
         engine::GameObject* go =
             engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
         auto* hero = go->GetComponent<CharacterBase>();
+        if (auto* weapons = go->GetComponent<WeaponSystem>()) engine::Object::DestroyImmediate(weapons);
+        go->AddComponent<FSMCharacterBase>();
         EXPECT_TRUE(manager->AddCharacter(hero, false, true));
         return hero;
     }
+    // A monster whose random machine is replaced by a passive one after it starts.
     CharacterBase* Monster(int id, engine::Vector3 at = {}) {
-        return manager->CreateEnemy(id, at, engine::Quaternion::identity(), true);
+        CharacterBase* u = manager->CreateEnemy(id, at, engine::Quaternion::identity(), true);
+        if (u) Passive(*u);
+        return u;
+    }
+    static void Passive(CharacterBase& u) {
+        engine::GameObject* go = u.gameObject();
+        if (auto* old = go->GetComponent<EventTriggerBase>()) engine::Object::DestroyImmediate(old);
+        if (auto* old = go->GetComponent<FSMCharacterBase>()) engine::Object::DestroyImmediate(old);
+        u.FSM = engine::Ref<FSMCharacterBase>(go->AddComponent<FSMCharacterBase>());
+        u.FSM->Init();
     }
     static std::string State(engine::Animator* a) {
         for (const char* s : {"Idle", "Walk", "Attack"})

@@ -2,8 +2,10 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/AnimationRelays.h"
+#include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/MoveBase.h"
+#include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/cards/CardManager.h"
 #include "battle/skills/ObjectPool.h"
@@ -26,6 +28,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "equipment/EquipManager.h"
 #include "heroes/RoleManager.h"
 #include "run/GameManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
@@ -86,7 +89,6 @@ TEST_F(BattleUnitTest, AHeroAndAMonsterAreSetUpFromTheirRows) {
     EXPECT_EQ(manager->monsters.size(), 1u);
     EXPECT_EQ(manager->canAtkMonsters.size(), 1u);
     EXPECT_TRUE(CardManager::GetSkillController(wolf));
-    EXPECT_EQ(wolf->FSM->changeRequests, 1);
     EXPECT_EQ(wolf->anim->updateMode, engine::AnimatorUpdateMode::Normal);
 
     // A flying unit keeps its lift; the bat has no wall or water colliders.
@@ -478,4 +480,53 @@ TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     EXPECT_EQ(data->ShieldNum.Value(), 2) << "restoring does not double the saved count";
     CharacterBase::loadArtifactSkill = nullptr;
     BattleDataManager::instance = {};
+}
+
+TEST_F(BattleUnitTest, TheWallAndWaterChecksNeverPushTheirOwnBody) {
+    for (bool hero : {true, false}) {
+        CharacterBase* u = hero ? Hero() : Monster(10101, Vector3(3, 0, 3));
+        ASSERT_TRUE(u);
+        // Machines off: only the physics may move the unit.
+        if (u->FSM) u->FSM->setEnabled(false);
+        const Vector3 start = u->transform()->position();
+        for (ColliderType t : {ColliderType::Barrier, ColliderType::Water}) {
+            ASSERT_TRUE(u->colliders.ContainsKey(t));
+            engine::Collider* check = u->colliders.dic.at(t).get();
+            EXPECT_EQ(check->attachedRigidbody(), u->rig.get()) << "a part of the unit's own body";
+            EXPECT_FALSE(check->GetComponent<CharacterBase>());
+        }
+        EXPECT_EQ(u->gameObject()->GetComponentsInChildren<engine::Rigidbody>(true).size(), 1u);
+        arpg::test::RunFrames(20, 0.05f);
+        EXPECT_LT(Vector3::Distance(u->transform()->position(), start), 1e-3f) << (hero ? "hero" : "enemy");
+        engine::Object::DestroyImmediate(u->gameObject());
+    }
+}
+
+TEST_F(BattleUnitTest, TheTemplatesCarryTheirMachinesAndTheHeroTakesItsWeapons) {
+    // Straight from the templates, no passive stand-ins.
+    engine::GameObject* go =
+        engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
+    auto* hero = go->GetComponent<CharacterBase>();
+    ASSERT_TRUE(manager->AddCharacter(hero, false, true));
+    // The equipped weapon's pair (the starting sword).
+    ASSERT_EQ(WeaponSystem::WeaponOfProfession(EquipManager::GetCurProfession()), WeaponType::Sword);
+    EXPECT_TRUE(dynamic_cast<FSMPlayer*>(hero->FSM.get()));
+    EXPECT_TRUE(go->GetComponent<EventTriggerSword>());
+    EXPECT_EQ(go->GetComponents<FSMCharacterBase>().size(), 1u);
+    EXPECT_EQ(hero->idleClip, "Sword_Idle");
+    EXPECT_TRUE(hero->anim->GetCurrentAnimatorStateInfo(0).IsName("Sword_Idle"));
+    EXPECT_FALSE(hero->skillGroup.empty());
+    EXPECT_EQ(hero->lastSkillTime.size(), hero->skillCDs.size());
+
+    CharacterBase* wolf = manager->CreateEnemy(10101, Vector3(4, 0, 0), engine::Quaternion::identity(), true);
+    ASSERT_TRUE(wolf);
+    EXPECT_TRUE(dynamic_cast<FSMAIRandom*>(wolf->FSM.get()));
+    EXPECT_TRUE(wolf->GetComponent<EventTriggerEnemy>());
+    EXPECT_EQ(wolf->FSM->changeRequests, 1) << "begun: the machine asked for its first state";
+
+    CharacterBase* trap = manager->CreateEnemy(30101, Vector3(-4, 0, 0), engine::Quaternion::identity(), true);
+    ASSERT_TRUE(trap);
+    EXPECT_TRUE(dynamic_cast<FSMTriggerAI*>(trap->FSM.get()));
+    EXPECT_TRUE(trap->GetComponent<EventTriggerEnemy>());
+    EXPECT_EQ(trap->FSM->eventTrigger.get(), trap->GetComponent<EventTriggerBase>()) << "the machine found it";
 }
