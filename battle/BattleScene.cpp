@@ -41,8 +41,9 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kRows = 5, kCols = 5;
-constexpr float kTile = 4.0f; // the arena is 20 x 20, centred on the origin
+// Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
+constexpr int kRows = 15, kCols = 11;
+constexpr float kTile = 2.0f;
 constexpr int kHeroSkill = 1;
 // A stand-in attack plays this long before the unit may decide again.
 constexpr float kAttackTime = 0.5f;
@@ -55,8 +56,8 @@ std::shared_ptr<engine::Material> Coloured(const std::string& name, const engine
 
 void BuildFloor(engine::Scene* scene, MapManager& map) {
     auto* surface = GameObject::Create("arena", scene)->AddComponent<engine::NavMeshSurface>();
-    const float size = kTile * kCols;
-    surface->AddSource(engine::NavMeshBuildSource::Box({0, -0.05f, 0}, {size, 0.1f, size}));
+    const float w = kTile * kCols, d = kTile * kRows;
+    surface->AddSource(engine::NavMeshBuildSource::Box({w / 2 - kTile / 2, -0.05f, d / 2 - kTile / 2}, {w, 0.1f, d}));
     if (!surface->BuildNavMesh()) engine::Log::Error("battle room: the arena's navigation mesh could not be built");
     map.row = kRows;
     map.col = kCols;
@@ -66,7 +67,7 @@ void BuildFloor(engine::Scene* scene, MapManager& map) {
     for (int c = 0; c < kCols; ++c)
         for (int r = 0; r < kRows; ++r) {
             GameObject* tile = GameObject::Create("Floor", scene);
-            tile->transform()->setPosition(Vector3(kTile * (c - kCols / 2), -0.05f, kTile * (r - kRows / 2)));
+            tile->transform()->setPosition(Vector3(kTile * c, -0.05f, kTile * r));
             tile->transform()->setLocalScale(Vector3(kTile * 0.98f, 0.1f, kTile * 0.98f));
             tile->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
             tile->AddComponent<engine::MeshRenderer>()->setSharedMaterial((c + r) % 2 ? dark : light);
@@ -74,10 +75,23 @@ void BuildFloor(engine::Scene* scene, MapManager& map) {
         }
 }
 
-// Until the skill scripts are attached, an attack hits the unit's target once and ends shortly after.
-void StandInSkill(SkillTimer& timer, int) {
+// Until the skill scripts are attached, an attack hits the unit's target once and ends shortly
+// after, and the death script lets the body lie briefly, then takes the unit off the field and
+// checks the room.
+void StandInSkill(SkillTimer& timer, int id) {
     auto* unit = timer.GetComponent<CharacterBase>();
-    if (unit && unit->target && !unit->target->isDead && !unit->isDead) unit->target->TakeDamage(unit->GetDamage(true, ElementAttribute::None));
+    if (!unit) return;
+    if (unit->isDead) {
+        if (id != unit->deadEventId) return;
+        timer.AddTimePot(kAttackTime, [unit] {
+            const bool enemy = unit->characterCamp == Camp::Enemy;
+            unit->DeleteEnemy();
+            unit->DeadAfter();
+            if (enemy && CharacterManager::instance) CharacterManager::instance->CheckAllEnemyDeadPass();
+        });
+        return;
+    }
+    if (unit->target && !unit->target->isDead) unit->target->TakeDamage(unit->GetDamage(true, ElementAttribute::None));
     timer.AddTimePot(kAttackTime, [&timer] { timer.AtkEnd(); });
 }
 
@@ -87,7 +101,7 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
         engine::Log::Error("battle room: no role row for the equipped profession; the hero keeps the defaults");
     GameObject* go = engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
     if (!go) return nullptr;
-    go->transform()->setPosition(Vector3(0, 0, -6));
+    go->transform()->setPosition(Vector3(10, 0, 4));
     auto* weapons = go->AddComponent<WeaponSystem>();
     // One entry per weapon: the equipped profession picks one when the hero is set up.
     for (WeaponType w : {WeaponType::Bow, WeaponType::Bomb, WeaponType::Sword, WeaponType::Hammer, WeaponType::Staff}) {
@@ -95,7 +109,7 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
         info.weapon = w;
         info.skillIds = {kHeroSkill};
         info.skillWeights = {1};
-        info.skillDistance = {engine::Vector2(0, 12)};
+        info.skillDistance = {engine::Vector2(0, 30)};
         info.skillCDs = {0.6f};
         weapons->weaponInfos.push_back(info);
     }
@@ -148,7 +162,7 @@ void BuildHud(BattleScene& room) {
 } // namespace
 
 const std::vector<BattleScene::Spawn>& BattleScene::RoomSpawns() {
-    static const std::vector<Spawn> spawns{{10101, -5, 4}, {10102, 5, 5}, {10106, 0, 7}};
+    static const std::vector<Spawn> spawns{{10101, 5, 16}, {10102, 15, 18}, {10106, 10, 22}};
     return spawns;
 }
 
@@ -188,8 +202,12 @@ void BattleScene::Build(engine::Scene* scene) {
         if (!u) continue; // logged by the registry
         GiveEnemyMachine(*u);
         room->spawned.emplace_back(u);
+        room->spawnedIds.push_back(s.enemyId);
     }
     room->deadSeen_.assign(room->spawned.size(), false);
+    // The rotating layout's far offset frames a longer arena than this one room: the room keeps the
+    // preset's height, pitch and view size without the rotation.
+    follow->ResetOffsetZ(false);
     follow->ResetPos();
     follow->EnterMapAni([] {});
 }
@@ -255,7 +273,7 @@ void BattleScene::Update() {
         if (deadSeen_[i] || (u && !u->isDead)) continue;
         deadSeen_[i] = true;
         ++kills;
-        const int id = RoomSpawns()[i].enemyId;
+        const int id = spawnedIds[i];
         events.push_back("enemy " + std::to_string(id) + " killed at " + std::to_string(engine::Time::time()) + " s");
         std::printf("battle: enemy %d killed (%.2f s)\n", id, static_cast<double>(engine::Time::time()));
         if (auto* shake = engine::GameObject::FindObjectOfType<CameraShake>()) shake->ShakeByLv(1);
@@ -271,7 +289,10 @@ void BattleScene::Report() const {
                     static_cast<double>(u->Final(SkillAttribute::MaxHp)), u->isDead ? ", dead" : "");
     };
     line("hero", hero.get());
-    for (const auto& m : spawned) line("enemy", m.get());
+    for (size_t i = 0; i < spawned.size(); ++i) {
+        if (spawned[i]) line("enemy", spawned[i].get());
+        else std::printf("unit: enemy %d, killed and taken off the field\n", spawnedIds[i]);
+    }
     std::printf("battle: %d of %zu enemies killed, room passed %s\n", kills, spawned.size(),
                 roomPasses ? "yes" : "no");
 }

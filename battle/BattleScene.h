@@ -32,6 +32,7 @@ public:
     engine::Ref<CharacterBase> hero;
     engine::Ref<engine::Joystick> joystick;
     std::vector<engine::Ref<CharacterBase>> spawned;
+    std::vector<int> spawnedIds;
     int kills = 0;
     int roomPasses = 0;
     // What happened, in order (kills, the room's pass), for the headless report.
