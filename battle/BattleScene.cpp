@@ -99,7 +99,8 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
     // The hero's base attributes come from the equipped weapon's profession.
     if (!RoleManager::Instance().RefreshFinalAttributes(EquipManager::GetCurProfession()))
         engine::Log::Error("battle room: no role row for the equipped profession; the hero keeps the defaults");
-    GameObject* go = engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
+    GameObject* go =
+        engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
     if (!go) return nullptr;
     go->transform()->setPosition(Vector3(10, 0, 4));
     auto* weapons = go->AddComponent<WeaponSystem>();
@@ -150,7 +151,9 @@ void BuildHud(BattleScene& room) {
     stickZone.Corner(engine::TextAnchor::LowerCenter, {1080, 900}).Image("UI/Common/white", {1, 1, 1, 0.02f});
     auto* stick = stickZone.Add<engine::Joystick>();
     engine::UiNode base = stickZone.Child("background");
-    base.Corner(engine::TextAnchor::LowerCenter, {260, 260}, {0, 200}).Image("UI/Common/white", {1, 1, 1, 0.25f}).NoRaycast();
+    base.Corner(engine::TextAnchor::LowerCenter, {260, 260}, {0, 200})
+        .Image("UI/Common/white", {1, 1, 1, 0.25f})
+        .NoRaycast();
     engine::UiNode handle = base.Child("handle");
     handle.Corner(engine::TextAnchor::MiddleCenter, {110, 110}).Image("UI/Common/white", {1, 1, 1, 0.6f}).NoRaycast();
     stick->background = engine::Ref<engine::RectTransform>(base.rect());
@@ -195,8 +198,10 @@ void BattleScene::Build(engine::Scene* scene) {
 
     auto* room = root->AddComponent<BattleScene>();
     BuildHud(*room);
-    if (CharacterBase* hero = SpawnHero(*registry)) room->hero = engine::Ref<CharacterBase>(hero);
-    else engine::Log::Error("battle room: the hero could not be set up");
+    if (CharacterBase* hero = SpawnHero(*registry))
+        room->hero = engine::Ref<CharacterBase>(hero);
+    else
+        engine::Log::Error("battle room: the hero could not be set up");
     for (const Spawn& s : RoomSpawns()) {
         CharacterBase* u = registry->CreateEnemy(s.enemyId, Vector3(s.x, 0, s.z), engine::Quaternion::identity(), true);
         if (!u) continue; // logged by the registry
@@ -205,6 +210,12 @@ void BattleScene::Build(engine::Scene* scene) {
         room->spawnedIds.push_back(s.enemyId);
     }
     room->deadSeen_.assign(room->spawned.size(), false);
+    if (room->hero) room->hero->UpdateHealthBar();
+    // The HUD starts from the run's state: medals and artifact buttons.
+    if (auto* hud = BattleGamePanel::instance.get()) {
+        hud->RefrshMedalNumShow();
+        hud->RefreshArtifactGroup();
+    }
     // The rotating layout's far offset frames a longer arena than this one room: the room keeps the
     // preset's height, pitch and view size without the rotation.
     follow->ResetOffsetZ(false);
@@ -245,6 +256,12 @@ void BattleScene::InstallHooks() {
     CharacterBase::battleCalls.bossHpChanged = [] {
         if (auto* hud = BattleGamePanel::instance.get()) hud->UpateBossHp();
     };
+    CharacterBase::updateHealthBar = [](CharacterBase& unit, float cur, float max) {
+        auto* r = CharacterManager::instance.get();
+        auto* hud = BattleGamePanel::instance.get();
+        if (hud && r && r->CurrentControllerPalyer.get() == &unit)
+            hud->SetHpNumTxt(static_cast<int>(cur + 0.5f), static_cast<int>(max + 0.5f));
+    };
     BattleDataManager::calls.showMedal = [](int) {
         if (auto* hud = BattleGamePanel::instance.get()) hud->RefrshMedalNumShow();
     };
@@ -263,6 +280,7 @@ void BattleScene::ClearHooks() {
     CharacterManager::calls.showBossHp = nullptr;
     CharacterBase::battleCalls.bossHpChanged = nullptr;
     BattleDataManager::calls.showMedal = nullptr;
+    CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().passOneRoom = nullptr;
     SkillTimer::skillRunner = nullptr;
 }
@@ -290,9 +308,10 @@ void BattleScene::Report() const {
     };
     line("hero", hero.get());
     for (size_t i = 0; i < spawned.size(); ++i) {
-        if (spawned[i]) line("enemy", spawned[i].get());
-        else std::printf("unit: enemy %d, killed and taken off the field\n", spawnedIds[i]);
+        if (spawned[i])
+            line("enemy", spawned[i].get());
+        else
+            std::printf("unit: enemy %d, killed and taken off the field\n", spawnedIds[i]);
     }
-    std::printf("battle: %d of %zu enemies killed, room passed %s\n", kills, spawned.size(),
-                roomPasses ? "yes" : "no");
+    std::printf("battle: %d of %zu enemies killed, room passed %s\n", kills, spawned.size(), roomPasses ? "yes" : "no");
 }
