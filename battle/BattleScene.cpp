@@ -1,6 +1,7 @@
 #include "battle/BattleScene.h"
 
 #include <cstdio>
+#include <typeinfo>
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/ControlManager.h"
@@ -126,11 +127,12 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
     return hero;
 }
 
-// The unit templates still carry the passive machine: the room's monsters get the table's random
-// walk and the enemy decisions.
+// A monster whose template carries the passive machine gets the table's random walk and the enemy
+// decisions.
 void GiveEnemyMachine(CharacterBase& u) {
     GameObject* go = u.gameObject();
-    if (dynamic_cast<FSMAIRandom*>(u.FSM.get())) return;
+    // Only the passive base is replaced: a template with its own machine keeps it.
+    if (u.FSM && typeid(*u.FSM) != typeid(FSMCharacterBase)) return;
     if (auto* old = go->GetComponent<FSMCharacterBase>()) engine::Object::DestroyImmediate(old);
     if (auto* old = go->GetComponent<EventTriggerBase>()) engine::Object::DestroyImmediate(old);
     u.FSM = engine::Ref<FSMCharacterBase>(go->AddComponent<FSMAIRandom>());
