@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -76,11 +77,13 @@ void StartFramework() {
     go->AddComponent<UIDataManager>();
 }
 
+bool IsStartScene(const std::string& name) { return name == BattleScene::kSceneName; }
+
 void BuildGame(const RunOptions& options) {
-    (void)options;
     InterimScene::RegisterScene();
     RegisterLoadingScene(StartFramework);
     MainUINode::RegisterScene();
+    BattleScene::RegisterScene();
     static bool listening = false;
     if (!listening) {
         listening = true;
@@ -89,7 +92,13 @@ void BuildGame(const RunOptions& options) {
                         engine::Time::frameCount());
         });
     }
-    engine::SceneManager::LoadScene("LoadingScene");
+    if (options.scene.empty()) {
+        engine::SceneManager::LoadScene("LoadingScene");
+        return;
+    }
+    // A scene entered directly skips the start-up flow but not the framework and the profile.
+    StartFramework();
+    engine::SceneManager::LoadScene(options.scene);
 }
 
 void NoteFrame() { NotePanels(); }
@@ -119,6 +128,7 @@ int RunHeadless(const RunOptions& options) {
     if (auto* profile = UserDataManager::instance())
         std::printf("profile: account level %d, %zu item kinds held\n", profile->UserAccountLv.Value(),
                     profile->GetAllItemTypes().size());
+    if (auto* room = BattleScene::instance.get()) room->Report();
     Vrel::VrelUtils::SaveDataCacheToLocal();
     Vrel::SimpleZipUtility::WaitForAllTasks();
     engine::Engine::NotifyApplicationQuit();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace app {
 
@@ -8,8 +9,12 @@ struct RunOptions {
     bool framesGiven = false;
     uint64_t seed = 1;
     float dt = 1.0f / 30.0f;
+    // The scene to start in; empty: the start-up flow.
+    std::string scene;
 };
 
+// The scenes one may start in directly.
+bool IsStartScene(const std::string& name);
 // Registers the game's scenes and loads the first one.
 void BuildGame(const RunOptions& options);
 // After every headless frame: notes the panels shown.

@@ -31,6 +31,7 @@ void Usage() {
         "  --seed S     seed of the random streams\n"
         "  --data-dir   the persistent data folder (or ARPG_DATA_DIR)\n"
         "  --dt SECONDS the fixed step of a headless frame, from 0.0001 to 1 (default 1/30)\n"
+        "  --scene NAME start in that scene (BattleScene: a battle room) instead of the start-up\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
         "newer)\n");
@@ -116,6 +117,12 @@ int main(int argc, char** argv) {
             }
             Vrel::HotFix::StandIn().runAnswer = Vrel::HotFix::ServerStandIn::RunAnswer::Update;
             Vrel::HotFix::StandIn().updateFiles = files;
+        } else if (a == "--scene") {
+            options.scene = std::string(next());
+            if (!app::IsStartScene(options.scene)) {
+                std::fprintf(stderr, "bad --scene '%s': the scene to start in is BattleScene\n", options.scene.c_str());
+                return 2;
+            }
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
         } else if (a == "--data-dir") {

@@ -1,6 +1,7 @@
 #include "ui/GameComponentTypes.h"
 
 #include "battle/BattleDataManager.h"
+#include "battle/BattleScene.h"
 #include "battle/ai/AnimationRelays.h"
 #include "battle/ai/ControlManager.h"
 #include "battle/ai/CustomTimer.h"
@@ -150,6 +151,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<HPTxt>();
     engine::ComponentRegistry::Ensure<HideParticles>();
     engine::ComponentRegistry::Ensure<CameraFollow>();
+    engine::ComponentRegistry::Ensure<BattleScene>();
     engine::ComponentRegistry::Ensure<CameraShake>();
     engine::ComponentRegistry::Ensure<KeepOutTransparent>();
     engine::ComponentRegistry::Ensure<ProjectorShadow>();

@@ -21,6 +21,8 @@ for dt in nan -nan inf -inf 1e30 0 -0.5 0.00001 2 abc ""; do
   expect_refused "bad --dt" --dt "$dt" --data-dir "$dir/data"
 done
 
+expect_refused "bad --scene 'Nowhere'" --scene Nowhere --data-dir "$dir/data"
+
 touch "$dir/file"
 mkdir "$dir/locked" && chmod a-w "$dir/locked"
 expect_refused "cannot use the data folder '': the path is empty" --data-dir ""
@@ -37,4 +39,10 @@ if [ -e "$dir/data" ]; then echo "a refused run made its data folder"; exit 1; f
 
 # A sensible step still runs.
 "$arpg" --headless --frames 5 --dt 0.05 --data-dir "$dir/ok" >/dev/null 2>&1 || { echo "--dt 0.05 refused"; exit 1; }
+# The battle room entered directly reports its units and what happened.
+out=$("$arpg" --headless --scene BattleScene --frames 900 --data-dir "$dir/room" 2>&1) || { echo "battle room run failed"; echo "$out"; exit 1; }
+for want in "scene loaded: BattleScene" "unit: hero" "battle: enemy 10101 killed" "battle: 3 of 3 enemies killed, room passed yes"; do
+  echo "$out" | grep -qF -- "$want" || { echo "no '$want' in the battle room report"; echo "$out" | tail -20; exit 1; }
+done
+[ "$(echo "$out" | grep -c "^battle: room passed")" -eq 1 ] || { echo "the room did not pass exactly once"; exit 1; }
 echo ok

@@ -32,7 +32,15 @@ SDL_VIDEODRIVER=offscreen "$arpg" --window --screenshot "$dir/main.png" --frames
   >"$dir/main.log" 2>&1 || { echo "main page run failed"; cat "$dir/main.log"; exit 1; }
 check_shot "main page" "$dir/main.png"
 grep -q "scene loaded: MainUIScene" "$dir/main.log" || { echo "the window never reached the main page"; exit 1; }
-if [ -n "${ARPG_SHOTS_DIR:-}" ]; then cp "$dir/loading.png" "$ARPG_SHOTS_DIR/loading.png"; cp "$dir/main.png" "$ARPG_SHOTS_DIR/main.png"; fi
+# The battle room: the floor, the hero and the monsters under the HUD.
+SDL_VIDEODRIVER=offscreen "$arpg" --window --scene BattleScene --screenshot "$dir/room.png" --frames 60 \
+  --data-dir "$dir/data5" >"$dir/room.log" 2>&1 || { echo "battle room run failed"; cat "$dir/room.log"; exit 1; }
+check_shot "battle room" "$dir/room.png"
+grep -q "scene loaded: BattleScene" "$dir/room.log" || { echo "the window never entered the battle room"; exit 1; }
+if [ -n "${ARPG_SHOTS_DIR:-}" ]; then
+  cp "$dir/loading.png" "$ARPG_SHOTS_DIR/loading.png"; cp "$dir/main.png" "$ARPG_SHOTS_DIR/main.png"
+  cp "$dir/room.png" "$ARPG_SHOTS_DIR/room.png"
+fi
 
 if command -v xvfb-run >/dev/null; then
   env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \

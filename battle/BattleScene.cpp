@@ -1,0 +1,319 @@
+#include "battle/BattleScene.h"
+
+#include <cstdio>
+#include <typeinfo>
+
+#include "battle/BattleDataManager.h"
+#include "battle/ai/ControlManager.h"
+#include "battle/ai/FSMCharacterBase.h"
+#include "battle/ai/WeaponSystem.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/skills/ParticleManager.h"
+#include "battle/skills/SkillTimer.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/units/DamageInfo.h"
+#include "battle/units/EnemyTableInfo.h"
+#include "battle/units/UnitTemplates.h"
+#include "battle/view/BattleCamera.h"
+#include "battle/view/BattleGamePanel.h"
+#include "engine/anim/Camera.h"
+#include "engine/anim/Material.h"
+#include "engine/anim/Mesh.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
+#include "equipment/EquipManager.h"
+#include "framework/tables/StaticGroup.h"
+#include "heroes/RoleManager.h"
+#include "map/MapManager.h"
+#include "run/RoomEventManager.h"
+#include "ui/framework/UIManager.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+// Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
+constexpr int kRows = 15, kCols = 11;
+constexpr float kTile = 2.0f;
+constexpr int kHeroSkill = 1;
+// A stand-in attack plays this long before the unit may decide again.
+constexpr float kAttackTime = 0.5f;
+
+std::shared_ptr<engine::Material> Coloured(const std::string& name, const engine::Color& c) {
+    auto m = std::make_shared<engine::Material>(name);
+    m->SetColor("_Color", c);
+    return m;
+}
+
+void BuildFloor(engine::Scene* scene, MapManager& map) {
+    auto* surface = GameObject::Create("arena", scene)->AddComponent<engine::NavMeshSurface>();
+    const float w = kTile * kCols, d = kTile * kRows;
+    surface->AddSource(engine::NavMeshBuildSource::Box({w / 2 - kTile / 2, -0.05f, d / 2 - kTile / 2}, {w, 0.1f, d}));
+    if (!surface->BuildNavMesh()) engine::Log::Error("battle room: the arena's navigation mesh could not be built");
+    map.row = kRows;
+    map.col = kCols;
+    map.mapItems.assign(kCols, std::vector<engine::Ref<GameObject>>(kRows));
+    const auto light = Coloured("FloorLight", {0.55f, 0.6f, 0.5f, 1});
+    const auto dark = Coloured("FloorDark", {0.42f, 0.47f, 0.38f, 1});
+    for (int c = 0; c < kCols; ++c)
+        for (int r = 0; r < kRows; ++r) {
+            GameObject* tile = GameObject::Create("Floor", scene);
+            tile->transform()->setPosition(Vector3(kTile * c, -0.05f, kTile * r));
+            tile->transform()->setLocalScale(Vector3(kTile * 0.98f, 0.1f, kTile * 0.98f));
+            tile->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
+            tile->AddComponent<engine::MeshRenderer>()->setSharedMaterial((c + r) % 2 ? dark : light);
+            map.mapItems[static_cast<size_t>(c)][static_cast<size_t>(r)] = engine::Ref<GameObject>(tile);
+        }
+}
+
+// Until the skill scripts are attached, an attack hits the unit's target once and ends shortly
+// after, and the death script lets the body lie briefly, then takes the unit off the field and
+// checks the room.
+void StandInSkill(SkillTimer& timer, int id) {
+    auto* unit = timer.GetComponent<CharacterBase>();
+    if (!unit) return;
+    if (unit->isDead) {
+        if (id != unit->deadEventId) return;
+        timer.AddTimePot(kAttackTime, [unit] {
+            const bool enemy = unit->characterCamp == Camp::Enemy;
+            unit->DeleteEnemy();
+            unit->DeadAfter();
+            if (enemy && CharacterManager::instance) CharacterManager::instance->CheckAllEnemyDeadPass();
+        });
+        return;
+    }
+    if (unit->target && !unit->target->isDead) unit->target->TakeDamage(unit->GetDamage(true, ElementAttribute::None));
+    timer.AddTimePot(kAttackTime, [&timer] { timer.AtkEnd(); });
+}
+
+CharacterBase* SpawnHero(CharacterManager& registry) {
+    // The hero's base attributes come from the equipped weapon's profession.
+    if (!RoleManager::Instance().RefreshFinalAttributes(EquipManager::GetCurProfession()))
+        engine::Log::Error("battle room: no role row for the equipped profession; the hero keeps the defaults");
+    GameObject* go =
+        engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
+    if (!go) return nullptr;
+    go->transform()->setPosition(Vector3(10, 0, 4));
+    auto* weapons = go->AddComponent<WeaponSystem>();
+    // One entry per weapon: the equipped profession picks one when the hero is set up.
+    for (WeaponType w : {WeaponType::Bow, WeaponType::Bomb, WeaponType::Sword, WeaponType::Hammer, WeaponType::Staff}) {
+        WeaponSystem::WeaponInfo info;
+        info.weapon = w;
+        info.skillIds = {kHeroSkill};
+        info.skillWeights = {1};
+        info.skillDistance = {engine::Vector2(0, 30)};
+        info.skillCDs = {0.6f};
+        weapons->weaponInfos.push_back(info);
+    }
+    auto* hero = go->GetComponent<CharacterBase>();
+    if (!registry.AddCharacter(hero, false, true)) return nullptr;
+    // The set-up applies the weapon when the hero takes one; a plain hero takes the bow.
+    if (!dynamic_cast<FSMPlayer*>(hero->FSM.get())) {
+        weapons->curWeapon = WeaponType::Bow;
+        weapons->Apply();
+    }
+    if (hero->FSM) hero->FSM->Init();
+    registry.SetControllPlayer(hero);
+    return hero;
+}
+
+// A monster whose template carries the passive machine gets the table's random walk and the enemy
+// decisions.
+void GiveEnemyMachine(CharacterBase& u) {
+    GameObject* go = u.gameObject();
+    // Only the passive base is replaced: a template with its own machine keeps it.
+    if (u.FSM && typeid(*u.FSM) != typeid(FSMCharacterBase)) return;
+    if (auto* old = go->GetComponent<FSMCharacterBase>()) engine::Object::DestroyImmediate(old);
+    if (auto* old = go->GetComponent<EventTriggerBase>()) engine::Object::DestroyImmediate(old);
+    u.FSM = engine::Ref<FSMCharacterBase>(go->AddComponent<FSMAIRandom>());
+    go->AddComponent<EventTriggerEnemy>();
+    u.FSM->Init();
+}
+
+void BuildHud(BattleScene& room) {
+    auto* ui = UIManager::GetInstance();
+    engine::Transform* layer = ui ? ui->_transNormal.get() : nullptr;
+    if (!layer) {
+        engine::Log::Error("battle room: no UI canvas, the HUD is left out");
+        return;
+    }
+    GameObject* tpl = engine::Resources::Load(BattleGamePanel::kTemplatePath);
+    if (GameObject* hud = tpl ? engine::Instantiate(tpl, layer) : nullptr) hud->SetActive(true);
+    engine::UiNode stickZone = engine::UiNode(layer->gameObject()).Child("JoystickZone");
+    stickZone.Corner(engine::TextAnchor::LowerCenter, {1080, 900}).Image("UI/Common/white", {1, 1, 1, 0.02f});
+    auto* stick = stickZone.Add<engine::Joystick>();
+    engine::UiNode base = stickZone.Child("background");
+    base.Corner(engine::TextAnchor::LowerCenter, {260, 260}, {0, 200})
+        .Image("UI/Common/white", {1, 1, 1, 0.25f})
+        .NoRaycast();
+    engine::UiNode handle = base.Child("handle");
+    handle.Corner(engine::TextAnchor::MiddleCenter, {110, 110}).Image("UI/Common/white", {1, 1, 1, 0.6f}).NoRaycast();
+    stick->background = engine::Ref<engine::RectTransform>(base.rect());
+    stick->handle = engine::Ref<engine::RectTransform>(handle.rect());
+    stick->SetAutoDis(ControlManager::instance ? false : true);
+    room.joystick = engine::Ref<engine::Joystick>(stick);
+}
+
+} // namespace
+
+const std::vector<BattleScene::Spawn>& BattleScene::RoomSpawns() {
+    static const std::vector<Spawn> spawns{{10101, 5, 16}, {10102, 15, 18}, {10106, 10, 22}};
+    return spawns;
+}
+
+void BattleScene::RegisterScene() {
+    engine::SceneManager::Register(kSceneName, [](engine::Scene& scene) { Build(&scene); });
+}
+
+void BattleScene::Build(engine::Scene* scene) {
+    RegisterUnitTemplates();
+    auto* pool = GameObject::Create("ObjectPool", scene)->AddComponent<ObjectPool>();
+    GameObject::Create("Particles", scene)->AddComponent<ParticleManager>();
+    GameObject::Create("Enemies", scene)->AddComponent<EnemyManager>();
+    if (!RegisterPlayerModel(*pool)) engine::Log::Error("battle room: the hero's model is missing");
+    GameObject* root = GameObject::Create("BattleScene", scene);
+    root->AddComponent<ControlManager>();
+    auto* run = root->AddComponent<BattleDataManager>();
+    run->Init();
+    auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
+    auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();
+    BuildFloor(scene, *map);
+    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
+    map->inBattle = true;
+    map->enterMapTime = engine::Time::time();
+
+    GameObject* cam = GameObject::Create("Main Camera", scene);
+    cam->setTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    cam->AddComponent<CameraShake>();
+    auto* follow = cam->AddComponent<CameraFollow>();
+
+    auto* room = root->AddComponent<BattleScene>();
+    BuildHud(*room);
+    if (CharacterBase* hero = SpawnHero(*registry))
+        room->hero = engine::Ref<CharacterBase>(hero);
+    else
+        engine::Log::Error("battle room: the hero could not be set up");
+    for (const Spawn& s : RoomSpawns()) {
+        CharacterBase* u = registry->CreateEnemy(s.enemyId, Vector3(s.x, 0, s.z), engine::Quaternion::identity(), true);
+        if (!u) continue; // logged by the registry
+        GiveEnemyMachine(*u);
+        room->spawned.emplace_back(u);
+        room->spawnedIds.push_back(s.enemyId);
+    }
+    room->deadSeen_.assign(room->spawned.size(), false);
+    if (room->hero) room->hero->UpdateHealthBar();
+    // The HUD starts from the run's state: medals and artifact buttons.
+    if (auto* hud = BattleGamePanel::instance.get()) {
+        hud->RefrshMedalNumShow();
+        hud->RefreshArtifactGroup();
+    }
+    // The rotating layout's far offset frames a longer arena than this one room: the room keeps the
+    // preset's height, pitch and view size without the rotation.
+    follow->ResetOffsetZ(false);
+    follow->ResetPos();
+    follow->EnterMapAni([] {});
+}
+
+void BattleScene::Awake() {
+    instance = engine::Ref<BattleScene>(this);
+    InstallHooks();
+}
+
+void BattleScene::OnDestroy() {
+    if (instance.get() != this) return;
+    instance = {};
+    ClearHooks();
+}
+
+// The HUD reads the battle through its calls, the battle shows through the HUD's methods: both
+// directions are set here, and only here.
+void BattleScene::InstallHooks() {
+    BattleGamePanel::calls.bossHp = [] {
+        auto* r = CharacterManager::instance.get();
+        return r ? r->GetBossHp() : std::array<float, 2>{0, 0};
+    };
+    BattleGamePanel::calls.runMedals = [] {
+        auto* run = BattleDataManager::instance.get();
+        return run ? run->BattleMedal.Value() : 0;
+    };
+    BattleGamePanel::calls.useArtifact = [](int) { return std::vector<int>{}; };
+    BattleGamePanel::calls.stageBattleTime = [] {
+        auto* run = BattleDataManager::instance.get();
+        return run ? run->BattleTime.Value() : 0.0f;
+    };
+    CharacterManager::calls.showBossHp = [] {
+        if (auto* hud = BattleGamePanel::instance.get()) hud->ShowBossHp(true);
+    };
+    CharacterBase::battleCalls.bossHpChanged = [] {
+        if (auto* hud = BattleGamePanel::instance.get()) hud->UpateBossHp();
+    };
+    CharacterBase::updateHealthBar = [](CharacterBase& unit, float cur, float max) {
+        auto* r = CharacterManager::instance.get();
+        auto* hud = BattleGamePanel::instance.get();
+        if (hud && r && r->CurrentControllerPalyer.get() == &unit)
+            hud->SetHpNumTxt(static_cast<int>(cur + 0.5f), static_cast<int>(max + 0.5f));
+    };
+    BattleDataManager::calls.showMedal = [](int) {
+        if (auto* hud = BattleGamePanel::instance.get()) hud->RefrshMedalNumShow();
+    };
+    RoomEventManager::Instance().passOneRoom = [](int, bool) {
+        if (auto* room = instance.get()) {
+            ++room->roomPasses;
+            room->events.push_back("room passed at " + std::to_string(engine::Time::time()) + " s");
+            std::printf("battle: room passed (%.2f s)\n", static_cast<double>(engine::Time::time()));
+        }
+    };
+    SkillTimer::skillRunner = StandInSkill;
+}
+
+void BattleScene::ClearHooks() {
+    BattleGamePanel::calls = {};
+    CharacterManager::calls.showBossHp = nullptr;
+    CharacterBase::battleCalls.bossHpChanged = nullptr;
+    BattleDataManager::calls.showMedal = nullptr;
+    CharacterBase::updateHealthBar = nullptr;
+    RoomEventManager::Instance().passOneRoom = nullptr;
+    SkillTimer::skillRunner = nullptr;
+}
+
+void BattleScene::Update() {
+    for (size_t i = 0; i < spawned.size(); ++i) {
+        CharacterBase* u = spawned[i].get();
+        if (deadSeen_[i] || (u && !u->isDead)) continue;
+        deadSeen_[i] = true;
+        ++kills;
+        const int id = spawnedIds[i];
+        events.push_back("enemy " + std::to_string(id) + " killed at " + std::to_string(engine::Time::time()) + " s");
+        std::printf("battle: enemy %d killed (%.2f s)\n", id, static_cast<double>(engine::Time::time()));
+        if (auto* shake = engine::GameObject::FindObjectOfType<CameraShake>()) shake->ShakeByLv(1);
+    }
+}
+
+void BattleScene::Report() const {
+    auto line = [](const char* what, CharacterBase* u) {
+        if (!u) return;
+        const Vector3 p = u->transform()->position();
+        std::printf("unit: %s %d at (%.1f, %.1f), HP %.0f / %.0f%s\n", what, u->id, static_cast<double>(p.x),
+                    static_cast<double>(p.z), static_cast<double>(u->curHp),
+                    static_cast<double>(u->Final(SkillAttribute::MaxHp)), u->isDead ? ", dead" : "");
+    };
+    line("hero", hero.get());
+    for (size_t i = 0; i < spawned.size(); ++i) {
+        if (spawned[i])
+            line("enemy", spawned[i].get());
+        else
+            std::printf("unit: enemy %d, killed and taken off the field\n", spawnedIds[i]);
+    }
+    std::printf("battle: %d of %zu enemies killed, room passed %s\n", kills, spawned.size(), roomPasses ? "yes" : "no");
+}

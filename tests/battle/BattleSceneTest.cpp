@@ -1,0 +1,93 @@
+#include "battle/BattleScene.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/BattleDataManager.h"
+#include "battle/ai/FSMCharacterBase.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/view/BattleCamera.h"
+#include "battle/view/BattleGamePanel.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Joystick.h"
+#include "map/MapManager.h"
+#include "run/RoomEventManager.h"
+#include "tests/support/TestEnv.h"
+#include "ui/GameComponentTypes.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 30.0f;
+
+class BattleSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Time::setTimeScale(1);
+        engine::Random::InitState(3);
+        RegisterGameComponentTypes();
+        BattleScene::Build(nullptr);
+        room = BattleScene::instance.get();
+        ASSERT_TRUE(room);
+        ASSERT_TRUE(room->hero);
+    }
+    void TearDown() override {
+        for (auto k : {engine::KeyCode::D, engine::KeyCode::W}) engine::Input::FeedKey(k, false);
+        engine::Engine::Reset();
+        CharacterManager::instance = {};
+        MapManager::instance = {};
+        BattleDataManager::instance = {};
+        RoomEventManager::Instance() = RoomEventManager{};
+    }
+    static void Seconds(float s) { arpg::test::RunFrames(static_cast<int>(s / kDt + 0.5f), kDt); }
+    // Whether any monster of the room has lost HP (or is gone: killed).
+    bool AMonsterWasHit() const {
+        for (const auto& m : room->spawned)
+            if (!m || m->curHp < m->Final(SkillAttribute::MaxHp)) return true;
+        return false;
+    }
+
+    BattleScene* room = nullptr;
+};
+
+TEST_F(BattleSceneTest, TheRoomHoldsTheHeroMonstersCameraAndHudWiredTogether) {
+    EXPECT_EQ(room->spawned.size(), BattleScene::RoomSpawns().size());
+    EXPECT_EQ(CharacterManager::instance->CurrentControllerPalyer.get(), room->hero.get());
+    ASSERT_TRUE(CameraFollow::instance);
+    EXPECT_EQ(CameraFollow::instance->target.get(), room->hero->transform());
+    ASSERT_TRUE(BattleGamePanel::instance);
+    // The hero steers by the room's stick.
+    auto* fsm = dynamic_cast<FSMPlayer*>(room->hero->FSM.get());
+    ASSERT_TRUE(fsm);
+    EXPECT_EQ(fsm->joyInfo.joy.get(), room->joystick.get());
+    // The HUD reads the run's medals through the room's hooks.
+    BattleDataManager::instance->BattleMedal.SetValue(7);
+    ASSERT_TRUE(BattleGamePanel::calls.runMedals);
+    EXPECT_EQ(BattleGamePanel::calls.runMedals(), 7);
+}
+
+TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPassesOnce) {
+    Seconds(1.5f); // the camera's drop
+    const engine::Vector3 start = room->hero->transform()->position();
+    engine::Input::FeedKey(engine::KeyCode::D, true);
+    Seconds(1.0f);
+    engine::Input::FeedKey(engine::KeyCode::D, false);
+    EXPECT_GT(room->hero->transform()->position().x - start.x, 0.5f) << "the hero walked right";
+
+    for (int i = 0; i < 60 && !AMonsterWasHit(); ++i) Seconds(0.1f);
+    EXPECT_TRUE(AMonsterWasHit()) << "standing, the hero attacks and a monster takes damage";
+
+    for (int i = 0; i < 300 && room->roomPasses == 0; ++i) Seconds(0.1f);
+    EXPECT_EQ(room->kills, static_cast<int>(room->spawned.size()));
+    EXPECT_EQ(room->roomPasses, 1);
+    EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+    Seconds(2.0f);
+    EXPECT_EQ(room->roomPasses, 1) << "the room passes once";
+    EXPECT_FALSE(room->hero->isDead);
+}
+
+} // namespace
