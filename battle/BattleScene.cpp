@@ -104,7 +104,11 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
         engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
     if (!go) return nullptr;
     go->transform()->setPosition(Vector3(10, 0, 4));
-    auto* weapons = go->AddComponent<WeaponSystem>();
+    // The room's own weapon data, matched to its stand-in skill runner (every group reaches across the
+    // arena); it replaces what the template carries.
+    auto* weapons = go->GetComponent<WeaponSystem>();
+    if (!weapons) weapons = go->AddComponent<WeaponSystem>();
+    weapons->weaponInfos.clear();
     // One entry per weapon: the equipped profession picks one when the hero is set up.
     for (WeaponType w : {WeaponType::Bow, WeaponType::Bomb, WeaponType::Sword, WeaponType::Hammer, WeaponType::Staff}) {
         WeaponSystem::WeaponInfo info;
