@@ -23,6 +23,7 @@
 #include "battle/view/BattleGamePanel.h"
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
+#include "ui/framework/UiAnimWidgets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapManager.h"
@@ -141,6 +142,19 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
+    engine::ComponentRegistry::Ensure<AutoScroll>();
+    engine::ComponentRegistry::Ensure<ButtonListener>();
+    engine::ComponentRegistry::Ensure<ButtonListener2>();
+    engine::ComponentRegistry::Ensure<ChangeImageShow>();
+    engine::ComponentRegistry::Ensure<FadeAniLoop>();
+    engine::ComponentRegistry::Ensure<ScaleAni>();
+    engine::ComponentRegistry::Ensure<ScaleAniLoop>();
+    engine::ComponentRegistry::Ensure<OnEnableAni>();
+    engine::ComponentRegistry::Ensure<OffsetY>();
+    engine::ComponentRegistry::Ensure<OpenCloseItem>();
+    engine::ComponentRegistry::Ensure<Star>();
+    engine::ComponentRegistry::Ensure<YellowTitleItem>();
+    engine::ComponentRegistry::Ensure<JumpAni>();
     engine::ComponentRegistry::Ensure<RenderVis>();
     engine::ComponentRegistry::Ensure<HPController>();
     engine::ComponentRegistry::Ensure<BattleGamePanel>();
