@@ -155,6 +155,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Star>();
     engine::ComponentRegistry::Ensure<YellowTitleItem>();
     engine::ComponentRegistry::Ensure<JumpAni>();
+    engine::ComponentRegistry::Ensure<BtnImageClick>();
+    engine::ComponentRegistry::Ensure<AnimationUV>();
+    engine::ComponentRegistry::Ensure<ManagerItem>();
     engine::ComponentRegistry::Ensure<RenderVis>();
     engine::ComponentRegistry::Ensure<HPController>();
     engine::ComponentRegistry::Ensure<BattleGamePanel>();

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "engine/anim/Material.h"
+#include "engine/anim/Renderer.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"
@@ -71,6 +74,82 @@ void AutoScroll::ScrollToPage(int index) {
 void AutoScroll::OnBeginDrag(engine::PointerEventData& e) { startPos = e.position; }
 
 void AutoScroll::OnEndDrag(engine::PointerEventData& e) { ScrollToPage(GetPageIndex(e.position.x >= startPos.x)); }
+
+// ---- BtnImageClick ----
+
+namespace {
+// Set while an event is being passed on: another pass-through under the pointer must not pass it
+// again (it would hand the event back and forth without end).
+bool g_passingOn = false;
+} // namespace
+
+void BtnImageClick::PassOn(engine::PointerEventData& e, const std::function<void(engine::GameObject*)>& fn) {
+    if (g_passingOn) return;
+    g_passingOn = true;
+    for (const engine::RaycastResult& hit : engine::EventSystem::RaycastAll(e.position)) {
+        engine::GameObject* go = hit.go();
+        if (!go || go == gameObject()) continue;
+        fn(go);
+    }
+    g_passingOn = false;
+}
+
+void BtnImageClick::OnPointerDown(engine::PointerEventData& e) {
+    PassOn(e, [&e](engine::GameObject* go) {
+        engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(
+            go, [&e](engine::IPointerDownHandler& h) { h.OnPointerDown(e); });
+    });
+}
+
+void BtnImageClick::OnPointerUp(engine::PointerEventData& e) {
+    PassOn(e, [&e](engine::GameObject* go) {
+        engine::ExecuteEvents::Execute<engine::IPointerUpHandler>(
+            go, [&e](engine::IPointerUpHandler& h) { h.OnPointerUp(e); });
+    });
+}
+
+void BtnImageClick::OnPointerClick(engine::PointerEventData& e) {
+    // A button answers both submit and click with its action; one tap must press it once, so
+    // submit goes only to objects without a click handler.
+    PassOn(e, [&e](engine::GameObject* go) {
+        const bool clicked = engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
+            go, [&e](engine::IPointerClickHandler& h) { h.OnPointerClick(e); });
+        if (!clicked)
+            engine::ExecuteEvents::Execute<engine::ISubmitHandler>(go,
+                                                                   [&e](engine::ISubmitHandler& h) { h.OnSubmit(e); });
+    });
+}
+
+// ---- AnimationUV ----
+
+void AnimationUV::Fields(engine::FieldVisitor& v) {
+    v("offx", offx);
+    v("offy", offy);
+    v("moveX", moveX);
+    v("moveY", moveY);
+    v("speedX", speedX);
+    v("speedY", speedY);
+    v("renderer", renderer);
+}
+
+void AnimationUV::Start() {
+    renderer = engine::Ref<engine::Renderer>(GetComponent<engine::Renderer>());
+    if (engine::Renderer* r = renderer.get()) {
+        if (auto m = r->material()) {
+            offx = m->mainTextureOffset().x;
+            offy = m->mainTextureOffset().y;
+        }
+    }
+}
+
+void AnimationUV::Update() {
+    const float dt = engine::Time::deltaTime();
+    if (moveX) offx += speedX * dt;
+    if (moveY) offy += speedY * dt;
+    engine::Renderer* r = renderer.get();
+    if (!r) return;
+    if (auto m = r->material()) m->setMainTextureOffset({offx, offy});
+}
 
 // ---- ButtonListener ----
 

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Button;
+class Renderer;
 class Image;
 class RectTransform;
 class ScrollRect;
@@ -45,6 +46,43 @@ public:
     void OnBeginDrag(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData&) override {}
     void OnEndDrag(engine::PointerEventData& e) override;
+};
+
+// Lets touches through: pointer down, up and click are passed on to every other object under the
+// pointer, so an image carrying it does not hide the buttons beneath.
+class BtnImageClick : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerUpHandler,
+                      public engine::IPointerClickHandler {
+public:
+    static constexpr const char* kTypeName = "BtnImageClick";
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnPointerUp(engine::PointerEventData& e) override;
+    void OnPointerClick(engine::PointerEventData& e) override;
+
+private:
+    // Runs fn on every object under the pointer but this one.
+    void PassOn(engine::PointerEventData& e, const std::function<void(engine::GameObject*)>& fn);
+};
+
+// Scrolls the main texture of its renderer's material on game time.
+class AnimationUV : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "AnimationUV";
+    float offx = 0, offy = 0;
+    bool moveX = false, moveY = false;
+    float speedX = 0.1f, speedY = 0.1f;
+    engine::Ref<engine::Renderer> renderer;
+    void Fields(engine::FieldVisitor& v) override;
+
+    void Start() override;
+    void Update() override;
+};
+
+// Base of the selectable list items (skill cards, prop items) that card-select panels receive.
+class ManagerItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "ManagerItem";
 };
 
 enum class ButtonDownEffect : int { Null = 0, Big = 1, Small = 2 };

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEnv.h"
 
 using engine::UiNode;
@@ -244,4 +245,24 @@ TEST_F(UiAnimWidgetsTest, ScaleAniPopsAndOnEnableAniRestarts) {
     arpg::test::RunFrames(12, 0.05f);
     ExpectScale(panel->transform(), 1);
     EXPECT_EQ(onEnable->startScale.x, 1);
+}
+
+namespace {
+struct PassThroughTest : UiTestScene {
+    void SetUp() override {
+        engine::Engine::Reset();
+        UiTestScene::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(PassThroughTest, TouchesReachTheButtonBeneathOnce) {
+    AddButton(canvas, "under", {200, 200}, {0, 0});
+    // Two pass-through images stacked over it: the event is passed on once, not back and forth.
+    canvas.Child("cover1").Size(400, 400).Image().Add<BtnImageClick>();
+    canvas.Child("cover2").Size(400, 400).Image().Add<BtnImageClick>();
+    Click({500, 500});
+    EXPECT_EQ(clicks, std::vector<std::string>{"under"});
+    Click({800, 800}); // outside the button: nothing beneath to reach
+    EXPECT_EQ(clicks.size(), 1u);
 }
