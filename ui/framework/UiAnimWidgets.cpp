@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "battle/skills/ObjectPool.h"
+#include "battle/view/BattleGamePanel.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/LineRenderer.h"
 #include "engine/anim/Material.h"
 #include "engine/anim/Renderer.h"
 #include "engine/core/FieldVisitor.h"
@@ -21,7 +25,10 @@
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "framework/tools/ExTools.h"
+#include "framework/tools/MusicManager.h"
+#include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/UIManager.h"
 
 using engine::Tweens;
 using engine::UiTweens;
@@ -430,4 +437,57 @@ void JumpAni::ShowBlankAni(std::function<void()> callBack, float time, float wai
             i->setColor({0, 0, 0, 0});
         }
     });
+}
+
+namespace {
+bool InBattleGuide() {
+    UserDataManager* data = UserDataManager::instance();
+    return data && data->InBattleGuide();
+}
+} // namespace
+
+void JumpAni::FirstGetCard(int skillType) {
+    if (InBattleGuide())
+        if (UIManager* ui = UIManager::GetInstance()) ui->ChangeCurrentCanvasGroupBlocksRaycasts(false);
+    cardFly = true;
+    ObjectPool* pool = ObjectPool::GetInstance();
+    engine::GameObject* fly = pool ? pool->GetObj(kCardGetAni) : nullptr;
+    if (!fly) {
+        // No flight to wait for: finish at once so the tutorial's input lock is released.
+        engine::Log::Error(std::string("JumpAni: no pooled \"") + kCardGetAni +
+                           "\" object; the first card does not fly");
+        firstCardGetAniOver();
+        return;
+    }
+    engine::Transform* t = fly->transform();
+    t->SetParent(transform(), false);
+    t->setLocalPosition({0, 0, 0});
+    t->setLocalRotation(engine::Quaternion::identity());
+    fly->SetActive(true);
+    if (engine::Transform* node = t->Find("Node")) node->gameObject()->SetActive(false);
+    if (engine::Transform* card = t->Find("Node/CardItem"))
+        if (fillCardView) fillCardView(card->gameObject(), skillType);
+    if (engine::Transform* trail = t->Find("Trail"))
+        if (auto* r = trail->gameObject()->GetComponent<engine::TrailRenderer>()) r->Clear();
+    if (auto* anim = fly->GetComponent<engine::Animation>()) {
+        anim->Stop();
+        anim->Play(kFlightClip);
+    }
+}
+
+void JumpAni::firstCardGetAniOver() {
+    Vrel::MusicManager::PlaySoundMustPlay("Sound/equipment");
+    cardFly = false;
+    if (!InBattleGuide()) return;
+    engine::Ref<engine::GameObject> backpack;
+    if (BattleGamePanel* panel = BattleGamePanel::instance.get()) backpack = panel->backpackGO;
+    if (engine::GameObject* b = backpack.get()) b->SetActive(true);
+    Vrel::VrelExtend::DelayCall(
+        this, 0.2f,
+        [backpack] {
+            if (UIManager* ui = UIManager::GetInstance()) ui->ChangeCurrentCanvasGroupBlocksRaycasts(true);
+            engine::GameObject* b = backpack.get();
+            if (startGuideStep) startGuideStep(100, b ? b->GetComponent<engine::RectTransform>() : nullptr);
+        },
+        false);
 }

@@ -238,7 +238,8 @@ public:
     void RefreshTitleBg();
 };
 
-// The battle screen's effects: the full-screen blackout of room events.
+// The battle screen's effects: the full-screen blackout of room events and the first skill card's
+// flight to the backpack in the battle tutorial.
 class JumpAni : public engine::Component {
 public:
     static constexpr const char* kTypeName = "JumpAni";
@@ -253,4 +254,16 @@ public:
     // Covers the screen in time/2, holds waitTime, clears in time/2, all on real time; callBack runs
     // once the screen is covered. A running blackout is ended first.
     void ShowBlankAni(std::function<void()> callBack, float time, float waitTime);
+
+    // The pooled flight object's children.
+    static constexpr const char* kCardGetAni = "CardGetAni";
+    static constexpr const char* kFlightClip = "firstGetCard";
+    // Seams until the card view and the tutorial exist: fill the card view with a skill, and start
+    // a tutorial step pointing at a target.
+    static inline std::function<void(engine::GameObject* cardItem, int skillType)> fillCardView;
+    static inline std::function<void(int step, engine::RectTransform* target)> startGuideStep;
+
+    // Sends the granted skill card flying to the backpack; the flight's end calls firstCardGetAniOver.
+    void FirstGetCard(int skillType);
+    void firstCardGetAniOver();
 };

@@ -19,8 +19,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "player/UserDataManager.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEnv.h"
+#include "tests/ui/framework/PanelTestSupport.h"
 
 using engine::UiNode;
 using engine::Vector3;
@@ -265,4 +267,33 @@ TEST_F(PassThroughTest, TouchesReachTheButtonBeneathOnce) {
     EXPECT_EQ(clicks, std::vector<std::string>{"under"});
     Click({800, 800}); // outside the button: nothing beneath to reach
     EXPECT_EQ(clicks.size(), 1u);
+}
+
+namespace {
+class FirstCardTest : public panels::test::PanelFixture {
+protected:
+    void TearDown() override {
+        JumpAni::startGuideStep = nullptr;
+        JumpAni::fillCardView = nullptr;
+    }
+};
+} // namespace
+
+TEST_F(FirstCardTest, TutorialFlightEndShowsTheBackpackStepAndReleasesInput) {
+    engine::GameObject* user = engine::GameObject::Create("UserDataManager");
+    user->AddComponent<UserDataManager>(); // a fresh profile is in the battle tutorial
+    ASSERT_TRUE(UserDataManager::instance()->InBattleGuide());
+    Vrel::PerFrameCallbacker::Instance();
+    Tick(3);
+    std::vector<int> steps;
+    JumpAni::startGuideStep = [&](int step, engine::RectTransform*) { steps.push_back(step); };
+    auto* jump = engine::GameObject::Create("Screen")->AddComponent<JumpAni>();
+
+    jump->FirstGetCard(3); // no pooled flight object: logged, and the flight ends at once
+    EXPECT_FALSE(jump->cardFly);
+    EXPECT_EQ(ui->stopBlocksRaycastsCount, 1); // input stays locked for 0.2 s
+    EXPECT_TRUE(steps.empty());
+    Wait(0.3f);
+    EXPECT_EQ(ui->stopBlocksRaycastsCount, 0);
+    EXPECT_EQ(steps, std::vector<int>{100});
 }
