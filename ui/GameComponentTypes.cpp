@@ -24,6 +24,7 @@
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "battle/view/FightTip.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapManager.h"
@@ -158,6 +159,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<BtnImageClick>();
     engine::ComponentRegistry::Ensure<AnimationUV>();
     engine::ComponentRegistry::Ensure<ManagerItem>();
+    engine::ComponentRegistry::Ensure<FightTip>();
     engine::ComponentRegistry::Ensure<RenderVis>();
     engine::ComponentRegistry::Ensure<HPController>();
     engine::ComponentRegistry::Ensure<BattleGamePanel>();
