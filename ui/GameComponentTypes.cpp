@@ -24,6 +24,8 @@
 #include "battle/view/BattleGamePanel.h"
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
+#include "ui/framework/UiAnimWidgets.h"
+#include "battle/view/FightTip.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapManager.h"
@@ -144,6 +146,23 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
+    engine::ComponentRegistry::Ensure<AutoScroll>();
+    engine::ComponentRegistry::Ensure<ButtonListener>();
+    engine::ComponentRegistry::Ensure<ButtonListener2>();
+    engine::ComponentRegistry::Ensure<ChangeImageShow>();
+    engine::ComponentRegistry::Ensure<FadeAniLoop>();
+    engine::ComponentRegistry::Ensure<ScaleAni>();
+    engine::ComponentRegistry::Ensure<ScaleAniLoop>();
+    engine::ComponentRegistry::Ensure<OnEnableAni>();
+    engine::ComponentRegistry::Ensure<OffsetY>();
+    engine::ComponentRegistry::Ensure<OpenCloseItem>();
+    engine::ComponentRegistry::Ensure<Star>();
+    engine::ComponentRegistry::Ensure<YellowTitleItem>();
+    engine::ComponentRegistry::Ensure<JumpAni>();
+    engine::ComponentRegistry::Ensure<BtnImageClick>();
+    engine::ComponentRegistry::Ensure<AnimationUV>();
+    engine::ComponentRegistry::Ensure<ManagerItem>();
+    engine::ComponentRegistry::Ensure<FightTip>();
     engine::ComponentRegistry::Ensure<RenderVis>();
     engine::ComponentRegistry::Ensure<HPController>();
     engine::ComponentRegistry::Ensure<BattleGamePanel>();
