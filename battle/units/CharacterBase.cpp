@@ -12,6 +12,8 @@
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/view/BattleCamera.h"
+#include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Material.h"
@@ -72,6 +74,7 @@ void CharacterBase::Awake() {
     deadStopLoopAudio.clear();
     totalValue.totals.fill(0.0f);
     simpleIK = engine::Ref<SimpleIK>(GetComponent<SimpleIK>());
+    cameraShake = engine::Ref<CameraShake>(MainCameraShake());
     if (auto* helo = ParticleManager::PlayParticle(PrefabTypes::EffectType::Locked, transform())) {
         lockedHelo = engine::Ref<GameObject>(helo);
         helo->SetActive(false);
@@ -517,6 +520,7 @@ void CharacterBase::SetDisable(bool value) {
 
 void CharacterBase::SetCanSelect(bool value) {
     canSelect = value;
+    if (hpController) hpController->gameObject()->SetActive(value);
     if (mover) mover->SetCanSelect(value);
     auto get = [&](ColliderType t) -> engine::Collider* {
         auto it = colliders.dic.find(t);

@@ -27,6 +27,7 @@ enum class AnimatorUpdateMode;
 } // namespace engine
 class AdditionInfo;
 class BuffSystem;
+class CameraShake;
 class EnemyTableInfo;
 class MoveBase;
 class SimpleIK;
@@ -156,6 +157,9 @@ public:
     // The lock-on marker effect that follows the unit; hidden until the unit is locked on.
     engine::Ref<engine::GameObject> lockedHelo;
     engine::Ref<SimpleIK> simpleIK;
+    // The main camera's shake; looked up again when a shake finds none (the unit may be made
+    // before the battle camera).
+    engine::Ref<CameraShake> cameraShake;
 
     // ---- per-frame work ----
     std::array<engine::Vector4, 1> positions{};
@@ -409,6 +413,9 @@ public:
     void StopAllLoopSound(bool includeDeadStop);
     void PlaySoundOnce(const std::string& name);
     void Shake(int shakeDeviceMode);
+    void ShakeCamera(int shakeLv);
+    // The shake on the main camera, if any.
+    static CameraShake* MainCameraShake();
 
     // ---- model and colliders ----
     void RefreshModelInfo(bool centerIngoreOther);

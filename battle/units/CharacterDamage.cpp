@@ -12,7 +12,6 @@
 #include "battle/units/DamageInfo.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/RunMode.h"
-#include "battle/view/BattleCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -49,11 +48,6 @@ const char* HitSound(const CharacterBase& unit) {
     case 3: return "Sound/hit_wood";
     default: return nullptr;
     }
-}
-
-void CameraShakeByLv(int lv) {
-    if (auto* follow = CameraFollow::instance.get())
-        if (auto* shake = follow->cameraShake.get()) shake->ShakeByLv(lv);
 }
 
 } // namespace
@@ -237,10 +231,10 @@ void CharacterBase::TakeDamage(DamageInfo info) {
     if (info.atkCountChange) {
         if (crit) {
             Shake(1);
-            CameraShakeByLv(0);
+            ShakeCamera(0);
         } else if (txt.type == HpDamageType::Headshot) {
             Shake(2);
-            CameraShakeByLv(0);
+            ShakeCamera(0);
         }
     }
     if (avoided) return;

@@ -9,7 +9,9 @@
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/units/CharacterBase.h"
+#include "battle/view/BattleCamera.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/Camera.h"
 #include "engine/anim/Mesh.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/Audio.h"
@@ -301,6 +303,16 @@ void CharacterBase::PlaySoundOnce(const std::string& name) { Vrel::MusicManager:
 
 void CharacterBase::Shake(int shakeDeviceMode) {
     SDKManager::ShakeDevice(static_cast<ShakeDeviceMode>(shakeDeviceMode));
+}
+
+CameraShake* CharacterBase::MainCameraShake() {
+    engine::Camera* camera = engine::Camera::main();
+    return camera ? camera->GetComponent<CameraShake>() : nullptr;
+}
+
+void CharacterBase::ShakeCamera(int shakeLv) {
+    if (!cameraShake) cameraShake = engine::Ref<CameraShake>(MainCameraShake());
+    if (CameraShake* shake = cameraShake.get()) shake->ShakeByLv(shakeLv);
 }
 
 // ---- model and colliders ----

@@ -16,9 +16,11 @@
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/RunMode.h"
 #include "battle/units/UnitTemplates.h"
+#include "battle/view/BattleCamera.h"
 #include "battle/view/MotionWidgets.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/Camera.h"
 #include "engine/anim/Mesh.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -190,6 +192,25 @@ TEST_F(BattleUnitTest, SelectionKeepsAPassWallsUnitsWallColliderOff) {
     wolf->SetDisable(true);
     EXPECT_FALSE(wolf->model->gameObject()->activeSelf());
     EXPECT_FALSE(wolf->canSelect);
+}
+
+TEST_F(BattleUnitTest, AUnitShakesTheMainCameraEvenWhenMadeBeforeIt) {
+    CharacterBase* wolf = Monster(10101);
+    EXPECT_FALSE(wolf->cameraShake);
+    wolf->ShakeCamera(1); // no camera yet: nothing to shake
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    auto* shake = cam->AddComponent<CameraShake>();
+
+    wolf->ShakeCamera(1);
+    EXPECT_EQ(wolf->cameraShake.get(), shake);
+    EXPECT_GT(shake->shakeTime, 0);
+    CharacterBase* rat = Monster(10102, Vector3(3, 0, 0));
+    EXPECT_EQ(rat->cameraShake.get(), shake) << "a later unit finds it when made";
+    shake->ResetTimer();
+    rat->ShakeCamera(7);
+    EXPECT_FLOAT_EQ(shake->shakeTime, 0) << "an unknown level does nothing";
 }
 
 TEST_F(BattleUnitTest, TheWeaponChargeIsReadyOnceAndResets) {

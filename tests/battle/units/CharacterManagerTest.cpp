@@ -235,6 +235,20 @@ TEST_F(CharacterManagerTest, EveryListedUnitGetsItsHpBarOverItsHead) {
     EXPECT_FLOAT_EQ(bar->maxHp, wolf->Final(A::MaxHp));
 }
 
+TEST_F(CharacterManagerTest, AnUnselectableUnitHidesItsHpBar) {
+    RegisterHpBarTemplates();
+    CharacterBase* wolf = Monster(10101, Vector3(5, 0, 0));
+    ASSERT_TRUE(wolf->hpController);
+    engine::GameObject* bar = wolf->hpController->gameObject();
+    EXPECT_TRUE(bar->activeSelf());
+    wolf->SetCanSelect(false);
+    EXPECT_FALSE(bar->activeSelf());
+    wolf->SetCanSelect(true);
+    EXPECT_TRUE(bar->activeSelf());
+    wolf->SetDisable(true);
+    EXPECT_FALSE(bar->activeSelf());
+}
+
 TEST_F(CharacterManagerTest, ASceneIsRegisteredAgainAndTheDeveloperHpSwitchTiesEnemiesToTheHero) {
     CharacterBase* hero = Hero();
     CharacterBase* wolf = Monster(10101, Vector3(5, 0, 0));
