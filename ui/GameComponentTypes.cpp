@@ -23,6 +23,7 @@
 #include "battle/view/BattleGamePanel.h"
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
+#include "battle/view/PlayerShow.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapManager.h"
@@ -122,6 +123,10 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();
     RegisterBackpackTemplates();
+    engine::ComponentRegistry::Ensure<PlayerShow>();
+    engine::ComponentRegistry::Ensure<PlayerShowManager>();
+    engine::ComponentRegistry::Ensure<DragRorationPlayer>();
+    RegisterPlayerShowTemplates();
     engine::ComponentRegistry::Ensure<BaseUIForm>();
     engine::ComponentRegistry::Ensure<UIManager>();
     engine::ComponentRegistry::Ensure<UIMaskMgr>();
