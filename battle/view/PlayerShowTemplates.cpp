@@ -46,7 +46,8 @@ void Piece(const std::string& name, bool weapon) {
 } // namespace
 
 void RegisterPlayerShowTemplates() {
-    for (const char* name : {"Weapon_1001", "Weapon_2001", "Weapon_3001_L", "Weapon_3001_R"}) Piece(name, true);
+    for (const char* name : {"Weapon_1001", "Weapon_2001", "Weapon_3002", "Weapon_3001_L", "Weapon_3001_R"})
+        Piece(name, true);
     // The sword's arm guard exists for the left arm only; the right side is skipped.
     for (const char* name : {"Shoubi_1001_L", "Jianbang_2001_L", "Jianbang_2001_R", "Clothes_3001", "Clothes_3002",
                              "Head_2001", "Cloak_4001"})
