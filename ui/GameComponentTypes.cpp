@@ -126,6 +126,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<PlayerShow>();
     engine::ComponentRegistry::Ensure<PlayerShowManager>();
     engine::ComponentRegistry::Ensure<DragRorationPlayer>();
+    engine::ComponentRegistry::Ensure<PalyerRotation>();
     RegisterPlayerShowTemplates();
     engine::ComponentRegistry::Ensure<BaseUIForm>();
     engine::ComponentRegistry::Ensure<UIManager>();

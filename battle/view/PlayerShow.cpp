@@ -10,10 +10,13 @@
 #include "engine/anim/Material.h"
 #include "engine/anim/Mesh.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/tools/ExTools.h"
@@ -236,4 +239,39 @@ void DragRorationPlayer::OnDrag(engine::PointerEventData& e) {
         if (auto* t = tagret.get())
             t->Rotate(engine::Vector3(0, 1, 0), -dx * engine::Time::unscaledDeltaTime() * speed, engine::Space::World);
     oldPosition = newPosition;
+}
+
+void PalyerRotation::Fields(engine::FieldVisitor& v) {
+    v("isRota", isRota);
+    v("speed", speed);
+}
+
+bool PalyerRotation::PressHitsThis() const {
+    auto* camera = engine::Camera::main();
+    if (!camera) return false;
+    const engine::Vector2 p = engine::Input::mousePosition();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(camera->ScreenPointToRay(engine::Vector3(p.x, p.y, 0)), hit)) return false;
+    return hit.collider && hit.collider->gameObject() == gameObject();
+}
+
+void PalyerRotation::Update() {
+    if (!isRota) return;
+    if (engine::Input::GetMouseButtonDown(0)) isPointDown = PressHitsThis();
+    if (engine::Input::GetMouseButton(0)) {
+        if (!isPressLeft) {
+            oldPosition = engine::Input::mousePosition();
+            isPressLeft = true;
+        } else {
+            newPosition = engine::Input::mousePosition();
+            const float dx = newPosition.x - oldPosition.x, dy = newPosition.y - oldPosition.y;
+            if (isPointDown && std::abs(dx) > std::abs(dy) && std::abs(dx) > 0.5f)
+                transform()->Rotate(engine::Vector3(0, 1, 0), -dx * engine::Time::deltaTime() * speed,
+                                    engine::Space::World);
+            oldPosition = newPosition;
+        }
+    } else {
+        isPressLeft = false;
+        isPointDown = false;
+    }
 }

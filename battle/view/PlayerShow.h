@@ -94,5 +94,24 @@ public:
     void OnDrag(engine::PointerEventData& e) override;
 };
 
+// Turns the model it sits on (which has a collider) while a press that began on that collider
+// moves sideways; polled every frame while `isRota` holds.
+class PalyerRotation : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "PalyerRotation";
+    bool isRota = true;
+    bool isPointDown = false;
+    bool isPressLeft = false;
+    engine::Vector2 oldPosition{}, newPosition{};
+    float speed = 40;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Update() override;
+
+private:
+    // Whether the main camera's ray through the pointer first hits a collider on this object.
+    bool PressHitsThis() const;
+};
+
 // Registers the equipment model templates and the display model template.
 void RegisterPlayerShowTemplates();

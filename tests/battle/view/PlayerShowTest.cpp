@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "battle/skills/ObjectPool.h"
+#include "engine/anim/Camera.h"
 #include "engine/anim/Mesh.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "equipment/EquipData.h"
 #include "framework/save/AutoSaveValue.h"
 #include "tests/support/TestEnv.h"
@@ -181,4 +184,31 @@ TEST_F(PlayerShowTest, SidewaysDragTurnsTheModel) {
     area->OnDrag(e);
     EXPECT_NEAR(shown->transform()->eulerAngles().y, after, 1e-4) << "vertical and tiny moves do not turn";
     EXPECT_EQ(area->oldPosition, e.position);
+}
+
+TEST_F(PlayerShowTest, PressOnTheModelTurnsItOnlyWhenItStartedThere) {
+    auto* camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    camera->gameObject()->setTag("MainCamera");
+    auto* target = GameObject::Create("Hero");
+    target->transform()->setPosition({0, 0, 5});
+    target->AddComponent<engine::BoxCollider>();
+    auto* turn = target->AddComponent<PalyerRotation>();
+    const engine::Vector3 centre = camera->WorldToScreenPoint({0, 0, 5});
+    const float dt = 0.05f;
+    auto press = [&](float x0, float y0, float dx) {
+        target->transform()->setRotation(engine::Quaternion::identity());
+        engine::Input::FeedPointer({x0, y0});
+        engine::Input::FeedMouseButton(0, true);
+        arpg::test::RunFrames(1, dt);
+        engine::Input::FeedPointer({x0 + dx, y0});
+        arpg::test::RunFrames(1, dt);
+        engine::Input::FeedMouseButton(0, false);
+        arpg::test::RunFrames(1, dt);
+        EXPECT_FALSE(turn->isPointDown) << "released";
+        return target->transform()->eulerAngles().y;
+    };
+    EXPECT_NEAR(press(centre.x, centre.y, 10), 360 - 10 * dt * 40, 1e-3) << "press on the model";
+    EXPECT_NEAR(press(5, 5, 10), 0, 1e-4) << "press elsewhere";
+    turn->isRota = false;
+    EXPECT_NEAR(press(centre.x, centre.y, 10), 0, 1e-4) << "turning off";
 }
