@@ -29,7 +29,8 @@ namespace {
 const std::string& ModelNameOf(const std::shared_ptr<EquipData>& item) {
     static const std::string none;
     auto row = item ? item->StaticInfo() : nullptr;
-    return row ? row->modelName : none;
+    // Tables write "-" in a cell that names no model.
+    return row && row->modelName != "-" ? row->modelName : none;
 }
 
 std::vector<std::string> SplitNames(const std::string& text) {

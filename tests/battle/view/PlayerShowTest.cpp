@@ -161,9 +161,10 @@ TEST_F(PlayerShowTest, CheckRebuildsOnlyOnChangeAndSavesNames) {
 TEST_F(PlayerShowTest, CheckWithoutShownModelStillSaves) {
     engine::Object::DestroyImmediate(shown);
     auto* manager = GameObject::Create("Show")->AddComponent<PlayerShowManager>();
-    manager->Check(Equips({{EquipPart::Helmet, Item("Head_2001")}}));
+    manager->Check(Equips({{EquipPart::Helmet, Item("Head_2001")}, {EquipPart::Ring, Item("-")}}));
     EXPECT_EQ(GameObject::FindWithTag("PlayerModel"), nullptr);
     EXPECT_EQ(manager->equipsName.Value().at(2), "Head_2001");
+    EXPECT_EQ(manager->equipsName.Value().at(5), "") << "a \"-\" cell names no model";
     EXPECT_FALSE(manager->haveChange);
 }
 
