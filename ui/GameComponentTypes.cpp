@@ -26,6 +26,7 @@
 #include "battle/view/MotionWidgets.h"
 #include "ui/framework/UiAnimWidgets.h"
 #include "battle/view/FightTip.h"
+#include "battle/view/PlayerShow.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapManager.h"
@@ -125,6 +126,11 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();
     RegisterBackpackTemplates();
+    engine::ComponentRegistry::Ensure<PlayerShow>();
+    engine::ComponentRegistry::Ensure<PlayerShowManager>();
+    engine::ComponentRegistry::Ensure<DragRorationPlayer>();
+    engine::ComponentRegistry::Ensure<PalyerRotation>();
+    RegisterPlayerShowTemplates();
     engine::ComponentRegistry::Ensure<BaseUIForm>();
     engine::ComponentRegistry::Ensure<UIManager>();
     engine::ComponentRegistry::Ensure<UIMaskMgr>();

@@ -37,7 +37,7 @@ TEST_F(EquipManagerTest, EquipmentTableLoadsItsRows) {
     EXPECT_EQ(bow->profession, 201);
     EXPECT_EQ(bow->quality, 2);
     EXPECT_FLOAT_EQ(bow->speed, 4.8f);
-    EXPECT_EQ(bow->modelName, "hero_bow_a");
+    EXPECT_EQ(bow->modelName, "Weapon_2001");
 }
 
 TEST_F(EquipManagerTest, OwnedItemsByUuidSurviveARestart) {
