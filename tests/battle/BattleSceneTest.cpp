@@ -9,15 +9,19 @@
 #include "battle/view/BattleCamera.h"
 #include "battle/view/BattleGamePanel.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "map/MapManager.h"
 #include "run/RoomEventManager.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -88,6 +92,38 @@ TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPass
     Seconds(2.0f);
     EXPECT_EQ(room->roomPasses, 1) << "the room passes once";
     EXPECT_FALSE(room->hero->isDead);
+}
+
+} // namespace
+
+namespace {
+
+// A reward icon shown during a battle flies to the HUD's backpack.
+TEST(BattleSceneRewardFlight, ARewardIconFliesToTheBackpack) {
+    engine::Engine::Reset();
+    engine::Time::setTimeScale(1);
+    RegisterGameComponentTypes();
+    BattleScene::RegisterScene();
+    ASSERT_TRUE(engine::SceneManager::LoadScene(BattleScene::kSceneName));
+    arpg::test::RunFrames(2, kDt);
+    ASSERT_TRUE(BattleGamePanel::instance);
+    engine::GameObject* bag = BattleGamePanel::instance->backpackGO.get();
+    ASSERT_TRUE(bag);
+    UIManager* ui = UIManager::GetInstance();
+    ASSERT_TRUE(ui);
+    engine::GameObject* icon = engine::GameObject::Create("icon");
+    auto* rt = icon->AddComponent<engine::RectTransform>();
+    rt->setSizeDelta({60, 60});
+    rt->setPosition(bag->transform()->position() + engine::Vector3(300, 400, 0));
+    ui->ShowGetEquip(icon);
+    engine::Transform* tips = ui->_transCanvasTransfrom.get();
+    ASSERT_TRUE(tips && tips->childCount() > 0);
+    engine::Ref<engine::GameObject> copy(tips->GetChild(tips->childCount() - 1)->gameObject());
+    arpg::test::RunFrames(28, kDt); // just before the 0.98 s flight ends
+    ASSERT_TRUE(copy.alive());
+    const engine::Vector3 gap = copy->transform()->position() - bag->transform()->position();
+    EXPECT_LT(gap.magnitude(), 100.0f) << "the copy is at the backpack";
+    engine::Engine::Reset(); // the room's hooks go with its component
 }
 
 } // namespace

@@ -128,11 +128,12 @@ public:
     void CloseLoading();
     // The flying icons of a gain: a pooled "GetItem" under "Canvas".
     void ShowGetItem(ItemType type, int num = 10);
-    // Flies a copy of a reward icon to where rewards are kept (the destination seam; the world
-    // origin when it gives none). A pooled copy is taken from `inPoolName` and drawn with the
+    // Flies a copy of a reward icon to where rewards are kept: the battle HUD's backpack in
+    // "BattleScene", the second bottom button in "MainUIScene", else the world origin (the
+    // destination seam overrides it). A pooled copy is taken from `inPoolName` and drawn with the
     // icon's reward; otherwise the icon is cloned.
     void ShowGetEquip(engine::GameObject* icon, bool isPoolsObject = false, const std::string& inPoolName = "");
-    // Where ShowGetEquip flies to in the current scene; empty: the world origin.
+    // Overrides where ShowGetEquip flies to; empty or giving none: the scene's own place.
     static inline std::function<std::optional<engine::Vector3>()> rewardFlightDestination;
     // Opens a page from a server. Only http and https addresses are opened; anything else is
     // logged (scheme only) and ignored.

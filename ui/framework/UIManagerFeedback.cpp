@@ -2,8 +2,10 @@
 #include <algorithm>
 
 #include "battle/skills/ObjectPool.h"
+#include "battle/view/BattleGamePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/net/Url.h"
 #include "engine/platform/WebView.h"
@@ -18,6 +20,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
+#include "ui/mainscene/MainUINode.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -114,10 +117,28 @@ void UIManager::ShowGetItem(ItemType type, int num) {
         engine::Log::Error("UIManager: the pooled GetItem has no GetItem component");
 }
 
+namespace {
+// Where a reward icon flies: the battle HUD's backpack in a battle, the second bottom button in the
+// main scene, else the origin.
+Vector3 StoredRewardsPosition() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    const std::string name = scene ? scene->name() : std::string();
+    if (name == "BattleScene") {
+        if (BattleGamePanel* hud = BattleGamePanel::instance.get())
+            if (GameObject* bag = hud->backpackGO.get()) return bag->transform()->position();
+    } else if (name == "MainUIScene") {
+        if (MainUIButtonNode* node = MainUIButtonNode::instance.get())
+            if (node->bottomBtnsList.size() > 1)
+                if (BottomBtn* btn = node->bottomBtnsList[1].get()) return btn->transform()->position();
+    }
+    return Vector3{0, 0, 0};
+}
+} // namespace
+
 void UIManager::ShowGetEquip(GameObject* icon, bool isPoolsObject, const std::string& inPoolName) {
     if (!icon) return;
     if (++equipSoundCount == 1) Vrel::MusicManager::PlaySoundMustPlay("Sound/get_equip");
-    Vector3 destination{0, 0, 0};
+    Vector3 destination = StoredRewardsPosition();
     if (rewardFlightDestination)
         if (auto to = rewardFlightDestination()) destination = *to;
     auto* reward = isPoolsObject ? icon->GetComponent<ShowAwardItem>() : nullptr;
