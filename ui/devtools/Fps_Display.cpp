@@ -3,11 +3,13 @@
 #include <charconv>
 
 #include "battle/cards/CardManager.h"
+#include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/view/BattleCamera.h"
 #include "engine/core/DevGui.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "framework/VrelUtils.h"
 #include "player/UserDataManager.h"
 
@@ -64,13 +66,23 @@ bool Fps_Display::SetCameraFov(const std::string& fov) {
 
 void Fps_Display::Pause(bool paused) { engine::Time::setTimeScale(paused ? 0.0f : 1.0f); }
 
+namespace {
+// Five units in front of the controlled hero; the arena point without one.
+engine::Vector3 InFrontOfHero() {
+    auto* manager = CharacterManager::instance.get();
+    CharacterBase* hero = manager ? manager->CurrentControllerPalyer.get() : nullptr;
+    if (!hero) return {5, 0, 5};
+    return hero->transform()->position() + hero->transform()->forward() * 5.0f;
+}
+} // namespace
+
 void Fps_Display::Draw() {
     if (!bOpenFPSDisplay || !Vrel::VrelUtils::IsDebugMode() || !engine::DevGui::available()) return;
     if (engine::DevGui::BeginPanel("Console", engine::Rect{0, 0, 400, 600})) {
         engine::DevGui::TextField("enemyGroudId", enemyGroudId);
         engine::DevGui::TextField("enemyGroudNum", enemyGroudNum);
-        if (engine::DevGui::Button("召唤怪物")) SummonEnemies(enemyGroudId, enemyGroudNum, {5, 0, 5});
-        if (engine::DevGui::Button("替换怪物")) ReplaceEnemies(enemyGroudId, enemyGroudNum, {5, 0, 5});
+        if (engine::DevGui::Button("召唤怪物")) SummonEnemies(enemyGroudId, enemyGroudNum, InFrontOfHero());
+        if (engine::DevGui::Button("替换怪物")) ReplaceEnemies(enemyGroudId, enemyGroudNum, InFrontOfHero());
         engine::DevGui::TextField("skillId", skillId);
         if (engine::DevGui::Button("添加技能")) AddSkill(skillId);
         engine::DevGui::TextField("itemType", itemType);
