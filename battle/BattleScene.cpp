@@ -31,10 +31,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipManager.h"
+#include "framework/VrelUtils.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
 #include "map/MapManager.h"
 #include "run/RoomEventManager.h"
+#include "ui/devtools/Fps_Display.h"
 #include "ui/framework/UIManager.h"
 
 using engine::GameObject;
@@ -243,6 +245,13 @@ void BattleScene::OnDestroy() {
 // The HUD reads the battle through its calls, the battle shows through the HUD's methods: both
 // directions are set here, and only here.
 void BattleScene::InstallHooks() {
+#ifdef ARPG_DEVELOPER_BUILD
+    // The developer console lives with the battle room; the HUD's debug control toggles it.
+    static Fps_Display console;
+    BattleGamePanel::calls.isDebugMode = [] { return Vrel::VrelUtils::IsDebugMode(); };
+    BattleGamePanel::calls.setFpsShow = [](bool show) { console.SetFpsShow(show); };
+    BattleGamePanel::calls.isFpsShown = [] { return console.bOpenFPSDisplay; };
+#endif
     BattleGamePanel::calls.bossHp = [] {
         auto* r = CharacterManager::instance.get();
         return r ? r->GetBossHp() : std::array<float, 2>{0, 0};
@@ -292,6 +301,9 @@ void BattleScene::ClearHooks() {
 }
 
 void BattleScene::Update() {
+#ifdef ARPG_DEVELOPER_BUILD
+    if (Fps_Display::instance) Fps_Display::instance->Draw();
+#endif
     for (size_t i = 0; i < spawned.size(); ++i) {
         CharacterBase* u = spawned[i].get();
         if (deadSeen_[i] || (u && !u->isDead)) continue;
