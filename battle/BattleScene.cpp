@@ -1,7 +1,6 @@
 #include "battle/BattleScene.h"
 
 #include <cstdio>
-#include <typeinfo>
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/ControlManager.h"
@@ -123,27 +122,9 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
     }
     auto* hero = go->GetComponent<CharacterBase>();
     if (!registry.AddCharacter(hero, false, true)) return nullptr;
-    // The set-up applies the weapon when the hero takes one; a plain hero takes the bow.
-    if (!dynamic_cast<FSMPlayer*>(hero->FSM.get())) {
-        weapons->curWeapon = WeaponType::Bow;
-        weapons->Apply();
-    }
     if (hero->FSM) hero->FSM->Init();
     registry.SetControllPlayer(hero);
     return hero;
-}
-
-// A monster whose template carries the passive machine gets the table's random walk and the enemy
-// decisions.
-void GiveEnemyMachine(CharacterBase& u) {
-    GameObject* go = u.gameObject();
-    // Only the passive base is replaced: a template with its own machine keeps it.
-    if (u.FSM && typeid(*u.FSM) != typeid(FSMCharacterBase)) return;
-    if (auto* old = go->GetComponent<FSMCharacterBase>()) engine::Object::DestroyImmediate(old);
-    if (auto* old = go->GetComponent<EventTriggerBase>()) engine::Object::DestroyImmediate(old);
-    u.FSM = engine::Ref<FSMCharacterBase>(go->AddComponent<FSMAIRandom>());
-    go->AddComponent<EventTriggerEnemy>();
-    u.FSM->Init();
 }
 
 void BuildHud(BattleScene& room) {
@@ -213,7 +194,6 @@ void BattleScene::Build(engine::Scene* scene) {
     for (const Spawn& s : RoomSpawns()) {
         CharacterBase* u = registry->CreateEnemy(s.enemyId, Vector3(s.x, 0, s.z), engine::Quaternion::identity(), true);
         if (!u) continue; // logged by the registry
-        GiveEnemyMachine(*u);
         room->spawned.emplace_back(u);
         room->spawnedIds.push_back(s.enemyId);
     }
@@ -312,7 +292,7 @@ void BattleScene::Update() {
         const int id = spawnedIds[i];
         events.push_back("enemy " + std::to_string(id) + " killed at " + std::to_string(engine::Time::time()) + " s");
         std::printf("battle: enemy %d killed (%.2f s)\n", id, static_cast<double>(engine::Time::time()));
-        if (auto* shake = engine::GameObject::FindObjectOfType<CameraShake>()) shake->ShakeByLv(1);
+        if (CameraShake* shake = CharacterBase::MainCameraShake()) shake->ShakeByLv(1);
     }
 }
 

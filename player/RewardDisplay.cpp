@@ -32,6 +32,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/MainUINode.h"
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
@@ -374,7 +375,7 @@ void GetResourcePanel::OnOkClick() {
     }
     const auto mode = GameManager::gameSchemaType;
     if (isEnd && (mode == GameSchemaType::EndlessDeepSchema || mode == GameSchemaType::ChallengeModeSchma))
-        Vrel::ExTools::LoadScene("MainUIScene");
+        Vrel::ExTools::LoadScene(MainUINode::kSceneName);
     Close();
 }
 

@@ -1,6 +1,7 @@
 // The manager's short-lived feedback: tips, bubbles, the wait panel, reward flights, web pages.
 #include <algorithm>
 
+#include "battle/BattleScene.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/view/BattleGamePanel.h"
 #include "engine/core/GameObject.h"
@@ -123,10 +124,10 @@ namespace {
 Vector3 StoredRewardsPosition() {
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     const std::string name = scene ? scene->name() : std::string();
-    if (name == "BattleScene") {
+    if (name == BattleScene::kSceneName) {
         if (BattleGamePanel* hud = BattleGamePanel::instance.get())
             if (GameObject* bag = hud->backpackGO.get()) return bag->transform()->position();
-    } else if (name == "MainUIScene") {
+    } else if (name == MainUINode::kSceneName) {
         if (MainUIButtonNode* node = MainUIButtonNode::instance.get())
             if (node->bottomBtnsList.size() > 1)
                 if (BottomBtn* btn = node->bottomBtnsList[1].get()) return btn->transform()->position();
