@@ -200,12 +200,13 @@ void BattleDataManager::AddEquipSkill() {
         auto row = item->StaticInfo();
         if (!row || row->skill <= 0) continue;
         if (part == EquipManager::kWeaponPart || item->IsSkillTakeEffect())
-            CardManager::AddSkill(row->skill, CardSource::Equip);
+            CardManager::AddSkill(static_cast<SkillType>(row->skill), CardSource::Equipment);
     }
 }
 
 void BattleDataManager::AddTryOutSkill() {
-    for (int32_t type : ProfessionManager::GetTryOutSkill()) CardManager::AddSkill(type, CardSource::Choose);
+    for (int32_t type : ProfessionManager::GetTryOutSkill())
+        CardManager::AddSkill(static_cast<SkillType>(type), CardSource::SelfChosen);
 }
 
 void BattleDataManager::EndOneGame() {

@@ -14,6 +14,8 @@ using A = SkillAttribute;
 
 namespace {
 
+SkillType Card(int type) { return static_cast<SkillType>(type); }
+
 class BattleDataManagerTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
@@ -141,21 +143,20 @@ TEST_F(BattleDataManagerTest, EquipmentAndTrialCardsGoToTheControlledHero) {
     run->AddEquipSkill();
     SkillController* cards = CardManager::GetSkillController(hero);
     ASSERT_TRUE(cards);
-    EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<int>{1100, 1103, 1104}));
-    for (int type : cards->curSkillInfos.keys) EXPECT_EQ(cards->cardSources.at(type), CardSource::Equip);
+    EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<SkillType>{Card(1100), Card(1103), Card(1104)}));
+    for (SkillType type : cards->curSkillInfos.keys)
+        EXPECT_EQ(cards->curSkillInfos.dic.at(type).source, CardSource::Equipment);
     EXPECT_EQ(skillEvents, 3);
 
     // A trial's skills are chosen cards; one already held goes up a level.
     ProfessionManager::SetTryOutSkill({2001, 1100});
     run->AddTryOutSkill();
-    EXPECT_EQ(cards->curSkillInfos.dic.at(2001), 1);
-    EXPECT_EQ(cards->cardSources.at(2001), CardSource::Choose);
-    EXPECT_EQ(cards->curSkillInfos.dic.at(1100), 2);
-    EXPECT_EQ(cards->cardSources.at(1100), CardSource::Equip);
+    EXPECT_EQ(cards->curSkillInfos.dic.at(Card(2001)), (SkillInfoData{CardSource::SelfChosen, 1, 0}));
+    EXPECT_EQ(cards->curSkillInfos.dic.at(Card(1100)), (SkillInfoData{CardSource::Equipment, 2, 0}));
 
     // No controlled hero: nothing is added and no event goes out.
     manager->SetControllPlayer(nullptr);
-    EXPECT_FALSE(CardManager::AddSkill(3001, CardSource::Choose));
+    EXPECT_FALSE(CardManager::AddSkill(Card(3001), CardSource::SelfChosen));
     EXPECT_EQ(skillEvents, 5);
 
     ProfessionManager::SetTryOutSkill({});
