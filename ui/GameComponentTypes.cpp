@@ -15,6 +15,7 @@
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/skills/PickUp.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/CharacterBase.h"
@@ -29,6 +30,7 @@
 #include "battle/view/PlayerShow.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
+#include "map/MapItem.h"
 #include "map/MapManager.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
@@ -106,6 +108,7 @@ void RegisterGameComponentTypes() {
     WeaponSystem::InstallSetUp();
     engine::ComponentRegistry::Ensure<BuffSystem>();
     engine::ComponentRegistry::Ensure<MapManager>();
+    engine::ComponentRegistry::Ensure<MapItem>();
     engine::ComponentRegistry::Ensure<ItemManager>();
     engine::ComponentRegistry::Ensure<UserDataManager>();
     engine::ComponentRegistry::Ensure<UIDataManager>();
@@ -149,6 +152,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<RotateObject>();
     engine::ComponentRegistry::Ensure<SkillSurround>();
     engine::ComponentRegistry::Ensure<SkillPet>();
+    engine::ComponentRegistry::Ensure<SkillCollect>();
+    RegisterUpanishadTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
