@@ -12,6 +12,8 @@
 
 void MapManager::Awake() {
     if (!instance) instance = engine::Ref<MapManager>(this);
+    if (!BulletRecycleNode)
+        BulletRecycleNode = engine::Ref<engine::GameObject>(gameObject()->AddChild("BulletRecycleNode"));
     // A new map starts with the hero vulnerable again.
     if (CharacterManager::instance) CharacterManager::instance->roleInvincible = false;
 }
@@ -44,6 +46,7 @@ void MapManager::CheckPassBattleRoom(int type) {
 }
 
 void MapManager::FinishMap() {
+    ClearBullets();
     if (auto* registry = CharacterManager::instance.get()) registry->ClearAllTrap();
     // Orbs left lying go back to the pool with the fight.
     const auto orbs = allUpanishadBalls;
@@ -93,4 +96,22 @@ void MapManager::AddUpanishad(SkillCollect* upanishadBall) {
 
 void MapManager::RemoveUpanishad(const SkillCollect* upanishadBall) {
     std::erase_if(allUpanishadBalls, [upanishadBall](const auto& orb) { return !orb || orb.get() == upanishadBall; });
+}
+
+void MapManager::ClearBullets() {
+    auto* node = BulletRecycleNode.get();
+    if (!node) return;
+    // Collected first: returning an object to the pool changes the node's children.
+    std::vector<engine::Ref<engine::GameObject>> live;
+    auto* t = node->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (auto* go = t->GetChild(i)->gameObject(); go->activeSelf()) live.emplace_back(go);
+    auto* pool = ObjectPool::GetInstance();
+    for (auto& ref : live)
+        if (auto* go = ref.get()) {
+            if (pool)
+                pool->RecycleObj(go);
+            else
+                go->SetActive(false);
+        }
 }
