@@ -45,7 +45,7 @@ bool Fps_Display::ReplaceEnemies(const std::string& id, const std::string& count
 
 bool Fps_Display::AddSkill(const std::string& skillType) {
     int type = 0;
-    return Parse(skillType, type, "skillId") && CardManager::AddSkill(type, CardSource::Choose);
+    return Parse(skillType, type, "skillId") && CardManager::AddSkill(static_cast<SkillType>(type), CardSource::SelfChosen);
 }
 
 bool Fps_Display::AddResource(const std::string& type, const std::string& num) {
