@@ -18,6 +18,7 @@
 #include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/skills/PickUp.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/CharacterBase.h"
@@ -31,6 +32,7 @@
 #include "battle/view/PlayerShow.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
+#include "map/MapItem.h"
 #include "map/MapManager.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
@@ -113,6 +115,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<BuffSystem>();
     engine::ComponentRegistry::Ensure<SkillController>();
     engine::ComponentRegistry::Ensure<MapManager>();
+    engine::ComponentRegistry::Ensure<MapItem>();
     engine::ComponentRegistry::Ensure<ItemManager>();
     engine::ComponentRegistry::Ensure<UserDataManager>();
     engine::ComponentRegistry::Ensure<UIDataManager>();
@@ -156,6 +159,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<RotateObject>();
     engine::ComponentRegistry::Ensure<SkillSurround>();
     engine::ComponentRegistry::Ensure<SkillPet>();
+    engine::ComponentRegistry::Ensure<SkillCollect>();
+    RegisterUpanishadTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
