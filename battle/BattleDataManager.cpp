@@ -209,7 +209,7 @@ void BattleDataManager::AddTryOutSkill() {
 }
 
 void BattleDataManager::EndOneGame() {
-    if (!BattleRunMode::inBattleGuide && GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema &&
+    if (!BattleRunMode::InBattleGuide() && GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema &&
         !GameManager::isInTryOut) {
         if (calls.dailyTask) calls.dailyTask(1, 1);
         if (auto* user = UserDataManager::instance())

@@ -16,6 +16,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
+#include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "tests/support/TestEnv.h"
 
@@ -31,7 +32,6 @@ protected:
     void SetUp() override {
         engine::Engine::Reset();
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
-        BattleRunMode::inBattleGuide = false;
         CardManager::CharacterSkillList.clear();
         CardManager::characterProps.clear();
         CharacterBase::attributeCalls = {};
@@ -394,7 +394,7 @@ TEST_F(UnitAttributesTest, AnEnemyTakesItsRowDefaultsAndOverridesByMode) {
     EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::MaxHp), 360);
     EXPECT_FLOAT_EQ(Enemy(30101)->GetBaseValue(A::Attack), 25) << "traps keep their row in the challenge mode";
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
-    BattleRunMode::inBattleGuide = true;
+    engine::GameObject::Create("UserDataManager")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(1);
     EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::MaxHp), 120) << "the battle tutorial keeps the row";
 }
 
