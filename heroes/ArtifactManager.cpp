@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "battle/cards/SkillInfo.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Sprite.h"
 #include "framework/VrelExtend.h"
@@ -64,17 +65,42 @@ std::string ArtifactTypeName(int32_t type) {
 
 bool ArtifactTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressInfo) {
     if (!progressInfo.IsFinished) return false;
+    auto fail = [this](const std::string& column, const std::string& what) {
+        const std::string message = "artifact row " + IdStr() + ", column " + column + ": " + what;
+        engine::Log::Error(message);
+        throw Vrel::ConvertError(message);
+    };
     const std::pair<const char*, const std::vector<int32_t>*> lists[] = {
         {"star1", &star1}, {"star2", &star2}, {"star3", &star3}, {"star4", &star4}, {"star5", &star5}, {"lvup", &lvup}};
     for (const auto& [name, list] : lists)
-        if (list->size() != kValueCount) {
-            const std::string message = std::string("artifact row ") + IdStr() + ": column " + name +
-                                        " needs four numbers (attack|max HP|physical defence|magic defence), has " +
-                                        std::to_string(list->size());
-            engine::Log::Error(message);
-            throw Vrel::ConvertError(message);
+        if (list->size() != kValueCount)
+            fail(name, "needs four numbers (attack|max HP|physical defence|magic defence), has " +
+                           std::to_string(list->size()));
+    const std::string* texts[] = {&effect1, &effect2, &effect3, &effect4, &effect5};
+    for (int32_t rank = 1; rank <= kRanks; ++rank) {
+        try {
+            SplitValue(rank, *texts[rank - 1]);
+        } catch (const SkillEffectError& e) {
+            fail("effect" + std::to_string(rank), e.what());
         }
+    }
     return false;
+}
+
+void ArtifactTableInfo::SplitValue(int32_t rank, std::string_view value) {
+    ArtifactEffects* lists[] = {&skillEffect1, &skillEffect2, &skillEffect3, &skillEffect4, &skillEffect5};
+    if (rank < 1 || rank > kRanks) return;
+    *lists[rank - 1] = SkillEffectParser::ParseEquipList(value, Id(), rank, AttributeSource::Other);
+}
+
+const ArtifactEffects& ArtifactTableInfo::Effects(int32_t rank) const {
+    switch (rank) {
+    case 2: return skillEffect2;
+    case 3: return skillEffect3;
+    case 4: return skillEffect4;
+    case 5: return skillEffect5;
+    default: return skillEffect1;
+    }
 }
 
 std::shared_ptr<const engine::Sprite> ArtifactTableInfo::Icon() const { return engine::Sprite::Load("UI/Artifact/" + icon); }
@@ -140,6 +166,12 @@ std::array<int32_t, 4> ArtifactDynamicData::ExtraValue() {
 
 std::array<int32_t, 4> ArtifactDynamicData::MainValue() { return Sum(BaseValue(), ExtraValue()); }
 
+const ArtifactEffects& ArtifactDynamicData::Effect() {
+    static const ArtifactEffects kNone;
+    auto row = StaticInfo();
+    return row ? row->Effects(Rank()) : kNone;
+}
+
 bool ArtifactDynamicData::CanUnlock() {
     auto row = StaticInfo();
     return row && !isHave && Held(row->unlockNeedItem.itemType) >= row->unlockNeedItem.num;
@@ -198,6 +230,12 @@ std::shared_ptr<ArtifactDynamicData> ArtifactManager::GetArtifactData(int32_t ty
 std::shared_ptr<ArtifactTableInfo> ArtifactManager::GetArtifactInfo(int32_t type) {
     EnsureLoaded();
     return Rows::GetStaticInfoById(type);
+}
+
+const ArtifactEffects& ArtifactManager::GetArtifactEffectByTypeLv(int32_t type, int32_t rank) {
+    static const ArtifactEffects kNone;
+    auto row = GetArtifactInfo(type);
+    return row ? row->Effects(rank) : kNone;
 }
 
 bool ArtifactManager::GetArtifact(int32_t type, int32_t rank, int32_t lv) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -13,6 +14,10 @@
 namespace engine {
 class Sprite;
 }
+namespace DataStruct {
+class SkillInfo;
+}
+using ArtifactEffects = std::vector<std::shared_ptr<DataStruct::SkillInfo>>;
 
 // The eight artifacts; an artifact's id is its type.
 enum class ArtifactType : int32_t {
@@ -48,6 +53,8 @@ public:
     int32_t maxLv = 1;
     ResourceItem replaceItem; // given instead of a duplicate
     ResourceItem unlockNeedItem;
+    // effect1..effect5 parsed when the row is read (records of level = rank).
+    ArtifactEffects skillEffect1, skillEffect2, skillEffect3, skillEffect4, skillEffect5;
 
     void Fields(engine::FieldVisitor& v) {
         v("icon", icon);
@@ -70,7 +77,8 @@ public:
         v("unlockNeedItem", unlockNeedItem);
         Vrel::StaticInfo::Fields(v);
     }
-    // Checks the value lists (exactly four numbers each) once the row is read.
+    // Checks the value lists (exactly four numbers each) and parses the effect lists once the row
+    // is read; a bad one fails the table load, naming the row and the column.
     bool OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressInfo) override;
 
     // The icon sprite ("UI/Artifact/" + icon).
@@ -79,8 +87,11 @@ public:
     std::string RankName() const { return "artifact_quality_" + std::to_string(quality); }
     const std::string& Describe() const { return describe; }
     engine::Color GetArtifactColor() const;
-    // The base values of a rank (ranks outside 2..5 read rank 1).
+    // The base values and the effect list of a rank (ranks outside 2..5 read rank 1).
     const std::vector<int32_t>& StarValues(int32_t rank) const;
+    const ArtifactEffects& Effects(int32_t rank) const;
+    // Parses one rank's effect text into its list (ranks 1..5); throws SkillEffectError.
+    void SplitValue(int32_t rank, std::string_view value);
 };
 
 // One row of "table/table_ArtifactUpgrade": id = level L; cost[q - 1] is the price of going
@@ -150,6 +161,8 @@ public:
     std::array<int32_t, 4> BaseValue();
     std::array<int32_t, 4> ExtraValue();
     std::array<int32_t, 4> MainValue();
+    // The effect list of the rank.
+    const ArtifactEffects& Effect();
 
     bool CanUnlock();
     bool CanUpLv();
@@ -179,6 +192,9 @@ public:
     // The row, or null.
     static std::shared_ptr<ArtifactTableInfo> GetArtifactInfo(int32_t type);
     static std::shared_ptr<ArtifactDynamicData> GetArtifactData(int32_t type);
+    // The effect list of the artifact at a rank (2..5 their own, any other rank the first); empty
+    // for an artifact without a row.
+    static const ArtifactEffects& GetArtifactEffectByTypeLv(int32_t type, int32_t rank);
 
     // ---- owning and slots ----
     // The one way to grant an artifact. When it is owned already: the tip, the replacement item

@@ -214,14 +214,15 @@ SkillInfoList SkillEffectParser::ParseList(std::string_view cell, int32_t ownerI
     return out;
 }
 
-SkillInfoList SkillEffectParser::ParseEquipList(std::string_view cell, int32_t rowId, int32_t lv) {
+SkillInfoList SkillEffectParser::ParseEquipList(std::string_view cell, int32_t rowId, int32_t lv,
+                                                AttributeSource recordSource) {
     SkillInfoList out;
     if (IsEmptyList(cell)) return out;
     for (std::string_view entry : UniversalValueConverter::Split(cell, ';')) {
         entry = engine::TrimAsciiWhitespace(entry);
         if (entry.empty()) continue;
         if (entry.front() != 'S') {
-            out.push_back(ParseEntry(entry, rowId, lv, AttributeSource::Equipment, AttributeSource::Skill));
+            out.push_back(ParseEntry(entry, rowId, lv, recordSource, AttributeSource::Skill));
             continue;
         }
         // "S<card>|<index>|" before an ordinary entry.
@@ -231,7 +232,7 @@ SkillInfoList SkillEffectParser::ParseEquipList(std::string_view cell, int32_t r
         const int32_t card = Int(entry.substr(1, bar1 - 1), entry, "card");
         const int32_t index = Int(entry.substr(bar1 + 1, bar2 - bar1 - 1), entry, "effect index");
         if (index < 0) Fail(entry, "the effect index is negative");
-        auto record = ParseEntry(entry.substr(bar2 + 1), rowId, lv, AttributeSource::Equipment, AttributeSource::Skill);
+        auto record = ParseEntry(entry.substr(bar2 + 1), rowId, lv, recordSource, AttributeSource::Skill);
         record->id = card;
         record->index = index;
         record->isSkillUp = true;

@@ -111,9 +111,10 @@ public:
     // Card and prop lists: every record gets the owner id, level and source. "0", "-" and the empty
     // cell give no records. Throws SkillEffectError on a malformed entry.
     static SkillInfoList ParseList(std::string_view cell, int32_t ownerId, int32_t lv, AttributeSource source);
-    // Equipment effect lists of one effect row at one level (the record's source is Equipment, its
-    // modifier's Skill). Throws SkillEffectError on a malformed entry.
-    static SkillInfoList ParseEquipList(std::string_view cell, int32_t rowId, int32_t lv);
+    // Equipment effect lists of one effect row at one level (the record's source is Equipment, or
+    // the one given, its modifier's Skill). Throws SkillEffectError on a malformed entry.
+    static SkillInfoList ParseEquipList(std::string_view cell, int32_t rowId, int32_t lv,
+                                        AttributeSource recordSource = AttributeSource::Equipment);
 
 private:
     static SkillInfoPtr ParseEntry(std::string_view entry, int32_t ownerId, int32_t lv, AttributeSource source,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/cards/SkillInfo.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/UniversalValueConverter.h"
 #include "player/ItemTables.h"
@@ -198,17 +199,37 @@ TEST_F(ArtifactManagerTest, UpgradesStopAtTheirCapsAndTheSortPutsEquippedAndOwne
     EXPECT_EQ(sorted[2]->StaticInfo()->quality, 4) << "then by quality among equal ranks and levels";
 }
 
-TEST(ArtifactTableInfoTest, AValueListWithoutFourNumbersFailsTheRow) {
-    ArtifactTableInfo row;
-    row.SetId(9);
-    row.star1 = row.star2 = row.star3 = row.star4 = row.star5 = row.lvup = {1, 2, 3, 4};
-    row.star3 = {1, 2, 3};
-    Vrel::FieldLoadProgressInfo done;
-    done.ObjectInstance = &row;
-    done.IsFinished = true;
-    Vrel::test::LogCatcher log;
-    EXPECT_THROW(row.OnFieldLoadProgress(done), Vrel::ConvertError);
-    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "star3"));
+TEST(ArtifactTableInfoTest, ABadValueListOrEffectListFailsTheRowNamingTheColumn) {
+    struct Case {
+        const char* column;
+        std::vector<int32_t> star3;
+        const char* effect2;
+    };
+    for (const Case& c : {Case{"star3", {1, 2, 3}, "0:349|0|2"}, Case{"effect2", {1, 2, 3, 4}, "0:349|0"}}) {
+        ArtifactTableInfo row;
+        row.SetId(9);
+        row.star1 = row.star2 = row.star4 = row.star5 = row.lvup = {1, 2, 3, 4};
+        row.star3 = c.star3;
+        row.effect2 = c.effect2;
+        Vrel::FieldLoadProgressInfo done;
+        done.ObjectInstance = &row;
+        done.IsFinished = true;
+        Vrel::test::LogCatcher log;
+        EXPECT_THROW(row.OnFieldLoadProgress(done), Vrel::ConvertError) << c.column;
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, std::string("artifact row 9, column ") + c.column)) << c.column;
+    }
+}
+
+TEST_F(ArtifactManagerTest, EachRankHasItsOwnEffectList) {
+    const auto& rank3 = ArtifactManager::GetArtifactEffectByTypeLv(7, 3);
+    ASSERT_FALSE(rank3.empty());
+    EXPECT_EQ(rank3.front()->lv, 3);
+    EXPECT_EQ(rank3.front()->attributeSource, AttributeSource::Other);
+    EXPECT_EQ(rank3.front()->infos.dic.begin()->second.attributeSource, AttributeSource::Skill);
+    EXPECT_EQ(&ArtifactManager::GetArtifactEffectByTypeLv(7, 9), &ArtifactManager::GetArtifactEffectByTypeLv(7, 1));
+    ASSERT_TRUE(ArtifactManager::GetArtifact(7, 3, 1));
+    EXPECT_EQ(&Get(7)->Effect(), &rank3);
+    EXPECT_TRUE(ArtifactManager::GetArtifactEffectByTypeLv(42, 1).empty());
 }
 
 } // namespace
