@@ -29,6 +29,15 @@ bool CardManager::AddSkill(int skillType, CardSource source) {
     return true;
 }
 
+int CardManager::GetSkillLv(SkillType type) {
+    CharacterManager* registry = CharacterManager::instance.get();
+    CharacterBase* hero = registry ? registry->CurrentControllerPalyer.get() : nullptr;
+    const SkillController* controller = hero ? GetSkillController(hero) : nullptr;
+    if (!controller) return 0;
+    auto it = controller->curSkillInfos.dic.find(static_cast<int>(type));
+    return it == controller->curSkillInfos.dic.end() ? 0 : it->second;
+}
+
 SkillController* CardManager::AddCharacterSkillController(const CharacterBase* unit) {
     auto& slot = CharacterSkillList[unit];
     if (!slot) slot = std::make_shared<SkillController>();

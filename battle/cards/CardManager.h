@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/cards/SkillInfo.h"
 #include "battle/units/AttributeInfo.h"
 
 class CharacterBase;
@@ -50,6 +51,8 @@ public:
     // Adds the card to the controlled hero and sends "GetSkill"; false (logged) without a
     // controlled hero or for a skill type of 0 or less.
     static bool AddSkill(int skillType, CardSource source);
+    // The controlled hero's level of the card; 0 when not held or without a hero.
+    static int GetSkillLv(SkillType type);
     // The prop types of that property the unit holds.
     static std::vector<int> GetCharacterProp(const CharacterBase* unit, PropProperty property);
 };
