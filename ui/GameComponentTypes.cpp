@@ -12,6 +12,7 @@
 #include "battle/ai/RigAdjusters.h"
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/SkillController.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -105,6 +106,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<WeaponSystem>();
     WeaponSystem::InstallSetUp();
     engine::ComponentRegistry::Ensure<BuffSystem>();
+    engine::ComponentRegistry::Ensure<SkillController>();
     engine::ComponentRegistry::Ensure<MapManager>();
     engine::ComponentRegistry::Ensure<ItemManager>();
     engine::ComponentRegistry::Ensure<UserDataManager>();

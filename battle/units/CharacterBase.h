@@ -238,8 +238,6 @@ public:
     // What the damage, HP and death pipelines call of systems built elsewhere (HUD, tutorial, modes,
     // result panels, skills). Each may be empty: the call is then skipped.
     struct BattleCalls {
-        // One attack used up on attack-limited buffs and modifiers and the cards' attack triggers.
-        std::function<void(CharacterBase&)> atkCount;
         // HUD prop item (source Prop): a status event, or a shown value.
         std::function<void(int propId, int itemEvent)> hudItemStatus;
         std::function<void(int propId, const std::string& text, const std::string& format, bool autoFail,

@@ -124,7 +124,7 @@ CharacterBase* Fps_Display::SummonEnemy(const std::string& id) {
 
 bool Fps_Display::AddSkill(const std::string& skillType) {
     int type = 0;
-    return Parse(skillType, type, "skillId") && CardManager::AddSkill(type, CardSource::Choose);
+    return Parse(skillType, type, "skillId") && CardManager::AddSkill(static_cast<SkillType>(type), CardSource::SelfChosen);
 }
 
 bool Fps_Display::AddAttribute(const std::string& text) {

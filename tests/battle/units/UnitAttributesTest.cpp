@@ -232,7 +232,7 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
              Base(u, A::MinimalismAttackBonus, 0.2f);
              Base(u, A::MinimalismFinalAttackBonus, 0.1f);
              auto* c = CardManager::AddCharacterSkillController(u);
-             for (int i = 0; i < 5; ++i) c->curSkillInfos.Add(i, 1);
+             for (int i = 0; i < 5; ++i) c->curSkillInfos.Add(static_cast<SkillType>(i), SkillInfoData{});
          },
          120, 120},
         {"minimalism counts whole thresholds of skill kinds", A::Attack,
@@ -240,7 +240,7 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
              Base(u, A::MinimalismThreshold, 2);
              Base(u, A::MinimalismFinalAttackBonus, 0.1f);
              auto* c = CardManager::AddCharacterSkillController(u);
-             for (int i = 0; i < 5; ++i) c->curSkillInfos.Add(i, 1);
+             for (int i = 0; i < 5; ++i) c->curSkillInfos.Add(static_cast<SkillType>(i), SkillInfoData{});
          },
          120, 120},
         {"attack per curse card", A::Attack,
