@@ -12,6 +12,8 @@
 #include "battle/ai/RigAdjusters.h"
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/CardViews.h"
+#include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ObjectPool.h"
@@ -28,6 +30,7 @@
 #include "ui/framework/UiAnimWidgets.h"
 #include "battle/view/FightTip.h"
 #include "battle/view/PlayerShow.h"
+#include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapManager.h"
@@ -124,6 +127,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ControlManager>();
     engine::ComponentRegistry::Ensure<ControlPanel>();
     RegisterControlPanelTemplate();
+    engine::ComponentRegistry::Ensure<PropManager>();
+    engine::ComponentRegistry::Ensure<CardItem>();
+    engine::ComponentRegistry::Ensure<ReplaceCardItem>();
+    RegisterCardViewTemplates();
+    engine::ComponentRegistry::Ensure<SkillsReplacePanel>();
+    RegisterSkillsReplacePanelTemplate();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();

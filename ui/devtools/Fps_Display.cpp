@@ -6,6 +6,7 @@
 #include "battle/BattleScene.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/cards/CardManager.h"
+#include "battle/cards/PropManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
@@ -124,7 +125,17 @@ CharacterBase* Fps_Display::SummonEnemy(const std::string& id) {
 
 bool Fps_Display::AddSkill(const std::string& skillType) {
     int type = 0;
-    return Parse(skillType, type, "skillId") && CardManager::AddSkill(static_cast<SkillType>(type), CardSource::SelfChosen);
+    return Parse(skillType, type, "skillId") &&
+           CardManager::AddSkill(static_cast<SkillType>(type), CardSource::SelfChosen);
+}
+
+bool Fps_Display::AddProp(const std::string& propType) {
+    const PropType type = PropTypeFromText(propType);
+    if (type == PropType::None) {
+        engine::Log::Warning("Fps_Display: field propId names no prop: \"" + propType + "\"");
+        return false;
+    }
+    return CardManager::AddProp(type, CardSource::SelfChosen, false);
 }
 
 bool Fps_Display::AddAttribute(const std::string& text) {
@@ -279,6 +290,8 @@ void Fps_Display::Draw() {
         if (DevGui::Button("获取资源")) AddResource(itemType, itemNum);
         DevGui::TextField("skillId", skillId);
         if (DevGui::Button("添加技能")) AddSkill(skillId);
+        DevGui::TextField("propId", propId);
+        if (DevGui::Button("添加道具")) AddProp(propId);
         DevGui::TextField("enemyGroudId", enemyGroudId);
         DevGui::TextField("enemyGroudNum", enemyGroudNum);
         if (DevGui::Button("召唤怪物")) SummonEnemies(enemyGroudId, enemyGroudNum, InFrontOfHero());

@@ -46,6 +46,8 @@ public:
     // The given monster at the summon point with an attack of 1, started.
     CharacterBase* SummonEnemy(const std::string& id);
     bool AddSkill(const std::string& skillType);
+    // A prop or curse by member name or number, as a granted one (a curse may be resisted).
+    bool AddProp(const std::string& propType);
     // "id|type|value" as integers: a lasting extra modifier on the hero.
     bool AddAttribute(const std::string& text);
     bool AddResource(const std::string& type, const std::string& num);
