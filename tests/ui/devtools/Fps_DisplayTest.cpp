@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/cards/PropManager.h"
 #include "engine/core/Time.h"
 #include "framework/VrelUtils.h"
 #include "tests/battle/units/BattleSceneFixture.h"
@@ -53,7 +54,11 @@ TEST_F(Fps_DisplayTest, AttributeAndCardGrantsReachTheHero) {
     EXPECT_FLOAT_EQ(hero->Final(SkillAttribute::Attack), attack + 25);
     EXPECT_NE(console.AttributeLabel("1").find(std::to_string(static_cast<int>(attack + 25))), std::string::npos);
     ASSERT_TRUE(console.AddSkill("1401"));
-    EXPECT_TRUE(CardManager::GetSkillController(hero)->curSkillInfos.ContainsKey(1401));
+    EXPECT_TRUE(CardManager::GetSkillController(hero)->curSkillInfos.ContainsKey(SkillType::BraverInBattle));
+    ASSERT_TRUE(console.AddProp("GemCoat"));
+    ASSERT_TRUE(console.AddProp("101"));
+    EXPECT_EQ(CardManager::GetCharacterProp(), (std::vector<PropType>{PropType::GemCoat, PropType::WardAmulet}));
+    EXPECT_FALSE(console.AddProp("NoSuchProp"));
     for (const char* bad : {"1|0", "1|0|x", "999|0|1", "1|7|1", "", "1|0|1|"})
         EXPECT_FALSE(console.AddAttribute(bad)) << bad;
     EXPECT_FLOAT_EQ(hero->Final(SkillAttribute::Attack), attack + 25);
