@@ -66,6 +66,8 @@ public:
     static std::vector<PropType> GetCharacterProp(const CharacterBase* unit, PropProperty property);
     // The prop's price after the hero's shop discount.
     static int GetCurrentPrice(PropType propType);
+    // A new run: the saved props and the gained-card record start empty (each saved).
+    static void Init();
     // Records a card as gained in this run (once).
     static void RecordGainedSkill(SkillType type);
     static bool HavedSkill(SkillType type);

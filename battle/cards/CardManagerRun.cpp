@@ -152,6 +152,11 @@ int CardManager::GetCurrentPrice(PropType propType) {
 
 // ---- the run's cards ----
 
+void CardManager::Init() {
+    curPropLists.SetValue(std::vector<SavedProp>{});
+    havedSkillList.SetValue(std::vector<int32_t>{});
+}
+
 void CardManager::RecordGainedSkill(SkillType type) {
     const int32_t t = static_cast<int32_t>(type);
     const auto& list = havedSkillList.Value();

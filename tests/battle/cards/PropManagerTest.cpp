@@ -168,6 +168,15 @@ TEST_F(CardManagerPropTest, CurseBonusAndResumeSkipTheShieldsAndTheBonus) {
     EXPECT_EQ(CardManager::curPropLists.Value()->size(), 2u);
 }
 
+TEST_F(CardManagerPropTest, ANewRunForgetsTheLastRunsPropsAndCards) {
+    ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
+    ASSERT_TRUE(CardManager::AddSkill(SkillType::BraverInBattle, CardSource::SelfChosen));
+    ASSERT_TRUE(CardManager::HavedSkill(SkillType::BraverInBattle));
+    run->AddNewRunSkills(false);
+    EXPECT_FALSE(CardManager::HavedSkill(SkillType::BraverInBattle));
+    EXPECT_TRUE(CardManager::curPropLists.Value()->empty());
+}
+
 TEST_F(CardManagerPropTest, PricesFollowTheDiscount) {
     hero->AddOtherInfos(SkillAttribute::ShopDiscount, SkillAttributeType::Fixed, 0.25f);
     EXPECT_EQ(CardManager::GetCurrentPrice(PropType::WardAmulet), 90); // 120 x 0.75
