@@ -16,17 +16,12 @@ class CharacterBase;
 enum class PropProperty : int32_t { Gain = 1, Curse = 2 };
 enum class PropType : int32_t;
 
-// One saved prop of the run.
-struct SavedProp {
+// One saved prop of the run: the prop and its holding.
+struct SavedProp : SkillInfoData {
     int32_t type = 0;
-    CardSource source = CardSource::SelfChosen;
-    int32_t lv = 1;
-    int32_t residueNum = 0;
     void Fields(engine::FieldVisitor& v) {
         v("type", type);
-        v("source", source);
-        v("lv", lv);
-        v("residueNum", residueNum);
+        SkillInfoData::Fields(v);
     }
 };
 

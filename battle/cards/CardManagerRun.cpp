@@ -112,8 +112,10 @@ void CardManager::SavePropList(CharacterBase& hero) {
     std::vector<SavedProp> list;
     if (controller)
         for (PropType t : controller->curPropInfos.keys) {
-            const SkillInfoData& d = controller->curPropInfos.dic.at(t);
-            list.push_back({static_cast<int32_t>(t), d.source, d.lv, d.residueNum});
+            SavedProp saved;
+            static_cast<SkillInfoData&>(saved) = controller->curPropInfos.dic.at(t);
+            saved.type = static_cast<int32_t>(t);
+            list.push_back(saved);
         }
     curPropLists.SetValue(std::move(list));
 }

@@ -130,10 +130,12 @@ TEST_F(CardManagerPropTest, ShieldsResistTheFirstCursesThenOneIsTaken) {
     EXPECT_EQ(CardManager::GetCharacterProp(PropProperty::Curse), std::vector<PropType>{PropType::RustedChain});
     EXPECT_TRUE(CardManager::GetPlayerIsHaveProp(PropType::RustedChain));
     EXPECT_FLOAT_EQ(hero->Final(SkillAttribute::Attack), attack * 0.9f) << "the curse's effect applies";
+    CardManager::curPropLists.Reload(); // read back from the store
     const auto& saved = CardManager::curPropLists.Value();
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->size(), 1u);
     EXPECT_EQ(saved->front().type, 501);
+    EXPECT_EQ(saved->front().source, CardSource::SelfChosen);
 }
 
 TEST_F(CardManagerPropTest, RelicEffectsApplyOnceAndLeaveWithTheProp) {
