@@ -243,6 +243,7 @@ void BattleDataManager::AddEquipDeputySkills(int type) {
 }
 
 void BattleDataManager::AddNewRunSkills(bool withTryOutSkills) {
+    CardManager::Init();
     AddEquipDeputySkills(1);
     AddEquipSkill();
     if (withTryOutSkills) AddTryOutSkill();

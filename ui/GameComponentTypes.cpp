@@ -12,6 +12,8 @@
 #include "battle/ai/RigAdjusters.h"
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/CardViews.h"
+#include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/EffectComponents.h"
@@ -30,6 +32,7 @@
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "battle/view/PlayerShow.h"
+#include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "map/MapItem.h"
@@ -132,6 +135,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ControlManager>();
     engine::ComponentRegistry::Ensure<ControlPanel>();
     RegisterControlPanelTemplate();
+    engine::ComponentRegistry::Ensure<PropManager>();
+    engine::ComponentRegistry::Ensure<CardItem>();
+    engine::ComponentRegistry::Ensure<ReplaceCardItem>();
+    RegisterCardViewTemplates();
+    engine::ComponentRegistry::Ensure<SkillsReplacePanel>();
+    RegisterSkillsReplacePanelTemplate();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();

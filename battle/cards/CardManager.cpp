@@ -26,6 +26,7 @@ bool CardManager::AddSkill(SkillType skillType, CardSource source) {
         return false;
     }
     AddCharacterSkillController(hero)->AddSkill(skillType, source);
+    RecordGainedSkill(skillType);
     Vrel::VrelExtend::SendEvent(nullptr, "GetSkill");
     return true;
 }
@@ -56,16 +57,4 @@ SkillController* CardManager::GetSkillController(const CharacterBase* unit) {
     return it == CharacterSkillList.end() ? nullptr : it->second.get();
 }
 
-void CardManager::RemoveCharacterSkillController(const CharacterBase* unit) {
-    CharacterSkillList.erase(unit);
-    characterProps.erase(unit);
-}
-
-std::vector<int> CardManager::GetCharacterProp(const CharacterBase* unit, PropProperty property) {
-    std::vector<int> out;
-    auto it = characterProps.find(unit);
-    if (it == characterProps.end()) return out;
-    for (const auto& [type, p] : it->second)
-        if (p == property) out.push_back(type);
-    return out;
-}
+void CardManager::RemoveCharacterSkillController(const CharacterBase* unit) { CharacterSkillList.erase(unit); }

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 
 class CharacterBase;
+enum class PropType : int32_t;
 
 // Where a card came from: chosen in the run, or given by equipment.
 enum class CardSource : int32_t { SelfChosen = 0, Equipment = 1 };
@@ -37,11 +38,18 @@ public:
     SkillInfoList strengthenSkillInfos;
     // The unit's cards in the order gained.
     Vrel::ExTools::DicPlus<SkillType, SkillInfoData> curSkillInfos;
+    // The unit's props and curses in the order gained (always level 1).
+    Vrel::ExTools::DicPlus<PropType, SkillInfoData> curPropInfos;
 
     // Gains the card at level 1, or raises a held one by a level (keeping its first source).
     void AddSkill(SkillType skillType, CardSource source);
     // Drops the card with its records, modifiers (own and on the opposing camp) and buffs.
     void RemoveSkill(int skillId);
+    // Gains a prop with the table's own effect records (PropManager.cpp); a held prop is refused
+    // with the tip, false then.
+    bool AddProp(PropType type, CardSource source = CardSource::SelfChosen);
+    // Drops a prop with its records, modifiers (own and on the opposing camp) and buffs.
+    void RemoveProp(int propId);
     // Registers records; Immediate ones fire at once.
     void AddSkillInfo(const SkillInfoList& skillInfos);
     void AddSkillInfo(const SkillInfoPtr& skillInfo);
