@@ -224,10 +224,8 @@ BuffSystem::Action BuffSystem::AddActionByEventInfo(int id, const BuffEventList&
                 CharacterBase* u = self.get();
                 if (!u) return;
                 const DamageInfo d = hit(element);
-                if (link && jumpThunder)
-                    jumpThunder(*u, d);
-                else
-                    u->TakeDamage(d);
+                u->TakeDamage(d);
+                if (link && jumpThunder) jumpThunder(*u, d);
             });
             break;
         }

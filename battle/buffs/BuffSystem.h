@@ -28,7 +28,8 @@ public:
     std::vector<std::shared_ptr<AdditionInfo>> buffs;
     engine::Ref<CharacterBase> character;
 
-    // Chain lightning of a ThunderLink event: (buffed unit, hit). Empty: only the hit is taken.
+    // Chain lightning of a ThunderLink event from the buffed unit, after it took the hit itself.
+    // Empty: no chain.
     static inline std::function<void(CharacterBase&, const DamageInfo&)> jumpThunder;
 
     void Awake() override;

@@ -33,6 +33,7 @@ constexpr const char* kRows = R"({
   "9011": {"id": "9011", "type": "98", "duration": "1000", "search": "1403|2|1",
            "takeDamageInfos": "ReplyHpByMaxHp,0,0,0.1", "giveBackInfos": "AddBuff,0,0,9;AddBuff,0,0,8",
            "atkInfos": "8,0,0,7"},
+  "9013": {"id": "9013", "type": "100", "duration": "1000", "beginInfos": "TakeFireDamage,0,0,2;ReplyHpByMaxHp,0,0,0"},
   "9012": {"id": "9012", "type": "99", "duration": "1000", "search": "1403|2|1"}
 })";
 
@@ -214,6 +215,11 @@ TEST_F(BuffSystemTest, HitPointsSearchAndDamage) {
     EXPECT_FLOAT_EQ(fire.critRate, 0.2f);
     EXPECT_FALSE(fire.AtkCountChange());
     EXPECT_EQ(buffs->GetDamage(snapshot, ElementAttribute::None, Camp::Player).damageType, DamageType::Attack);
+
+    // A damage event hurts the buffed unit with the source's snapshot.
+    const float hp = wolf->curHp;
+    ASSERT_TRUE(wolf->buffSystem->AddBuff(9013, hero, hero->gameObject()));
+    EXPECT_LT(wolf->curHp, hp);
 }
 
 TEST_F(BuffSystemTest, ABuffThatAddsItselfIsCutOff) {
