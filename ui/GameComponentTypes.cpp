@@ -11,6 +11,7 @@
 #include "battle/ai/PersonalTimer.h"
 #include "battle/ai/RigAdjusters.h"
 #include "battle/ai/WeaponSystem.h"
+#include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/PropManager.h"
@@ -116,6 +117,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<WeaponSystem>();
     WeaponSystem::InstallSetUp();
     engine::ComponentRegistry::Ensure<BuffSystem>();
+    engine::ComponentRegistry::Ensure<BuffManager>();
     engine::ComponentRegistry::Ensure<SkillController>();
     engine::ComponentRegistry::Ensure<MapManager>();
     engine::ComponentRegistry::Ensure<MapItem>();

@@ -16,14 +16,6 @@ namespace {
 // The HUD strip's point for a card gained, raised or removed.
 constexpr int kGameTimePointSkillChanged = 8;
 
-// Drops every entry of one owner from a set of stores; true when one went.
-bool RemoveAll(AttributeStores& stores, int id, AttributeSource source) {
-    bool removed = false;
-    for (SkillAttribute a : stores.keys)
-        while (stores.dic.at(a).RemoveByIdAndSource(id, source)) removed = true;
-    return removed;
-}
-
 } // namespace
 
 void SkillController::SkillChanged() {
@@ -177,7 +169,7 @@ void SkillController::CheckPerFixedFrame(SkillTriggerType type, bool curStatus) 
             if (status == TriggerStatus::Add)
                 TriggerSkill(*record);
             else if (status == TriggerStatus::Remove)
-                ClearOwnerModifiers(record->id, record->attributeSource);
+                if (unit) unit->ClearAttributeBySkillId(record->id, record->attributeSource);
             break;
         }
         case SkillTriggerType::PerAttackUntilMove:
@@ -195,27 +187,12 @@ void SkillController::CheckPerFixedFrame(SkillTriggerType type, bool curStatus) 
     }
 }
 
-void SkillController::ClearOwnerModifiers(int id, AttributeSource source) {
-    CharacterBase* unit = character.get();
-    if (!unit) return;
-    RemoveAll(unit->changeCharacterAttributes, id, source);
-    unit->RefreshAllAttributes();
-}
-
 void SkillController::ClearOwnerEffects(int id, AttributeSource source) {
     std::erase_if(skillTriggerAttributeInfos,
                   [&](const SkillInfoPtr& r) { return r->id == id && r->attributeSource == source; });
     CharacterBase* unit = character.get();
     if (!unit) return;
-    RemoveAll(unit->changeCharacterAttributes, id, source);
-    if (auto* registry = CharacterManager::instance.get()) {
-        AttributeStores* camp = registry->GetChangeAttributeByCamp(unit->GetDamageCamp());
-        if (camp && RemoveAll(*camp, id, source)) {
-            const auto units = unit->GetDamageCamp() == Camp::Player ? registry->players : registry->monsters;
-            for (const auto& u : units)
-                if (u) u->RefreshAllAttributes();
-        }
-    }
-    // Ends the buffs and refreshes the unit.
+    unit->ClearAttributeBySkillId(id, source);
+    if (auto* registry = CharacterManager::instance.get()) registry->RemoveSkill(unit, source, id);
     unit->ClearBuffBySkillId(id, source);
 }

@@ -67,8 +67,6 @@ public:
     // Everything one owner put on the unit: its records, every modifier of it on the unit and on
     // the opposing camp, and its buffs.
     void ClearOwnerEffects(int id, AttributeSource source);
-    // Every modifier of one owner on the unit (stacked firings included), then a refresh.
-    void ClearOwnerModifiers(int id, AttributeSource source);
 
 private:
     void StrengthenSkill(int skillId, SkillInfoList& skillInfoList);

@@ -311,6 +311,10 @@ bool SkillEffectInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressI
 }
 
 const SkillInfoList* SkillEffectInfo::Effects(int32_t lv) const {
+    return const_cast<SkillEffectInfo*>(this)->Level(lv);
+}
+
+SkillInfoList* SkillEffectInfo::Level(int32_t lv) {
     switch (lv) {
     case 1: return &effect1;
     case 2: return &effect2;
@@ -321,7 +325,7 @@ const SkillInfoList* SkillEffectInfo::Effects(int32_t lv) const {
 }
 
 bool SkillEffectInfo::SplitValue(int32_t intKey, std::string_view value) {
-    auto* into = const_cast<SkillInfoList*>(Effects(intKey));
+    SkillInfoList* into = Level(intKey);
     if (!into) return false;
     try {
         *into = SkillEffectParser::ParseEquipList(value, Id(), intKey);

@@ -200,6 +200,9 @@ public:
 
     // The effect row, loading the table on first use; null for an unknown row.
     static std::shared_ptr<SkillEffectInfo> Find(int32_t id);
+
+private:
+    SkillInfoList* Level(int32_t lv);
 };
 
 // Rows read by equipment: the effect slot a level unlocks, and the slots an equipment quality and

@@ -206,8 +206,6 @@ public:
         std::function<void(int props, int curses)> getRandomProps;
         std::function<void(int count)> updateRandomSkillCards;
         std::function<void(int count)> getRandomSelectSkill;
-        // The buff of a skill at a skill level and an equipment level; 0 when there is none.
-        std::function<int(int skillId, int level, int equipLevel)> searchBuffId;
     };
     static inline AttributeCalls attributeCalls;
     // Orbiting element balls and swords (two per element) and element pets, rebuilt from attributes.

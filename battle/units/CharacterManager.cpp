@@ -420,10 +420,12 @@ void CharacterManager::RemoveSkill(CharacterBase* character, AttributeSource sou
     const Camp other = character->GetDamageCamp();
     auto* table = GetChangeAttributeByCamp(other);
     if (!table) return;
+    // Every entry: repeated firings of one effect stack several in one attribute.
+    bool removed = false;
+    for (const auto a : table->keys)
+        while (table->dic.at(a).RemoveByIdAndSource(skillId, source)) removed = true;
+    if (!removed) return;
     const auto units = other == Camp::Player ? players : monsters;
-    for (const auto a : table->keys) {
-        if (!table->dic.at(a).RemoveByIdAndSource(skillId, source)) continue;
-        for (const auto& u : units)
-            if (u) u->RefreshAllAttributes();
-    }
+    for (const auto& u : units)
+        if (u) u->RefreshAllAttributes();
 }

@@ -67,7 +67,7 @@ TEST_F(SkillControllerTest, RemovingACardEndsItsBuffsAndItsModifiersOnTheOtherCa
     const float attack = F(A::Attack);
     cards->curSkillInfos.Add(static_cast<SkillType>(900), SkillInfoData{});
     // Two firings of one camp modifier, a buff on the hero and a stacked own modifier.
-    Add("0:-8|0|-1;0:-8|0|-1;0:1|3|5001;0:1|0|4;0:1|0|4");
+    Add("0:-8|0|-1;0:-8|0|-1;0:1|3|9;0:1|0|4;0:1|0|4");
     EXPECT_FLOAT_EQ(wolf->Final(A::MoveSpeed), wolfSpeed - 2);
     EXPECT_FLOAT_EQ(F(A::Attack), attack + 8);
     ASSERT_EQ(hero->buffSystem->buffs.size(), 1u);
