@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 
 void MapManager::Awake() {
     if (!instance) instance = engine::Ref<MapManager>(this);
@@ -65,6 +66,8 @@ bool MapManager::GetRandomFloor(CharacterMoveType, engine::Vector3& pos) const {
 void MapManager::ClearBullets() {
     auto* node = BulletRecycleNode.get();
     if (!node) return;
+    // Timed work that lives on the arena (artifact waves) ends with the fight.
+    engine::Tweens::Kill(node);
     // Collected first: returning an object to the pool changes the node's children.
     std::vector<engine::Ref<engine::GameObject>> live;
     auto* t = node->transform();
