@@ -36,6 +36,11 @@ float Of(const Values& e, SkillAttribute a) {
 
 int Nearest(float v) { return static_cast<int>(std::lrint(v)); }
 
+// The numbers of an artifact's skill at a rank, worked out afresh for each use.
+Values Numbers(CharacterBase& unit, int id, int lv) {
+    return unit.GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(id, lv));
+}
+
 // The attackable units of a camp as they are now, held weakly: a skill's hits may remove units
 // from the registry's lists while it runs.
 std::vector<engine::Ref<CharacterBase>> Enemies(Camp camp) {
@@ -74,12 +79,11 @@ std::vector<ArtifactInfo> CharacterBase::UseArtifact(int index) {
 void CharacterBase::TriggerArtifactSkill(int id, int lv, std::vector<ArtifactInfo>& artifactInfos) {
     auto row = ArtifactManager::GetArtifactInfo(id);
     artifactInfos.push_back({id, true, 0, lv, row ? row->Icon() : nullptr});
-    const auto numbers = [&] { return GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(id, lv)); };
     switch (static_cast<ArtifactType>(id)) {
     case ArtifactType::LonginusSpear: RandomKillEnemy("Artifact01_Particle", id, lv); break;
     case ArtifactType::GenieLamp: RandomArtifactSkill(id, lv, artifactInfos); break;
     case ArtifactType::OathSword:
-        AddBuffById(Nearest(Of(numbers(), A::ArtifactBuffId)));
+        AddBuffById(Nearest(Of(Numbers(*this, id, lv), A::ArtifactBuffId)));
         PlaySoundOnce("Sound/sq_protection");
         break;
     case ArtifactType::MedusaHead:
@@ -87,7 +91,7 @@ void CharacterBase::TriggerArtifactSkill(int id, int lv, std::vector<ArtifactInf
         PlayCameraParticle("Artifact_04", 0, 0, 1);
         break;
     case ArtifactType::SoulBell:
-        AddBuffById(Nearest(Of(numbers(), A::ArtifactBuffId)));
+        AddBuffById(Nearest(Of(Numbers(*this, id, lv), A::ArtifactBuffId)));
         PlaySoundOnce("Sound/sq_bell");
         break;
     case ArtifactType::SunGodRadiance: SunAttack(id, lv); break;
@@ -98,7 +102,7 @@ void CharacterBase::TriggerArtifactSkill(int id, int lv, std::vector<ArtifactInf
 }
 
 void CharacterBase::RandomKillEnemy(const std::string& particleName, int id, int lv) {
-    const Values e = GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(id, lv));
+    const Values e = Numbers(*this, id, lv);
     const int count = Nearest(Of(e, A::InstantKillCount));
     const bool bosses = Of(e, A::InstantKillBoss) > 0;
     std::vector<engine::Ref<CharacterBase>> candidates;
@@ -120,7 +124,7 @@ void CharacterBase::RandomKillEnemy(const std::string& particleName, int id, int
 }
 
 void CharacterBase::RandomArtifactSkill(int id, int lv, std::vector<ArtifactInfo>& artifactInfos) {
-    const Values e = GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(id, lv));
+    const Values e = Numbers(*this, id, lv);
     int count = Nearest(Of(e, A::MagicLampArtifactCount));
     if (engine::Random::Gameplay().Range(0.0f, 1.0f) < Of(e, A::MagicLampExtraChance))
         count += Nearest(Of(e, A::MagicLampExtraArtifacts));
@@ -137,7 +141,7 @@ void CharacterBase::RandomArtifactSkill(int id, int lv, std::vector<ArtifactInfo
 }
 
 void CharacterBase::MedusaVertigo(int id, int lv) {
-    const Values e = GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(id, lv));
+    const Values e = Numbers(*this, id, lv);
     const int buff = Nearest(Of(e, A::ArtifactBuffId));
     for (auto& unit : Enemies(enemyCamp))
         if (unit) unit->AddBuff(buff, this, gameObject(), false);
@@ -145,7 +149,7 @@ void CharacterBase::MedusaVertigo(int id, int lv) {
 }
 
 void CharacterBase::SunAttack(int id, int lv) {
-    const Values e = GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(id, lv));
+    const Values e = Numbers(*this, id, lv);
     DamageInfo hit = GetDamage(false, ElementAttribute::None);
     hit.damage *= Of(e, A::ArtifactDamageRatio);
     const int buff = Nearest(Of(e, A::ArtifactBuffId));
@@ -159,7 +163,7 @@ void CharacterBase::SunAttack(int id, int lv) {
 }
 
 void CharacterBase::KingTreasure(int id, int lv, const std::string& bulletName, float delay) {
-    const Values e = GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(id, lv));
+    const Values e = Numbers(*this, id, lv);
     DamageInfo hit = GetDamage(false, ElementAttribute::None);
     hit.damage *= Of(e, A::ArtifactDamageRatio);
     const int waves = Nearest(Of(e, A::ArtifactBulletWaves));
@@ -214,7 +218,7 @@ void CharacterBase::KingTreasure(int id, int lv, const std::string& bulletName, 
 }
 
 void CharacterBase::EternalSpring(int id, int lv) {
-    const Values e = GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(id, lv));
+    const Values e = Numbers(*this, id, lv);
     ReplyHp(Nearest(Final(A::MaxHp) * Of(e, A::ArtifactDamageRatio)), ReplyType::Normal);
     AddBuffById(Nearest(Of(e, A::ArtifactBuffId)));
     PlaySoundOnce("Sound/sq_water");

@@ -250,8 +250,8 @@ public:
     void AddArtifactCount(int index, int value);
     // The values an effect list gives each attribute it names, from zero: per attribute, the last
     // modifier of each value type counts, and the result is its fixed total times its multiplier.
-    std::map<SkillAttribute, float> GetFinnalValueByArtifactTableInfo(
-        const std::vector<std::shared_ptr<DataStruct::SkillInfo>>& data);
+    std::map<SkillAttribute, float>
+    GetFinnalValueByArtifactTableInfo(const std::vector<std::shared_ptr<DataStruct::SkillInfo>>& data);
     // Spends one use of the slot and runs its artifact's skill; the records of every artifact
     // skill that ran. An empty slot, a slot out of range or one without uses runs nothing (logged).
     std::vector<DataStruct::ArtifactInfo> UseArtifact(int index);

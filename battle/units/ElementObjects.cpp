@@ -237,8 +237,8 @@ void CharacterBase::AddArtifactCount(int index, int value) {
     if (battleCalls.artifactSlotChanged) battleCalls.artifactSlotChanged(index, slot.icon, slot.remainCount);
 }
 
-std::map<SkillAttribute, float> CharacterBase::GetFinnalValueByArtifactTableInfo(
-    const std::vector<std::shared_ptr<DataStruct::SkillInfo>>& data) {
+std::map<SkillAttribute, float>
+CharacterBase::GetFinnalValueByArtifactTableInfo(const std::vector<std::shared_ptr<DataStruct::SkillInfo>>& data) {
     std::map<SkillAttribute, std::vector<AddAttributeInfo>> grouped;
     for (const auto& info : data) {
         if (!info) continue;

@@ -81,6 +81,11 @@ TEST_F(ArtifactManagerTest, SlotsFillTheFirstEmptyOneAndAreSaved) {
         ArtifactManager::EquipArtifact(Get(6));
         EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "不能重复装备神器"));
         EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "没有空位装备神器"));
+        ArtifactManager::TakeDownArtifact(Get(5));
+        ArtifactManager::EquipArtifact(Get(8));
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "artifact 8 is not owned"));
+        EXPECT_EQ(ArtifactManager::EquipSlots(), (std::vector<int32_t>{3, 0}));
+        ArtifactManager::EquipArtifact(Get(5));
     }
     ArtifactManager::TakeDownArtifact(Get(3));
     EXPECT_EQ(ArtifactManager::EquipSlots(), (std::vector<int32_t>{0, 5}));

@@ -33,7 +33,8 @@ protected:
         ArtifactManager::EquipArtifact(ArtifactManager::GetArtifactData(type));
     }
     static int TableUses(CharacterBase& unit, int type, int rank) {
-        const auto values = unit.GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(type, rank));
+        const auto values =
+            unit.GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(type, rank));
         return static_cast<int>(values.at(A::ArtifactUses));
     }
     int Saved(int i) { return run->artifactsRemainCount[static_cast<size_t>(i)].Value(); }
