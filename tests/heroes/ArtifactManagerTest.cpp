@@ -130,6 +130,13 @@ TEST_F(ArtifactManagerTest, IncomingFragmentsAreCappedAtWhatTheArtifactStillNeed
         int64_t heldAfter;
     };
     const ItemType shard = ItemType::ArtifactShard1;
+    EXPECT_FALSE(ArtifactManager::IsHaveDebri());
+    EXPECT_TRUE(ArtifactManager::GetCanUnlockArtifactList().empty());
+    Hold(shard, 10);
+    EXPECT_TRUE(ArtifactManager::IsHaveDebri());
+    const auto unlockable = ArtifactManager::GetCanUnlockArtifactList();
+    ASSERT_EQ(unlockable.size(), 1u);
+    EXPECT_EQ(unlockable[0]->Id(), 1);
     const Case cases[] = {
         {100, 20, {{shard, 10}, {ItemType::ChallengeCoin, 10 * rate}}, 100},
         {120, 5, {{ItemType::ChallengeCoin, 15 * rate}}, 110},
