@@ -36,6 +36,11 @@ void BuffSystem::StopBuffBySkillId(int skillId, AttributeSource sourceType) {
     });
 }
 
+void BuffSystem::AtkCount() {
+    std::erase_if(buffs,
+                  [](const std::shared_ptr<AdditionInfo>& b) { return b->hasAtkCountLimt && --b->atkCount <= 0; });
+}
+
 void BuffSystem::RoomCount() {
     // A buff without a room limit (0) runs until stopped.
     std::erase_if(buffs, [](const std::shared_ptr<AdditionInfo>& b) { return b->roomNum > 0 && --b->roomNum <= 0; });

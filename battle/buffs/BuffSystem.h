@@ -29,6 +29,8 @@ public:
     void StopBuffById(int buffId);
     // Stops every buff bound to that skill id and source.
     void StopBuffBySkillId(int skillId, AttributeSource sourceType);
+    // One counted attack: attack-limited buffs count down and end at 0.
+    void AtkCount();
     // One room passed: room-limited buffs count down and end at 0.
     void RoomCount();
 };

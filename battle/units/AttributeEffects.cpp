@@ -9,6 +9,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/ai/MoveBase.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/CardManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/view/HPController.h"
@@ -220,8 +221,10 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
 }
 
 void CharacterBase::AtkCount() {
+    if (buffSystem) buffSystem->AtkCount();
     for (A a : changeCharacterAttributes.keys) changeCharacterAttributes.dic.at(a).AtkCount();
-    if (battleCalls.atkCount) battleCalls.atkCount(*this);
+    if (auto* cards = CardManager::GetSkillController(this)) cards->CheckByAtkCount();
+    RefreshAllAttributes();
 }
 
 void CharacterBase::RoomCount() {
