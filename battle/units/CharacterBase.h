@@ -478,11 +478,6 @@ public:
     void StopParticleByParticleBoneIndex(int index);
     void SetParticleSizeByBase(engine::GameObject* particle, float particleMaxAxis, float particleMaxSize) const;
     void SetParticlePos(engine::GameObject* particle, ParticlePosType posType) const;
-    // An effect at a point of the model (effectPos: 1 head, 2 centre, else the feet), sized to the
-    // model when followSize, on the ground when ingoreY.
-    engine::GameObject* PlayParticleByModelCenter(const std::string& particleName, int effectPos, bool hasParent,
-                                                  bool followSize, float particleSize, bool ingoreY,
-                                                  float maxLocalScale);
     // An effect under the main camera, offset along its right, up and forward axes.
     engine::GameObject* PlayCameraParticle(const std::string& particleName, float offsetX, float offsetY,
                                            float offsetZ);
