@@ -36,6 +36,9 @@ float Of(const Values& e, SkillAttribute a) {
 
 int Nearest(float v) { return static_cast<int>(std::lrint(v)); }
 
+// An effect position that is neither the head nor the centre: the unit's feet.
+constexpr int kFeet = 3;
+
 // The numbers of an artifact's skill at a rank, worked out afresh for each use.
 Values Numbers(CharacterBase& unit, int id, int lv) {
     return unit.GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(id, lv));
@@ -68,7 +71,8 @@ std::vector<ArtifactInfo> CharacterBase::UseArtifact(int index) {
     AddArtifactCount(index, -1);
     const ArtifactInfo slot = artifacts[static_cast<size_t>(index)];
     TriggerArtifactSkill(slot.id, slot.lv, ran);
-    if (engine::GameObject* fx = PlayParticleByModelCenter("UseArtifactIconParticle", 1, false, false, 1, false, 5))
+    if (engine::GameObject* fx = PlayParticleByModelCenter(
+            "UseArtifactIconParticle", static_cast<int>(ParticlePosType::Head), false, false, 1, false, 5))
         if (auto* renderer = fx->GetComponentInChildren<engine::Renderer>(true))
             if (auto material = renderer->material(); material && slot.icon)
                 material->setMainTexture(std::make_shared<engine::Texture>(
@@ -117,7 +121,8 @@ void CharacterBase::RandomKillEnemy(const std::string& particleName, int id, int
         engine::Ref<CharacterBase> victim = candidates[i];
         candidates.erase(candidates.begin() + static_cast<ptrdiff_t>(i));
         if (!victim) continue;
-        victim->PlayParticleByModelCenter(particleName, 3, false, true, 4, true, 5);
+        // At the victim's feet, sized to it.
+        victim->PlayParticleByModelCenter(particleName, kFeet, false, true, 4, true, 5);
         victim->TakeDamage(hit);
     }
     PlaySoundOnce("Sound/sq_Guns");
