@@ -242,7 +242,20 @@ void BattleScene::InstallHooks() {
         auto* run = BattleDataManager::instance.get();
         return run ? run->BattleMedal.Value() : 0;
     };
-    BattleGamePanel::calls.useArtifact = [](int) { return std::vector<int>{}; };
+    BattleGamePanel::calls.useArtifact = [](int index) {
+        std::vector<int> ids;
+        auto* r = CharacterManager::instance.get();
+        if (CharacterBase* hero = r ? r->CurrentControllerPalyer.get() : nullptr)
+            for (const auto& used : hero->UseArtifact(index)) ids.push_back(used.id);
+        return ids;
+    };
+    CharacterBase::battleCalls.artifactSlotChanged = [](int index, const std::shared_ptr<const engine::Sprite>& icon,
+                                                        int remainCount) {
+        auto* hud = BattleGamePanel::instance.get();
+        if (!hud) return;
+        if (remainCount >= 1) hud->SetBtnImage(index, icon);
+        hud->SetArtifactRemainCount(index, remainCount);
+    };
     BattleGamePanel::calls.stageBattleTime = [] {
         auto* run = BattleDataManager::instance.get();
         return run ? run->BattleTime.Value() : 0.0f;
@@ -276,6 +289,7 @@ void BattleScene::ClearHooks() {
     BattleGamePanel::calls = {};
     CharacterManager::calls.showBossHp = nullptr;
     CharacterBase::battleCalls.bossHpChanged = nullptr;
+    CharacterBase::battleCalls.artifactSlotChanged = nullptr;
     BattleDataManager::calls.showMedal = nullptr;
     CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().passOneRoom = nullptr;

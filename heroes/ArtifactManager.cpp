@@ -26,7 +26,7 @@ using Values = std::array<int32_t, 4>;
 
 Vrel::AutoSaveValue<std::vector<int32_t>>& Slots() {
     static Vrel::AutoSaveValue<std::vector<int32_t>> slots{ArtifactManager::kEquipArtifactsKey,
-                                                            std::vector<int32_t>(ArtifactManager::kSlotCount, 0)};
+                                                           std::vector<int32_t>(ArtifactManager::kSlotCount, 0)};
     return slots;
 }
 
@@ -103,9 +103,13 @@ const ArtifactEffects& ArtifactTableInfo::Effects(int32_t rank) const {
     }
 }
 
-std::shared_ptr<const engine::Sprite> ArtifactTableInfo::Icon() const { return engine::Sprite::Load("UI/Artifact/" + icon); }
+std::shared_ptr<const engine::Sprite> ArtifactTableInfo::Icon() const {
+    return engine::Sprite::Load("UI/Artifact/" + icon);
+}
 
-engine::Color ArtifactTableInfo::GetArtifactColor() const { return ArtifactManager::GetArtifactColorByQuality(quality); }
+engine::Color ArtifactTableInfo::GetArtifactColor() const {
+    return ArtifactManager::GetArtifactColorByQuality(quality);
+}
 
 const std::vector<int32_t>& ArtifactTableInfo::StarValues(int32_t rank) const {
     switch (rank) {
@@ -268,6 +272,10 @@ void ArtifactManager::EquipArtifact(const std::shared_ptr<ArtifactDynamicData>& 
     EnsureLoaded();
     if (data->isEquip) {
         engine::Log::Warning("ArtifactManager: 不能重复装备神器 (artifact " + data->IdStr() + ")");
+        return;
+    }
+    if (!data->isHave) {
+        engine::Log::Warning("ArtifactManager: artifact " + data->IdStr() + " is not owned; not equipped");
         return;
     }
     std::vector<int32_t> slots = Slots().Value();
@@ -450,16 +458,15 @@ std::vector<ResourceItem> ArtifactManager::GetArtifactFullItemNum(ItemType itemT
     const int64_t need = static_cast<int64_t>(ArtifactMaxRankNeedItemNum(type)) - Held(itemType);
     const int64_t surplus = static_cast<int64_t>(num) - need;
     if (surplus <= 0) return {ResourceItem(itemType, num)};
-    const int64_t coins =
-        std::min<int64_t>(ShardsToChallengeCoins(type, surplus), std::numeric_limits<int32_t>::max());
+    const int64_t coins = std::min<int64_t>(ShardsToChallengeCoins(type, surplus), std::numeric_limits<int32_t>::max());
     std::vector<ResourceItem> out;
     if (need > 0) {
         out.emplace_back(itemType, static_cast<int32_t>(need));
     } else if (need < 0) {
         // The player holds more than the artifact can still use: the excess goes at once.
         if (auto* user = UserDataManager::instance())
-            user->AddUserItem(itemType, static_cast<int32_t>(std::max<int64_t>(need, -std::numeric_limits<int32_t>::max())),
-                              false);
+            user->AddUserItem(
+                itemType, static_cast<int32_t>(std::max<int64_t>(need, -std::numeric_limits<int32_t>::max())), false);
     }
     out.emplace_back(ItemType::ChallengeCoin, static_cast<int32_t>(coins));
     return out;

@@ -12,7 +12,7 @@
 #include "player/RewardUnits.h"
 
 namespace engine {
-class Sprite;
+struct Sprite;
 }
 namespace DataStruct {
 class SkillInfo;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "framework/tables/StaticGroup.h"
+#include "heroes/ArtifactManager.h"
+#include "run/GameManager.h"
 
 RoleManager& RoleManager::Instance() {
     static RoleManager manager;
@@ -47,6 +49,13 @@ bool RoleManager::RefreshFinalAttributes(int32_t profession) {
             continue;
         }
         (*finalAttributes)[o.skillAttribute] = o.value;
+    }
+    // Every owned artifact adds its main values, except in a try-out or a challenge run.
+    if (!GameManager::isInTryOut && GameManager::gameSchemaType != GameSchemaType::ChallengeModeSchma) {
+        using A = SkillAttribute;
+        const auto sums = ArtifactManager::GetAllArtifactEffect(3);
+        const A order[] = {A::Attack, A::MaxHp, A::PhysicalDefense, A::MagicDefense};
+        for (size_t i = 0; i < sums.size(); ++i) (*finalAttributes)[order[i]] += static_cast<float>(sums[i]);
     }
     return true;
 }

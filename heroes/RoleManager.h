@@ -24,8 +24,8 @@ public:
 
 // The hero's attribute keeper. Its final-attribute map is the hero unit's base-value map: the
 // unit holds the same object, so a change here shows in the unit's next refresh. What is here is
-// the hero's base attributes from the role table; equipment, stars and talents add to them with
-// their own work.
+// the hero's base attributes from the role table and the owned artifacts' main values; equipment,
+// stars and talents add to them with their own work.
 class RoleManager {
 public:
     static constexpr const char* kTablePath = "table/table_role";
@@ -38,7 +38,8 @@ public:
 
     // Loads the role table when it is not loaded yet; false (logged) when it cannot be read.
     static bool EnsureTable();
-    // Recomputes the final attributes of that profession: the hero defaults, then the row's values.
+    // Recomputes the final attributes of that profession: the hero defaults, the row's values, then
+    // the owned artifacts' main values (not in a try-out or a challenge run).
     // False (logged, the map set to the defaults) when the row is missing.
     bool RefreshFinalAttributes(int32_t profession);
     // The defaults every hero starts from before the row's values.

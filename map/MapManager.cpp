@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "map/MapItem.h"
 
 void MapManager::Awake() {
@@ -101,6 +102,8 @@ void MapManager::RemoveUpanishad(const SkillCollect* upanishadBall) {
 void MapManager::ClearBullets() {
     auto* node = BulletRecycleNode.get();
     if (!node) return;
+    // Timed work that lives on the arena (artifact waves) ends with the fight.
+    engine::Tweens::Kill(node);
     // Collected first: returning an object to the pool changes the node's children.
     std::vector<engine::Ref<engine::GameObject>> live;
     auto* t = node->transform();

@@ -29,6 +29,7 @@ constexpr BulletShape kBullets[] = {
     {"EnemyBullet", 0.25f, 0, 0, "EnemyBullet"},
     {"Bomb", 0.3f, 0, 0, "BombChild"},
     {"BombChild", 0.25f, 0, 0, "BombChild"},
+    {"Bullet_Fire", 0.3f, 0, 0.2f, "Bullet_Fire"},
 };
 
 constexpr const char* kExplosions[] = {"DeathBmob",        "ExplosionBombNone",    "ExplosionBombFire",

@@ -97,7 +97,7 @@ bool CharacterBase::Init() {
         enemyTag = "Enemy";
         if (applyWeapon) applyWeapon(*this);
         if (GameManager::isReConnect) RestoreRunCharges();
-        if (loadArtifactSkill) loadArtifactSkill(*this, GameManager::isReConnect);
+        LoadArtifactSkill(GameManager::isReConnect);
     } else {
         go->setTag("Enemy");
         characterTag = CharacterTag::Other;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/ai/FSMCharacterBase.h"
+#include "battle/skills/ArtifactInfo.h"
 #include "battle/skills/BulletInfos.h"
 #include "battle/skills/SkillCollectInfo.h"
 #include "battle/skills/SkillTimer.h"
@@ -26,6 +27,7 @@ class Collider;
 class GameObject;
 class Rigidbody;
 class Transform;
+struct Sprite;
 enum class AnimatorUpdateMode;
 } // namespace engine
 class AdditionInfo;
@@ -38,6 +40,9 @@ class SimpleIK;
 class SkillCollect;
 class SkillPet;
 class SkillSurround;
+namespace DataStruct {
+class SkillInfo;
+}
 
 // A running effect of a unit and whether the attack's end stops it.
 struct ParticleInfo {
@@ -259,8 +264,26 @@ public:
         std::function<void(CharacterBase&)> checkLoopSoundStatus;
     };
     static inline FrameVerbs frameVerbs;
-    // The hero's artifacts of this run are set up (isReConnect: from the saved run).
-    static inline std::function<void(CharacterBase&, bool isReConnect)> loadArtifactSkill;
+    // ---- artifacts: one record per equipped slot of the hero, with its uses left in this run ----
+    std::vector<DataStruct::ArtifactInfo> artifacts;
+    // Fills `artifacts` from the equipped artifacts; a resumed run takes the saved uses.
+    void LoadArtifactSkill(bool isReConnect);
+    // Changes the uses of one slot; the hero's count is saved in the run data and shown on the HUD.
+    void AddArtifactCount(int index, int value);
+    // The values an effect list gives each attribute it names, from zero: per attribute, the last
+    // modifier of each value type counts, and the result is its fixed total times its multiplier.
+    std::map<SkillAttribute, float>
+    GetFinnalValueByArtifactTableInfo(const std::vector<std::shared_ptr<DataStruct::SkillInfo>>& data);
+    // Spends one use of the slot and runs its artifact's skill; the records of every artifact
+    // skill that ran. An empty slot, a slot out of range or one without uses runs nothing (logged).
+    std::vector<DataStruct::ArtifactInfo> UseArtifact(int index);
+    void TriggerArtifactSkill(int id, int lv, std::vector<DataStruct::ArtifactInfo>& artifactInfos);
+    void RandomKillEnemy(const std::string& particleName, int id, int lv);
+    void RandomArtifactSkill(int id, int lv, std::vector<DataStruct::ArtifactInfo>& artifactInfos);
+    void MedusaVertigo(int id, int lv);
+    void SunAttack(int id, int lv);
+    void KingTreasure(int id, int lv, const std::string& bulletName, float delay);
+    void EternalSpring(int id, int lv);
 
     // ---- the HP view: the unit's HP bar (attached by the registry) follows every HP change and
     // pops the floating number of every resolved hit and heal; observers (HUD, tests) get the same.
@@ -295,6 +318,10 @@ public:
         std::function<void(CharacterBase&)> specialModeKill;
         // The unit's element pets die with it.
         std::function<void(CharacterBase&)> killPets;
+        // The hero's artifact slot changed its uses: the HUD shows the icon while one is left, and
+        // always the count.
+        std::function<void(int index, const std::shared_ptr<const engine::Sprite>& icon, int remainCount)>
+            artifactSlotChanged;
     };
     static inline BattleCalls battleCalls;
     // The rolls of the damage pipeline, 0 to 1; the gameplay stream when empty.
@@ -449,6 +476,9 @@ public:
     void StopParticleByParticleBoneIndex(int index);
     void SetParticleSizeByBase(engine::GameObject* particle, float particleMaxAxis, float particleMaxSize) const;
     void SetParticlePos(engine::GameObject* particle, ParticlePosType posType) const;
+    // An effect under the main camera, offset along its right, up and forward axes.
+    engine::GameObject* PlayCameraParticle(const std::string& particleName, float offsetX, float offsetY,
+                                           float offsetZ);
     void StopExplosion(const std::string& explosionName);
     void StopAllExplosion();
     void StopAllLines();

@@ -1,8 +1,11 @@
-// The orbiting element balls and swords and the element pets a unit owns. They are rebuilt from the
-// unit's final attributes whenever those change, so what orbits is always what the attributes say.
+// The orbiting element balls and swords, the element pets and the artifact slots a unit owns. The
+// orbiting objects are rebuilt from the unit's final attributes whenever those change, so what
+// orbits is always what the attributes say; the artifact slots are loaded once per set-up.
 #include <cmath>
 #include <numbers>
 
+#include "battle/BattleDataManager.h"
+#include "battle/cards/SkillInfo.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/units/CharacterBase.h"
@@ -10,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "heroes/ArtifactManager.h"
 
 using A = SkillAttribute;
 using engine::Vector3;
@@ -174,4 +178,81 @@ void CharacterBase::RefrshSkillPet(ElementAttribute element) {
         if (auto& pet = elementPets.dic.at(elementPets.keys[i]))
             pet->transform()->setPosition(holder->position() +
                                           OnCircle(360.0f / m * static_cast<float>(i), kOrbitRadius));
+}
+
+// ---- artifacts ----
+
+void CharacterBase::LoadArtifactSkill(bool isReConnect) {
+    artifacts.clear();
+    auto* runData = BattleDataManager::instance.get();
+    if (characterCamp == Camp::Player) {
+        // A new run starts from no uses, so a slot that loads none never shows an older run's count.
+        if (runData && !isReConnect)
+            for (auto& saved : runData->artifactsRemainCount) saved.SetValue(0);
+        if (battleCalls.artifactSlotChanged)
+            for (int i = 0; i < ArtifactManager::kSlotCount; ++i) battleCalls.artifactSlotChanged(i, nullptr, 0);
+    }
+    const auto equipped = ArtifactManager::EquippedArtifact();
+    if (equipped.size() > static_cast<size_t>(ArtifactManager::kSlotCount)) {
+        engine::Log::Error("装备的神器数量超过限制! (" + std::to_string(equipped.size()) + " slots)");
+        return;
+    }
+    for (size_t i = 0; i < equipped.size(); ++i) {
+        const int index = static_cast<int>(i);
+        int uses = 0;
+        if (const auto& data = equipped[i]) {
+            auto row = data->StaticInfo();
+            artifacts.push_back({data->Id(), true, 0, data->Rank(), row ? row->Icon() : nullptr});
+            const auto values = GetFinnalValueByArtifactTableInfo(data->Effect());
+            const auto it = values.find(A::ArtifactUses);
+            uses = it != values.end() ? Nearest(it->second) : 0;
+            if (uses <= 0) {
+                engine::Log::Error("神器使用次数必须大于0! (artifact " + data->IdStr() + ", rank " +
+                                   std::to_string(data->Rank()) + ")");
+                AddArtifactCount(index, 0);
+                return;
+            }
+            if (isReConnect) {
+                const bool saved = runData && i < runData->artifactsRemainCount.size();
+                uses = saved ? runData->artifactsRemainCount[i].Value() : 0;
+            }
+        } else {
+            artifacts.push_back({});
+        }
+        AddArtifactCount(index, uses);
+    }
+}
+
+void CharacterBase::AddArtifactCount(int index, int value) {
+    if (index < 0 || index >= static_cast<int>(artifacts.size())) {
+        engine::Log::Error("CharacterBase: no artifact slot " + std::to_string(index));
+        return;
+    }
+    auto& slot = artifacts[static_cast<size_t>(index)];
+    slot.remainCount += value;
+    if (characterCamp != Camp::Player) return;
+    if (auto* runData = BattleDataManager::instance.get())
+        if (static_cast<size_t>(index) < runData->artifactsRemainCount.size())
+            runData->artifactsRemainCount[static_cast<size_t>(index)].SetValue(slot.remainCount);
+    if (battleCalls.artifactSlotChanged) battleCalls.artifactSlotChanged(index, slot.icon, slot.remainCount);
+}
+
+std::map<SkillAttribute, float>
+CharacterBase::GetFinnalValueByArtifactTableInfo(const std::vector<std::shared_ptr<DataStruct::SkillInfo>>& data) {
+    std::map<SkillAttribute, std::vector<AddAttributeInfo>> grouped;
+    for (const auto& info : data) {
+        if (!info) continue;
+        const auto copy = info->Clone();
+        for (auto it = copy->infos.keys.rbegin(); it != copy->infos.keys.rend(); ++it)
+            grouped[*it].push_back(copy->infos.dic.at(*it));
+    }
+    std::map<SkillAttribute, float> out;
+    for (const auto& [attribute, modifiers] : grouped) {
+        AttributeTotals totals;
+        totals.Clear();
+        // Each modifier sets its value type's total, so the last one of a type counts.
+        for (const auto& m : modifiers) totals[m.valueType] = m.value;
+        out[attribute] = totals.Apply(0.0f);
+    }
+    return out;
 }

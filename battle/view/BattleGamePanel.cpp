@@ -211,7 +211,7 @@ void BattleGamePanel::SetHpNumTxt(int curHp, int maxHp) {
 
 // ---- artifacts ----
 
-void BattleGamePanel::SetBtnImage(int index, std::shared_ptr<engine::Sprite> sprite) {
+void BattleGamePanel::SetBtnImage(int index, std::shared_ptr<const engine::Sprite> sprite) {
     if (index < 0 || index >= static_cast<int>(artifactImages.size())) return;
     if (auto* image = artifactImages[static_cast<size_t>(index)].get()) image->setSprite(std::move(sprite));
 }

@@ -97,7 +97,7 @@ public:
     void RefrshMedalNumShow();
     void SetMedalNumTxt(int num);
     void SetHpNumTxt(int curHp, int maxHp);
-    void SetBtnImage(int index, std::shared_ptr<engine::Sprite> sprite);
+    void SetBtnImage(int index, std::shared_ptr<const engine::Sprite> sprite);
     void SetArtifactRemainCount(int index, int remainCount);
     void RefreshArtifactBtnStatus();
     void OnClickArtifactBtn(int index);

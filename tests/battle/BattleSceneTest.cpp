@@ -15,8 +15,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "heroes/ArtifactManager.h"
 #include "map/MapManager.h"
 #include "run/RoomEventManager.h"
 #include "tests/support/TestEnv.h"
@@ -124,6 +129,29 @@ TEST(BattleSceneRewardFlight, ARewardIconFliesToTheBackpack) {
     const engine::Vector3 gap = copy->transform()->position() - bag->transform()->position();
     EXPECT_LT(gap.magnitude(), 100.0f) << "the copy is at the backpack";
     engine::Engine::Reset(); // the room's hooks go with its component
+}
+
+TEST_F(BattleSceneTest, TheHudShowsTheEquippedArtifactAndItsButtonSpendsAUse) {
+    engine::Sprite::Register("UI/Artifact/" + ArtifactManager::GetArtifactInfo(5)->icon, {64, 64});
+    ASSERT_TRUE(ArtifactManager::GetArtifact(5, 1, 1));
+    ArtifactManager::EquipArtifact(ArtifactManager::GetArtifactData(5));
+    engine::Engine::Reset();
+    BattleScene::Build(nullptr);
+    room = BattleScene::instance.get();
+    ASSERT_TRUE(room && room->hero);
+    auto* hud = BattleGamePanel::instance.get();
+    ASSERT_TRUE(hud);
+    const int uses = room->hero->artifacts.at(0).remainCount;
+    ASSERT_GE(uses, 1);
+    EXPECT_TRUE(hud->artifactBtns[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(hud->artifactBtns[1]->gameObject()->activeSelf()) << "an empty slot shows no button";
+    EXPECT_EQ(hud->artifactImages[0]->sprite(), ArtifactManager::GetArtifactInfo(5)->Icon());
+    EXPECT_EQ(hud->artifactTexts[0]->text(), std::to_string(uses));
+
+    hud->OnClickArtifactBtn(0);
+    EXPECT_EQ(hud->artifactTexts[0]->text(), std::to_string(uses - 1));
+    EXPECT_EQ(BattleDataManager::instance->artifactsRemainCount[0].Value(), uses - 1);
+    EXPECT_EQ(room->hero->artifacts[0].remainCount, uses - 1);
 }
 
 } // namespace

@@ -81,6 +81,11 @@ TEST_F(ArtifactManagerTest, SlotsFillTheFirstEmptyOneAndAreSaved) {
         ArtifactManager::EquipArtifact(Get(6));
         EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "不能重复装备神器"));
         EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "没有空位装备神器"));
+        ArtifactManager::TakeDownArtifact(Get(5));
+        ArtifactManager::EquipArtifact(Get(8));
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "artifact 8 is not owned"));
+        EXPECT_EQ(ArtifactManager::EquipSlots(), (std::vector<int32_t>{3, 0}));
+        ArtifactManager::EquipArtifact(Get(5));
     }
     ArtifactManager::TakeDownArtifact(Get(3));
     EXPECT_EQ(ArtifactManager::EquipSlots(), (std::vector<int32_t>{0, 5}));
@@ -125,6 +130,13 @@ TEST_F(ArtifactManagerTest, IncomingFragmentsAreCappedAtWhatTheArtifactStillNeed
         int64_t heldAfter;
     };
     const ItemType shard = ItemType::ArtifactShard1;
+    EXPECT_FALSE(ArtifactManager::IsHaveDebri());
+    EXPECT_TRUE(ArtifactManager::GetCanUnlockArtifactList().empty());
+    Hold(shard, 10);
+    EXPECT_TRUE(ArtifactManager::IsHaveDebri());
+    const auto unlockable = ArtifactManager::GetCanUnlockArtifactList();
+    ASSERT_EQ(unlockable.size(), 1u);
+    EXPECT_EQ(unlockable[0]->Id(), 1);
     const Case cases[] = {
         {100, 20, {{shard, 10}, {ItemType::ChallengeCoin, 10 * rate}}, 100},
         {120, 5, {{ItemType::ChallengeCoin, 15 * rate}}, 110},

@@ -31,6 +31,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "equipment/EquipManager.h"
+#include "heroes/ArtifactManager.h"
 #include "heroes/RoleManager.h"
 #include "run/GameManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
@@ -503,21 +504,21 @@ TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     data->ShieldNum.SetValue(2);
     data->ResurgenceCount.SetValue(1);
     data->AddAtkByPassRoom.SetValue(0.25f);
-    std::vector<std::string> calls;
-    CharacterBase::loadArtifactSkill = [&](CharacterBase&, bool resumed) {
-        calls.push_back(resumed ? "artifacts(resumed)" : "artifacts");
-    };
+    data->artifactsRemainCount[0].SetValue(1);
+    ASSERT_TRUE(ArtifactManager::GetArtifact(3, 1, 1));
+    ArtifactManager::EquipArtifact(ArtifactManager::GetArtifactData(3));
     GameManager::isReConnect = true;
     CharacterBase* hero = Hero();
     GameManager::isReConnect = false;
-    Monster(10101);
-    EXPECT_EQ(calls, (std::vector<std::string>{"artifacts(resumed)"})) << "monsters take none";
+    CharacterBase* monster = Monster(10101);
+    ASSERT_EQ(hero->artifacts.size(), 2u);
+    EXPECT_EQ(hero->artifacts[0].remainCount, 1) << "the saved uses, not the table's";
+    EXPECT_TRUE(monster->artifacts.empty()) << "monsters take none";
     EXPECT_EQ(hero->tempCurHp, 333);
     EXPECT_EQ(hero->curShieldNum, 2);
     EXPECT_EQ(hero->resurgenceCount, 1);
     EXPECT_FLOAT_EQ(hero->curAddAtkByPassRoom, 0.25f);
     EXPECT_EQ(data->ShieldNum.Value(), 2) << "restoring does not double the saved count";
-    CharacterBase::loadArtifactSkill = nullptr;
     BattleDataManager::instance = {};
 }
 
