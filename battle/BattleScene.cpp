@@ -6,6 +6,7 @@
 #include "battle/ai/ControlManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
+#include "battle/skills/BulletTemplates.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/SkillSystem.h"
@@ -142,6 +143,7 @@ void BattleScene::RegisterScene() {
 
 void BattleScene::Build(engine::Scene* scene) {
     RegisterUnitTemplates();
+    RegisterBulletTemplates();
     auto* pool = GameObject::Create("ObjectPool", scene)->AddComponent<ObjectPool>();
     GameObject::Create("Particles", scene)->AddComponent<ParticleManager>();
     GameObject::Create("SkillSystem", scene)->AddComponent<SkillSystem>();

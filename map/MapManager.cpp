@@ -1,5 +1,6 @@
 #include "map/MapManager.h"
 
+#include "battle/skills/ObjectPool.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,8 @@
 
 void MapManager::Awake() {
     if (!instance) instance = engine::Ref<MapManager>(this);
+    if (!BulletRecycleNode)
+        BulletRecycleNode = engine::Ref<engine::GameObject>(gameObject()->AddChild("BulletRecycleNode"));
     // A new map starts with the hero vulnerable again.
     if (CharacterManager::instance) CharacterManager::instance->roleInvincible = false;
 }
@@ -41,6 +44,7 @@ void MapManager::CheckPassBattleRoom(int type) {
 }
 
 void MapManager::FinishMap() {
+    ClearBullets();
     if (auto* registry = CharacterManager::instance.get()) registry->ClearAllTrap();
     inBattle = false;
 }
@@ -56,4 +60,22 @@ bool MapManager::GetRandomFloor(CharacterMoveType, engine::Vector3& pos) const {
               ->transform()
               ->position();
     return true;
+}
+
+void MapManager::ClearBullets() {
+    auto* node = BulletRecycleNode.get();
+    if (!node) return;
+    // Collected first: returning an object to the pool changes the node's children.
+    std::vector<engine::Ref<engine::GameObject>> live;
+    auto* t = node->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (auto* go = t->GetChild(i)->gameObject(); go->activeSelf()) live.emplace_back(go);
+    auto* pool = ObjectPool::GetInstance();
+    for (auto& ref : live)
+        if (auto* go = ref.get()) {
+            if (pool)
+                pool->RecycleObj(go);
+            else
+                go->SetActive(false);
+        }
 }

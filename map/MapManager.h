@@ -47,6 +47,8 @@ public:
     void OnKillAllEnemy();
     // Passes the room unless the controlled hero is dead.
     void CheckPassBattleRoom(int type);
-    // Clears the traps and ends the battle.
+    // Clears the bullets and traps and ends the battle.
     void FinishMap();
+    // Every live bullet and effect under the recycle node goes back to the pool.
+    void ClearBullets();
 };

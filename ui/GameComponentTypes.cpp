@@ -12,7 +12,9 @@
 #include "battle/ai/RigAdjusters.h"
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/skills/BulletBase.h"
 #include "battle/skills/EffectComponents.h"
+#include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/SkillSurround.h"
@@ -23,10 +25,9 @@
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/view/BattleCamera.h"
 #include "battle/view/BattleGamePanel.h"
+#include "battle/view/FightTip.h"
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
-#include "ui/framework/UiAnimWidgets.h"
-#include "battle/view/FightTip.h"
 #include "battle/view/PlayerShow.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
@@ -47,6 +48,7 @@
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIMaskMgr.h"
+#include "ui/framework/UiAnimWidgets.h"
 #include "ui/mainscene/BtnLayer.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
@@ -75,6 +77,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<FXLine>();
     engine::ComponentRegistry::Ensure<LineRenderAnim>();
     engine::ComponentRegistry::Ensure<PersonalTimer>();
+    engine::ComponentRegistry::Ensure<BulletBase>();
+    engine::ComponentRegistry::Ensure<ExplosionBase>();
+    engine::ComponentRegistry::Ensure<Bounce>();
     engine::ComponentRegistry::Ensure<CustomTimer>();
     engine::ComponentRegistry::Ensure<SkillTimer>();
     engine::ComponentRegistry::Ensure<CharacterBase>();

@@ -499,6 +499,12 @@ void CharacterBase::BreakEvent() {
 
 void CharacterBase::ResetTempValue() {
     nextSkillElement = ElementAttribute::None;
+    tempBulletFollowInfo.Reset();
+    tempBezierInfo.Reset();
+    tempBulletSplitInfo.Reset();
+    tempBulletWaitInfo.Reset();
+    tempBulletBounceInfo.Reset();
+    tempBulletBackInfo.Reset();
     if (buffSystem) buffSystem->ResetTempBuffs();
     ClearTempExplosion();
     ClearTargetPots();

@@ -3,10 +3,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/ai/FSMCharacterBase.h"
+#include "battle/skills/BulletInfos.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/BattleTypes.h"
@@ -27,6 +29,7 @@ enum class AnimatorUpdateMode;
 } // namespace engine
 class AdditionInfo;
 class BuffSystem;
+class BulletBase;
 class CameraShake;
 class EnemyTableInfo;
 class MoveBase;
@@ -108,6 +111,15 @@ public:
     bool isReleaseUpanishad = false;
     std::vector<engine::Vector3> targetPots;
     std::vector<engine::Ref<engine::GameObject>> warningObjs;
+    // Settings the attack's verbs give the next bullets it fires; reset with the attack.
+    DataStruct::BulletFollowInfo tempBulletFollowInfo;
+    DataStruct::BezierInfo tempBezierInfo;
+    DataStruct::BulletSplitInfo tempBulletSplitInfo;
+    DataStruct::BulletWaitInfo tempBulletWaitInfo;
+    DataStruct::BulletBounceInfo tempBulletBounceInfo;
+    DataStruct::BulletBackInfo tempBulletBackInfo;
+    std::vector<DataStruct::BulletExplosionInfo> tempExplosions;
+    engine::Vector3 lastFireTargetPos{};
 
     // ---- targets and selection ----
     int tauntValue = 0;
@@ -295,8 +307,18 @@ public:
     void ResetAtkInfo();
     void BreakEvent();
     void ResetTempValue();
-    void ClearTempExplosion() {}
+    void ClearTempExplosion() { tempExplosions.clear(); }
     void ClearTargetPots() { targetPots.clear(); }
+    // Launches one pooled bullet with the attack's settings; it writes the carrier (and a zero
+    // damage when explosions carry the hit) into `damage`. Null when the pool has no such bullet.
+    BulletBase* Fire(const std::string& bulletName, DamageInfo& damage, const engine::Vector3& bulletPos,
+                     const engine::Quaternion& rotation, bool canCheckBarrier = true, bool canCheckDefault = true,
+                     std::optional<engine::Vector3> targetPos = std::nullopt);
+    // Places a pooled explosion at `pos`, sized and armed with `damage`; an alive time or interval
+    // of 0 or less keeps the explosion's own. Null when the pool has no such explosion.
+    engine::GameObject* SummonStrikeimmediately(const std::string& explosionName, const engine::Vector3& pos,
+                                                DamageInfo damage, float scale = 1, float aliveTime = -1,
+                                                float dmageCD = -1);
     Camp GetDamageCamp() const { return characterCamp == Camp::Player ? Camp::Enemy : Camp::Player; }
 
     // ---- damage, HP, revive and death ----

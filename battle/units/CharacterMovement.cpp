@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/ai/MoveBase.h"
+#include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/units/CharacterBase.h"
@@ -34,6 +35,26 @@ void StopEffect(GameObject* fx) {
         pool->RecycleObj(fx);
     else
         fx->SetActive(false);
+}
+
+// A carried explosion fades out first; once its particles end it loses its hooks and goes back.
+void StopExplosionObject(GameObject* fx) {
+    auto* explosion = fx ? fx->GetComponent<ExplosionBase>() : nullptr;
+    if (!explosion) {
+        StopEffect(fx);
+        return;
+    }
+    engine::Ref<ExplosionBase> ref(explosion);
+    explosion->Disable([ref] {
+        auto* e = ref.get();
+        if (!e) return;
+        e->ClearUpdateEvent();
+        e->ClearLateUpdateEvent();
+        if (auto* pool = ObjectPool::GetInstance())
+            pool->RecycleObj(e->gameObject());
+        else
+            e->gameObject()->SetActive(false);
+    });
 }
 
 } // namespace
@@ -263,14 +284,14 @@ void CharacterBase::SetParticlePos(GameObject* particle, ParticlePosType posType
 void CharacterBase::StopExplosion(const std::string& explosionName) {
     auto it = explosions.dic.find(explosionName);
     if (it == explosions.dic.end()) return;
-    for (auto& e : it->second) StopEffect(e.get());
+    for (auto& e : it->second) StopExplosionObject(e.get());
     explosions.Remove(explosionName);
 }
 
 void CharacterBase::StopAllExplosion() {
     for (auto& [name, list] : explosions.dic)
         for (auto& e : list)
-            if (e && e->activeInHierarchy()) StopEffect(e.get());
+            if (e && e->activeInHierarchy()) StopExplosionObject(e.get());
     explosions.Clear();
 }
 

@@ -1,0 +1,87 @@
+#include "battle/skills/BulletTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "battle/skills/BulletBase.h"
+#include "battle/skills/ExplosionBase.h"
+#include "engine/anim/LineRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+struct BulletShape {
+    const char* name;
+    float radius;      // a sphere, or a box of this half width when length > 0
+    float length;      // box length along the flight
+    float trailTime;   // 0: no trail
+    const char* child; // template of split and wall children
+};
+
+constexpr BulletShape kBullets[] = {
+    {"Arrow", 0.15f, 0.8f, 0.15f, "Arrow"},
+    {"EnemyBullet", 0.25f, 0, 0, "EnemyBullet"},
+    {"Bomb", 0.3f, 0, 0, "BombChild"},
+    {"BombChild", 0.25f, 0, 0, "BombChild"},
+};
+
+constexpr const char* kExplosions[] = {"DeathBmob",        "ExplosionBombNone",    "ExplosionBombFire",
+                                       "ExplosionBombIce", "ExplosionBombThunder", "ExplosionBombGround"};
+
+// A trigger volume carried by a kinematic body, so that it touches static walls as well as units.
+void AddVolumeBody(GameObject* root) {
+    root->setLayer(TriggerCollision::kVolumeLayer);
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->setIsKinematic(true);
+    body->setUseGravity(false);
+}
+
+std::shared_ptr<GameObject> BuildBullet(const BulletShape& shape) {
+    auto root = GameObject::CreateTemplate(shape.name);
+    AddVolumeBody(root.get());
+    if (shape.length > 0) {
+        auto* box = root->AddComponent<engine::BoxCollider>();
+        box->setSize(Vector3(shape.radius * 2, shape.radius * 2, shape.length));
+        box->setIsTrigger(true);
+    } else {
+        auto* sphere = root->AddComponent<engine::SphereCollider>();
+        sphere->setRadius(shape.radius);
+        sphere->setIsTrigger(true);
+    }
+    root->AddChild("Effect");
+    if (shape.trailTime > 0) {
+        auto* trail = root->AddChild("Trail")->AddComponent<engine::TrailRenderer>();
+        trail->time = shape.trailTime;
+    }
+    auto* bullet = root->AddComponent<BulletBase>();
+    bullet->splitBulletName = shape.child;
+    return root;
+}
+
+std::shared_ptr<GameObject> BuildExplosion(const char* name) {
+    auto root = GameObject::CreateTemplate(name);
+    AddVolumeBody(root.get());
+    auto* sphere = root->AddComponent<engine::SphereCollider>();
+    sphere->setRadius(2.5f);
+    sphere->setIsTrigger(true);
+    auto* explosion = root->AddComponent<ExplosionBase>();
+    explosion->useAliveTime = true;
+    explosion->checkOnStay = true;
+    return root;
+}
+
+} // namespace
+
+void RegisterBulletTemplates() {
+    for (const BulletShape& shape : kBullets)
+        engine::Resources::RegisterTemplate(std::string("Bullet/") + shape.name,
+                                            [shape] { return BuildBullet(shape); });
+    for (const char* name : kExplosions)
+        engine::Resources::RegisterTemplate(std::string("Explosion/") + name, [name] { return BuildExplosion(name); });
+}

@@ -1,0 +1,89 @@
+#pragma once
+#include <string>
+
+#include "battle/skills/BulletBase.h"
+#include "battle/skills/BulletTemplates.h"
+#include "battle/skills/ExplosionBase.h"
+#include "engine/physics/Collider.h"
+#include "tests/battle/units/BattleSceneFixture.h"
+
+// A battle scene with the arena's recycle node, the bullet and explosion templates, a fixed step
+// of 0.02 s (one physics step per frame) and units whose hits land exactly as dealt.
+class SkillVolumeFixture : public BattleSceneFixture {
+protected:
+    static constexpr float kDt = 0.02f;
+
+    void SetUp() override {
+        BattleSceneFixture::SetUp();
+        engine::Time::setFixedDeltaTime(kDt);
+        CharacterBase::roll = [] { return 1.0f; };
+        RegisterBulletTemplates();
+        map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
+        hero = Hero();
+        ASSERT_TRUE(hero);
+        Plain(*hero);
+    }
+
+    // No defence, no dodge, no hurt interval, 10000 HP.
+    static void Plain(CharacterBase& u) {
+        using A = SkillAttribute;
+        auto& base = *u.baseCharacterAttributes;
+        for (A a : {A::Defense, A::PhysicalDefense, A::MagicDefense, A::TrapDefense, A::DamageReduction, A::Dodge,
+                    A::HurtInterval, A::HeadshotResist, A::MaxHitShareOfMaxHp, A::MinorHitThreshold})
+            base[a] = 0;
+        base[A::MaxHp] = 10000;
+        u.RefreshAllAttributes();
+        u.curHp = 10000;
+    }
+    CharacterBase* Enemy(engine::Vector3 at) {
+        CharacterBase* u = Monster(10101, at);
+        if (u) Plain(*u);
+        return u;
+    }
+    float Lost(const CharacterBase* u) const { return 10000 - u->curHp; }
+
+    DamageInfo Hit(float damage, Camp camp = Camp::Enemy) {
+        DamageInfo d;
+        d.damage = damage;
+        d.source = engine::Ref<CharacterBase>(hero);
+        d.checkCamp = camp;
+        d.damageType = DamageType::Attack;
+        return d;
+    }
+    // A pooled bullet placed and armed directly, flying along +z unless turned.
+    BulletBase* Launch(const std::string& name, engine::Vector3 at, float speed, float liveTime, DamageInfo hit,
+                       const std::function<void(BulletBase&)>& setUp = nullptr) {
+        engine::GameObject* go = pool->GetObj(name, at, engine::Quaternion::identity(), nullptr);
+        if (!go) return nullptr;
+        auto* b = go->GetComponent<BulletBase>();
+        b->speed = speed;
+        b->liveTime = liveTime;
+        if (setUp) setUp(*b);
+        b->SetDamageAndInit(hit);
+        return b;
+    }
+    // A static wall on the wall layer.
+    engine::GameObject* Wall(engine::Vector3 center, engine::Vector3 size) {
+        engine::GameObject* go = engine::GameObject::Create("Wall");
+        go->setLayer(TriggerCollision::kBarrierLayer);
+        go->transform()->setPosition(center);
+        go->AddComponent<engine::BoxCollider>()->setSize(size);
+        return go;
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Engine::Tick(kDt);
+    }
+    // Live bullets of a template name (active ones under the recycle node).
+    int LiveUnder(const std::string& name) const {
+        int n = 0;
+        auto* node = map->BulletRecycleNode->transform();
+        for (int i = 0; i < node->childCount(); ++i) {
+            auto* go = node->GetChild(i)->gameObject();
+            if (go->activeSelf() && go->name() == name) ++n;
+        }
+        return n;
+    }
+
+    MapManager* map = nullptr;
+    CharacterBase* hero = nullptr;
+};
