@@ -66,6 +66,32 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "ShakeCamera", &C::ShakeCamera, {"shakeLv"});
     r.Add<C>(unit, "StrikeEffect", &C::StrikeEffect, {"type"});
     r.Add<C>(unit, "AddModelSize", &C::AddModelSize, {"addValue", "duration", {"clipName", ""}});
+    // Shots and the settings of the attack's later bullets.
+    const std::vector<Arg> tail = {
+        {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}, {"canCheckBarrier", true}, {"canCheckDefault", true}};
+    auto with = [&tail](std::vector<Arg> head) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    r.Add<C>(unit, "Shot", &ShotVerbs::Shot, with({"bulletName", "atkCount", {"euler", 0}}));
+    r.Add<C>(unit, "ShotOverTime", &ShotVerbs::ShotOverTime,
+             with({"bulletName", "atkCount", "bulletNum", "minEuler", "maxEuler", "unit"}));
+    r.Add<C>(unit, "SectorShot", &ShotVerbs::SectorShot, with({"bulletName", "bulletNum", "minEuler", "maxEuler"}));
+    r.Add<C>(unit, "ShotBulletsToAllTargetPot", &ShotVerbs::ShotBulletsToAllTargetPot,
+             with({"bulletName", "atkCount"}));
+    r.Add<C>(unit, "ShotHightBulletsToAllTargetPot", &ShotVerbs::ShotHightBulletsToAllTargetPot,
+             with({"bulletName", "atkCount", "height"}));
+    r.Add<C>(unit, "ShotHightBulletToTargetPot", &ShotVerbs::ShotHightBulletToTargetPot,
+             with({"bulletName", "atkCount", "height", "index"}));
+    r.Add<C>(unit, "SaveFloorPotAroundTarget", &ShotVerbs::SaveFloorPotAroundTarget,
+             {"num", "targetType", "findType", {"radius", 0}});
+    r.Add<C>(unit, "DrawBulletBezier", &ShotVerbs::DrawBulletBezier,
+             {{"controlPotDis", 0}, {"duration", 0}, {"controlPotDisY", 0}, {"controlPotDisX", 0}});
+    r.Add<C>(unit, "AddTempBulletFollow", &ShotVerbs::AddTempBulletFollow, {"rotateSpeed", "followTarget"});
+    r.Add<C>(unit, "AddTempBulletSplit", &ShotVerbs::AddTempBulletSplit,
+             {"childrenNum", "highBullet", "damageScale", "splitCount", {"speedScale", 1}, {"splitTime", 0}});
+    r.Add<C>(unit, "AddTempBulletWaitInfo", &ShotVerbs::AddTempBulletWaitInfo, {"timeToWait", "waitTime"});
+    r.Add<C>(unit, "SetBaseBulletSpeed", &ShotVerbs::SetBaseBulletSpeed, {"value"});
     // Aim points, element and the ray fan.
     r.Add<C>(unit, "SetSkillElement", &ShotVerbs::SetSkillElement, {"id"});
     r.Add<C>(unit, "SetLookAtTarget", &ShotVerbs::SetLookAtTarget, {"value"});
