@@ -127,8 +127,6 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "AddTempAttribute", &StrikeVerbs::AddTempAttribute, {"attributeId", "value", {"valueType", 0}});
     r.Add<C>(unit, "SetAttribute", &StrikeVerbs::SetAttribute, {"id", "value"});
     r.Add<C>(unit, "ModelFly", &StrikeVerbs::ModelFly, {{"speed", 0}, {"duration", 0}, {"clipName", ""}});
-    r.Add<C>(unit, "Fission", &StrikeVerbs::Fission, {});
-    r.Add<C>(unit, "Summon", &StrikeVerbs::Summon, {"warnningTime"});
     // Aim points, element and the ray fan.
     r.Add<C>(unit, "SetSkillElement", &ShotVerbs::SetSkillElement, {"id"});
     r.Add<C>(unit, "SetLookAtTarget", &ShotVerbs::SetLookAtTarget, {"value"});

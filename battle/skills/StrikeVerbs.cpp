@@ -11,19 +11,13 @@
 #include "battle/skills/SkillScript.h"
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterBase.h"
-#include "battle/units/CharacterManager.h"
-#include "battle/units/EnemyTableInfo.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "framework/VrelExtend.h"
-#include "framework/tables/StaticGroup.h"
 #include "framework/tools/ExTools.h"
-#include "framework/tools/MusicManager.h"
 #include "map/MapManager.h"
 
 using engine::GameObject;
@@ -51,13 +45,6 @@ void PaceWarning(GameObject* warning, float warnningTime) {
     if (length > 0) animator->speed = length / warnningTime;
 }
 
-// Timed work that outlives the attack runs on the arena's recycle node (the unit without an arena).
-engine::Object* ArenaHolder(CharacterBase& unit) {
-    auto* map = MapManager::instance.get();
-    if (map && map->BulletRecycleNode) return map->BulletRecycleNode.get();
-    return unit.gameObject();
-}
-
 void EndWarning(const engine::Ref<GameObject>& warning) {
     GameObject* go = warning.get();
     if (!go) return;
@@ -82,9 +69,12 @@ void SummonStrikeByPot(CharacterBase& unit, const std::string& explosionName, co
         PaceWarning(fx, warnningTime);
         warning = engine::Ref<GameObject>(fx);
     }
-    // Timed on the arena: the strike comes even after the attack has ended.
+    // Timed on the arena: the strike comes even after the attack or the unit has ended.
+    auto* map = MapManager::instance.get();
+    engine::Object* holder = map && map->BulletRecycleNode ? static_cast<engine::Object*>(map->BulletRecycleNode.get())
+                                                           : static_cast<engine::Object*>(unit.gameObject());
     engine::Ref<CharacterBase> source(&unit);
-    auto timer = Vrel::ExTools::GetTimer(ArenaHolder(unit), warnningTime > 0 ? warnningTime : 0.0f);
+    auto timer = Vrel::ExTools::GetTimer(holder, warnningTime > 0 ? warnningTime : 0.0f);
     timer->OnComplete([source, warning, explosionName, pot, damage, scale, aliveTime, damageCd] {
         EndWarning(warning);
         // A unit already taken off the field places nothing more.
@@ -234,120 +224,6 @@ void ModelFly(CharacterBase& unit, float speed, float duration, const std::strin
             *done = true;
         }
         self->SetCurModelHeight(self->useModelHeight);
-    });
-}
-
-namespace {
-
-// The boss bar catches up on a later frame, once the new monsters are listed.
-void RefreshBossHpLater(CharacterBase& unit) {
-    Vrel::VrelExtend::DelayCall(
-        Vrel::WeakHolder(&unit), 0,
-        [] {
-            if (auto* hud = BattleGamePanel::instance.get()) hud->UpateBossHp();
-        },
-        true);
-}
-
-// The row's event, (kind, enemy id, count); fails when it is too short.
-std::shared_ptr<const EnemyTableInfo> EventRow(const CharacterBase& unit, const char* verb) {
-    auto row = Vrel::StaticGroup<EnemyTableInfo>::GetStaticInfoById(unit.id);
-    if (!row) throw VerbError(std::string(verb) + ": no enemy row " + std::to_string(unit.id));
-    if (row->eventInfo.size() < 3)
-        throw VerbError(std::string(verb) + ": the event of enemy row " + std::to_string(unit.id) +
-                        " has fewer than 3 numbers");
-    return row;
-}
-
-CharacterBase* Spawn(int enemyId, const Vector3& at) {
-    auto* registry = CharacterManager::instance.get();
-    CharacterBase* child = registry ? registry->CreateEnemy(enemyId, at, Quaternion::identity(), true) : nullptr;
-    if (!child) throw VerbError("no monster " + std::to_string(enemyId) + " could be made");
-    if (child->FSM) child->FSM->ChangeStatusImmediately(FSMStatus::Idle);
-    return child;
-}
-
-} // namespace
-
-void Fission(CharacterBase& unit) {
-    if (!unit.canFission) return;
-    auto row = EventRow(unit, "Fission");
-    if (row->eventInfo[0] == 1) {
-        const int enemyId = row->eventInfo[1];
-        const int count = row->eventInfo[2];
-        const Vector3 at = unit.transform()->position();
-        if (GameObject* fx = ParticleManager::PlayParticle("Smoke05")) fx->transform()->setPosition(at);
-        auto* map = MapManager::instance.get();
-        auto& random = engine::Random::Gameplay();
-        // The unit's tile: tiles lie 2 units apart from the origin, columns along x, rows along z.
-        const int column = static_cast<int>(std::nearbyint(at.x / 2));
-        const int rowIndex = static_cast<int>(std::nearbyint(at.z / 2));
-        const bool onTile = map && column >= 0 && rowIndex >= 0 && column < map->col && rowIndex < map->row;
-        for (int i = 0; onTile && i < count; ++i) {
-            // Children land on the side away from the arena's edge.
-            float dx;
-            if (column == map->col - 1)
-                dx = random.Range(-1.0f, -0.5f);
-            else if (column == 0)
-                dx = random.Range(0.5f, 1.0f);
-            else
-                dx = random.value() < 0.5f ? random.Range(-1.0f, -0.5f) : random.Range(0.5f, 1.0f);
-            float dz = 0;
-            if (rowIndex == 0)
-                dz = random.Range(0.5f, 1.0f);
-            else if (rowIndex == map->row - 1)
-                dz = random.Range(-1.0f, -0.5f);
-            Spawn(enemyId, at + Vector3(dx, 0, dz));
-        }
-    }
-    RefreshBossHpLater(unit);
-}
-
-void Summon(CharacterBase& unit, float warnningTime) {
-    auto row = EventRow(unit, "Summon");
-    if (row->eventInfo[0] != 2) return;
-    auto* map = MapManager::instance.get();
-    for (int i = 0; i < row->eventInfo[2]; ++i) {
-        Vector3 pot;
-        if (!map || !map->GetRandomFloor(CharacterMoveType::Ground, pot))
-            throw VerbError("Summon: the arena has no free ground tile");
-        SummonByPos(unit, *row, pot, warnningTime);
-    }
-}
-
-void SummonByPos(CharacterBase& unit, const EnemyTableInfo& data, const Vector3& pot, float warnningTime) {
-    if (data.eventInfo.size() < 2) throw VerbError("SummonByPos: the row's event names no monster");
-    const bool sacrifice = unit.summonSacrificeMonster;
-    const int enemyId = data.eventInfo[1];
-    engine::Ref<CharacterBase> source(&unit);
-    auto spawn = [source, sacrifice, enemyId, pot] {
-        if (GameObject* fx = ParticleManager::PlayParticle(PrefabTypes::EffectType::Summon))
-            fx->transform()->setPosition(pot);
-        Vrel::MusicManager::PlayBattleSound("Sound/summon");
-        try {
-            CharacterBase* child = Spawn(enemyId, pot);
-            if (sacrifice) child->canSacrifice = true;
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("Summon: ") + e.what());
-        }
-        if (CharacterBase* u = source.get()) RefreshBossHpLater(*u);
-    };
-    if (warnningTime <= 0) {
-        spawn();
-        return;
-    }
-    engine::Ref<GameObject> warning;
-    if (GameObject* fx = ParticleManager::PlayParticle(PrefabTypes::EffectType::WarningSummon)) {
-        fx->transform()->setPosition(pot);
-        PaceWarning(fx, warnningTime);
-        if (auto* animator = fx->GetComponentInChildren<engine::Animator>(true);
-            animator && Vrel::ExTools::GetAnimLength(animator, "Warning") > 0)
-            animator->Play("Warning", 0, 0);
-        warning = engine::Ref<GameObject>(fx);
-    }
-    Vrel::ExTools::GetTimer(ArenaHolder(unit), warnningTime)->OnComplete([warning, spawn] {
-        EndWarning(warning);
-        spawn();
     });
 }
 

@@ -4,7 +4,6 @@
 #include "engine/core/Math.h"
 
 class CharacterBase;
-class EnemyTableInfo;
 class ExplosionBase;
 
 // The script verbs of a unit that place area damage (strikes after a warning, explosions at the
@@ -38,11 +37,5 @@ void AddTempAdditionToDamage(CharacterBase& unit, int buffId);
 void AddTempAttribute(CharacterBase& unit, int attributeId, float value, int valueType);
 void SetAttribute(CharacterBase& unit, int id, float value);
 void ModelFly(CharacterBase& unit, float speed, float duration, const std::string& clipName);
-// Splits the unit into the monsters of its row's split event (kind 1).
-void Fission(CharacterBase& unit);
-// The monsters of its row's summon event (kind 2), each on a random free tile after a warning.
-void Summon(CharacterBase& unit, float warnningTime);
-// One monster of the row's event enemy at `pot`, after a warning of `warnningTime` seconds.
-void SummonByPos(CharacterBase& unit, const EnemyTableInfo& data, const engine::Vector3& pot, float warnningTime);
 
 } // namespace StrikeVerbs

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "battle/skills/SkillSystem.h"
 #include "engine/core/Log.h"
@@ -98,46 +97,4 @@ TEST_F(StrikeVerbsTest, TheModelFliesDownToTheGroundOverItsDuration) {
     EXPECT_NEAR(hero->useModelHeight, 1, 0.1f);
     Frames(30);
     EXPECT_FLOAT_EQ(hero->useModelHeight, 0);
-}
-
-TEST_F(StrikeVerbsTest, AUnitSplitsIntoTheMonstersOfItsRowInsideTheArena) {
-    map->row = map->col = 11;
-    CharacterBase* slime = Monster(10105, Vector3(10, 0, 10));
-    ASSERT_TRUE(slime);
-    const size_t before = manager->monsters.size();
-    StrikeVerbs::Fission(*slime);
-    ASSERT_EQ(manager->monsters.size(), before + 2);
-    for (size_t i = before; i < manager->monsters.size(); ++i) {
-        CharacterBase* child = manager->monsters[i].get();
-        EXPECT_EQ(child->id, 10102);
-        const Vector3 p = child->transform()->position();
-        EXPECT_GE(std::abs(p.x - 10), 0.5f);
-        EXPECT_LE(std::abs(p.x - 10), 1.0f);
-        EXPECT_EQ(child->FSM->curStatus, FSMStatus::Idle);
-    }
-    slime->canFission = false;
-    StrikeVerbs::Fission(*slime);
-    EXPECT_EQ(manager->monsters.size(), before + 2) << "a unit that may not split does not";
-}
-
-TEST_F(StrikeVerbsTest, SummonsComeAfterTheirWarningAndEventsThatDoNotFitFail) {
-    CharacterBase* slime = Monster(10105, Vector3(6, 0, 6));
-    CharacterBase* wolf = Monster(10101, Vector3(-6, 0, 6));
-    ASSERT_TRUE(slime && wolf);
-    const size_t before = manager->monsters.size();
-    StrikeVerbs::Summon(*slime, 0);
-    EXPECT_EQ(manager->monsters.size(), before) << "its event is a split, not a summon";
-    EXPECT_THROW(StrikeVerbs::Summon(*wolf, 0), SkillScript::VerbError) << "no event at all";
-
-    slime->summonSacrificeMonster = true;
-    StrikeVerbs::SummonByPos(*slime, *slime->enemyData, Vector3(2, 0, 8), 0.5f);
-    slime->summonSacrificeMonster = false;
-    Frames(20);
-    EXPECT_EQ(manager->monsters.size(), before);
-    Frames(10);
-    ASSERT_EQ(manager->monsters.size(), before + 1);
-    CharacterBase* summoned = manager->monsters.back().get();
-    EXPECT_EQ(summoned->id, 10102);
-    EXPECT_EQ(summoned->transform()->position(), Vector3(2, 0, 8));
-    EXPECT_TRUE(summoned->canSacrifice) << "marked when it was asked for, not when it came";
 }
