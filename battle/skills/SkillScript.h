@@ -100,15 +100,17 @@ public:
     std::vector<std::shared_ptr<const Method>> Find(const std::string& className, const std::string& name) const;
 
     // A verb of class `className` (declared before) whose instances are T. `fn` is a member
-    // function of T or a callable taking T& first; its parameters are described by `args` in order.
+    // function of T or a function taking T& first; its parameters are described by `args` in
+    // order. A verb's result is of no use to a script and is dropped.
     template <class T, class R, class C, class... A>
     void Add(const std::string& className, const std::string& name, R (C::*fn)(A...), std::vector<Arg> args) {
         AddTyped<T, A...>(
             className, name, [fn](T& t, A... a) { (t.*fn)(std::forward<A>(a)...); }, std::move(args));
     }
-    template <class T, class... A>
-    void Add(const std::string& className, const std::string& name, void (*fn)(T&, A...), std::vector<Arg> args) {
-        AddTyped<T, A...>(className, name, fn, std::move(args));
+    template <class T, class R, class... A>
+    void Add(const std::string& className, const std::string& name, R (*fn)(T&, A...), std::vector<Arg> args) {
+        AddTyped<T, A...>(
+            className, name, [fn](T& t, A... a) { fn(t, std::forward<A>(a)...); }, std::move(args));
     }
 
 private:

@@ -52,6 +52,8 @@ protected:
             r.Add<P>("ProbeTimer", "Twin", static_cast<void (P::*)(float)>(&P::Twin), {"value"});
             r.Add<P>("ProbeTimer", "Named", &P::Named, {"n", {"text", nullptr}});
             r.Add<P>("ProbeTimer", "Later", &P::Later, {"after"});
+            // A verb with a result, which the script drops.
+            r.Add<P>("ProbeTimer", "Count", +[](P& p) { return static_cast<int>(p.calls.size()); }, {});
             return true;
         }();
         (void)registered;

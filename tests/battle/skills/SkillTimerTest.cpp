@@ -21,7 +21,7 @@ protected:
 } // namespace
 
 TEST_F(SkillTimerTest, KeysFallDueInTheUnitsAnimationTime) {
-    Load("Skill3:0:0:false:ProbeTimer\n{\n0.75,Mark(2)\n0.25,Mark(1)\n0.25,Probe(bolt,TRUE)\n"
+    Load("Skill3:0:0:false:ProbeTimer\n{\n0.75,Mark(2)\n0.25,Mark(1)\n0.25,Count()\n0.25,Probe(bolt,TRUE)\n"
          "0.75,Probe(arc,false,7,1.5,y)\n}\n");
     ProbeTimer* unit = Unit(2);
     unit->UseSkill(3);
