@@ -9,10 +9,12 @@ namespace {
 // A lying orb: a touch volume about the size of a unit's foot print and a looping glow.
 std::shared_ptr<engine::GameObject> BuildOrb(const std::string& name) {
     auto t = engine::GameObject::CreateTemplate(name);
+    t->setLayer(TriggerCollision::kVolumeLayer);
     auto* touch = t->AddComponent<engine::SphereCollider>();
     touch->setIsTrigger(true);
     touch->setRadius(0.6f);
-    t->AddComponent<SkillCollect>();
+    // Collected by the hero's side only.
+    t->AddComponent<SkillCollect>()->checkCharacterCamp = Camp::Player;
     auto* glow = t->AddChild("Glow")->AddComponent<engine::ParticleSystem>();
     glow->loop = true;
     glow->duration = 1;
