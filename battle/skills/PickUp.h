@@ -35,5 +35,6 @@ private:
     unsigned life_ = 0;
 };
 
-// The orb templates ("Skill/Upanishad_*") and the held-orb effects ("Effect/Wand_Lock*").
+// The orb templates ("Skill/Upanishad_*"), the held-orb effects ("Effect/Wand_Lock*") and the
+// spells' release effects ("Effect/Release_*").
 void RegisterUpanishadTemplates();

@@ -22,10 +22,11 @@ std::shared_ptr<engine::GameObject> BuildOrb(const std::string& name) {
     return t;
 }
 
-std::shared_ptr<engine::GameObject> BuildHeldEffect(const std::string& name) {
+// Held-orb effects loop until faded; release effects play once and return by themselves.
+std::shared_ptr<engine::GameObject> BuildEffect(const std::string& name, bool loop) {
     auto t = engine::GameObject::CreateTemplate(name);
     auto* ps = t->AddComponent<engine::ParticleSystem>();
-    ps->loop = true;
+    ps->loop = loop;
     ps->duration = 1;
     ps->startLifetime = engine::MinMaxFloat(0.3f, 0.5f);
     return t;
@@ -40,5 +41,8 @@ void RegisterUpanishadTemplates() {
                                             [n = std::string(name)] { return BuildOrb(n); });
     for (const char* name : {"Wand_LockLand", "Wand_LockFire", "Wand_LockIce", "Wand_LockWind", "Wand_LockChaos"})
         engine::Resources::RegisterTemplate(std::string("Effect/") + name,
-                                            [n = std::string(name)] { return BuildHeldEffect(n); });
+                                            [n = std::string(name)] { return BuildEffect(n, true); });
+    for (const char* name : {"Release_Land", "Release_Fire", "Release_Ice", "Release_Wind"})
+        engine::Resources::RegisterTemplate(std::string("Effect/") + name,
+                                            [n = std::string(name)] { return BuildEffect(n, false); });
 }

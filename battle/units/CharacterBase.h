@@ -245,6 +245,13 @@ public:
     // The orb template of an element; empty for None and unknown values.
     static std::string GetUpanishadBallNameByElement(ElementAttribute element);
     void RefreshLockUpanishadParticle();
+    // The element spells of the released orb; each does nothing without a target or a released orb.
+    void UpanishadFire(const std::string& bulletName, const std::string& subBulletName,
+                       const std::string& explosionName, float height, float euler, float fallSpeed);
+    void UpanishadIce(const std::string& bulletName, float shotDelay, float offsetY);
+    void UpanishadGround(const std::string& bulletName, float radius, float shotDelay);
+    DamageInfo SpellDamage(ElementAttribute element, float orbFactor);
+    void PlayReleaseEffect(const char* name);
     engine::GameObject* PlayParticleByModelCenter(const std::string& particleName, int effectPos,
                                                   bool hasParent = false, bool followSize = false,
                                                   float particleSize = 1, bool ingoreY = false,
