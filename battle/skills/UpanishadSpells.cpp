@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "battle/skills/BulletBase.h"
+#include "battle/skills/ChainLightning.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/skills/ShotVerbs.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
@@ -162,4 +165,28 @@ void CharacterBase::UpanishadGround(const std::string& bulletName, float radius,
         seq->SetTarget(map->BulletRecycleNode->transform());
     }
     PlayReleaseEffect("Release_Land");
+}
+
+void CharacterBase::UpanishadWind(const std::string& lineName, int lineNum, float offsetX, float offsetY,
+                                  float offsetZ) {
+    CharacterBase* aim = target.get();
+    if (!aim || !lockUpanishad.enable) return;
+    const auto& O = lockUpanishad.finalCharacterAttributes;
+    const int jumps = RoundEven(O[A::WindSpellChainMaxJumps]);
+    if (jumps <= 0) return;
+    DamageInfo chain = SpellDamage(ElementAttribute::Thunder, O[A::WindSpellChainDamage]);
+    chain.damageBuffInfos.push_back(RoundEven(O[A::WindSpellStunBuffId]));
+    const Vector3 from = ShotVerbs::GetPotByOffset(*this, offsetX, offsetY, offsetZ);
+    if (auto* pool = ObjectPool::instance.get())
+        for (int i = 0; i < lineNum; ++i)
+            if (engine::GameObject* go =
+                    pool->GetObj(lineName, transform()->position(), Quaternion::identity(), nullptr))
+                if (auto* bolt = go->GetComponent<UVChainLightning>()) {
+                    bolt->startPos = from;
+                    bolt->target = engine::Ref<engine::Transform>(aim->transform());
+                    bolt->duration = 0.5f;
+                }
+    std::vector<CharacterBase*> struck;
+    aim->JumpThunder(chain, struck, lineName, O[A::WindSpellChainRange], aim->characterCamp, jumps, 1, true);
+    PlayReleaseEffect("Release_Wind");
 }

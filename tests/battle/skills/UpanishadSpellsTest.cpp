@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/skills/ChainLightning.h"
 #include "battle/skills/PickUp.h"
 #include "battle/units/SkillAttribute.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
@@ -167,4 +168,27 @@ TEST_F(UpanishadSpellsTest, EarthBlastsMarchInRowsToTheWallAfterTheAttack) {
         EXPECT_EQ(ahead, c.ahead) << "wall at " << c.wallAt;
         EXPECT_EQ(sideways, c.sideways) << "col " << c.col;
     }
+}
+
+TEST_F(UpanishadSpellsTest, LightningChainsFromTheTargetWithTheOrbsJumpsAndRange) {
+    RegisterLightningTemplates();
+    CharacterBase* second = Enemy(Vector3(0, 0, 33));
+    CharacterBase* third = Enemy(Vector3(0, 0, 36));
+    CharacterBase* fourth = Enemy(Vector3(0, 0, 39));
+    Released(E::Thunder, {{A::WindSpellChainMaxJumps, 0}, {A::WindSpellChainRange, 5}, {A::WindSpellChainDamage, 1}});
+    hero->UpanishadWind("ThunderLight", 1);
+    EXPECT_EQ(Lost(target), 0);
+    EXPECT_FALSE(hero->transform()->Find("Release_Wind")) << "no jumps: nothing at all";
+
+    Released(E::Thunder, {{A::WindSpellChainMaxJumps, 2}, {A::WindSpellChainRange, 5}, {A::WindSpellChainDamage, 1}});
+    hero->UpanishadWind("ThunderLight", 2, 0, 1, 0);
+    EXPECT_GT(Lost(target), 0);
+    EXPECT_EQ(Lost(second), Lost(target));
+    EXPECT_EQ(Lost(third), Lost(target));
+    EXPECT_EQ(Lost(fourth), 0) << "two jumps after the target";
+    auto bolts = [] { return GameObject::FindObjectsOfType<UVChainLightning>().size(); };
+    EXPECT_EQ(bolts(), 4u) << "two lines to the target, one per jump";
+    EXPECT_TRUE(hero->transform()->Find("Release_Wind"));
+    Frames(30);
+    EXPECT_EQ(bolts(), 0u) << "a line lives half a second";
 }
