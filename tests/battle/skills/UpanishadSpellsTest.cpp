@@ -192,3 +192,26 @@ TEST_F(UpanishadSpellsTest, LightningChainsFromTheTargetWithTheOrbsJumpsAndRange
     Frames(30);
     EXPECT_EQ(bolts(), 0u) << "a line lives half a second";
 }
+
+TEST_F(UpanishadSpellsTest, AFireOrbGivesTheNextTwoReleasedSpellsItsCritBonus) {
+    auto& base = *hero->baseCharacterAttributes;
+    base[A::FireBallSureCritCount] = 2;
+    base[A::FireBallSpellCritRate] = 0.5f;
+    base[A::FireBallSpellCritMultiplier] = 1.5f;
+    hero->RefreshAllAttributes();
+    const DamageInfo plain = hero->SpellDamage(E::Water, 1);
+    DataStruct::SkillCollectInfo fire;
+    fire._elements = {E::Fire};
+    hero->PickUp(fire);
+    for (int cast = 0; cast < 3; ++cast) {
+        DataStruct::SkillCollectInfo ice;
+        ice._elements = {E::Water};
+        if (cast > 0) hero->PickUp(ice);
+        hero->ReleaseUpanishad();
+        const DamageInfo d = hero->SpellDamage(E::Water, 1);
+        const bool bonus = cast < 2;
+        EXPECT_FLOAT_EQ(d.critRate, plain.critRate + (bonus ? 0.5f : 0)) << "cast " << cast;
+        EXPECT_FLOAT_EQ(d.critMult, plain.critMult + (bonus ? 1.5f : 0)) << "cast " << cast;
+        hero->ResetAtkInfo();
+    }
+}
