@@ -47,6 +47,8 @@ void MapManager::CheckPassBattleRoom(int type) {
 }
 
 void MapManager::FinishMap() {
+    // Work the arena runs on after an attack (spell rows) ends with the fight.
+    if (BulletRecycleNode) engine::Tweens::Kill(BulletRecycleNode->transform());
     ClearBullets();
     if (auto* registry = CharacterManager::instance.get()) registry->ClearAllTrap();
     // Orbs left lying go back to the pool with the fight.

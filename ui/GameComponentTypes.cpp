@@ -17,6 +17,7 @@
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
 #include "battle/skills/BulletBase.h"
+#include "battle/skills/ChainLightning.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
@@ -174,6 +175,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<SkillPet>();
     engine::ComponentRegistry::Ensure<SkillCollect>();
     RegisterUpanishadTemplates();
+    engine::ComponentRegistry::Ensure<UVChainLightning>();
+    RegisterLightningTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();

@@ -109,6 +109,17 @@ void RegisterGameVerbs(Registry& r) {
               {"offsetZ", 0},
               {"layerMask", 4096},
               {"hitParticle", ""}});
+    // The staff's element orbs and spells.
+    r.Add<C>(unit, "SpawnUpanishad", &C::SpawnUpanishad, {{"isRandom", false}, {"playSound", true}});
+    r.Add<C>(unit, "CheckElementPowerStaff", &C::CheckElementPowerStaff, {});
+    r.Add<C>(unit, "AbsorbUpanishadBall", &C::AbsorbUpanishadBall, {"range", "absorbSpeed"});
+    r.Add<C>(unit, "ReleaseUpanishad", &C::ReleaseUpanishad, {});
+    r.Add<C>(unit, "UpanishadFire", &C::UpanishadFire,
+             {"bulletName", "subBulletName", "explosionName", "height", "euler", "fallSpeed"});
+    r.Add<C>(unit, "UpanishadIce", &C::UpanishadIce, {"bulletName", "shotDelay", "offsetY"});
+    r.Add<C>(unit, "UpanishadGround", &C::UpanishadGround, {"bulletName", "radius", "shotDelay"});
+    r.Add<C>(unit, "UpanishadWind", &C::UpanishadWind,
+             {"lineName", "lineNum", {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
 }
 
 } // namespace SkillScript
