@@ -82,8 +82,18 @@ float BulletBase::SinceLaunch() const { return engine::Time::time() - spawnTime;
 CharacterBase* BulletBase::Source() const { return damageInfo.source.get(); }
 
 float BulletBase::ColliderDepth() const {
-    auto* c = mainCollider.get();
-    return c ? c->bounds().extents.z : 0.0f;
+    // From the shape itself: asking the world for the collider's box would sync the world first.
+    const engine::Collider* c = mainCollider.get();
+    if (!c) return 0.0f;
+    const Vector3 scale = c->transform()->lossyScale();
+    const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    switch (c->shapeType()) {
+    case engine::Collider::Shape::Box:
+        return std::abs(static_cast<const engine::BoxCollider*>(c)->size().z * scale.z) * 0.5f;
+    case engine::Collider::Shape::Sphere: return static_cast<const engine::SphereCollider*>(c)->radius() * s;
+    case engine::Collider::Shape::Capsule: return static_cast<const engine::CapsuleCollider*>(c)->radius() * s;
+    default: return 0.0f;
+    }
 }
 
 // ---- arming ----
@@ -391,6 +401,8 @@ void BulletBase::CheckCharacter(engine::Collider* other) {
     const Vector3 delta = pos - lastPot;
     const float moved = delta.magnitude();
     if (moved > 0) {
+        // Contacts arrive right after the step: the world as stepped is the one they came from.
+        engine::SteppedWorldQueries stepped;
         engine::RaycastHit hit;
         if (Vrel::ExTools::GetHitInfo(mainCollider.get(), lastPot, delta / moved, moved + ColliderDepth(),
                                       1 << kCharacterLayer, hit, other))
@@ -446,8 +458,14 @@ bool BulletBase::Reflection() {
     const Vector3 delta = t->position() - lastPot;
     const float moved = delta.magnitude();
     engine::RaycastHit hit;
-    if (moved > 0 && Vrel::ExTools::GetHitInfo(mainCollider.get(), lastPot, delta / moved, moved + ColliderDepth(),
-                                               kBounceMask, hit)) {
+    bool found = false;
+    if (moved > 0) {
+        // Contacts arrive right after the step: the world as stepped is the one they came from.
+        engine::SteppedWorldQueries stepped;
+        found = Vrel::ExTools::GetHitInfo(mainCollider.get(), lastPot, delta / moved, moved + ColliderDepth(),
+                                          kBounceMask, hit);
+    }
+    if (found) {
         const Vector3 dir = delta / moved;
         const Vector3 n = hit.normal.normalized();
         t->setPosition(hit.point);
