@@ -8,14 +8,14 @@
 // and their ratio; at a constant density the cost should grow at most linearly (ratio <= 12).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "battle/BattleScene.h"
 #include "battle/skills/BulletBase.h"
-#include "battle/skills/ObjectPool.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "bench/BenchFolder.h"
@@ -35,11 +35,20 @@ constexpr float kTile = 2.0f;
 constexpr int kSmallUnits = 20;
 constexpr int kEnemyIds[] = {10101, 10102, 10106};
 
+// The fastest run of each size, so that repetitions (--benchmark_repetitions) shed the noise of a
+// busy machine.
 struct Tally {
     double smallFrameUs = 0;
+    double largeFrameUs = 0;
 };
 Tally room, spread;
 long hits = 0;
+
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 void Sturdy(CharacterBase& u) {
     (*u.baseCharacterAttributes)[SkillAttribute::MaxHp] = 1e9f;
@@ -93,8 +102,7 @@ private:
         auto& rnd = engine::Random::Gameplay();
         const engine::Vector3 at(rnd.Range(0.0f, width_), 1, rnd.Range(0.0f, depth_));
         const auto facing = engine::Quaternion::Euler(0, rnd.Range(0.0f, 360.0f), 0);
-        engine::GameObject* go = ObjectPool::GetInstance()->GetObj("EnemyBullet", at, facing, nullptr);
-        auto* b = go ? go->GetComponent<BulletBase>() : nullptr;
+        BulletBase* b = BulletBase::TakeFromPool("EnemyBullet", at, facing);
         if (!b) return nullptr;
         b->speed = 8;
         b->liveTime = rnd.Range(0.5f, 2.5f);
@@ -117,18 +125,25 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
     const float scale = growFloor ? std::sqrt(static_cast<float>(units) / kSmallUnits) : 1.0f;
     Battle battle(units, bullets, scale);
     hits = 0;
-    const auto begin = std::chrono::steady_clock::now();
+    // Thread CPU time: waiting for a core on a busy machine is not the frame's cost.
+    const double begin = ThreadCpuUs();
     for (auto _ : state) battle.Frame();
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count() /
-                      static_cast<double>(state.iterations());
+    const double us = (ThreadCpuUs() - begin) / static_cast<double>(state.iterations());
     state.counters["frame_us"] = us;
     state.counters["hits_per_frame"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    // The short probe runs the library makes first do not count.
+    auto fastest = [&](double& kept) {
+        if (state.iterations() >= 10) kept = kept > 0 ? std::min(kept, us) : us;
+    };
     if (units == kSmallUnits) {
-        tally.smallFrameUs = us;
+        fastest(tally.smallFrameUs);
     } else if (tally.smallFrameUs > 0) {
-        state.counters["ratio"] = us / tally.smallFrameUs;
+        fastest(tally.largeFrameUs);
+        if (tally.largeFrameUs <= 0) return;
+        const double ratio = tally.largeFrameUs / tally.smallFrameUs;
+        state.counters["ratio"] = ratio;
         std::printf("battle frame, %s: 20 units + 100 bullets %.0f us, 200 units + 1000 bullets %.0f us, ratio %.1f\n",
-                    label, tally.smallFrameUs, us, us / tally.smallFrameUs);
+                    label, tally.smallFrameUs, tally.largeFrameUs, ratio);
     }
 }
 

@@ -9,7 +9,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+} // namespace engine
 
 // The arena of the current room. What is here is what the battle units read; waves, tiles and
 // the room's end come with the arena's own work.
@@ -51,4 +52,6 @@ public:
     void FinishMap();
     // Every live bullet and effect under the recycle node goes back to the pool.
     void ClearBullets();
+    // Puts a free bullet or effect under the current arena's recycle node; nothing outside battle.
+    static void HoldFreeObject(engine::Transform* t);
 };

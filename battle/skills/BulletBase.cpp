@@ -38,14 +38,6 @@ constexpr float kHighChildMaxDistance = 6.0f;
 constexpr float kHighChildArc = 9.0f;
 constexpr float kChildGraceTime = 0.3f;
 
-void ReturnToPool(engine::GameObject* go) {
-    if (!go) return;
-    if (auto* pool = ObjectPool::GetInstance())
-        pool->RecycleObj(go);
-    else
-        go->SetActive(false);
-}
-
 bool Alive(const CharacterBase* unit) { return unit && !unit->isDead; }
 
 float Sq(const Vector3& v) { return v.sqrMagnitude(); }
@@ -107,8 +99,7 @@ void BulletBase::SetDamageAndInit(const DamageInfo& info) {
 
 void BulletBase::Init() {
     spawnTime = engine::Time::time();
-    if (auto* map = MapManager::instance.get(); map && map->BulletRecycleNode)
-        transform()->SetParent(map->BulletRecycleNode->transform(), true);
+    MapManager::HoldFreeObject(transform());
     SetBulletRenderer(true);
     SetBulletEnable(true);
     if (!bulletLoopSound.empty())
@@ -250,19 +241,24 @@ void BulletBase::FlightStep() {
 
 // ---- children ----
 
-BulletBase* BulletBase::Clone(const std::string& bulletName, bool inheritBulletInfo) {
+BulletBase* BulletBase::TakeFromPool(const std::string& bulletName, const Vector3& pos,
+                                     const engine::Quaternion& rotation) {
     auto* pool = ObjectPool::GetInstance();
-    auto* t = transform();
-    engine::GameObject* go = pool ? pool->GetObj(bulletName, t->position(), t->rotation(), nullptr) : nullptr;
+    engine::GameObject* go = pool ? pool->GetObj(bulletName, pos, rotation, nullptr) : nullptr;
     if (!go) return nullptr;
-    auto* child = go->GetComponent<BulletBase>();
-    if (!child) {
+    auto* bullet = go->GetComponent<BulletBase>();
+    if (!bullet) {
         engine::Log::Error("BulletBase: the template \"" + bulletName + "\" has no bullet");
-        ReturnToPool(go);
-        return nullptr;
+        ObjectPool::Recycle(go);
     }
-    if (auto* map = MapManager::instance.get(); map && map->BulletRecycleNode)
-        go->transform()->SetParent(map->BulletRecycleNode->transform(), true);
+    return bullet;
+}
+
+BulletBase* BulletBase::Clone(const std::string& bulletName, bool inheritBulletInfo) {
+    auto* t = transform();
+    BulletBase* child = TakeFromPool(bulletName, t->position(), t->rotation());
+    if (!child) return nullptr;
+    MapManager::HoldFreeObject(child->transform());
     child->targetPot = targetPot;
     if (inheritBulletInfo) {
         child->followInfo = followInfo;
@@ -333,18 +329,12 @@ void BulletBase::Disable(bool playDisableParticle, bool playDisableSound) {
         SpawnSplitChildren(bulletSplitInfo.highBullet);
     }
     if (!tempExplosions.empty()) {
-        auto* pool = ObjectPool::GetInstance();
         // The list may be replaced while explosions arm (a hit hook): walk a copy.
         const auto explosions = tempExplosions;
         for (const auto& e : explosions) {
-            engine::GameObject* go = pool ? pool->GetObj(e.explosionName) : nullptr;
-            if (!go) continue;
-            auto* explosion = go->GetComponent<ExplosionBase>();
-            if (!explosion) {
-                engine::Log::Error("BulletBase: the template \"" + e.explosionName + "\" has no explosion");
-                ReturnToPool(go);
-                continue;
-            }
+            ExplosionBase* explosion = ExplosionBase::TakeFromPool(e.explosionName);
+            if (!explosion) continue;
+            engine::GameObject* go = explosion->gameObject();
             go->transform()->setPosition(Vrel::ExTools::GetPos(pos, 0));
             Vrel::ExTools::SetParticleSize(go, e.scale);
             DamageInfo d = e.damageInfo;
@@ -360,7 +350,7 @@ void BulletBase::Disable(bool playDisableParticle, bool playDisableSound) {
     hitEvent = nullptr;
     RemoveAllPot();
     engine::Ref<engine::GameObject> self(gameObject());
-    auto recycle = [self] { ReturnToPool(self.get()); };
+    auto recycle = [self] { ObjectPool::Recycle(self.get()); };
     if (trailDuration > 0) {
         AddTimePot(trailDuration, recycle);
     } else if (auto* tr = trail.get()) {
