@@ -200,16 +200,66 @@ void BattleDataManager::AddEquipSkill() {
         auto row = item->StaticInfo();
         if (!row || row->skill <= 0) continue;
         if (part == EquipManager::kWeaponPart || item->IsSkillTakeEffect())
-            CardManager::AddSkill(row->skill, CardSource::Equip);
+            CardManager::AddSkill(static_cast<SkillType>(row->skill), CardSource::Equipment);
     }
 }
 
 void BattleDataManager::AddTryOutSkill() {
-    for (int32_t type : ProfessionManager::GetTryOutSkill()) CardManager::AddSkill(type, CardSource::Choose);
+    for (int32_t type : ProfessionManager::GetTryOutSkill())
+        CardManager::AddSkill(static_cast<SkillType>(type), CardSource::SelfChosen);
+}
+
+void BattleDataManager::AddEquipDeputySkills(int type) {
+    CharacterManager* registry = CharacterManager::instance.get();
+    CharacterBase* hero = registry ? registry->CurrentControllerPalyer.get() : nullptr;
+    if (!hero) {
+        engine::Log::Error("BattleDataManager: no controlled hero for the equipment deputy skills");
+        return;
+    }
+    SkillController* cards = CardManager::AddCharacterSkillController(hero);
+    for (const auto& [part, item] : EquipManager::EquippedEquipment()) {
+        if (!item) continue;
+        for (size_t i = 1; i < item->equipDeputySkills.size(); ++i) {
+            const EquipDeputySkill& deputy = item->equipDeputySkills[i];
+            if (deputy.effectId == 0 || deputy.curLv < 1) continue;
+            auto row = SkillEffectInfo::Find(deputy.effectId);
+            if (!row) {
+                engine::Log::Error("BattleDataManager: equipment part " + std::to_string(part) + " deputy skill " +
+                                   std::to_string(i) + " names effect row " + std::to_string(deputy.effectId) +
+                                   ", which is not in the table; skipped");
+                continue;
+            }
+            const SkillInfoList* effects = row->Effects(deputy.curLv);
+            if (!effects) continue;
+            // Copies: two items with one effect row must not share trigger counters, nor one run the next's.
+            for (const auto& effect : *effects) {
+                if (effect->isSkillUp && (type == 0 || type == 1))
+                    cards->AddStrengthenSkillInfo(effect->Clone());
+                else if (!effect->isSkillUp && (type == 0 || type == 2))
+                    cards->AddSkillInfo(effect->Clone());
+            }
+        }
+    }
+}
+
+void BattleDataManager::AddNewRunSkills(bool withTryOutSkills) {
+    CardManager::Init();
+    AddEquipDeputySkills(1);
+    AddEquipSkill();
+    if (withTryOutSkills) AddTryOutSkill();
+    AddEquipDeputySkills(2);
+    InitUserMedal();
+}
+
+void BattleDataManager::AddResumedRunSkills(const std::function<void()>& restoreSavedCards) {
+    AddEquipDeputySkills(1);
+    if (restoreSavedCards) restoreSavedCards();
+    AddEquipDeputySkills(2);
+    if (calls.showMedal) calls.showMedal(BattleMedal.Value());
 }
 
 void BattleDataManager::EndOneGame() {
-    if (!BattleRunMode::inBattleGuide && GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema &&
+    if (!BattleRunMode::InBattleGuide() && GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema &&
         !GameManager::isInTryOut) {
         if (calls.dailyTask) calls.dailyTask(1, 1);
         if (auto* user = UserDataManager::instance())

@@ -107,6 +107,16 @@ public:
     void AddEquipSkill();
     // The trial skills of a hero trial run, in list order, as chosen cards.
     void AddTryOutSkill();
+    // The run effects of the equipped items' deputy skills (entry 0 is the hero's permanent
+    // attributes' and is skipped) onto the controlled hero: type 1 the card upgrades, 2 the plain
+    // effects, 0 both. A level above 4 has none.
+    void AddEquipDeputySkills(int type);
+    // A new run's cards: the upgrades first, so that every card added next takes them; the plain
+    // deputy effects after all cards; then the starting medals.
+    void AddNewRunSkills(bool withTryOutSkills);
+    // A resumed run's: the upgrades, the saved cards (restoreSavedCards), the plain deputy effects,
+    // then the HUD medal count.
+    void AddResumedRunSkills(const std::function<void()>& restoreSavedCards);
     // End-of-run bookkeeping: the unit registry starts afresh.
     void EndOneGame();
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/tables/DynamicInfo.h"
 #include "framework/tables/StaticInfo.h"
@@ -39,6 +40,19 @@ public:
     }
 };
 
+// One secondary skill of an owned item: an equipment effect row at a level (0 locked), with the
+// ranks at which its levels unlock.
+struct EquipDeputySkill {
+    int32_t effectId = 0;
+    int32_t curLv = 0;
+    std::vector<int32_t> unlockRanks;
+    void Fields(engine::FieldVisitor& v) {
+        v("effectId", effectId);
+        v("curLv", curLv);
+        v("unlockRanks", unlockRanks);
+    }
+};
+
 // An owned piece of equipment: a saved record of its equipment row, kept by uuid in the owned
 // group MultiDynamicGroup<EquipData>.
 class EquipData : public Vrel::DynamicInfo<EquipInfo> {
@@ -49,4 +63,12 @@ public:
     // Whether the item's skill card applies with the equipped weapon: always for the weapon, else
     // when the item is of no profession, of the weapon's, or of the weapon's family (101 in 100).
     bool IsSkillTakeEffect() const;
+
+    // Entry 0 acts on the hero's permanent attributes; the others are run effects.
+    std::vector<EquipDeputySkill> equipDeputySkills;
+
+    void Fields(engine::FieldVisitor& v) override {
+        Vrel::DynamicInfo<EquipInfo>::Fields(v);
+        v("equipDeputySkills", equipDeputySkills);
+    }
 };

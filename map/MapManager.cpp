@@ -1,12 +1,14 @@
 #include "map/MapManager.h"
 
 #include "battle/skills/ObjectPool.h"
+#include "battle/skills/PickUp.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "map/MapItem.h"
 
 void MapManager::Awake() {
     if (!instance) instance = engine::Ref<MapManager>(this);
@@ -46,6 +48,11 @@ void MapManager::CheckPassBattleRoom(int type) {
 void MapManager::FinishMap() {
     ClearBullets();
     if (auto* registry = CharacterManager::instance.get()) registry->ClearAllTrap();
+    // Orbs left lying go back to the pool with the fight.
+    const auto orbs = allUpanishadBalls;
+    allUpanishadBalls.clear();
+    for (const auto& orb : orbs)
+        if (orb && ObjectPool::instance) ObjectPool::instance->RecycleObj(orb->gameObject());
     inBattle = false;
 }
 
@@ -60,6 +67,35 @@ bool MapManager::GetRandomFloor(CharacterMoveType, engine::Vector3& pos) const {
               ->transform()
               ->position();
     return true;
+}
+
+std::vector<engine::GameObject*> MapManager::GetRandomFloorByRange(const engine::Vector3& pos, float range,
+                                                                   int status) const {
+    std::vector<engine::GameObject*> tiles;
+    for (const auto& column : mapItems)
+        for (const auto& tile : column) {
+            if (!tile) continue;
+            if (status != 3) {
+                const auto* item = tile->GetComponent<MapItem>();
+                if ((item ? item->status : 0) != status) continue;
+            }
+            const engine::Vector3 at = tile->transform()->position();
+            if (engine::Vector3::Distance(at, engine::Vector3(pos.x, at.y, pos.z)) <= range)
+                tiles.push_back(tile.get());
+        }
+    return tiles;
+}
+
+void MapManager::AddUpanishad(SkillCollect* upanishadBall) {
+    if (!upanishadBall) return;
+    if (BulletRecycleNode) upanishadBall->transform()->SetParent(BulletRecycleNode->transform());
+    for (const auto& orb : allUpanishadBalls)
+        if (orb.get() == upanishadBall) return;
+    allUpanishadBalls.emplace_back(upanishadBall);
+}
+
+void MapManager::RemoveUpanishad(const SkillCollect* upanishadBall) {
+    std::erase_if(allUpanishadBalls, [upanishadBall](const auto& orb) { return !orb || orb.get() == upanishadBall; });
 }
 
 void MapManager::ClearBullets() {

@@ -11,6 +11,7 @@ namespace engine {
 class GameObject;
 class Transform;
 } // namespace engine
+class SkillCollect;
 
 // The arena of the current room. What is here is what the battle units read; waves, tiles and
 // the room's end come with the arena's own work.
@@ -40,7 +41,16 @@ public:
     // runs when it is empty or answers false.
     std::function<bool()> onAllEnemyDead;
 
+    // Element orbs lying in the arena; an orb leaves the list when it goes back to the pool.
+    std::vector<engine::Ref<SkillCollect>> allUpanishadBalls;
+
     void Awake() override;
+    // Every tile within horizontal distance range of pos whose status is `status` (any status for
+    // 3), in grid order. A tile without its MapItem counts as free.
+    std::vector<engine::GameObject*> GetRandomFloorByRange(const engine::Vector3& pos, float range, int status) const;
+    // Hangs the orb under the recycle node and lists it once.
+    void AddUpanishad(SkillCollect* upanishadBall);
+    void RemoveUpanishad(const SkillCollect* upanishadBall);
     // The position of a random active floor tile (the gameplay stream); false when the arena has none.
     bool GetRandomFloor(CharacterMoveType moveType, engine::Vector3& pos) const;
     // Every monster is dead (the one dying now aside) and no further wave comes.

@@ -11,12 +11,17 @@
 #include "battle/ai/PersonalTimer.h"
 #include "battle/ai/RigAdjusters.h"
 #include "battle/ai/WeaponSystem.h"
+#include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/CardViews.h"
+#include "battle/cards/PropManager.h"
+#include "battle/cards/SkillController.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/skills/PickUp.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/CharacterBase.h"
@@ -28,8 +33,10 @@
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "battle/view/PlayerShow.h"
+#include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
+#include "map/MapItem.h"
 #include "map/MapManager.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
@@ -110,7 +117,10 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<WeaponSystem>();
     WeaponSystem::InstallSetUp();
     engine::ComponentRegistry::Ensure<BuffSystem>();
+    engine::ComponentRegistry::Ensure<BuffManager>();
+    engine::ComponentRegistry::Ensure<SkillController>();
     engine::ComponentRegistry::Ensure<MapManager>();
+    engine::ComponentRegistry::Ensure<MapItem>();
     engine::ComponentRegistry::Ensure<ItemManager>();
     engine::ComponentRegistry::Ensure<UserDataManager>();
     engine::ComponentRegistry::Ensure<UIDataManager>();
@@ -127,6 +137,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ControlManager>();
     engine::ComponentRegistry::Ensure<ControlPanel>();
     RegisterControlPanelTemplate();
+    engine::ComponentRegistry::Ensure<PropManager>();
+    engine::ComponentRegistry::Ensure<CardItem>();
+    engine::ComponentRegistry::Ensure<ReplaceCardItem>();
+    RegisterCardViewTemplates();
+    engine::ComponentRegistry::Ensure<SkillsReplacePanel>();
+    RegisterSkillsReplacePanelTemplate();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();
@@ -154,6 +170,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<RotateObject>();
     engine::ComponentRegistry::Ensure<SkillSurround>();
     engine::ComponentRegistry::Ensure<SkillPet>();
+    engine::ComponentRegistry::Ensure<SkillCollect>();
+    RegisterUpanishadTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();

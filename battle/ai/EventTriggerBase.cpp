@@ -412,6 +412,45 @@ void EventTriggerStaff::FindTargetByDistance() {
     EventTriggerPlayer::FindTargetByDistance();
 }
 
+bool EventTriggerStaff::GetNextSkillIdByStatus() {
+    EventTriggerPlayer::GetNextSkillIdByStatus();
+    if (!character) return false;
+    CharacterBase& self = *character;
+    auto& orb = self.curUpanishad;
+    if (!orb.enable) return !self.nextSkillids.empty();
+    const auto& elements = orb.elements();
+    if (elements.empty()) {
+        // Nothing to cast: the orb is dropped, so it is reported once.
+        engine::Log::Error(UnitName() + ": the held orb has no elements; it is dropped");
+        orb.enable = false;
+        return !self.nextSkillids.empty();
+    }
+    const bool extraCasts = RoundEven(self.Final(A::SpellExtraCasts)) > 0;
+    size_t index = 0;
+    if (elements.size() >= 2) {
+        index = extraCasts ? 10 : static_cast<size_t>(engine::Random::Gameplay().Range(4, 6));
+    } else {
+        switch (elements.front()) {
+        case ElementAttribute::Water: index = 1; break;
+        case ElementAttribute::Poison: index = 2; break;
+        case ElementAttribute::Thunder: index = 3; break;
+        default: index = 0; break;
+        }
+        if (extraCasts) index += 6;
+    }
+    float d = 0;
+    engine::Vector2 r;
+    int id = 0;
+    auto* fsm = Fsm();
+    const bool standing = fsm && (fsm->curStatus == FSMStatus::Idle || fsm->curStatus == FSMStatus::BeAtk);
+    if (standing && TargetDistance(d) && SpecialRange(index, r) && r.x <= d &&
+        d <= r.y + self.Final(A::ExtraAttackRange) && Special(index, id)) {
+        self.BreakEvent();
+        self.nextSkillids = {id};
+    }
+    return !self.nextSkillids.empty();
+}
+
 void EventTriggerStaff::RefreshLimitStatus() {
     EventTriggerPlayer::RefreshLimitStatus();
     // Attacking does not block the attack states: the staff attacks on through its moves.

@@ -138,6 +138,9 @@ public:
 
     void LateUpdate() override;
     void FindTargetByDistance() override;
+    // After the shared pick, a held orb whose spell is in range while standing or attacking breaks
+    // off the attack and casts that spell next.
+    bool GetNextSkillIdByStatus() override;
     void RefreshLimitStatus() override;
     void IdleEvent() override;
     void MoveEvent() override;

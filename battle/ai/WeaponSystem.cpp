@@ -93,7 +93,10 @@ void WeaponSystem::Apply() {
             trigger = Install<FSMPlayerHammer, EventTriggerHammer>(go);
             ShowAttackRange(go);
             break;
-        case WeaponType::Staff: trigger = Install<FSMDoubleStatus, EventTriggerStaff>(go); break;
+        case WeaponType::Staff:
+            trigger = Install<FSMDoubleStatus, EventTriggerStaff>(go);
+            unit.canPickUpanishad = true;
+            break;
         default: trigger = Install<FSMPlayer, EventTriggerPlayer>(go); break;
         }
         unit.FSM = engine::Ref<FSMCharacterBase>(go->GetComponent<FSMCharacterBase>());

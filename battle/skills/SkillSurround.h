@@ -32,7 +32,10 @@ public:
     float range = 0.0f;
     int targetCount = 0;
     ElementAttribute element = ElementAttribute::None;
+    // The next attack is the special one; set by the staff's element power.
+    bool useSpcialSkill = false;
     void Fields(engine::FieldVisitor& v) override;
+    void Pet_SpcialSkill() { useSpcialSkill = true; }
 
     void SetDamageAndInit(CharacterBase* unit, float damageScale, float attackInterval, float attackRange, int targets,
                           ElementAttribute petElement);

@@ -42,7 +42,6 @@ public:
     bool hasAtkCountLimt = false;
     int32_t atkCount = 0;
     bool atkEndClear = false;
-    BuffPoint buffPoint = BuffPoint::Add;
     int32_t atkBuffId = 0;
     int32_t takeDamageAddToSourceBuffId = 0;
     int32_t roomNum = 0;

@@ -8,7 +8,9 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/MoveBase.h"
+#include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/CardManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/view/HPController.h"
@@ -176,10 +178,10 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
     case A::IntervalInvincibleLevel:
     case A::IntervalInvincibleEquipLevel: {
         ClearBuffsOfSkill(kIntervalInvincibleSkill, AttributeSource::Skill);
-        if (!calls.searchBuffId) return;
-        const int buffId = calls.searchBuffId(kIntervalInvincibleSkill, Nearest(Final(A::IntervalInvincibleLevel)),
-                                              Nearest(Final(A::IntervalInvincibleEquipLevel)));
-        if (buffId <= 0) return;
+        int buffId = -1;
+        if (!BuffManager::SearchBuffId(kIntervalInvincibleSkill, Nearest(Final(A::IntervalInvincibleLevel)),
+                                       Nearest(Final(A::IntervalInvincibleEquipLevel)), buffId))
+            return;
         if (auto buff = AddBuff(buffId, this, gameObject(), false))
             BindBuffById(*buff, kIntervalInvincibleSkill, AttributeSource::Skill);
         return;
@@ -220,8 +222,10 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
 }
 
 void CharacterBase::AtkCount() {
+    if (buffSystem) buffSystem->AtkCount();
     for (A a : changeCharacterAttributes.keys) changeCharacterAttributes.dic.at(a).AtkCount();
-    if (battleCalls.atkCount) battleCalls.atkCount(*this);
+    if (auto* cards = CardManager::GetSkillController(this)) cards->CheckByAtkCount();
+    RefreshAllAttributes();
 }
 
 void CharacterBase::RoomCount() {
@@ -235,8 +239,9 @@ void CharacterBase::ClearAttributeByTrigger(SkillTriggerType triggerType) {
 }
 
 void CharacterBase::ClearAttributeBySkillId(int skillId, AttributeSource attributeSource) {
+    // Every entry: repeated firings of one effect stack several in one attribute.
     for (A a : changeCharacterAttributes.keys)
-        changeCharacterAttributes.dic.at(a).RemoveByIdAndSource(skillId, attributeSource);
+        while (changeCharacterAttributes.dic.at(a).RemoveByIdAndSource(skillId, attributeSource)) {}
     RefreshAllAttributes();
 }
 

@@ -70,7 +70,7 @@ void CharacterBase::InitCharacterAttributes() {
         switch (mode) {
         case GameSchemaType::NormalSchema: break;
         case GameSchemaType::EndlessDeepSchema:
-            if (!BattleRunMode::inBattleGuide && !row.isTrap) {
+            if (!BattleRunMode::InBattleGuide() && !row.isTrap) {
                 hp = scaled(true, hp);
                 atk = scaled(false, atk);
             }

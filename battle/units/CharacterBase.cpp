@@ -339,12 +339,10 @@ void CharacterBase::Update() {
     const float spawnInterval = Final(SkillAttribute::MagicBallSpawnInterval);
     if (spawnInterval > 0 && Now() - lastSpwanUpanishadTime > spawnInterval && MapManager::instance &&
         MapManager::instance->inBattle) {
-        if (verbs.spawnUpanishad) verbs.spawnUpanishad(*this, false, true);
+        SpawnUpanishad(false, true);
         lastSpwanUpanishadTime = Now();
     }
-    if (verbs.absorbUpanishadBall)
-        verbs.absorbUpanishadBall(*this, Final(SkillAttribute::ElementBallAutoPullRange),
-                                  Final(SkillAttribute::ElementBallPullSpeed));
+    AbsorbUpanishadBall(Final(SkillAttribute::ElementBallAutoPullRange), Final(SkillAttribute::ElementBallPullSpeed));
     if (verbs.checkLoopSoundStatus) verbs.checkLoopSoundStatus(*this);
 }
 
@@ -510,6 +508,7 @@ void CharacterBase::ResetTempValue() {
     ClearTempExplosion();
     ClearTargetPots();
     summonSacrificeMonster = false;
+    lockUpanishad.enable = false;
     if (isReleaseUpanishad) {
         if (upanishadCritNum > 0) --upanishadCritNum;
         isReleaseUpanishad = false;

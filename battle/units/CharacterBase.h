@@ -9,6 +9,7 @@
 
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/skills/BulletInfos.h"
+#include "battle/skills/SkillCollectInfo.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/BattleTypes.h"
@@ -34,6 +35,7 @@ class CameraShake;
 class EnemyTableInfo;
 class MoveBase;
 class SimpleIK;
+class SkillCollect;
 class SkillPet;
 class SkillSurround;
 
@@ -204,8 +206,6 @@ public:
         std::function<void(int props, int curses)> getRandomProps;
         std::function<void(int count)> updateRandomSkillCards;
         std::function<void(int count)> getRandomSelectSkill;
-        // The buff of a skill at a skill level and an equipment level; 0 when there is none.
-        std::function<int(int skillId, int level, int equipLevel)> searchBuffId;
     };
     static inline AttributeCalls attributeCalls;
     // Orbiting element balls and swords (two per element) and element pets, rebuilt from attributes.
@@ -223,17 +223,39 @@ public:
     void RefrshSkillPet(ElementAttribute element);
     // Element orb weights the staff's orb spawning reads; an element with no weight is absent.
     std::map<ElementAttribute, float> upanishadRates;
+    // The staff's element orbs: the one held, the one cast in the current attack (cleared by the
+    // attack reset), whether the unit picks orbs up, and the holder of the held orb's effect.
+    DataStruct::SkillCollectInfo curUpanishad;
+    DataStruct::SkillCollectInfo lockUpanishad;
+    bool canPickUpanishad = false;
+    engine::Ref<engine::Transform> upanishadParticleParent;
+    // Spawns orbs of the learned spell elements on free floor around the unit; empty when no
+    // element has a weight.
+    std::vector<SkillCollect*> SpawnUpanishad(bool isRandom = false, bool playSound = true);
+    // The staff's element power: every element pet casts its special skill, once per cooldown.
+    void CheckElementPowerStaff();
+    // Orbs lying within range drift toward the unit at absorbSpeed, keeping their height.
+    void AbsorbUpanishadBall(float range, float absorbSpeed);
+    // The unit touched an orb: its pick-up bonuses, then it holds the orb (replacing any held one).
+    void PickUp(DataStruct::SkillCollectInfo ballInfo);
+    // The held orb becomes the orb of this attack; nothing is held any more.
+    void ReleaseUpanishad();
+    // The orb template of an element; empty for None and unknown values.
+    static std::string GetUpanishadBallNameByElement(ElementAttribute element);
+    void RefreshLockUpanishadParticle();
+    engine::GameObject* PlayParticleByModelCenter(const std::string& particleName, int effectPos,
+                                                  bool hasParent = false, bool followSize = false,
+                                                  float particleSize = 1, bool ingoreY = false,
+                                                  float maxLocalScale = 5);
     // The weapon set-up of the hero.
     static inline std::function<void(CharacterBase&)> applyWeapon;
     // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
     // The skill group a skill id belongs to follows attack speed: its end time, else 0.
     static inline std::function<float(int skillId)> skillGroupEndTime;
-    // The skill verbs of the per-frame pass (drain, orb spawn and pull, loop-sound pause check).
+    // The skill verbs of the per-frame pass (drain, loop-sound pause check).
     struct FrameVerbs {
         std::function<void(CharacterBase&, const std::string& name, float range, float scale, int baseType)> absorb;
-        std::function<void(CharacterBase&, bool, bool)> spawnUpanishad;
-        std::function<void(CharacterBase&, float range, float speed)> absorbUpanishadBall;
         std::function<void(CharacterBase&)> checkLoopSoundStatus;
     };
     static inline FrameVerbs frameVerbs;
@@ -250,8 +272,6 @@ public:
     // What the damage, HP and death pipelines call of systems built elsewhere (HUD, tutorial, modes,
     // result panels, skills). Each may be empty: the call is then skipped.
     struct BattleCalls {
-        // One attack used up on attack-limited buffs and modifiers and the cards' attack triggers.
-        std::function<void(CharacterBase&)> atkCount;
         // HUD prop item (source Prop): a status event, or a shown value.
         std::function<void(int propId, int itemEvent)> hudItemStatus;
         std::function<void(int propId, const std::string& text, const std::string& format, bool autoFail,

@@ -206,7 +206,7 @@ void CharacterBase::TakeDamage(DamageInfo info) {
             source->ReplyHp(static_cast<int>(std::ceil(value * info.hpStealMult)), ReplyType::Normal);
         if (characterCamp == Camp::Player && battleCalls.guideFirstTakeDamage) battleCalls.guideFirstTakeDamage();
     }
-    if (BattleRunMode::inBattleGuide && battleCalls.guideHideJoystick) battleCalls.guideHideJoystick();
+    if (BattleRunMode::InBattleGuide() && battleCalls.guideHideJoystick) battleCalls.guideHideJoystick();
 
     DamageTxtInfo txt;
     txt.num = static_cast<int32_t>(value);

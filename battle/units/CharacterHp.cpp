@@ -144,7 +144,7 @@ void CharacterBase::Dead(bool triggerDeadEvent, bool immediatelyDead) {
     if (characterTag == CharacterTag::Player) {
         engine::Log::Info("Player Dead");
         const int step = battleCalls.guideStepNum ? battleCalls.guideStepNum() : 0;
-        if (BattleRunMode::inBattleGuide && step < 7) {
+        if (BattleRunMode::InBattleGuide() && step < 7) {
             GameManager::isNewGame = false;
             if (auto* run = Run()) run->BattleCurHp.SetValue(Nearest(Final(A::MaxHp)));
         } else {
@@ -165,13 +165,13 @@ void CharacterBase::DeadAfter() {
         auto* user = UserDataManager::instance();
         const int maxStep = user ? static_cast<int>(user->GuideMaxLineStep.Value()) : 0;
         const int step = battleCalls.guideStepNum ? battleCalls.guideStepNum() : 0;
-        if ((BattleRunMode::inBattleGuide && maxStep < 6) || GameManager::isInTryOut) {
+        if ((BattleRunMode::InBattleGuide() && maxStep < 6) || GameManager::isInTryOut) {
             if (battleCalls.showRetryTip)
                 battleCalls.showRetryTip([] {
                     if (auto* r = CharacterManager::instance.get())
                         if (auto* hero = r->CurrentControllerPalyer.get()) hero->Resurgence();
                 });
-        } else if (BattleRunMode::inBattleGuide && step == 7) {
+        } else if (BattleRunMode::InBattleGuide() && step == 7) {
             if (battleCalls.guideShowDeadInBoss) battleCalls.guideShowDeadInBoss();
         } else if (GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema) {
             if (battleCalls.openSpecialModeResult) battleCalls.openSpecialModeResult();

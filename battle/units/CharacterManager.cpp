@@ -246,8 +246,7 @@ void CharacterManager::CheckOnCharacterDead(CharacterBase* character) {
         if (calls.deathEffects) calls.deathEffects(*k, at, *character);
         if (k->Final(SkillAttribute::WeaponSkillRefreshOnKillChance) > rng.Range(0.0f, 1.0f))
             k->RefreshWeaponSkillTimer(0, false, true);
-        if (k->Final(SkillAttribute::MagicBallOnKillChance) > rng.Range(0.0f, 1.0f) && calls.spawnUpanishad)
-            calls.spawnUpanishad(*k);
+        if (k->Final(SkillAttribute::MagicBallOnKillChance) > rng.Range(0.0f, 1.0f)) k->SpawnUpanishad(true, true);
         if (k->Final(SkillAttribute::PetFrenzyTimeOnKill) > 0 && calls.petViolent) calls.petViolent(*k);
     }
 }
@@ -421,10 +420,12 @@ void CharacterManager::RemoveSkill(CharacterBase* character, AttributeSource sou
     const Camp other = character->GetDamageCamp();
     auto* table = GetChangeAttributeByCamp(other);
     if (!table) return;
+    // Every entry: repeated firings of one effect stack several in one attribute.
+    bool removed = false;
+    for (const auto a : table->keys)
+        while (table->dic.at(a).RemoveByIdAndSource(skillId, source)) removed = true;
+    if (!removed) return;
     const auto units = other == Camp::Player ? players : monsters;
-    for (const auto a : table->keys) {
-        if (!table->dic.at(a).RemoveByIdAndSource(skillId, source)) continue;
-        for (const auto& u : units)
-            if (u) u->RefreshAllAttributes();
-    }
+    for (const auto& u : units)
+        if (u) u->RefreshAllAttributes();
 }

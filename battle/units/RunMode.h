@@ -1,9 +1,9 @@
 #pragma once
 
-// Whether the battle tutorial runs: the profile's battle-guide flag, which the run flow sets when
-// a run starts until the profile answers it itself.
+// Whether the battle tutorial runs: the profile's battle-guide flag, the one source every battle
+// reader asks; false without a profile.
 struct BattleRunMode {
-    static inline bool inBattleGuide = false;
+    static bool InBattleGuide();
 };
 
 // The endless layer's extra headshot chance of enemies (their Headshot default in that mode).

@@ -7,6 +7,7 @@
 #include "battle/units/BattleTypes.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "battle/units/RunMode.h"
 #include "engine/anim/Camera.h"
 #include "engine/anim/Material.h"
 #include "engine/anim/Mesh.h"
@@ -26,7 +27,6 @@
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "map/MapManager.h"
-#include "player/UserDataManager.h"
 #include "services/EventTracker.h"
 #include "services/PlayerImpression.h"
 #include "services/VrelServerArgs.h"
@@ -163,10 +163,7 @@ void CameraFollow::Fields(engine::FieldVisitor& v) {
     v("offsetZ", offsetZ);
 }
 
-bool CameraFollow::InBattleGuide() {
-    UserDataManager* user = UserDataManager::instance();
-    return user && user->InBattleGuide();
-}
+bool CameraFollow::InBattleGuide() { return BattleRunMode::InBattleGuide(); }
 
 float CameraFollow::ScreenRatio() {
     const int w = engine::Screen::width();

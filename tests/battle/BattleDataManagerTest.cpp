@@ -14,6 +14,8 @@ using A = SkillAttribute;
 
 namespace {
 
+SkillType Card(int type) { return static_cast<SkillType>(type); }
+
 class BattleDataManagerTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
@@ -141,24 +143,97 @@ TEST_F(BattleDataManagerTest, EquipmentAndTrialCardsGoToTheControlledHero) {
     run->AddEquipSkill();
     SkillController* cards = CardManager::GetSkillController(hero);
     ASSERT_TRUE(cards);
-    EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<int>{1100, 1103, 1104}));
-    for (int type : cards->curSkillInfos.keys) EXPECT_EQ(cards->cardSources.at(type), CardSource::Equip);
+    EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<SkillType>{Card(1100), Card(1103), Card(1104)}));
+    for (SkillType type : cards->curSkillInfos.keys)
+        EXPECT_EQ(cards->curSkillInfos.dic.at(type).source, CardSource::Equipment);
     EXPECT_EQ(skillEvents, 3);
 
     // A trial's skills are chosen cards; one already held goes up a level.
     ProfessionManager::SetTryOutSkill({2001, 1100});
     run->AddTryOutSkill();
-    EXPECT_EQ(cards->curSkillInfos.dic.at(2001), 1);
-    EXPECT_EQ(cards->cardSources.at(2001), CardSource::Choose);
-    EXPECT_EQ(cards->curSkillInfos.dic.at(1100), 2);
-    EXPECT_EQ(cards->cardSources.at(1100), CardSource::Equip);
+    EXPECT_EQ(cards->curSkillInfos.dic.at(Card(2001)), (SkillInfoData{CardSource::SelfChosen, 1, 0}));
+    EXPECT_EQ(cards->curSkillInfos.dic.at(Card(1100)), (SkillInfoData{CardSource::Equipment, 2, 0}));
 
     // No controlled hero: nothing is added and no event goes out.
     manager->SetControllPlayer(nullptr);
-    EXPECT_FALSE(CardManager::AddSkill(3001, CardSource::Choose));
+    EXPECT_FALSE(CardManager::AddSkill(Card(3001), CardSource::SelfChosen));
     EXPECT_EQ(skillEvents, 5);
 
     ProfessionManager::SetTryOutSkill({});
     for (int part = 1; part <= EquipManager::kPartCount; ++part) EquipManager::SetEquipped(part, 0);
+    engine::Object::DestroyImmediate(equipment->gameObject());
+}
+
+TEST_F(BattleDataManagerTest, DeputySkillsGoInByKindAndLevelFromTheSecondEntryOn) {
+    auto* equipment = engine::GameObject::Create("Equipment")->AddComponent<EquipManager>();
+    auto& owned = EquipManager::OwnedEquipment();
+    auto equip = [&](int part, int row, std::vector<EquipDeputySkill> deputies) {
+        const int uuid = owned.AddDefaultInfo(row).at(0);
+        owned.GetInfoByUuid(uuid)->equipDeputySkills = std::move(deputies);
+        EquipManager::SetEquipped(part, uuid);
+    };
+    // Effect rows: 1 attack +3/5/8/12 %, 2 max HP, 3 an upgrade of card 1003 at every level.
+    equip(1, 100000, {{1, 4, {}}, {1, 2, {}}, {3, 1, {}}});
+    equip(2, 200000, {{2, 1, {}}, {2, 5, {}}, {0, 3, {}}, {2, 0, {}}});
+    SkillController* cards = CardManager::AddCharacterSkillController(hero);
+
+    run->AddEquipDeputySkills(1);
+    ASSERT_EQ(cards->strengthenSkillInfos.size(), 1u);
+    EXPECT_EQ(cards->strengthenSkillInfos[0]->id, 1003);
+    EXPECT_TRUE(cards->skillTriggerAttributeInfos.empty());
+
+    run->AddEquipDeputySkills(2);
+    ASSERT_EQ(cards->skillTriggerAttributeInfos.size(), 1u) << "entry 0, level 5, id 0 and level 0 give nothing";
+    const auto& plain = *cards->skillTriggerAttributeInfos[0];
+    EXPECT_EQ(plain.id, 1);
+    EXPECT_EQ(plain.lv, 2);
+    EXPECT_FLOAT_EQ(plain.infos.dic.at(A::Attack).value, 0.05f);
+    EXPECT_NE(&plain, SkillEffectInfo::Find(1)->effect2[0].get()) << "a copy, not the table's record";
+
+    run->AddEquipDeputySkills(0);
+    EXPECT_EQ(cards->strengthenSkillInfos.size(), 2u);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos.size(), 2u);
+
+    for (int part = 1; part <= EquipManager::kPartCount; ++part) EquipManager::SetEquipped(part, 0);
+    engine::Object::DestroyImmediate(equipment->gameObject());
+}
+
+TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffectsAfter) {
+    auto* equipment = engine::GameObject::Create("Equipment")->AddComponent<EquipManager>();
+    auto& owned = EquipManager::OwnedEquipment();
+    const int uuid = owned.AddDefaultInfo(100000).at(0);
+    owned.GetInfoByUuid(uuid)->equipDeputySkills = {{}, {3, 1, {}}, {1, 1, {}}};
+    EquipManager::SetEquipped(1, uuid);
+    BattleDataManager::calls.roleStartMedal = [] { return 40; };
+    SkillController* cards = CardManager::AddCharacterSkillController(hero);
+
+    // New run: the trial card 1003 is strengthened by the upgrade registered before it.
+    ProfessionManager::SetTryOutSkill({1003});
+    run->AddNewRunSkills(true);
+    ASSERT_EQ(cards->skillTriggerAttributeInfos.size(), 2u);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos[0]->id, 1003);
+    EXPECT_FLOAT_EQ(cards->skillTriggerAttributeInfos[0]->infos.dic.at(A::AttackSpeed).value, 0.1f);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos[1]->id, 1) << "the plain effect comes after every card";
+    EXPECT_TRUE(cards->curSkillInfos.ContainsKey(Card(1100)));
+    EXPECT_EQ(run->BattleMedal.Value(), 40);
+
+    // Resumed run: the saved cards are restored between the two kinds.
+    CardManager::RemoveCharacterSkillController(hero);
+    engine::Object::DestroyImmediate(cards);
+    cards = CardManager::AddCharacterSkillController(hero);
+    int shownMedal = -1;
+    BattleDataManager::calls.showMedal = [&](int medal) { shownMedal = medal; };
+    size_t upgradesAtRestore = 0, effectsAtRestore = 9;
+    run->AddResumedRunSkills([&] {
+        upgradesAtRestore = cards->strengthenSkillInfos.size();
+        effectsAtRestore = cards->skillTriggerAttributeInfos.size();
+    });
+    EXPECT_EQ(upgradesAtRestore, 1u);
+    EXPECT_EQ(effectsAtRestore, 0u);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos.size(), 1u);
+    EXPECT_EQ(shownMedal, 40);
+
+    ProfessionManager::SetTryOutSkill({});
+    EquipManager::SetEquipped(1, 0);
     engine::Object::DestroyImmediate(equipment->gameObject());
 }

@@ -104,7 +104,7 @@ TEST_F(RewardDisplayTest, OkButtonReadsReturnOnlyAtTheEndOfAChallengeRun) {
 
 TEST_F(RewardDisplayTest, ShardsOfAMaxRankArtifactShowAsChallengeCoins) {
     ASSERT_TRUE(ArtifactManager::GetArtifactInfo(1));
-    ArtifactManager::GetArtifact(1, ArtifactManager::GetArtifactInfo(1)->maxRank, 1);
+    ArtifactManager::GetArtifact(1, ArtifactDynamicData::kMaxRank, 1);
     ASSERT_TRUE(ArtifactManager::IsArtifactMaxRank(1));
     auto units = RewardGrant::ExpandUnits({BoxUnit(BoxUnit::Item, 513, 60), BoxUnit(BoxUnit::Item, 514, 5)});
     ASSERT_EQ(units.size(), 2u);
@@ -183,7 +183,7 @@ TEST_F(RewardDisplayTest, GrantByKindAndNothingForAnUnknownKind) {
     EXPECT_EQ(EquipManager::OwnedEquipment().Infos().size(), 1u);
     EXPECT_TRUE(RewardGrant::Grant(BoxUnit(BoxUnit::Artifact, 2, 1), false));
     ASSERT_TRUE(ArtifactManager::GetArtifactData(2));
-    EXPECT_TRUE(ArtifactManager::GetArtifactData(2)->have);
+    EXPECT_TRUE(ArtifactManager::GetArtifactData(2)->isHave);
     EXPECT_FALSE(RewardGrant::Grant(BoxUnit(BoxUnit::EquipById, 1, 1), false)) << "no such equipment row";
     EXPECT_FALSE(RewardGrant::Grant(BoxUnit(7, 1, 1), false));
 }

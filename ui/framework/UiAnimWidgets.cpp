@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/cards/CardViews.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Animation.h"
@@ -466,7 +467,7 @@ void JumpAni::FirstGetCard(int skillType) {
     fly->SetActive(true);
     if (engine::Transform* node = t->Find("Node")) node->gameObject()->SetActive(false);
     if (engine::Transform* card = t->Find("Node/CardItem"))
-        if (fillCardView) fillCardView(card->gameObject(), skillType);
+        if (auto* view = card->gameObject()->GetComponent<CardItem>()) view->Init(nullptr, skillType, false, false);
     if (engine::Transform* trail = t->Find("Trail"))
         if (auto* r = trail->gameObject()->GetComponent<engine::TrailRenderer>()) r->Clear();
     if (auto* anim = fly->GetComponent<engine::Animation>()) {

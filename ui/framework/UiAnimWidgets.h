@@ -258,9 +258,8 @@ public:
     // The pooled flight object's children.
     static constexpr const char* kCardGetAni = "CardGetAni";
     static constexpr const char* kFlightClip = "firstGetCard";
-    // Seams until the card view and the tutorial exist: fill the card view with a skill, and start
-    // a tutorial step pointing at a target.
-    static inline std::function<void(engine::GameObject* cardItem, int skillType)> fillCardView;
+    // Seam until the tutorial exists: start a tutorial step pointing at a target. The flight's card
+    // view ("Node/CardItem", a CardItem) shows the granted card.
     static inline std::function<void(int step, engine::RectTransform* target)> startGuideStep;
 
     // Sends the granted skill card flying to the backpack; the flight's end calls firstCardGetAniOver.

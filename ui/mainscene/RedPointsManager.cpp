@@ -7,6 +7,7 @@
 #include "equipment/EquipData.h"
 #include "framework/EnergyClock.h"
 #include "framework/VrelExtend.h"
+#include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "player/ItemManager.h"
@@ -90,11 +91,20 @@ int32_t RedPointsManager::RolePanelCutPageRedPoint() {
 // Heroes keep no "unlocked, not yet revealed" state yet.
 bool RedPointsManager::IsHaveNewRoleRedPoint() { return false; }
 
-bool RedPointsManager::IsHaveArtifactRedPoint() { return IsHaveArtifactCanOperationRedPoint(); }
+bool RedPointsManager::IsHaveArtifactRedPoint() {
+    return IsHaveArtifactCanOperationRedPoint() || ArtifactManager::CanEquipArtifact();
+}
 
-// Artifact records carry no operation state yet (unlock, level and rank costs are not built).
-bool RedPointsManager::IsHaveArtifactRedPoint(int32_t) { return false; }
-bool RedPointsManager::IsHaveArtifactCanOperationRedPoint() { return false; }
+bool RedPointsManager::IsHaveArtifactRedPoint(int32_t artifactType) {
+    auto data = ArtifactManager::GetArtifactData(artifactType);
+    return data && data->CanOperation();
+}
+
+bool RedPointsManager::IsHaveArtifactCanOperationRedPoint() {
+    for (const auto& data : ArtifactManager::GetAllArtifactBySort())
+        if (data->CanOperation()) return true;
+    return false;
+}
 
 int32_t RedPointsManager::IsHaveConsumeRedPoint() {
     UserDataManager* user = UserDataManager::instance();

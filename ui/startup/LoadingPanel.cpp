@@ -1,5 +1,7 @@
 #include "ui/startup/LoadingPanel.h"
 
+#include "ui/mainscene/MainUINode.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -30,6 +32,7 @@
 #include "services/WebTime.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
+#include "ui/mainscene/MainUINode.h"
 #include "ui/startup/LoginPanels.h"
 #include "ui/startup/PlayerSettingManager.h"
 #include "ui/startup/VersionManager.h"
@@ -585,7 +588,7 @@ void LoadingPanel::LoadGameResourcesStep2() {
 }
 
 void LoadingPanel::LoadMainSceneAsync() {
-    async = Vrel::ExTools::LoadSceneAsync(kMainScene);
+    async = Vrel::ExTools::LoadSceneAsync(MainUINode::kSceneName);
     if (async)
         async->allowSceneActivation = false;
     else
@@ -597,6 +600,6 @@ void LoadingPanel::EnterMainUIScene() {
     if (isAsync && async)
         async->allowSceneActivation = true;
     else
-        Vrel::ExTools::LoadScene(kMainScene);
+        Vrel::ExTools::LoadScene(MainUINode::kSceneName);
     if (auto* gm = GameManager::instance.get()) GameObject::DontDestroyOnLoad(gm->gameObject());
 }

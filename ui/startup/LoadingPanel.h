@@ -34,7 +34,6 @@ public:
 class LoadingPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "LoadingPanel";
-    static constexpr const char* kMainScene = "MainUIScene";
     static constexpr const char* kIsEverPayVersionKey = "isEverPayVersion";
     static constexpr const char* kUserItemNumKey = "UserItemNum";
     // The tables' version the save was last played with.

@@ -302,3 +302,67 @@ TEST_F(DecisionTriggersTest, TheStaffAttacksOnTheMoveAndTheHammerSteersItsMoving
     EXPECT_GT(hero->transform()->position().x - from.x, 0.1f) << "and is steered by the stick";
     engine::Input::FeedKey(engine::KeyCode::D, false);
 }
+
+TEST_F(DecisionTriggersTest, TheStaffsHeldOrbPicksItsSpellByElementsAndExtraCasts) {
+    CharacterBase* monster = Enemy(10101, Vector3(0, 0, 6));
+    CharacterBase* hero = Armed(WeaponType::Staff);
+    auto* staff = static_cast<EventTriggerPlayer*>(Trigger(hero));
+    staff->specialSkillGroup.clear();
+    for (int i = 0; i <= 10; ++i) staff->specialSkillGroup.push_back(920 + i);
+    staff->specialSkillDistance.assign(11, Vector2(0, 8));
+    hero->target = engine::Ref<CharacterBase>(monster);
+    using E = ElementAttribute;
+    struct Case {
+        std::vector<E> elements;
+        float extraCasts;
+        std::vector<int> indices; // any of these
+    };
+    const Case cases[] = {
+        {{E::Water}, 0, {1}},   {{E::Water}, 1, {7}},           {{E::Fire}, 0.5f, {0}},           {{E::Poison}, 0, {2}},
+        {{E::Thunder}, 2, {9}}, {{E::Fire, E::Water}, 1, {10}}, {{E::Fire, E::Water}, 0, {4, 5}},
+    };
+    for (const Case& c : cases) {
+        hero->FSM->curStatus = S::Idle;
+        hero->curUpanishad._elements = c.elements;
+        hero->curUpanishad.enable = true;
+        hero->finalCharacterAttributes[A::SpellExtraCasts] = c.extraCasts;
+        ASSERT_TRUE(staff->GetNextSkillIdByStatus());
+        ASSERT_EQ(hero->nextSkillids.size(), 1u);
+        const int index = hero->nextSkillids[0] - 920;
+        EXPECT_NE(std::find(c.indices.begin(), c.indices.end(), index), c.indices.end())
+            << "elements " << c.elements.size() << ", extra casts " << c.extraCasts << ": index " << index;
+    }
+
+    // Out of reach (the extra range counts), moving, or nothing held: the shared pick stands.
+    hero->curUpanishad._elements = {E::Water};
+    hero->finalCharacterAttributes[A::SpellExtraCasts] = 0;
+    staff->specialSkillDistance[1] = Vector2(0, 4);
+    EXPECT_TRUE(staff->GetNextSkillIdByStatus());
+    EXPECT_EQ(hero->nextSkillids, std::vector<int>{900});
+    hero->finalCharacterAttributes[A::ExtraAttackRange] = 2.5f;
+    staff->GetNextSkillIdByStatus();
+    EXPECT_EQ(hero->nextSkillids, std::vector<int>{921});
+    hero->FSM->curStatus = S::Move;
+    staff->GetNextSkillIdByStatus();
+    EXPECT_EQ(hero->nextSkillids, std::vector<int>{900});
+    hero->FSM->curStatus = S::BeAtk;
+    hero->isAttacking = true;
+    staff->GetNextSkillIdByStatus();
+    EXPECT_EQ(hero->nextSkillids, std::vector<int>{921});
+    EXPECT_FALSE(hero->isAttacking) << "the running attack was broken off";
+    EXPECT_EQ(hero->FSM->curStatus, S::Idle);
+
+    // An enabled orb without elements is reported and dropped.
+    int reports = 0;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view m) {
+        reports += m.find("the held orb has no elements") != std::string_view::npos;
+    });
+    hero->curUpanishad._elements.clear();
+    hero->FSM->curStatus = S::Idle;
+    staff->GetNextSkillIdByStatus();
+    staff->GetNextSkillIdByStatus();
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(hero->nextSkillids, std::vector<int>{900});
+    EXPECT_FALSE(hero->curUpanishad.enable);
+    EXPECT_EQ(reports, 1);
+}

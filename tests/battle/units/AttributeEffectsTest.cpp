@@ -107,13 +107,13 @@ TEST_F(AttributeEffectsTest, ConditionalTriggersSwitchOnAndOffAndTakeEffectAtOnc
     EXPECT_FALSE(hero->rig->isKinematic());
 }
 
-TEST_F(AttributeEffectsTest, ClearingBySkillIdRemovesOneModifierAndTheBoundBuffs) {
+TEST_F(AttributeEffectsTest, ClearingBySkillIdRemovesEveryModifierOfTheOwnerAndTheBoundBuffs) {
     CharacterBase* hero = Hero();
     const float atk = hero->Final(A::Attack);
     Add(hero, A::Attack, 5, SkillTriggerType::Immediate, T::Fixed, 7);
     Add(hero, A::Attack, 5, SkillTriggerType::Immediate, T::Fixed, 7);
     hero->ClearAttributeBySkillId(7, AttributeSource::Skill);
-    EXPECT_FLOAT_EQ(hero->Final(A::Attack), atk + 5) << "one per call";
+    EXPECT_FLOAT_EQ(hero->Final(A::Attack), atk) << "stacked firings of one owner all go";
 
     ASSERT_TRUE(hero->buffSystem);
     auto bound = std::make_shared<AdditionInfo>();

@@ -59,7 +59,6 @@ protected:
         RoomEventManager::Instance() = RoomEventManager{};
         GameManager::isInTryOut = false;
         GameManager::isNewGame = true;
-        BattleRunMode::inBattleGuide = false;
     }
     // The hero with a passive machine in place of its weapon's: these tests drive it themselves.
     CharacterBase* Hero() {

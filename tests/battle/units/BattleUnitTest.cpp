@@ -41,6 +41,19 @@ using engine::Vector3;
 using A = SkillAttribute;
 using BattleUnitTest = BattleSceneFixture;
 
+namespace {
+
+// An effect record without modifiers: it only shows what the unit's trigger checks passed it.
+std::shared_ptr<DataStruct::SkillInfo> WatchTrigger(CharacterBase* unit, SkillTriggerType type, float triggerTime = 0) {
+    auto record = std::make_shared<DataStruct::SkillInfo>();
+    record->type = type;
+    record->triggerTime = triggerTime;
+    CardManager::GetSkillController(unit)->AddSkillInfo(record);
+    return record;
+}
+
+} // namespace
+
 TEST_F(BattleUnitTest, AHeroAndAMonsterAreSetUpFromTheirRows) {
     CharacterBase* hero = Hero();
     CharacterBase* wolf = Monster(10101, Vector3(4, 0, 0));
@@ -123,11 +136,13 @@ TEST_F(BattleUnitTest, ATrapStartsAtOnceOutsideTheListsAndSkipsThePhysicsStepWor
     EXPECT_FALSE(trap->canSelect);
     EXPECT_EQ(trap->model->gameObject()->name(), "model") << "a trap keeps its own model";
     EXPECT_EQ(usedSkills, std::vector<int>{5302}) << "its begin script ran";
+    auto trapIdle = WatchTrigger(trap, SkillTriggerType::IdleLongerThanX, 1000);
     arpg::test::RunFrames(5);
-    EXPECT_EQ(CardManager::GetSkillController(trap)->fixedChecks, 0);
+    EXPECT_EQ(trapIdle->curTime, 0.0f) << "a trap's triggers are never checked";
     CharacterBase* wolf = Monster(10101);
+    auto wolfIdle = WatchTrigger(wolf, SkillTriggerType::IdleLongerThanX, 1000);
     arpg::test::RunFrames(1);
-    EXPECT_GT(CardManager::GetSkillController(wolf)->fixedChecks, 0);
+    EXPECT_GT(wolfIdle->curTime, 0.0f);
 }
 
 TEST_F(BattleUnitTest, TheAttackFlowQueuesEndsAndResets) {
@@ -420,11 +435,14 @@ TEST_F(BattleUnitTest, ThePhysicsStepChecksWallsAndPutsAUnitBackFromBlockedGroun
     wall->setLayer(UnitLayers::kWalls);
     wall->transform()->setPosition(Vector3(6, 0, 0));
     wall->AddComponent<engine::BoxCollider>()->setSize(Vector3(2, 2, 2));
+    auto inWall = WatchTrigger(wolf, SkillTriggerType::InWall);
+    // Reached only by standing still for several steps.
+    auto idle = WatchTrigger(wolf, SkillTriggerType::IdleLongerThanX, 0.15f);
+    auto attacking = WatchTrigger(wolf, SkillTriggerType::EachAttackUntilStop);
     arpg::test::RunFrames(2, 0.1f);
-    auto* controller = CardManager::GetSkillController(wolf);
-    EXPECT_FALSE(controller->triggerStates.at(SkillTriggerType::InWall));
-    EXPECT_TRUE(controller->triggerStates.at(SkillTriggerType::IdleLongerThanX)) << "idle counts as not moving";
-    EXPECT_FALSE(controller->triggerStates.at(SkillTriggerType::EachAttackUntilStop));
+    EXPECT_FALSE(inWall->curStatus);
+    EXPECT_TRUE(idle->curStatus) << "idle counts as not moving";
+    EXPECT_FALSE(attacking->curStatus);
 
     wolf->transform()->setPosition(Vector3(6, 0, 0));
     arpg::test::RunFrames(1, 0.1f);
@@ -435,7 +453,7 @@ TEST_F(BattleUnitTest, ThePhysicsStepChecksWallsAndPutsAUnitBackFromBlockedGroun
     wolf->transform()->setPosition(Vector3(6, 0, 0));
     arpg::test::RunFrames(1, 0.1f);
     EXPECT_EQ(wolf->transform()->position(), Vector3(6, 0, 0));
-    EXPECT_TRUE(controller->triggerStates.at(SkillTriggerType::InWall)) << "standing inside the wall";
+    EXPECT_TRUE(inWall->curStatus) << "standing inside the wall";
 }
 
 TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {

@@ -188,18 +188,20 @@ TEST_F(CharacterManagerTest, EntryBuffsRepeatUntilTheRoomEnds) {
     Set(hero, {{A::EntryFireBuffId, 81}, {A::FireFieldCd, 2}});
     hero->AddRaid(1);
     manager->CheckAllCharacterEnterMap();
-    auto count = [&](int id) {
-        return std::count_if(wolf->buffSystem->buffs.begin(), wolf->buffSystem->buffs.end(),
-                             [&](const auto& b) { return b->id == id; });
+    // The stack count of a buff on the wolf (its row stacks), 0 when it has none.
+    auto stack = [&](int id) {
+        for (const auto& b : wolf->buffSystem->buffs)
+            if (b->id == id) return b->buffCount;
+        return 0;
     };
-    EXPECT_EQ(count(81), 1);
-    EXPECT_EQ(count(94), 1) << "a raid charge hits every target";
+    EXPECT_EQ(stack(81), 1);
+    EXPECT_EQ(stack(94), 1) << "a raid charge hits every target";
     EXPECT_EQ(hero->curRaidNum, 0);
     arpg::test::RunFrames(21, 0.1f);
-    EXPECT_EQ(count(81), 2) << "again after its period on the registry's clock";
+    EXPECT_EQ(stack(81), 2) << "again after its period on the registry's clock";
     manager->CheckAllCharacterFinishMap();
     arpg::test::RunFrames(50, 0.1f);
-    EXPECT_EQ(count(81), 2) << "the room's end stops the chain";
+    EXPECT_EQ(stack(81), 2) << "the room's end stops the chain";
 }
 
 TEST_F(CharacterManagerTest, CampWideModifiersReachEveryUnitOfTheOtherCamp) {

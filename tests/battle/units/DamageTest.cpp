@@ -274,7 +274,6 @@ TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {
     base[A::LifeStealCounted] = 0.1f;
     hero->RefreshAllAttributes();
     auto b = hero->buffSystem->AddBuff(40, hero, hero->gameObject(), false);
-    b->buffPoint = BuffPoint::BeforeAtk;
     b->atkBuffId = 77;
     rolls = {0.6f};
     DamageInfo counted = hero->GetDamage(true, ElementAttribute::Fire);

@@ -16,6 +16,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
+#include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "tests/support/TestEnv.h"
 
@@ -31,9 +32,7 @@ protected:
     void SetUp() override {
         engine::Engine::Reset();
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
-        BattleRunMode::inBattleGuide = false;
         CardManager::CharacterSkillList.clear();
-        CardManager::characterProps.clear();
         CharacterBase::attributeCalls = {};
         CharacterBase::enemyModeStat = nullptr;
         manager = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
@@ -232,7 +231,7 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
              Base(u, A::MinimalismAttackBonus, 0.2f);
              Base(u, A::MinimalismFinalAttackBonus, 0.1f);
              auto* c = CardManager::AddCharacterSkillController(u);
-             for (int i = 0; i < 5; ++i) c->curSkillInfos.Add(i, 1);
+             for (int i = 0; i < 5; ++i) c->curSkillInfos.Add(static_cast<SkillType>(i), SkillInfoData{});
          },
          120, 120},
         {"minimalism counts whole thresholds of skill kinds", A::Attack,
@@ -240,16 +239,14 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
              Base(u, A::MinimalismThreshold, 2);
              Base(u, A::MinimalismFinalAttackBonus, 0.1f);
              auto* c = CardManager::AddCharacterSkillController(u);
-             for (int i = 0; i < 5; ++i) c->curSkillInfos.Add(i, 1);
+             for (int i = 0; i < 5; ++i) c->curSkillInfos.Add(static_cast<SkillType>(i), SkillInfoData{});
          },
          120, 120},
         {"attack per curse card", A::Attack,
          [](CharacterBase* u) {
              Base(u, A::AttackPerCurseCard, 0.1f);
-             CardManager::characterProps[u] = {{1, PropProperty::Curse},
-                                               {2, PropProperty::Normal},
-                                               {3, PropProperty::Curse},
-                                               {4, PropProperty::Curse}};
+             auto* c = CardManager::AddCharacterSkillController(u);
+             for (int t : {501, 101, 502, 503}) c->curPropInfos.Add(static_cast<PropType>(t), SkillInfoData{});
          },
          130, 130},
         {"the elite-room attack bonus is capped", A::Attack,
@@ -357,7 +354,6 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
         EXPECT_FLOAT_EQ(u->GetAttributesValue(c.attribute, false), c.skill);
         EXPECT_FALSE(std::isnan(u->GetAttributesValue(c.attribute, true)));
         CardManager::CharacterSkillList.clear();
-        CardManager::characterProps.clear();
     }
 }
 
@@ -394,7 +390,7 @@ TEST_F(UnitAttributesTest, AnEnemyTakesItsRowDefaultsAndOverridesByMode) {
     EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::MaxHp), 360);
     EXPECT_FLOAT_EQ(Enemy(30101)->GetBaseValue(A::Attack), 25) << "traps keep their row in the challenge mode";
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
-    BattleRunMode::inBattleGuide = true;
+    engine::GameObject::Create("UserDataManager")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(1);
     EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::MaxHp), 120) << "the battle tutorial keeps the row";
 }
 

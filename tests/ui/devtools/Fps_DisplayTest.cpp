@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/cards/PropManager.h"
 #include "engine/core/Time.h"
 #include "framework/VrelUtils.h"
 #include "tests/battle/units/BattleSceneFixture.h"
@@ -43,6 +44,56 @@ TEST_F(Fps_DisplayTest, MalformedFieldsDoNothing) {
     EXPECT_FALSE(console.AddSkill("fire"));
     EXPECT_FALSE(console.AddResource("1", ""));
     EXPECT_FALSE(console.SetCameraFov("wide"));
+}
+
+TEST_F(Fps_DisplayTest, AttributeAndCardGrantsReachTheHero) {
+    CharacterBase* hero = Hero();
+    manager->SetControllPlayer(hero);
+    const float attack = hero->Final(SkillAttribute::Attack);
+    ASSERT_TRUE(console.AddAttribute("1|0|25"));
+    EXPECT_FLOAT_EQ(hero->Final(SkillAttribute::Attack), attack + 25);
+    EXPECT_NE(console.AttributeLabel("1").find(std::to_string(static_cast<int>(attack + 25))), std::string::npos);
+    ASSERT_TRUE(console.AddSkill("1401"));
+    EXPECT_TRUE(CardManager::GetSkillController(hero)->curSkillInfos.ContainsKey(SkillType::BraverInBattle));
+    ASSERT_TRUE(console.AddProp("GemCoat"));
+    ASSERT_TRUE(console.AddProp("101"));
+    EXPECT_EQ(CardManager::GetCharacterProp(), (std::vector<PropType>{PropType::GemCoat, PropType::WardAmulet}));
+    EXPECT_FALSE(console.AddProp("NoSuchProp"));
+    for (const char* bad : {"1|0", "1|0|x", "999|0|1", "1|7|1", "", "1|0|1|"})
+        EXPECT_FALSE(console.AddAttribute(bad)) << bad;
+    EXPECT_FLOAT_EQ(hero->Final(SkillAttribute::Attack), attack + 25);
+    EXPECT_TRUE(console.AttributeLabel("abc").empty());
+}
+
+TEST_F(Fps_DisplayTest, PunchingBagAndGivenMonster) {
+    CharacterBase* bag = console.SummonPunchingBag();
+    ASSERT_TRUE(bag);
+    EXPECT_GE(bag->Final(SkillAttribute::MaxHp), 1000000.0f);
+    EXPECT_FLOAT_EQ(bag->Final(SkillAttribute::DisplacementResist), 1);
+    CharacterBase* given = console.SummonEnemy("10101");
+    ASSERT_TRUE(given);
+    EXPECT_FLOAT_EQ(given->GetBaseValue(SkillAttribute::Attack), 1);
+    EXPECT_FALSE(console.SummonEnemy("ten"));
+    ASSERT_TRUE(console.SetUnitScale("2"));
+    EXPECT_FLOAT_EQ(given->transform()->localScale().x, 2);
+}
+
+TEST_F(Fps_DisplayTest, ClipKeyBeyondTheClipsStillStopsTheMachines) {
+    CharacterBase* wolf = Monster(10101);
+    ASSERT_TRUE(wolf && wolf->FSM && wolf->anim);
+    const auto clips = wolf->anim->runtimeAnimatorController()->clips.size();
+    ASSERT_LT(clips, 9u);
+    const auto before = wolf->anim->GetCurrentAnimatorStateInfo(0).fullPathHash;
+    Fps_Display::PlayEnemyClip(0); // clip 9: none
+    EXPECT_FALSE(wolf->FSM->enabled());
+    EXPECT_EQ(wolf->anim->GetCurrentAnimatorStateInfo(0).fullPathHash, before);
+    Fps_Display::PlayEnemyClip(1);
+    const auto& controller = *wolf->anim->runtimeAnimatorController();
+    for (const auto& state : controller.layers[0].states)
+        if (state.clip == controller.clips[0].name) {
+            EXPECT_TRUE(wolf->anim->GetCurrentAnimatorStateInfo(0).IsName(state.name));
+            break;
+        }
 }
 
 TEST_F(Fps_DisplayTest, PauseAndResumeSetTheTimeScale) {

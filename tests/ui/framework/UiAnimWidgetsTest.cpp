@@ -272,10 +272,7 @@ TEST_F(PassThroughTest, TouchesReachTheButtonBeneathOnce) {
 namespace {
 class FirstCardTest : public panels::test::PanelFixture {
 protected:
-    void TearDown() override {
-        JumpAni::startGuideStep = nullptr;
-        JumpAni::fillCardView = nullptr;
-    }
+    void TearDown() override { JumpAni::startGuideStep = nullptr; }
 };
 } // namespace
 

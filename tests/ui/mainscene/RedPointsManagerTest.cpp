@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
+#include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
 #include "player/ItemType.h"
 #include "services/DayImpression.h"
@@ -48,6 +49,21 @@ TEST_F(RedPointsManagerTest, HeroPageShowsNothingWithoutAnyBadgeData) {
     EXPECT_EQ(badges->RolePanelCutPageRedPoint(), RedPointsManager::kNoBadge);
     user->AddUserItem(ItemType::Coin, 100, false); // a type without a badge
     EXPECT_EQ(badges->RolePanelCutPageRedPoint(), RedPointsManager::kNoBadge);
+}
+
+TEST_F(RedPointsManagerTest, ArtifactBadgesFollowUnlockableAndEquippableArtifacts) {
+    EXPECT_FALSE(badges->IsHaveArtifactRedPoint());
+    const ResourceItem unlock = ArtifactManager::GetArtifactInfo(2)->unlockNeedItem;
+    ASSERT_TRUE(user->AddUserItem(unlock.itemType, unlock.num, false));
+    EXPECT_TRUE(badges->IsHaveArtifactRedPoint(2));
+    EXPECT_FALSE(badges->IsHaveArtifactRedPoint(3));
+    EXPECT_TRUE(badges->IsHaveArtifactCanOperationRedPoint());
+    ASSERT_TRUE(user->AddUserItem(unlock.itemType, -unlock.num, false));
+    ASSERT_TRUE(ArtifactManager::GetArtifact(3, 5, 999)); // nothing left to do with it but equip it
+    EXPECT_FALSE(badges->IsHaveArtifactCanOperationRedPoint());
+    EXPECT_TRUE(badges->IsHaveArtifactRedPoint()) << "an owned artifact waits for a free slot";
+    ArtifactManager::EquipArtifact(ArtifactManager::GetArtifactData(3));
+    EXPECT_FALSE(badges->IsHaveArtifactRedPoint());
 }
 
 TEST_F(RedPointsManagerTest, TheFirstOwnedBadgeTypeInStoreOrderDecidesTheConsumeBadge) {

@@ -1,4 +1,5 @@
 #include "ui/startup/LoadingPanel.h"
+#include "ui/mainscene/MainUINode.h"
 
 #include <memory>
 #include <optional>
@@ -39,7 +40,7 @@ protected:
         HotFix::StandIn() = {};
         GameLoginLogic::ResetForTests();
         engine::Application::SetVersion("1.0.0");
-        engine::SceneManager::Register(LoadingPanel::kMainScene, [this](engine::Scene&) { ++mainSceneEntries; });
+        engine::SceneManager::Register(MainUINode::kSceneName, [this](engine::Scene&) { ++mainSceneEntries; });
     }
     LoadingPanel* Open() {
         if (!base_) base_.emplace(); // after Configure: it reads the init arguments

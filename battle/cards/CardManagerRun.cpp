@@ -1,0 +1,207 @@
+// The card keeper's run operations on the hero's props and cards: gaining and removing props and
+// curses, the run's gained-card record, the list the replacement panel shows, and prop prices.
+#include <algorithm>
+#include <cmath>
+
+#include "battle/BattleDataManager.h"
+#include "battle/cards/CardManager.h"
+#include "battle/cards/PropManager.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "engine/core/Log.h"
+#include "framework/VrelExtend.h"
+#include "framework/text/TextFormat.h"
+#include "player/UserDataManager.h"
+#include "services/EventTracker.h"
+#include "ui/framework/UIManager.h"
+
+namespace {
+
+CharacterBase* Hero() {
+    CharacterManager* registry = CharacterManager::instance.get();
+    return registry ? registry->CurrentControllerPalyer.get() : nullptr;
+}
+
+void ShowTipNextFrame(const std::string& key) {
+    // A delay of 0 runs in a later scheduler pass, after the panel that granted the curse is up.
+    Vrel::VrelExtend::DelayCall(
+        nullptr, 0,
+        [key] {
+            if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(Vrel::VrelExtend::ToText(key), 1, 300);
+        },
+        false);
+}
+
+} // namespace
+
+// ---- props ----
+
+bool CardManager::AddProp(PropType type, CardSource skillSource, bool breakEffect) {
+    CharacterBase* hero = Hero();
+    const auto row = PropManager::GetPropInfo(type);
+    if (!hero || !row) {
+        engine::Log::Error(
+            "CardManager: prop " + std::to_string(static_cast<int>(type)) +
+            (hero ? " has no row in \"table/table_props\"; not added" : " has no controlled hero to go to; not added"));
+        return false;
+    }
+    const bool curse = row->property == PropProperty::Curse;
+    if (curse && !breakEffect)
+        if (BattleDataManager* run = BattleDataManager::instance.get())
+            if (run->ResistCursedNum.Value() > 0) {
+                run->ResistCursedNum.SetValue(run->ResistCursedNum.Value() - 1);
+                ShowTipNextFrame("抵挡诅咒_飘分文本");
+                return false;
+            }
+    // A prop already held is refused by the controller with its tip; nothing else follows then.
+    if (!AddProp(hero, type, skillSource)) return false;
+    if (UserDataManager* data = UserDataManager::instance()) {
+        const auto& collected = data->HaveCollectPropTypes.Value();
+        if (!collected || !collected->count(static_cast<int32_t>(type))) {
+            if (!collected)
+                data->HaveCollectPropTypes.SetValue(std::unordered_set<int32_t>{static_cast<int32_t>(type)});
+            else {
+                collected->insert(static_cast<int32_t>(type));
+                data->HaveCollectPropTypes.Save();
+            }
+        }
+    }
+    if (breakEffect) return true; // a resumed run: no save, no curse bonus, no gain animation
+    SavePropList(*hero);
+    if (curse) {
+        const float perCurse = hero->Final(SkillAttribute::HpPerCurseGained);
+        if (perCurse > 0)
+            if (SkillController* controller = GetSkillController(hero)) {
+                controller->AddAttribute(SkillAttribute::MaxHp, SkillAttributeType::PercentOfTotal, perCurse);
+                controller->AddAttribute(SkillAttribute::CurseBladeHpMark, SkillAttributeType::Fixed, 1);
+            }
+    }
+    if (CharacterBase::battleCalls.hudItemStatus) {
+        auto events = row->skillItemEvents.find(GameTimePoint::OnGet);
+        if (events != row->skillItemEvents.end())
+            for (SkillItemEvent e : events->second)
+                CharacterBase::battleCalls.hudItemStatus(static_cast<int>(type), static_cast<int>(e));
+    }
+    return true;
+}
+
+bool CardManager::AddProp(CharacterBase* unit, PropType type, CardSource source) {
+    SkillController* controller = unit ? AddCharacterSkillController(unit) : nullptr;
+    if (!controller || !controller->AddProp(type, source)) return false;
+    const bool curse = PropManager::GetPropProperty(type) == PropProperty::Curse;
+    EventTracker::TrackEvent(curse ? "GetBadItems" : "GetGoodItems", std::to_string(static_cast<int>(type)));
+    Vrel::VrelExtend::SendEvent(nullptr, curse ? "GetCurseProp" : "GetGainProp");
+    return true;
+}
+
+void CardManager::RemoveProp(PropType type) {
+    if (CharacterBase* hero = Hero()) RemoveProp(hero, type);
+}
+
+void CardManager::RemoveProp(CharacterBase* unit, PropType type) {
+    SkillController* controller = unit ? GetSkillController(unit) : nullptr;
+    if (!controller || !controller->curPropInfos.ContainsKey(type)) return;
+    if (PropManager::GetPropProperty(type) == PropProperty::Curse)
+        EventTracker::TrackEvent("DeleteBadItems", std::to_string(static_cast<int>(type)));
+    controller->RemoveProp(static_cast<int>(type));
+    if (unit == Hero()) SavePropList(*unit);
+}
+
+void CardManager::SavePropList(CharacterBase& hero) {
+    const SkillController* controller = GetSkillController(&hero);
+    std::vector<SavedProp> list;
+    if (controller)
+        for (PropType t : controller->curPropInfos.keys) {
+            SavedProp saved;
+            static_cast<SkillInfoData&>(saved) = controller->curPropInfos.dic.at(t);
+            saved.type = static_cast<int32_t>(t);
+            list.push_back(saved);
+        }
+    curPropLists.SetValue(std::move(list));
+}
+
+bool CardManager::GetPlayerIsHaveProp(PropType propType) {
+    CharacterBase* hero = Hero();
+    const SkillController* controller = hero ? GetSkillController(hero) : nullptr;
+    return controller && controller->curPropInfos.ContainsKey(propType);
+}
+
+std::vector<PropType> CardManager::GetCharacterProp() { return GetCharacterProp(Hero()); }
+
+std::vector<PropType> CardManager::GetCharacterProp(PropProperty property) {
+    return GetCharacterProp(Hero(), property);
+}
+
+std::vector<PropType> CardManager::GetCharacterProp(const CharacterBase* unit) {
+    const SkillController* controller = unit ? GetSkillController(unit) : nullptr;
+    return controller ? controller->curPropInfos.keys : std::vector<PropType>{};
+}
+
+std::vector<PropType> CardManager::GetCharacterProp(const CharacterBase* unit, PropProperty property) {
+    std::vector<PropType> out;
+    for (PropType t : GetCharacterProp(unit))
+        if (PropManager::GetPropProperty(t) == property) out.push_back(t);
+    return out;
+}
+
+int CardManager::GetCurrentPrice(PropType propType) {
+    const auto row = PropManager::GetPropInfo(propType);
+    if (!row) return 0;
+    CharacterBase* hero = Hero();
+    const float discount = hero ? hero->Final(SkillAttribute::ShopDiscount) : 0.0f;
+    return static_cast<int>(std::trunc((1.0f - discount) * static_cast<float>(row->value)));
+}
+
+// ---- the run's cards ----
+
+void CardManager::Init() {
+    curPropLists.SetValue(std::vector<SavedProp>{});
+    havedSkillList.SetValue(std::vector<int32_t>{});
+}
+
+void CardManager::RecordGainedSkill(SkillType type) {
+    const int32_t t = static_cast<int32_t>(type);
+    const auto& list = havedSkillList.Value();
+    if (!list) {
+        havedSkillList.SetValue(std::vector<int32_t>{t});
+        return;
+    }
+    if (std::find(list->begin(), list->end(), t) != list->end()) return;
+    list->push_back(t);
+    havedSkillList.Save();
+}
+
+bool CardManager::HavedSkill(SkillType type) {
+    const auto& list = havedSkillList.Value();
+    return list && std::find(list->begin(), list->end(), static_cast<int32_t>(type)) != list->end();
+}
+
+Vrel::ExTools::DicPlus<SkillType, SkillInfoData> CardManager::GetSkillRemoveEquipSkill() {
+    Vrel::ExTools::DicPlus<SkillType, SkillInfoData> out;
+    CharacterBase* hero = Hero();
+    const SkillController* controller = hero ? GetSkillController(hero) : nullptr;
+    if (!controller) return out;
+    const auto& keys = controller->curSkillInfos.keys;
+    // Latest gain first.
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        const SkillInfoData& data = controller->curSkillInfos.dic.at(*it);
+        if (data.source != CardSource::Equipment) out.Add(*it, data);
+    }
+    return out;
+}
+
+void CardManager::RemoveSkill(SkillType type, bool showRemoveTxt) {
+    CharacterBase* hero = Hero();
+    if (!hero) return;
+    RemoveSkill(hero, type);
+    if (!showRemoveTxt) return;
+    const auto row = SkillTableInfo::Find(static_cast<int32_t>(type));
+    const std::string name = row ? Vrel::VrelExtend::ToText(row->Name()) : SkillTypeName(type);
+    if (UIManager* ui = UIManager::GetInstance())
+        ui->ShowTip(Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("飘分提示_失去了"), name), 1, 300);
+}
+
+void CardManager::RemoveSkill(CharacterBase* unit, SkillType type) {
+    if (SkillController* controller = unit ? GetSkillController(unit) : nullptr)
+        controller->RemoveSkill(static_cast<int>(type));
+}

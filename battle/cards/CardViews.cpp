@@ -1,0 +1,260 @@
+#include "battle/cards/CardViews.h"
+
+#include <algorithm>
+
+#include "battle/BattleDataManager.h"
+#include "battle/cards/SkillInfo.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "framework/VrelExtend.h"
+#include "framework/tools/ExTools.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::TextAnchor;
+using engine::UiNode;
+
+namespace {
+
+constexpr const char* kWhite = "UI/Common/white";
+
+// The profession look of a card: background entry, family badge and, for one weapon, its badge.
+struct JobLook {
+    int bg;
+    const char* family;
+    const char* weaponBadge; // a format with the job number; null for a whole family
+};
+
+// Null for a job outside the known families: the look stays as it was.
+const JobLook* LookOfJob(int job) {
+    static const JobLook general{0, "UI/SkillCardType/AttackTypes/img_tongyong", nullptr};
+    static const JobLook melee{2, "UI/SkillCardType/AttackTypes/img_jinzhan", nullptr};
+    static const JobLook meleeOne{2, "UI/SkillCardType/AttackTypes/img_jinzhan",
+                                  "UI/SkillCardType/Weapons/img_Infighting_"};
+    static const JobLook ranged{1, "UI/SkillCardType/AttackTypes/img_yuancheng", nullptr};
+    static const JobLook rangedOne{1, "UI/SkillCardType/AttackTypes/img_yuancheng",
+                                   "UI/SkillCardType/Weapons/img_Remote_"};
+    static const JobLook spell{3, "UI/SkillCardType/AttackTypes/img_fashu", nullptr};
+    static const JobLook spellOne{3, "UI/SkillCardType/AttackTypes/img_fashu", "UI/SkillCardType/Weapons/img_Spell_"};
+    if (job == 0) return &general;
+    if (job == 100) return &melee;
+    if (job > 100 && job < 200) return &meleeOne;
+    if (job == 200) return &ranged;
+    if (job > 200 && job < 300) return &rangedOne;
+    if (job == 300) return &spell;
+    if (job > 300 && job < 400) return &spellOne;
+    return nullptr;
+}
+
+void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
+    if (engine::Image* i = image.get()) i->setSprite(path);
+}
+
+void SetText(const Ref<engine::Text>& text, const std::string& key) {
+    if (engine::Text* t = text.get()) t->setText(Vrel::VrelExtend::ToText(key));
+}
+
+void SetShown(const Ref<GameObject>& go, bool shown) {
+    GameObject* g = go.get();
+    if (g && g->activeSelf() != shown) g->SetActive(shown);
+}
+
+const std::shared_ptr<const SkillTableInfo>& EmptyRow() {
+    static const std::shared_ptr<const SkillTableInfo> row = std::make_shared<SkillTableInfo>();
+    return row;
+}
+
+} // namespace
+
+// ---- CardItem ----
+
+void CardItem::Describe(engine::ComponentTypeInfo& info) {
+    info.Inherits<ManagerItem>();
+    info.Message<CardItem>("ClickInCard", &CardItem::ClickInCard);
+}
+
+void CardItem::Fields(engine::FieldVisitor& v) {
+    v("BG", BG);
+    v("Name", Name);
+    v("miniBg", miniBg);
+    v("Icon", Icon);
+    v("skillTypeImage", skillTypeImage);
+    v("minTypeImage", minTypeImage);
+    v("minType", minType);
+    v("bg2", bg2);
+    v("Effect", Effect);
+    v("isSelect", isSelect);
+    v("describeText", describeText);
+    v("BGSprite", BGSprite);
+    v("bg2Sprite", bg2Sprite);
+    v("miniBgSprite", miniBgSprite);
+    v("recommend", recommend);
+}
+
+void CardItem::Awake() {
+    defalutSize = transform()->localScale();
+    if (!skillShowInfo) skillShowInfo = EmptyRow();
+    // The whole card is the tap area.
+    if (auto* button = gameObject()->GetComponent<engine::Button>()) {
+        Ref<CardItem> self(this);
+        button->onClick.AddListener([self] {
+            if (CardItem* c = self.get()) c->ClickInCard();
+        });
+    }
+}
+
+ICardSelectManager* CardItem::parentManager() const { return dynamic_cast<ICardSelectManager*>(parentManager_.get()); }
+
+void CardItem::Init(ICardSelectManager* manager, int type, bool isShowNextName, bool showRecommend) {
+    parentManager_ = Ref<engine::Component>(dynamic_cast<engine::Component*>(manager));
+    skillType_ = type;
+    skillShowInfo = SkillTableInfo::Find(type);
+    if (!skillShowInfo) {
+        engine::Log::Error("CardItem: no row " + std::to_string(type) + " in \"" + SkillTableInfo::kTablePath +
+                           "\"; the card shows empty");
+        skillShowInfo = EmptyRow();
+    }
+    isSelect = false;
+    SetShowInfo(isShowNextName);
+    SetSkillQuality();
+    if (showRecommend) {
+        const BattleDataManager* run = BattleDataManager::instance.get();
+        const bool recommended = run && std::find(run->curRecommendSkills.begin(), run->curRecommendSkills.end(),
+                                                  type) != run->curRecommendSkills.end();
+        if (engine::Image* mark = recommend.get()) SetShown(Ref<GameObject>(mark->gameObject()), recommended);
+    }
+}
+
+void CardItem::SetShowInfo(bool isShowNextName) {
+    const SkillTableInfo& row = *skillShowInfo;
+    SetText(Name, isShowNextName ? row.NextName() : row.Name());
+    SetText(describeText, isShowNextName ? row.NextDesc() : row.Desc());
+    SetShowInfo2();
+}
+
+void CardItem::SetShowInfo2() {
+    const SkillTableInfo& row = *skillShowInfo;
+    SetSprite(Icon, row.Icon());
+    for (const auto& image : {skillTypeImage, minTypeImage})
+        if (engine::Image* i = image.get()) SetShown(Ref<GameObject>(i->gameObject()), true);
+    const JobLook* look = LookOfJob(row.job);
+    if (!look) return;
+    if (look->bg < static_cast<int>(BGSprite.size())) SetSprite(BG, BGSprite[static_cast<size_t>(look->bg)]);
+    SetSprite(skillTypeImage, look->family);
+    SetShown(minType, look->weaponBadge != nullptr);
+    if (look->weaponBadge) SetSprite(minTypeImage, look->weaponBadge + std::to_string(row.job));
+}
+
+void CardItem::SetSkillQuality() {
+    int q = static_cast<int>(skillShowInfo->quality);
+    if (q < 1 || q > 3) {
+        engine::Log::Warning("SkillQuality is into Default");
+        q = 1;
+    }
+    const auto index = static_cast<size_t>(q - 1);
+    if (index < bg2Sprite.size()) SetSprite(bg2, bg2Sprite[index]);
+    if (index < miniBgSprite.size()) SetSprite(miniBg, miniBgSprite[index]);
+}
+
+void CardItem::ClickInCard() {
+    if (!isSelect) Vrel::ExTools::ButtonClickSound("choose_card");
+    if (ICardSelectManager* manager = parentManager()) manager->SelectCard(this);
+}
+
+void CardItem::SelectCard() {
+    isSelect = true;
+    transform()->setLocalScale({kSelectScale * defalutSize.x, kSelectScale * defalutSize.y, 1});
+    SetShown(Effect, true);
+}
+
+void CardItem::CancelSelectCard() {
+    isSelect = false;
+    transform()->setLocalScale(defalutSize);
+    SetShown(Effect, false);
+}
+
+void ReplaceCardItem::Describe(engine::ComponentTypeInfo& info) { info.Inherits<CardItem>(); }
+
+// ---- templates ----
+
+CardItem* MakeCardView(UiNode& card, bool replaceItem) {
+    card.Image(kWhite, {0.25f, 0.28f, 0.36f, 1}).Button();
+    UiNode effect = card.Child("Effect");
+    effect.Stretch(-12, -12, -12, -12).Image(kWhite, {1.0f, 0.85f, 0.3f, 0.35f}).NoRaycast().Active(false);
+    UiNode frame = card.Child("bg2");
+    frame.Stretch().Image(kWhite, {1, 1, 1, 0.08f}).NoRaycast();
+    UiNode mini = card.Child("miniBg");
+    mini.Corner(TextAnchor::UpperCenter, {180, 180}, {0, -30}).Image(kWhite, {0.4f, 0.4f, 0.45f, 1}).NoRaycast();
+    UiNode icon = mini.Child("Icon");
+    icon.Corner(TextAnchor::MiddleCenter, {150, 150}).Image().NoRaycast();
+    UiNode family = card.Child("skillTypeImage");
+    family.Corner(TextAnchor::UpperLeft, {60, 60}, {10, -10}).Image().NoRaycast();
+    UiNode badge = card.Child("minType");
+    badge.Corner(TextAnchor::UpperRight, {60, 60}, {-10, -10});
+    UiNode weapon = badge.Child("minTypeImage");
+    weapon.Stretch().Image().NoRaycast();
+    UiNode title = card.Child("Name");
+    title.Corner(TextAnchor::MiddleCenter, {280, 50}, {0, -20}).Text("", 30).NoRaycast();
+    UiNode desc = card.Child("describeText");
+    desc.Corner(TextAnchor::LowerCenter, {270, 150}, {0, 20}).Text("", 22, TextAnchor::UpperLeft).NoRaycast();
+    UiNode mark = card.Child("recommend");
+    mark.Corner(TextAnchor::UpperLeft, {90, 40}, {-10, 20})
+        .Image(kWhite, {0.9f, 0.2f, 0.2f, 1})
+        .NoRaycast()
+        .Active(false);
+    CardItem* view = replaceItem ? card.Add<ReplaceCardItem>() : card.Add<CardItem>();
+    view->BG = Ref<engine::Image>(card.Get<engine::Image>());
+    view->Effect = Ref<GameObject>(effect.go());
+    view->bg2 = Ref<engine::Image>(frame.Get<engine::Image>());
+    view->miniBg = Ref<engine::Image>(mini.Get<engine::Image>());
+    view->Icon = Ref<engine::Image>(icon.Get<engine::Image>());
+    view->skillTypeImage = Ref<engine::Image>(family.Get<engine::Image>());
+    view->minType = Ref<GameObject>(badge.go());
+    view->minTypeImage = Ref<engine::Image>(weapon.Get<engine::Image>());
+    view->Name = Ref<engine::Text>(title.Get<engine::Text>());
+    view->describeText = Ref<engine::Text>(desc.Get<engine::Text>());
+    view->recommend = Ref<engine::Image>(mark.Get<engine::Image>());
+    view->BGSprite = {"UI/SkillCard/bg_general", "UI/SkillCard/bg_ranged", "UI/SkillCard/bg_melee",
+                      "UI/SkillCard/bg_spell"};
+    view->bg2Sprite = {"UI/SkillCard/frame_grey", "UI/SkillCard/frame_blue", "UI/SkillCard/frame_gold"};
+    view->miniBgSprite = {"UI/SkillCard/mini_grey", "UI/SkillCard/mini_blue", "UI/SkillCard/mini_gold"};
+    return view;
+}
+
+CardItem* BuildCardView(GameObject* parent, const std::string& name, bool replaceItem) {
+    UiNode card = UiNode(parent).Child(name);
+    card.Corner(TextAnchor::MiddleCenter, {300, 420});
+    return MakeCardView(card, replaceItem);
+}
+
+namespace {
+template <bool Replace> std::shared_ptr<GameObject> BuildCardTemplate() {
+    UiNode root;
+    auto tpl = UiNode::Template(Replace ? "ReplaceCardItem" : "CardItem", &root);
+    root.Size(300, 420);
+    MakeCardView(root, Replace);
+    return tpl;
+}
+} // namespace
+
+void RegisterCardViewTemplates() {
+    // The frames, backgrounds and family badges every card uses; the renderer draws them as stand-ins.
+    for (const char* path :
+         {"UI/SkillCard/bg_general", "UI/SkillCard/bg_ranged", "UI/SkillCard/bg_melee", "UI/SkillCard/bg_spell",
+          "UI/SkillCard/frame_grey", "UI/SkillCard/frame_blue", "UI/SkillCard/frame_gold", "UI/SkillCard/mini_grey",
+          "UI/SkillCard/mini_blue", "UI/SkillCard/mini_gold", "UI/SkillCardType/AttackTypes/img_tongyong",
+          "UI/SkillCardType/AttackTypes/img_jinzhan", "UI/SkillCardType/AttackTypes/img_yuancheng",
+          "UI/SkillCardType/AttackTypes/img_fashu"})
+        engine::Sprite::Register(path, {64, 64});
+    engine::Resources::RegisterTemplate(CardItem::kTemplatePath, BuildCardTemplate<false>);
+    engine::Resources::RegisterTemplate(ReplaceCardItem::kTemplatePath, BuildCardTemplate<true>);
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "ui/framework/UiAnimWidgets.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+class SkillTableInfo;
+
+// A panel that owns card views: a view calls SelectCard when it is tapped or chosen. Implemented by
+// components only, so a view can hold its owner weakly.
+class ICardSelectManager {
+public:
+    virtual ~ICardSelectManager() = default;
+    virtual void SelectCard(ManagerItem* script) = 0;
+};
+
+// One skill card shown from its table row: name and description (this level or the next), icon,
+// profession background and badges, quality frame, the recommendation mark and the selection look.
+class CardItem : public ManagerItem {
+public:
+    static constexpr const char* kTypeName = "CardItem";
+    // Card view templates, built by code.
+    static constexpr const char* kTemplatePath = "UI/Cards/CardItem";
+    static constexpr float kSelectScale = 1.4f;
+
+    engine::Ref<engine::Image> BG;
+    engine::Ref<engine::Text> Name;
+    engine::Ref<engine::Image> miniBg;
+    engine::Ref<engine::Image> Icon;
+    engine::Ref<engine::Image> skillTypeImage;
+    engine::Ref<engine::Image> minTypeImage;
+    engine::Ref<engine::GameObject> minType;
+    engine::Ref<engine::Image> bg2;
+    engine::Ref<engine::GameObject> Effect;
+    bool isSelect = false;
+    engine::Ref<engine::Text> describeText;
+    // By profession family: general, ranged, melee, spell.
+    std::vector<std::string> BGSprite = std::vector<std::string>(4);
+    // By quality: grey, blue, gold.
+    std::vector<std::string> bg2Sprite = std::vector<std::string>(3);
+    std::vector<std::string> miniBgSprite = std::vector<std::string>(3);
+    // The shown row; an empty row until Init.
+    std::shared_ptr<const SkillTableInfo> skillShowInfo;
+    engine::Vector3 defalutSize{1, 1, 1};
+    engine::Ref<engine::Image> recommend;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+
+    // Shows the card of that skill type (a missing row is logged and shows an empty card); the owner
+    // is told of taps; with showRecommend the mark shows when the run recommends the card.
+    virtual void Init(ICardSelectManager* manager, int type, bool isShowNextName = true, bool showRecommend = false);
+    virtual void SetShowInfo(bool isShowNextName);
+    virtual void ClickInCard();
+    virtual void SelectCard();
+    virtual void CancelSelectCard();
+    void SetShowInfo2();
+    void SetSkillQuality();
+    int skillType() const { return skillType_; }
+    ICardSelectManager* parentManager() const;
+
+private:
+    // The owner is a component: held weakly, so a destroyed panel is never called.
+    engine::Ref<engine::Component> parentManager_;
+    int skillType_ = 0;
+};
+
+// The card of the skill replacement list.
+class ReplaceCardItem : public CardItem {
+public:
+    static constexpr const char* kTypeName = "ReplaceCardItem";
+    static constexpr const char* kTemplatePath = "UI/Cards/ReplaceCardItem";
+    static void Describe(engine::ComponentTypeInfo& info);
+};
+
+namespace engine {
+class UiNode;
+}
+// Makes `card` (a sized UI node) a card view with all its parts: a ReplaceCardItem when asked.
+CardItem* MakeCardView(engine::UiNode& card, bool replaceItem = false);
+// Builds a card view named `name` under `parent` (a template child or a live object): a ReplaceCardItem
+// when asked, else a plain CardItem.
+CardItem* BuildCardView(engine::GameObject* parent, const std::string& name, bool replaceItem = false);
+// Registers the card view templates.
+void RegisterCardViewTemplates();

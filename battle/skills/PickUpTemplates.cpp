@@ -1,0 +1,42 @@
+#include "battle/skills/PickUp.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Collider.h"
+
+namespace {
+
+// A lying orb: a touch volume about the size of a unit's foot print and a looping glow.
+std::shared_ptr<engine::GameObject> BuildOrb(const std::string& name) {
+    auto t = engine::GameObject::CreateTemplate(name);
+    auto* touch = t->AddComponent<engine::SphereCollider>();
+    touch->setIsTrigger(true);
+    touch->setRadius(0.6f);
+    t->AddComponent<SkillCollect>();
+    auto* glow = t->AddChild("Glow")->AddComponent<engine::ParticleSystem>();
+    glow->loop = true;
+    glow->duration = 1;
+    glow->startLifetime = engine::MinMaxFloat(0.4f, 0.6f);
+    return t;
+}
+
+std::shared_ptr<engine::GameObject> BuildHeldEffect(const std::string& name) {
+    auto t = engine::GameObject::CreateTemplate(name);
+    auto* ps = t->AddComponent<engine::ParticleSystem>();
+    ps->loop = true;
+    ps->duration = 1;
+    ps->startLifetime = engine::MinMaxFloat(0.3f, 0.5f);
+    return t;
+}
+
+} // namespace
+
+void RegisterUpanishadTemplates() {
+    for (const char* name :
+         {"Upanishad_Ground", "Upanishad_Fire", "Upanishad_Ice", "Upanishad_Wind", "Upanishad_Chaos"})
+        engine::Resources::RegisterTemplate(std::string("Skill/") + name,
+                                            [n = std::string(name)] { return BuildOrb(n); });
+    for (const char* name : {"Wand_LockLand", "Wand_LockFire", "Wand_LockIce", "Wand_LockWind", "Wand_LockChaos"})
+        engine::Resources::RegisterTemplate(std::string("Effect/") + name,
+                                            [n = std::string(name)] { return BuildHeldEffect(n); });
+}
