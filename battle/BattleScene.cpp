@@ -1,5 +1,6 @@
 #include "battle/BattleScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "battle/BattleDataManager.h"
@@ -44,7 +45,6 @@ using engine::Vector3;
 namespace {
 
 // Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
-constexpr int kRows = 15, kCols = 11;
 constexpr float kTile = 2.0f;
 // The room's hero shot: its script reaches across the arena, so a hero left standing still clears
 // the room.
@@ -56,18 +56,18 @@ std::shared_ptr<engine::Material> Coloured(const std::string& name, const engine
     return m;
 }
 
-void BuildFloor(engine::Scene* scene, MapManager& map) {
+void BuildFloor(engine::Scene* scene, MapManager& map, int rows, int cols) {
     auto* surface = GameObject::Create("arena", scene)->AddComponent<engine::NavMeshSurface>();
-    const float w = kTile * kCols, d = kTile * kRows;
+    const float w = kTile * cols, d = kTile * rows;
     surface->AddSource(engine::NavMeshBuildSource::Box({w / 2 - kTile / 2, -0.05f, d / 2 - kTile / 2}, {w, 0.1f, d}));
     if (!surface->BuildNavMesh()) engine::Log::Error("battle room: the arena's navigation mesh could not be built");
-    map.row = kRows;
-    map.col = kCols;
-    map.mapItems.assign(kCols, std::vector<engine::Ref<GameObject>>(kRows));
+    map.row = rows;
+    map.col = cols;
+    map.mapItems.assign(cols, std::vector<engine::Ref<GameObject>>(rows));
     const auto light = Coloured("FloorLight", {0.55f, 0.6f, 0.5f, 1});
     const auto dark = Coloured("FloorDark", {0.42f, 0.47f, 0.38f, 1});
-    for (int c = 0; c < kCols; ++c)
-        for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r) {
             GameObject* tile = GameObject::Create("Floor", scene);
             tile->transform()->setPosition(Vector3(kTile * c, -0.05f, kTile * r));
             tile->transform()->setLocalScale(Vector3(kTile * 0.98f, 0.1f, kTile * 0.98f));
@@ -141,7 +141,7 @@ void BattleScene::RegisterScene() {
     engine::SceneManager::Register(kSceneName, [](engine::Scene& scene) { Build(&scene); });
 }
 
-void BattleScene::Build(engine::Scene* scene) {
+void BattleScene::Build(engine::Scene* scene, int rows, int cols) {
     RegisterUnitTemplates();
     RegisterBulletTemplates();
     auto* pool = GameObject::Create("ObjectPool", scene)->AddComponent<ObjectPool>();
@@ -155,7 +155,7 @@ void BattleScene::Build(engine::Scene* scene) {
     run->Init();
     auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
     auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();
-    BuildFloor(scene, *map);
+    BuildFloor(scene, *map, std::max(1, rows), std::max(1, cols));
     RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
     map->inBattle = true;
     map->enterMapTime = engine::Time::time();

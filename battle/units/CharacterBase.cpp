@@ -547,11 +547,14 @@ void CharacterBase::SetCanSelect(bool value) {
 }
 
 bool CharacterBase::RacastInWall() const {
+    // Walls and water do not move: the units moved since the last step need not be pushed first.
+    engine::SteppedWorldQueries stepped;
     const Vector3 up = transform()->up();
     return engine::Physics::Raycast(transform()->position() + up * 50.0f, -up, 130.0f, UnitLayers::kInWallMask);
 }
 
 bool CharacterBase::RacastInWater() const {
+    engine::SteppedWorldQueries stepped;
     const Vector3 up = transform()->up();
     return engine::Physics::Raycast(transform()->position() + up * 50.0f, -up, 130.0f, UnitLayers::kOnWaterMask);
 }
@@ -566,6 +569,7 @@ void CharacterBase::CheckMoveHit() {
     if (enabled(ColliderType::Barrier)) mask |= UnitLayers::kInWallMask;
     if (enabled(ColliderType::Water)) mask |= UnitLayers::kOnWaterMask;
     const Vector3 p = transform()->position();
+    engine::SteppedWorldQueries stepped; // walls and water only
     if (mask != 0 && engine::Physics::Raycast(Vector3(p.x, 5, p.z), Vector3::down(), 10.0f, mask))
         transform()->setPosition(lastLegalpos);
     else
