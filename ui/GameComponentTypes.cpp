@@ -14,6 +14,7 @@
 #include "battle/buffs/BuffSystem.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/PropManager.h"
+#include "battle/cards/SkillManager.h"
 #include "battle/cards/SkillController.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/EffectComponents.h"
@@ -136,6 +137,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ControlPanel>();
     RegisterControlPanelTemplate();
     engine::ComponentRegistry::Ensure<PropManager>();
+    engine::ComponentRegistry::Ensure<SkillManager>();
     engine::ComponentRegistry::Ensure<CardItem>();
     engine::ComponentRegistry::Ensure<ReplaceCardItem>();
     RegisterCardViewTemplates();

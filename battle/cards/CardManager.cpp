@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/VrelExtend.h"
+#include "player/UserDataManager.h"
 
 namespace {
 
@@ -25,10 +26,32 @@ bool CardManager::AddSkill(SkillType skillType, CardSource source) {
                            (hero ? " is no skill type; not added" : " has no controlled hero to go to; not added"));
         return false;
     }
-    AddCharacterSkillController(hero)->AddSkill(skillType, source);
-    RecordGainedSkill(skillType);
-    Vrel::VrelExtend::SendEvent(nullptr, "GetSkill");
+    AddSkill(hero, skillType, source);
+    if (UserDataManager* data = UserDataManager::instance()) {
+        // The codex lists every card the player has ever gained.
+        const auto& collected = data->HaveCollectSkillTypes.Value();
+        if (!collected)
+            data->HaveCollectSkillTypes.SetValue(std::unordered_set<int32_t>{type});
+        else if (collected->insert(type).second)
+            data->HaveCollectSkillTypes.Save();
+    }
+    Vrel::VrelExtend::SendEvent(nullptr, "GetSkill", Vrel::EventArgs{skillType});
     return true;
+}
+
+bool CardManager::AddSkill(CharacterBase* unit, SkillType skillType, CardSource source) {
+    SkillController* controller = AddCharacterSkillController(unit);
+    if (!controller) return false;
+    controller->AddSkill(skillType, source);
+    RecordGainedSkill(skillType);
+    SaveSkillList(unit);
+    return true;
+}
+
+void CardManager::SaveSkillList(const CharacterBase* unit) {
+    if (restoringCards || !unit || unit != ControlledHero()) return;
+    const SkillController* controller = GetSkillController(unit);
+    curSkillList.SetValue(controller ? SavedHolding::List(controller->curSkillInfos) : std::vector<SavedHolding>{});
 }
 
 int CardManager::GetSkillLv(SkillType type) {

@@ -1,7 +1,6 @@
 // The card keeper's run operations on the hero's props and cards: gaining and removing props and
 // curses, the run's gained-card record, the list the replacement panel shows, and prop prices.
 #include <algorithm>
-#include <cmath>
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
@@ -109,15 +108,7 @@ void CardManager::RemoveProp(CharacterBase* unit, PropType type) {
 
 void CardManager::SavePropList(CharacterBase& hero) {
     const SkillController* controller = GetSkillController(&hero);
-    std::vector<SavedProp> list;
-    if (controller)
-        for (PropType t : controller->curPropInfos.keys) {
-            SavedProp saved;
-            static_cast<SkillInfoData&>(saved) = controller->curPropInfos.dic.at(t);
-            saved.type = static_cast<int32_t>(t);
-            list.push_back(saved);
-        }
-    curPropLists.SetValue(std::move(list));
+    curPropLists.SetValue(controller ? SavedHolding::List(controller->curPropInfos) : std::vector<SavedHolding>{});
 }
 
 bool CardManager::GetPlayerIsHaveProp(PropType propType) {
@@ -146,16 +137,14 @@ std::vector<PropType> CardManager::GetCharacterProp(const CharacterBase* unit, P
 
 int CardManager::GetCurrentPrice(PropType propType) {
     const auto row = PropManager::GetPropInfo(propType);
-    if (!row) return 0;
-    CharacterBase* hero = Hero();
-    const float discount = hero ? hero->Final(SkillAttribute::ShopDiscount) : 0.0f;
-    return static_cast<int>(std::trunc((1.0f - discount) * static_cast<float>(row->value)));
+    return row ? BattleDataManager::DiscountedPrice(row->value) : 0;
 }
 
 // ---- the run's cards ----
 
 void CardManager::Init() {
-    curPropLists.SetValue(std::vector<SavedProp>{});
+    curSkillList.SetValue(std::vector<SavedHolding>{});
+    curPropLists.SetValue(std::vector<SavedHolding>{});
     havedSkillList.SetValue(std::vector<int32_t>{});
 }
 
@@ -202,6 +191,8 @@ void CardManager::RemoveSkill(SkillType type, bool showRemoveTxt) {
 }
 
 void CardManager::RemoveSkill(CharacterBase* unit, SkillType type) {
-    if (SkillController* controller = unit ? GetSkillController(unit) : nullptr)
-        controller->RemoveSkill(static_cast<int>(type));
+    SkillController* controller = unit ? GetSkillController(unit) : nullptr;
+    if (!controller) return;
+    controller->RemoveSkill(static_cast<int>(type));
+    SaveSkillList(unit);
 }
