@@ -203,9 +203,6 @@ public:
     // What the attribute effects call of systems built elsewhere (cards, the buff table). Each may be empty: the call
     // is then skipped.
     struct AttributeCalls {
-        std::function<void(int props, int curses)> getRandomProps;
-        std::function<void(int count)> updateRandomSkillCards;
-        std::function<void(int count)> getRandomSelectSkill;
         // The buff of a skill at a skill level and an equipment level; 0 when there is none.
         std::function<int(int skillId, int level, int equipLevel)> searchBuffId;
     };
