@@ -43,6 +43,8 @@ bool CardManager::AddSkill(CharacterBase* unit, SkillType skillType, CardSource 
     SkillController* controller = AddCharacterSkillController(unit);
     if (!controller) return false;
     controller->AddSkill(skillType, source);
+    // The run's record and save are the hero's; another unit's cards live with the unit.
+    if (unit != ControlledHero()) return true;
     RecordGainedSkill(skillType);
     SaveSkillList(unit);
     return true;

@@ -30,7 +30,8 @@ struct ItemInfo {
     SettlementItemType settlementItemType = SettlementItemType::None;
 
     ItemInfo() = default;
-    ItemInfo(int32_t count, int32_t item) : num(count), itemType(item), settlementItemType(SettlementItemType::Object) {}
+    ItemInfo(int32_t count, int32_t item)
+        : num(count), itemType(item), settlementItemType(SettlementItemType::Object) {}
     static ItemInfo Props(std::vector<PropType> props) {
         ItemInfo info;
         info.propTypes = std::move(props);
@@ -92,8 +93,8 @@ public:
     // Adds the card to the controlled hero and sends "GetSkill"; false (logged) without a
     // controlled hero or for a skill type of 0 or less.
     static bool AddSkill(SkillType skillType, CardSource source = CardSource::SelfChosen);
-    // The unit's controller gains the card (the run records it as gained); the hero's cards are
-    // saved.
+    // The unit's controller gains the card; for the hero the run records it as gained and saves
+    // the hero's cards.
     static bool AddSkill(CharacterBase* unit, SkillType skillType, CardSource source = CardSource::SelfChosen);
     // The controlled hero's level of the card; 0 when not held or without a hero.
     static int GetSkillLv(SkillType type);

@@ -66,8 +66,7 @@ void CardManager::AfreshSkillPropAndInfo() {
                                std::to_string(card.lv) + "; it is restored at level " +
                                std::to_string(std::clamp(card.lv, 1, 2)));
         // A level-2 card is gained, then raised.
-        for (int lv = 0; lv < std::clamp(card.lv, 1, 2); ++lv)
-            AddSkill(static_cast<SkillType>(card.type), card.source);
+        for (int lv = 0; lv < std::clamp(card.lv, 1, 2); ++lv) AddSkill(static_cast<SkillType>(card.type), card.source);
     }
     restoringCards = false;
     SaveSkillList(hero);
@@ -142,8 +141,8 @@ void CardManager::GetRandomSelectSkill(int num) {
     for (int g = 0; g < num; ++g) {
         const size_t from = std::min(drawn.size(), static_cast<size_t>(g * perChoice));
         const size_t to = std::min(drawn.size(), from + static_cast<size_t>(perChoice));
-        groups.push_back(ItemInfo::Skills({drawn.begin() + static_cast<std::ptrdiff_t>(from),
-                                           drawn.begin() + static_cast<std::ptrdiff_t>(to)}));
+        groups.push_back(ItemInfo::Skills(
+            {drawn.begin() + static_cast<std::ptrdiff_t>(from), drawn.begin() + static_cast<std::ptrdiff_t>(to)}));
     }
     pendingReward.boxItems = std::move(groups);
     OpenPanel(UIPanelType::OpenBoxPanel2);

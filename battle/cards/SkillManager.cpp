@@ -54,9 +54,8 @@ std::vector<SkillType> SkillManager::SkillPool(const HeldCards& skillInfos, int 
         const auto row = GetSkillInfo(card);
         if (!row || row->front.empty()) return true;
         // A prerequisite list of only zeros is never met.
-        return std::any_of(row->front.begin(), row->front.end(), [&](SkillType need) {
-            return need != SkillType::None && skillInfos.ContainsKey(need);
-        });
+        return std::any_of(row->front.begin(), row->front.end(),
+                           [&](SkillType need) { return need != SkillType::None && skillInfos.ContainsKey(need); });
     };
     std::vector<SkillType> pool;
     for (SkillType card : candidates)

@@ -120,8 +120,7 @@ TEST_F(CardManagerResumeTest, AResumedRunGetsItsCardsAndPropsBackInOrderWithThei
     auto* listener = engine::GameObject::Create("Listener");
     Vrel::VrelExtend::AddEventListener(listener, "GetSkill", [&](Vrel::GameEvent& e) {
         EXPECT_EQ(std::any_cast<SkillType>(e.Args()->at(0)), savedDuringReplay.size() == 0 ? Card(1001) : Card(1002));
-        savedDuringReplay.push_back(
-            Vrel::DataCoder::LoadCollection<std::vector<SavedHolding>>("curSkillList")->size());
+        savedDuringReplay.push_back(Vrel::DataCoder::LoadCollection<std::vector<SavedHolding>>("curSkillList")->size());
     });
     KillAndResume();
 
@@ -169,7 +168,8 @@ TEST_F(CardManagerResumeTest, OffersNeverRepeatAHeldCard) {
 TEST_F(CardManagerResumeTest, GrantingEffectsFillTheirPanels) {
     // Six cards held leave 1011 to 1014 for a ranged hero; two choices of three get three and one.
     for (int card : {1001, 1002, 1003, 1004, 1005, 1010}) ASSERT_TRUE(CardManager::AddSkill(Card(card)));
-    hero->AddOtherInfos(A::SkillChoiceCardCount, SkillAttributeType::Fixed, 3.0f - hero->Final(A::SkillChoiceCardCount));
+    hero->AddOtherInfos(A::SkillChoiceCardCount, SkillAttributeType::Fixed,
+                        3.0f - hero->Final(A::SkillChoiceCardCount));
     hero->AddOtherInfos(A::SkillChoiceCardCount, SkillAttributeType::Fixed, 0.4f);
     CardManager::GetRandomSelectSkill(2);
     const auto& boxes = CardManager::pendingReward.boxItems;

@@ -73,11 +73,15 @@ TEST_F(SkillManagerTest, PoolFollowsProfessionHeldCardsExclusionsAndPrerequisite
         std::vector<SkillType> pool;
     };
     const Case cases[] = {
-        {"ranged, nothing held: the prerequisite of 1306 is missing", 201, {}, true,
+        {"ranged, nothing held: the prerequisite of 1306 is missing",
+         201,
+         {},
+         true,
          Cards({1001, 1002, 1003, 1004, 1005, 1010, 1011, 1012, 1013, 1014})},
         {"1012 held at level 2: itself, its exclusion 1011 gone; 1306 opens", 201, Held({{1012, 2}}), true,
          Cards({1001, 1002, 1003, 1004, 1005, 1010, 1013, 1014, 1306})},
-        {"1011 held excludes 1012", 202, Held({{1011, 1}}), true, Cards({1001, 1002, 1003, 1004, 1005, 1010, 1013, 1014})},
+        {"1011 held excludes 1012", 202, Held({{1011, 1}}), true,
+         Cards({1001, 1002, 1003, 1004, 1005, 1010, 1013, 1014})},
         {"family cards only", 201, {}, false, Cards({1005, 1012})},
         {"melee", 101, Held({{1001, 1}, {1002, 1}, {1003, 1}, {1004, 1}, {1010, 1}, {1011, 1}, {1013, 1}, {1014, 1}}),
          true, Cards({1401, 1402, 1403})},
