@@ -15,19 +15,12 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "player/UserDataManager.h"
+#include "tests/battle/cards/CardTestHelpers.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 
 using A = SkillAttribute;
 
 namespace {
-
-SkillType Card(int type) { return static_cast<SkillType>(type); }
-
-std::vector<SkillType> Cards(std::initializer_list<int> types) {
-    std::vector<SkillType> out;
-    for (int t : types) out.push_back(Card(t));
-    return out;
-}
 
 // What of the hero a resumed run must give back.
 struct HeroState {

@@ -12,16 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "player/UserDataManager.h"
+#include "tests/battle/cards/CardTestHelpers.h"
 
 namespace {
-
-SkillType Card(int type) { return static_cast<SkillType>(type); }
-
-std::vector<SkillType> Cards(std::initializer_list<int> types) {
-    std::vector<SkillType> out;
-    for (int t : types) out.push_back(Card(t));
-    return out;
-}
 
 SkillManager::HeldCards Held(std::initializer_list<std::pair<int, int>> cards) {
     SkillManager::HeldCards held;
@@ -39,14 +32,6 @@ std::vector<WeightSkillLibUnit> Qualities(int grey, int blue, int gold) {
     }
     return lib;
 }
-
-struct ErrorLog {
-    std::vector<std::string> lines;
-    int sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
-        if (level >= engine::LogLevel::Error) lines.emplace_back(text);
-    });
-    ~ErrorLog() { engine::Log::RemoveSink(sink); }
-};
 
 class SkillManagerTest : public ::testing::Test {
 protected:
