@@ -27,14 +27,8 @@ bool CardManager::AddSkill(SkillType skillType, CardSource source) {
         return false;
     }
     AddSkill(hero, skillType, source);
-    if (UserDataManager* data = UserDataManager::instance()) {
-        // The codex lists every card the player has ever gained.
-        const auto& collected = data->HaveCollectSkillTypes.Value();
-        if (!collected)
-            data->HaveCollectSkillTypes.SetValue(std::unordered_set<int32_t>{type});
-        else if (collected->insert(type).second)
-            data->HaveCollectSkillTypes.Save();
-    }
+    // The codex lists every card the player has ever gained.
+    if (UserDataManager* data = UserDataManager::instance()) RecordCollected(data->HaveCollectSkillTypes, type);
     Vrel::VrelExtend::SendEvent(nullptr, "GetSkill", Vrel::EventArgs{skillType});
     return true;
 }
@@ -48,6 +42,14 @@ bool CardManager::AddSkill(CharacterBase* unit, SkillType skillType, CardSource 
     RecordGainedSkill(skillType);
     SaveSkillList(unit);
     return true;
+}
+
+void CardManager::RecordCollected(Vrel::AutoSaveHashSet<int32_t>& collected, int32_t type) {
+    const auto& set = collected.Value();
+    if (!set)
+        collected.SetValue(std::unordered_set<int32_t>{type});
+    else if (set->insert(type).second)
+        collected.Save();
 }
 
 void CardManager::SaveSkillList(const CharacterBase* unit) {

@@ -8,6 +8,7 @@
 #include "battle/cards/SkillInfo.h"
 #include "battle/units/AttributeInfo.h"
 #include "engine/core/Ref.h"
+#include "framework/save/AutoSaveHashSet.h"
 #include "framework/save/AutoSaveList.h"
 #include "player/RewardUnits.h"
 
@@ -158,6 +159,8 @@ public:
 private:
     static void SavePropList(CharacterBase& hero);
     static void SaveSkillList(const CharacterBase* unit);
+    // Adds the type to one of the player's collected sets (saved) when it is missing.
+    static void RecordCollected(Vrel::AutoSaveHashSet<int32_t>& collected, int32_t type);
     // While a resumed run replays its saved cards the saved list stays as loaded.
     static inline bool restoringCards = false;
 };

@@ -54,18 +54,12 @@ bool CardManager::AddProp(PropType type, CardSource skillSource, bool breakEffec
             }
     // A prop already held is refused by the controller with its tip; nothing else follows then.
     if (!AddProp(hero, type, skillSource)) return false;
-    if (UserDataManager* data = UserDataManager::instance()) {
-        const auto& collected = data->HaveCollectPropTypes.Value();
-        if (!collected || !collected->count(static_cast<int32_t>(type))) {
-            if (!collected)
-                data->HaveCollectPropTypes.SetValue(std::unordered_set<int32_t>{static_cast<int32_t>(type)});
-            else {
-                collected->insert(static_cast<int32_t>(type));
-                data->HaveCollectPropTypes.Save();
-            }
-        }
-    }
-    if (breakEffect) return true; // a resumed run: no save, no curse bonus, no gain animation
+    if (UserDataManager* data = UserDataManager::instance())
+        RecordCollected(data->HaveCollectPropTypes, static_cast<int32_t>(type));
+    // A resumed run: no save, no curse bonus, no gain animation, and the daily tasks counted the
+    // gain when it happened.
+    if (breakEffect) return true;
+    if (BattleDataManager::calls.dailyTask) BattleDataManager::calls.dailyTask(curse ? 9 : 10, 1);
     SavePropList(*hero);
     if (curse) {
         const float perCurse = hero->Final(SkillAttribute::HpPerCurseGained);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ protected:
     void TearDown() override {
         GameManager::isReConnect = false;
         CardManager::pendingReward = {};
+        BattleDataManager::calls = {};
         BattleSceneFixture::TearDown();
     }
     HeroState State() {
@@ -92,6 +94,8 @@ protected:
 } // namespace
 
 TEST_F(CardManagerResumeTest, AResumedRunGetsItsCardsAndPropsBackInOrderWithTheirEffectsOnce) {
+    std::map<int, int> tasks;
+    BattleDataManager::calls.dailyTask = [&](int task, int num) { tasks[task] += num; };
     ASSERT_TRUE(CardManager::AddSkill(Card(1001)));
     ASSERT_TRUE(CardManager::AddSkill(Card(1002)));
     ASSERT_TRUE(CardManager::AddSkill(Card(1003)));
@@ -108,6 +112,9 @@ TEST_F(CardManagerResumeTest, AResumedRunGetsItsCardsAndPropsBackInOrderWithThei
     ASSERT_EQ(before.shields, 2);
     ASSERT_FLOAT_EQ(before.bladeMark, 1);
 
+    EXPECT_EQ(tasks, (std::map<int, int>{{9, 2}, {10, 3}})) << "two curses, three relics";
+    tasks.clear();
+
     // While the cards replay, the saved list stays whole.
     std::vector<size_t> savedDuringReplay;
     auto* listener = engine::GameObject::Create("Listener");
@@ -118,6 +125,7 @@ TEST_F(CardManagerResumeTest, AResumedRunGetsItsCardsAndPropsBackInOrderWithThei
     KillAndResume();
 
     EXPECT_EQ(State(), before) << "the same cards, levels, props and attributes: nothing applied twice";
+    EXPECT_TRUE(tasks.empty()) << "the daily tasks counted the props when they were gained";
     EXPECT_EQ(savedDuringReplay, (std::vector<size_t>{2, 2, 2}));
     const auto& saved = CardManager::curSkillList.Value();
     ASSERT_TRUE(saved);
@@ -189,5 +197,4 @@ TEST_F(CardManagerResumeTest, CardPricesFollowTheDiscount) {
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
     BattleDataManager::calls.endlessShopDiscount = [] { return 0.5f; };
     EXPECT_EQ(CardManager::GetCurrentPrice(Card(1001)), 37);
-    BattleDataManager::calls = {};
 }
