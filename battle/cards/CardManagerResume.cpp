@@ -61,12 +61,19 @@ void CardManager::AfreshSkillPropAndInfo() {
     // still resumes with all of its cards.
     restoringCards = true;
     for (const SavedHolding& card : savedCards) {
-        if (card.lv < 1 || card.lv > 2)
-            engine::Log::Error("CardManager: saved card " + std::to_string(card.type) + " has level " +
-                               std::to_string(card.lv) + "; it is restored at level " +
-                               std::to_string(std::clamp(card.lv, 1, 2)));
+        const auto type = static_cast<SkillType>(card.type);
+        if (!SkillManager::GetSkillInfo(type)) {
+            engine::Log::Error("CardManager: saved \"curSkillList\" holds card " + std::to_string(card.type) +
+                               ", which is not in \"table/table_skill\"; it is not restored");
+            continue;
+        }
+        const int lv = std::clamp(card.lv, 1, 2);
+        if (lv != card.lv)
+            engine::Log::Error("CardManager: saved \"curSkillList\" holds card " + std::to_string(card.type) +
+                               " at level " + std::to_string(card.lv) + "; it is restored at level " +
+                               std::to_string(lv));
         // A level-2 card is gained, then raised.
-        for (int lv = 0; lv < std::clamp(card.lv, 1, 2); ++lv) AddSkill(static_cast<SkillType>(card.type), card.source);
+        for (int i = 0; i < lv; ++i) AddSkill(type, card.source);
     }
     restoringCards = false;
     SaveSkillList(hero);

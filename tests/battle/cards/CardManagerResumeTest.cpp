@@ -145,6 +145,21 @@ TEST_F(CardManagerResumeTest, AResumedRunGetsItsCardsAndPropsBackInOrderWithThei
     EXPECT_EQ(level2, 2);
 }
 
+TEST_F(CardManagerResumeTest, ADamagedCardSaveRestoresWhatItCanAndSaysWhatNot) {
+    SavedHolding unknown, tooHigh;
+    unknown.type = 1999;
+    tooHigh.type = 1001;
+    tooHigh.lv = 7;
+    CardManager::curSkillList.SetValue(std::vector<SavedHolding>{unknown, tooHigh});
+    ErrorLog log;
+    KillAndResume();
+    EXPECT_EQ(CardManager::GetSkill().keys, Cards({1001}));
+    EXPECT_EQ(CardManager::GetSkillLv(Card(1001)), 2);
+    EXPECT_TRUE(log.Has("card 1999, which is not in"));
+    EXPECT_TRUE(log.Has("card 1001 at level 7"));
+    EXPECT_EQ(CardManager::curSkillList.Value()->size(), 1u) << "saved as restored";
+}
+
 TEST_F(CardManagerResumeTest, EquipmentCardsKeepTheirSourceAcrossAResume) {
     ASSERT_TRUE(CardManager::AddSkill(Card(1013), CardSource::Equipment));
     ASSERT_TRUE(CardManager::AddSkill(Card(1001)));
