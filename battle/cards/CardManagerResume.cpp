@@ -62,11 +62,10 @@ void CardManager::AfreshSkillPropAndInfo() {
     restoringCards = true;
     for (const SavedHolding& card : savedCards) {
         const auto type = static_cast<SkillType>(card.type);
-        if (!SkillManager::GetSkillInfo(type)) {
-            engine::Log::Error("CardManager: saved \"curSkillList\" holds card " + std::to_string(card.type) +
-                               ", which is not in \"table/table_skill\"; it is not restored");
-            continue;
-        }
+        // Kept, as it was when gained: a card without a row has no effects, but stays the hero's.
+        if (!SkillManager::GetSkillInfo(type))
+            engine::Log::Warning("CardManager: saved \"curSkillList\" holds card " + std::to_string(card.type) +
+                                 ", which is not in \"table/table_skill\"; it is restored without effects");
         const int lv = std::clamp(card.lv, 1, 2);
         if (lv != card.lv)
             engine::Log::Error("CardManager: saved \"curSkillList\" holds card " + std::to_string(card.type) +

@@ -145,7 +145,7 @@ TEST_F(CardManagerResumeTest, AResumedRunGetsItsCardsAndPropsBackInOrderWithThei
     EXPECT_EQ(level2, 2);
 }
 
-TEST_F(CardManagerResumeTest, ADamagedCardSaveRestoresWhatItCanAndSaysWhatNot) {
+TEST_F(CardManagerResumeTest, ADamagedCardLevelIsLoggedAndClamped) {
     SavedHolding unknown, tooHigh;
     unknown.type = 1999;
     tooHigh.type = 1001;
@@ -153,11 +153,10 @@ TEST_F(CardManagerResumeTest, ADamagedCardSaveRestoresWhatItCanAndSaysWhatNot) {
     CardManager::curSkillList.SetValue(std::vector<SavedHolding>{unknown, tooHigh});
     ErrorLog log;
     KillAndResume();
-    EXPECT_EQ(CardManager::GetSkill().keys, Cards({1001}));
+    EXPECT_EQ(CardManager::GetSkill().keys, Cards({1999, 1001})) << "nothing saved is dropped";
     EXPECT_EQ(CardManager::GetSkillLv(Card(1001)), 2);
-    EXPECT_TRUE(log.Has("card 1999, which is not in"));
     EXPECT_TRUE(log.Has("card 1001 at level 7"));
-    EXPECT_EQ(CardManager::curSkillList.Value()->size(), 1u) << "saved as restored";
+    EXPECT_EQ(CardManager::curSkillList.Value()->size(), 2u);
 }
 
 TEST_F(CardManagerResumeTest, EquipmentCardsKeepTheirSourceAcrossAResume) {
