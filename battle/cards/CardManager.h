@@ -14,7 +14,11 @@
 
 class CharacterBase;
 
-// What a reward reveal shows: a count of one item, props, or cards to choose from.
+// Prop properties: a relic or a curse.
+enum class PropProperty : int32_t { Gain = 1, Curse = 2 };
+enum class PropType : int32_t;
+
+// A run reward as the reward reveal shows it: a count of one item, props, or cards to choose from.
 enum class SettlementItemType : int32_t {
     None = 0,
     Object = 1,
@@ -46,10 +50,6 @@ struct ItemInfo {
         return info;
     }
 };
-
-// Prop properties: a relic or a curse.
-enum class PropProperty : int32_t { Gain = 1, Curse = 2 };
-enum class PropType : int32_t;
 
 // One saved card or prop of the run: its number and its holding. The saved lists keep the order
 // of gain, which a resumed run replays.
