@@ -7,6 +7,8 @@
 #include "battle/ai/ControlManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
+#include "battle/cards/PropManager.h"
+#include "battle/cards/SkillManager.h"
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -152,6 +154,9 @@ void BattleScene::Build(engine::Scene* scene, int rows, int cols) {
     GameObject* root = GameObject::Create("BattleScene", scene);
     root->AddComponent<ControlManager>();
     auto* run = root->AddComponent<BattleDataManager>();
+    // The card keeper's catalogues live on the manager object.
+    root->AddComponent<SkillManager>();
+    root->AddComponent<PropManager>();
     run->Init();
     auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
     auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();

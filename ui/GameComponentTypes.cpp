@@ -16,6 +16,7 @@
 #include "battle/cards/CardViews.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
+#include "battle/cards/SkillManager.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ChainLightning.h"
 #include "battle/skills/EffectComponents.h"
@@ -141,6 +142,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ControlPanel>();
     RegisterControlPanelTemplate();
     engine::ComponentRegistry::Ensure<PropManager>();
+    engine::ComponentRegistry::Ensure<SkillManager>();
     engine::ComponentRegistry::Ensure<CardItem>();
     engine::ComponentRegistry::Ensure<ReplaceCardItem>();
     RegisterCardViewTemplates();

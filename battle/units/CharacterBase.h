@@ -204,15 +204,6 @@ public:
     AttributeStores changeCharacterAttributes;
     AttributeTotals totalValue;
 
-    // ---- seams the later battle work fills ----
-    // What the attribute effects call of systems built elsewhere (cards, the buff table). Each may be empty: the call
-    // is then skipped.
-    struct AttributeCalls {
-        std::function<void(int props, int curses)> getRandomProps;
-        std::function<void(int count)> updateRandomSkillCards;
-        std::function<void(int count)> getRandomSelectSkill;
-    };
-    static inline AttributeCalls attributeCalls;
     // Orbiting element balls and swords (two per element) and element pets, rebuilt from attributes.
     using ElementSurrounds = Vrel::ExTools::DicPlus<ElementAttribute, std::vector<engine::Ref<SkillSurround>>>;
     ElementSurrounds elementBalls;
