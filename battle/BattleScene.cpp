@@ -9,10 +9,9 @@
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
-#include "battle/skills/SkillTimer.h"
+#include "battle/skills/SkillSystem.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/units/DamageInfo.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/UnitTemplates.h"
 #include "battle/view/BattleCamera.h"
@@ -47,9 +46,9 @@ namespace {
 // Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
 constexpr int kRows = 15, kCols = 11;
 constexpr float kTile = 2.0f;
-constexpr int kHeroSkill = 1;
-// A stand-in attack plays this long before the unit may decide again.
-constexpr float kAttackTime = 0.5f;
+// The room's hero shot: its script reaches across the arena, so a hero left standing still clears
+// the room.
+constexpr int kHeroSkill = 1001;
 
 std::shared_ptr<engine::Material> Coloured(const std::string& name, const engine::Color& c) {
     auto m = std::make_shared<engine::Material>(name);
@@ -78,26 +77,6 @@ void BuildFloor(engine::Scene* scene, MapManager& map) {
         }
 }
 
-// Until the skill scripts are attached, an attack hits the unit's target once and ends shortly
-// after, and the death script lets the body lie briefly, then takes the unit off the field and
-// checks the room.
-void StandInSkill(SkillTimer& timer, int id) {
-    auto* unit = timer.GetComponent<CharacterBase>();
-    if (!unit) return;
-    if (unit->isDead) {
-        if (id != unit->deadEventId) return;
-        timer.AddTimePot(kAttackTime, [unit] {
-            const bool enemy = unit->characterCamp == Camp::Enemy;
-            unit->DeleteEnemy();
-            unit->DeadAfter();
-            if (enemy && CharacterManager::instance) CharacterManager::instance->CheckAllEnemyDeadPass();
-        });
-        return;
-    }
-    if (unit->target && !unit->target->isDead) unit->target->TakeDamage(unit->GetDamage(true, ElementAttribute::None));
-    timer.AddTimePot(kAttackTime, [&timer] { timer.AtkEnd(); });
-}
-
 CharacterBase* SpawnHero(CharacterManager& registry) {
     // The hero's base attributes come from the equipped weapon's profession.
     if (!RoleManager::Instance().RefreshFinalAttributes(EquipManager::GetCurProfession()))
@@ -106,8 +85,7 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
         engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
     if (!go) return nullptr;
     go->transform()->setPosition(Vector3(10, 0, 4));
-    // The room's own weapon data, matched to its stand-in skill runner (every group reaches across the
-    // arena); it replaces what the template carries.
+    // The room's own weapon data, matched to its script; it replaces what the template carries.
     auto* weapons = go->GetComponent<WeaponSystem>();
     if (!weapons) weapons = go->AddComponent<WeaponSystem>();
     weapons->weaponInfos.clear();
@@ -168,6 +146,7 @@ void BattleScene::Build(engine::Scene* scene) {
     RegisterBulletTemplates();
     auto* pool = GameObject::Create("ObjectPool", scene)->AddComponent<ObjectPool>();
     GameObject::Create("Particles", scene)->AddComponent<ParticleManager>();
+    GameObject::Create("SkillSystem", scene)->AddComponent<SkillSystem>();
     GameObject::Create("Enemies", scene)->AddComponent<EnemyManager>();
     if (!RegisterPlayerModel(*pool)) engine::Log::Error("battle room: the hero's model is missing");
     GameObject* root = GameObject::Create("BattleScene", scene);
@@ -282,7 +261,6 @@ void BattleScene::InstallHooks() {
             std::printf("battle: room passed (%.2f s)\n", static_cast<double>(engine::Time::time()));
         }
     };
-    SkillTimer::skillRunner = StandInSkill;
 }
 
 void BattleScene::ClearHooks() {
@@ -293,7 +271,6 @@ void BattleScene::ClearHooks() {
     BattleDataManager::calls.showMedal = nullptr;
     CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().passOneRoom = nullptr;
-    SkillTimer::skillRunner = nullptr;
 }
 
 void BattleScene::Update() {

@@ -23,6 +23,7 @@
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
 #include "battle/skills/SkillSurround.h"
+#include "battle/skills/SkillSystem.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -78,6 +79,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<BattleDataManager>();
     engine::ComponentRegistry::Ensure<ObjectPool>();
     engine::ComponentRegistry::Ensure<ParticleManager>();
+    engine::ComponentRegistry::Ensure<SkillSystem>();
     engine::ComponentRegistry::Ensure<Delay>();
     engine::ComponentRegistry::Ensure<FXLine>();
     engine::ComponentRegistry::Ensure<LineRenderAnim>();

@@ -443,10 +443,9 @@ void CharacterBase::DoAtkEvent() {
     if (mover) mover->Stop();
     const int skill = nextSkillids.front();
     nextSkillids.erase(nextSkillids.begin());
-    if (skillGroupEndTime) {
-        const float end = skillGroupEndTime(skill);
-        if (end > 0 && atkTime > 0) SetBaseAnimSpeed(end / atkTime);
-    }
+    // A group that relies on attack speed is stretched so its last key falls one attack interval on.
+    if (const auto* group = SkillSystem::FindGroup(skill); group && group->isRelyAtkSpd)
+        if (group->endTime > 0 && atkTime > 0) SetBaseAnimSpeed(group->endTime / atkTime);
     UseSkill(skill);
 }
 

@@ -256,9 +256,7 @@ public:
     static inline std::function<void(CharacterBase&)> applyWeapon;
     // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
-    // The skill group a skill id belongs to follows attack speed: its end time, else 0.
-    static inline std::function<float(int skillId)> skillGroupEndTime;
-    // The skill verbs of the per-frame pass (drain, loop-sound pause check).
+    // The skill verbs of the per-frame pass (drain, orb spawn and pull, loop-sound pause check).
     struct FrameVerbs {
         std::function<void(CharacterBase&, const std::string& name, float range, float scale, int baseType)> absorb;
         std::function<void(CharacterBase&)> checkLoopSoundStatus;
