@@ -114,6 +114,8 @@ public:
     std::function<void()> tempAtkEndEvent;
     std::function<void()> onBreakEvent;
     bool summonSacrificeMonster = false;
+    // A monster summoned while its summoner marked its summons for sacrifice.
+    bool canSacrifice = false;
     int upanishadCritNum = 0;
     bool isReleaseUpanishad = false;
     std::vector<engine::Vector3> targetPots;

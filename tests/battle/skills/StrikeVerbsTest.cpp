@@ -1,0 +1,143 @@
+#include "battle/skills/StrikeVerbs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/skills/SkillSystem.h"
+#include "engine/core/Log.h"
+#include "tests/battle/skills/SkillVolumeFixture.h"
+
+using engine::Vector3;
+using A = SkillAttribute;
+
+namespace {
+
+class StrikeVerbsTest : public SkillVolumeFixture {
+protected:
+    void SetUp() override {
+        SkillVolumeFixture::SetUp();
+        sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view m) {
+            if (level != engine::LogLevel::Warning) logged.emplace_back(m);
+        });
+    }
+    void TearDown() override {
+        engine::Log::RemoveSink(sink);
+        SkillVolumeFixture::TearDown();
+    }
+    void Play(const std::string& text, int id) {
+        SkillSystem::instance->LoadSkillConfigText(text, "test scripts");
+        hero->UseSkill(id);
+    }
+    bool Logged(const std::string& part) const {
+        return std::any_of(logged.begin(), logged.end(), [&](const auto& m) { return m.find(part) != m.npos; });
+    }
+
+    int sink = 0;
+    std::vector<std::string> logged;
+};
+
+} // namespace
+
+TEST_F(StrikeVerbsTest, AStrikeLandsAtTheTargetAfterItsWarningTime) {
+    CharacterBase* wolf = Enemy({4, 0, 4});
+    hero->target = engine::Ref<CharacterBase>(wolf);
+    Play("Skill7101:0:0:false:CharacterBase\n{\n0,SummonStrike(ExplosionBombNone,true,-,0.3,1,0.2)\n0,AtkEnd()\n}\n",
+         7101);
+    Frames(10); // 0.2 s
+    EXPECT_FLOAT_EQ(Lost(wolf), 0) << "still the warning time";
+    EXPECT_EQ(LiveUnder("ExplosionBombNone"), 0);
+    Frames(10);
+    EXPECT_GT(Lost(wolf), 0) << "the strike outlived the attack that placed it";
+}
+
+TEST_F(StrikeVerbsTest, AStrikeAtAnAimPointOutsideTheListFails) {
+    Play("Skill7102:0:0:false:CharacterBase\n{\n0,SummonStrikeByPotIndex(ExplosionBombNone,0)\n}\n", 7102);
+    Frames(2);
+    EXPECT_TRUE(Logged("aim point 0 of 0"));
+    EXPECT_TRUE(Logged("技能组7102第0个技能出错,请检查"));
+}
+
+TEST_F(StrikeVerbsTest, CarriedExplosionsEndWithTheAttackAndFreeOnesDoNot) {
+    Play("Skill7103:0:0:false:CharacterBase\n{\n0,SpawnExplosion(ExplosionBombFire,true,false,0,0,0,1,true,1,5)\n"
+         "0,SpawnExplosion(ExplosionBombIce,false,false,0,0,0,1,true,1,5)\n0,RotateExplosionOverTime(ExplosionBombFire,"
+         "180,0.5)\n0.8,AtkEnd()\n}\n",
+         7103);
+    Frames(1);
+    ASSERT_TRUE(hero->explosions.ContainsKey("ExplosionBombFire"));
+    EXPECT_FALSE(hero->explosions.ContainsKey("ExplosionBombIce"));
+    engine::GameObject* carried = hero->explosions.dic.at("ExplosionBombFire").front().get();
+    EXPECT_EQ(carried->transform()->parent(), hero->transform());
+    EXPECT_EQ(LiveUnder("ExplosionBombIce"), 1);
+    Frames(30);
+    const Vector3 f = carried->transform()->forward();
+    EXPECT_NEAR(f.x, 1, 0.05f) << "turned 90 degrees over half a second";
+    Frames(20); // past 0.8 s
+    EXPECT_FALSE(hero->explosions.ContainsKey("ExplosionBombFire"));
+    EXPECT_EQ(LiveUnder("ExplosionBombIce"), 1) << "a free explosion keeps its own time";
+}
+
+TEST_F(StrikeVerbsTest, TemporaryAttributesLastTheAttack) {
+    const float atk = hero->Final(A::Attack);
+    Play("Skill7104:0:0:false:CharacterBase\n{\n0,AddTempAttribute(1,50)\n0,SetAttribute(34,33)\n0.2,AtkEnd()\n}\n",
+         7104);
+    Frames(1);
+    EXPECT_FLOAT_EQ(hero->Final(A::Attack), atk + 50);
+    EXPECT_FLOAT_EQ(hero->GetBaseValue(A::BulletSpeed), 33);
+    Frames(15);
+    hero->RefreshAllAttributes();
+    EXPECT_FLOAT_EQ(hero->Final(A::Attack), atk);
+}
+
+TEST_F(StrikeVerbsTest, TheModelFliesDownToTheGroundOverItsDuration) {
+    hero->SetCurModelHeight(2);
+    hero->useModelHeight = 2;
+    Play("Skill7105:0:0:false:CharacterBase\n{\n0,ModelFly(0,1)\n}\n", 7105);
+    Frames(26); // the key ran at the first frame, then half a second
+    EXPECT_NEAR(hero->useModelHeight, 1, 0.1f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(hero->useModelHeight, 0);
+}
+
+TEST_F(StrikeVerbsTest, AUnitSplitsIntoTheMonstersOfItsRowInsideTheArena) {
+    map->row = map->col = 11;
+    CharacterBase* slime = Monster(10105, Vector3(10, 0, 10));
+    ASSERT_TRUE(slime);
+    const size_t before = manager->monsters.size();
+    StrikeVerbs::Fission(*slime);
+    ASSERT_EQ(manager->monsters.size(), before + 2);
+    for (size_t i = before; i < manager->monsters.size(); ++i) {
+        CharacterBase* child = manager->monsters[i].get();
+        EXPECT_EQ(child->id, 10102);
+        const Vector3 p = child->transform()->position();
+        EXPECT_GE(std::abs(p.x - 10), 0.5f);
+        EXPECT_LE(std::abs(p.x - 10), 1.0f);
+        EXPECT_EQ(child->FSM->curStatus, FSMStatus::Idle);
+    }
+    slime->canFission = false;
+    StrikeVerbs::Fission(*slime);
+    EXPECT_EQ(manager->monsters.size(), before + 2) << "a unit that may not split does not";
+}
+
+TEST_F(StrikeVerbsTest, SummonsComeAfterTheirWarningAndEventsThatDoNotFitFail) {
+    CharacterBase* slime = Monster(10105, Vector3(6, 0, 6));
+    CharacterBase* wolf = Monster(10101, Vector3(-6, 0, 6));
+    ASSERT_TRUE(slime && wolf);
+    const size_t before = manager->monsters.size();
+    StrikeVerbs::Summon(*slime, 0);
+    EXPECT_EQ(manager->monsters.size(), before) << "its event is a split, not a summon";
+    EXPECT_THROW(StrikeVerbs::Summon(*wolf, 0), SkillScript::VerbError) << "no event at all";
+
+    slime->summonSacrificeMonster = true;
+    StrikeVerbs::SummonByPos(*slime, *slime->enemyData, Vector3(2, 0, 8), 0.5f);
+    slime->summonSacrificeMonster = false;
+    Frames(20);
+    EXPECT_EQ(manager->monsters.size(), before);
+    Frames(10);
+    ASSERT_EQ(manager->monsters.size(), before + 1);
+    CharacterBase* summoned = manager->monsters.back().get();
+    EXPECT_EQ(summoned->id, 10102);
+    EXPECT_EQ(summoned->transform()->position(), Vector3(2, 0, 8));
+    EXPECT_TRUE(summoned->canSacrifice) << "marked when it was asked for, not when it came";
+}
