@@ -127,6 +127,10 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "AddTempAttribute", &StrikeVerbs::AddTempAttribute, {"attributeId", "value", {"valueType", 0}});
     r.Add<C>(unit, "SetAttribute", &StrikeVerbs::SetAttribute, {"id", "value"});
     r.Add<C>(unit, "ModelFly", &StrikeVerbs::ModelFly, {{"speed", 0}, {"duration", 0}, {"clipName", ""}});
+    r.Add<C>(unit, "ModelDissolveByClipDuration", &StrikeVerbs::ModelDissolveByClipDuration, {"clipName", "duration"});
+    r.Add<C>(unit, "CallOnEnterMap", &C::CallOnEnterMap, {});
+    r.Add<C>(unit, "CallOnFinishMap", &C::CallOnFinishMap, {});
+    r.Add<C>(unit, "PetViolent", &C::PetViolent, {{"reset", false}});
     r.Add<C>(unit, "Fission", &StrikeVerbs::Fission, {});
     r.Add<C>(unit, "Summon", &StrikeVerbs::Summon, {"warnningTime"});
     // Aim points, element and the ray fan.

@@ -1,5 +1,7 @@
 #include "battle/skills/StrikeVerbs.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "battle/ai/FSMCharacterBase.h"
@@ -15,6 +17,9 @@
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/Material.h"
+#include "engine/anim/Mesh.h"
+#include "engine/anim/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -234,6 +239,29 @@ void ModelFly(CharacterBase& unit, float speed, float duration, const std::strin
             *done = true;
         }
         self->SetCurModelHeight(self->useModelHeight);
+    });
+}
+
+void ModelDissolveByClipDuration(CharacterBase& unit, const std::string& clipName, float duration) {
+    const float clipLength = Vrel::ExTools::GetAnimLength(unit.anim.get(), clipName);
+    engine::Transform* model = unit.model ? unit.model.get() : unit.transform();
+    auto* skin = model->gameObject()->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    std::shared_ptr<engine::Material> material = skin ? skin->material() : nullptr;
+    if (!material) throw VerbError("ModelDissolveByClipDuration: the model has no skinned mesh with a material");
+    // One noise picture serves every dissolving model.
+    static const auto noise = std::make_shared<engine::Texture>("Image/DisNoise", 256, 256);
+    material->SetTexture("_NoiseTex", noise);
+    // No duration dissolves at once.
+    const float rate = duration > 0 ? 1.0f / duration : std::numeric_limits<float>::infinity();
+    const float start = engine::Time::time();
+    auto alpha = std::make_shared<float>(0.0f);
+    auto done = std::make_shared<bool>(false);
+    unit.AddOnUpdateEvent([material, clipLength, rate, start, alpha, done] {
+        if (*done || engine::Time::time() - start < clipLength) return;
+        material->SetFloat("_Alpha", *alpha);
+        // The last step lands on 1, so the model ends fully faded.
+        if (*alpha >= 1) *done = true;
+        *alpha = std::min(1.0f, *alpha + engine::Time::deltaTime() * rate);
     });
 }
 

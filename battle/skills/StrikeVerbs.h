@@ -38,6 +38,8 @@ void AddTempAdditionToDamage(CharacterBase& unit, int buffId);
 void AddTempAttribute(CharacterBase& unit, int attributeId, float value, int valueType);
 void SetAttribute(CharacterBase& unit, int id, float value);
 void ModelFly(CharacterBase& unit, float speed, float duration, const std::string& clipName);
+// After clip `clipName`'s length, the model's skinned material fades out over `duration` seconds.
+void ModelDissolveByClipDuration(CharacterBase& unit, const std::string& clipName, float duration);
 // Splits the unit into the monsters of its row's split event (kind 1).
 void Fission(CharacterBase& unit);
 // The monsters of its row's summon event (kind 2), each on a random free tile after a warning.
