@@ -6,6 +6,14 @@
 #include <cmath>
 
 #include "battle/skills/SkillSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/Material.h"
+#include "engine/anim/Mesh.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/Texture.h"
+#include "engine/core/Resources.h"
+#include "engine/io/Json.h"
+#include "framework/tables/StaticGroup.h"
 #include "engine/core/Log.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
 
@@ -140,4 +148,88 @@ TEST_F(StrikeVerbsTest, SummonsComeAfterTheirWarningAndEventsThatDoNotFitFail) {
     EXPECT_EQ(summoned->id, 10102);
     EXPECT_EQ(summoned->transform()->position(), Vector3(2, 0, 8));
     EXPECT_TRUE(summoned->canSacrifice) << "marked when it was asked for, not when it came";
+}
+
+namespace {
+
+// An effect whose animator has a "Warning" clip of one second.
+void RegisterWarningEffect() {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    std::string error;
+    const char* text = R"({"name": "Warn", "clips": [{"name": "Warning", "length": 1.0}],
+        "layers": [{"name": "Base", "default": "Warning", "states": [{"name": "Warning", "clip": "Warning"}]}]})";
+    ASSERT_TRUE(engine::AnimatorController::FromJson(*engine::Json::Parse(text), *controller, &error)) << error;
+    engine::AnimatorController::Register("Anim/WarnTest", controller);
+    // Listed until the pool next reloads its table.
+    auto row = std::make_shared<PrefabInfo>();
+    row->name = "WarnTest";
+    row->path = "Effect/WarnTest";
+    Vrel::StaticGroup<PrefabInfo>::Infos().Add(9001, row);
+    engine::Resources::RegisterTemplate("Effect/WarnTest", [] {
+        auto t = engine::GameObject::CreateTemplate("WarnTest");
+        t->AddComponent<engine::ParticleSystem>()->duration = 0.1f;
+        t->AddComponent<engine::Animator>()->controllerPath = "Anim/WarnTest";
+        return t;
+    });
+}
+
+engine::Animator* WarningAnimator() {
+    for (auto* a : engine::GameObject::FindObjectsOfType<engine::Animator>())
+        if (a->gameObject()->name().find("WarnTest") != std::string::npos) return a;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(StrikeVerbsTest, AWarningAnimationIsPacedToEndWithItsTimer) {
+    RegisterWarningEffect();
+    StrikeVerbs::SummonStrikeByPot(*hero, "ExplosionBombNone", Vector3(4, 0, 4), "WarnTest", 2, 1, -1, -1);
+    engine::Animator* warning = WarningAnimator();
+    ASSERT_TRUE(warning);
+    EXPECT_FLOAT_EQ(warning->speed, 0.5f) << "a one-second clip over two seconds";
+    EXPECT_EQ(LiveUnder("ExplosionBombNone"), 0);
+    Frames(101);
+    EXPECT_EQ(LiveUnder("ExplosionBombNone"), 1) << "the strike comes when the warning ends";
+}
+
+TEST_F(StrikeVerbsTest, AnExplosionWithAHitIntervalKeepsItsTemplateTimeAndHitsAgain) {
+    pool->GetPrefab("ExplosionBombFire")->GetComponent<ExplosionBase>()->aliveTime = 2;
+    CharacterBase* wolf = Enemy(hero->transform()->position() + hero->transform()->forward());
+    StrikeVerbs::SpawnExplosion(*hero, "ExplosionBombFire", false, false, 0, 0, 0, 1, true, 1, -1, 0.5f);
+    Frames(20); // 0.4 s
+    const float once = Lost(wolf);
+    ASSERT_GT(once, 0);
+    Frames(10); // 0.6 s
+    EXPECT_FLOAT_EQ(Lost(wolf), 2 * once) << "hurt again after more than the interval";
+}
+
+TEST_F(StrikeVerbsTest, SummonsWithoutAWarningAllComeAtOnce) {
+    map->row = map->col = 3;
+    map->mapItems.assign(3, std::vector<engine::Ref<engine::GameObject>>(3));
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) {
+            engine::GameObject* tile = engine::GameObject::Create("Floor");
+            tile->transform()->setPosition(Vector3(2.0f * c, 0, 2.0f * r));
+            map->mapItems[c][r] = engine::Ref<engine::GameObject>(tile);
+        }
+    CharacterBase* caller = Monster(10110, Vector3(8, 0, 8));
+    ASSERT_TRUE(caller);
+    const size_t before = manager->monsters.size();
+    StrikeVerbs::Summon(*caller, 0);
+    ASSERT_EQ(manager->monsters.size(), before + 3) << "its row's event: three of monster 10101";
+    for (size_t i = before; i < manager->monsters.size(); ++i) EXPECT_EQ(manager->monsters[i]->id, 10101);
+}
+
+TEST_F(StrikeVerbsTest, TheModelDissolvesAfterItsClipOverTheDuration) {
+    engine::Transform* model = hero->model ? hero->model.get() : hero->transform();
+    auto* skin = model->gameObject()->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    ASSERT_TRUE(skin && skin->sharedMaterial()) << "the hero's model is skinned";
+    StrikeVerbs::ModelDissolveByClipDuration(*hero, "NoSuchClip", 0.5f);
+    auto material = skin->material();
+    ASSERT_TRUE(material->GetTexture("_NoiseTex"));
+    EXPECT_EQ(material->GetTexture("_NoiseTex")->name, "Image/DisNoise");
+    Frames(13);
+    EXPECT_NEAR(material->GetFloat("_Alpha"), 0.48f, 0.03f);
+    Frames(20);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Alpha"), 1) << "ends fully faded";
 }
