@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleDataManager.h"
-#include "battle/cards/CardManager.h"
 #include "battle/ai/FSMCharacterBase.h"
+#include "battle/cards/CardManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/view/BattleCamera.h"

@@ -11,10 +11,10 @@
 #include "engine/anim/Mesh.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Texture.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/io/Json.h"
 #include "framework/tables/StaticGroup.h"
-#include "engine/core/Log.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
 
 using engine::Vector3;
