@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/buffs/BuffSystem.h"
 #include "battle/skills/SkillSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Material.h"
@@ -232,4 +233,32 @@ TEST_F(StrikeVerbsTest, TheModelDissolvesAfterItsClipOverTheDuration) {
     EXPECT_NEAR(material->GetFloat("_Alpha"), 0.48f, 0.03f);
     Frames(20);
     EXPECT_FLOAT_EQ(material->GetFloat("_Alpha"), 1) << "ends fully faded";
+}
+
+TEST_F(StrikeVerbsTest, HitsOfTheAttackCarryTheGivenBuffUntilItEnds) {
+    auto has = [](CharacterBase& u, int id) {
+        for (const auto& b : u.buffSystem->buffs)
+            if (b->id == id) return true;
+        return false;
+    };
+    CharacterBase* wolf = Enemy(hero->transform()->position() + hero->transform()->forward());
+    Play("Skill7106:0:0:false:CharacterBase\n{\n0,AddTempAdditionToDamage(27)\n"
+         "0,SpawnExplosion(ExplosionBombFire,false,true,0,0,0,1)\n0.2,AtkEnd()\n}\n",
+         7106);
+    Frames(2);
+    EXPECT_TRUE(has(*hero, 25));
+    EXPECT_TRUE(has(*wolf, 27)) << "the hit gave its buff";
+    Frames(15);
+    EXPECT_FALSE(has(*hero, 25)) << "gone with the attack";
+}
+
+TEST_F(StrikeVerbsTest, AUnitWarpsToAnAimPointAndReadsItsMoverAndState) {
+    hero->targetPots = {Vector3(4, 0, 6)};
+    StrikeVerbs::WarpToRandomFloor(*hero, 0);
+    EXPECT_EQ(hero->transform()->position(), Vector3(4, 0, 6));
+    EXPECT_THROW(StrikeVerbs::WarpToRandomFloor(*hero, 1), SkillScript::VerbError);
+    StrikeVerbs::SetStopDistance(*hero, 2.5f);
+    EXPECT_FLOAT_EQ(StrikeVerbs::GetStopDistance(*hero), 2.5f);
+    hero->FSM->ChangeStatusImmediately(FSMStatus::Move);
+    EXPECT_EQ(StrikeVerbs::GetCurStatus(*hero), 1);
 }
