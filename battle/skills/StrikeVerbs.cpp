@@ -147,12 +147,12 @@ ExplosionBase& SpawnExplosionImmediately(CharacterBase& unit, const std::string&
     return *explosion;
 }
 
-void SpawnExplosion(CharacterBase& unit, const std::string& explosionName, bool hasParent, bool atkCount, float euler,
-                    float offsetX, float offsetY, float offsetZ, bool atkEndStop, float scale, float aliveTime,
-                    float damageCD) {
-    SpawnExplosionImmediately(unit, explosionName, hasParent, atkCount, ShotVerbs::TurnedBy(unit, euler),
-                              ShotVerbs::GetPotByOffset(unit, offsetX, offsetY, offsetZ), atkEndStop, scale, aliveTime,
-                              damageCD);
+ExplosionBase& SpawnExplosion(CharacterBase& unit, const std::string& explosionName, bool hasParent, bool atkCount,
+                              float euler, float offsetX, float offsetY, float offsetZ, bool atkEndStop, float scale,
+                              float aliveTime, float damageCD) {
+    return SpawnExplosionImmediately(unit, explosionName, hasParent, atkCount, ShotVerbs::TurnedBy(unit, euler),
+                                     ShotVerbs::GetPotByOffset(unit, offsetX, offsetY, offsetZ), atkEndStop, scale,
+                                     aliveTime, damageCD);
 }
 
 namespace {

@@ -26,9 +26,9 @@ void SummonStrikeByPotIndex(CharacterBase& unit, const std::string& explosionNam
 ExplosionBase& SpawnExplosionImmediately(CharacterBase& unit, const std::string& explosionName, bool hasParent,
                                          bool atkCount, const engine::Quaternion& rotation, const engine::Vector3& pot,
                                          bool atkEndStop, float scale, float aliveTime, float damageCD);
-void SpawnExplosion(CharacterBase& unit, const std::string& explosionName, bool hasParent, bool atkCount, float euler,
-                    float offsetX, float offsetY, float offsetZ, bool atkEndStop, float scale, float aliveTime,
-                    float damageCD);
+ExplosionBase& SpawnExplosion(CharacterBase& unit, const std::string& explosionName, bool hasParent, bool atkCount,
+                              float euler, float offsetX, float offsetY, float offsetZ, bool atkEndStop, float scale,
+                              float aliveTime, float damageCD);
 void RotateExplosionOverTime(CharacterBase& unit, const std::string& explosionName, float rotateSpeed, float duration);
 void WarpToRandomFloor(CharacterBase& unit, int savePotIndex);
 float GetStopDistance(CharacterBase& unit);

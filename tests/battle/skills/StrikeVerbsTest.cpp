@@ -196,7 +196,10 @@ TEST_F(StrikeVerbsTest, AWarningAnimationIsPacedToEndWithItsTimer) {
 TEST_F(StrikeVerbsTest, AnExplosionWithAHitIntervalKeepsItsTemplateTimeAndHitsAgain) {
     pool->GetPrefab("ExplosionBombFire")->GetComponent<ExplosionBase>()->aliveTime = 2;
     CharacterBase* wolf = Enemy(hero->transform()->position() + hero->transform()->forward());
-    StrikeVerbs::SpawnExplosion(*hero, "ExplosionBombFire", false, false, 0, 0, 0, 1, true, 1, -1, 0.5f);
+    ExplosionBase& fire =
+        StrikeVerbs::SpawnExplosion(*hero, "ExplosionBombFire", false, false, 0, 0, 0, 1, true, 1, -1, 0.5f);
+    EXPECT_FLOAT_EQ(fire.curAliveTime, 2);
+    EXPECT_FLOAT_EQ(fire.curDamageCD, 0.5f);
     Frames(20); // 0.4 s
     const float once = Lost(wolf);
     ASSERT_GT(once, 0);
