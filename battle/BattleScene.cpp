@@ -35,6 +35,7 @@
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
 #include "map/MapManager.h"
+#include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/UIManager.h"
@@ -100,7 +101,8 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
         weapons->weaponInfos.push_back(info);
     }
     auto* hero = go->GetComponent<CharacterBase>();
-    if (!registry.AddCharacter(hero, false, true)) return nullptr;
+    // Started with the room, by its start hooks.
+    if (!registry.AddCharacter(hero, false, false)) return nullptr;
     if (hero->FSM) hero->FSM->Init();
     registry.SetControllPlayer(hero);
     return hero;
@@ -156,7 +158,7 @@ void BattleScene::Build(engine::Scene* scene, int rows, int cols) {
     auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
     auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();
     BuildFloor(scene, *map, std::max(1, rows), std::max(1, cols));
-    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
+    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::NormalRoom);
     map->inBattle = true;
     map->enterMapTime = engine::Time::time();
 
@@ -172,13 +174,18 @@ void BattleScene::Build(engine::Scene* scene, int rows, int cols) {
         room->hero = engine::Ref<CharacterBase>(hero);
     else
         engine::Log::Error("battle room: the hero could not be set up");
+    // A new run's cards: the equipment's deputy effects and skills go to the hero's controller.
+    if (room->hero) run->AddNewRunSkills(GameManager::isInTryOut);
     for (const Spawn& s : RoomSpawns()) {
-        CharacterBase* u = registry->CreateEnemy(s.enemyId, Vector3(s.x, 0, s.z), engine::Quaternion::identity(), true);
+        CharacterBase* u =
+            registry->CreateEnemy(s.enemyId, Vector3(s.x, 0, s.z), engine::Quaternion::identity(), false);
         if (!u) continue; // logged by the registry
         room->spawned.emplace_back(u);
         room->spawnedIds.push_back(s.enemyId);
     }
     room->deadSeen_.assign(room->spawned.size(), false);
+    // The battle begins: every unit starts, with its room heal, entry buffs and battle-start cards.
+    registry->CheckAllCharacterEnterMap();
     if (room->hero) room->hero->UpdateHealthBar();
     // The HUD starts from the run's state: medals and artifact buttons.
     if (auto* hud = BattleGamePanel::instance.get()) {

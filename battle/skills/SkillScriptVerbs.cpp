@@ -4,6 +4,7 @@
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillTimer.h"
+#include "battle/skills/StrikeVerbs.h"
 #include "battle/units/CharacterBase.h"
 
 namespace SkillScript {
@@ -92,6 +93,46 @@ void RegisterGameVerbs(Registry& r) {
              {"childrenNum", "highBullet", "damageScale", "splitCount", {"speedScale", 1}, {"splitTime", 0}});
     r.Add<C>(unit, "AddTempBulletWaitInfo", &ShotVerbs::AddTempBulletWaitInfo, {"timeToWait", "waitTime"});
     r.Add<C>(unit, "SetBaseBulletSpeed", &ShotVerbs::SetBaseBulletSpeed, {"value"});
+    // Strikes, explosions, moves, attributes and the model.
+    const std::vector<Arg> strikeTail = {
+        {"warnningEffect", ""}, {"warnningTime", 0}, {"scale", 1}, {"aliveTime", -1}, {"damageCD", -1}};
+    auto strike = [&strikeTail](std::vector<Arg> head, const char* cdName) {
+        head.insert(head.end(), strikeTail.begin(), strikeTail.end());
+        head.back().name = cdName;
+        return head;
+    };
+    r.Add<C>(unit, "SummonStrike", &StrikeVerbs::SummonStrike,
+             strike({"explosionName", {"toPlayerPos", false}}, "damageCD"));
+    r.Add<C>(unit, "SummonStrikeByPotIndex", &StrikeVerbs::SummonStrikeByPotIndex,
+             strike({"explosionName", "potIndex"}, "damageCd"));
+    r.Add<C>(unit, "SpawnExplosion", &StrikeVerbs::SpawnExplosion,
+             {"explosionName",
+              {"hasParent", false},
+              {"atkCount", false},
+              {"euler", 0},
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"atkEndStop", true},
+              {"scale", 1},
+              {"aliveTime", -1},
+              {"damageCD", -1}});
+    r.Add<C>(unit, "RotateExplosionOverTime", &StrikeVerbs::RotateExplosionOverTime,
+             {"explosionName", "rotateSpeed", "duration"});
+    r.Add<C>(unit, "WarpToRandomFloor", &StrikeVerbs::WarpToRandomFloor, {"savePotIndex"});
+    r.Add<C>(unit, "GetStopDistance", &StrikeVerbs::GetStopDistance, {});
+    r.Add<C>(unit, "SetStopDistance", &StrikeVerbs::SetStopDistance, {"value"});
+    r.Add<C>(unit, "GetCurStatus", &StrikeVerbs::GetCurStatus, {});
+    r.Add<C>(unit, "AddTempAdditionToDamage", &StrikeVerbs::AddTempAdditionToDamage, {"buffId"});
+    r.Add<C>(unit, "AddTempAttribute", &StrikeVerbs::AddTempAttribute, {"attributeId", "value", {"valueType", 0}});
+    r.Add<C>(unit, "SetAttribute", &StrikeVerbs::SetAttribute, {"id", "value"});
+    r.Add<C>(unit, "ModelFly", &StrikeVerbs::ModelFly, {{"speed", 0}, {"duration", 0}, {"clipName", ""}});
+    r.Add<C>(unit, "ModelDissolveByClipDuration", &StrikeVerbs::ModelDissolveByClipDuration, {"clipName", "duration"});
+    r.Add<C>(unit, "CallOnEnterMap", &C::CallOnEnterMap, {});
+    r.Add<C>(unit, "CallOnFinishMap", &C::CallOnFinishMap, {});
+    r.Add<C>(unit, "PetViolent", &C::PetViolent, {{"reset", false}});
+    r.Add<C>(unit, "Fission", &StrikeVerbs::Fission, {});
+    r.Add<C>(unit, "Summon", &StrikeVerbs::Summon, {"warnningTime"});
     // Aim points, element and the ray fan.
     r.Add<C>(unit, "SetSkillElement", &ShotVerbs::SetSkillElement, {"id"});
     r.Add<C>(unit, "SetLookAtTarget", &ShotVerbs::SetLookAtTarget, {"value"});

@@ -36,6 +36,13 @@ public:
     bool useSpcialSkill = false;
     void Fields(engine::FieldVisitor& v) override;
     void Pet_SpcialSkill() { useSpcialSkill = true; }
+    // Frenzy: how long it lasts and the attack-speed change meanwhile; a duration of 0 ends it.
+    float violentTime = 0.0f;
+    float addAtkTime = 0.0f;
+    void PetViolent(float duration, float addSpeed) {
+        violentTime = duration;
+        addAtkTime = addSpeed;
+    }
 
     void SetDamageAndInit(CharacterBase* unit, float damageScale, float attackInterval, float attackRange, int targets,
                           ElementAttribute petElement);

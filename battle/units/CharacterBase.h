@@ -40,6 +40,8 @@ class SimpleIK;
 class SkillCollect;
 class SkillPet;
 class SkillSurround;
+enum class CardSource : int32_t;
+enum class SkillType : int32_t;
 namespace DataStruct {
 class SkillInfo;
 }
@@ -114,6 +116,8 @@ public:
     std::function<void()> tempAtkEndEvent;
     std::function<void()> onBreakEvent;
     bool summonSacrificeMonster = false;
+    // A monster summoned while its summoner marked its summons for sacrifice.
+    bool canSacrifice = false;
     int upanishadCritNum = 0;
     bool isReleaseUpanishad = false;
     std::vector<engine::Vector3> targetPots;
@@ -270,7 +274,7 @@ public:
     static inline std::function<void(CharacterBase&)> applyWeapon;
     // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
-    // The skill verbs of the per-frame pass (drain, loop-sound pause check).
+    // The skill verbs of the per-frame pass (drain, orb spawn and pull, loop-sound pause check).
     struct FrameVerbs {
         std::function<void(CharacterBase&, const std::string& name, float range, float scale, int baseType)> absorb;
         std::function<void(CharacterBase&)> checkLoopSoundStatus;
@@ -404,6 +408,16 @@ public:
     void RestoreRunCharges();
     // Attackers that already had their one headshot roll in this room.
     std::vector<const CharacterBase*> hasCheckHeadShot;
+    // Cards raised a level for the current room only, with the source they were held by.
+    Vrel::ExTools::DicPlus<SkillType, CardSource> tempLevelUpSkills;
+    // Room start: starts the unit, the once-per-room entry heal, the battle-start card triggers and
+    // the room's temporary card upgrades. Safe to call twice in a room: the heal comes once.
+    void CallOnEnterMap();
+    // Room end: breaks off the attack, the room-clear heal, the elite-room bonuses, and one room
+    // counted off room-limited buffs and modifiers.
+    void CallOnFinishMap();
+    // Every element pet into frenzy for the kill frenzy time, or out of it when `reset`.
+    void PetViolent(bool reset);
     int takeDamageEventId = 0;
 
     // ---- selection, ground, weapon charge ----
