@@ -1,6 +1,7 @@
 // Every class and verb the skill scripts may call, in one list (a registrar per file would be
 // dropped by the linker from the static library). Parameter names, order and defaults are part of
 // the script language.
+#include "battle/skills/DrainVerbs.h"
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillTimer.h"
@@ -161,6 +162,22 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "UpanishadGround", &C::UpanishadGround, {"bulletName", "radius", "shotDelay"});
     r.Add<C>(unit, "UpanishadWind", &C::UpanishadWind,
              {"lineName", "lineNum", {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
+    // Drain, sacrifice and the strikes around the unit.
+    r.Add<C>(unit, "Absorb", &C::Absorb, {"heartName", "range", "damageScale", "damageBaseType"});
+    r.Add<C>(unit, "AbsorbFromTarget", &DrainVerbs::AbsorbFromTarget,
+             {"hasAtkChange", {"hitParticleName", ""}, {"absorbScale", 0}});
+    r.Add<C>(unit, "SetTempSummonSacrificeMonster", &DrainVerbs::SetTempSummonSacrificeMonster, {"value"});
+    r.Add<C>(unit, "SummonByIndex", &DrainVerbs::SummonByIndex, {"index", "warnningTime"});
+    r.Add<C>(unit, "SacrifaceAllMate", &DrainVerbs::SacrifaceAllMate, {"replyHpScale"});
+    r.Add<C>(unit, "SummonStrikeRoundSelf", &DrainVerbs::SummonStrikeRoundSelf,
+             {"num",
+              "length",
+              "explosionName",
+              {"warnningEffect", ""},
+              {"warnningTime", 0},
+              {"scale", 1},
+              {"aliveTime", -1},
+              {"damageCD", -1}});
 }
 
 } // namespace SkillScript

@@ -256,6 +256,9 @@ public:
     // neither hurt nor jumped to.
     void JumpThunder(const DamageInfo& damage, std::vector<CharacterBase*>& lastCharacters, const std::string& lineName,
                      float jumpDis, Camp checkCamp, int maxJumpCount, int lineNum = 1, bool ignoreCD = false);
+    // Hurts every enemy within range by the unit's max HP (base type 0), attack (1) or hit (other)
+    // times damageScale; a heart flies back from each and heals the hit as dealt on arrival.
+    void Absorb(const std::string& heartName, float range, float damageScale, int damageBaseType);
     void PlayReleaseEffect(const char* name);
     engine::GameObject* PlayParticleByModelCenter(const std::string& particleName, int effectPos,
                                                   bool hasParent = false, bool followSize = false,
@@ -265,9 +268,8 @@ public:
     static inline std::function<void(CharacterBase&)> applyWeapon;
     // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
-    // The skill verbs of the per-frame pass (drain, loop-sound pause check).
+    // The skill verbs of the per-frame pass (loop-sound pause check).
     struct FrameVerbs {
-        std::function<void(CharacterBase&, const std::string& name, float range, float scale, int baseType)> absorb;
         std::function<void(CharacterBase&)> checkLoopSoundStatus;
     };
     static inline FrameVerbs frameVerbs;
