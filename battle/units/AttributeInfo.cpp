@@ -80,7 +80,11 @@ void ChangeCharacterAttribute::GetTotalValue(AttributeTotals& totals, bool isSki
 }
 
 void ChangeCharacterAttribute::GetTotalValues(AttributeTotals& all, AttributeTotals& skill) {
-    // Every unit refreshes every attribute of both sets on each hit: one walk serves both.
+    // Every unit refreshes every attribute of both sets on each hit: one walk serves both. Most
+    // stores hold nothing, so that is found first.
+    bool any = !tempValueList.empty() || !curOtherInfos->empty();
+    for (const auto& list : addValueList) any |= !list.empty();
+    if (!any) return;
     for (size_t k = 0; k < addValueList.size(); ++k) {
         const bool counted = k == static_cast<size_t>(SkillTriggerType::Immediate);
         FoldList(addValueList[k], [&](const AddAttributeInfo& e) {
