@@ -5,6 +5,7 @@
 
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ExplosionBase.h"
+#include "battle/view/MotionWidgets.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -22,13 +23,12 @@ struct BulletShape {
     float length;      // box length along the flight
     float trailTime;   // 0: no trail
     const char* child; // template of split and wall children
+    float tumble = 0;  // degrees per second the "Effect" child turns about its right axis while flying
 };
 
 constexpr BulletShape kBullets[] = {
-    {"Arrow", 0.15f, 0.8f, 0.15f, "Arrow"},
-    {"EnemyBullet", 0.25f, 0, 0, "EnemyBullet"},
-    {"Bomb", 0.3f, 0, 0, "BombChild"},
-    {"BombChild", 0.25f, 0, 0, "BombChild"},
+    {"Arrow", 0.15f, 0.8f, 0.15f, "Arrow"},        {"EnemyBullet", 0.25f, 0, 0, "EnemyBullet"},
+    {"Bomb", 0.3f, 0, 0, "BombChild", 540},        {"BombChild", 0.25f, 0, 0, "BombChild", 540},
     {"Bullet_Fire", 0.3f, 0, 0.2f, "Bullet_Fire"},
 };
 
@@ -55,7 +55,12 @@ std::shared_ptr<GameObject> BuildBullet(const BulletShape& shape) {
         sphere->setRadius(shape.radius);
         sphere->setIsTrigger(true);
     }
-    root->AddChild("Effect");
+    auto* effect = root->AddChild("Effect");
+    if (shape.tumble != 0) {
+        auto* spin = effect->AddComponent<Rotate>();
+        spin->rotate = Vector3(shape.tumble, 0, 0);
+        spin->isLocal = true;
+    }
     if (shape.trailTime > 0) {
         auto* trail = root->AddChild("Trail")->AddComponent<engine::TrailRenderer>();
         trail->time = shape.trailTime;

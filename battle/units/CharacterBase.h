@@ -383,6 +383,9 @@ public:
     DamageInfo GetDamage(bool hasAtkCountChange, ElementAttribute element);
     void TakeDamage(DamageInfo damageInfo);
     void SetCurHp(int hp);
+    // SetCurHp where the caller refreshed every attribute just before and changed nothing since
+    // but the HP: only what follows the HP is refreshed.
+    void SetCurHpAfterRefresh(int hp);
     void ReplyHp(int replyValue, ReplyType replyType);
     void RefreshHp();
     void CheckHpEvent();
@@ -444,6 +447,10 @@ public:
                                SkillAttribute attribute, SkillAttributeType type, float value, int room,
                                bool dependAtkCountEffect, int atkCount);
     void RefreshAllAttributes();
+    // One attribute's final and skill values (and its effect when the final one changed).
+    void RefreshAttributePair(SkillAttribute attribute);
+    // Only what follows the current HP: after a hit that changed nothing else.
+    void RefreshHpAttributes();
     // The one-off action of an immediate attribute; nothing while a saved run resumes.
     void TriggerAttribute(SkillAttribute attribute, SkillAttributeType type, float value, bool isReConnect);
     // Pushes a changed final value into the unit's parts; nothing when it did not change.
@@ -528,6 +535,7 @@ private:
     engine::Transform* RotateHolder(const char* name) const;
     void RebuildSurround(ElementSurrounds& objects, const char* holderName, bool swords);
     void ClearBuffsOfSkill(int skillId, AttributeSource attributeSource);
+    void ApplyCurHp(int hp, bool onlyHpChanged);
     float sizeGrowRate_ = 0.0f;
     float sizeGrowLeft_ = 0.0f;
 };
