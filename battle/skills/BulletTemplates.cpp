@@ -6,6 +6,7 @@
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ExplosionBase.h"
 #include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
@@ -77,6 +78,18 @@ std::shared_ptr<GameObject> BuildExplosion(const char* name) {
     return root;
 }
 
+// A one-shot burst; the particle manager recycles it when it ends.
+std::shared_ptr<GameObject> BuildBurst(const char* name) {
+    auto root = GameObject::CreateTemplate(name);
+    auto* ps = root->AddComponent<engine::ParticleSystem>();
+    ps->loop = false;
+    ps->duration = 0.4f;
+    ps->startLifetime = engine::MinMaxFloat(0.2f, 0.4f);
+    return root;
+}
+
+constexpr const char* kEffects[] = {"Hit_Player"};
+
 } // namespace
 
 void RegisterBulletTemplates() {
@@ -85,4 +98,6 @@ void RegisterBulletTemplates() {
                                             [shape] { return BuildBullet(shape); });
     for (const char* name : kExplosions)
         engine::Resources::RegisterTemplate(std::string("Explosion/") + name, [name] { return BuildExplosion(name); });
+    for (const char* name : kEffects)
+        engine::Resources::RegisterTemplate(std::string("Effect/") + name, [name] { return BuildBurst(name); });
 }
