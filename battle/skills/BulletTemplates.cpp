@@ -31,10 +31,16 @@ constexpr BulletShape kBullets[] = {
     {"Bomb", 0.3f, 0, 0, "BombChild"},
     {"BombChild", 0.25f, 0, 0, "BombChild"},
     {"Bullet_Fire", 0.3f, 0, 0.2f, "Bullet_Fire"},
+    {"MagicBall", 0.3f, 0, 0.2f, "MagicBall"},
 };
 
-constexpr const char* kExplosions[] = {"DeathBmob",        "ExplosionBombNone",    "ExplosionBombFire",
-                                       "ExplosionBombIce", "ExplosionBombThunder", "ExplosionBombGround"};
+// The hero's shots come in one variant per element enchantment.
+constexpr const char* kEnchanted[] = {"Arrow", "MagicBall"};
+constexpr const char* kEnchantSuffixes[] = {"_Ground", "_Fire", "_Ice", "_Wind"};
+
+constexpr const char* kExplosions[] = {"DeathBmob",         "ExplosionBombNone",    "ExplosionBombFire",
+                                       "ExplosionBombIce",  "ExplosionBombThunder", "ExplosionBombGround",
+                                       "ExplosionBombWind", "CloseAttack"};
 
 // A trigger volume carried by a kinematic body, so that it touches static walls as well as units.
 void AddVolumeBody(GameObject* root) {
@@ -96,6 +102,18 @@ void RegisterBulletTemplates() {
     for (const BulletShape& shape : kBullets)
         engine::Resources::RegisterTemplate(std::string("Bullet/") + shape.name,
                                             [shape] { return BuildBullet(shape); });
+    for (const char* base : kEnchanted)
+        for (const char* suffix : kEnchantSuffixes)
+            for (const BulletShape& shape : kBullets) {
+                if (std::string(shape.name) != base) continue;
+                const std::string name = std::string(base) + suffix;
+                engine::Resources::RegisterTemplate("Bullet/" + name, [shape, name] {
+                    BulletShape variant = shape;
+                    variant.name = name.c_str();
+                    variant.child = variant.name;
+                    return BuildBullet(variant);
+                });
+            }
     for (const char* name : kExplosions)
         engine::Resources::RegisterTemplate(std::string("Explosion/") + name, [name] { return BuildExplosion(name); });
     for (const char* name : kEffects)

@@ -4,6 +4,7 @@
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillTimer.h"
+#include "battle/skills/WeaponVerbs.h"
 #include "battle/units/CharacterBase.h"
 
 namespace SkillScript {
@@ -92,6 +93,12 @@ void RegisterGameVerbs(Registry& r) {
              {"childrenNum", "highBullet", "damageScale", "splitCount", {"speedScale", 1}, {"splitTime", 0}});
     r.Add<C>(unit, "AddTempBulletWaitInfo", &ShotVerbs::AddTempBulletWaitInfo, {"timeToWait", "waitTime"});
     r.Add<C>(unit, "SetBaseBulletSpeed", &ShotVerbs::SetBaseBulletSpeed, {"value"});
+    // The hero's weapons: the bow and staff volley, the weapon skill, bomb splits, the close blast.
+    r.Add<C>(unit, "ShotCheckSkill", &WeaponVerbs::ShotCheckSkill, with({"bulletName", "atkCount", {"euler", 0}}));
+    r.Add<C>(unit, "CheckElementPowerBow", &WeaponVerbs::CheckElementPowerBow, {});
+    r.Add<C>(unit, "UseWeaponSkill", &WeaponVerbs::UseWeaponSkill, {});
+    r.Add<C>(unit, "RefreshHighBulletSplitBySkill", &WeaponVerbs::RefreshHighBulletSplitBySkill, {});
+    r.Add<C>(unit, "CheckCloseAttack", &WeaponVerbs::CheckCloseAttack, {});
     // Aim points, element and the ray fan.
     r.Add<C>(unit, "SetSkillElement", &ShotVerbs::SetSkillElement, {"id"});
     r.Add<C>(unit, "SetLookAtTarget", &ShotVerbs::SetLookAtTarget, {"value"});
