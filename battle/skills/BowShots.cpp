@@ -27,8 +27,6 @@ namespace WeaponVerbs {
 
 namespace {
 
-float Roll01() { return CharacterBase::roll ? CharacterBase::roll() : engine::Random::Gameplay().Range(0.0f, 1.0f); }
-
 // A lane count or target count is an attribute value cut toward zero.
 int Count(const CharacterBase& unit, A a) { return std::max(0, static_cast<int>(unit.Final(a))); }
 

@@ -32,6 +32,8 @@ constexpr BulletShape kBullets[] = {
     {"BombChild", 0.25f, 0, 0, "BombChild"},
     {"Bullet_Fire", 0.3f, 0, 0.2f, "Bullet_Fire"},
     {"MagicBall", 0.3f, 0, 0.2f, "MagicBall"},
+    {"MoonLightBullet", 0.6f, 0, 0.2f, "MoonLightBullet"},
+    {"ShockwaveBullet", 0.8f, 0, 0, "ShockwaveBullet"},
 };
 
 // The hero's shots come in one variant per element enchantment.

@@ -99,6 +99,29 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "UseWeaponSkill", &WeaponVerbs::UseWeaponSkill, {});
     r.Add<C>(unit, "RefreshHighBulletSplitBySkill", &WeaponVerbs::RefreshHighBulletSplitBySkill, {});
     r.Add<C>(unit, "CheckCloseAttack", &WeaponVerbs::CheckCloseAttack, {});
+    r.Add<C>(unit, "RangeAttackCheckSkill", &WeaponVerbs::RangeAttackCheckSkill,
+             {"atkCount",
+              "euler",
+              "castRange",
+              "length",
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"hitParticle", ""},
+              {"hitParticleFollow", false}});
+    r.Add<C>(unit, "RangeAttackOverTime", &WeaponVerbs::RangeAttackOverTime,
+             {"unit",
+              "atkCount",
+              "euler",
+              "castRange",
+              "length",
+              {"duration", 1000},
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"layerMask", 4096}});
+    r.Add<C>(unit, "JumpHackRangeAttack", &WeaponVerbs::JumpHackRangeAttack,
+             {"castRange", "length", "yOffset", "zOffset", "jumpType"});
+    r.Add<C>(unit, "Shockwave", &WeaponVerbs::Shockwave, {"bulletName", {"euler", 0}, {"offsetY", 0}, {"offsetZ", 0}});
     // Aim points, element and the ray fan.
     r.Add<C>(unit, "SetSkillElement", &ShotVerbs::SetSkillElement, {"id"});
     r.Add<C>(unit, "SetLookAtTarget", &ShotVerbs::SetLookAtTarget, {"value"});

@@ -31,8 +31,6 @@ namespace WeaponVerbs {
 
 namespace {
 
-float Roll01() { return CharacterBase::roll ? CharacterBase::roll() : engine::Random::Gameplay().Range(0.0f, 1.0f); }
-
 int Nearest(float v) { return static_cast<int>(std::lrint(v)); }
 
 void AddCardBuff(const CharacterBase& unit, DamageInfo& damage, SkillType card, A level, A equip) {
@@ -40,13 +38,9 @@ void AddCardBuff(const CharacterBase& unit, DamageInfo& damage, SkillType card, 
     if (SearchCardBuff(unit, static_cast<int>(card), level, equip, buffId)) damage.damageBuffInfos.push_back(buffId);
 }
 
-// The holder the element balls orbit with.
-engine::Transform* BallHolder(CharacterBase& unit) {
-    engine::Transform* t = unit.transform()->Find("RotateBalls");
-    return t && t->parent() == unit.transform() ? t : nullptr;
-}
-
 } // namespace
+
+float Roll01() { return CharacterBase::roll ? CharacterBase::roll() : engine::Random::Gameplay().Range(0.0f, 1.0f); }
 
 bool SearchCardBuff(const CharacterBase& unit, int skillId, A levelAttribute, A equipAttribute, int& buffId) {
     buffId = -1;

@@ -3,6 +3,7 @@
 
 #include "battle/units/BattleTypes.h"
 #include "battle/units/SkillAttribute.h"
+#include "engine/core/Math.h"
 
 class CharacterBase;
 struct DamageInfo;
@@ -26,6 +27,9 @@ enum class WeaponSkillType : int32_t {
 // the bombs' element and split choices, the close attack) and the bow and staff volley. Every value
 // comes from the unit's final attributes at the moment a verb runs; rolls use the damage pipeline's.
 namespace WeaponVerbs {
+
+// The damage pipeline's roll in [0, 1].
+float Roll01();
 
 // Possible invincibility, then the cooldown restarts, then possibly it is ready again at once.
 void UseWeaponSkill(CharacterBase& unit);
@@ -53,5 +57,20 @@ void ShotCheckSkill(CharacterBase& unit, const std::string& bulletName, bool atk
                     float offsetY, float offsetZ, bool canCheckBarrier, bool canCheckDefault);
 // The bow's element power: the orbiting balls are thrown at the target along curves, once per cooldown.
 void CheckElementPowerBow(CharacterBase& unit);
+
+// The sword's and hammer's normal attack: a sector hit with the weapon's sounds and shadow chance.
+void RangeAttackCheckSkill(CharacterBase& unit, bool atkCount, float euler, float castRange, float length,
+                           float offsetY, float offsetZ, const std::string& hitParticle, bool hitParticleFollow);
+// A plain sector hit every `unit` seconds until `duration` seconds have passed; the first after `unit`.
+void RangeAttackOverTime(CharacterBase& unit, float interval, bool atkCount, float euler, float castRange, float length,
+                         float duration, float offsetX, float offsetY, float offsetZ, int layerMask);
+// The weapon skill's landing strike and what its kind adds (a buff, crescents).
+void JumpHackRangeAttack(CharacterBase& unit, float castRange, float length, float yOffset, float zOffset,
+                         int jumpType);
+// A piercing wave with weapon-skill damage; every unit it hits may call a shadow clone.
+void Shockwave(CharacterBase& unit, const std::string& bulletName, float euler, float offsetY, float offsetZ);
+// The chance of a shadow clone striking near `targetPos`, `range` (min, max) away from it.
+void SpawnShadowPlayerCheckAttack(CharacterBase& unit, const engine::Vector3& targetPos, float minRange,
+                                  float maxRange);
 
 } // namespace WeaponVerbs

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillSurround.h"
@@ -301,4 +302,73 @@ TEST_F(WeaponVerbsTest, TheBowsElementPowerThrowsEveryBallAndReturnsThemAll) {
     for (auto* c : copies) EXPECT_FALSE(c->activeSelf());
     EXPECT_TRUE(holder->gameObject()->activeSelf());
     EXPECT_GT(hero->lastElementPowerTime, 1);
+}
+
+namespace {
+
+class MeleeVerbsTest : public WeaponVerbsTest {
+protected:
+    void TearDown() override {
+        CharacterBase::battleCalls.spawnShadowAttack = nullptr;
+        WeaponVerbsTest::TearDown();
+    }
+    void Wield(WeaponType w) {
+        auto* weapons = hero->GetComponent<WeaponSystem>();
+        if (!weapons) weapons = hero->gameObject()->AddComponent<WeaponSystem>();
+        weapons->curWeapon = w;
+    }
+};
+
+} // namespace
+
+TEST_F(MeleeVerbsTest, ASwordHitHurtsTheSectorWithTheNormalFactorAndMayCallAShadowPerEnemy) {
+    CharacterBase* side = Enemy({1.5f, 0, 1.5f});
+    CharacterBase* behind = Enemy({0, 0, -2});
+    foe->transform()->setPosition({0, 0, 2});
+    Wield(WeaponType::Sword);
+    Set(A::NormalAttackDamageFactor, 1);
+    Set(A::AttackShadowChance, 1);
+    std::vector<Vector3> shadows;
+    CharacterBase::battleCalls.spawnShadowAttack = [&](CharacterBase&, const Vector3& at, float) {
+        shadows.push_back(at);
+    };
+    const float plain = hero->GetDamage(false, ElementAttribute::None).damage;
+    WeaponVerbs::RangeAttackCheckSkill(*hero, true, 0, 60, 3, 1, 0, "", false);
+    EXPECT_NEAR(Lost(foe), plain * 2, 0.01f);
+    EXPECT_NEAR(Lost(side), plain * 2, 0.01f);
+    EXPECT_FLOAT_EQ(Lost(behind), 0);
+    EXPECT_EQ(shadows.size(), 2u) << "one clone chance per enemy struck";
+}
+
+TEST_F(MeleeVerbsTest, CrescentsFlyAtFixedWorldYawsWhateverTheHerosFacing) {
+    Set(A::MoonSlashBulletCount, 4);
+    Set(A::MoonSlashDamageFactor, 1);
+    hero->transform()->setRotation(engine::Quaternion::Euler(0, 70, 0));
+    WeaponVerbs::JumpHackRangeAttack(*hero, 60, 3, 1, 0, static_cast<int>(WeaponSkillType::MoonLight));
+    std::vector<int> yaws;
+    for (auto* b : Live("MoonLightBullet")) {
+        const Vector3 f = b->transform()->forward();
+        int yaw = static_cast<int>(std::lround(std::atan2(f.x, f.z) * 180.0f / 3.14159265f));
+        yaws.push_back((yaw + 360) % 360);
+        EXPECT_EQ(b->penetrate.maxNum, 1000);
+    }
+    std::sort(yaws.begin(), yaws.end());
+    EXPECT_EQ(yaws, (std::vector<int>{45, 135, 225, 315}));
+
+    for (auto* b : Live("MoonLightBullet")) pool->RecycleObj(b->gameObject());
+    Set(A::MoonSlashBulletCount, 0);
+    WeaponVerbs::JumpHackRangeAttack(*hero, 60, 3, 1, 0, static_cast<int>(WeaponSkillType::MoonLight));
+    EXPECT_TRUE(Live("MoonLightBullet").empty());
+}
+
+TEST_F(MeleeVerbsTest, RepeatedHitsComeEveryIntervalUntilTheirEnd) {
+    foe->transform()->setPosition({0, 0, 2});
+    const float plain = hero->GetDamage(false, ElementAttribute::None).damage;
+    WeaponVerbs::RangeAttackOverTime(*hero, 0.5f, false, 0, 30, 3, 2, 0, 1, 0, 4096);
+    Frames(24); // 0.48 s
+    EXPECT_FLOAT_EQ(Lost(foe), 0) << "the first hit comes after one interval";
+    Frames(100); // 2.48 s
+    EXPECT_NEAR(Lost(foe), plain * 4, 0.01f) << "at 0.5, 1.0, 1.5 and 2.0 s";
+    Frames(50);
+    EXPECT_NEAR(Lost(foe), plain * 4, 0.01f) << "none after the end";
 }
