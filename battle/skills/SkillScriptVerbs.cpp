@@ -6,6 +6,7 @@
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/skills/StrikeVerbs.h"
+#include "battle/skills/WeaponVerbs.h"
 #include "battle/units/CharacterBase.h"
 
 namespace SkillScript {
@@ -134,6 +135,35 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "PetViolent", &C::PetViolent, {{"reset", false}});
     r.Add<C>(unit, "Fission", &StrikeVerbs::Fission, {});
     r.Add<C>(unit, "Summon", &StrikeVerbs::Summon, {"warnningTime"});
+    // The hero's weapons: the bow and staff volley, the weapon skill, bomb splits, the close blast.
+    r.Add<C>(unit, "ShotCheckSkill", &WeaponVerbs::ShotCheckSkill, with({"bulletName", "atkCount", {"euler", 0}}));
+    r.Add<C>(unit, "CheckElementPowerBow", &WeaponVerbs::CheckElementPowerBow, {});
+    r.Add<C>(unit, "UseWeaponSkill", &WeaponVerbs::UseWeaponSkill, {});
+    r.Add<C>(unit, "RefreshHighBulletSplitBySkill", &WeaponVerbs::RefreshHighBulletSplitBySkill, {});
+    r.Add<C>(unit, "CheckCloseAttack", &WeaponVerbs::CheckCloseAttack, {});
+    r.Add<C>(unit, "RangeAttackCheckSkill", &WeaponVerbs::RangeAttackCheckSkill,
+             {"atkCount",
+              "euler",
+              "castRange",
+              "length",
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"hitParticle", ""},
+              {"hitParticleFollow", false}});
+    r.Add<C>(unit, "RangeAttackOverTime", &WeaponVerbs::RangeAttackOverTime,
+             {"unit",
+              "atkCount",
+              "euler",
+              "castRange",
+              "length",
+              {"duration", 1000},
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"layerMask", 4096}});
+    r.Add<C>(unit, "JumpHackRangeAttack", &WeaponVerbs::JumpHackRangeAttack,
+             {"castRange", "length", "yOffset", "zOffset", "jumpType"});
+    r.Add<C>(unit, "Shockwave", &WeaponVerbs::Shockwave, {"bulletName", {"euler", 0}, {"offsetY", 0}, {"offsetZ", 0}});
     // Aim points, element and the ray fan.
     r.Add<C>(unit, "SetSkillElement", &ShotVerbs::SetSkillElement, {"id"});
     r.Add<C>(unit, "SetLookAtTarget", &ShotVerbs::SetLookAtTarget, {"value"});

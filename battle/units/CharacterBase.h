@@ -138,6 +138,8 @@ public:
     bool isDead = false;
     engine::Ref<CharacterBase> target;
     engine::Ref<CharacterBase> lastTarget;
+    // Scratch list of a volley's extra-target candidates, rebuilt by every volley.
+    std::vector<engine::Ref<CharacterBase>> canSelectedEnemy;
 
     // ---- model and animation ----
     float modelHeight = 2.0f;
