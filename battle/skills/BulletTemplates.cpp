@@ -34,6 +34,10 @@ constexpr BulletShape kBullets[] = {
     {"MagicBall", 0.3f, 0, 0.2f, "MagicBall"},
     {"MoonLightBullet", 0.6f, 0, 0.2f, "MoonLightBullet"},
     {"ShockwaveBullet", 0.8f, 0, 0, "ShockwaveBullet"},
+    {"GroundSwordBullet", 0.3f, 1.5f, 0.1f, "GroundSwordBullet"},
+    {"FireSwordBullet", 0.3f, 1.5f, 0.1f, "FireSwordBullet"},
+    {"WaterSwordBullet", 0.3f, 1.5f, 0.1f, "WaterSwordBullet"},
+    {"WindSwordBullet", 0.3f, 1.5f, 0.1f, "WindSwordBullet"},
 };
 
 // The hero's shots come in one variant per element enchantment.

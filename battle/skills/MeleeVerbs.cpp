@@ -12,6 +12,7 @@
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/ShotVerbs.h"
+#include "battle/skills/SkillSurround.h"
 #include "battle/skills/WeaponVerbs.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/DamageInfo.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tween.h"
 #include "framework/tools/ExTools.h"
 #include "map/MapManager.h"
 
@@ -60,6 +62,63 @@ Vector3 Origin(const CharacterBase& unit, float up, float forward) {
 }
 
 void Pierce(BulletBase& b) { b.penetrate = {1000, 0, 1}; }
+
+// One falling element sword of the sword's element power: it pierces down onto the hit point and
+// bursts there.
+void DropSword(CharacterBase& unit, ElementAttribute element, int index, const Vector3& hitPoint) {
+    struct Row {
+        ElementAttribute element;
+        const char* explosion;
+        A damage;
+    };
+    static constexpr Row kRows[] = {{ElementAttribute::Poison, "ExplosionSwordGround", A::EarthSwordDamage},
+                                    {ElementAttribute::Fire, "ExplosionSwordFire", A::FireSwordDamage},
+                                    {ElementAttribute::Water, "ExplosionSwordWater", A::WaterSwordDamage},
+                                    {ElementAttribute::Thunder, "ExplosionSwordWind", A::WindSwordDamage}};
+    if (!unit.elementSwords.ContainsKey(element)) return;
+    const auto& swords = unit.elementSwords.dic.at(element);
+    SkillSurround* first = swords.empty() ? nullptr : swords.front().get();
+    auto* pool = ObjectPool::GetInstance();
+    if (!first || !pool) return;
+    std::string explosion;
+    float scale = 0;
+    for (const Row& r : kRows)
+        if (r.element == element) {
+            explosion = r.explosion;
+            scale = unit.Final(r.damage) * unit.Final(A::ElementPowerDamageFactor);
+        }
+    auto makeDamage = [&] {
+        DamageInfo d = unit.GetDamage(false, ElementAttribute::None);
+        d.ChangeDamageByMult(scale);
+        d.damageBuffInfos = {first->buffId};
+        return d;
+    };
+    engine::GameObject* go = pool->GetObj(first->gameObject()->name() + "Bullet");
+    auto* b = go ? go->GetComponent<BulletBase>() : nullptr;
+    if (!b) return; // logged by the pool
+    if (auto* map = MapManager::instance.get(); map && map->BulletRecycleNode)
+        go->transform()->SetParent(map->BulletRecycleNode->transform(), true);
+    b->checkBarrier = false;
+    b->checkDefault = true;
+    Pierce(*b);
+    b->speed = 90;
+    b->liveTime = 10;
+    const float tilt = index % 2 == 0 ? 10.0f : -10.0f;
+    const Vector3 start = hitPoint + Quaternion::AngleAxis(tilt, Vector3::forward()) * Vector3::up() * 30.0f;
+    engine::Transform* t = go->transform();
+    t->setPosition(start);
+    t->LookAt(hitPoint);
+    t->Rotate(Vector3(0, 0, 90), engine::Space::Self);
+    DataStruct::BulletExplosionInfo burst;
+    burst.scale = 1;
+    burst.explosionName = explosion;
+    burst.damageScale = 0;
+    burst.damageInfo = makeDamage();
+    b->tempExplosions.push_back(burst);
+    DamageInfo d = makeDamage();
+    d.damageCarrier = engine::Ref<engine::Transform>(t);
+    b->SetDamageAndInit(d);
+}
 
 } // namespace
 
@@ -173,6 +232,16 @@ void JumpHackRangeAttack(CharacterBase& unit, float castRange, float length, flo
             b->SetDamageAndInit(d);
         }
         unit.PlaySoundOnce("Sound/Character/skill_1109");
+    } else if (type == WeaponSkillType::SwordElementPower && unit.elementSwords.Count() > 0) {
+        const Vector3 hitPoint = centre + unit.transform()->forward() * 5.0f;
+        auto seq = Vrel::ExTools::GetSequence(&unit);
+        const auto& keys = unit.elementSwords.keys;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (i > 0) seq->AppendInterval(0.2f);
+            seq->AppendCallback([owner = engine::Ref<CharacterBase>(&unit), e = keys[i], i, hitPoint] {
+                if (CharacterBase* u = owner.get()) DropSword(*u, e, static_cast<int>(i), hitPoint);
+            });
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,14 @@ protected:
         foe = Enemy({0, 0, 6});
         ASSERT_TRUE(foe);
         hero->target = engine::Ref<CharacterBase>(foe);
+    }
+    // Stand-in templates for the orbiting objects the element attributes make.
+    void Prefabs(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            auto* prefab = engine::GameObject::Create(name);
+            prefab->SetActive(false);
+            pool->prefabs[name] = engine::Ref<engine::GameObject>(prefab);
+        }
     }
     void Set(A a, float v) {
         (*hero->baseCharacterAttributes)[a] = v;
@@ -274,11 +283,7 @@ TEST_F(WeaponVerbsTest, SplitRollsSetTheNextBombsSplit) {
 }
 
 TEST_F(WeaponVerbsTest, TheBowsElementPowerThrowsEveryBallAndReturnsThemAll) {
-    for (const char* name : {"FireBall", "WindBall"}) {
-        auto* prefab = engine::GameObject::Create(name);
-        prefab->SetActive(false);
-        pool->prefabs[name] = engine::Ref<engine::GameObject>(prefab);
-    }
+    Prefabs({"FireBall", "WindBall"});
     Set(A::KnockbackDistance, 2);
     Set(A::FireBallDamage, 0.5f);
     Set(A::WindBallDamage, 0.5f);
@@ -371,4 +376,28 @@ TEST_F(MeleeVerbsTest, RepeatedHitsComeEveryIntervalUntilTheirEnd) {
     EXPECT_NEAR(Lost(foe), plain * 4, 0.01f) << "at 0.5, 1.0, 1.5 and 2.0 s";
     Frames(50);
     EXPECT_NEAR(Lost(foe), plain * 4, 0.01f) << "none after the end";
+}
+
+TEST_F(MeleeVerbsTest, ElementSwordsFallOneAfterAnotherTiltedInTurn) {
+    Prefabs({"FireSword", "WindSword", "WaterSword"});
+    Set(A::FireSwordDamage, 0.5f);
+    Set(A::WindSwordDamage, 0.5f);
+    Set(A::WaterSwordDamage, 0.5f);
+    Set(A::ElementPowerDamageFactor, 2);
+    ASSERT_EQ(hero->elementSwords.Count(), 3u);
+    const auto& keys = hero->elementSwords.keys;
+    const std::string first = hero->elementSwords.dic.at(keys[0]).front()->gameObject()->name() + "Bullet";
+    const std::string second = hero->elementSwords.dic.at(keys[1]).front()->gameObject()->name() + "Bullet";
+    WeaponVerbs::JumpHackRangeAttack(*hero, 60, 3, 1, 0, static_cast<int>(WeaponSkillType::SwordElementPower));
+    Frames(1);
+    ASSERT_EQ(Live(first).size(), 1u) << "the first falls at once";
+    EXPECT_TRUE(Live(second).empty());
+    BulletBase* sword = Live(first)[0];
+    EXPECT_GT(sword->transform()->position().y, 20) << "dropped from high above";
+    EXPECT_LT(sword->transform()->position().x, -4) << "tilted +10 degrees about z";
+    ASSERT_EQ(sword->tempExplosions.size(), 1u);
+    EXPECT_EQ(sword->damageInfo.damageBuffInfos.size(), 1u);
+    Frames(10); // 0.22 s
+    ASSERT_EQ(Live(second).size(), 1u) << "the next 0.2 s later";
+    EXPECT_GT(Live(second)[0]->transform()->position().x, 4) << "tilted -10 degrees";
 }
