@@ -27,6 +27,7 @@
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/skills/SkillTimer.h"
+#include "battle/skills/WarningVerbs.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
@@ -180,6 +181,8 @@ void RegisterGameComponentTypes() {
     RegisterLightningTemplates();
     engine::ComponentRegistry::Ensure<DrainHeart>();
     RegisterDrainTemplates();
+    engine::ComponentRegistry::Ensure<WarningUse>();
+    RegisterWarningTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();

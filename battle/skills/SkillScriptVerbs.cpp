@@ -6,6 +6,7 @@
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/skills/StrikeVerbs.h"
+#include "battle/skills/WarningVerbs.h"
 #include "battle/units/CharacterBase.h"
 
 namespace SkillScript {
@@ -162,6 +163,35 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "UpanishadGround", &C::UpanishadGround, {"bulletName", "radius", "shotDelay"});
     r.Add<C>(unit, "UpanishadWind", &C::UpanishadWind,
              {"lineName", "lineNum", {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
+    // Attack warnings, the distance guard and aim points without a target.
+    const std::vector<Arg> offsets = {{"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}};
+    auto offset = [&offsets](std::vector<Arg> head) {
+        head.insert(head.end(), offsets.begin(), offsets.end());
+        return head;
+    };
+    r.Add<C>(unit, "PlayWarnningByPotIndex", &WarningVerbs::PlayWarnningByPotIndex,
+             {"index", "particleName", "warnningTime"});
+    r.Add<C>(unit, "PlaySectorWarnning", &WarningVerbs::PlaySectorWarnning,
+             offset({"particleName", "warnningTime", "angle", "length", {"euler", 0}, {"hasParent", true}}));
+    r.Add<C>(unit, "DrawLineWarning", &WarningVerbs::DrawLineWarning,
+             offset({"particleName", "warnningTime", "length", "width", {"euler", 0}, {"hasParent", true}}));
+    r.Add<C>(unit, "DrawRingWarning", &WarningVerbs::DrawRingWarning,
+             {"warningName",
+              "radius",
+              "width",
+              "warningTime",
+              {"atkEndStop", true},
+              {"bindSelf", true},
+              {"offsetX", 0},
+              {"offsetY", 0.2f},
+              {"offsetZ", 0}});
+    r.Add<C>(unit, "DrawLinkWarning", &WarningVerbs::DrawLinkWarning,
+             offset({"particleName", "warnningTime", "width"}));
+    r.Add<C>(unit, "GuidanceByDistance", &WarningVerbs::GuidanceByDistance, {"duration", "minDis", "maxDis"});
+    r.Add<C>(unit, "SavePotByCoordinate", &WarningVerbs::SavePotByCoordinate, {"x", "y", "z"});
+    r.Add<C>(unit, "SavePotRoundSelf", &WarningVerbs::SavePotRoundSelf, {"num", "length"});
+    r.Add<C>(unit, "SaveSpecialPot", &WarningVerbs::SaveSpecialPot, {"type"});
+    r.Add<C>(unit, "LookAtPot", &WarningVerbs::LookAtPot, {"potIndex"});
     // Drain, sacrifice and the strikes around the unit.
     r.Add<C>(unit, "Absorb", &C::Absorb, {"heartName", "range", "damageScale", "damageBaseType"});
     r.Add<C>(unit, "AbsorbFromTarget", &DrainVerbs::AbsorbFromTarget,
