@@ -21,6 +21,7 @@
 #include "battle/skills/DrainVerbs.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ExplosionBase.h"
+#include "battle/skills/LaserVerbs.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
@@ -183,6 +184,9 @@ void RegisterGameComponentTypes() {
     RegisterDrainTemplates();
     engine::ComponentRegistry::Ensure<WarningUse>();
     RegisterWarningTemplates();
+    engine::ComponentRegistry::Ensure<LaserStretch>();
+    engine::ComponentRegistry::Ensure<ReflexLine>();
+    RegisterLaserTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
