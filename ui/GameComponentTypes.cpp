@@ -22,12 +22,14 @@
 #include "battle/skills/DrainVerbs.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ExplosionBase.h"
+#include "battle/skills/LaserVerbs.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/skills/SkillTimer.h"
+#include "battle/skills/WarningVerbs.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
@@ -182,6 +184,11 @@ void RegisterGameComponentTypes() {
     RegisterLightningTemplates();
     engine::ComponentRegistry::Ensure<DrainHeart>();
     RegisterDrainTemplates();
+    engine::ComponentRegistry::Ensure<WarningUse>();
+    RegisterWarningTemplates();
+    engine::ComponentRegistry::Ensure<LaserStretch>();
+    engine::ComponentRegistry::Ensure<ReflexLine>();
+    RegisterLaserTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
