@@ -343,7 +343,7 @@ void CharacterBase::Update() {
         lastSpwanUpanishadTime = Now();
     }
     AbsorbUpanishadBall(Final(SkillAttribute::ElementBallAutoPullRange), Final(SkillAttribute::ElementBallPullSpeed));
-    if (verbs.checkLoopSoundStatus) verbs.checkLoopSoundStatus(*this);
+    CheckLoopSoundStatus();
 }
 
 void CharacterBase::FixedUpdate() {
