@@ -49,8 +49,8 @@ namespace {
 
 // Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
 constexpr float kTile = 2.0f;
-// The room's hero shot: its script reaches across the arena, so a hero left standing still clears
-// the room.
+// The room's hero shot reaches a third of the arena: the monsters have to close in, so a hero left
+// standing still fights the whole room (and clears it).
 constexpr int kHeroSkill = 1001;
 
 std::shared_ptr<engine::Material> Coloured(const std::string& name, const engine::Color& c) {
@@ -98,7 +98,7 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
         info.weapon = w;
         info.skillIds = {kHeroSkill};
         info.skillWeights = {1};
-        info.skillDistance = {engine::Vector2(0, 30)};
+        info.skillDistance = {engine::Vector2(0, 8)};
         info.skillCDs = {0.6f};
         weapons->weaponInfos.push_back(info);
     }

@@ -19,6 +19,7 @@
 #include "battle/cards/SkillManager.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ChainLightning.h"
+#include "battle/skills/DrainVerbs.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
@@ -179,6 +180,8 @@ void RegisterGameComponentTypes() {
     RegisterUpanishadTemplates();
     engine::ComponentRegistry::Ensure<UVChainLightning>();
     RegisterLightningTemplates();
+    engine::ComponentRegistry::Ensure<DrainHeart>();
+    RegisterDrainTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();

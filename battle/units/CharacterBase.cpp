@@ -330,10 +330,8 @@ void CharacterBase::Update() {
     }
     if (jumpThunderTimer > 0) jumpThunderTimer -= dt;
     StepModelSize(dt);
-    const auto& verbs = frameVerbs;
     if (absorbCD < Now() - lastAbsorbTime) {
-        if (verbs.absorb)
-            verbs.absorb(*this, "Heart", Final(SkillAttribute::DrainRange), Final(SkillAttribute::DrainDamage), 0);
+        Absorb("Heart", Final(SkillAttribute::DrainRange), Final(SkillAttribute::DrainDamage), 0);
         lastAbsorbTime = Now();
     }
     const float spawnInterval = Final(SkillAttribute::MagicBallSpawnInterval);

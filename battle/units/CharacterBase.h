@@ -138,6 +138,8 @@ public:
     bool isDead = false;
     engine::Ref<CharacterBase> target;
     engine::Ref<CharacterBase> lastTarget;
+    // Scratch list of a volley's extra-target candidates, rebuilt by every volley.
+    std::vector<engine::Ref<CharacterBase>> canSelectedEnemy;
 
     // ---- model and animation ----
     float modelHeight = 2.0f;
@@ -258,6 +260,9 @@ public:
     // neither hurt nor jumped to.
     void JumpThunder(const DamageInfo& damage, std::vector<CharacterBase*>& lastCharacters, const std::string& lineName,
                      float jumpDis, Camp checkCamp, int maxJumpCount, int lineNum = 1, bool ignoreCD = false);
+    // Hurts every enemy within range by the unit's max HP (base type 0), attack (1) or hit (other)
+    // times damageScale; a heart flies back from each and heals the hit as dealt on arrival.
+    void Absorb(const std::string& heartName, float range, float damageScale, int damageBaseType);
     void PlayReleaseEffect(const char* name);
     engine::GameObject* PlayParticleByModelCenter(const std::string& particleName, int effectPos,
                                                   bool hasParent = false, bool followSize = false,
@@ -267,11 +272,6 @@ public:
     static inline std::function<void(CharacterBase&)> applyWeapon;
     // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
-    // The skill verbs of the per-frame pass (drain, loop-sound pause check).
-    struct FrameVerbs {
-        std::function<void(CharacterBase&, const std::string& name, float range, float scale, int baseType)> absorb;
-    };
-    static inline FrameVerbs frameVerbs;
     // ---- artifacts: one record per equipped slot of the hero, with its uses left in this run ----
     std::vector<DataStruct::ArtifactInfo> artifacts;
     // Fills `artifacts` from the equipped artifacts; a resumed run takes the saved uses.
@@ -382,6 +382,9 @@ public:
     DamageInfo GetDamage(bool hasAtkCountChange, ElementAttribute element);
     void TakeDamage(DamageInfo damageInfo);
     void SetCurHp(int hp);
+    // SetCurHp where the caller refreshed every attribute just before and changed nothing since
+    // but the HP: only what follows the HP is refreshed.
+    void SetCurHpAfterRefresh(int hp);
     void ReplyHp(int replyValue, ReplyType replyType);
     void RefreshHp();
     void CheckHpEvent();
@@ -443,6 +446,10 @@ public:
                                SkillAttribute attribute, SkillAttributeType type, float value, int room,
                                bool dependAtkCountEffect, int atkCount);
     void RefreshAllAttributes();
+    // One attribute's final and skill values (and its effect when the final one changed).
+    void RefreshAttributePair(SkillAttribute attribute);
+    // Only what follows the current HP: after a hit that changed nothing else.
+    void RefreshHpAttributes();
     // The one-off action of an immediate attribute; nothing while a saved run resumes.
     void TriggerAttribute(SkillAttribute attribute, SkillAttributeType type, float value, bool isReConnect);
     // Pushes a changed final value into the unit's parts; nothing when it did not change.
@@ -554,6 +561,7 @@ private:
     engine::Transform* RotateHolder(const char* name) const;
     void RebuildSurround(ElementSurrounds& objects, const char* holderName, bool swords);
     void ClearBuffsOfSkill(int skillId, AttributeSource attributeSource);
+    void ApplyCurHp(int hp, bool onlyHpChanged);
     float sizeGrowRate_ = 0.0f;
     float sizeGrowLeft_ = 0.0f;
 };

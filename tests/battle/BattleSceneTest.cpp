@@ -100,6 +100,7 @@ TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPass
     Seconds(2.0f);
     EXPECT_EQ(room->roomPasses, 1) << "the room passes once";
     EXPECT_FALSE(room->hero->isDead);
+    EXPECT_LT(room->hero->curHp, room->hero->Final(SkillAttribute::MaxHp)) << "the monsters fought back";
 }
 
 } // namespace
