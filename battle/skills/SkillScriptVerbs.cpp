@@ -72,6 +72,34 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "Shake", &C::Shake, {"shakeDeviceMode"});
     r.Add<C>(unit, "ShakeCamera", &C::ShakeCamera, {"shakeLv"});
     r.Add<C>(unit, "StrikeEffect", &C::StrikeEffect, {"type"});
+    r.Add<C>(unit, "PlayLoopSound", &C::PlayLoopSound, {"soundPath", {"atkEndStop", true}});
+    r.Add<C>(unit, "StopLoopSound", &C::StopLoopSound, {"soundName"});
+    r.Add<C>(unit, "ShakeCameraByArgs", &C::ShakeCameraByArgs,
+             {"duration", "shakeMaxX", "shakeNum", "shakeRotate", "shakeFov"});
+    r.Add<C>(unit, "ScreenBlind", &C::ScreenBlind, {"r", "g", "b", "a", "duration"});
+    r.Add<C>(unit, "PlayParticleByModelCenter", &C::PlayParticleByModelCenter,
+             {"particleName",
+              "effectPos",
+              {"hasParent", false},
+              {"followSize", false},
+              {"particleSize", 1},
+              {"ingoreY", false},
+              {"maxLocalScale", 5}});
+    r.Add<C>(unit, "OpenParticleBoneByIndex", &C::OpenParticleBoneByIndex, {"index"});
+    r.Add<C>(unit, "PlayCameraParticle", &C::PlayCameraParticle, {"particleName", "offsetX", "offsetY", "offsetZ"});
+    r.Add<C>(unit, "PlayScendLayerWalkClip", &C::PlayScendLayerWalkClip, {"clipName"});
+    // Decision tuning and the settings of the attack's later bullets.
+    r.Add<C>(unit, "SetSkillWeight", &C::SetSkillWeight, {"index", "weight"});
+    r.Add<C>(unit, "SetSkillCD", &C::SetSkillCD, {"index", "skillCD"});
+    r.Add<C>(unit, "SetNormalSkillCD", &C::SetNormalSkillCD, {"skillCD"});
+    r.Add<C>(unit, "SetStutasWeight", &C::SetStutasWeight, {"status", "weight"});
+    r.Add<C>(unit, "SetAtkEndWhenTouch", &C::SetAtkEndWhenTouch, {"value"});
+    r.Add<C>(unit, "AddBulletBounceInfo", &C::AddBulletBounceInfo, {"bulletNum", "beginEuler", "endEuler"});
+    r.Add<C>(unit, "AddBulletBackInfo", &C::AddBulletBackInfo, {"backType", "backTime", "backDamageScale"});
+    // The controlled hero, from a monster's script.
+    r.Add<C>(unit, "AddBuffToPlayerById", &C::AddBuffToPlayerById, {"id"});
+    r.Add<C>(unit, "StopBuffToPlayerById", &C::StopBuffToPlayerById, {"id"});
+    r.Add<C>(unit, "ResetPlayerWeaponSkillTimer", &C::ResetPlayerWeaponSkillTimer, {});
     r.Add<C>(unit, "AddModelSize", &C::AddModelSize, {"addValue", "duration", {"clipName", ""}});
     // Shots and the settings of the attack's later bullets.
     const std::vector<Arg> tail = {
