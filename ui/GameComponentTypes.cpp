@@ -13,6 +13,7 @@
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
@@ -151,6 +152,10 @@ void RegisterGameComponentTypes() {
     RegisterCardViewTemplates();
     engine::ComponentRegistry::Ensure<SkillsReplacePanel>();
     RegisterSkillsReplacePanelTemplate();
+    engine::ComponentRegistry::Ensure<NounDescribeBtn>();
+    engine::ComponentRegistry::Ensure<CardVariantItem>();
+    engine::ComponentRegistry::Ensure<CardSelectPanel>();
+    RegisterCardSelectPanelTemplate();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();
