@@ -3,6 +3,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
 #include "battle/view/SkillsReplacePanel.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "ui/framework/UIManager.h"
 
@@ -15,8 +16,12 @@ void RoomEventManager::AddSkill(SkillType skillType, std::function<void()> added
         if (added) added();
         return;
     }
-    UIManager* ui = UIManager::GetInstance();
-    auto* panel = ui ? ui->OpenUIForms<SkillsReplacePanel>(UIPanelType::SkillsReplacePanel) : nullptr;
+    // A replacement already on screen takes the new offer in place of its own: one panel, one callback.
+    SkillsReplacePanel* panel = engine::GameObject::FindObjectOfType<SkillsReplacePanel>();
+    if (!panel) {
+        UIManager* ui = UIManager::GetInstance();
+        panel = ui ? ui->OpenUIForms<SkillsReplacePanel>(UIPanelType::SkillsReplacePanel) : nullptr;
+    }
     if (!panel) {
         engine::Log::Error("RoomEventManager: every card slot is taken and the replacement panel did not open; card " +
                            std::to_string(static_cast<int>(skillType)) + " is not added");

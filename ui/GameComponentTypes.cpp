@@ -154,6 +154,7 @@ void RegisterGameComponentTypes() {
     RegisterSkillsReplacePanelTemplate();
     engine::ComponentRegistry::Ensure<NounDescribeBtn>();
     engine::ComponentRegistry::Ensure<CardVariantItem>();
+    engine::ComponentRegistry::Ensure<SkillMinItem>();
     engine::ComponentRegistry::Ensure<CardSelectPanel>();
     RegisterCardSelectPanelTemplate();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();

@@ -223,6 +223,51 @@ void NounDescribeBtn::OnClick() {
     ui->ShowBubbleByStr(2, Text(), gameObject(), side, 500, TextAnchor::MiddleLeft);
 }
 
+// ---- small card icon ----
+
+void SkillMinItem::Describe(engine::ComponentTypeInfo& info) {
+    info.Message<SkillMinItem>("OnClick", &SkillMinItem::OnClick);
+}
+
+void SkillMinItem::Fields(engine::FieldVisitor& v) {
+    v("qualityBgList", qualityBgList);
+    v("qualityBgImg", qualityBgImg);
+    v("icon", icon);
+    v("skillType", skillType);
+}
+
+void SkillMinItem::Awake() {
+    if (auto* button = gameObject()->GetComponent<engine::Button>()) {
+        Ref<SkillMinItem> self(this);
+        button->onClick.AddListener([self] {
+            if (SkillMinItem* m = self.get()) m->OnClick();
+        });
+    }
+}
+
+void SkillMinItem::Init(int type) {
+    skillType = type;
+    const auto row = SkillTableInfo::Find(type);
+    if (!row) {
+        engine::Log::Error("SkillMinItem: no row " + std::to_string(type) + " in \"" + SkillTableInfo::kTablePath +
+                           "\"; the icon stays empty");
+        return;
+    }
+    const int quality = static_cast<int>(row->quality);
+    if (quality >= 1 && quality <= static_cast<int>(qualityBgList.size()))
+        SetSprite(qualityBgImg, qualityBgList[static_cast<size_t>(quality - 1)]);
+    else
+        engine::Log::Warning("SkillMinItem: card " + std::to_string(type) + " has quality " + std::to_string(quality) +
+                             " without a background; it keeps the one it had");
+    SetSprite(icon, row->Icon());
+}
+
+void SkillMinItem::OnClick() {
+    UIManager* ui = UIManager::GetInstance();
+    if (auto* picker = ui ? ui->OpenUIForms<CardSelectPanel>(UIPanelType::CardSelectPanel) : nullptr)
+        picker->Init(SelectPanelType::Show, {static_cast<SkillType>(skillType)});
+}
+
 // ---- priced card ----
 
 void CardVariantItem::Describe(engine::ComponentTypeInfo& info) { info.Inherits<CardItem>(); }

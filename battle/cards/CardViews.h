@@ -117,6 +117,23 @@ public:
     virtual void CheckCoinEnough();
 };
 
+// The small card icon of the result screens: tapped, it shows the card in the picker.
+class SkillMinItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "SkillMinItem";
+    // By quality, grey first.
+    std::vector<std::string> qualityBgList;
+    engine::Ref<engine::Image> qualityBgImg;
+    engine::Ref<engine::Image> icon;
+    int skillType = 0;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Init(int type);
+    void OnClick();
+};
+
 namespace engine {
 class UiNode;
 }

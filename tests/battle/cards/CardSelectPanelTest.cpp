@@ -11,9 +11,11 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "player/ItemType.h"
+#include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "shop/AdsManager.h"
 #include "tests/battle/cards/CardTestHelpers.h"
@@ -171,7 +173,7 @@ TEST_F(CardSelectPanelTest, FullSlotsAddAndPayOnlyAfterAReplacement) {
     run->SetCurMedal(price);
     panel->Init(SelectPanelType::Buy, Cards({1005}), [this] { ++oks; });
     panel->BtnOK();
-    auto* replace = UIManager::GetInstance()->OpenUIForms<SkillsReplacePanel>(UIPanelType::SkillsReplacePanel);
+    auto* replace = engine::GameObject::FindObjectOfType<SkillsReplacePanel>();
     ASSERT_TRUE(replace);
     EXPECT_TRUE(Open(panel));
     EXPECT_FALSE(Held(1005));
@@ -185,6 +187,8 @@ TEST_F(CardSelectPanelTest, FullSlotsAddAndPayOnlyAfterAReplacement) {
     EXPECT_EQ(oks, 0);
 
     panel->BtnOK();
+    panel->BtnOK(); // a second confirm reuses the replacement on screen
+    ASSERT_TRUE(replace->gameObject()->activeSelf());
     ASSERT_FALSE(replace->skillCardList.empty());
     replace->SelectCard(replace->skillCardList.front().get());
     replace->OKClick();
@@ -280,4 +284,56 @@ TEST_F(CardSelectPanelTest, AHeldTicketRerollsWithoutAnAd) {
     EXPECT_EQ(panel->lookAdsCount, 0);
     EXPECT_TRUE(AdsManager::InShowUnit().empty());
     EXPECT_EQ(panel->skillList.size(), 2u);
+}
+
+namespace {
+
+struct Shop : engine::Component, ICardSelectManager {
+    ManagerItem* bought = nullptr;
+    void SelectCard(ManagerItem* script) override { bought = script; }
+};
+
+} // namespace
+
+TEST_F(CardSelectPanelTest, APricedCardIsBoughtThroughThePicker) {
+    auto* shop = engine::GameObject::Create("Shop")->AddComponent<Shop>();
+    engine::UiNode canvas = engine::UiNode::Canvas("ShopCanvas");
+    engine::UiNode cell = canvas.Child("cell");
+    cell.Size(300, 420);
+    CardVariantItem* item = MakeCardVariantView(cell);
+    const int price = CardManager::GetCurrentPrice(Card(1005));
+    run->SetCurMedal(price);
+    item->Init(shop, 1005);
+    EXPECT_EQ(item->coinText->text(), std::to_string(price));
+    EXPECT_EQ(item->coinText->color(), SystemDefine::CanBuy());
+
+    panel->BtnCloseFunc(); // the picker is reused once closed
+    ASSERT_FALSE(Open(panel));
+    item->ClickInCard();
+    ASSERT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(panel->PanelType, SelectPanelType::Buy);
+    EXPECT_EQ(panel->skillList, Cards({1005}));
+    EXPECT_EQ(shop->bought, nullptr);
+    panel->BtnOK();
+    EXPECT_EQ(shop->bought, item);
+    EXPECT_TRUE(Held(1005));
+    EXPECT_EQ(run->BattleMedal.Value(), 0);
+    EXPECT_EQ(item->coinText->color(), SystemDefine::NotCanBuy()); // told of the spent medals
+
+    // The small icon shows its card in the picker, read only.
+    auto* mini = engine::GameObject::Create("Mini")->AddComponent<SkillMinItem>();
+    mini->Init(1012);
+    ASSERT_FALSE(Open(panel));
+    mini->OnClick();
+    EXPECT_EQ(panel->PanelType, SelectPanelType::Show);
+    EXPECT_EQ(panel->skillList, Cards({1012}));
+}
+
+TEST_F(CardSelectPanelTest, AnAdThatCannotShowGrantsNothing) {
+    int succeeded = 0, failed = 0;
+    UIDataManager::ShowAds(
+        "Refresh Skills", [&] { ++succeeded; }, [&] { ++failed; }, "");
+    EXPECT_EQ(succeeded, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(AdsManager::InShowUnit().empty());
 }
