@@ -35,11 +35,6 @@ WeaponType CurWeapon(const CharacterBase& unit) {
     return w ? w->curWeapon : WeaponType::Bow;
 }
 
-engine::Transform* BallHolder(CharacterBase& unit) {
-    engine::Transform* t = unit.transform()->Find("RotateBalls");
-    return t && t->parent() == unit.transform() ? t : nullptr;
-}
-
 // The arrow's enchantment by the hit's element: a buff on the hit and the variant of the bullet.
 void Enchant(const CharacterBase& unit, DamageInfo& damage, std::string& bulletName) {
     struct Row {
@@ -74,6 +69,29 @@ struct ThrownBall {
 };
 
 } // namespace
+
+engine::Transform* BallHolder(CharacterBase& unit) {
+    engine::Transform* t = unit.transform()->Find("RotateBalls");
+    return t && t->parent() == unit.transform() ? t : nullptr;
+}
+
+void ElementBallPower(const CharacterBase& unit, ElementAttribute element, float& damageScale, int& buffId) {
+    struct Row {
+        ElementAttribute element;
+        A damage, buff;
+    };
+    static constexpr Row kRows[] = {{ElementAttribute::Poison, A::EarthBallDamage, A::PoisonBallBuffId},
+                                    {ElementAttribute::Fire, A::FireBallDamage, A::FireBallBuffId},
+                                    {ElementAttribute::Water, A::IceBallDamage, A::IceBallBuffId},
+                                    {ElementAttribute::Thunder, A::WindBallDamage, A::WindBallBuffId}};
+    damageScale = 0;
+    buffId = 0;
+    for (const Row& r : kRows)
+        if (r.element == element) {
+            damageScale = unit.Final(r.damage);
+            buffId = static_cast<int>(std::lrint(unit.Final(r.buff)));
+        }
+}
 
 void ShotCheckSkill(CharacterBase& unit, const std::string& bulletName, bool, float euler, float offsetX, float offsetY,
                     float offsetZ, bool canCheckBarrier, bool canCheckDefault) {
@@ -155,14 +173,6 @@ void CheckElementPowerBow(CharacterBase& unit) {
     unit.RefreshAllAttributes();
     holder->gameObject()->SetActive(false);
 
-    struct Row {
-        ElementAttribute element;
-        A damage, buff;
-    };
-    static constexpr Row kRows[] = {{ElementAttribute::Poison, A::EarthBallDamage, A::PoisonBallBuffId},
-                                    {ElementAttribute::Fire, A::FireBallDamage, A::FireBallBuffId},
-                                    {ElementAttribute::Water, A::IceBallDamage, A::IceBallBuffId},
-                                    {ElementAttribute::Thunder, A::WindBallDamage, A::WindBallBuffId}};
     auto* pool = ObjectPool::GetInstance();
     auto thrown = std::make_shared<std::vector<ThrownBall>>();
     float longest = 0;
@@ -170,11 +180,8 @@ void CheckElementPowerBow(CharacterBase& unit) {
     for (ElementAttribute e : unit.elementBalls.keys) {
         float scale = 0;
         int buff = 0;
-        for (const Row& r : kRows)
-            if (r.element == e) {
-                scale = unit.Final(r.damage) * factor;
-                buff = static_cast<int>(std::lrint(unit.Final(r.buff)));
-            }
+        ElementBallPower(unit, e, scale, buff);
+        scale *= factor;
         for (const auto& ball : unit.elementBalls.dic.at(e)) {
             if (!ball || !pool) continue;
             engine::Transform* bt = ball->transform();
