@@ -30,12 +30,6 @@ namespace {
 
 constexpr float kBombGraceTime = 0.2f;
 
-// Facing `to` from `from` on the horizontal plane; the unit's own facing when they coincide.
-Quaternion FlatFacing(const CharacterBase& unit, const Vector3& from, const Vector3& to) {
-    const Vector3 flat(to.x - from.x, 0, to.z - from.z);
-    return flat.magnitude() > 0 ? Quaternion::LookRotation(flat.normalized()) : unit.transform()->rotation();
-}
-
 void Throw(CharacterBase& unit, const std::string& bulletName, const DamageInfo& damage, const Vector3& from,
            const Vector3& to) {
     DamageInfo d = damage;
@@ -102,16 +96,7 @@ void ShotBombCheckSkill(CharacterBase& unit, const std::string& bulletName, floa
     unit.tempExplosions.front() = blast;
 
     // Extra targets: every other attackable enemy under a full salvo, else those within reach.
-    unit.canSelectedEnemy.clear();
-    const Vector3 here = unit.transform()->position();
-    const float reach = unit.Final(A::ExtraAttackRange) + (unit.skillDistance.empty() ? 0 : unit.skillDistance[0].y);
-    if (auto* registry = CharacterManager::instance.get())
-        if (const auto* list = registry->GetCanAtkCharacter(unit.enemyCamp))
-            for (const auto& c : *list)
-                if (c && c != unit.target &&
-                    (salvo || Vector3::Distance(here, c->transform()->position()) - c->characterRadius <= reach))
-                    unit.canSelectedEnemy.push_back(c);
-
+    CollectExtraTargets(unit, true, salvo);
     ShotVerbs::DrawBulletBezier(unit, 0, 0, height, 0);
     auto split = [&] {
         if (type == 1)
@@ -125,10 +110,7 @@ void ShotBombCheckSkill(CharacterBase& unit, const std::string& bulletName, floa
     for (int n = static_cast<int>(std::lrint(unit.Final(A::ExtraTargets))); n > 0 && !unit.canSelectedEnemy.empty();
          --n) {
         split();
-        const int count = static_cast<int>(unit.canSelectedEnemy.size());
-        const auto pick = static_cast<size_t>(engine::Random::Gameplay().Range(0, count));
-        const engine::Ref<CharacterBase> c = unit.canSelectedEnemy[pick];
-        unit.canSelectedEnemy.erase(unit.canSelectedEnemy.begin() + static_cast<std::ptrdiff_t>(pick));
+        const engine::Ref<CharacterBase> c = DrawExtraTarget(unit);
         Throw(unit, name, damage, from, c->transform()->position());
     }
 }

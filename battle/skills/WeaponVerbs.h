@@ -4,6 +4,7 @@
 #include "battle/units/BattleTypes.h"
 #include "battle/units/SkillAttribute.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 class CharacterBase;
 struct DamageInfo;
@@ -62,6 +63,13 @@ void ShotCheckSkill(CharacterBase& unit, const std::string& bulletName, bool atk
 engine::Transform* BallHolder(CharacterBase& unit);
 // What one ball of `element` adds to an element power: its damage scale and its buff id (0, 0 for None).
 void ElementBallPower(const CharacterBase& unit, ElementAttribute element, float& damageScale, int& buffId);
+// Fills `canSelectedEnemy` with the other attackable enemies within the extra range of the normal
+// attack's reach (their body radius taken off when `minusRadius`), or all of them when `unlimited`.
+void CollectExtraTargets(CharacterBase& unit, bool minusRadius, bool unlimited);
+// One of `canSelectedEnemy` drawn uniformly and removed; empty when none is left.
+engine::Ref<CharacterBase> DrawExtraTarget(CharacterBase& unit);
+// Facing `to` from `from` on the horizontal plane; the unit's own facing when they coincide.
+engine::Quaternion FlatFacing(const CharacterBase& unit, const engine::Vector3& from, const engine::Vector3& to);
 // The bow's element power: the orbiting balls are thrown at the target along curves, once per cooldown.
 void CheckElementPowerBow(CharacterBase& unit);
 

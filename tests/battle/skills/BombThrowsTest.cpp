@@ -1,36 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/WeaponVerbs.h"
 #include "battle/units/AttributeInfo.h"
-#include "tests/battle/skills/SkillVolumeFixture.h"
+#include "tests/battle/skills/WeaponVerbsFixture.h"
 
 using engine::Vector3;
 using A = SkillAttribute;
 
 namespace {
 
-class BombThrowsTest : public SkillVolumeFixture {
+class BombThrowsTest : public WeaponVerbsFixture {
 protected:
     void SetUp() override {
-        SkillVolumeFixture::SetUp();
-        hero->transform()->setPosition({0, 0, 0});
-        hero->transform()->setRotation(engine::Quaternion::identity());
-        Set(A::BulletSpeed, 10);
-        Set(A::BulletLifetime, 3);
-        foe = Enemy({0, 0, 6});
-        ASSERT_TRUE(foe);
-        hero->target = engine::Ref<CharacterBase>(foe);
+        WeaponVerbsFixture::SetUp();
         plain = hero->GetDamage(false, ElementAttribute::None).damage;
-    }
-    void Set(A a, float v) {
-        (*hero->baseCharacterAttributes)[a] = v;
-        hero->RefreshAllAttributes();
     }
     void Blast() { WeaponVerbs::AddTempExplosion(*hero, "ExplosionBombNone", 1, "None", 1, -1, -1); }
     // Every live bullet under the recycle node whose template name starts with `prefix`.
@@ -48,7 +36,6 @@ protected:
         for (auto* b : Live("")) pool->RecycleObj(b->gameObject());
     }
 
-    CharacterBase* foe = nullptr;
     float plain = 0;
 };
 
@@ -155,11 +142,7 @@ TEST_F(BombThrowsTest, ScatteredBombsLandWithinTheSectorAndTheRing) {
 }
 
 TEST_F(BombThrowsTest, TheElementPowerThrowsBallBombsAndWaitsOutItsFlightAndCooldown) {
-    for (const char* name : {"FireBall"}) {
-        auto* prefab = engine::GameObject::Create(name);
-        prefab->SetActive(false);
-        pool->prefabs[name] = engine::Ref<engine::GameObject>(prefab);
-    }
+    Prefabs({"FireBall"});
     foe->transform()->setPosition({0, 0, 10});
     Set(A::FireBallDamage, 0.5f);
     Set(A::ElementPowerDamageFactor, 2);
