@@ -35,11 +35,6 @@ WeaponType CurWeapon(const CharacterBase& unit) {
     return w ? w->curWeapon : WeaponType::Bow;
 }
 
-engine::Transform* BallHolder(CharacterBase& unit) {
-    engine::Transform* t = unit.transform()->Find("RotateBalls");
-    return t && t->parent() == unit.transform() ? t : nullptr;
-}
-
 // The arrow's enchantment by the hit's element: a buff on the hit and the variant of the bullet.
 void Enchant(const CharacterBase& unit, DamageInfo& damage, std::string& bulletName) {
     struct Row {
@@ -74,6 +69,29 @@ struct ThrownBall {
 };
 
 } // namespace
+
+engine::Transform* BallHolder(CharacterBase& unit) {
+    engine::Transform* t = unit.transform()->Find("RotateBalls");
+    return t && t->parent() == unit.transform() ? t : nullptr;
+}
+
+void ElementBallPower(const CharacterBase& unit, ElementAttribute element, float& damageScale, int& buffId) {
+    struct Row {
+        ElementAttribute element;
+        A damage, buff;
+    };
+    static constexpr Row kRows[] = {{ElementAttribute::Poison, A::EarthBallDamage, A::PoisonBallBuffId},
+                                    {ElementAttribute::Fire, A::FireBallDamage, A::FireBallBuffId},
+                                    {ElementAttribute::Water, A::IceBallDamage, A::IceBallBuffId},
+                                    {ElementAttribute::Thunder, A::WindBallDamage, A::WindBallBuffId}};
+    damageScale = 0;
+    buffId = 0;
+    for (const Row& r : kRows)
+        if (r.element == element) {
+            damageScale = unit.Final(r.damage);
+            buffId = static_cast<int>(std::lrint(unit.Final(r.buff)));
+        }
+}
 
 void ShotCheckSkill(CharacterBase& unit, const std::string& bulletName, bool, float euler, float offsetX, float offsetY,
                     float offsetZ, bool canCheckBarrier, bool canCheckDefault) {
@@ -120,28 +138,45 @@ void ShotCheckSkill(CharacterBase& unit, const std::string& bulletName, bool, fl
     }
 
     // Extra targets: other attackable enemies within the extra range of the normal attack's reach.
+    CollectExtraTargets(unit, false, false);
+    const Vector3 start = ShotVerbs::GetPotByOffset(unit, offsetX, offsetY, offsetZ);
+    for (int n = static_cast<int>(std::lrint(unit.Final(A::ExtraTargets))); n > 0; --n) {
+        const engine::Ref<CharacterBase> c = DrawExtraTarget(unit);
+        if (!c) break;
+        const Vector3 aim = c->transform()->position();
+        DamageInfo d = damage;
+        ShotVerbs::FireOrFail(unit, name, d, start, FlatFacing(unit, start, aim), canCheckBarrier, canCheckDefault,
+                              &aim);
+    }
+}
+
+void CollectExtraTargets(CharacterBase& unit, bool minusRadius, bool unlimited) {
     unit.canSelectedEnemy.clear();
     const Vector3 from = unit.transform()->position();
     const float reach = unit.Final(A::ExtraAttackRange) + (unit.skillDistance.empty() ? 0 : unit.skillDistance[0].y);
-    if (auto* registry = CharacterManager::instance.get())
-        if (const auto* list = registry->GetCanAtkCharacter(unit.enemyCamp))
-            for (const auto& c : *list)
-                if (c && c != unit.target && Vector3::Distance(from, c->transform()->position()) <= reach)
-                    unit.canSelectedEnemy.push_back(c);
-    const Vector3 start = ShotVerbs::GetPotByOffset(unit, offsetX, offsetY, offsetZ);
-    for (int n = static_cast<int>(std::lrint(unit.Final(A::ExtraTargets))); n > 0 && !unit.canSelectedEnemy.empty();
-         --n) {
-        const int count = static_cast<int>(unit.canSelectedEnemy.size());
-        const auto pick = static_cast<size_t>(engine::Random::Gameplay().Range(0, count));
-        const engine::Ref<CharacterBase> c = unit.canSelectedEnemy[pick];
-        unit.canSelectedEnemy.erase(unit.canSelectedEnemy.begin() + static_cast<std::ptrdiff_t>(pick));
-        const Vector3 aim = c->transform()->position();
-        Vector3 flat(aim.x - start.x, 0, aim.z - start.z);
-        const engine::Quaternion facing =
-            flat.magnitude() > 0 ? engine::Quaternion::LookRotation(flat.normalized()) : unit.transform()->rotation();
-        DamageInfo d = damage;
-        ShotVerbs::FireOrFail(unit, name, d, start, facing, canCheckBarrier, canCheckDefault, &aim);
+    auto* registry = CharacterManager::instance.get();
+    const auto* list = registry ? registry->GetCanAtkCharacter(unit.enemyCamp) : nullptr;
+    if (!list) return;
+    for (const auto& c : *list) {
+        if (!c || c == unit.target) continue;
+        const float gap =
+            Vector3::Distance(from, c->transform()->position()) - (minusRadius ? c->characterRadius : 0.0f);
+        if (unlimited || gap <= reach) unit.canSelectedEnemy.push_back(c);
     }
+}
+
+engine::Ref<CharacterBase> DrawExtraTarget(CharacterBase& unit) {
+    if (unit.canSelectedEnemy.empty()) return {};
+    const int count = static_cast<int>(unit.canSelectedEnemy.size());
+    const auto pick = static_cast<size_t>(engine::Random::Gameplay().Range(0, count));
+    const engine::Ref<CharacterBase> c = unit.canSelectedEnemy[pick];
+    unit.canSelectedEnemy.erase(unit.canSelectedEnemy.begin() + static_cast<std::ptrdiff_t>(pick));
+    return c;
+}
+
+engine::Quaternion FlatFacing(const CharacterBase& unit, const Vector3& from, const Vector3& to) {
+    const Vector3 flat(to.x - from.x, 0, to.z - from.z);
+    return flat.magnitude() > 0 ? engine::Quaternion::LookRotation(flat.normalized()) : unit.transform()->rotation();
 }
 
 void CheckElementPowerBow(CharacterBase& unit) {
@@ -155,14 +190,6 @@ void CheckElementPowerBow(CharacterBase& unit) {
     unit.RefreshAllAttributes();
     holder->gameObject()->SetActive(false);
 
-    struct Row {
-        ElementAttribute element;
-        A damage, buff;
-    };
-    static constexpr Row kRows[] = {{ElementAttribute::Poison, A::EarthBallDamage, A::PoisonBallBuffId},
-                                    {ElementAttribute::Fire, A::FireBallDamage, A::FireBallBuffId},
-                                    {ElementAttribute::Water, A::IceBallDamage, A::IceBallBuffId},
-                                    {ElementAttribute::Thunder, A::WindBallDamage, A::WindBallBuffId}};
     auto* pool = ObjectPool::GetInstance();
     auto thrown = std::make_shared<std::vector<ThrownBall>>();
     float longest = 0;
@@ -170,11 +197,8 @@ void CheckElementPowerBow(CharacterBase& unit) {
     for (ElementAttribute e : unit.elementBalls.keys) {
         float scale = 0;
         int buff = 0;
-        for (const Row& r : kRows)
-            if (r.element == e) {
-                scale = unit.Final(r.damage) * factor;
-                buff = static_cast<int>(std::lrint(unit.Final(r.buff)));
-            }
+        ElementBallPower(unit, e, scale, buff);
+        scale *= factor;
         for (const auto& ball : unit.elementBalls.dic.at(e)) {
             if (!ball || !pool) continue;
             engine::Transform* bt = ball->transform();

@@ -28,8 +28,20 @@ struct BulletShape {
 };
 
 constexpr BulletShape kBullets[] = {
-    {"Arrow", 0.15f, 0.8f, 0.15f, "Arrow"},        {"EnemyBullet", 0.25f, 0, 0, "EnemyBullet"},
-    {"Bomb", 0.3f, 0, 0, "BombChild", 540},        {"BombChild", 0.25f, 0, 0, "BombChild", 540},
+    {"Arrow", 0.15f, 0.8f, 0.15f, "Arrow"},
+    {"EnemyBullet", 0.25f, 0, 0, "EnemyBullet"},
+    {"Bomb", 0.3f, 0, 0, "BombChild", 540},
+    {"BombChild", 0.25f, 0, 0, "BombChild", 540},
+    {"HighBullet", 0.3f, 0, 0, "BombChild", 540},
+    {"Bomb_Ground", 0.3f, 0, 0, "BombChild", 540},
+    {"Bomb_Fire", 0.3f, 0, 0, "BombChild", 540},
+    {"Bomb_Ice", 0.3f, 0, 0, "BombChild", 540},
+    {"Bomb_Thunder", 0.3f, 0, 0, "BombChild", 540},
+    {"Bomb_Wind", 0.3f, 0, 0, "BombChild", 540},
+    {"GroundBallBullet", 0.3f, 0, 0.2f, "GroundBallBullet"},
+    {"FireBallBullet", 0.3f, 0, 0.2f, "FireBallBullet"},
+    {"IceBallBullet", 0.3f, 0, 0.2f, "IceBallBullet"},
+    {"WindBallBullet", 0.3f, 0, 0.2f, "WindBallBullet"},
     {"Bullet_Fire", 0.3f, 0, 0.2f, "Bullet_Fire"},
     {"MagicBall", 0.3f, 0, 0.2f, "MagicBall"},
     {"MoonLightBullet", 0.6f, 0, 0.2f, "MoonLightBullet"},

@@ -173,6 +173,15 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "UseWeaponSkill", &WeaponVerbs::UseWeaponSkill, {});
     r.Add<C>(unit, "RefreshHighBulletSplitBySkill", &WeaponVerbs::RefreshHighBulletSplitBySkill, {});
     r.Add<C>(unit, "CheckCloseAttack", &WeaponVerbs::CheckCloseAttack, {});
+    r.Add<C>(unit, "ShotBombCheckSkill", &WeaponVerbs::ShotBombCheckSkill,
+             {"bulletName", {"height", 15}, {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
+    r.Add<C>(
+        unit, "SectRandomAreaShotBombCheckSkill", &WeaponVerbs::SectRandomAreaShotBombCheckSkill,
+        {"num", "euler", "minRadius", "maxRadius", {"height", 15}, {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
+    r.Add<C>(unit, "CheckElementPowerBomb", &WeaponVerbs::CheckElementPowerBomb, {});
+    r.Add<C>(unit, "AddTempExplosion", &WeaponVerbs::AddTempExplosion,
+             {"explosion", "damageScale", {"element", "None"}, {"scale", 1}, {"aliveTime", -1}, {"damageCD", -1}});
+    r.Add<C>(unit, "DelayToNextWhenInShot", &WeaponVerbs::DelayToNextWhenInShot, {"type"});
     r.Add<C>(unit, "RangeAttackCheckSkill", &WeaponVerbs::RangeAttackCheckSkill,
              {"atkCount",
               "euler",

@@ -4,9 +4,13 @@
 #include "battle/units/BattleTypes.h"
 #include "battle/units/SkillAttribute.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 class CharacterBase;
 struct DamageInfo;
+namespace engine {
+class Transform;
+}
 namespace DataStruct {
 struct BulletExplosionInfo;
 }
@@ -55,6 +59,17 @@ DamageInfo SetBulletAndExplosionBySkill(CharacterBase& unit, DamageInfo damage, 
 // The bow's and staff's normal attack: the whole volley the hero's cards give in one counted attack.
 void ShotCheckSkill(CharacterBase& unit, const std::string& bulletName, bool atkCount, float euler, float offsetX,
                     float offsetY, float offsetZ, bool canCheckBarrier, bool canCheckDefault);
+// The unit's own holder of the orbiting element balls; null when it has none.
+engine::Transform* BallHolder(CharacterBase& unit);
+// What one ball of `element` adds to an element power: its damage scale and its buff id (0, 0 for None).
+void ElementBallPower(const CharacterBase& unit, ElementAttribute element, float& damageScale, int& buffId);
+// Fills `canSelectedEnemy` with the other attackable enemies within the extra range of the normal
+// attack's reach (their body radius taken off when `minusRadius`), or all of them when `unlimited`.
+void CollectExtraTargets(CharacterBase& unit, bool minusRadius, bool unlimited);
+// One of `canSelectedEnemy` drawn uniformly and removed; empty when none is left.
+engine::Ref<CharacterBase> DrawExtraTarget(CharacterBase& unit);
+// Facing `to` from `from` on the horizontal plane; the unit's own facing when they coincide.
+engine::Quaternion FlatFacing(const CharacterBase& unit, const engine::Vector3& from, const engine::Vector3& to);
 // The bow's element power: the orbiting balls are thrown at the target along curves, once per cooldown.
 void CheckElementPowerBow(CharacterBase& unit);
 
@@ -72,5 +87,21 @@ void Shockwave(CharacterBase& unit, const std::string& bulletName, float euler, 
 // The chance of a shadow clone striking near `targetPos`, `range` (min, max) away from it.
 void SpawnShadowPlayerCheckAttack(CharacterBase& unit, const engine::Vector3& targetPos, float minRange,
                                   float maxRange);
+
+// The bomb's throws. Both need a temporary explosion on the unit (the verb fails without one) and
+// rewrite its first entry with each bomb's element blast.
+// A bomb at the target and one at each extra target; nothing without a target.
+void ShotBombCheckSkill(CharacterBase& unit, const std::string& bulletName, float height, float offsetX, float offsetY,
+                        float offsetZ);
+// `num` bombs at random points of a sector of +-`euler` degrees, `minRadius`..`maxRadius` ahead.
+void SectRandomAreaShotBombCheckSkill(CharacterBase& unit, int num, float euler, float minRadius, float maxRadius,
+                                      float height, float offsetX, float offsetY, float offsetZ);
+// The bomb's element power: the orbiting balls fly at the target as bombs, once per cooldown.
+void CheckElementPowerBomb(CharacterBase& unit);
+// An explosion every later bullet of the attack carries; an element that is no ElementAttribute fails.
+void AddTempExplosion(CharacterBase& unit, const std::string& explosion, float damageScale, const std::string& element,
+                      float scale, float aliveTime, float damageCD);
+// Type 0 holds the full salvo, 1 the sore loser, back for the next two counted attacks.
+void DelayToNextWhenInShot(CharacterBase& unit, int type);
 
 } // namespace WeaponVerbs

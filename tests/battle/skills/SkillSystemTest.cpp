@@ -65,7 +65,7 @@ TEST_F(SkillSystemTest, TheShippedScriptsLoadWithoutAnError) {
     system->LoadSkillConfig();
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_TRUE(warnings.empty()) << warnings.front();
-    for (int id : {1, 1101, 1201, 1301, 1401, 1501, 1502, 5101, 5117, 5201, 5206, 5301, 5401, 5402}) {
+    for (int id : {1, 1101, 1201, 1202, 1301, 1401, 1501, 1502, 5101, 5117, 5201, 5206, 5301, 5401, 5402}) {
         const SkillGroupInfo* g = system->GetSkillGroupById(id);
         ASSERT_TRUE(g) << id;
         EXPECT_GT(g->endTime, 0) << id;

@@ -14,37 +14,15 @@
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/units/AdditionInfo.h"
-#include "tests/battle/skills/SkillVolumeFixture.h"
+#include "tests/battle/skills/WeaponVerbsFixture.h"
 
 using engine::Vector3;
 using A = SkillAttribute;
 
 namespace {
 
-class WeaponVerbsTest : public SkillVolumeFixture {
+class WeaponVerbsTest : public WeaponVerbsFixture {
 protected:
-    void SetUp() override {
-        SkillVolumeFixture::SetUp();
-        hero->transform()->setPosition({0, 0, 0});
-        hero->transform()->setRotation(engine::Quaternion::identity());
-        Set(A::BulletSpeed, 10);
-        Set(A::BulletLifetime, 3);
-        foe = Enemy({0, 0, 6});
-        ASSERT_TRUE(foe);
-        hero->target = engine::Ref<CharacterBase>(foe);
-    }
-    // Stand-in templates for the orbiting objects the element attributes make.
-    void Prefabs(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            auto* prefab = engine::GameObject::Create(name);
-            prefab->SetActive(false);
-            pool->prefabs[name] = engine::Ref<engine::GameObject>(prefab);
-        }
-    }
-    void Set(A a, float v) {
-        (*hero->baseCharacterAttributes)[a] = v;
-        hero->RefreshAllAttributes();
-    }
     void Volley(float offsetX = 0) {
         WeaponVerbs::ShotCheckSkill(*hero, "Arrow", true, 0, offsetX, 0, 0, false, false);
     }
@@ -72,8 +50,6 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-
-    CharacterBase* foe = nullptr;
 };
 
 } // namespace
