@@ -1,6 +1,7 @@
 // Every class and verb the skill scripts may call, in one list (a registrar per file would be
 // dropped by the linker from the static library). Parameter names, order and defaults are part of
 // the script language.
+#include "battle/skills/ChargeVerbs.h"
 #include "battle/skills/DrainVerbs.h"
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillScript.h"
@@ -92,6 +93,15 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "SetAtkEndWhenTouch", &C::SetAtkEndWhenTouch, {"value"});
     r.Add<C>(unit, "AddBulletBounceInfo", &C::AddBulletBounceInfo, {"bulletNum", "beginEuler", "endEuler"});
     r.Add<C>(unit, "AddBulletBackInfo", &C::AddBulletBackInfo, {"backType", "backTime", "backDamageScale"});
+    // Charges and spins.
+    r.Add<C>(unit, "CheckFrontStatusOverTime", &ChargeVerbs::CheckFrontStatusOverTime,
+             {"duration", "useSkillId", "stopSkillId", "canDestoryBarrier"});
+    r.Add<C>(unit, "SprintRangeAttack", &ChargeVerbs::SprintRangeAttack,
+             {"castRange", "length", "yOffset", "zOffset", "sprintType", {"hitParticle", ""}});
+    r.Add<C>(unit, "RotateAttackCheckSkill", &ChargeVerbs::RotateAttackCheckSkill,
+             {"castRange", "length", "offsetX", "offsetY", "offsetZ", {"hitParticle", ""}});
+    r.Add<C>(unit, "SpawnExplosionCheckSkill", &ChargeVerbs::SpawnExplosionCheckSkill,
+             {"explosionName", "euler", "offsetX", "offsetY", "offsetZ"});
     // The controlled hero, from a monster's script.
     r.Add<C>(unit, "AddBuffToPlayerById", &C::AddBuffToPlayerById, {"id"});
     r.Add<C>(unit, "StopBuffToPlayerById", &C::StopBuffToPlayerById, {"id"});
