@@ -3,6 +3,7 @@
 // the script language.
 #include <limits>
 
+#include "battle/skills/ChargeVerbs.h"
 #include "battle/skills/DrainVerbs.h"
 #include "battle/skills/LaserVerbs.h"
 #include "battle/skills/ShotVerbs.h"
@@ -96,6 +97,15 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "SetAtkEndWhenTouch", &C::SetAtkEndWhenTouch, {"value"});
     r.Add<C>(unit, "AddBulletBounceInfo", &C::AddBulletBounceInfo, {"bulletNum", "beginEuler", "endEuler"});
     r.Add<C>(unit, "AddBulletBackInfo", &C::AddBulletBackInfo, {"backType", "backTime", "backDamageScale"});
+    // Charges and spins.
+    r.Add<C>(unit, "CheckFrontStatusOverTime", &ChargeVerbs::CheckFrontStatusOverTime,
+             {"duration", "useSkillId", "stopSkillId", "canDestoryBarrier"});
+    r.Add<C>(unit, "SprintRangeAttack", &ChargeVerbs::SprintRangeAttack,
+             {"castRange", "length", "yOffset", "zOffset", "sprintType", {"hitParticle", ""}});
+    r.Add<C>(unit, "RotateAttackCheckSkill", &ChargeVerbs::RotateAttackCheckSkill,
+             {"castRange", "length", "offsetX", "offsetY", "offsetZ", {"hitParticle", ""}});
+    r.Add<C>(unit, "SpawnExplosionCheckSkill", &ChargeVerbs::SpawnExplosionCheckSkill,
+             {"explosionName", "euler", "offsetX", "offsetY", "offsetZ"});
     // The controlled hero, from a monster's script.
     r.Add<C>(unit, "AddBuffToPlayerById", &C::AddBuffToPlayerById, {"id"});
     r.Add<C>(unit, "StopBuffToPlayerById", &C::StopBuffToPlayerById, {"id"});
