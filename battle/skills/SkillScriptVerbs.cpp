@@ -6,6 +6,7 @@
 #include "battle/skills/ChargeVerbs.h"
 #include "battle/skills/DrainVerbs.h"
 #include "battle/skills/LaserVerbs.h"
+#include "battle/skills/OrbitVerbs.h"
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillTimer.h"
@@ -334,6 +335,23 @@ void RegisterGameVerbs(Registry& r) {
               {"scale", 1},
               {"aliveTime", -1},
               {"damageCD", -1}});
+    // Orbiting and returning bullets, and the moving parts of traps.
+    r.Add<C>(unit, "SummonBulletRoundSelf", &OrbitVerbs::SummonBulletRoundSelf,
+             {"bulletName",
+              "num",
+              "roundSpeed",
+              "radius",
+              {"beginEuler", 0},
+              {"frontSpeed", 0},
+              {"offsetY", 0},
+              {"canCheckBarrier", true},
+              {"canCheckDefault", true},
+              {"potIndex", -1}});
+    r.Add<C>(unit, "ShotBulletsToAllPotsAndStopAround", &OrbitVerbs::ShotBulletsToAllPotsAndStopAround,
+             with({"bulletName", "arriveTime", "stopTime", "aroundDis", "aroundSpeed", "aroundTime", "followSpeed",
+                   "followRotateSpeed"}));
+    r.Add<C>(unit, "InitTrapSkillSurround", &OrbitVerbs::InitTrapSkillSurround, {});
+    r.Add<C>(unit, "SetTrapRotation", &OrbitVerbs::SetTrapRotation, {"rotateSpeed"});
 }
 
 } // namespace SkillScript
