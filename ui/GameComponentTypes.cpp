@@ -36,6 +36,7 @@
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
+#include "heroes/ArtifactViews.h"
 #include "map/MapItem.h"
 #include "map/MapManager.h"
 #include "player/Backpack.h"
@@ -128,6 +129,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<LevelUpPanel>();
     engine::ComponentRegistry::Ensure<LevelUpAni>();
     RegisterLevelPanelTemplates();
+    engine::ComponentRegistry::Ensure<Artifact>();
+    engine::ComponentRegistry::Ensure<ArtifactTip>();
+    RegisterArtifactViewTemplates();
     engine::ComponentRegistry::Ensure<GetItem>();
     engine::ComponentRegistry::Ensure<ShowAwardItem>();
     engine::ComponentRegistry::Ensure<GetResourcePanel>();
