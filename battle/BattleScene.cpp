@@ -1,5 +1,6 @@
 #include "battle/BattleScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "battle/BattleDataManager.h"
@@ -9,10 +10,9 @@
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
-#include "battle/skills/SkillTimer.h"
+#include "battle/skills/SkillSystem.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/units/DamageInfo.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/UnitTemplates.h"
 #include "battle/view/BattleCamera.h"
@@ -45,11 +45,10 @@ using engine::Vector3;
 namespace {
 
 // Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
-constexpr int kRows = 15, kCols = 11;
 constexpr float kTile = 2.0f;
-constexpr int kHeroSkill = 1;
-// A stand-in attack plays this long before the unit may decide again.
-constexpr float kAttackTime = 0.5f;
+// The room's hero shot: its script reaches across the arena, so a hero left standing still clears
+// the room.
+constexpr int kHeroSkill = 1001;
 
 std::shared_ptr<engine::Material> Coloured(const std::string& name, const engine::Color& c) {
     auto m = std::make_shared<engine::Material>(name);
@@ -57,18 +56,18 @@ std::shared_ptr<engine::Material> Coloured(const std::string& name, const engine
     return m;
 }
 
-void BuildFloor(engine::Scene* scene, MapManager& map) {
+void BuildFloor(engine::Scene* scene, MapManager& map, int rows, int cols) {
     auto* surface = GameObject::Create("arena", scene)->AddComponent<engine::NavMeshSurface>();
-    const float w = kTile * kCols, d = kTile * kRows;
+    const float w = kTile * cols, d = kTile * rows;
     surface->AddSource(engine::NavMeshBuildSource::Box({w / 2 - kTile / 2, -0.05f, d / 2 - kTile / 2}, {w, 0.1f, d}));
     if (!surface->BuildNavMesh()) engine::Log::Error("battle room: the arena's navigation mesh could not be built");
-    map.row = kRows;
-    map.col = kCols;
-    map.mapItems.assign(kCols, std::vector<engine::Ref<GameObject>>(kRows));
+    map.row = rows;
+    map.col = cols;
+    map.mapItems.assign(cols, std::vector<engine::Ref<GameObject>>(rows));
     const auto light = Coloured("FloorLight", {0.55f, 0.6f, 0.5f, 1});
     const auto dark = Coloured("FloorDark", {0.42f, 0.47f, 0.38f, 1});
-    for (int c = 0; c < kCols; ++c)
-        for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r) {
             GameObject* tile = GameObject::Create("Floor", scene);
             tile->transform()->setPosition(Vector3(kTile * c, -0.05f, kTile * r));
             tile->transform()->setLocalScale(Vector3(kTile * 0.98f, 0.1f, kTile * 0.98f));
@@ -76,26 +75,6 @@ void BuildFloor(engine::Scene* scene, MapManager& map) {
             tile->AddComponent<engine::MeshRenderer>()->setSharedMaterial((c + r) % 2 ? dark : light);
             map.mapItems[static_cast<size_t>(c)][static_cast<size_t>(r)] = engine::Ref<GameObject>(tile);
         }
-}
-
-// Until the skill scripts are attached, an attack hits the unit's target once and ends shortly
-// after, and the death script lets the body lie briefly, then takes the unit off the field and
-// checks the room.
-void StandInSkill(SkillTimer& timer, int id) {
-    auto* unit = timer.GetComponent<CharacterBase>();
-    if (!unit) return;
-    if (unit->isDead) {
-        if (id != unit->deadEventId) return;
-        timer.AddTimePot(kAttackTime, [unit] {
-            const bool enemy = unit->characterCamp == Camp::Enemy;
-            unit->DeleteEnemy();
-            unit->DeadAfter();
-            if (enemy && CharacterManager::instance) CharacterManager::instance->CheckAllEnemyDeadPass();
-        });
-        return;
-    }
-    if (unit->target && !unit->target->isDead) unit->target->TakeDamage(unit->GetDamage(true, ElementAttribute::None));
-    timer.AddTimePot(kAttackTime, [&timer] { timer.AtkEnd(); });
 }
 
 CharacterBase* SpawnHero(CharacterManager& registry) {
@@ -106,8 +85,7 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
         engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
     if (!go) return nullptr;
     go->transform()->setPosition(Vector3(10, 0, 4));
-    // The room's own weapon data, matched to its stand-in skill runner (every group reaches across the
-    // arena); it replaces what the template carries.
+    // The room's own weapon data, matched to its script; it replaces what the template carries.
     auto* weapons = go->GetComponent<WeaponSystem>();
     if (!weapons) weapons = go->AddComponent<WeaponSystem>();
     weapons->weaponInfos.clear();
@@ -163,11 +141,12 @@ void BattleScene::RegisterScene() {
     engine::SceneManager::Register(kSceneName, [](engine::Scene& scene) { Build(&scene); });
 }
 
-void BattleScene::Build(engine::Scene* scene) {
+void BattleScene::Build(engine::Scene* scene, int rows, int cols) {
     RegisterUnitTemplates();
     RegisterBulletTemplates();
     auto* pool = GameObject::Create("ObjectPool", scene)->AddComponent<ObjectPool>();
     GameObject::Create("Particles", scene)->AddComponent<ParticleManager>();
+    GameObject::Create("SkillSystem", scene)->AddComponent<SkillSystem>();
     GameObject::Create("Enemies", scene)->AddComponent<EnemyManager>();
     if (!RegisterPlayerModel(*pool)) engine::Log::Error("battle room: the hero's model is missing");
     GameObject* root = GameObject::Create("BattleScene", scene);
@@ -176,7 +155,7 @@ void BattleScene::Build(engine::Scene* scene) {
     run->Init();
     auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
     auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();
-    BuildFloor(scene, *map);
+    BuildFloor(scene, *map, std::max(1, rows), std::max(1, cols));
     RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
     map->inBattle = true;
     map->enterMapTime = engine::Time::time();
@@ -282,7 +261,6 @@ void BattleScene::InstallHooks() {
             std::printf("battle: room passed (%.2f s)\n", static_cast<double>(engine::Time::time()));
         }
     };
-    SkillTimer::skillRunner = StandInSkill;
 }
 
 void BattleScene::ClearHooks() {
@@ -293,7 +271,6 @@ void BattleScene::ClearHooks() {
     BattleDataManager::calls.showMedal = nullptr;
     CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().passOneRoom = nullptr;
-    SkillTimer::skillRunner = nullptr;
 }
 
 void BattleScene::Update() {

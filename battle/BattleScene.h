@@ -44,8 +44,11 @@ public:
 
     // Registers the scene's builder with the scene manager.
     static void RegisterScene();
-    // Builds the room into `scene` (also usable on the active scene in tests).
-    static void Build(engine::Scene* scene);
+    // The floor's tiles: rows along z, columns along x, 2 units apart from the origin.
+    static constexpr int kFloorRows = 15, kFloorCols = 11;
+    // Builds the room into `scene` (also usable on the active scene in tests); a larger floor
+    // serves measurements of crowded battles.
+    static void Build(engine::Scene* scene, int rows = kFloorRows, int cols = kFloorCols);
     // Prints the units and their HP, and what happened.
     void Report() const;
 

@@ -47,6 +47,8 @@ void MapManager::CheckPassBattleRoom(int type) {
 }
 
 void MapManager::FinishMap() {
+    // Work the arena runs on after an attack (spell rows) ends with the fight.
+    if (BulletRecycleNode) engine::Tweens::Kill(BulletRecycleNode->transform());
     ClearBullets();
     if (auto* registry = CharacterManager::instance.get()) registry->ClearAllTrap();
     // Orbs left lying go back to the pool with the fight.
@@ -109,12 +111,10 @@ void MapManager::ClearBullets() {
     auto* t = node->transform();
     for (int i = 0; i < t->childCount(); ++i)
         if (auto* go = t->GetChild(i)->gameObject(); go->activeSelf()) live.emplace_back(go);
-    auto* pool = ObjectPool::GetInstance();
-    for (auto& ref : live)
-        if (auto* go = ref.get()) {
-            if (pool)
-                pool->RecycleObj(go);
-            else
-                go->SetActive(false);
-        }
+    for (auto& ref : live) ObjectPool::Recycle(ref.get());
+}
+
+void MapManager::HoldFreeObject(engine::Transform* t) {
+    auto* map = instance.get();
+    if (t && map && map->BulletRecycleNode) t->SetParent(map->BulletRecycleNode->transform(), true);
 }

@@ -9,7 +9,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+} // namespace engine
 class SkillCollect;
 
 // The arena of the current room. What is here is what the battle units read; waves, tiles and
@@ -61,4 +62,6 @@ public:
     void FinishMap();
     // Every live bullet and effect under the recycle node goes back to the pool.
     void ClearBullets();
+    // Puts a free bullet or effect under the current arena's recycle node; nothing outside battle.
+    static void HoldFreeObject(engine::Transform* t);
 };

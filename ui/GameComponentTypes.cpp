@@ -17,12 +17,14 @@
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
 #include "battle/skills/BulletBase.h"
+#include "battle/skills/ChainLightning.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
 #include "battle/skills/SkillSurround.h"
+#include "battle/skills/SkillSystem.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -79,6 +81,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<BattleDataManager>();
     engine::ComponentRegistry::Ensure<ObjectPool>();
     engine::ComponentRegistry::Ensure<ParticleManager>();
+    engine::ComponentRegistry::Ensure<SkillSystem>();
     engine::ComponentRegistry::Ensure<Delay>();
     engine::ComponentRegistry::Ensure<FXLine>();
     engine::ComponentRegistry::Ensure<LineRenderAnim>();
@@ -176,6 +179,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<SkillPet>();
     engine::ComponentRegistry::Ensure<SkillCollect>();
     RegisterUpanishadTemplates();
+    engine::ComponentRegistry::Ensure<UVChainLightning>();
+    RegisterLightningTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();

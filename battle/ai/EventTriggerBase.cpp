@@ -1,5 +1,6 @@
 #include "battle/ai/EventTriggerBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/ai/MoveBase.h"
@@ -61,14 +62,15 @@ void EventTriggerBase::FindTargetByDistance() {
     self.lastTarget = self.target;
     self.target = {};
     const Vector3 pos = self.transform()->position();
-    auto dist = [&](const engine::Ref<CharacterBase>& c) { return Vector3::Distance(pos, c->transform()->position()); };
-    std::vector<engine::Ref<CharacterBase>> list;
+    // Each distance once, then a stable sort: equal distances keep list order.
+    std::vector<std::pair<float, engine::Ref<CharacterBase>>> byDistance;
     for (const auto& c : canAtkCharacter)
-        if (c) list.push_back(c);
-    // Neighbours swap only when the first is strictly farther: equal distances keep list order.
-    for (size_t i = 0; i + 1 < list.size(); ++i)
-        for (size_t j = 0; j + 1 < list.size() - i; ++j)
-            if (dist(list[j]) > dist(list[j + 1])) std::swap(list[j], list[j + 1]);
+        if (CharacterBase* u = c.get()) byDistance.emplace_back(Vector3::Distance(pos, u->transform()->position()), c);
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<engine::Ref<CharacterBase>> list;
+    list.reserve(byDistance.size());
+    for (auto& [d, c] : byDistance) list.push_back(std::move(c));
     if (!list.empty()) self.target = list.front();
     if (findTargetType == FindTargetType::canAtkMinDistance) {
         const Vector3 origin(pos.x, 0.2f, pos.z);

@@ -38,14 +38,6 @@ constexpr float kHighChildMaxDistance = 6.0f;
 constexpr float kHighChildArc = 9.0f;
 constexpr float kChildGraceTime = 0.3f;
 
-void ReturnToPool(engine::GameObject* go) {
-    if (!go) return;
-    if (auto* pool = ObjectPool::GetInstance())
-        pool->RecycleObj(go);
-    else
-        go->SetActive(false);
-}
-
 bool Alive(const CharacterBase* unit) { return unit && !unit->isDead; }
 
 float Sq(const Vector3& v) { return v.sqrMagnitude(); }
@@ -82,8 +74,18 @@ float BulletBase::SinceLaunch() const { return engine::Time::time() - spawnTime;
 CharacterBase* BulletBase::Source() const { return damageInfo.source.get(); }
 
 float BulletBase::ColliderDepth() const {
-    auto* c = mainCollider.get();
-    return c ? c->bounds().extents.z : 0.0f;
+    // From the shape itself: asking the world for the collider's box would sync the world first.
+    const engine::Collider* c = mainCollider.get();
+    if (!c) return 0.0f;
+    const Vector3 scale = c->transform()->lossyScale();
+    const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    switch (c->shapeType()) {
+    case engine::Collider::Shape::Box:
+        return std::abs(static_cast<const engine::BoxCollider*>(c)->size().z * scale.z) * 0.5f;
+    case engine::Collider::Shape::Sphere: return static_cast<const engine::SphereCollider*>(c)->radius() * s;
+    case engine::Collider::Shape::Capsule: return static_cast<const engine::CapsuleCollider*>(c)->radius() * s;
+    default: return 0.0f;
+    }
 }
 
 // ---- arming ----
@@ -97,8 +99,7 @@ void BulletBase::SetDamageAndInit(const DamageInfo& info) {
 
 void BulletBase::Init() {
     spawnTime = engine::Time::time();
-    if (auto* map = MapManager::instance.get(); map && map->BulletRecycleNode)
-        transform()->SetParent(map->BulletRecycleNode->transform(), true);
+    MapManager::HoldFreeObject(transform());
     SetBulletRenderer(true);
     SetBulletEnable(true);
     if (!bulletLoopSound.empty())
@@ -240,19 +241,24 @@ void BulletBase::FlightStep() {
 
 // ---- children ----
 
-BulletBase* BulletBase::Clone(const std::string& bulletName, bool inheritBulletInfo) {
+BulletBase* BulletBase::TakeFromPool(const std::string& bulletName, const Vector3& pos,
+                                     const engine::Quaternion& rotation) {
     auto* pool = ObjectPool::GetInstance();
-    auto* t = transform();
-    engine::GameObject* go = pool ? pool->GetObj(bulletName, t->position(), t->rotation(), nullptr) : nullptr;
+    engine::GameObject* go = pool ? pool->GetObj(bulletName, pos, rotation, nullptr) : nullptr;
     if (!go) return nullptr;
-    auto* child = go->GetComponent<BulletBase>();
-    if (!child) {
+    auto* bullet = go->GetComponent<BulletBase>();
+    if (!bullet) {
         engine::Log::Error("BulletBase: the template \"" + bulletName + "\" has no bullet");
-        ReturnToPool(go);
-        return nullptr;
+        ObjectPool::Recycle(go);
     }
-    if (auto* map = MapManager::instance.get(); map && map->BulletRecycleNode)
-        go->transform()->SetParent(map->BulletRecycleNode->transform(), true);
+    return bullet;
+}
+
+BulletBase* BulletBase::Clone(const std::string& bulletName, bool inheritBulletInfo) {
+    auto* t = transform();
+    BulletBase* child = TakeFromPool(bulletName, t->position(), t->rotation());
+    if (!child) return nullptr;
+    MapManager::HoldFreeObject(child->transform());
     child->targetPot = targetPot;
     if (inheritBulletInfo) {
         child->followInfo = followInfo;
@@ -323,18 +329,12 @@ void BulletBase::Disable(bool playDisableParticle, bool playDisableSound) {
         SpawnSplitChildren(bulletSplitInfo.highBullet);
     }
     if (!tempExplosions.empty()) {
-        auto* pool = ObjectPool::GetInstance();
         // The list may be replaced while explosions arm (a hit hook): walk a copy.
         const auto explosions = tempExplosions;
         for (const auto& e : explosions) {
-            engine::GameObject* go = pool ? pool->GetObj(e.explosionName) : nullptr;
-            if (!go) continue;
-            auto* explosion = go->GetComponent<ExplosionBase>();
-            if (!explosion) {
-                engine::Log::Error("BulletBase: the template \"" + e.explosionName + "\" has no explosion");
-                ReturnToPool(go);
-                continue;
-            }
+            ExplosionBase* explosion = ExplosionBase::TakeFromPool(e.explosionName);
+            if (!explosion) continue;
+            engine::GameObject* go = explosion->gameObject();
             go->transform()->setPosition(Vrel::ExTools::GetPos(pos, 0));
             Vrel::ExTools::SetParticleSize(go, e.scale);
             DamageInfo d = e.damageInfo;
@@ -350,7 +350,7 @@ void BulletBase::Disable(bool playDisableParticle, bool playDisableSound) {
     hitEvent = nullptr;
     RemoveAllPot();
     engine::Ref<engine::GameObject> self(gameObject());
-    auto recycle = [self] { ReturnToPool(self.get()); };
+    auto recycle = [self] { ObjectPool::Recycle(self.get()); };
     if (trailDuration > 0) {
         AddTimePot(trailDuration, recycle);
     } else if (auto* tr = trail.get()) {
@@ -391,6 +391,8 @@ void BulletBase::CheckCharacter(engine::Collider* other) {
     const Vector3 delta = pos - lastPot;
     const float moved = delta.magnitude();
     if (moved > 0) {
+        // Contacts arrive right after the step: the world as stepped is the one they came from.
+        engine::SteppedWorldQueries stepped;
         engine::RaycastHit hit;
         if (Vrel::ExTools::GetHitInfo(mainCollider.get(), lastPot, delta / moved, moved + ColliderDepth(),
                                       1 << kCharacterLayer, hit, other))
@@ -446,8 +448,14 @@ bool BulletBase::Reflection() {
     const Vector3 delta = t->position() - lastPot;
     const float moved = delta.magnitude();
     engine::RaycastHit hit;
-    if (moved > 0 && Vrel::ExTools::GetHitInfo(mainCollider.get(), lastPot, delta / moved, moved + ColliderDepth(),
-                                               kBounceMask, hit)) {
+    bool found = false;
+    if (moved > 0) {
+        // Contacts arrive right after the step: the world as stepped is the one they came from.
+        engine::SteppedWorldQueries stepped;
+        found = Vrel::ExTools::GetHitInfo(mainCollider.get(), lastPot, delta / moved, moved + ColliderDepth(),
+                                          kBounceMask, hit);
+    }
+    if (found) {
         const Vector3 dir = delta / moved;
         const Vector3 n = hit.normal.normalized();
         t->setPosition(hit.point);

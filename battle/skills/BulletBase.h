@@ -76,6 +76,10 @@ public:
     // Takes its own copy of the hit, aims at its camp and arms the bullet.
     void SetDamageAndInit(const DamageInfo& info);
     void Init();
+    // A pooled bullet of template `bulletName` placed at `pos`; null (logged) when the pool has no
+    // such template or it is not a bullet.
+    static BulletBase* TakeFromPool(const std::string& bulletName, const engine::Vector3& pos,
+                                    const engine::Quaternion& rotation);
     // A child at this bullet's place and facing from template `bulletName`; null when the pool has
     // no such template. The caller arms it.
     BulletBase* Clone(const std::string& bulletName, bool inheritBulletInfo);

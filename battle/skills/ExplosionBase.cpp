@@ -7,6 +7,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -14,18 +15,6 @@
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "map/MapManager.h"
-
-namespace {
-
-void ReturnToPool(engine::GameObject* go) {
-    if (!go) return;
-    if (auto* pool = ObjectPool::GetInstance())
-        pool->RecycleObj(go);
-    else
-        go->SetActive(false);
-}
-
-} // namespace
 
 void ExplosionBase::Describe(engine::ComponentTypeInfo& info) { info.Inherits<TriggerCollision>(); }
 
@@ -50,15 +39,25 @@ void ExplosionBase::Awake() {
     lastDamageTimes.clear();
 }
 
+ExplosionBase* ExplosionBase::TakeFromPool(const std::string& name) {
+    auto* pool = ObjectPool::GetInstance();
+    engine::GameObject* go = pool ? pool->GetObj(name) : nullptr;
+    if (!go) return nullptr;
+    auto* explosion = go->GetComponent<ExplosionBase>();
+    if (!explosion) {
+        engine::Log::Error("ExplosionBase: the template \"" + name + "\" has no explosion");
+        ObjectPool::Recycle(go);
+    }
+    return explosion;
+}
+
 void ExplosionBase::SetDamageAndInit(const DamageInfo& info) {
     isDisableing = false;
     damageInfo = info;
     checkCharacterCamp = info.checkCamp;
     spawnTime = engine::Time::time();
     if (auto* c = mainCollider.get()) c->setEnabled(true);
-    if (!transform()->parent())
-        if (auto* map = MapManager::instance.get(); map && map->BulletRecycleNode)
-            transform()->SetParent(map->BulletRecycleNode->transform(), true);
+    if (!transform()->parent()) MapManager::HoldFreeObject(transform());
     if (!relySource) {
         engine::Ref<ExplosionBase> self(this);
         AddTimePot(curAliveTime, [self] {
@@ -99,7 +98,7 @@ void ExplosionBase::Disable(std::function<void()> whenStop) {
 
 void ExplosionBase::DisableAndRecycle() {
     engine::Ref<engine::GameObject> go(gameObject());
-    Disable([go] { ReturnToPool(go.get()); });
+    Disable([go] { ObjectPool::Recycle(go.get()); });
 }
 
 void ExplosionBase::ResetAliveAndDamageCD() {

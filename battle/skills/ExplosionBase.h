@@ -45,6 +45,9 @@ public:
     void Update() override;
     void OnDisable() override;
 
+    // A pooled explosion of template `name`; null (logged) when the pool has no such template or it
+    // is not an explosion.
+    static ExplosionBase* TakeFromPool(const std::string& name);
     // Arms the explosion with its own copy of the hit. Verbs that override the alive time or the
     // interval set curAliveTime / curDamageCD first.
     void SetDamageAndInit(const DamageInfo& info);

@@ -116,6 +116,14 @@ void ObjectPool::RecycleObj(GameObject* obj) {
     list.push_back({Ref<GameObject>(obj), obj->GetInstanceID()});
 }
 
+void ObjectPool::Recycle(GameObject* obj) {
+    if (!obj || obj->IsDestroyed()) return;
+    if (auto* pool = GetInstance())
+        pool->RecycleObj(obj);
+    else
+        obj->SetActive(false);
+}
+
 void ObjectPool::AddDynamicPrefab(const std::string& name, GameObject* prefab) {
     if (!prefab) return;
     prefab->SetActive(false);

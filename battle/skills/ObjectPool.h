@@ -61,6 +61,8 @@ public:
     engine::GameObject* GetObj(const std::string& objName, const engine::Vector3& pos, const engine::Quaternion& rotate,
                                engine::Transform* parent = nullptr);
     void RecycleObj(engine::GameObject* obj);
+    // Back to the scene's pool; only deactivated when the scene has none.
+    static void Recycle(engine::GameObject* obj);
     void AddDynamicPrefab(const std::string& name, engine::GameObject* prefab);
     engine::GameObject* GetObjByDynamicName(const std::string& objName);
     void ReleseaObjPools();

@@ -3,6 +3,7 @@
 #include "battle/skills/ObjectPool.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -10,7 +11,12 @@
 #include "framework/tools/ExTools.h"
 #include "map/MapManager.h"
 
-void SkillCollect::Fields(engine::FieldVisitor& v) { v("_duration", _duration); }
+void SkillCollect::Describe(engine::ComponentTypeInfo& info) { info.Inherits<TriggerCollision>(); }
+
+void SkillCollect::Fields(engine::FieldVisitor& v) {
+    TriggerCollision::Fields(v);
+    v("_duration", _duration);
+}
 
 void SkillCollect::Init(CharacterBase* sourceCharacter, std::vector<ElementAttribute> elements, float duration) {
     ++life_;
@@ -26,6 +32,7 @@ void SkillCollect::Init(CharacterBase* sourceCharacter, std::vector<ElementAttri
 }
 
 void SkillCollect::Update() {
+    PersonalTimer::Update();
     if (fading_ || engine::Time::time() - spawnTime <= _duration) return;
     fading_ = true;
     const unsigned life = life_;
@@ -38,11 +45,9 @@ void SkillCollect::Update() {
         true);
 }
 
-void SkillCollect::OnTriggerEnter(engine::Collider* other) { CheckCharacter(other); }
-
 void SkillCollect::CheckCharacter(engine::Collider* collider) {
     if (!collider || !gameObject()->activeInHierarchy()) return;
-    auto* unit = collider->GetComponentInParent<CharacterBase>();
+    auto* unit = CharacterOf(collider);
     if (!unit || !unit->canPickUpanishad) return;
     // Returned first: a pick-up that spawns orbs may take this very object from the pool again.
     DataStruct::SkillCollectInfo picked = info.Clone();

@@ -2,33 +2,30 @@
 #include <vector>
 
 #include "battle/skills/SkillCollectInfo.h"
-#include "engine/core/Component.h"
+#include "battle/skills/TriggerCollision.h"
 
 class CharacterBase;
-namespace engine {
-class Collider;
-}
 
 // A pick-up lying in the arena: the staff's element orbs. It carries its caster's attribute
 // snapshot and its elements; a unit that may collect orbs takes a copy on touch, otherwise the
 // orb fades out after its duration and goes back to the pool.
-class SkillCollect : public engine::Component {
+class SkillCollect : public TriggerCollision {
 public:
     static constexpr const char* kTypeName = "SkillCollect";
 
     DataStruct::SkillCollectInfo info;
     float _duration = 0.0f;
-    // Game time of the last Init.
-    float spawnTime = 0.0f;
 
+    static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
     void Update() override;
-    void OnTriggerEnter(engine::Collider* other) override;
 
     void Init(CharacterBase* sourceCharacter, std::vector<ElementAttribute> elements, float duration);
     void SetDuration(float duration) { _duration = duration; }
-    // A touching collider: a unit among its parents that may collect orbs takes this one.
-    void CheckCharacter(engine::Collider* collider);
+    // A touching unit of the watched camp that may collect orbs takes this one.
+    void CheckCharacter(engine::Collider* collider) override;
+    void CheckBarrier(engine::Collider*) override {}
+    void CheckDefault(engine::Collider*) override {}
     // Back to the pool, once, and off the arena's list.
     void Recycle();
 
@@ -38,5 +35,6 @@ private:
     unsigned life_ = 0;
 };
 
-// The orb templates ("Skill/Upanishad_*") and the held-orb effects ("Effect/Wand_Lock*").
+// The orb templates ("Skill/Upanishad_*"), the held-orb effects ("Effect/Wand_Lock*") and the
+// spells' release effects ("Effect/Release_*").
 void RegisterUpanishadTemplates();

@@ -1,12 +1,19 @@
 #include "battle/skills/SkillTimer.h"
 
+#include <set>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "framework/tools/ExTools.h"
 
 void SkillTimer::Awake() {
     PersonalTimer::Awake();
     if (!anim) anim = engine::Ref<engine::Animator>(GetComponentInChildren<engine::Animator>(true));
+    clipsInfoDic.clear();
+    loadedTimeLine.clear();
+    clampDistance.clear();
     atkSpd = 1.0f;
 }
 
@@ -31,8 +38,70 @@ void SkillTimer::PlayClip(const std::string& clipName, int layer, float timePot,
     anim->Play(clipName, layer, timePot >= 0 ? timePot : engine::Animator::kNoTime);
 }
 
-void SkillTimer::PlayAnimationClip(const std::string& clipName, float, int layer) { PlayClip(clipName, layer, 0, 0); }
+void SkillTimer::PlayAnimationClip(const std::string& clipName, float duration, int layer) {
+    auto it = clipsInfoDic.find(clipName);
+    if (it == clipsInfoDic.end()) {
+        const engine::AnimationClip* clip = Vrel::ExTools::GetAnimClipByName(anim.get(), clipName);
+        if (!clip) {
+            engine::Log::Error(gameObject()->name() + "找不到动画片段" + clipName);
+            return;
+        }
+        it = clipsInfoDic.emplace(clipName, std::make_pair(clip->length, clip->loop)).first;
+    }
+    const auto [length, loop] = it->second;
+    if (length <= 0) return;
+    PlayClip(clipName, layer, 0, 0.5f);
+    // A duration of 0 would make the clip infinitely fast: it plays at its own length instead.
+    const float d = duration > 0 ? duration : length;
+    SetAtkSpd(loop ? 1.0f : length / d);
+}
+
+void SkillTimer::AtkEnd() {
+    RemoveAllPot();
+    SetAtkSpd(1);
+    PlayClip("Idle", 0, -1, 0.5f);
+}
+
+std::pair<float, float> SkillTimer::GetSkillGroupClampDistanceById(int id) {
+    if (auto it = clampDistance.find(id); it != clampDistance.end()) return it->second;
+    const SkillStruct::SkillGroupInfo* group = SkillSystem::FindGroup(id);
+    if (!group) return {0.0f, 0.0f};
+    return clampDistance[id] = {group->minDistance, group->maxDistance};
+}
 
 void SkillTimer::UseSkill(int id) {
-    if (skillRunner) skillRunner(*this, id);
+    auto it = loadedTimeLine.find(id);
+    if (it == loadedTimeLine.end()) {
+        const SkillStruct::SkillGroupInfo* group = SkillSystem::FindGroup(id);
+        if (!group) {
+            // Reported once per id: a unit table naming a missing script would otherwise log every attack.
+            static std::set<int> reported;
+            if (reported.insert(id).second)
+                engine::Log::Error("SkillTimer: no skill script " + std::to_string(id) + " (asked by '" +
+                                   gameObject()->name() + "'" + (SkillSystem::instance ? "" : ", no skill system") +
+                                   ")");
+            return;
+        }
+        it = loadedTimeLine.emplace(id, group->skillTimeLine).first;
+    }
+    const std::shared_ptr<const TimeLine> timeline = it->second;
+    for (size_t i = 0; i < timeline->keys.size(); ++i)
+        AddTimePot(
+            timeline->keys[i], [this, timeline, id, i] { RunTimeStep(timeline, id, i); }, 1.0f);
+}
+
+void SkillTimer::RunTimeStep(const std::shared_ptr<const TimeLine>& timeline, int skillId, size_t keyIndex) {
+    const auto found = timeline->dic.find(timeline->keys[keyIndex]);
+    if (found == timeline->dic.end()) return;
+    for (const SkillStruct::SkillInfo& action : found->second) {
+        try {
+            action.UseMethod(*this);
+        } catch (const std::exception& e) {
+            engine::Log::Error("SkillTimer: '" + gameObject()->name() + "' skill " + std::to_string(skillId) + " key " +
+                               std::to_string(keyIndex) + ": " + e.what());
+            engine::Log::Info("技能组" + std::to_string(skillId) + "第" + std::to_string(keyIndex) +
+                              "个技能出错,请检查");
+            return;
+        }
+    }
 }

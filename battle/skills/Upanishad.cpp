@@ -183,8 +183,9 @@ void CharacterBase::PickUp(DataStruct::SkillCollectInfo ballInfo) {
         std::vector<CharacterBase*> units;
         for (engine::Collider* c : hits) {
             auto* unit = c ? c->GetComponentInParent<CharacterBase>() : nullptr;
-            // one knock-back per unit, however many of its colliders the fan met
-            if (unit && std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+            // one knock-back per unit, however many of its colliders the fan met; never the picker
+            if (unit && unit != this && std::find(units.begin(), units.end(), unit) == units.end())
+                units.push_back(unit);
         }
         for (CharacterBase* unit : units) unit->AddBuff(27, this, gameObject(), false);
         if (GameObject* fx = ParticleManager::PlayParticle("CloseAttack")) {

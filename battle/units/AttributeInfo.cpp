@@ -1,5 +1,7 @@
 #include "battle/units/AttributeInfo.h"
 
+#include <array>
+
 #include "battle/units/CharacterManager.h"
 
 ChangeCharacterAttribute::ChangeCharacterAttribute() {
@@ -49,9 +51,18 @@ void ChangeCharacterAttribute::ClearTriggerAttribute(SkillTriggerType triggerTyp
 }
 
 void ChangeCharacterAttribute::GetTotalValue(AttributeTotals& totals, bool isSkillDamage) {
+    // The lists by trigger type in key order (the keys are the types in enum order), found in one
+    // walk of the map instead of a lookup per type: every unit refreshes every attribute on each hit.
+    std::array<InfoList*, kSkillTriggerTypeCount> lists{};
+    for (auto& [key, list] : addValueList.dic) {
+        const auto index = static_cast<size_t>(key);
+        if (index < lists.size() && !list.empty()) lists[index] = &list;
+    }
     for (SkillTriggerType key : addValueList.keys) {
         if (isSkillDamage && key != SkillTriggerType::Immediate) continue;
-        auto& list = addValueList.dic.at(key);
+        const auto index = static_cast<size_t>(key);
+        if (index >= lists.size() || !lists[index]) continue;
+        auto& list = *lists[index];
         for (size_t i = list.size(); i-- > 0;) {
             const auto& e = *list[i];
             if (e.roomNum <= 0) {

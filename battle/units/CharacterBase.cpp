@@ -443,10 +443,9 @@ void CharacterBase::DoAtkEvent() {
     if (mover) mover->Stop();
     const int skill = nextSkillids.front();
     nextSkillids.erase(nextSkillids.begin());
-    if (skillGroupEndTime) {
-        const float end = skillGroupEndTime(skill);
-        if (end > 0 && atkTime > 0) SetBaseAnimSpeed(end / atkTime);
-    }
+    // A group that relies on attack speed is stretched so its last key falls one attack interval on.
+    if (const auto* group = SkillSystem::FindGroup(skill); group && group->isRelyAtkSpd)
+        if (group->endTime > 0 && atkTime > 0) SetBaseAnimSpeed(group->endTime / atkTime);
     UseSkill(skill);
 }
 
@@ -548,11 +547,14 @@ void CharacterBase::SetCanSelect(bool value) {
 }
 
 bool CharacterBase::RacastInWall() const {
+    // Walls and water do not move: the units moved since the last step need not be pushed first.
+    engine::SteppedWorldQueries stepped;
     const Vector3 up = transform()->up();
     return engine::Physics::Raycast(transform()->position() + up * 50.0f, -up, 130.0f, UnitLayers::kInWallMask);
 }
 
 bool CharacterBase::RacastInWater() const {
+    engine::SteppedWorldQueries stepped;
     const Vector3 up = transform()->up();
     return engine::Physics::Raycast(transform()->position() + up * 50.0f, -up, 130.0f, UnitLayers::kOnWaterMask);
 }
@@ -567,6 +569,7 @@ void CharacterBase::CheckMoveHit() {
     if (enabled(ColliderType::Barrier)) mask |= UnitLayers::kInWallMask;
     if (enabled(ColliderType::Water)) mask |= UnitLayers::kOnWaterMask;
     const Vector3 p = transform()->position();
+    engine::SteppedWorldQueries stepped; // walls and water only
     if (mask != 0 && engine::Physics::Raycast(Vector3(p.x, 5, p.z), Vector3::down(), 10.0f, mask))
         transform()->setPosition(lastLegalpos);
     else

@@ -248,6 +248,20 @@ public:
     // The orb template of an element; empty for None and unknown values.
     static std::string GetUpanishadBallNameByElement(ElementAttribute element);
     void RefreshLockUpanishadParticle();
+    // The element spells of the released orb; each does nothing without a target or a released orb.
+    void UpanishadFire(const std::string& bulletName, const std::string& subBulletName,
+                       const std::string& explosionName, float height, float euler, float fallSpeed);
+    void UpanishadIce(const std::string& bulletName, float shotDelay, float offsetY);
+    void UpanishadGround(const std::string& bulletName, float radius, float shotDelay);
+    void UpanishadWind(const std::string& lineName, int lineNum, float offsetX = 0, float offsetY = 0,
+                       float offsetZ = 0);
+    DamageInfo SpellDamage(ElementAttribute element, float orbFactor);
+    // Chain lightning from this unit: it is struck, then the nearest unit of checkCamp not yet struck
+    // within jumpDis, up to maxJumpCount jumps. Without ignoreCD a unit struck in the last 0.3 s is
+    // neither hurt nor jumped to.
+    void JumpThunder(const DamageInfo& damage, std::vector<CharacterBase*>& lastCharacters, const std::string& lineName,
+                     float jumpDis, Camp checkCamp, int maxJumpCount, int lineNum = 1, bool ignoreCD = false);
+    void PlayReleaseEffect(const char* name);
     engine::GameObject* PlayParticleByModelCenter(const std::string& particleName, int effectPos,
                                                   bool hasParent = false, bool followSize = false,
                                                   float particleSize = 1, bool ingoreY = false,
@@ -256,8 +270,6 @@ public:
     static inline std::function<void(CharacterBase&)> applyWeapon;
     // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
-    // The skill group a skill id belongs to follows attack speed: its end time, else 0.
-    static inline std::function<float(int skillId)> skillGroupEndTime;
     // The skill verbs of the per-frame pass (drain, loop-sound pause check).
     struct FrameVerbs {
         std::function<void(CharacterBase&, const std::string& name, float range, float scale, int baseType)> absorb;

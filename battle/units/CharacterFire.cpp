@@ -1,37 +1,17 @@
 // The unit's launch of bullets and placement of area damage.
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ExplosionBase.h"
-#include "battle/skills/ObjectPool.h"
 #include "battle/units/CharacterBase.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "framework/tools/ExTools.h"
-
-namespace {
-
-void ReturnToPool(ObjectPool* pool, engine::GameObject* go) {
-    if (pool)
-        pool->RecycleObj(go);
-    else
-        go->SetActive(false);
-}
-
-} // namespace
 
 BulletBase* CharacterBase::Fire(const std::string& bulletName, DamageInfo& damage, const engine::Vector3& bulletPos,
                                 const engine::Quaternion& rotation, bool canCheckBarrier, bool canCheckDefault,
                                 std::optional<engine::Vector3> targetPos) {
-    auto* pool = ObjectPool::GetInstance();
-    engine::GameObject* go = pool ? pool->GetObj(bulletName, bulletPos, rotation, nullptr) : nullptr;
-    if (!go) return nullptr;
-    auto* bullet = go->GetComponent<BulletBase>();
-    if (!bullet) {
-        engine::Log::Error("CharacterBase::Fire: the template \"" + bulletName + "\" has no bullet");
-        ReturnToPool(pool, go);
-        return nullptr;
-    }
-    damage.damageCarrier = engine::Ref<engine::Transform>(go->transform());
+    BulletBase* bullet = BulletBase::TakeFromPool(bulletName, bulletPos, rotation);
+    if (!bullet) return nullptr;
+    damage.damageCarrier = engine::Ref<engine::Transform>(bullet->transform());
     engine::Vector3 aim = lastFireTargetPos;
     if (targetPos)
         aim = *targetPos;
@@ -75,16 +55,9 @@ BulletBase* CharacterBase::Fire(const std::string& bulletName, DamageInfo& damag
 engine::GameObject* CharacterBase::SummonStrikeimmediately(const std::string& explosionName, const engine::Vector3& pos,
                                                            DamageInfo damage, float scale, float aliveTime,
                                                            float dmageCD) {
-    auto* pool = ObjectPool::GetInstance();
-    engine::GameObject* go = pool ? pool->GetObj(explosionName) : nullptr;
-    if (!go) return nullptr;
-    auto* explosion = go->GetComponent<ExplosionBase>();
-    if (!explosion) {
-        engine::Log::Error("CharacterBase::SummonStrikeimmediately: the template \"" + explosionName +
-                           "\" has no explosion");
-        ReturnToPool(pool, go);
-        return nullptr;
-    }
+    ExplosionBase* explosion = ExplosionBase::TakeFromPool(explosionName);
+    if (!explosion) return nullptr;
+    engine::GameObject* go = explosion->gameObject();
     go->transform()->setPosition(pos);
     damage.damageCarrier = engine::Ref<engine::Transform>(go->transform());
     Vrel::ExTools::SetParticleSize(go, scale);

@@ -50,10 +50,7 @@ void StopExplosionObject(GameObject* fx) {
         if (!e) return;
         e->ClearUpdateEvent();
         e->ClearLateUpdateEvent();
-        if (auto* pool = ObjectPool::GetInstance())
-            pool->RecycleObj(e->gameObject());
-        else
-            e->gameObject()->SetActive(false);
+        ObjectPool::Recycle(e->gameObject());
     });
 }
 

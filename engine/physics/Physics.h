@@ -89,4 +89,18 @@ struct Physics {
     static int bodyCount();
 };
 
+// Queries made in its scope read the world as the last step (or SyncTransforms) left it instead of
+// first pushing every transform moved since, which walks every collider. For queries whose answer
+// cannot depend on those moves: rays against static scenery, contacts handled right after a step.
+class SteppedWorldQueries {
+public:
+    SteppedWorldQueries() : was_(Physics::autoSyncTransforms()) { Physics::setAutoSyncTransforms(false); }
+    ~SteppedWorldQueries() { Physics::setAutoSyncTransforms(was_); }
+    SteppedWorldQueries(const SteppedWorldQueries&) = delete;
+    SteppedWorldQueries& operator=(const SteppedWorldQueries&) = delete;
+
+private:
+    bool was_;
+};
+
 } // namespace engine

@@ -13,7 +13,7 @@ protected:
         BattleSceneFixture::SetUp();
         engine::Random::InitState(7);
         // A skill plays for half a second, then the attack ends.
-        CharacterBase::skillRunner = [this](SkillTimer& t, int id) {
+        arpg::test::OnRecordedSkill() = [this](SkillTimer& t, int id) {
             usedSkills.push_back(id);
             t.AddTimePot(0.5f, [&t] { t.AtkEnd(); });
         };

@@ -260,6 +260,7 @@ TEST_F(DecisionTriggersTest, ATrapOpensOnAnOpponentIgnoresFurtherContactsAndClos
     fsm->OnTriggerStay(body);
     EXPECT_TRUE(fsm->isOpen);
     EXPECT_EQ(fsm->curStatus, S::BeAtk);
+    arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_EQ(usedSkills, std::vector<int>{6001});
     fsm->OnTriggerStay(body);
     EXPECT_EQ(usedSkills.size(), 1u) << "already attacking";

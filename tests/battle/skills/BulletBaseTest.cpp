@@ -265,3 +265,16 @@ TEST_F(BulletBaseTest, TheAttackResetClearsTheBulletSettingsAndFinishMapTheBulle
     EXPECT_FALSE(b->gameObject()->activeSelf());
     EXPECT_TRUE(b->bounce.IsExhausted());
 }
+
+TEST_F(BulletBaseTest, AMissingOrWrongTemplateFailsTheLaunch) {
+    DamageInfo hit = Hit(10);
+    EXPECT_EQ(hero->Fire("NoSuchBullet", hit, {0, 1, 0}, engine::Quaternion::identity()), nullptr);
+    EXPECT_EQ(hero->Fire("DeathBmob", hit, {0, 1, 0}, engine::Quaternion::identity()), nullptr)
+        << "an explosion is not a bullet";
+    EXPECT_FALSE(hit.damageCarrier) << "a failed launch leaves the hit untouched";
+    ASSERT_NE(pool->GetObjects("DeathBmob"), nullptr);
+    EXPECT_EQ(pool->GetObjects("DeathBmob")->size(), 1u) << "the wrong object went back to the pool";
+    EXPECT_EQ(hero->SummonStrikeimmediately("Arrow", {0, 0, 0}, hit), nullptr);
+    BulletBase* b = Launch("EnemyBullet", {0, 1, 0}, 10, 5, Hit(10));
+    EXPECT_EQ(b->Clone("NoSuchBullet", true), nullptr);
+}

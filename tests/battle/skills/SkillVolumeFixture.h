@@ -53,9 +53,8 @@ protected:
     // A pooled bullet placed and armed directly, flying along +z unless turned.
     BulletBase* Launch(const std::string& name, engine::Vector3 at, float speed, float liveTime, DamageInfo hit,
                        const std::function<void(BulletBase&)>& setUp = nullptr) {
-        engine::GameObject* go = pool->GetObj(name, at, engine::Quaternion::identity(), nullptr);
-        if (!go) return nullptr;
-        auto* b = go->GetComponent<BulletBase>();
+        BulletBase* b = BulletBase::TakeFromPool(name, at, engine::Quaternion::identity());
+        if (!b) return nullptr;
         b->speed = speed;
         b->liveTime = liveTime;
         if (setUp) setUp(*b);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/buffs/BuffSystem.h"
 #include "battle/skills/PickUp.h"
 #include "battle/skills/SkillSurround.h"
+#include "battle/units/AdditionInfo.h"
 #include "battle/units/SkillAttribute.h"
 #include "engine/physics/Collider.h"
 #include "framework/tools/MusicManager.h"
@@ -301,4 +303,37 @@ TEST_F(UpanishadTest, TheStaffsElementPowerCastsEveryPetsSpecialOncePerCooldown)
     arpg::test::RunFrames(10, 0.1f);
     hero->CheckElementPowerStaff();
     EXPECT_EQ(hero->lastElementPowerTime, castAt) << "inside the cooldown";
+}
+
+TEST_F(UpanishadTest, PickUpBonusesHealKnockBackAndBuffByElement) {
+    CharacterBase* near = Monster(10101, Vector3(2, 0, 0));
+    CharacterBase* far = Monster(10101, Vector3(0, 0, 5));
+    ASSERT_TRUE(near && far && hero->buffSystem);
+    arpg::test::RunFrames(1);
+    auto has = [](CharacterBase* u, int id) {
+        const auto& list = u->buffSystem->buffs;
+        return std::any_of(list.begin(), list.end(), [id](const auto& b) { return b && b->id == id; });
+    };
+    // Base values: the heal refreshes the unit's attributes.
+    auto& base = *hero->baseCharacterAttributes;
+    for (auto [a, v] : {std::pair{A::MaxHp, 1000.0f},
+                        {A::MagicBallHealChance, 1},
+                        {A::MagicBallHealPercent, 0.05f},
+                        {A::MagicBallKnockbackRange, 3},
+                        {A::MagicBallInvincibleBuffId, 91},
+                        {A::IceBallPickBuffId, 55},
+                        {A::WindBallPickBuffId, 56}})
+        base[a] = v;
+    hero->RefreshAllAttributes();
+    hero->curHp = 100;
+    DataStruct::SkillCollectInfo orb;
+    orb._elements = {E::Water};
+    hero->PickUp(orb);
+    EXPECT_FLOAT_EQ(hero->curHp, 150);
+    EXPECT_TRUE(has(near, 27)) << "within the fan's reach";
+    EXPECT_FALSE(has(far, 27));
+    EXPECT_FALSE(has(hero, 27)) << "the picker pushes others only";
+    EXPECT_TRUE(has(hero, 91));
+    EXPECT_TRUE(has(hero, 55));
+    EXPECT_FALSE(has(hero, 56)) << "not the orb's element";
 }

@@ -26,6 +26,7 @@
 #include "map/MapManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
+#include "tests/battle/skills/RecordingScripts.h"
 
 // A battle scene: pool, effects, registry and enemy table, the unit templates and the hero's model.
 class BattleSceneFixture : public ::testing::Test {
@@ -35,18 +36,19 @@ protected:
         engine::Time::setTimeScale(1);
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         CardManager::CharacterSkillList.clear();
-        CharacterBase::skillRunner = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
+        arpg::test::OnRecordedSkill() = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
         RegisterUnitTemplates();
         WeaponSystem::InstallSetUp();
         pool = engine::GameObject::Create("Pool")->AddComponent<ObjectPool>();
         engine::GameObject::Create("Particles")->AddComponent<ParticleManager>();
         engine::GameObject::Create("Enemies")->AddComponent<EnemyManager>();
         manager = engine::GameObject::Create("Characters")->AddComponent<CharacterManager>();
+        arpg::test::InstallRecordingScripts();
         ASSERT_TRUE(RoleManager::Instance().RefreshFinalAttributes(101));
         ASSERT_TRUE(RegisterPlayerModel(*pool));
     }
     void TearDown() override {
-        CharacterBase::skillRunner = nullptr;
+        arpg::test::OnRecordedSkill() = nullptr;
         CharacterBase::applyWeapon = nullptr;
         CharacterBase::roll = nullptr;
         CharacterBase::showHpTxt = nullptr;

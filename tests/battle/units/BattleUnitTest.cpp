@@ -136,6 +136,7 @@ TEST_F(BattleUnitTest, ATrapStartsAtOnceOutsideTheListsAndSkipsThePhysicsStepWor
     EXPECT_TRUE(manager->allCharacters.empty());
     EXPECT_FALSE(trap->canSelect);
     EXPECT_EQ(trap->model->gameObject()->name(), "model") << "a trap keeps its own model";
+    arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_EQ(usedSkills, std::vector<int>{5302}) << "its begin script ran";
     auto trapIdle = WatchTrigger(trap, SkillTriggerType::IdleLongerThanX, 1000);
     arpg::test::RunFrames(5);
@@ -154,8 +155,10 @@ TEST_F(BattleUnitTest, TheAttackFlowQueuesEndsAndResets) {
     wolf->AddTimePot(10, [] { FAIL() << "an attack reset drops the unit's pending actions"; });
     wolf->DoAtkEvent();
     EXPECT_TRUE(wolf->isAttacking);
+    arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_EQ(usedSkills, std::vector<int>{5101});
-    wolf->AtkEnd(); // an enemy with queued skills goes on
+    wolf->AtkEnd();           // an enemy with queued skills goes on
+    arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_EQ(usedSkills, (std::vector<int>{5101, 5102}));
     EXPECT_EQ(ends, 1);
     const int before = wolf->FSM->changeRequests;

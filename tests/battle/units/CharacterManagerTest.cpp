@@ -21,7 +21,7 @@ protected:
         run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
         RoomEventManager::Instance().passOneRoom = [this](int, bool) { ++roomsPassed; };
         // The death script ends its unit's dying.
-        CharacterBase::skillRunner = [this](SkillTimer& t, int id) {
+        arpg::test::OnRecordedSkill() = [this](SkillTimer& t, int id) {
             usedSkills.push_back(id);
             auto* unit = dynamic_cast<CharacterBase*>(&t);
             if (unit && id == unit->deadEventId) unit->DeadAfter();
@@ -106,10 +106,12 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
     CharacterBase* rat = Monster(10102, Vector3(4, 0, 0));
     engine::Ref<CharacterBase> trap(Monster(30101, Vector3(-4, 0, 0)));
     wolf->SetCurHp(0);
+    arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_FALSE(manager->roleInvincible);
     EXPECT_EQ(manager->monsters.size(), 1u);
     EXPECT_EQ(roomsPassed, 0);
     rat->SetCurHp(0);
+    arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_TRUE(manager->roleInvincible) << "the last monster's death protects the hero";
     EXPECT_TRUE(manager->monsters.empty());
     EXPECT_EQ(RoomEventManager::Instance().oneRoomKillNum, 2);
@@ -173,7 +175,7 @@ TEST_F(CharacterManagerTest, ABossDeathBuffsTheOtherMonstersAndKillersReact) {
     CharacterBase* wolf = Monster(10101);
     CharacterBase* trap = Monster(30101);
     Set(hero, {{A::DeathBeamBullets, 3}});
-    CharacterBase::skillRunner = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
+    arpg::test::OnRecordedSkill() = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
     boss->SetCurHp(0);
     EXPECT_TRUE(HasBuff(wolf, 102));
     EXPECT_FALSE(HasBuff(trap, 102));

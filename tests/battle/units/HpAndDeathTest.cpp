@@ -34,7 +34,7 @@ protected:
         CharacterBase::battleCalls.hudItemValue = [this](int id, const std::string& text, const std::string& format,
                                                          bool, bool) { hud[id] = text + format; };
         // The death script ends its unit's dying.
-        CharacterBase::skillRunner = [this](SkillTimer& t, int id) {
+        arpg::test::OnRecordedSkill() = [this](SkillTimer& t, int id) {
             usedSkills.push_back(id);
             auto* unit = dynamic_cast<CharacterBase*>(&t);
             if (unit && id == unit->deadEventId) unit->DeadAfter();
@@ -121,6 +121,7 @@ TEST_F(HpAndDeathTest, ReviveChargesRestoreAShareAndAtLeastOneHp) {
 TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     run->SetCanReviveNum(1);
     hero->SetCurHp(0);
+    arpg::test::RunFrames(1); // the death script's first key
     EXPECT_TRUE(hero->isDead);
     EXPECT_FALSE(hero->colliders.dic.at(ColliderType::Character)->enabled());
     EXPECT_TRUE(manager->GetCanAtkCharacter(Camp::Player)->empty()) << "a dead unit is no target";
@@ -136,6 +137,7 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     EXPECT_EQ(hero->buffSystem->buffs.back()->id, 38);
 
     hero->SetCurHp(0);
+    arpg::test::RunFrames(1); // the death script's first key
     EXPECT_EQ(panels, (std::vector<std::string>{"revive", "gameover"}));
 
     // A trial run offers a retry whose OK revives the controlled hero.
@@ -143,6 +145,7 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     GameManager::isInTryOut = true;
     manager->SetControllPlayer(hero);
     hero->SetCurHp(0);
+    arpg::test::RunFrames(1); // the death script's first key
     ASSERT_EQ(panels.back(), "retry");
     retryOk();
     EXPECT_FALSE(hero->isDead);
@@ -152,18 +155,21 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     engine::GameObject::Create("UserDataManager")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(1);
     CharacterBase::battleCalls.guideStepNum = [] { return 3; };
     hero->SetCurHp(0);
+    arpg::test::RunFrames(1); // the death script's first key
     EXPECT_FALSE(GameManager::isNewGame);
     EXPECT_EQ(run->BattleCurHp.Value(), 1000);
 }
 
 TEST_F(HpAndDeathTest, HpTriggersFireOnceInRowOrder) {
-    CharacterBase* knight = Monster(10110);
+    CharacterBase* knight = Monster(10110, engine::Vector3(8, 0, 0)); // clear of the hero's body
     ASSERT_TRUE(knight);
     const float max = knight->Final(A::MaxHp);
     usedSkills.clear();
     knight->SetCurHp(static_cast<int>(max * 0.2f));
+    arpg::test::RunFrames(1);
     EXPECT_EQ(usedSkills, (std::vector<int>{5302, 5303}));
     knight->SetCurHp(static_cast<int>(max * 0.1f));
+    arpg::test::RunFrames(1);
     EXPECT_EQ(usedSkills.size(), 2u) << "each fires once per life";
 }
 

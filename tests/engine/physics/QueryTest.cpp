@@ -154,3 +154,17 @@ TEST_F(QueryTest, OverlapsAndCastsRespectMasksAndTriggers) {
     EXPECT_EQ(swept[0].collider, zone);
     EXPECT_EQ(swept[1].collider, unit);
 }
+
+TEST_F(QueryTest, SteppedWorldQueriesSeeTheWorldAsLastStepped) {
+    auto* box = Make<BoxCollider>("box", {0, 0, 5});
+    Steps(1);
+    box->transform()->setPosition({0, 0, 50});
+    RaycastHit hit;
+    {
+        SteppedWorldQueries stepped;
+        EXPECT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 10)) << "the move is not pushed yet";
+        EXPECT_FALSE(Physics::autoSyncTransforms());
+    }
+    EXPECT_TRUE(Physics::autoSyncTransforms()) << "the setting comes back";
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 10));
+}

@@ -1,0 +1,125 @@
+// Every class and verb the skill scripts may call, in one list (a registrar per file would be
+// dropped by the linker from the static library). Parameter names, order and defaults are part of
+// the script language.
+#include "battle/skills/ShotVerbs.h"
+#include "battle/skills/SkillScript.h"
+#include "battle/skills/SkillTimer.h"
+#include "battle/units/CharacterBase.h"
+
+namespace SkillScript {
+
+void RegisterGameVerbs(Registry& r) {
+    r.AddClass<SkillTimer>("SkillTimer", "");
+    r.AddClass<CharacterBase>("CharacterBase", "SkillTimer");
+
+    using T = SkillTimer;
+    const std::string timer = "SkillTimer";
+    r.Add<T>(timer, "UseSkill", &T::UseSkill, {"id"});
+    r.Add<T>(timer, "PlayAnimationClip", &T::PlayAnimationClip, {"clipName", {"duration", -1.0f}, {"layer", 0}});
+    r.Add<T>(timer, "PlayClip", &T::PlayClip, {"clipName", {"layer", 0}, {"timePot", -1.0f}, {"fadeCrossTime", 0.5f}});
+    r.Add<T>(timer, "SetAtkSpd", &T::SetAtkSpd, {"value"});
+    r.Add<T>(timer, "SetAnimSpeedScale", &T::SetAnimSpeedScale, {"scale"});
+    r.Add<T>(timer, "AtkEnd", &T::AtkEnd, {});
+    r.Add<T>(timer, "ClearCache", &T::ClearCache, {});
+    r.Add<T>(timer, "GetSkillGroupClampDistanceById", &T::GetSkillGroupClampDistanceById, {"id"});
+
+    using C = CharacterBase;
+    const std::string unit = "CharacterBase";
+    // Attack flow and death.
+    r.Add<C>(unit, "DeadAfter", &C::DeadAfter, {});
+    r.Add<C>(unit, "BreakEvent", &C::BreakEvent, {});
+    r.Add<C>(unit, "ClearTargetPots", &C::ClearTargetPots, {});
+    // Movement and facing.
+    r.Add<C>(unit, "Idle", &C::Idle, {});
+    r.Add<C>(unit, "Stop", &C::Stop, {});
+    r.Add<C>(unit, "FaceToTarget", &C::FaceToTarget, {});
+    r.Add<C>(unit, "BeginSprint", &C::BeginSprint, {});
+    r.Add<C>(unit, "EndSprint", &C::EndSprint, {});
+    r.Add<C>(unit, "BeginFollowTarget", &C::BeginFollowTarget, {});
+    r.Add<C>(unit, "EndFollowTarget", &C::EndFollowTarget, {});
+    r.Add<C>(unit, "SetChaos", &C::SetChaos, {"value"});
+    r.Add<C>(unit, "SetSkillSpeed", &C::SetSkillSpeed, {"value"});
+    r.Add<C>(unit, "SetSkillRotateSpeed", &C::SetSkillRotateSpeed, {"value"});
+    r.Add<C>(unit, "SetBaseAnimSpeed", &C::SetBaseAnimSpeed, {"value"});
+    // Effects, sounds, camera.
+    r.Add<C>(unit, "PlayParticle", &C::PlayParticle,
+             {"particleName",
+              "hasParent",
+              {"forwardOffset", 0},
+              {"rightOffset", 0},
+              {"upOffset", 0},
+              {"euler", 0},
+              {"atkEndStop", true},
+              {"xEuler", 0},
+              {"zEuler", 0},
+              {"particleBoneIndex", -1},
+              {"isRelyAtkSpd", false},
+              {"particleSize", 1}});
+    r.Add<C>(unit, "StopParticle", &C::StopParticle, {"particleName"});
+    r.Add<C>(unit, "StopAllParticle", &C::StopAllParticle, {"stopAll"});
+    r.Add<C>(unit, "PlayParticleByParticleBoneIndex", &C::PlayParticleByParticleBoneIndex, {"index"});
+    r.Add<C>(unit, "StopParticleByParticleBoneIndex", &C::StopParticleByParticleBoneIndex, {"index"});
+    r.Add<C>(unit, "StopExplosion", &C::StopExplosion, {"explosionName"});
+    r.Add<C>(unit, "StopAllExplosion", &C::StopAllExplosion, {});
+    r.Add<C>(unit, "PlaySoundOnce", &C::PlaySoundOnce, {"name"});
+    r.Add<C>(unit, "Shake", &C::Shake, {"shakeDeviceMode"});
+    r.Add<C>(unit, "ShakeCamera", &C::ShakeCamera, {"shakeLv"});
+    r.Add<C>(unit, "StrikeEffect", &C::StrikeEffect, {"type"});
+    r.Add<C>(unit, "AddModelSize", &C::AddModelSize, {"addValue", "duration", {"clipName", ""}});
+    // Shots and the settings of the attack's later bullets.
+    const std::vector<Arg> tail = {
+        {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}, {"canCheckBarrier", true}, {"canCheckDefault", true}};
+    auto with = [&tail](std::vector<Arg> head) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    r.Add<C>(unit, "Shot", &ShotVerbs::Shot, with({"bulletName", "atkCount", {"euler", 0}}));
+    r.Add<C>(unit, "ShotOverTime", &ShotVerbs::ShotOverTime,
+             with({"bulletName", "atkCount", "bulletNum", "minEuler", "maxEuler", "unit"}));
+    r.Add<C>(unit, "SectorShot", &ShotVerbs::SectorShot, with({"bulletName", "bulletNum", "minEuler", "maxEuler"}));
+    r.Add<C>(unit, "ShotBulletsToAllTargetPot", &ShotVerbs::ShotBulletsToAllTargetPot,
+             with({"bulletName", "atkCount"}));
+    r.Add<C>(unit, "ShotHightBulletsToAllTargetPot", &ShotVerbs::ShotHightBulletsToAllTargetPot,
+             with({"bulletName", "atkCount", "height"}));
+    r.Add<C>(unit, "ShotHightBulletToTargetPot", &ShotVerbs::ShotHightBulletToTargetPot,
+             with({"bulletName", "atkCount", "height", "index"}));
+    r.Add<C>(unit, "SaveFloorPotAroundTarget", &ShotVerbs::SaveFloorPotAroundTarget,
+             {"num", "targetType", "findType", {"radius", 0}});
+    r.Add<C>(unit, "DrawBulletBezier", &ShotVerbs::DrawBulletBezier,
+             {{"controlPotDis", 0}, {"duration", 0}, {"controlPotDisY", 0}, {"controlPotDisX", 0}});
+    r.Add<C>(unit, "AddTempBulletFollow", &ShotVerbs::AddTempBulletFollow, {"rotateSpeed", "followTarget"});
+    r.Add<C>(unit, "AddTempBulletSplit", &ShotVerbs::AddTempBulletSplit,
+             {"childrenNum", "highBullet", "damageScale", "splitCount", {"speedScale", 1}, {"splitTime", 0}});
+    r.Add<C>(unit, "AddTempBulletWaitInfo", &ShotVerbs::AddTempBulletWaitInfo, {"timeToWait", "waitTime"});
+    r.Add<C>(unit, "SetBaseBulletSpeed", &ShotVerbs::SetBaseBulletSpeed, {"value"});
+    // Aim points, element and the ray fan.
+    r.Add<C>(unit, "SetSkillElement", &ShotVerbs::SetSkillElement, {"id"});
+    r.Add<C>(unit, "SetLookAtTarget", &ShotVerbs::SetLookAtTarget, {"value"});
+    r.Add<C>(unit, "SavePotAroundTarget", &ShotVerbs::SavePotAroundTarget,
+             {"num", "hasTargetPot", {"maxRadius", 0}, {"minRadius", 0}, {"chooseType", 4}});
+    r.Add<C>(unit, "SavePotByTargetAndOffset", &ShotVerbs::SavePotByTargetAndOffset,
+             {"targetType", "useTargetDir", {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
+    r.Add<C>(unit, "RangeAttack", &ShotVerbs::RangeAttack,
+             {"atkCount",
+              "euler",
+              "castRange",
+              "length",
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"layerMask", 4096},
+              {"hitParticle", ""}});
+    // The staff's element orbs and spells.
+    r.Add<C>(unit, "SpawnUpanishad", &C::SpawnUpanishad, {{"isRandom", false}, {"playSound", true}});
+    r.Add<C>(unit, "CheckElementPowerStaff", &C::CheckElementPowerStaff, {});
+    r.Add<C>(unit, "AbsorbUpanishadBall", &C::AbsorbUpanishadBall, {"range", "absorbSpeed"});
+    r.Add<C>(unit, "ReleaseUpanishad", &C::ReleaseUpanishad, {});
+    r.Add<C>(unit, "UpanishadFire", &C::UpanishadFire,
+             {"bulletName", "subBulletName", "explosionName", "height", "euler", "fallSpeed"});
+    r.Add<C>(unit, "UpanishadIce", &C::UpanishadIce, {"bulletName", "shotDelay", "offsetY"});
+    r.Add<C>(unit, "UpanishadGround", &C::UpanishadGround, {"bulletName", "radius", "shotDelay"});
+    r.Add<C>(unit, "UpanishadWind", &C::UpanishadWind,
+             {"lineName", "lineNum", {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
+}
+
+} // namespace SkillScript

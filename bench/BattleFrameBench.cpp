@@ -1,0 +1,156 @@
+// One battle frame (a fixed step, the updates, the HUD) in the code-built battle room: 20 units and
+// 100 bullets against 200 units and 1,000 bullets. Bullets fly through the crowd hurting what they
+// touch and are fired again as they end, so both counts hold over the run.
+//
+// Two arenas: the room itself, where ten times the units and bullets on the same floor make ten
+// times the density (contacts, hits and crowd avoidance grow with its square), and a floor that
+// grows with the crowd so that the density stays that of the small battle. Each prints both costs
+// and their ratio; at a constant density the cost should grow at most linearly (ratio <= 12).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "battle/BattleScene.h"
+#include "battle/skills/BulletBase.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "bench/BenchFolder.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "ui/GameComponentTypes.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kTile = 2.0f;
+constexpr int kSmallUnits = 20;
+constexpr int kEnemyIds[] = {10101, 10102, 10106};
+
+// The fastest run of each size, so that repetitions (--benchmark_repetitions) shed the noise of a
+// busy machine.
+struct Tally {
+    double smallFrameUs = 0;
+    double largeFrameUs = 0;
+};
+Tally room, spread;
+long hits = 0;
+
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+void Sturdy(CharacterBase& u) {
+    (*u.baseCharacterAttributes)[SkillAttribute::MaxHp] = 1e9f;
+    u.RefreshAllAttributes();
+    u.curHp = 1e9f;
+}
+
+class Battle {
+public:
+    Battle(int units, int bullets, float floorScale) {
+        engine::Log::SetConsole(false);
+        engine::Engine::Reset();
+        engine::Time::setTimeScale(1);
+        engine::Time::setFixedDeltaTime(kDt);
+        engine::Random::InitState(11);
+        engine::Application::SetPersistentDataPath(bench::TempFolder("battle-frame").string());
+        RegisterGameComponentTypes();
+        const int rows = static_cast<int>(std::lround(BattleScene::kFloorRows * floorScale));
+        const int cols = static_cast<int>(std::lround(BattleScene::kFloorCols * floorScale));
+        width_ = kTile * static_cast<float>(cols - 1);
+        depth_ = kTile * static_cast<float>(rows - 1);
+        BattleScene::Build(nullptr, rows, cols);
+        CharacterBase::showHpTxt = [](CharacterBase&, const DamageTxtInfo&) { ++hits; };
+        auto* registry = CharacterManager::instance.get();
+        hero_ = BattleScene::instance->hero.get();
+        for (auto& m : BattleScene::instance->spawned)
+            if (m) Sturdy(*m);
+        if (hero_) Sturdy(*hero_);
+        auto& rnd = engine::Random::Gameplay();
+        for (int i = static_cast<int>(registry->allCharacters.size()); i < units; ++i) {
+            const engine::Vector3 at(rnd.Range(0.0f, width_), 0, rnd.Range(0.0f, depth_));
+            if (auto* u = registry->CreateEnemy(kEnemyIds[i % 3], at, engine::Quaternion::identity(), true)) Sturdy(*u);
+        }
+        bullets_.resize(static_cast<size_t>(bullets), nullptr);
+        for (auto& b : bullets_) b = Launch();
+        for (int i = 0; i < 60; ++i) Frame();
+    }
+    ~Battle() {
+        engine::Engine::Reset();
+        CharacterManager::instance = {};
+        CharacterBase::showHpTxt = nullptr;
+    }
+    void Frame() {
+        engine::Engine::Tick(kDt);
+        for (auto& b : bullets_)
+            if (!b || !b->gameObject()->activeSelf()) b = Launch();
+    }
+
+private:
+    BulletBase* Launch() {
+        auto& rnd = engine::Random::Gameplay();
+        const engine::Vector3 at(rnd.Range(0.0f, width_), 1, rnd.Range(0.0f, depth_));
+        const auto facing = engine::Quaternion::Euler(0, rnd.Range(0.0f, 360.0f), 0);
+        BulletBase* b = BulletBase::TakeFromPool("EnemyBullet", at, facing);
+        if (!b) return nullptr;
+        b->speed = 8;
+        b->liveTime = rnd.Range(0.5f, 2.5f);
+        b->penetrate = {1000000, 0, 1};
+        DamageInfo d;
+        d.damage = 1;
+        d.checkCamp = Camp::Enemy;
+        d.source = engine::Ref<CharacterBase>(hero_);
+        b->SetDamageAndInit(d);
+        return b;
+    }
+    float width_ = 0, depth_ = 0;
+    CharacterBase* hero_ = nullptr;
+    std::vector<BulletBase*> bullets_;
+};
+
+void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* label) {
+    const int units = static_cast<int>(state.range(0));
+    const int bullets = static_cast<int>(state.range(1));
+    const float scale = growFloor ? std::sqrt(static_cast<float>(units) / kSmallUnits) : 1.0f;
+    Battle battle(units, bullets, scale);
+    hits = 0;
+    // Thread CPU time: waiting for a core on a busy machine is not the frame's cost.
+    const double begin = ThreadCpuUs();
+    for (auto _ : state) battle.Frame();
+    const double us = (ThreadCpuUs() - begin) / static_cast<double>(state.iterations());
+    state.counters["frame_us"] = us;
+    state.counters["hits_per_frame"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    // The short probe runs the library makes first do not count.
+    auto fastest = [&](double& kept) {
+        if (state.iterations() >= 10) kept = kept > 0 ? std::min(kept, us) : us;
+    };
+    if (units == kSmallUnits) {
+        fastest(tally.smallFrameUs);
+    } else if (tally.smallFrameUs > 0) {
+        fastest(tally.largeFrameUs);
+        if (tally.largeFrameUs <= 0) return;
+        const double ratio = tally.largeFrameUs / tally.smallFrameUs;
+        state.counters["ratio"] = ratio;
+        std::printf("battle frame, %s: 20 units + 100 bullets %.0f us, 200 units + 1000 bullets %.0f us, ratio %.1f\n",
+                    label, tally.smallFrameUs, tally.largeFrameUs, ratio);
+    }
+}
+
+void BM_BattleFrameRoom(benchmark::State& state) { Run(state, room, false, "the room"); }
+BENCHMARK(BM_BattleFrameRoom)->Args({20, 100})->Args({200, 1000})->Unit(benchmark::kMicrosecond);
+
+void BM_BattleFrameSpread(benchmark::State& state) { Run(state, spread, true, "floor grown with the crowd"); }
+BENCHMARK(BM_BattleFrameSpread)->Args({20, 100})->Args({200, 1000})->Unit(benchmark::kMicrosecond);
+
+} // namespace
