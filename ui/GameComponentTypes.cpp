@@ -23,6 +23,7 @@
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/skills/SkillTimer.h"
@@ -177,6 +178,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<RotateObject>();
     engine::ComponentRegistry::Ensure<SkillSurround>();
     engine::ComponentRegistry::Ensure<SkillPet>();
+    RegisterPetTemplates();
     engine::ComponentRegistry::Ensure<SkillCollect>();
     RegisterUpanishadTemplates();
     engine::ComponentRegistry::Ensure<UVChainLightning>();

@@ -2,6 +2,7 @@
 // dropped by the linker from the static library). Parameter names, order and defaults are part of
 // the script language.
 #include "battle/skills/ShotVerbs.h"
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/units/CharacterBase.h"
@@ -11,6 +12,7 @@ namespace SkillScript {
 void RegisterGameVerbs(Registry& r) {
     r.AddClass<SkillTimer>("SkillTimer", "");
     r.AddClass<CharacterBase>("CharacterBase", "SkillTimer");
+    r.AddClass<SkillPet>("SkillPet", "SkillTimer");
 
     using T = SkillTimer;
     const std::string timer = "SkillTimer";
@@ -120,6 +122,29 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "UpanishadGround", &C::UpanishadGround, {"bulletName", "radius", "shotDelay"});
     r.Add<C>(unit, "UpanishadWind", &C::UpanishadWind,
              {"lineName", "lineNum", {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
+
+    // Element pets; LookAt and SetLookAtPos take a vector and are for code only.
+    using P = SkillPet;
+    const std::string pet = "SkillPet";
+    r.Add<P>(pet, "PetShot", &P::PetShot,
+             {"bulletName",
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"canCheckBarrier", true},
+              {"canCheckDefault", true}});
+    r.Add<P>(pet, "ClearPetLaser", &P::ClearPetLaser, {});
+    r.Add<P>(pet, "Pet_SpcialSkill", &P::Pet_SpcialSkill, {});
+    r.Add<P>(pet, "PetViolent", &P::PetViolent, {"duration", "addSpeed"});
+    r.Add<P>(pet, "SetBaseBulletSpeed", &P::SetBaseBulletSpeed, {"value"});
+    r.Add<P>(pet, "FaceToTarget", &P::FaceToTarget, {});
+    r.Add<P>(pet, "SetLookAtTarget", &P::SetLookAtTarget, {"value"});
+    r.Add<P>(pet, "LookAtOwnerTarget", &P::LookAtOwnerTarget, {});
+    r.Add<P>(pet, "PlaySoundOnce", &P::PlaySoundOnce, {"name"});
+    r.Add<P>(pet, "PlayLoopSound", &P::PlayLoopSound, {"soundPath", {"atkEndStop", true}});
+    r.Add<P>(pet, "StopLoopSound", &P::StopLoopSound, {"soundName"});
+    r.Add<P>(pet, "RefreshAnimSpeed", &P::RefreshAnimSpeed, {});
+    r.Add<P>(pet, "Dead", &P::Dead, {});
 }
 
 } // namespace SkillScript

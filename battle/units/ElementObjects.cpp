@@ -7,6 +7,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/cards/SkillInfo.h"
 #include "battle/skills/ObjectPool.h"
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/view/MotionWidgets.h"
