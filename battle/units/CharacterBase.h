@@ -226,6 +226,10 @@ public:
     void RefreshSwordRotateSpeed();
     void RefreshSwordDamageCD();
     void RefrshSkillPet(ElementAttribute element);
+    // Every pet attacks at its fastest for the kill frenzy's time; reset ends the frenzy.
+    void PetViolent(bool reset);
+    // The pets end with their owner.
+    void DeadPets();
     // Element orb weights the staff's orb spawning reads; an element with no weight is absent.
     std::map<ElementAttribute, float> upanishadRates;
     // The staff's element orbs: the one held, the one cast in the current attack (cleared by the

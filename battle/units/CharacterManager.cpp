@@ -247,7 +247,7 @@ void CharacterManager::CheckOnCharacterDead(CharacterBase* character) {
         if (k->Final(SkillAttribute::WeaponSkillRefreshOnKillChance) > rng.Range(0.0f, 1.0f))
             k->RefreshWeaponSkillTimer(0, false, true);
         if (k->Final(SkillAttribute::MagicBallOnKillChance) > rng.Range(0.0f, 1.0f)) k->SpawnUpanishad(true, true);
-        if (k->Final(SkillAttribute::PetFrenzyTimeOnKill) > 0 && calls.petViolent) calls.petViolent(*k);
+        if (k->Final(SkillAttribute::PetFrenzyTimeOnKill) > 0) k->PetViolent(false);
     }
 }
 

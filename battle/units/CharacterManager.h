@@ -47,7 +47,6 @@ public:
         std::function<void()> showBossHp;
         // Killer hooks: the death explosion, freeze and beams of `killer` at `at`.
         std::function<void(CharacterBase& killer, const engine::Vector3& at, CharacterBase& dead)> deathEffects;
-        std::function<void(CharacterBase& killer)> petViolent;
         std::function<void(CharacterBase& unit)> callOnEnterMap;
         std::function<void(CharacterBase& unit)> callOnFinishMap;
         // The result panels of a won room in a trial run and in the special mode.

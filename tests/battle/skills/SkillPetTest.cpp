@@ -136,4 +136,27 @@ TEST_F(SkillPetTest, APetShootsItsTargetsOncePerIntervalAndNeverWithoutACount) {
     EXPECT_LE(shots, 3);
 }
 
+TEST_F(SkillPetTest, AKillSetsThePetsFrenzyAndTheOwnersDeathEndsThem) {
+    hero->AddCharacterAttribute(1, AttributeSource::Skill, SkillTriggerType::Immediate,
+                                SkillAttribute::PetFrenzyTimeOnKill, SkillAttributeType::Fixed, 4, 1000, false, 0);
+    hero->RefreshAllAttributes();
+    hero->elementPets.Add(ElementAttribute::Fire, engine::Ref<SkillPet>(pet));
+    CharacterBase* prey = Monster(10101, Vector3(30, 0, 0));
+    ASSERT_TRUE(prey);
+    prey->Dead(true, false);
+    EXPECT_FLOAT_EQ(pet->violentTime, 4);
+    EXPECT_FLOAT_EQ(pet->addAtkTime, SkillPet::kFrenzy);
+    hero->PetViolent(true);
+    arpg::test::RunFrames(1, kDt);
+    EXPECT_FLOAT_EQ(pet->addAtkTime, 0) << "reset: the frenzy ends on the next idle frame";
+
+    CharacterBase* owner = Monster(10101, Vector3(20, 0, 0));
+    ASSERT_TRUE(owner);
+    hero->elementPets.Clear();
+    owner->elementPets.Add(ElementAttribute::Fire, engine::Ref<SkillPet>(pet));
+    owner->Dead(false, true);
+    EXPECT_FALSE(pet->gameObject()->activeSelf()) << "back in the pool";
+    EXPECT_EQ(owner->elementPets.Count(), 0u);
+}
+
 } // namespace
