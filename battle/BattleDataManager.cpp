@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/cards/CardManager.h"
+#include "battle/cards/SkillManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/RunMode.h"
@@ -98,11 +99,15 @@ void BattleDataManager::Init() {
         v->SetValue(0);
     AddReduceByPassRoom.SetValue(0);
     AddAtkByPassRoom.SetValue(0);
-    RecommendSkillList.SetValue({});
     BattlePassEventID.SetValue({});
     RoomEventManager::Instance().oneEventRoomEventIDs.clear();
     if (user) user->AddGameTime();
-    // The recommended cards come with the card system's draw; the list starts empty.
+    // Offers consume the run's recommended cards one per offer.
+    std::vector<int32_t> recommended;
+    for (SkillType card :
+         SkillManager::GetRecommendSkillList(CardManager::WeaponProfession(), user ? user->PlayTimes.Value() : 0))
+        recommended.push_back(static_cast<int32_t>(card));
+    RecommendSkillList.SetValue(std::move(recommended));
     if (auto* hero = Hero()) hero->SaveOtherInfos();
     if (GameManager::gameSchemaType == GameSchemaType::ChallengeModeSchma) SetCanReviveNum(0);
 }
@@ -155,9 +160,10 @@ void BattleDataManager::AddUserMedal(int num, bool haveAni) {
     }
 }
 
-int BattleDataManager::GetRemoveCurseMadelVelue() {
-    int p =
-        static_cast<int>((1 - HeroFinal(SkillAttribute::ShopDiscount)) * static_cast<float>(RemoveCurseMadel.Value()));
+int BattleDataManager::GetRemoveCurseMadelVelue() { return DiscountedPrice(RemoveCurseMadel.Value()); }
+
+int BattleDataManager::DiscountedPrice(int value) {
+    int p = static_cast<int>((1 - HeroFinal(SkillAttribute::ShopDiscount)) * static_cast<float>(value));
     if (GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema && calls.endlessShopDiscount)
         p = static_cast<int>(static_cast<float>(p) * calls.endlessShopDiscount());
     return p;
@@ -251,9 +257,9 @@ void BattleDataManager::AddNewRunSkills(bool withTryOutSkills) {
     InitUserMedal();
 }
 
-void BattleDataManager::AddResumedRunSkills(const std::function<void()>& restoreSavedCards) {
+void BattleDataManager::AddResumedRunSkills() {
     AddEquipDeputySkills(1);
-    if (restoreSavedCards) restoreSavedCards();
+    CardManager::AfreshSkillPropAndInfo();
     AddEquipDeputySkills(2);
     if (calls.showMedal) calls.showMedal(BattleMedal.Value());
 }

@@ -95,6 +95,8 @@ public:
     // below 0.
     void AddUserMedal(int num, bool haveAni);
     int GetRemoveCurseMadelVelue();
+    // A shop price after the hero's discount (and the endless mode's factor), truncated.
+    static int DiscountedPrice(int value);
     bool CanRemveCurse() { return BattleMedal.Value() >= GetRemoveCurseMadelVelue(); }
     void AddRemoveCurseMadel(int) { AddUserMedal(-GetRemoveCurseMadelVelue(), true); }
     void SetBattleCurHp(int num, float maxNum);
@@ -114,9 +116,9 @@ public:
     // A new run's cards: the upgrades first, so that every card added next takes them; the plain
     // deputy effects after all cards; then the starting medals.
     void AddNewRunSkills(bool withTryOutSkills);
-    // A resumed run's: the upgrades, the saved cards (restoreSavedCards), the plain deputy effects,
-    // then the HUD medal count.
-    void AddResumedRunSkills(const std::function<void()>& restoreSavedCards);
+    // A resumed run's: the upgrades, the saved cards and props, the plain deputy effects, then the
+    // HUD medal count.
+    void AddResumedRunSkills();
     // End-of-run bookkeeping: the unit registry starts afresh.
     void EndOneGame();
 

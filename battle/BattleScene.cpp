@@ -7,6 +7,8 @@
 #include "battle/ai/ControlManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
+#include "battle/cards/PropManager.h"
+#include "battle/cards/SkillManager.h"
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -35,6 +37,7 @@
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
 #include "map/MapManager.h"
+#include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/UIManager.h"
@@ -46,8 +49,8 @@ namespace {
 
 // Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
 constexpr float kTile = 2.0f;
-// The room's hero shot: its script reaches across the arena, so a hero left standing still clears
-// the room.
+// The room's hero shot reaches a third of the arena: the monsters have to close in, so a hero left
+// standing still fights the whole room (and clears it).
 constexpr int kHeroSkill = 1001;
 
 std::shared_ptr<engine::Material> Coloured(const std::string& name, const engine::Color& c) {
@@ -95,12 +98,13 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
         info.weapon = w;
         info.skillIds = {kHeroSkill};
         info.skillWeights = {1};
-        info.skillDistance = {engine::Vector2(0, 30)};
+        info.skillDistance = {engine::Vector2(0, 8)};
         info.skillCDs = {0.6f};
         weapons->weaponInfos.push_back(info);
     }
     auto* hero = go->GetComponent<CharacterBase>();
-    if (!registry.AddCharacter(hero, false, true)) return nullptr;
+    // Started with the room, by its start hooks.
+    if (!registry.AddCharacter(hero, false, false)) return nullptr;
     if (hero->FSM) hero->FSM->Init();
     registry.SetControllPlayer(hero);
     return hero;
@@ -152,11 +156,14 @@ void BattleScene::Build(engine::Scene* scene, int rows, int cols) {
     GameObject* root = GameObject::Create("BattleScene", scene);
     root->AddComponent<ControlManager>();
     auto* run = root->AddComponent<BattleDataManager>();
+    // The card keeper's catalogues live on the manager object.
+    root->AddComponent<SkillManager>();
+    root->AddComponent<PropManager>();
     run->Init();
     auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
     auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();
     BuildFloor(scene, *map, std::max(1, rows), std::max(1, cols));
-    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
+    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::NormalRoom);
     map->inBattle = true;
     map->enterMapTime = engine::Time::time();
 
@@ -172,13 +179,18 @@ void BattleScene::Build(engine::Scene* scene, int rows, int cols) {
         room->hero = engine::Ref<CharacterBase>(hero);
     else
         engine::Log::Error("battle room: the hero could not be set up");
+    // A new run's cards: the equipment's deputy effects and skills go to the hero's controller.
+    if (room->hero) run->AddNewRunSkills(GameManager::isInTryOut);
     for (const Spawn& s : RoomSpawns()) {
-        CharacterBase* u = registry->CreateEnemy(s.enemyId, Vector3(s.x, 0, s.z), engine::Quaternion::identity(), true);
+        CharacterBase* u =
+            registry->CreateEnemy(s.enemyId, Vector3(s.x, 0, s.z), engine::Quaternion::identity(), false);
         if (!u) continue; // logged by the registry
         room->spawned.emplace_back(u);
         room->spawnedIds.push_back(s.enemyId);
     }
     room->deadSeen_.assign(room->spawned.size(), false);
+    // The battle begins: every unit starts, with its room heal, entry buffs and battle-start cards.
+    registry->CheckAllCharacterEnterMap();
     if (room->hero) room->hero->UpdateHealthBar();
     // The HUD starts from the run's state: medals and artifact buttons.
     if (auto* hud = BattleGamePanel::instance.get()) {

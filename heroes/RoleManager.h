@@ -5,6 +5,7 @@
 
 #include "battle/units/AttributeInfo.h"
 #include "framework/tables/StaticInfo.h"
+#include "player/RewardUnits.h"
 
 // One row of "table/table_role": a hero profession and its base attributes.
 class RoleInfo : public Vrel::StaticInfo {
@@ -13,11 +14,18 @@ public:
     // The hero's display model (a pooled "PlayerModel" template is built from it).
     int32_t model = 0;
     std::vector<OverrideAttribute> attribute;
+    // Row 1: the quality weights of granted card choices, the relic library and the curse library.
+    std::vector<WeightSkillLibUnit> skill;
+    std::vector<WeightItemLibUnit> item;
+    std::vector<WeightItemLibUnit> item1;
 
     void Fields(engine::FieldVisitor& v) {
         v("name", name);
         v("model", model);
         v("attribute", attribute);
+        v("skill", skill);
+        v("item", item);
+        v("item1", item1);
         Vrel::StaticInfo::Fields(v);
     }
 };

@@ -10,7 +10,7 @@
 // own events and rewards come with the run flow's work.
 class RoomEventManager {
 public:
-    enum class RoomType : int32_t { Normal = 0, EliteRoom = 5 };
+    enum class RoomType : int32_t { Normal = 0, NormalRoom = 1, EliteRoom = 5, BossRoom = 8 };
     struct RoomData {
         RoomType roomType = RoomType::Normal;
     };

@@ -16,8 +16,10 @@
 #include "battle/cards/CardViews.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
+#include "battle/cards/SkillManager.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ChainLightning.h"
+#include "battle/skills/DrainVerbs.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
@@ -146,6 +148,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ControlPanel>();
     RegisterControlPanelTemplate();
     engine::ComponentRegistry::Ensure<PropManager>();
+    engine::ComponentRegistry::Ensure<SkillManager>();
     engine::ComponentRegistry::Ensure<CardItem>();
     engine::ComponentRegistry::Ensure<ReplaceCardItem>();
     RegisterCardViewTemplates();
@@ -183,6 +186,8 @@ void RegisterGameComponentTypes() {
     RegisterUpanishadTemplates();
     engine::ComponentRegistry::Ensure<UVChainLightning>();
     RegisterLightningTemplates();
+    engine::ComponentRegistry::Ensure<DrainHeart>();
+    RegisterDrainTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();

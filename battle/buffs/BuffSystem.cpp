@@ -225,7 +225,9 @@ BuffSystem::Action BuffSystem::AddActionByEventInfo(int id, const BuffEventList&
                 if (!u) return;
                 const DamageInfo d = hit(element);
                 u->TakeDamage(d);
-                if (link && jumpThunder) jumpThunder(*u, d);
+                if (!link) return;
+                std::vector<CharacterBase*> struck;
+                u->JumpThunder(d, struck, "ThunderLight", 8, u->characterCamp, 1000, 1, false);
             });
             break;
         }

@@ -28,10 +28,6 @@ public:
     std::vector<std::shared_ptr<AdditionInfo>> buffs;
     engine::Ref<CharacterBase> character;
 
-    // Chain lightning of a ThunderLink event from the buffed unit, after it took the hit itself.
-    // Empty: no chain.
-    static inline std::function<void(CharacterBase&, const DamageInfo&)> jumpThunder;
-
     void Awake() override;
     void Update() override;
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/VrelExtend.h"
+#include "player/UserDataManager.h"
 
 namespace {
 
@@ -25,10 +26,36 @@ bool CardManager::AddSkill(SkillType skillType, CardSource source) {
                            (hero ? " is no skill type; not added" : " has no controlled hero to go to; not added"));
         return false;
     }
-    AddCharacterSkillController(hero)->AddSkill(skillType, source);
-    RecordGainedSkill(skillType);
-    Vrel::VrelExtend::SendEvent(nullptr, "GetSkill");
+    AddSkill(hero, skillType, source);
+    // The codex lists every card the player has ever gained.
+    if (UserDataManager* data = UserDataManager::instance()) RecordCollected(data->HaveCollectSkillTypes, type);
+    Vrel::VrelExtend::SendEvent(nullptr, "GetSkill", Vrel::EventArgs{skillType});
     return true;
+}
+
+bool CardManager::AddSkill(CharacterBase* unit, SkillType skillType, CardSource source) {
+    SkillController* controller = AddCharacterSkillController(unit);
+    if (!controller) return false;
+    controller->AddSkill(skillType, source);
+    // The run's record and save are the hero's; another unit's cards live with the unit.
+    if (unit != ControlledHero()) return true;
+    RecordGainedSkill(skillType);
+    SaveSkillList(unit);
+    return true;
+}
+
+void CardManager::RecordCollected(Vrel::AutoSaveHashSet<int32_t>& collected, int32_t type) {
+    const auto& set = collected.Value();
+    if (!set)
+        collected.SetValue(std::unordered_set<int32_t>{type});
+    else if (set->insert(type).second)
+        collected.Save();
+}
+
+void CardManager::SaveSkillList(const CharacterBase* unit) {
+    if (restoringCards || !unit || unit != ControlledHero()) return;
+    const SkillController* controller = GetSkillController(unit);
+    curSkillList.SetValue(controller ? SavedHolding::List(controller->curSkillInfos) : std::vector<SavedHolding>{});
 }
 
 int CardManager::GetSkillLv(SkillType type) {

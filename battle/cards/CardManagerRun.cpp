@@ -1,7 +1,6 @@
 // The card keeper's run operations on the hero's props and cards: gaining and removing props and
 // curses, the run's gained-card record, the list the replacement panel shows, and prop prices.
 #include <algorithm>
-#include <cmath>
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
@@ -55,18 +54,12 @@ bool CardManager::AddProp(PropType type, CardSource skillSource, bool breakEffec
             }
     // A prop already held is refused by the controller with its tip; nothing else follows then.
     if (!AddProp(hero, type, skillSource)) return false;
-    if (UserDataManager* data = UserDataManager::instance()) {
-        const auto& collected = data->HaveCollectPropTypes.Value();
-        if (!collected || !collected->count(static_cast<int32_t>(type))) {
-            if (!collected)
-                data->HaveCollectPropTypes.SetValue(std::unordered_set<int32_t>{static_cast<int32_t>(type)});
-            else {
-                collected->insert(static_cast<int32_t>(type));
-                data->HaveCollectPropTypes.Save();
-            }
-        }
-    }
-    if (breakEffect) return true; // a resumed run: no save, no curse bonus, no gain animation
+    if (UserDataManager* data = UserDataManager::instance())
+        RecordCollected(data->HaveCollectPropTypes, static_cast<int32_t>(type));
+    // A resumed run: no save, no curse bonus, no gain animation, and the daily tasks counted the
+    // gain when it happened.
+    if (breakEffect) return true;
+    if (BattleDataManager::calls.dailyTask) BattleDataManager::calls.dailyTask(curse ? 9 : 10, 1);
     SavePropList(*hero);
     if (curse) {
         const float perCurse = hero->Final(SkillAttribute::HpPerCurseGained);
@@ -109,15 +102,7 @@ void CardManager::RemoveProp(CharacterBase* unit, PropType type) {
 
 void CardManager::SavePropList(CharacterBase& hero) {
     const SkillController* controller = GetSkillController(&hero);
-    std::vector<SavedProp> list;
-    if (controller)
-        for (PropType t : controller->curPropInfos.keys) {
-            SavedProp saved;
-            static_cast<SkillInfoData&>(saved) = controller->curPropInfos.dic.at(t);
-            saved.type = static_cast<int32_t>(t);
-            list.push_back(saved);
-        }
-    curPropLists.SetValue(std::move(list));
+    curPropLists.SetValue(controller ? SavedHolding::List(controller->curPropInfos) : std::vector<SavedHolding>{});
 }
 
 bool CardManager::GetPlayerIsHaveProp(PropType propType) {
@@ -146,16 +131,14 @@ std::vector<PropType> CardManager::GetCharacterProp(const CharacterBase* unit, P
 
 int CardManager::GetCurrentPrice(PropType propType) {
     const auto row = PropManager::GetPropInfo(propType);
-    if (!row) return 0;
-    CharacterBase* hero = Hero();
-    const float discount = hero ? hero->Final(SkillAttribute::ShopDiscount) : 0.0f;
-    return static_cast<int>(std::trunc((1.0f - discount) * static_cast<float>(row->value)));
+    return row ? BattleDataManager::DiscountedPrice(row->value) : 0;
 }
 
 // ---- the run's cards ----
 
 void CardManager::Init() {
-    curPropLists.SetValue(std::vector<SavedProp>{});
+    curSkillList.SetValue(std::vector<SavedHolding>{});
+    curPropLists.SetValue(std::vector<SavedHolding>{});
     havedSkillList.SetValue(std::vector<int32_t>{});
 }
 
@@ -202,6 +185,8 @@ void CardManager::RemoveSkill(SkillType type, bool showRemoveTxt) {
 }
 
 void CardManager::RemoveSkill(CharacterBase* unit, SkillType type) {
-    if (SkillController* controller = unit ? GetSkillController(unit) : nullptr)
-        controller->RemoveSkill(static_cast<int>(type));
+    SkillController* controller = unit ? GetSkillController(unit) : nullptr;
+    if (!controller) return;
+    controller->RemoveSkill(static_cast<int>(type));
+    SaveSkillList(unit);
 }

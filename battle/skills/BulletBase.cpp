@@ -10,6 +10,7 @@
 #include "battle/skills/ParticleManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "battle/view/MotionWidgets.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/FieldVisitor.h"
@@ -67,6 +68,8 @@ void BulletBase::Awake() {
     mainCollider = engine::Ref<engine::Collider>(GetComponent<engine::Collider>());
     SetBulletEnable(true);
     tempExplosions.clear();
+    rotates.clear();
+    for (auto* r : GetComponentsInChildren<Rotate>(true)) rotates.emplace_back(r);
 }
 
 float BulletBase::SinceLaunch() const { return engine::Time::time() - spawnTime; }
@@ -548,6 +551,8 @@ void BulletBase::AddHitEvent(std::function<void(CharacterBase&)> action) {
 void BulletBase::SetBulletEnable(bool value) {
     if (auto* c = mainCollider.get()) c->setEnabled(value);
     enable = value;
+    for (const auto& r : rotates)
+        if (auto* spin = r.get()) spin->setEnabled(value);
 }
 
 void BulletBase::SetBulletRenderer(bool value) {

@@ -15,6 +15,7 @@ class Collider;
 class TrailRenderer;
 class Transform;
 } // namespace engine
+class Rotate;
 
 // Every projectile of a battle. It flies straight or on a curve, may home in, pause, split, come
 // back to its owner, bounce off walls, jump from unit to unit or pierce, and leaves explosions where
@@ -56,6 +57,8 @@ public:
     std::string bulletDisableSound;
     std::string bulletLoopSound;
     std::vector<engine::Ref<engine::TrailRenderer>> trails;
+    // The spinning parts of the template; they turn only while the bullet flies.
+    std::vector<engine::Ref<Rotate>> rotates;
     Vrel::ExTools::BoolValue recycleWhenSourceDead;
     std::function<void()> onDisable;
     bool lastPauseStatus = false;

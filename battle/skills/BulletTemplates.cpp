@@ -5,7 +5,9 @@
 
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ExplosionBase.h"
+#include "battle/view/MotionWidgets.h"
 #include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
@@ -22,18 +24,29 @@ struct BulletShape {
     float length;      // box length along the flight
     float trailTime;   // 0: no trail
     const char* child; // template of split and wall children
+    float tumble = 0;  // degrees per second the "Effect" child turns about its right axis while flying
 };
 
 constexpr BulletShape kBullets[] = {
-    {"Arrow", 0.15f, 0.8f, 0.15f, "Arrow"},
-    {"EnemyBullet", 0.25f, 0, 0, "EnemyBullet"},
-    {"Bomb", 0.3f, 0, 0, "BombChild"},
-    {"BombChild", 0.25f, 0, 0, "BombChild"},
+    {"Arrow", 0.15f, 0.8f, 0.15f, "Arrow"},        {"EnemyBullet", 0.25f, 0, 0, "EnemyBullet"},
+    {"Bomb", 0.3f, 0, 0, "BombChild", 540},        {"BombChild", 0.25f, 0, 0, "BombChild", 540},
     {"Bullet_Fire", 0.3f, 0, 0.2f, "Bullet_Fire"},
+    {"MagicBall", 0.3f, 0, 0.2f, "MagicBall"},
+    {"MoonLightBullet", 0.6f, 0, 0.2f, "MoonLightBullet"},
+    {"ShockwaveBullet", 0.8f, 0, 0, "ShockwaveBullet"},
+    {"GroundSwordBullet", 0.3f, 1.5f, 0.1f, "GroundSwordBullet"},
+    {"FireSwordBullet", 0.3f, 1.5f, 0.1f, "FireSwordBullet"},
+    {"WaterSwordBullet", 0.3f, 1.5f, 0.1f, "WaterSwordBullet"},
+    {"WindSwordBullet", 0.3f, 1.5f, 0.1f, "WindSwordBullet"},
 };
 
-constexpr const char* kExplosions[] = {"DeathBmob",        "ExplosionBombNone",    "ExplosionBombFire",
-                                       "ExplosionBombIce", "ExplosionBombThunder", "ExplosionBombGround"};
+// The hero's shots come in one variant per element enchantment.
+constexpr const char* kEnchanted[] = {"Arrow", "MagicBall"};
+constexpr const char* kEnchantSuffixes[] = {"_Ground", "_Fire", "_Ice", "_Wind"};
+
+constexpr const char* kExplosions[] = {"DeathBmob",         "ExplosionBombNone",    "ExplosionBombFire",
+                                       "ExplosionBombIce",  "ExplosionBombThunder", "ExplosionBombGround",
+                                       "ExplosionBombWind", "CloseAttack"};
 
 // A trigger volume carried by a kinematic body, so that it touches static walls as well as units.
 void AddVolumeBody(GameObject* root) {
@@ -55,7 +68,12 @@ std::shared_ptr<GameObject> BuildBullet(const BulletShape& shape) {
         sphere->setRadius(shape.radius);
         sphere->setIsTrigger(true);
     }
-    root->AddChild("Effect");
+    auto* effect = root->AddChild("Effect");
+    if (shape.tumble != 0) {
+        auto* spin = effect->AddComponent<Rotate>();
+        spin->rotate = Vector3(shape.tumble, 0, 0);
+        spin->isLocal = true;
+    }
     if (shape.trailTime > 0) {
         auto* trail = root->AddChild("Trail")->AddComponent<engine::TrailRenderer>();
         trail->time = shape.trailTime;
@@ -77,12 +95,38 @@ std::shared_ptr<GameObject> BuildExplosion(const char* name) {
     return root;
 }
 
+// A one-shot burst; the particle manager recycles it when it ends.
+std::shared_ptr<GameObject> BuildBurst(const char* name) {
+    auto root = GameObject::CreateTemplate(name);
+    auto* ps = root->AddComponent<engine::ParticleSystem>();
+    ps->loop = false;
+    ps->duration = 0.4f;
+    ps->startLifetime = engine::MinMaxFloat(0.2f, 0.4f);
+    return root;
+}
+
+constexpr const char* kEffects[] = {"Hit_Player"};
+
 } // namespace
 
 void RegisterBulletTemplates() {
     for (const BulletShape& shape : kBullets)
         engine::Resources::RegisterTemplate(std::string("Bullet/") + shape.name,
                                             [shape] { return BuildBullet(shape); });
+    for (const char* base : kEnchanted)
+        for (const char* suffix : kEnchantSuffixes)
+            for (const BulletShape& shape : kBullets) {
+                if (std::string(shape.name) != base) continue;
+                const std::string name = std::string(base) + suffix;
+                engine::Resources::RegisterTemplate("Bullet/" + name, [shape, name] {
+                    BulletShape variant = shape;
+                    variant.name = name.c_str();
+                    variant.child = variant.name;
+                    return BuildBullet(variant);
+                });
+            }
     for (const char* name : kExplosions)
         engine::Resources::RegisterTemplate(std::string("Explosion/") + name, [name] { return BuildExplosion(name); });
+    for (const char* name : kEffects)
+        engine::Resources::RegisterTemplate(std::string("Effect/") + name, [name] { return BuildBurst(name); });
 }

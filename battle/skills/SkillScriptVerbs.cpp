@@ -1,10 +1,13 @@
 // Every class and verb the skill scripts may call, in one list (a registrar per file would be
 // dropped by the linker from the static library). Parameter names, order and defaults are part of
 // the script language.
+#include "battle/skills/DrainVerbs.h"
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillTimer.h"
+#include "battle/skills/StrikeVerbs.h"
+#include "battle/skills/WeaponVerbs.h"
 #include "battle/units/CharacterBase.h"
 
 namespace SkillScript {
@@ -94,6 +97,75 @@ void RegisterGameVerbs(Registry& r) {
              {"childrenNum", "highBullet", "damageScale", "splitCount", {"speedScale", 1}, {"splitTime", 0}});
     r.Add<C>(unit, "AddTempBulletWaitInfo", &ShotVerbs::AddTempBulletWaitInfo, {"timeToWait", "waitTime"});
     r.Add<C>(unit, "SetBaseBulletSpeed", &ShotVerbs::SetBaseBulletSpeed, {"value"});
+    // Strikes, explosions, moves, attributes and the model.
+    const std::vector<Arg> strikeTail = {
+        {"warnningEffect", ""}, {"warnningTime", 0}, {"scale", 1}, {"aliveTime", -1}, {"damageCD", -1}};
+    auto strike = [&strikeTail](std::vector<Arg> head, const char* cdName) {
+        head.insert(head.end(), strikeTail.begin(), strikeTail.end());
+        head.back().name = cdName;
+        return head;
+    };
+    r.Add<C>(unit, "SummonStrike", &StrikeVerbs::SummonStrike,
+             strike({"explosionName", {"toPlayerPos", false}}, "damageCD"));
+    r.Add<C>(unit, "SummonStrikeByPotIndex", &StrikeVerbs::SummonStrikeByPotIndex,
+             strike({"explosionName", "potIndex"}, "damageCd"));
+    r.Add<C>(unit, "SpawnExplosion", &StrikeVerbs::SpawnExplosion,
+             {"explosionName",
+              {"hasParent", false},
+              {"atkCount", false},
+              {"euler", 0},
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"atkEndStop", true},
+              {"scale", 1},
+              {"aliveTime", -1},
+              {"damageCD", -1}});
+    r.Add<C>(unit, "RotateExplosionOverTime", &StrikeVerbs::RotateExplosionOverTime,
+             {"explosionName", "rotateSpeed", "duration"});
+    r.Add<C>(unit, "WarpToRandomFloor", &StrikeVerbs::WarpToRandomFloor, {"savePotIndex"});
+    r.Add<C>(unit, "GetStopDistance", &StrikeVerbs::GetStopDistance, {});
+    r.Add<C>(unit, "SetStopDistance", &StrikeVerbs::SetStopDistance, {"value"});
+    r.Add<C>(unit, "GetCurStatus", &StrikeVerbs::GetCurStatus, {});
+    r.Add<C>(unit, "AddTempAdditionToDamage", &StrikeVerbs::AddTempAdditionToDamage, {"buffId"});
+    r.Add<C>(unit, "AddTempAttribute", &StrikeVerbs::AddTempAttribute, {"attributeId", "value", {"valueType", 0}});
+    r.Add<C>(unit, "SetAttribute", &StrikeVerbs::SetAttribute, {"id", "value"});
+    r.Add<C>(unit, "ModelFly", &StrikeVerbs::ModelFly, {{"speed", 0}, {"duration", 0}, {"clipName", ""}});
+    r.Add<C>(unit, "ModelDissolveByClipDuration", &StrikeVerbs::ModelDissolveByClipDuration, {"clipName", "duration"});
+    r.Add<C>(unit, "CallOnEnterMap", &C::CallOnEnterMap, {});
+    r.Add<C>(unit, "CallOnFinishMap", &C::CallOnFinishMap, {});
+    r.Add<C>(unit, "PetViolent", &C::PetViolent, {{"reset", false}});
+    r.Add<C>(unit, "Fission", &StrikeVerbs::Fission, {});
+    r.Add<C>(unit, "Summon", &StrikeVerbs::Summon, {"warnningTime"});
+    // The hero's weapons: the bow and staff volley, the weapon skill, bomb splits, the close blast.
+    r.Add<C>(unit, "ShotCheckSkill", &WeaponVerbs::ShotCheckSkill, with({"bulletName", "atkCount", {"euler", 0}}));
+    r.Add<C>(unit, "CheckElementPowerBow", &WeaponVerbs::CheckElementPowerBow, {});
+    r.Add<C>(unit, "UseWeaponSkill", &WeaponVerbs::UseWeaponSkill, {});
+    r.Add<C>(unit, "RefreshHighBulletSplitBySkill", &WeaponVerbs::RefreshHighBulletSplitBySkill, {});
+    r.Add<C>(unit, "CheckCloseAttack", &WeaponVerbs::CheckCloseAttack, {});
+    r.Add<C>(unit, "RangeAttackCheckSkill", &WeaponVerbs::RangeAttackCheckSkill,
+             {"atkCount",
+              "euler",
+              "castRange",
+              "length",
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"hitParticle", ""},
+              {"hitParticleFollow", false}});
+    r.Add<C>(unit, "RangeAttackOverTime", &WeaponVerbs::RangeAttackOverTime,
+             {"unit",
+              "atkCount",
+              "euler",
+              "castRange",
+              "length",
+              {"duration", 1000},
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"layerMask", 4096}});
+    r.Add<C>(unit, "JumpHackRangeAttack", &WeaponVerbs::JumpHackRangeAttack,
+             {"castRange", "length", "yOffset", "zOffset", "jumpType"});
+    r.Add<C>(unit, "Shockwave", &WeaponVerbs::Shockwave, {"bulletName", {"euler", 0}, {"offsetY", 0}, {"offsetZ", 0}});
     // Aim points, element and the ray fan.
     r.Add<C>(unit, "SetSkillElement", &ShotVerbs::SetSkillElement, {"id"});
     r.Add<C>(unit, "SetLookAtTarget", &ShotVerbs::SetLookAtTarget, {"value"});
@@ -122,6 +194,22 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "UpanishadGround", &C::UpanishadGround, {"bulletName", "radius", "shotDelay"});
     r.Add<C>(unit, "UpanishadWind", &C::UpanishadWind,
              {"lineName", "lineNum", {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
+    // Drain, sacrifice and the strikes around the unit.
+    r.Add<C>(unit, "Absorb", &C::Absorb, {"heartName", "range", "damageScale", "damageBaseType"});
+    r.Add<C>(unit, "AbsorbFromTarget", &DrainVerbs::AbsorbFromTarget,
+             {"hasAtkChange", {"hitParticleName", ""}, {"absorbScale", 0}});
+    r.Add<C>(unit, "SetTempSummonSacrificeMonster", &DrainVerbs::SetTempSummonSacrificeMonster, {"value"});
+    r.Add<C>(unit, "SummonByIndex", &DrainVerbs::SummonByIndex, {"index", "warnningTime"});
+    r.Add<C>(unit, "SacrifaceAllMate", &DrainVerbs::SacrifaceAllMate, {"replyHpScale"});
+    r.Add<C>(unit, "SummonStrikeRoundSelf", &DrainVerbs::SummonStrikeRoundSelf,
+             {"num",
+              "length",
+              "explosionName",
+              {"warnningEffect", ""},
+              {"warnningTime", 0},
+              {"scale", 1},
+              {"aliveTime", -1},
+              {"damageCD", -1}});
 
     // Element pets; LookAt and SetLookAtPos take a vector and are for code only.
     using P = SkillPet;

@@ -42,7 +42,6 @@ void CharacterBase::TriggerAttribute(SkillAttribute attribute, SkillAttributeTyp
     // A resumed run restores these results from the run data; acting again would grant them twice.
     if (isReConnect) return;
     const int n = Nearest(value);
-    auto& calls = attributeCalls;
     switch (attribute) {
     case A::GainWaitForWorkCharges: AddWaitForWorkAddAtk(n); break;
     case A::GainShields: AddShieldNum(n); break;
@@ -65,15 +64,9 @@ void CharacterBase::TriggerAttribute(SkillAttribute attribute, SkillAttributeTyp
         ReplyHp(Nearest(amount), ReplyType::Normal);
         break;
     }
-    case A::GainRandomCurse:
-        if (calls.getRandomProps) calls.getRandomProps(0, n);
-        break;
-    case A::UpgradeSkillCard:
-        if (calls.updateRandomSkillCards) calls.updateRandomSkillCards(n);
-        break;
-    case A::GainRandomProp:
-        if (calls.getRandomProps) calls.getRandomProps(n, 0);
-        break;
+    case A::GainRandomCurse: CardManager::GetRandomProps(0, n); break;
+    case A::UpgradeSkillCard: CardManager::UpdateRandomSkillCards(n); break;
+    case A::GainRandomProp: CardManager::GetRandomProps(n, 0); break;
     case A::GainMedalsNow: {
         if (!BattleDataManager::instance) break;
         int medals = 0;
@@ -87,9 +80,7 @@ void CharacterBase::TriggerAttribute(SkillAttribute attribute, SkillAttributeTyp
         break;
     }
     case A::ExtraPhilosopherStoneRevive: AddResurgenceCount(n); break;
-    case A::PickSkillCards:
-        if (calls.getRandomSelectSkill) calls.getRandomSelectSkill(n);
-        break;
+    case A::PickSkillCards: CardManager::GetRandomSelectSkill(n); break;
     case A::LethalGuardBuffCharges: AddSaveLifeCount(n); break;
     default: break;
     }
@@ -122,7 +113,6 @@ void CharacterBase::RefreshAtkTime() {
 
 void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldValue, float newValue) {
     if (oldValue == newValue) return;
-    auto& calls = attributeCalls;
     auto enemyCds = [&](EnemyType type) {
         if (characterCamp == Camp::Enemy && enemyData && enemyData->type == type) RefreshEnemySkillCDs(newValue);
     };

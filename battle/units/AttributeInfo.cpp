@@ -1,16 +1,35 @@
 #include "battle/units/AttributeInfo.h"
 
 #include <array>
+#include <cstddef>
 
 #include "battle/units/CharacterManager.h"
 
-ChangeCharacterAttribute::ChangeCharacterAttribute() {
-    for (int32_t t = 0; t < kSkillTriggerTypeCount; ++t) addValueList.Add(static_cast<SkillTriggerType>(t), {});
+namespace {
+
+bool IsTriggerType(SkillTriggerType t) {
+    const auto i = static_cast<int32_t>(t);
+    return i >= 0 && i < kSkillTriggerTypeCount;
 }
+
+// Drops the entries whose rooms ran out, walking from the last; hands the others to `count`.
+template <class Count> void FoldList(ChangeCharacterAttribute::InfoList& list, Count&& count) {
+    for (size_t i = list.size(); i-- > 0;) {
+        const auto& e = *list[i];
+        if (e.roomNum <= 0) {
+            list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+            continue;
+        }
+        count(e);
+    }
+}
+
+} // namespace
 
 void ChangeCharacterAttribute::Add(int32_t skillId, AttributeSource attributeSource, SkillTriggerType triggerType,
                                    SkillAttributeType type, float value, int32_t room, bool hasAtkCountLimit,
                                    int32_t atkCount) {
+    if (!IsTriggerType(triggerType)) return; // not a trigger type: nothing to keep it in
     auto info = std::make_shared<AddAttributeInfo>();
     info->id = skillId;
     info->attributeSource = attributeSource;
@@ -19,9 +38,7 @@ void ChangeCharacterAttribute::Add(int32_t skillId, AttributeSource attributeSou
     info->roomNum = room;
     info->hasAtkCountlimit = hasAtkCountLimit;
     info->atkCount = atkCount;
-    auto it = addValueList.dic.find(triggerType);
-    if (it == addValueList.dic.end()) return; // not a trigger type: nothing to keep it in
-    it->second.push_back(std::move(info));
+    addValueList[static_cast<size_t>(triggerType)].push_back(std::move(info));
 }
 
 void ChangeCharacterAttribute::AddTempAttribute(SkillAttributeType valueType, float value) {
@@ -33,8 +50,8 @@ void ChangeCharacterAttribute::AddOtherInfos(SkillAttributeType valueType, float
 }
 
 bool ChangeCharacterAttribute::RemoveByIdAndSource(int32_t id, AttributeSource attributeSource) {
-    for (auto k = addValueList.keys.rbegin(); k != addValueList.keys.rend(); ++k) {
-        auto& list = addValueList.dic.at(*k);
+    for (auto k = addValueList.rbegin(); k != addValueList.rend(); ++k) {
+        auto& list = *k;
         for (size_t i = list.size(); i-- > 0;) {
             if (list[i]->id == id && list[i]->attributeSource == attributeSource) {
                 list.erase(list.begin() + static_cast<ptrdiff_t>(i));
@@ -46,35 +63,43 @@ bool ChangeCharacterAttribute::RemoveByIdAndSource(int32_t id, AttributeSource a
 }
 
 void ChangeCharacterAttribute::ClearTriggerAttribute(SkillTriggerType triggerType) {
-    auto it = addValueList.dic.find(triggerType);
-    if (it != addValueList.dic.end()) it->second.clear();
+    if (IsTriggerType(triggerType)) addValueList[static_cast<size_t>(triggerType)].clear();
 }
 
 void ChangeCharacterAttribute::GetTotalValue(AttributeTotals& totals, bool isSkillDamage) {
-    // The lists by trigger type in key order (the keys are the types in enum order), found in one
-    // walk of the map instead of a lookup per type: every unit refreshes every attribute on each hit.
-    std::array<InfoList*, kSkillTriggerTypeCount> lists{};
-    for (auto& [key, list] : addValueList.dic) {
-        const auto index = static_cast<size_t>(key);
-        if (index < lists.size() && !list.empty()) lists[index] = &list;
-    }
-    for (SkillTriggerType key : addValueList.keys) {
-        if (isSkillDamage && key != SkillTriggerType::Immediate) continue;
-        const auto index = static_cast<size_t>(key);
-        if (index >= lists.size() || !lists[index]) continue;
-        auto& list = *lists[index];
-        for (size_t i = list.size(); i-- > 0;) {
-            const auto& e = *list[i];
-            if (e.roomNum <= 0) {
-                list.erase(list.begin() + static_cast<ptrdiff_t>(i));
-                continue;
-            }
-            if (isSkillDamage && e.attributeSource == AttributeSource::Buff) continue;
+    for (size_t k = 0; k < addValueList.size(); ++k) {
+        // The skill value counts only unconditional modifiers.
+        if (isSkillDamage && k != static_cast<size_t>(SkillTriggerType::Immediate)) continue;
+        FoldList(addValueList[k], [&](const AddAttributeInfo& e) {
+            if (isSkillDamage && e.attributeSource == AttributeSource::Buff) return;
             totals.Count(e.valueType, e.value);
-        }
+        });
     }
     for (const auto& e : tempValueList) totals.Count(e->valueType, e->value);
     for (const auto& e : *curOtherInfos) totals.Count(e->valueType, e->value);
+}
+
+void ChangeCharacterAttribute::GetTotalValues(AttributeTotals& all, AttributeTotals& skill) {
+    // Every unit refreshes every attribute of both sets on each hit: one walk serves both. Most
+    // stores hold nothing, so that is found first.
+    bool any = !tempValueList.empty() || !curOtherInfos->empty();
+    for (const auto& list : addValueList) any |= !list.empty();
+    if (!any) return;
+    for (size_t k = 0; k < addValueList.size(); ++k) {
+        const bool counted = k == static_cast<size_t>(SkillTriggerType::Immediate);
+        FoldList(addValueList[k], [&](const AddAttributeInfo& e) {
+            all.Count(e.valueType, e.value);
+            if (counted && e.attributeSource != AttributeSource::Buff) skill.Count(e.valueType, e.value);
+        });
+    }
+    for (const auto& e : tempValueList) {
+        all.Count(e->valueType, e->value);
+        skill.Count(e->valueType, e->value);
+    }
+    for (const auto& e : *curOtherInfos) {
+        all.Count(e->valueType, e->value);
+        skill.Count(e->valueType, e->value);
+    }
 }
 
 void ChangeCharacterAttribute::AtkCount() {
@@ -86,11 +111,9 @@ void ChangeCharacterAttribute::AtkCount() {
 }
 
 void ChangeCharacterAttribute::RoomCount() {
-    for (SkillTriggerType key : addValueList.keys) {
-        auto& list = addValueList.dic.at(key);
+    for (auto& list : addValueList)
         for (size_t i = list.size(); i-- > 0;)
             if (--list[i]->roomNum <= 0) list.erase(list.begin() + static_cast<ptrdiff_t>(i));
-    }
 }
 
 AttributeStores MakeAttributeStores() {

@@ -116,15 +116,13 @@ class ChangeCharacterAttribute {
 public:
     using InfoList = std::vector<std::shared_ptr<AddAttributeInfo>>;
 
-    // One list per trigger type, keys 0 to 8 in enum order.
-    Vrel::ExTools::DicPlus<SkillTriggerType, InfoList> addValueList;
+    // One list per trigger type, indexed by the type (0 to 8 in enum order).
+    std::array<InfoList, kSkillTriggerTypeCount> addValueList;
     // Modifiers of the current attack; emptied when the unit's attack is reset.
     BaseAttributeList tempValueList;
     // Persistent extra modifiers (the hero's are saved under "OtherInfos"). Shared: a resumed run
     // hands its loaded list in as it is.
     std::shared_ptr<BaseAttributeList> curOtherInfos = std::make_shared<BaseAttributeList>();
-
-    ChangeCharacterAttribute();
 
     void Add(int32_t skillId, AttributeSource attributeSource, SkillTriggerType triggerType, SkillAttributeType type,
              float value, int32_t room, bool hasAtkCountLimit, int32_t atkCount);
@@ -139,12 +137,15 @@ public:
     // Folds the modifiers into the totals; the skill value counts only unconditional, non-buff ones.
     // Entries whose rooms ran out are dropped here.
     void GetTotalValue(AttributeTotals& totals, bool isSkillDamage);
+    // Both folds in one walk: the full value into `all`, the skill value into `skill`, each summed
+    // in the order its own fold would sum it.
+    void GetTotalValues(AttributeTotals& all, AttributeTotals& skill);
     // One attack done: attack-limited entries of EveryXAttacksNextY lose one.
     void AtkCount();
     // One room passed: every entry loses one room.
     void RoomCount();
 
-    InfoList& List(SkillTriggerType t) { return addValueList.dic.at(t); }
+    InfoList& List(SkillTriggerType t) { return addValueList.at(static_cast<size_t>(t)); }
 };
 
 // One store per attribute, keys in the order of CharacterManager::allAttributes.

@@ -229,15 +229,39 @@ float CharacterBase::RefreshAttribute(SkillAttribute attribute, bool isSkill) {
     return factor * GetValue((*baseCharacterAttributes)[attribute]);
 }
 
+void CharacterBase::RefreshAttributePair(SkillAttribute a) {
+    // Both sets from one fold of the unit's and the camp's stores.
+    AttributeTotals all, skill;
+    all.Clear();
+    skill.Clear();
+    if (auto it = changeCharacterAttributes.dic.find(a); it != changeCharacterAttributes.dic.end())
+        it->second.GetTotalValues(all, skill);
+    if (CharacterManager::instance) {
+        if (auto* camp = CharacterManager::instance->GetChangeAttributeByCamp(characterCamp)) {
+            if (auto it = camp->dic.find(a); it != camp->dic.end()) it->second.GetTotalValues(all, skill);
+        }
+    }
+    const float base = (*baseCharacterAttributes)[a];
+    float factor = 1.0f;
+    totalValue = all;
+    ApplyAttributeRule(a, false, factor);
+    lastFinalCharacterAttributes[a] = finalCharacterAttributes[a];
+    finalCharacterAttributes[a] = factor * GetValue(base);
+    factor = 1.0f;
+    totalValue = skill;
+    ApplyAttributeRule(a, true, factor);
+    skillCharacterAttributes[a] = factor * GetValue(base);
+    RefreshAttributeEffect(a, lastFinalCharacterAttributes[a], finalCharacterAttributes[a]);
+}
+
 void CharacterBase::RefreshAllAttributes() {
     const auto& order = CharacterManager::allAttributes();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const A a = *it;
-        lastFinalCharacterAttributes[a] = finalCharacterAttributes[a];
-        finalCharacterAttributes[a] = RefreshAttribute(a, false);
-        skillCharacterAttributes[a] = RefreshAttribute(a, true);
-        RefreshAttributeEffect(a, lastFinalCharacterAttributes[a], finalCharacterAttributes[a]);
-    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) RefreshAttributePair(*it);
+}
+
+void CharacterBase::RefreshHpAttributes() {
+    // Attack is the one value whose rule reads the current HP (rage).
+    RefreshAttributePair(A::Attack);
 }
 
 void CharacterBase::AddCharacterAttribute(int addId, AttributeSource attributeSource, SkillTriggerType triggerType,

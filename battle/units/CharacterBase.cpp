@@ -332,8 +332,7 @@ void CharacterBase::Update() {
     StepModelSize(dt);
     const auto& verbs = frameVerbs;
     if (absorbCD < Now() - lastAbsorbTime) {
-        if (verbs.absorb)
-            verbs.absorb(*this, "Heart", Final(SkillAttribute::DrainRange), Final(SkillAttribute::DrainDamage), 0);
+        Absorb("Heart", Final(SkillAttribute::DrainRange), Final(SkillAttribute::DrainDamage), 0);
         lastAbsorbTime = Now();
     }
     const float spawnInterval = Final(SkillAttribute::MagicBallSpawnInterval);

@@ -40,6 +40,8 @@ class SimpleIK;
 class SkillCollect;
 class SkillPet;
 class SkillSurround;
+enum class CardSource : int32_t;
+enum class SkillType : int32_t;
 namespace DataStruct {
 class SkillInfo;
 }
@@ -114,6 +116,8 @@ public:
     std::function<void()> tempAtkEndEvent;
     std::function<void()> onBreakEvent;
     bool summonSacrificeMonster = false;
+    // A monster summoned while its summoner marked its summons for sacrifice.
+    bool canSacrifice = false;
     int upanishadCritNum = 0;
     bool isReleaseUpanishad = false;
     std::vector<engine::Vector3> targetPots;
@@ -134,6 +138,8 @@ public:
     bool isDead = false;
     engine::Ref<CharacterBase> target;
     engine::Ref<CharacterBase> lastTarget;
+    // Scratch list of a volley's extra-target candidates, rebuilt by every volley.
+    std::vector<engine::Ref<CharacterBase>> canSelectedEnemy;
 
     // ---- model and animation ----
     float modelHeight = 2.0f;
@@ -204,15 +210,6 @@ public:
     AttributeStores changeCharacterAttributes;
     AttributeTotals totalValue;
 
-    // ---- seams the later battle work fills ----
-    // What the attribute effects call of systems built elsewhere (cards, the buff table). Each may be empty: the call
-    // is then skipped.
-    struct AttributeCalls {
-        std::function<void(int props, int curses)> getRandomProps;
-        std::function<void(int count)> updateRandomSkillCards;
-        std::function<void(int count)> getRandomSelectSkill;
-    };
-    static inline AttributeCalls attributeCalls;
     // Orbiting element balls and swords (two per element) and element pets, rebuilt from attributes.
     using ElementSurrounds = Vrel::ExTools::DicPlus<ElementAttribute, std::vector<engine::Ref<SkillSurround>>>;
     ElementSurrounds elementBalls;
@@ -226,8 +223,6 @@ public:
     void RefreshSwordRotateSpeed();
     void RefreshSwordDamageCD();
     void RefrshSkillPet(ElementAttribute element);
-    // Every pet attacks at its fastest for the kill frenzy's time; reset ends the frenzy.
-    void PetViolent(bool reset);
     // The pets end with their owner.
     void DeadPets();
     // Element orb weights the staff's orb spawning reads; an element with no weight is absent.
@@ -265,6 +260,9 @@ public:
     // neither hurt nor jumped to.
     void JumpThunder(const DamageInfo& damage, std::vector<CharacterBase*>& lastCharacters, const std::string& lineName,
                      float jumpDis, Camp checkCamp, int maxJumpCount, int lineNum = 1, bool ignoreCD = false);
+    // Hurts every enemy within range by the unit's max HP (base type 0), attack (1) or hit (other)
+    // times damageScale; a heart flies back from each and heals the hit as dealt on arrival.
+    void Absorb(const std::string& heartName, float range, float damageScale, int damageBaseType);
     void PlayReleaseEffect(const char* name);
     engine::GameObject* PlayParticleByModelCenter(const std::string& particleName, int effectPos,
                                                   bool hasParent = false, bool followSize = false,
@@ -274,9 +272,8 @@ public:
     static inline std::function<void(CharacterBase&)> applyWeapon;
     // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
-    // The skill verbs of the per-frame pass (drain, loop-sound pause check).
+    // The skill verbs of the per-frame pass (loop-sound pause check).
     struct FrameVerbs {
-        std::function<void(CharacterBase&, const std::string& name, float range, float scale, int baseType)> absorb;
         std::function<void(CharacterBase&)> checkLoopSoundStatus;
     };
     static inline FrameVerbs frameVerbs;
@@ -390,6 +387,9 @@ public:
     DamageInfo GetDamage(bool hasAtkCountChange, ElementAttribute element);
     void TakeDamage(DamageInfo damageInfo);
     void SetCurHp(int hp);
+    // SetCurHp where the caller refreshed every attribute just before and changed nothing since
+    // but the HP: only what follows the HP is refreshed.
+    void SetCurHpAfterRefresh(int hp);
     void ReplyHp(int replyValue, ReplyType replyType);
     void RefreshHp();
     void CheckHpEvent();
@@ -408,6 +408,16 @@ public:
     void RestoreRunCharges();
     // Attackers that already had their one headshot roll in this room.
     std::vector<const CharacterBase*> hasCheckHeadShot;
+    // Cards raised a level for the current room only, with the source they were held by.
+    Vrel::ExTools::DicPlus<SkillType, CardSource> tempLevelUpSkills;
+    // Room start: starts the unit, the once-per-room entry heal, the battle-start card triggers and
+    // the room's temporary card upgrades. Safe to call twice in a room: the heal comes once.
+    void CallOnEnterMap();
+    // Room end: breaks off the attack, the room-clear heal, the elite-room bonuses, and one room
+    // counted off room-limited buffs and modifiers.
+    void CallOnFinishMap();
+    // Every element pet into frenzy for the kill frenzy time, or out of it when `reset`.
+    void PetViolent(bool reset);
     int takeDamageEventId = 0;
 
     // ---- selection, ground, weapon charge ----
@@ -441,6 +451,10 @@ public:
                                SkillAttribute attribute, SkillAttributeType type, float value, int room,
                                bool dependAtkCountEffect, int atkCount);
     void RefreshAllAttributes();
+    // One attribute's final and skill values (and its effect when the final one changed).
+    void RefreshAttributePair(SkillAttribute attribute);
+    // Only what follows the current HP: after a hit that changed nothing else.
+    void RefreshHpAttributes();
     // The one-off action of an immediate attribute; nothing while a saved run resumes.
     void TriggerAttribute(SkillAttribute attribute, SkillAttributeType type, float value, bool isReConnect);
     // Pushes a changed final value into the unit's parts; nothing when it did not change.
@@ -525,6 +539,7 @@ private:
     engine::Transform* RotateHolder(const char* name) const;
     void RebuildSurround(ElementSurrounds& objects, const char* holderName, bool swords);
     void ClearBuffsOfSkill(int skillId, AttributeSource attributeSource);
+    void ApplyCurHp(int hp, bool onlyHpChanged);
     float sizeGrowRate_ = 0.0f;
     float sizeGrowLeft_ = 0.0f;
 };

@@ -134,6 +134,9 @@ void CharacterBase::TakeDamage(DamageInfo info) {
     const bool avoided = info.isMiss || (info.damageType != DamageType::Trap && F(A::Dodge) > Roll());
     bool crit = false, headshot = false, kill = false;
     if (!avoided) {
+        // Whether anything since the refresh above could have changed a modifier: when not, the
+        // HP change below refreshes only what follows the HP.
+        bool othersRan = false;
         crit = info.critRate > Roll();
         const float critMult = crit ? info.critMult : 1.0f;
         if (source && std::find(hasCheckHeadShot.begin(), hasCheckHeadShot.end(), source) == hasCheckHeadShot.end()) {
@@ -155,8 +158,12 @@ void CharacterBase::TakeDamage(DamageInfo info) {
                 // Counted against the camp it hits, not always as a hit on the hero's side.
                 reflect.checkCamp = source->characterCamp;
                 source->TakeDamage(reflect);
+                othersRan = true;
             }
-            if (info.canBeat) AddBuff(27, source, carrierObj, false);
+            if (info.canBeat) {
+                AddBuff(27, source, carrierObj, false);
+                othersRan = true;
+            }
         }
         if (info.playHitSound)
             if (const char* sound = HitSound(*this)) PlaySoundOnce(sound);
@@ -197,11 +204,18 @@ void CharacterBase::TakeDamage(DamageInfo info) {
             const float minor = F(A::MaxHp) * F(A::MinorHitThreshold);
             if (minor > 0 && value <= minor) {
                 value = 1;
-                if (battleCalls.hudItemStatus) battleCalls.hudItemStatus(138, 1);
+                if (battleCalls.hudItemStatus) {
+                    battleCalls.hudItemStatus(138, 1);
+                    othersRan = true;
+                }
             }
         }
         value = std::max(value, 1.0f);
-        SetCurHp(static_cast<int>(std::lrint(curHp - value)));
+        const int hp = static_cast<int>(std::lrint(curHp - value));
+        if (othersRan)
+            SetCurHp(hp);
+        else
+            SetCurHpAfterRefresh(hp);
         if (source && info.hpStealMult > 0)
             source->ReplyHp(static_cast<int>(std::ceil(value * info.hpStealMult)), ReplyType::Normal);
         if (characterCamp == Camp::Player && battleCalls.guideFirstTakeDamage) battleCalls.guideFirstTakeDamage();

@@ -52,8 +52,14 @@ void CharacterBase::ShowHpTxt(const DamageTxtInfo& info) {
     if (showHpTxt) showHpTxt(*this, info);
 }
 
-void CharacterBase::SetCurHp(int hp) {
+void CharacterBase::SetCurHp(int hp) { ApplyCurHp(hp, false); }
+
+void CharacterBase::SetCurHpAfterRefresh(int hp) { ApplyCurHp(hp, true); }
+
+void CharacterBase::ApplyCurHp(int hp, bool onlyHpChanged) {
     if (hp <= 0) {
+        // The guards change modifiers and buffs: everything is refreshed after them.
+        onlyHpChanged = false;
         if (Final(A::OwnLethalGuards) > 0) {
             AddOtherInfos(A::OwnLethalGuards, SkillAttributeType::Fixed, -1);
             hp = 1;
@@ -64,7 +70,10 @@ void CharacterBase::SetCurHp(int hp) {
         }
     }
     curHp = std::clamp(static_cast<float>(hp), 0.0f, std::max(0.0f, Final(A::MaxHp)));
-    RefreshAllAttributes();
+    if (onlyHpChanged)
+        RefreshHpAttributes();
+    else
+        RefreshAllAttributes();
     UpdateHealthBar();
     if (characterCamp == Camp::Enemy && enemyData && enemyData->type == EnemyType::Boss) {
         if (battleCalls.bossHpChanged) battleCalls.bossHpChanged();

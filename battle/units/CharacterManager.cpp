@@ -285,8 +285,7 @@ void CharacterManager::CheckAllCharacterEnterMap() {
         const auto targets = camp == Camp::Player ? canAtkMonsters : canAtkPlayers;
         for (const auto& u : units) {
             if (!u) continue;
-            u->hasCheckHeadShot.clear();
-            if (calls.callOnEnterMap) calls.callOnEnterMap(*u);
+            u->CallOnEnterMap();
             auto round = [&](SkillAttribute a) { return static_cast<int>(std::lrint(u->Final(a))); };
             const std::array<std::pair<int, int>, 4> entry{{
                 {round(SkillAttribute::EntryFireBuffId), round(SkillAttribute::FireFieldCd)},
@@ -328,12 +327,10 @@ void CharacterManager::AddBuffByCD(int buffId, CharacterBase* target, CharacterB
 void CharacterManager::CheckAllCharacterFinishMap() {
     const auto m = monsters;
     const auto p = players;
-    if (calls.callOnFinishMap) {
-        for (const auto& u : m)
-            if (u) calls.callOnFinishMap(*u);
-        for (const auto& u : p)
-            if (u) calls.callOnFinishMap(*u);
-    }
+    for (const auto& u : m)
+        if (u) u->CallOnFinishMap();
+    for (const auto& u : p)
+        if (u) u->CallOnFinishMap();
     RemoveAllPot();
 }
 
@@ -351,10 +348,17 @@ void CharacterManager::PassBattleRoom(int type) {
     KillAllEnemyImmediatelyDead(false);
     CheckAllCharacterFinishMap();
     if (special) return;
-    if (calls.restoreLevelUpSkills) {
-        const auto all = allCharacters;
-        for (const auto& u : all)
-            if (u) calls.restoreLevelUpSkills(*u);
+    // The room's temporary card upgrades are undone, once: the list is emptied with them.
+    const auto all = allCharacters;
+    for (const auto& u : all) {
+        if (!u) continue;
+        SkillController* cards = CardManager::GetSkillController(u.get());
+        if (cards)
+            for (SkillType type : u->tempLevelUpSkills.keys) {
+                cards->RemoveSkill(static_cast<int>(type));
+                cards->AddSkill(type, u->tempLevelUpSkills.dic.at(type));
+            }
+        u->tempLevelUpSkills.Clear();
     }
     room.PassOneRoom(-1, true);
     if (MapManager::instance) MapManager::instance->FinishMap();

@@ -47,13 +47,9 @@ public:
         std::function<void()> showBossHp;
         // Killer hooks: the death explosion, freeze and beams of `killer` at `at`.
         std::function<void(CharacterBase& killer, const engine::Vector3& at, CharacterBase& dead)> deathEffects;
-        std::function<void(CharacterBase& unit)> callOnEnterMap;
-        std::function<void(CharacterBase& unit)> callOnFinishMap;
         // The result panels of a won room in a trial run and in the special mode.
         std::function<void()> openTryOutResult;
         std::function<void()> openSpecialModeResult;
-        // Undoes the room's temporary card upgrades of a unit.
-        std::function<void(CharacterBase& unit)> restoreLevelUpSkills;
     };
     static inline RegistryCalls calls;
 

@@ -181,12 +181,6 @@ void CharacterBase::RefrshSkillPet(ElementAttribute element) {
                                           OnCircle(360.0f / m * static_cast<float>(i), kOrbitRadius));
 }
 
-void CharacterBase::PetViolent(bool reset) {
-    const float duration = reset ? 0.0f : Final(A::PetFrenzyTimeOnKill);
-    for (ElementAttribute e : elementPets.keys)
-        if (auto& pet = elementPets.dic.at(e)) pet->PetViolent(duration, SkillPet::kFrenzy);
-}
-
 void CharacterBase::DeadPets() {
     const auto pets = elementPets;
     // Forgotten first, so a later re-arm takes fresh pets from the pool.

@@ -217,20 +217,19 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     EXPECT_TRUE(cards->curSkillInfos.ContainsKey(Card(1100)));
     EXPECT_EQ(run->BattleMedal.Value(), 40);
 
-    // Resumed run: the saved cards are restored between the two kinds.
+    // Resumed run: the saved cards come back between the two kinds, the trial card strengthened
+    // again by the upgrade registered before it.
     CardManager::RemoveCharacterSkillController(hero);
     engine::Object::DestroyImmediate(cards);
     cards = CardManager::AddCharacterSkillController(hero);
     int shownMedal = -1;
     BattleDataManager::calls.showMedal = [&](int medal) { shownMedal = medal; };
-    size_t upgradesAtRestore = 0, effectsAtRestore = 9;
-    run->AddResumedRunSkills([&] {
-        upgradesAtRestore = cards->strengthenSkillInfos.size();
-        effectsAtRestore = cards->skillTriggerAttributeInfos.size();
-    });
-    EXPECT_EQ(upgradesAtRestore, 1u);
-    EXPECT_EQ(effectsAtRestore, 0u);
-    EXPECT_EQ(cards->skillTriggerAttributeInfos.size(), 1u);
+    run->AddResumedRunSkills();
+    ASSERT_EQ(cards->skillTriggerAttributeInfos.size(), 2u);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos[0]->id, 1003);
+    EXPECT_FLOAT_EQ(cards->skillTriggerAttributeInfos[0]->infos.dic.at(A::AttackSpeed).value, 0.1f);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos[1]->id, 1);
+    EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<SkillType>{Card(1100), Card(1003)}));
     EXPECT_EQ(shownMedal, 40);
 
     ProfessionManager::SetTryOutSkill({});

@@ -4,6 +4,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/FSMCharacterBase.h"
+#include "battle/cards/CardManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/view/BattleCamera.h"
@@ -21,6 +22,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
 #include "heroes/ArtifactManager.h"
 #include "map/MapManager.h"
 #include "run/RoomEventManager.h"
@@ -97,6 +100,7 @@ TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPass
     Seconds(2.0f);
     EXPECT_EQ(room->roomPasses, 1) << "the room passes once";
     EXPECT_FALSE(room->hero->isDead);
+    EXPECT_LT(room->hero->curHp, room->hero->Final(SkillAttribute::MaxHp)) << "the monsters fought back";
 }
 
 } // namespace
@@ -152,6 +156,28 @@ TEST_F(BattleSceneTest, TheHudShowsTheEquippedArtifactAndItsButtonSpendsAUse) {
     EXPECT_EQ(hud->artifactTexts[0]->text(), std::to_string(uses - 1));
     EXPECT_EQ(BattleDataManager::instance->artifactsRemainCount[0].Value(), uses - 1);
     EXPECT_EQ(room->hero->artifacts[0].remainCount, uses - 1);
+}
+
+TEST_F(BattleSceneTest, TheRoomsHeroStartsARunWithItsEquipmentsDeputyEffects) {
+    engine::Engine::Reset();
+    engine::GameObject::Create("Equipment")->AddComponent<EquipManager>();
+    auto& owned = EquipManager::OwnedEquipment();
+    const int uuid = owned.AddDefaultInfo(100000).at(0);
+    // Effect rows: 3 an upgrade of card 1003, 1 attack +5 % at level 2.
+    owned.GetInfoByUuid(uuid)->equipDeputySkills = {{}, {3, 1, {}}, {1, 2, {}}};
+    EquipManager::SetEquipped(1, uuid);
+    BattleScene::Build(nullptr);
+    room = BattleScene::instance.get();
+    ASSERT_TRUE(room && room->hero);
+    SkillController* cards = CardManager::GetSkillController(room->hero.get());
+    ASSERT_TRUE(cards);
+    ASSERT_EQ(cards->strengthenSkillInfos.size(), 1u);
+    EXPECT_EQ(cards->strengthenSkillInfos[0]->id, 1003) << "an upgrade of card 1003";
+    bool attack = false;
+    for (const auto& r : cards->skillTriggerAttributeInfos) attack = attack || (r->id == 1 && r->lv == 2);
+    EXPECT_TRUE(attack) << "the deputy effect acts in the room";
+    EXPECT_GT(room->hero->Final(SkillAttribute::Attack), room->hero->GetBaseValue(SkillAttribute::Attack));
+    EquipManager::SetEquipped(1, 0);
 }
 
 } // namespace

@@ -7,23 +7,10 @@
 
 #include "battle/BattleDataManager.h"
 #include "engine/core/Log.h"
+#include "tests/battle/cards/CardTestHelpers.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 
 namespace {
-
-// Collects the error lines logged while it lives.
-struct ErrorLog {
-    std::vector<std::string> lines;
-    int sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
-        if (level >= engine::LogLevel::Error) lines.emplace_back(text);
-    });
-    ~ErrorLog() { engine::Log::RemoveSink(sink); }
-    bool Has(std::string_view part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
 
 std::vector<WeightItemLibUnit> Library(std::initializer_list<std::pair<int, int>> entries) {
     std::vector<WeightItemLibUnit> lib;

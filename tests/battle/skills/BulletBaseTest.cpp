@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/view/MotionWidgets.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
 
 using engine::Vector3;
@@ -277,4 +278,24 @@ TEST_F(BulletBaseTest, AMissingOrWrongTemplateFailsTheLaunch) {
     EXPECT_EQ(hero->SummonStrikeimmediately("Arrow", {0, 0, 0}, hit), nullptr);
     BulletBase* b = Launch("EnemyBullet", {0, 1, 0}, 10, 5, Hit(10));
     EXPECT_EQ(b->Clone("NoSuchBullet", true), nullptr);
+}
+
+TEST_F(BulletBaseTest, ItsSpinningPartsTurnOnlyWhileItFlies) {
+    BulletBase* b = Launch("Bomb", {0, 1, 0}, 10, 0.2f, Hit(10));
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->rotates.size(), 1u);
+    Rotate* spin = b->rotates[0].get();
+    ASSERT_TRUE(spin);
+    engine::Transform* effect = spin->transform();
+    const engine::Quaternion start = effect->localRotation();
+    Frames(3);
+    EXPECT_TRUE(spin->enabled());
+    EXPECT_LT(engine::Quaternion::Dot(start, effect->localRotation()), 0.9999f) << "it tumbles in flight";
+    Frames(10);
+    ASSERT_FALSE(b->enable);
+    EXPECT_FALSE(spin->enabled()) << "an ended bullet's parts stand still";
+
+    BulletBase* again = Launch("Bomb", {0, 1, 0}, 10, 0.2f, Hit(10));
+    ASSERT_EQ(again, b) << "the pool hands the same bullet back";
+    EXPECT_TRUE(spin->enabled());
 }

@@ -2,6 +2,7 @@
 
 #include "battle/ai/MoveBase.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/PropManager.h"
 #include "battle/units/AdditionInfo.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -15,7 +16,6 @@ namespace {
 class AttributeEffectsTest : public BattleSceneFixture {
 protected:
     void TearDown() override {
-        CharacterBase::attributeCalls = {};
         GameManager::isReConnect = false;
         BattleSceneFixture::TearDown();
     }
@@ -130,8 +130,6 @@ TEST_F(AttributeEffectsTest, ClearingBySkillIdRemovesEveryModifierOfTheOwnerAndT
 
 TEST_F(AttributeEffectsTest, ImmediateAttributesActOnceAndNotWhileResuming) {
     CharacterBase* hero = Hero();
-    std::vector<int> draws;
-    CharacterBase::attributeCalls.getRandomProps = [&](int props, int curses) { draws.push_back(props * 10 + curses); };
     hero->SetCurHp(100);
     struct Case {
         T type;
@@ -147,8 +145,12 @@ TEST_F(AttributeEffectsTest, ImmediateAttributesActOnceAndNotWhileResuming) {
     hero->TriggerAttribute(A::GainShields, T::Fixed, 2.5f, false);
     EXPECT_EQ(hero->curShieldNum, 2) << "halves round to even";
     hero->TriggerAttribute(A::GainRandomCurse, T::Fixed, 2, false);
-    hero->TriggerAttribute(A::GainRandomProp, T::Fixed, 3, false);
-    EXPECT_EQ(draws, (std::vector<int>{2, 30}));
+    const auto& drawn = CardManager::pendingReward.gainedProps;
+    ASSERT_EQ(drawn.size(), 2u);
+    for (PropType p : drawn) EXPECT_EQ(PropManager::GetPropProperty(p), PropProperty::Curse);
+    hero->TriggerAttribute(A::GainRandomProp, T::Fixed, 2.6f, false);
+    ASSERT_EQ(drawn.size(), 3u);
+    for (PropType p : drawn) EXPECT_EQ(PropManager::GetPropProperty(p), PropProperty::Gain);
 
     GameManager::isReConnect = true;
     Add(hero, A::GainShields, 4);

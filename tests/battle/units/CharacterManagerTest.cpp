@@ -201,9 +201,11 @@ TEST_F(CharacterManagerTest, EntryBuffsRepeatUntilTheRoomEnds) {
     EXPECT_EQ(hero->curRaidNum, 0);
     arpg::test::RunFrames(21, 0.1f);
     EXPECT_EQ(stack(81), 2) << "again after its period on the registry's clock";
+    // The room's end counts off room-limited buffs and stops the chain.
     manager->CheckAllCharacterFinishMap();
+    const int atEnd = stack(81);
     arpg::test::RunFrames(50, 0.1f);
-    EXPECT_EQ(stack(81), 2) << "the room's end stops the chain";
+    EXPECT_EQ(stack(81), atEnd) << "the room's end stops the chain";
 }
 
 TEST_F(CharacterManagerTest, CampWideModifiersReachEveryUnitOfTheOtherCamp) {

@@ -303,3 +303,24 @@ TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {
     EXPECT_FLOAT_EQ(ice.damage, 15);
     EXPECT_EQ(ice.elementAttribute, ElementAttribute::Fire);
 }
+
+TEST_F(DamageTest, AHitLeavesEveryValueAsAFullRefreshWould) {
+    // Rage makes the attack follow the HP; a buff and a camp-wide modifier are held as well.
+    Defender({{A::Attack, 100}, {A::Rage, 1}});
+    wolf->AddCharacterAttribute(5, AttributeSource::Buff, SkillTriggerType::Immediate, A::Defense,
+                                SkillAttributeType::Fixed, 20, 10, false, 0);
+    CharacterManager::instance->changeMonsterAttributes.dic.at(A::Attack).Add(
+        6, AttributeSource::Other, SkillTriggerType::Immediate, SkillAttributeType::PercentOfBase, 0.5f, 10, false, 0);
+    wolf->RefreshAllAttributes();
+    EXPECT_FLOAT_EQ(wolf->Final(A::Attack), 150) << "full HP: no rage";
+
+    wolf->TakeDamage(Hit(520)); // 20 of it blocked by the buffed defence
+    ASSERT_FLOAT_EQ(wolf->curHp, 500);
+    EXPECT_FLOAT_EQ(wolf->Final(A::Attack), 150 * 1.5f) << "half the HP missing";
+    EXPECT_FLOAT_EQ(wolf->GetAttributesValue(A::Attack, false), 150 * 1.5f);
+    const AttributeValues final = wolf->finalCharacterAttributes;
+    const AttributeValues skill = wolf->skillCharacterAttributes;
+    wolf->RefreshAllAttributes();
+    EXPECT_EQ(wolf->finalCharacterAttributes.values, final.values);
+    EXPECT_EQ(wolf->skillCharacterAttributes.values, skill.values);
+}

@@ -33,7 +33,6 @@ protected:
         engine::Engine::Reset();
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         CardManager::CharacterSkillList.clear();
-        CharacterBase::attributeCalls = {};
         CharacterBase::enemyModeStat = nullptr;
         manager = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
         ASSERT_TRUE(EnemyManager::LoadTable());

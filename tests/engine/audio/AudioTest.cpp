@@ -23,6 +23,9 @@ protected:
     void SetUp() override {
         Engine::Reset();
         AudioClip::UnloadAll();
+        // Stand-in clips in a data folder of this test's own: never written into the shipped assets,
+        // which other tests copy while they run.
+        Application::SetDataPath(arpg::test::MakeTempDir("audio-data"));
         for (const char* name : {"Sound/hit.ogg", "Sound/rain.ogg", "Music/battle.ogg"}) {
             const std::string path = Application::dataPath() + "/" + name;
             FileSystem::CreateDirectories(std::filesystem::path(path).parent_path());
