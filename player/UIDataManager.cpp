@@ -10,10 +10,13 @@
 #include "framework/EnergyManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/TrustedClock.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
+#include "shop/AdsManager.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 engine::Ref<UIDataManager>& InstanceRef() {
@@ -71,6 +74,36 @@ void UIDataManager::JumpHaveLookMoveCard(const std::function<void()>& haveCallBa
                                          const std::function<void()>& notCallBack) {
     const auto& chosen = UserDataManager::GetItemCount(ItemType::AdSkipTicket) >= 1 ? haveCallBack : notCallBack;
     if (chosen) chosen();
+}
+
+void UIDataManager::ShowAds(const std::string& adsScene, std::function<void()> succeed, std::function<void()> failed,
+                            const std::string& /*position*/) {
+    auto tipThenFail = [](const char* tipId, const std::function<void()>& fail) {
+        if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(Vrel::VrelExtend::ToText(tipId), 1, 300, false);
+        if (fail) fail();
+    };
+    auto queue = AdsManager::GetAdsQueue(adsScene);
+    auto unit = queue && AdsManager::IsAdsSceneReady(adsScene) ? queue->GetReadyUnit(0, false) : nullptr;
+    if (!unit) {
+        engine::Log::Warning("UIDataManager: no ad ready for the scene \"" + adsScene + "\"; nothing granted");
+        tipThenFail("飘分提示_广告_无法加载", failed);
+        return;
+    }
+    // One listener per show, removed by its own first matching close.
+    auto id = std::make_shared<uint64_t>(0);
+    *id = AdsManager::OnAdsClosedEvent().Add([id, unit, queue, succeed = std::move(succeed), failed = std::move(failed),
+                                              tipThenFail](const AdsManager::UnitPtr& closed, bool played) {
+        if (closed != unit) return;
+        AdsManager::OnAdsClosedEvent().Remove(*id);
+        if (!played) {
+            tipThenFail("飘分提示_广告_播放未完成", failed);
+            return;
+        }
+        ++queue->showCount;
+        Vrel::DataCoder::SaveValue(queue->_saveName, queue->showCount);
+        if (succeed) succeed();
+    });
+    AdsManager::DelegateAdsStarted(unit);
 }
 
 float UIDataManager::GetCountWithType(ItemType type, bool isLastInfo) {

@@ -81,6 +81,11 @@ public:
     // The first action when an ad-skip ticket is held, else the second; a missing one is skipped.
     static void JumpHaveLookMoveCard(const std::function<void()>& haveCallBack,
                                      const std::function<void()>& notCallBack);
+    // Shows a rewarded ad of the scene: the scene's ready unit starts, and when the network closes it
+    // having played to the end the queue's show count goes up (saved) and succeed runs. A scene without
+    // a ready unit, or an ad closed early, shows its tip and runs failed; nothing is granted.
+    static void ShowAds(const std::string& adsScene, std::function<void()> succeed, std::function<void()> failed,
+                        const std::string& position);
     // Offline output per tick of items 1, 2, 3, 7 and 20 in the current bracket, or the one
     // before it with isLastInfo; 0 for other items.
     static float GetCountWithType(ItemType type, bool isLastInfo);

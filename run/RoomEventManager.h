@@ -6,6 +6,8 @@
 
 #include "battle/units/BattleTypes.h"
 
+enum class SkillType : int32_t;
+
 // The room events of the run. What is here is what the battle units read and count; the rooms'
 // own events and rewards come with the run flow's work.
 class RoomEventManager {
@@ -35,6 +37,10 @@ public:
     void PassOneRoom(int transferRow, bool isGetReward) {
         if (passOneRoom) passOneRoom(transferRow, isGetReward);
     }
+    // Grants a card the player picked: added at once while a card slot is free (equipment cards take
+    // none), else through the skill replacement panel. added runs once the card is really in; a
+    // refused replacement never runs it.
+    static void AddSkill(SkillType skillType, std::function<void()> added);
     // A new room: nothing passed, nothing counted.
     void EnterRoom(RoomType type) {
         isPassRoom = false;

@@ -13,6 +13,7 @@
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
@@ -22,6 +23,7 @@
 #include "battle/skills/DrainVerbs.h"
 #include "battle/skills/EffectComponents.h"
 #include "battle/skills/ExplosionBase.h"
+#include "battle/skills/LaserVerbs.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
@@ -29,6 +31,7 @@
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/skills/SkillTimer.h"
+#include "battle/skills/WarningVerbs.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
@@ -154,6 +157,10 @@ void RegisterGameComponentTypes() {
     RegisterCardViewTemplates();
     engine::ComponentRegistry::Ensure<SkillsReplacePanel>();
     RegisterSkillsReplacePanelTemplate();
+    engine::ComponentRegistry::Ensure<NounDescribeBtn>();
+    engine::ComponentRegistry::Ensure<CardVariantItem>();
+    engine::ComponentRegistry::Ensure<CardSelectPanel>();
+    RegisterCardSelectPanelTemplate();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();
@@ -188,6 +195,11 @@ void RegisterGameComponentTypes() {
     RegisterLightningTemplates();
     engine::ComponentRegistry::Ensure<DrainHeart>();
     RegisterDrainTemplates();
+    engine::ComponentRegistry::Ensure<WarningUse>();
+    RegisterWarningTemplates();
+    engine::ComponentRegistry::Ensure<LaserStretch>();
+    engine::ComponentRegistry::Ensure<ReflexLine>();
+    RegisterLaserTemplates();
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "battle/BattleDataManager.h"
+#include "battle/cards/CardManager.h"
+#include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/cards/SkillManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +20,8 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/UIDefine.h"
+#include "ui/framework/UIManager.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -98,6 +103,7 @@ void CardItem::Fields(engine::FieldVisitor& v) {
     v("bg2Sprite", bg2Sprite);
     v("miniBgSprite", miniBgSprite);
     v("recommend", recommend);
+    v("nounDescribeBtn", nounDescribeBtn);
 }
 
 void CardItem::Awake() {
@@ -184,9 +190,100 @@ void CardItem::CancelSelectCard() {
 
 void ReplaceCardItem::Describe(engine::ComponentTypeInfo& info) { info.Inherits<CardItem>(); }
 
+// ---- glossary button ----
+
+void NounDescribeBtn::Describe(engine::ComponentTypeInfo& info) {
+    info.Message<NounDescribeBtn>("OnClick", &NounDescribeBtn::OnClick);
+}
+void NounDescribeBtn::Fields(engine::FieldVisitor& v) { v("nounList", nounList); }
+
+void NounDescribeBtn::Awake() {
+    if (auto* button = gameObject()->GetComponent<engine::Button>()) {
+        Ref<NounDescribeBtn> self(this);
+        button->onClick.AddListener([self] {
+            if (NounDescribeBtn* b = self.get()) b->OnClick();
+        });
+    }
+}
+
+std::string NounDescribeBtn::Text() const {
+    std::string out;
+    for (size_t i = 0; i < nounList.size(); ++i) {
+        if (i) out += '\n';
+        out += Vrel::VrelExtend::ToText(kEntryPrefix + std::to_string(nounList[i]));
+    }
+    return out;
+}
+
+void NounDescribeBtn::OnClick() {
+    UIManager* ui = UIManager::GetInstance();
+    if (!ui) return;
+    // Low on the screen the bubble opens above the button, else below it.
+    const auto side = static_cast<BubbleDir>(transform()->position().y < -200 ? 1 : 2);
+    ui->ShowBubbleByStr(2, Text(), gameObject(), side, 500, TextAnchor::MiddleLeft);
+}
+
+// ---- priced card ----
+
+void CardVariantItem::Describe(engine::ComponentTypeInfo& info) { info.Inherits<CardItem>(); }
+
+void CardVariantItem::Fields(engine::FieldVisitor& v) {
+    CardItem::Fields(v);
+    v("card", card);
+    v("coinText", coinText);
+}
+
+void CardVariantItem::Awake() {
+    // Priced cells are never scaled: the default size stays unrecorded.
+    if (!skillShowInfo) skillShowInfo = EmptyRow();
+    Ref<CardVariantItem> self(this);
+    if (auto* button = gameObject()->GetComponent<engine::Button>())
+        button->onClick.AddListener([self] {
+            if (CardVariantItem* c = self.get()) c->ClickInCard();
+        });
+    Vrel::VrelExtend::AddEventListener(this, "MedalChange", [self](Vrel::GameEvent&) {
+        if (CardVariantItem* c = self.get()) c->CheckCoinEnough();
+    });
+    Vrel::VrelExtend::AddEventListener(this, "GetDiscount", [self](Vrel::GameEvent&) {
+        if (CardVariantItem* c = self.get()) c->CheckCoinState();
+    });
+}
+
+void CardVariantItem::Init(ICardSelectManager* manager, int type, bool isShowNextName, bool /*showRecommend*/) {
+    CardItem::Init(manager, type, isShowNextName, false);
+    CheckCoinState();
+}
+
+void CardVariantItem::CheckCoinState() {
+    Vrel::ExTools::SetText(coinText.get(),
+                           std::to_string(CardManager::GetCurrentPrice(static_cast<SkillType>(skillType()))));
+    CheckCoinEnough();
+}
+
+void CardVariantItem::CheckCoinEnough() {
+    const bool affordable =
+        SkillManager::CanBuySkill(CardManager::GetCurrentPrice(static_cast<SkillType>(skillType())));
+    if (engine::Text* t = coinText.get()) t->setColor(affordable ? SystemDefine::CanBuy() : SystemDefine::NotCanBuy());
+}
+
+void CardVariantItem::ClickInCard() {
+    Vrel::ExTools::ButtonClickSound("button_click_3");
+    UIManager* ui = UIManager::GetInstance();
+    auto* picker = ui ? ui->OpenUIForms<CardSelectPanel>(UIPanelType::CardSelectPanel) : nullptr;
+    if (!picker) return;
+    Ref<CardVariantItem> self(this);
+    picker->Init(SelectPanelType::Buy, {static_cast<SkillType>(skillType())}, [self] {
+        CardVariantItem* c = self.get();
+        if (!c) return;
+        if (ICardSelectManager* manager = c->parentManager()) manager->SelectCard(c);
+    });
+}
+
 // ---- templates ----
 
-CardItem* MakeCardView(UiNode& card, bool replaceItem) {
+namespace {
+
+CardItem* MakeCardViewWith(UiNode& card, CardItem* (*add)(UiNode&)) {
     card.Image(kWhite, {0.25f, 0.28f, 0.36f, 1}).Button();
     UiNode effect = card.Child("Effect");
     effect.Stretch(-12, -12, -12, -12).Image(kWhite, {1.0f, 0.85f, 0.3f, 0.35f}).NoRaycast().Active(false);
@@ -211,7 +308,11 @@ CardItem* MakeCardView(UiNode& card, bool replaceItem) {
         .Image(kWhite, {0.9f, 0.2f, 0.2f, 1})
         .NoRaycast()
         .Active(false);
-    CardItem* view = replaceItem ? card.Add<ReplaceCardItem>() : card.Add<CardItem>();
+    UiNode noun = card.Child("nounDescribeBtn");
+    noun.Corner(TextAnchor::LowerRight, {56, 56}, {-8, 8}).Image(kWhite, {0.3f, 0.6f, 0.9f, 1}).Button().Active(false);
+    auto* nounBtn = noun.Add<NounDescribeBtn>();
+    CardItem* view = add(card);
+    view->nounDescribeBtn = Ref<NounDescribeBtn>(nounBtn);
     view->BG = Ref<engine::Image>(card.Get<engine::Image>());
     view->Effect = Ref<GameObject>(effect.go());
     view->bg2 = Ref<engine::Image>(frame.Get<engine::Image>());
@@ -230,6 +331,25 @@ CardItem* MakeCardView(UiNode& card, bool replaceItem) {
     return view;
 }
 
+} // namespace
+
+CardItem* MakeCardView(UiNode& card, bool replaceItem) {
+    return MakeCardViewWith(
+        card,
+        replaceItem ? +[](UiNode& n) -> CardItem* { return n.Add<ReplaceCardItem>(); }
+                    : +[](UiNode& n) -> CardItem* { return n.Add<CardItem>(); });
+}
+
+CardVariantItem* MakeCardVariantView(UiNode& card) {
+    auto* view = static_cast<CardVariantItem*>(MakeCardViewWith(
+        card, +[](UiNode& n) -> CardItem* { return n.Add<CardVariantItem>(); }));
+    view->card = Ref<GameObject>(card.go());
+    UiNode coin = card.Child("coinText");
+    coin.Corner(TextAnchor::LowerCenter, {200, 44}, {0, -50}).Text("", 28).NoRaycast();
+    view->coinText = Ref<engine::Text>(coin.Get<engine::Text>());
+    return view;
+}
+
 CardItem* BuildCardView(GameObject* parent, const std::string& name, bool replaceItem) {
     UiNode card = UiNode(parent).Child(name);
     card.Corner(TextAnchor::MiddleCenter, {300, 420});
@@ -237,6 +357,14 @@ CardItem* BuildCardView(GameObject* parent, const std::string& name, bool replac
 }
 
 namespace {
+std::shared_ptr<GameObject> BuildCardVariantTemplate() {
+    UiNode root;
+    auto tpl = UiNode::Template("CardVariantItem", &root);
+    root.Size(300, 420);
+    MakeCardVariantView(root);
+    return tpl;
+}
+
 template <bool Replace> std::shared_ptr<GameObject> BuildCardTemplate() {
     UiNode root;
     auto tpl = UiNode::Template(Replace ? "ReplaceCardItem" : "CardItem", &root);
@@ -257,4 +385,5 @@ void RegisterCardViewTemplates() {
         engine::Sprite::Register(path, {64, 64});
     engine::Resources::RegisterTemplate(CardItem::kTemplatePath, BuildCardTemplate<false>);
     engine::Resources::RegisterTemplate(ReplaceCardItem::kTemplatePath, BuildCardTemplate<true>);
+    engine::Resources::RegisterTemplate(CardVariantItem::kTemplatePath, BuildCardVariantTemplate);
 }

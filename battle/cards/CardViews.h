@@ -14,6 +14,22 @@ class Text;
 } // namespace engine
 class SkillTableInfo;
 
+// A glossary button: tapped, it shows the localised entries of its list as one bubble.
+class NounDescribeBtn : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "NounDescribeBtn";
+    static constexpr const char* kEntryPrefix = "skilldescribe_des_";
+    std::vector<int> nounList;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void ResetNoun(const std::vector<int>& list) { nounList = list; }
+    // The entries' texts, one a line.
+    std::string Text() const;
+    void OnClick();
+};
+
 // A panel that owns card views: a view calls SelectCard when it is tapped or chosen. Implemented by
 // components only, so a view can hold its owner weakly.
 class ICardSelectManager {
@@ -51,6 +67,7 @@ public:
     std::shared_ptr<const SkillTableInfo> skillShowInfo;
     engine::Vector3 defalutSize{1, 1, 1};
     engine::Ref<engine::Image> recommend;
+    engine::Ref<NounDescribeBtn> nounDescribeBtn;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -82,11 +99,31 @@ public:
     static void Describe(engine::ComponentTypeInfo& info);
 };
 
+// A card with a price: tapped, it opens the picker to buy it; bought, its owner is told. The price
+// follows discounts and its colour the run's medals.
+class CardVariantItem : public CardItem {
+public:
+    static constexpr const char* kTypeName = "CardVariantItem";
+    static constexpr const char* kTemplatePath = "UI/Cards/CardVariantItem";
+    engine::Ref<engine::GameObject> card;
+    engine::Ref<engine::Text> coinText;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Init(ICardSelectManager* manager, int type, bool isShowNextName = true, bool showRecommend = false) override;
+    void ClickInCard() override;
+    virtual void CheckCoinState();
+    virtual void CheckCoinEnough();
+};
+
 namespace engine {
 class UiNode;
 }
 // Makes `card` (a sized UI node) a card view with all its parts: a ReplaceCardItem when asked.
 CardItem* MakeCardView(engine::UiNode& card, bool replaceItem = false);
+// The same with a price row and the glossary button: a CardVariantItem.
+CardVariantItem* MakeCardVariantView(engine::UiNode& card);
 // Builds a card view named `name` under `parent` (a template child or a live object): a ReplaceCardItem
 // when asked, else a plain CardItem.
 CardItem* BuildCardView(engine::GameObject* parent, const std::string& name, bool replaceItem = false);

@@ -34,13 +34,6 @@ std::vector<engine::Ref<CharacterBase>> AttackableOf(Camp camp) {
     return list ? *list : std::vector<engine::Ref<CharacterBase>>{};
 }
 
-void Recycle(GameObject* go) {
-    if (auto* pool = ObjectPool::GetInstance())
-        pool->RecycleObj(go);
-    else
-        go->SetActive(false);
-}
-
 } // namespace
 
 void DrainHeart::OnEnable() {
@@ -51,7 +44,7 @@ void DrainHeart::OnEnable() {
 void DrainHeart::Update() {
     CharacterBase* unit = owner.get();
     if (!unit) {
-        Recycle(gameObject());
+        ObjectPool::Recycle(gameObject());
         return;
     }
     engine::Transform* t = transform();
@@ -63,7 +56,7 @@ void DrainHeart::Update() {
         // Returned first: the heal may end the drainer's life events, which must find the heart spent.
         const int amount = heal;
         owner = {};
-        Recycle(gameObject());
+        ObjectPool::Recycle(gameObject());
         unit->ReplyHp(amount, ReplyType::Normal);
         return;
     }
@@ -102,7 +95,7 @@ void CharacterBase::Absorb(const std::string& heartName, float range, float dama
         if (!flyer) {
             engine::Log::Error("Absorb on '" + gameObject()->name() + "': no heart '" + heartName +
                                "' in the object pool; the drain heals nothing");
-            if (heart) Recycle(heart);
+            if (heart) ObjectPool::Recycle(heart);
             continue;
         }
         flyer->owner = engine::Ref<CharacterBase>(this);
@@ -137,10 +130,7 @@ void SummonByIndex(CharacterBase& unit, int index, float warnningTime) {
     if (row->eventInfo.size() < 3)
         throw VerbError("SummonByIndex: the summon event of enemy row " + std::to_string(unit.id) +
                         " has fewer than 3 numbers");
-    if (index < 0 || index >= static_cast<int>(unit.targetPots.size()))
-        throw VerbError("SummonByIndex: aim point " + std::to_string(index) + " of " +
-                        std::to_string(unit.targetPots.size()));
-    StrikeVerbs::SummonByPos(unit, *row, unit.targetPots[index], warnningTime);
+    StrikeVerbs::SummonByPos(unit, *row, StrikeVerbs::PotAt(unit, index, "SummonByIndex"), warnningTime);
 }
 
 void SacrifaceAllMate(CharacterBase& unit, float replyHpScale) {

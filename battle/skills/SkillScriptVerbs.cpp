@@ -1,12 +1,16 @@
 // Every class and verb the skill scripts may call, in one list (a registrar per file would be
 // dropped by the linker from the static library). Parameter names, order and defaults are part of
 // the script language.
+#include <limits>
+
 #include "battle/skills/DrainVerbs.h"
+#include "battle/skills/LaserVerbs.h"
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/skills/StrikeVerbs.h"
+#include "battle/skills/WarningVerbs.h"
 #include "battle/skills/WeaponVerbs.h"
 #include "battle/units/CharacterBase.h"
 
@@ -70,6 +74,34 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "Shake", &C::Shake, {"shakeDeviceMode"});
     r.Add<C>(unit, "ShakeCamera", &C::ShakeCamera, {"shakeLv"});
     r.Add<C>(unit, "StrikeEffect", &C::StrikeEffect, {"type"});
+    r.Add<C>(unit, "PlayLoopSound", &C::PlayLoopSound, {"soundPath", {"atkEndStop", true}});
+    r.Add<C>(unit, "StopLoopSound", &C::StopLoopSound, {"soundName"});
+    r.Add<C>(unit, "ShakeCameraByArgs", &C::ShakeCameraByArgs,
+             {"duration", "shakeMaxX", "shakeNum", "shakeRotate", "shakeFov"});
+    r.Add<C>(unit, "ScreenBlind", &C::ScreenBlind, {"r", "g", "b", "a", "duration"});
+    r.Add<C>(unit, "PlayParticleByModelCenter", &C::PlayParticleByModelCenter,
+             {"particleName",
+              "effectPos",
+              {"hasParent", false},
+              {"followSize", false},
+              {"particleSize", 1},
+              {"ingoreY", false},
+              {"maxLocalScale", 5}});
+    r.Add<C>(unit, "OpenParticleBoneByIndex", &C::OpenParticleBoneByIndex, {"index"});
+    r.Add<C>(unit, "PlayCameraParticle", &C::PlayCameraParticle, {"particleName", "offsetX", "offsetY", "offsetZ"});
+    r.Add<C>(unit, "PlayScendLayerWalkClip", &C::PlayScendLayerWalkClip, {"clipName"});
+    // Decision tuning and the settings of the attack's later bullets.
+    r.Add<C>(unit, "SetSkillWeight", &C::SetSkillWeight, {"index", "weight"});
+    r.Add<C>(unit, "SetSkillCD", &C::SetSkillCD, {"index", "skillCD"});
+    r.Add<C>(unit, "SetNormalSkillCD", &C::SetNormalSkillCD, {"skillCD"});
+    r.Add<C>(unit, "SetStutasWeight", &C::SetStutasWeight, {"status", "weight"});
+    r.Add<C>(unit, "SetAtkEndWhenTouch", &C::SetAtkEndWhenTouch, {"value"});
+    r.Add<C>(unit, "AddBulletBounceInfo", &C::AddBulletBounceInfo, {"bulletNum", "beginEuler", "endEuler"});
+    r.Add<C>(unit, "AddBulletBackInfo", &C::AddBulletBackInfo, {"backType", "backTime", "backDamageScale"});
+    // The controlled hero, from a monster's script.
+    r.Add<C>(unit, "AddBuffToPlayerById", &C::AddBuffToPlayerById, {"id"});
+    r.Add<C>(unit, "StopBuffToPlayerById", &C::StopBuffToPlayerById, {"id"});
+    r.Add<C>(unit, "ResetPlayerWeaponSkillTimer", &C::ResetPlayerWeaponSkillTimer, {});
     r.Add<C>(unit, "AddModelSize", &C::AddModelSize, {"addValue", "duration", {"clipName", ""}});
     // Shots and the settings of the attack's later bullets.
     const std::vector<Arg> tail = {
@@ -194,6 +226,81 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "UpanishadGround", &C::UpanishadGround, {"bulletName", "radius", "shotDelay"});
     r.Add<C>(unit, "UpanishadWind", &C::UpanishadWind,
              {"lineName", "lineNum", {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
+    // Attack warnings, the distance guard and aim points without a target.
+    const std::vector<Arg> offsets = {{"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}};
+    auto offset = [&offsets](std::vector<Arg> head) {
+        head.insert(head.end(), offsets.begin(), offsets.end());
+        return head;
+    };
+    r.Add<C>(unit, "PlayWarnningByPotIndex", &WarningVerbs::PlayWarnningByPotIndex,
+             {"index", "particleName", "warnningTime"});
+    r.Add<C>(unit, "PlaySectorWarnning", &WarningVerbs::PlaySectorWarnning,
+             offset({"particleName", "warnningTime", "angle", "length", {"euler", 0}, {"hasParent", true}}));
+    r.Add<C>(unit, "DrawLineWarning", &WarningVerbs::DrawLineWarning,
+             offset({"particleName", "warnningTime", "length", "width", {"euler", 0}, {"hasParent", true}}));
+    r.Add<C>(unit, "DrawRingWarning", &WarningVerbs::DrawRingWarning,
+             {"warningName",
+              "radius",
+              "width",
+              "warningTime",
+              {"atkEndStop", true},
+              {"bindSelf", true},
+              {"offsetX", 0},
+              {"offsetY", 0.2f},
+              {"offsetZ", 0}});
+    r.Add<C>(unit, "DrawLinkWarning", &WarningVerbs::DrawLinkWarning,
+             offset({"particleName", "warnningTime", "width"}));
+    r.Add<C>(unit, "GuidanceByDistance", &WarningVerbs::GuidanceByDistance, {"duration", "minDis", "maxDis"});
+    r.Add<C>(unit, "SavePotByCoordinate", &WarningVerbs::SavePotByCoordinate, {"x", "y", "z"});
+    r.Add<C>(unit, "SavePotRoundSelf", &WarningVerbs::SavePotRoundSelf, {"num", "length"});
+    r.Add<C>(unit, "SaveSpecialPot", &WarningVerbs::SaveSpecialPot, {"type"});
+    r.Add<C>(unit, "LookAtPot", &WarningVerbs::LookAtPot, {"potIndex"});
+    // Lasers, reflected lines and turning.
+    const float inf = std::numeric_limits<float>::infinity();
+    r.Add<C>(unit, "DrawLine", &LaserVerbs::DrawLine,
+             {"lineObjName",
+              "euler",
+              {"canCheckBarrier", true},
+              {"canCheckDefult", true},
+              {"reflexCount", 0},
+              {"beginWidth", 0.2f},
+              {"endWidth", 0.2f},
+              {"maxLength", inf},
+              {"offsetX", 0},
+              {"offsetY", 0.2f},
+              {"offsetZ", 0}});
+    r.Add<C>(unit, "ReleaseLaser", &LaserVerbs::ReleaseLaser,
+             {"laserName",
+              "laserLength",
+              {"canCheckBarrier", true},
+              {"canCheckDefult", true},
+              {"hasParent", false},
+              {"atkCount", false},
+              {"euler", 0},
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"atkEndStop", true}});
+    r.Add<C>(unit, "ReleaseLaserToPot", &LaserVerbs::ReleaseLaserToPot,
+             {"laserName",
+              "laserLength",
+              "potIndex",
+              {"canCheckBarrier", false},
+              {"canCheckDefult", true},
+              {"hasParent", true},
+              {"atkCount", true},
+              {"euler", 0},
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"atkEndStop", true},
+              {"followTargetSpeed", 0},
+              {"particleBoneIndex", -1},
+              {"moveEuler", 0},
+              {"moveSpeed", 0},
+              {"endPotOffsetY", 0.3f}});
+    r.Add<C>(unit, "RotateByEuler", &LaserVerbs::RotateByEuler, {"euler"});
+    r.Add<C>(unit, "RotateOverTime", &LaserVerbs::RotateOverTime, {"totalEuler", "duration"});
     // Drain, sacrifice and the strikes around the unit.
     r.Add<C>(unit, "Absorb", &C::Absorb, {"heartName", "range", "damageScale", "damageBaseType"});
     r.Add<C>(unit, "AbsorbFromTarget", &DrainVerbs::AbsorbFromTarget,

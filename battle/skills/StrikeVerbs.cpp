@@ -38,8 +38,6 @@ using SkillScript::VerbError;
 
 namespace StrikeVerbs {
 
-namespace {
-
 const Vector3& PotAt(const CharacterBase& unit, int index, const char* verb) {
     if (index < 0 || static_cast<size_t>(index) >= unit.targetPots.size())
         throw VerbError(std::string(verb) + ": aim point " + std::to_string(index) + " of " +
@@ -47,7 +45,6 @@ const Vector3& PotAt(const CharacterBase& unit, int index, const char* verb) {
     return unit.targetPots[static_cast<size_t>(index)];
 }
 
-// A warning's animation is paced to end with its timer.
 void PaceWarning(GameObject* warning, float warnningTime) {
     if (warnningTime <= 0) return;
     auto* animator = warning->GetComponentInChildren<engine::Animator>(true);
@@ -56,12 +53,13 @@ void PaceWarning(GameObject* warning, float warnningTime) {
     if (length > 0) animator->speed = length / warnningTime;
 }
 
-// Timed work that outlives the attack runs on the arena's recycle node (the unit without an arena).
 engine::Object* ArenaHolder(CharacterBase& unit) {
     auto* map = MapManager::instance.get();
     if (map && map->BulletRecycleNode) return map->BulletRecycleNode.get();
     return unit.gameObject();
 }
+
+namespace {
 
 void EndWarning(const engine::Ref<GameObject>& warning) {
     GameObject* go = warning.get();

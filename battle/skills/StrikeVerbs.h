@@ -3,6 +3,11 @@
 
 #include "engine/core/Math.h"
 
+namespace engine {
+class GameObject;
+class Object;
+} // namespace engine
+
 class CharacterBase;
 class EnemyTableInfo;
 class ExplosionBase;
@@ -11,6 +16,13 @@ class ExplosionBase;
 // unit), turn the explosions it carries, move it to an aim point and change its attributes and
 // model for the attack.
 namespace StrikeVerbs {
+
+// Aim point `index` of the attack; an index outside the list fails the verb.
+const engine::Vector3& PotAt(const CharacterBase& unit, int index, const char* verb);
+// A warning's animation is paced to end with its timer.
+void PaceWarning(engine::GameObject* warning, float warnningTime);
+// Timed work that outlives the attack runs on the arena's recycle node (the unit without an arena).
+engine::Object* ArenaHolder(CharacterBase& unit);
 
 // A strike at `pot` after `warnningTime` seconds of game time, with the damage taken now. The
 // warning effect shows meanwhile unless it is empty or "-". Timed on the arena, so it outlives the

@@ -330,7 +330,6 @@ void CharacterBase::Update() {
     }
     if (jumpThunderTimer > 0) jumpThunderTimer -= dt;
     StepModelSize(dt);
-    const auto& verbs = frameVerbs;
     if (absorbCD < Now() - lastAbsorbTime) {
         Absorb("Heart", Final(SkillAttribute::DrainRange), Final(SkillAttribute::DrainDamage), 0);
         lastAbsorbTime = Now();
@@ -342,7 +341,7 @@ void CharacterBase::Update() {
         lastSpwanUpanishadTime = Now();
     }
     AbsorbUpanishadBall(Final(SkillAttribute::ElementBallAutoPullRange), Final(SkillAttribute::ElementBallPullSpeed));
-    if (verbs.checkLoopSoundStatus) verbs.checkLoopSoundStatus(*this);
+    CheckLoopSoundStatus();
 }
 
 void CharacterBase::FixedUpdate() {

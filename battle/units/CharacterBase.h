@@ -166,6 +166,8 @@ public:
     float characterRadius = 0.0f;
     std::vector<engine::Ref<engine::AudioSource>> atkEndStopLoopAudio;
     std::vector<engine::Ref<engine::AudioSource>> deadStopLoopAudio;
+    // The kept loop sounds are paused (game paused, unit dead or the chapter map open).
+    bool lastPauseStatus = false;
     engine::Vector3 lastLegalpos{};
 
     // ---- HP and charges (the HP pipeline reads and writes these) ----
@@ -272,11 +274,6 @@ public:
     static inline std::function<void(CharacterBase&)> applyWeapon;
     // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
-    // The skill verbs of the per-frame pass (loop-sound pause check).
-    struct FrameVerbs {
-        std::function<void(CharacterBase&)> checkLoopSoundStatus;
-    };
-    static inline FrameVerbs frameVerbs;
     // ---- artifacts: one record per equipped slot of the hero, with its uses left in this run ----
     std::vector<DataStruct::ArtifactInfo> artifacts;
     // Fills `artifacts` from the equipped artifacts; a resumed run takes the saved uses.
@@ -513,6 +510,33 @@ public:
     void StopAllExplosion();
     void StopAllLines();
     void StopAllLoopSound(bool includeDeadStop);
+    // ---- script tuning of decisions, the next bullets, loop sounds, camera, screen and the hero ----
+    // Index errors throw SkillScript::VerbError.
+    void SetSkillWeight(int index, int weight);
+    // The new cooldown applies and the group is ready at once.
+    void SetSkillCD(int index, float skillCD);
+    void SetNormalSkillCD(float skillCD);
+    // The weight of one decision state; the unit's machine must be a random one.
+    void SetStutasWeight(int status, int weight);
+    void SetAtkEndWhenTouch(bool value);
+    void AddBulletBounceInfo(int bulletNum, float beginEuler, float endEuler);
+    void AddBulletBackInfo(int backType, float backTime, float backDamageScale);
+    // A looping sound kept until the attack reset (atkEndStop) or else until death.
+    engine::AudioSource* PlayLoopSound(const std::string& soundPath, bool atkEndStop);
+    // Stops every kept loop whose clip is named soundName (the clip's name, not its path).
+    void StopLoopSound(const std::string& soundName);
+    // Pauses the kept loops while the game is paused, the unit is dead or the chapter map is open;
+    // resumes them after. Run every frame.
+    void CheckLoopSoundStatus();
+    void ShakeCameraByArgs(float duration, float shakeMaxX, int shakeNum, float shakeRotate, float shakeFov);
+    // The battle screen's blind overlay, colour in 0..255 per channel.
+    void ScreenBlind(float r, float g, float b, float a, float duration);
+    void OpenParticleBoneByIndex(int index);
+    // The timeline player's clip on layer 1, then the same state on layer 1 of every other animator.
+    void PlayScendLayerWalkClip(const std::string& clipName);
+    void AddBuffToPlayerById(int id);
+    void StopBuffToPlayerById(int id);
+    void ResetPlayerWeaponSkillTimer();
     void PlaySoundOnce(const std::string& name);
     void Shake(int shakeDeviceMode);
     void ShakeCamera(int shakeLv);

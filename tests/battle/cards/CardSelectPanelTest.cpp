@@ -1,0 +1,283 @@
+#include "battle/cards/CardSelectPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/cards/CardManager.h"
+#include "battle/view/SkillsReplacePanel.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "framework/VrelExtend.h"
+#include "framework/events/PerFrameCallbacker.h"
+#include "player/ItemType.h"
+#include "player/UserDataManager.h"
+#include "shop/AdsManager.h"
+#include "tests/battle/cards/CardTestHelpers.h"
+#include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/services/ServerServicesTestSupport.h"
+#include "tests/support/TestEnv.h"
+#include "ui/GameComponentTypes.h"
+#include "ui/framework/UIDefine.h"
+#include "ui/framework/UIManager.h"
+
+namespace {
+
+// The hero holds two chosen cards out of four slots.
+class CardSelectPanelTest : public BattleSceneFixture {
+protected:
+    void SetUp() override {
+        BattleSceneFixture::SetUp();
+        RegisterGameComponentTypes();
+        Vrel::PerFrameCallbacker::Instance();
+        run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+        run->BattleMaxSkillNum.SetValue(4);
+        hero = Hero();
+        manager->SetControllPlayer(hero);
+        for (SkillType t : Cards({1001, 1002})) ASSERT_TRUE(CardManager::AddSkill(t, CardSource::SelfChosen));
+        sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
+        panel = Open();
+        ASSERT_TRUE(panel);
+    }
+    void TearDown() override {
+        engine::Log::RemoveSink(sink);
+        BattleSceneFixture::TearDown();
+    }
+    static CardSelectPanel* Open() {
+        return UIManager::GetInstance()->OpenUIForms<CardSelectPanel>(UIPanelType::CardSelectPanel);
+    }
+    static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+    // Whether the panel is still up once its closing animation had time to end.
+    static bool Open(const CardSelectPanel* p) {
+        arpg::test::RunFrames(10, 0.05f);
+        return p->gameObject()->activeSelf();
+    }
+    bool Held(int type) const { return CardManager::HavedSkill(Card(type)); }
+    bool Logged(std::string_view part) const {
+        for (const auto& l : logged)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    void FillSlots() {
+        for (SkillType t : Cards({1003, 1004})) ASSERT_TRUE(CardManager::AddSkill(t, CardSource::SelfChosen));
+    }
+
+    BattleDataManager* run = nullptr;
+    CharacterBase* hero = nullptr;
+    CardSelectPanel* panel = nullptr;
+    int sink = 0;
+    std::vector<std::string> logged;
+    int oks = 0, skips = 0;
+};
+
+} // namespace
+
+TEST_F(CardSelectPanelTest, ControlsFollowTheMode) {
+    struct Case {
+        SelectPanelType mode;
+        bool coin, close, ok, scroll, title, skip, firstSelected;
+    };
+    const Case cases[] = {
+        {SelectPanelType::Common, false, false, false, true, true, true, false},
+        {SelectPanelType::GiveOne, false, false, true, false, true, true, true},
+        {SelectPanelType::Buy, true, true, true, false, false, false, true},
+        {SelectPanelType::Show, false, false, true, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        panel->Init(c.mode, Cards({1005, 1012, 1013}));
+        EXPECT_EQ(panel->skillCardList.size(), 3u);
+        EXPECT_TRUE(Shown(panel->InfoPanel));
+        EXPECT_EQ(Shown(panel->coinNode), c.coin);
+        EXPECT_EQ(Shown(panel->BtnClose), c.close);
+        EXPECT_EQ(Shown(panel->Note3), c.ok);
+        EXPECT_EQ(panel->scrollRect->horizontal, c.scroll);
+        EXPECT_EQ(Shown(panel->titleNode), c.title);
+        EXPECT_EQ(Shown(panel->CloseNode), c.skip);
+        EXPECT_EQ(panel->skillCardList[0]->isSelect, c.firstSelected);
+        EXPECT_EQ(panel->cardParent->transform()->childCount(), 3); // the old row is gone
+    }
+    // Two cards of four slots held.
+    EXPECT_NE(panel->tips->text().find("2/4"), std::string::npos);
+
+    // During the battle tutorial the skip control never shows.
+    engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+    ASSERT_TRUE(UserDataManager::instance()->InBattleGuide());
+    for (SelectPanelType mode : {SelectPanelType::Common, SelectPanelType::GiveOne}) {
+        panel->Init(mode, Cards({1005}));
+        EXPECT_FALSE(Shown(panel->CloseNode));
+    }
+    EXPECT_FALSE(Shown(panel->BtnAds));
+}
+
+TEST_F(CardSelectPanelTest, CommonPicksOneOfTheOffer) {
+    panel->Init(
+        SelectPanelType::Common, Cards({1005, 1012}), [this] { ++oks; }, [this] { ++skips; });
+    panel->BtnOK(); // nothing chosen yet
+    EXPECT_TRUE(Open(panel));
+    EXPECT_FALSE(Held(1005) || Held(1012));
+
+    panel->skillCardList[0]->ClickInCard();
+    panel->skillCardList[1]->ClickInCard();
+    EXPECT_FALSE(panel->skillCardList[0]->isSelect);
+    EXPECT_TRUE(panel->skillCardList[1]->isSelect);
+    EXPECT_TRUE(Shown(panel->Note3));
+    EXPECT_EQ(panel->GetSelectCard(), panel->skillCardList[1].get());
+    panel->BtnOK();
+    EXPECT_TRUE(Held(1012));
+    EXPECT_FALSE(Held(1005));
+    EXPECT_FALSE(Open(panel));
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(skips, 0);
+
+    // The skip control takes nothing and tells the opener.
+    panel = Open();
+    panel->Init(
+        SelectPanelType::GiveOne, Cards({1013}), [this] { ++oks; }, [this] { ++skips; });
+    panel->BtnCloseFunc();
+    EXPECT_FALSE(Held(1013));
+    EXPECT_EQ(skips, 1);
+    EXPECT_EQ(oks, 1);
+}
+
+TEST_F(CardSelectPanelTest, BuyPaysThePriceOnlyWhenTheMedalsReach) {
+    const int price = CardManager::GetCurrentPrice(Card(1005));
+    ASSERT_GT(price, 0);
+    run->SetCurMedal(price - 1);
+    panel->Init(SelectPanelType::Buy, Cards({1005}), [this] { ++oks; });
+    EXPECT_EQ(panel->skillCoinText->text(), std::to_string(price));
+    EXPECT_EQ(panel->skillCoinText->color(), SystemDefine::NotCanBuy());
+    panel->BtnOK();
+    EXPECT_TRUE(Open(panel));
+    EXPECT_FALSE(Held(1005));
+    EXPECT_EQ(run->BattleMedal.Value(), price - 1);
+    EXPECT_EQ(oks, 0);
+
+    run->AddUserMedal(1, false); // the price colour follows the medals
+    EXPECT_EQ(panel->skillCoinText->color(), SystemDefine::CanBuy());
+    panel->BtnOK();
+    EXPECT_TRUE(Held(1005));
+    EXPECT_EQ(run->BattleMedal.Value(), 0);
+    EXPECT_FALSE(Open(panel));
+    EXPECT_EQ(oks, 1);
+}
+
+TEST_F(CardSelectPanelTest, FullSlotsAddAndPayOnlyAfterAReplacement) {
+    FillSlots();
+    const int price = CardManager::GetCurrentPrice(Card(1005));
+    run->SetCurMedal(price);
+    panel->Init(SelectPanelType::Buy, Cards({1005}), [this] { ++oks; });
+    panel->BtnOK();
+    auto* replace = UIManager::GetInstance()->OpenUIForms<SkillsReplacePanel>(UIPanelType::SkillsReplacePanel);
+    ASSERT_TRUE(replace);
+    EXPECT_TRUE(Open(panel));
+    EXPECT_FALSE(Held(1005));
+    EXPECT_EQ(run->BattleMedal.Value(), price);
+
+    // A refused replacement adds and pays nothing; the picker stays.
+    replace->ClosePanel();
+    EXPECT_TRUE(Open(panel));
+    EXPECT_FALSE(replace->gameObject()->activeSelf());
+    EXPECT_EQ(run->BattleMedal.Value(), price);
+    EXPECT_EQ(oks, 0);
+
+    panel->BtnOK();
+    ASSERT_FALSE(replace->skillCardList.empty());
+    replace->SelectCard(replace->skillCardList.front().get());
+    replace->OKClick();
+    EXPECT_TRUE(Held(1005));
+    EXPECT_EQ(run->BattleMedal.Value(), 0);
+    EXPECT_FALSE(Open(panel));
+    EXPECT_EQ(oks, 1);
+}
+
+TEST_F(CardSelectPanelTest, ShowOnlyReadsAndEmptyOffersAreSkipped) {
+    panel->Init(SelectPanelType::Show, Cards({1005}), [this] { ++oks; });
+    panel->BtnOK();
+    EXPECT_FALSE(Held(1005));
+    EXPECT_FALSE(Open(panel));
+    EXPECT_EQ(oks, 0);
+
+    panel = Open();
+    panel->Init(
+        SelectPanelType::Common, {}, [this] { ++oks; }, [this] { ++skips; });
+    EXPECT_FALSE(Open(panel));
+    EXPECT_EQ(skips, 1);
+    EXPECT_TRUE(Logged("an offer without cards"));
+
+    panel = Open();
+    panel->Init(static_cast<SelectPanelType>(7), Cards({1005}));
+    EXPECT_TRUE(panel->skillCardList.empty());
+    EXPECT_TRUE(Logged("SelectPanelType Error"));
+}
+
+TEST_F(CardSelectPanelTest, GlossaryLinesJoinWithOneBreak) {
+    NounDescribeBtn* noun = engine::GameObject::Create("Noun")->AddComponent<NounDescribeBtn>();
+    noun->ResetNoun({3, 7});
+    const std::string text = noun->Text();
+    const auto first = Vrel::VrelExtend::ToText("skilldescribe_des_3");
+    const auto second = Vrel::VrelExtend::ToText("skilldescribe_des_7");
+    EXPECT_EQ(text, first + "\n" + second);
+}
+
+namespace {
+
+// One rewarded-video scene for the reroll, with one unit the test makes ready.
+void WriteRerollAds(const services_test::TempAssets& assets) {
+    assets.Write("table/ads_setting.json", R"({"1": {"versionNeed": "1", "version": "1", "controlVersion": "1"}})");
+    assets.Write("table/ads_scene.json", R"({"1": {"id": "Refresh Skills", "queueID": "1"}})");
+    assets.Write("table/ads_group.json",
+                 R"({"1": {"id": "1", "type": "1", "duration": "0", "subQueue": "1", "subTimeout": "0",
+                    "initLoad": "0", "showLoad": "0", "closeLoad": "0", "loadMethod": "0", "order": "7"}})");
+    assets.Write("table/ads_units.json",
+                 R"({"7": {"id": "7", "platform": "11", "type": "1", "limitMinutes": "0", "noFillWait": "0",
+                    "name": "video", "appID": "-", "placementID": "pl", "isAutoLoad": "0", "invisibleMode": "0"}})");
+}
+
+} // namespace
+
+TEST_F(CardSelectPanelTest, OneRerollAfterAWatchedAdWhateverTheCount) {
+    services_test::TempAssets assets;
+    WriteRerollAds(assets);
+    AdsManager::Init();
+    auto queue = AdsManager::GetAdsQueue("Refresh Skills");
+    ASSERT_TRUE(queue && !queue->adsUnitsInfos.empty());
+    auto unit = queue->adsUnitsInfos.front();
+    unit->_isReady = true;
+
+    const auto offer = Cards({1005, 1012});
+    panel->Init(SelectPanelType::Common, offer, nullptr, nullptr, 2);
+    ASSERT_TRUE(Shown(panel->BtnAds));
+
+    // An ad closed early grants nothing; the control stays.
+    panel->OnLookAdsClick();
+    ASSERT_EQ(AdsManager::InShowUnit().size(), 1u);
+    panel->OnLookAdsClick(); // ignored while the ad runs
+    AdsManager::DelegateAdsClosed(unit, false);
+    EXPECT_EQ(panel->skillList, offer);
+    EXPECT_TRUE(Shown(panel->BtnAds));
+    EXPECT_EQ(queue->showCount, 0);
+
+    panel->OnLookAdsClick();
+    AdsManager::DelegateAdsClosed(unit, true);
+    EXPECT_EQ(queue->showCount, 1);
+    EXPECT_EQ(panel->skillList.size(), 2u);
+    EXPECT_EQ(panel->lookAdsCount, 0);
+    EXPECT_FALSE(Shown(panel->BtnAds));
+    for (SkillType t : panel->skillList) EXPECT_FALSE(Held(static_cast<int>(t)));
+}
+
+TEST_F(CardSelectPanelTest, AHeldTicketRerollsWithoutAnAd) {
+    auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+    user->IsInBattleGuide.SetValue(0);
+    ASSERT_TRUE(user->AddUserItem(ItemType::AdSkipTicket, 1, false));
+    panel->Init(SelectPanelType::Common, Cards({1005, 1012}), nullptr, nullptr, 1);
+    panel->OnLookAdsClick();
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::AdSkipTicket), 0);
+    EXPECT_EQ(panel->lookAdsCount, 0);
+    EXPECT_TRUE(AdsManager::InShowUnit().empty());
+    EXPECT_EQ(panel->skillList.size(), 2u);
+}
