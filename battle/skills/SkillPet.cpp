@@ -6,6 +6,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ExplosionBase.h"
+#include "battle/skills/LaserVerbs.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/skills/TriggerCollision.h"
@@ -86,6 +87,7 @@ void SkillPet::SetDamageAndInit(CharacterBase* owner, float scale, float interva
 
 void SkillPet::Update() {
     SkillTimer::Update();
+    PlaceLaser();
     BattleDataManager* run = BattleDataManager::instance.get();
     const bool paused = engine::Time::timeScale() <= 0 || (run && run->isGameMapOpen);
     if (paused != lastPauseStatus) {
@@ -245,6 +247,36 @@ void SkillPet::PetShot(const std::string& bulletName, float offsetX, float offse
         bullet->liveTime = 10;
         bullet->SetDamageAndInit(damage);
     }
+}
+
+void SkillPet::Pet_ReleaseLaser(const std::string& laserName, float laserLength, bool canCheckBarrier,
+                                bool canCheckDefult, float offsetX, float offsetY, float offsetZ) {
+    CharacterBase* owner = character.get();
+    CharacterBase* aim = owner ? owner->target.get() : nullptr;
+    if (!aim) return;
+    ExplosionBase* beam = LaserVerbs::ReleaseLaser(*owner, laserName, laserLength, canCheckBarrier, canCheckDefult,
+                                                   false, false, 0, 0, 0, 0, false);
+    if (!beam) return;
+    const Vector3 at = aim->transform()->position();
+    laserAim_ = Vector3(at.x, transform()->position().y, at.z);
+    laserOffset_ = Vector3(offsetX, offsetY, offsetZ);
+    laser = Ref<ExplosionBase>(beam);
+    PlaceLaser();
+    beam->curDamageCD = owner->Final(SkillAttribute::StaffElementPowerInterval);
+    DamageInfo damage = owner->GetDamage(false, element);
+    damage.ChangeDamageByMult(damageScale * owner->Final(SkillAttribute::ElementPowerDamageFactor));
+    beam->SetDamageAndInit(damage);
+}
+
+// The laser follows the pet while aiming at the point fixed at its release.
+void SkillPet::PlaceLaser() {
+    ExplosionBase* beam = laser.get();
+    if (!beam) return;
+    engine::Transform* me = transform();
+    const Vector3 pos =
+        me->position() + me->forward() * laserOffset_.z + me->up() * laserOffset_.y + me->right() * laserOffset_.x;
+    beam->transform()->setPosition(pos);
+    if (Vector3(laserAim_ - pos) != Vector3::zero()) beam->transform()->LookAt(laserAim_);
 }
 
 void SkillPet::ClearPetLaser() {

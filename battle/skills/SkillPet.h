@@ -76,6 +76,8 @@ public:
     // ---- script verbs ----
     void PetShot(const std::string& bulletName, float offsetX, float offsetY, float offsetZ, bool canCheckBarrier,
                  bool canCheckDefault);
+    void Pet_ReleaseLaser(const std::string& laserName, float laserLength, bool canCheckBarrier, bool canCheckDefult,
+                          float offsetX, float offsetY, float offsetZ);
     void ClearPetLaser();
     void Pet_SpcialSkill();
     void PetViolent(float duration, float addSpeed);
@@ -91,6 +93,9 @@ public:
     void RefreshAnimSpeed();
 
 private:
+    // Where the held laser sits on the pet and the point it aims at, fixed at release.
+    engine::Vector3 laserOffset_, laserAim_;
+    void PlaceLaser();
     void SetAnimatorSpeed(float speed);
 };
 

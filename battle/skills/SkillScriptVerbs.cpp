@@ -328,6 +328,14 @@ void RegisterGameVerbs(Registry& r) {
               {"offsetZ", 0},
               {"canCheckBarrier", true},
               {"canCheckDefault", true}});
+    r.Add<P>(pet, "Pet_ReleaseLaser", &P::Pet_ReleaseLaser,
+             {"laserName",
+              "laserLength",
+              {"canCheckBarrier", true},
+              {"canCheckDefult", true},
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0}});
     r.Add<P>(pet, "ClearPetLaser", &P::ClearPetLaser, {});
     r.Add<P>(pet, "Pet_SpcialSkill", &P::Pet_SpcialSkill, {});
     r.Add<P>(pet, "PetViolent", &P::PetViolent, {"duration", "addSpeed"});

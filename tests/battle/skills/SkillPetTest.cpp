@@ -6,6 +6,8 @@
 
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/BulletTemplates.h"
+#include "battle/skills/ExplosionBase.h"
+#include "battle/skills/LaserVerbs.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/skills/TriggerCollision.h"
 #include "engine/anim/Animator.h"
@@ -157,6 +159,34 @@ TEST_F(SkillPetTest, AKillSetsThePetsFrenzyAndTheOwnersDeathEndsThem) {
     owner->Dead(false, true);
     EXPECT_FALSE(pet->gameObject()->activeSelf()) << "back in the pool";
     EXPECT_EQ(owner->elementPets.Count(), 0u);
+}
+
+TEST_F(SkillPetTest, ALaserNeedsTheOwnersTargetFollowsThePetAndClearsOnce) {
+    RegisterLaserTemplates();
+    hero->AddCharacterAttribute(1, AttributeSource::Skill, SkillTriggerType::Immediate,
+                                SkillAttribute::StaffElementPowerInterval, SkillAttributeType::Fixed, 0.4f, 1000, false,
+                                0);
+    hero->RefreshAllAttributes();
+    pet->SetDamageAndInit(hero, 1, 1, 10, 1, ElementAttribute::Fire);
+    hero->target = engine::Ref<CharacterBase>();
+    pet->Pet_ReleaseLaser("ExplosionBombNone", 10, true, false, 0, 0, 0);
+    EXPECT_FALSE(pet->laser) << "no owner target, no laser";
+
+    CharacterBase* aim = Monster(10101, Vector3(0, 0, 6));
+    ASSERT_TRUE(aim);
+    hero->target = engine::Ref<CharacterBase>(aim);
+    pet->Pet_ReleaseLaser("ExplosionBombNone", 10, true, false, 0, 0, 0);
+    ExplosionBase* beam = pet->laser.get();
+    ASSERT_TRUE(beam);
+    EXPECT_FLOAT_EQ(beam->curDamageCD, hero->Final(SkillAttribute::StaffElementPowerInterval));
+    pet->transform()->setPosition({2, 0, 0});
+    arpg::test::RunFrames(1, kDt);
+    EXPECT_EQ(beam->transform()->position(), pet->transform()->position()) << "it follows the pet";
+
+    pet->ClearPetLaser();
+    EXPECT_FALSE(pet->laser);
+    pet->ClearPetLaser(); // nothing left to clear
+    EXPECT_FALSE(pet->laser);
 }
 
 } // namespace
