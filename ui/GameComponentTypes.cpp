@@ -27,6 +27,7 @@
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/skills/SkillTimer.h"
@@ -43,6 +44,7 @@
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
+#include "heroes/ArtifactViews.h"
 #include "map/MapItem.h"
 #include "map/MapManager.h"
 #include "player/Backpack.h"
@@ -136,6 +138,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<LevelUpPanel>();
     engine::ComponentRegistry::Ensure<LevelUpAni>();
     RegisterLevelPanelTemplates();
+    engine::ComponentRegistry::Ensure<Artifact>();
+    engine::ComponentRegistry::Ensure<ArtifactTip>();
+    RegisterArtifactViewTemplates();
     engine::ComponentRegistry::Ensure<GetItem>();
     engine::ComponentRegistry::Ensure<ShowAwardItem>();
     engine::ComponentRegistry::Ensure<GetResourcePanel>();
@@ -184,6 +189,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<RotateObject>();
     engine::ComponentRegistry::Ensure<SkillSurround>();
     engine::ComponentRegistry::Ensure<SkillPet>();
+    RegisterPetTemplates();
     engine::ComponentRegistry::Ensure<SkillCollect>();
     RegisterUpanishadTemplates();
     engine::ComponentRegistry::Ensure<UVChainLightning>();

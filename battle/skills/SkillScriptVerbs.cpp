@@ -8,6 +8,7 @@
 #include "battle/skills/LaserVerbs.h"
 #include "battle/skills/OrbitVerbs.h"
 #include "battle/skills/ShotVerbs.h"
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillTimer.h"
 #include "battle/skills/StrikeVerbs.h"
@@ -20,6 +21,7 @@ namespace SkillScript {
 void RegisterGameVerbs(Registry& r) {
     r.AddClass<SkillTimer>("SkillTimer", "");
     r.AddClass<CharacterBase>("CharacterBase", "SkillTimer");
+    r.AddClass<SkillPet>("SkillPet", "SkillTimer");
 
     using T = SkillTimer;
     const std::string timer = "SkillTimer";
@@ -352,6 +354,37 @@ void RegisterGameVerbs(Registry& r) {
                    "followRotateSpeed"}));
     r.Add<C>(unit, "InitTrapSkillSurround", &OrbitVerbs::InitTrapSkillSurround, {});
     r.Add<C>(unit, "SetTrapRotation", &OrbitVerbs::SetTrapRotation, {"rotateSpeed"});
+
+    // Element pets; LookAt and SetLookAtPos take a vector and are for code only.
+    using P = SkillPet;
+    const std::string pet = "SkillPet";
+    r.Add<P>(pet, "PetShot", &P::PetShot,
+             {"bulletName",
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0},
+              {"canCheckBarrier", true},
+              {"canCheckDefault", true}});
+    r.Add<P>(pet, "Pet_ReleaseLaser", &P::Pet_ReleaseLaser,
+             {"laserName",
+              "laserLength",
+              {"canCheckBarrier", true},
+              {"canCheckDefult", true},
+              {"offsetX", 0},
+              {"offsetY", 0},
+              {"offsetZ", 0}});
+    r.Add<P>(pet, "ClearPetLaser", &P::ClearPetLaser, {});
+    r.Add<P>(pet, "Pet_SpcialSkill", &P::Pet_SpcialSkill, {});
+    r.Add<P>(pet, "PetViolent", &P::PetViolent, {"duration", "addSpeed"});
+    r.Add<P>(pet, "SetBaseBulletSpeed", &P::SetBaseBulletSpeed, {"value"});
+    r.Add<P>(pet, "FaceToTarget", &P::FaceToTarget, {});
+    r.Add<P>(pet, "SetLookAtTarget", &P::SetLookAtTarget, {"value"});
+    r.Add<P>(pet, "LookAtOwnerTarget", &P::LookAtOwnerTarget, {});
+    r.Add<P>(pet, "PlaySoundOnce", &P::PlaySoundOnce, {"name"});
+    r.Add<P>(pet, "PlayLoopSound", &P::PlayLoopSound, {"soundPath", {"atkEndStop", true}});
+    r.Add<P>(pet, "StopLoopSound", &P::StopLoopSound, {"soundName"});
+    r.Add<P>(pet, "RefreshAnimSpeed", &P::RefreshAnimSpeed, {});
+    r.Add<P>(pet, "Dead", &P::Dead, {});
 }
 
 } // namespace SkillScript

@@ -14,19 +14,3 @@ void SkillSurround::SetDamageAndInit(CharacterBase* unit, float scale, int buff,
     buffId = buff;
     camp = hitCamp;
 }
-
-void SkillPet::Fields(engine::FieldVisitor& v) {
-    v("damage", damage);
-    v("interval", interval);
-    v("range", range);
-}
-
-void SkillPet::SetDamageAndInit(CharacterBase* unit, float damageScale, float attackInterval, float attackRange,
-                                int targets, ElementAttribute petElement) {
-    owner = engine::Ref<CharacterBase>(unit);
-    damage = damageScale;
-    interval = attackInterval;
-    range = attackRange;
-    targetCount = targets;
-    element = petElement;
-}

@@ -21,29 +21,3 @@ public:
 
     void SetDamageAndInit(CharacterBase* unit, float scale, int buff, Camp hitCamp);
 };
-
-// An element pet that fights on its own next to its unit; its AI comes with the skill system.
-class SkillPet : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "SkillPet";
-    engine::Ref<CharacterBase> owner;
-    float damage = 0.0f;
-    float interval = 0.0f;
-    float range = 0.0f;
-    int targetCount = 0;
-    ElementAttribute element = ElementAttribute::None;
-    // The next attack is the special one; set by the staff's element power.
-    bool useSpcialSkill = false;
-    void Fields(engine::FieldVisitor& v) override;
-    void Pet_SpcialSkill() { useSpcialSkill = true; }
-    // Frenzy: how long it lasts and the attack-speed change meanwhile; a duration of 0 ends it.
-    float violentTime = 0.0f;
-    float addAtkTime = 0.0f;
-    void PetViolent(float duration, float addSpeed) {
-        violentTime = duration;
-        addAtkTime = addSpeed;
-    }
-
-    void SetDamageAndInit(CharacterBase* unit, float damageScale, float attackInterval, float attackRange, int targets,
-                          ElementAttribute petElement);
-};

@@ -5,6 +5,7 @@
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/units/CharacterBase.h"
 #include "engine/anim/Animator.h"
@@ -89,5 +90,5 @@ void CharacterBase::PetViolent(bool reset) {
     const float duration = reset ? 0.0f : Final(A::PetFrenzyTimeOnKill);
     for (ElementAttribute e : elementPets.keys)
         if (auto it = elementPets.dic.find(e); it != elementPets.dic.end() && it->second)
-            it->second->PetViolent(duration, -100);
+            it->second->PetViolent(duration, SkillPet::kFrenzy);
 }

@@ -5,6 +5,7 @@
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/units/CharacterBase.h"
 #include "engine/core/GameObject.h"

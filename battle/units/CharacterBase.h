@@ -225,6 +225,8 @@ public:
     void RefreshSwordRotateSpeed();
     void RefreshSwordDamageCD();
     void RefrshSkillPet(ElementAttribute element);
+    // The pets end with their owner.
+    void DeadPets();
     // Element orb weights the staff's orb spawning reads; an element with no weight is absent.
     std::map<ElementAttribute, float> upanishadRates;
     // The staff's element orbs: the one held, the one cast in the current attack (cleared by the

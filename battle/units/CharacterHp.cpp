@@ -140,6 +140,7 @@ void CharacterBase::Dead(bool triggerDeadEvent, bool immediatelyDead) {
     ClearMoveFixedEvent();
     BreakEvent();
     isDead = true;
+    DeadPets();
     if (immediatelyDead) {
         DeleteEnemy();
         DeadAfter();

@@ -7,6 +7,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/cards/SkillInfo.h"
 #include "battle/skills/ObjectPool.h"
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/view/MotionWidgets.h"
@@ -178,6 +179,14 @@ void CharacterBase::RefrshSkillPet(ElementAttribute element) {
         if (auto& pet = elementPets.dic.at(elementPets.keys[i]))
             pet->transform()->setPosition(holder->position() +
                                           OnCircle(360.0f / m * static_cast<float>(i), kOrbitRadius));
+}
+
+void CharacterBase::DeadPets() {
+    const auto pets = elementPets;
+    // Forgotten first, so a later re-arm takes fresh pets from the pool.
+    elementPets.Clear();
+    for (ElementAttribute e : pets.keys)
+        if (auto& pet = pets.dic.at(e)) pet->Dead();
 }
 
 // ---- artifacts ----

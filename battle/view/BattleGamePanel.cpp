@@ -28,6 +28,8 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "heroes/ArtifactManager.h"
+#include "heroes/ArtifactViews.h"
 #include "map/MapManager.h"
 #include "meta/modes/SpecialModeManager.h"
 #include "run/GameManager.h"
@@ -242,8 +244,16 @@ void BattleGamePanel::OnClickArtifactBtn(int index) {
 }
 
 void BattleGamePanel::ShowArtifactUseAnim(const std::vector<int>& artifactIds) {
-    UIManager::GetInstance()->OpenUIForms(UIPanelType::ArtifactTip);
-    if (calls.showArtifactTip) calls.showArtifactTip(artifactIds);
+    std::vector<std::shared_ptr<ArtifactDynamicData>> used;
+    for (int id : artifactIds) {
+        if (auto data = ArtifactManager::GetArtifactData(id))
+            used.push_back(std::move(data));
+        else
+            engine::Log::Error("BattleGamePanel: artifact " + std::to_string(id) + " has no record; not shown");
+    }
+    // A refused use (no uses left, empty slot) shows nothing.
+    if (used.empty()) return;
+    ArtifactTip::Open(used);
 }
 
 // ---- buttons ----

@@ -44,8 +44,6 @@ public:
         std::function<int()> runMedals;
         // The controlled hero uses the slot; the ids of the artifacts it triggered.
         std::function<std::vector<int>(int index)> useArtifact;
-        // Opens the artifact tip with the saved records of these ids, in order.
-        std::function<void(const std::vector<int>& artifactIds)> showArtifactTip;
         // The stage's battle time in seconds (added special-mode time included).
         std::function<float()> stageBattleTime;
         // Initialises the opened result panel as a death.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/cards/SkillController.h"
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
 

@@ -4,6 +4,7 @@
 
 #include "battle/buffs/BuffSystem.h"
 #include "battle/skills/PickUp.h"
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/SkillAttribute.h"
@@ -289,6 +290,7 @@ TEST_F(UpanishadTest, AnOrbFadesAfterItsDurationAndReturnsOnce) {
 
 TEST_F(UpanishadTest, TheStaffsElementPowerCastsEveryPetsSpecialOncePerCooldown) {
     auto* pet = GameObject::Create("pet")->AddComponent<SkillPet>();
+    pet->spcialSkillId = 6212;
     hero->elementPets.Add(E::Fire, engine::Ref<SkillPet>(pet));
     Set(A::ElementPowerDamageFactor, 1);
     Set(A::ElementPowerCd, 5);
@@ -298,7 +300,7 @@ TEST_F(UpanishadTest, TheStaffsElementPowerCastsEveryPetsSpecialOncePerCooldown)
     ASSERT_TRUE(monster);
     hero->target = engine::Ref<CharacterBase>(monster);
     hero->CheckElementPowerStaff();
-    EXPECT_TRUE(pet->useSpcialSkill);
+    EXPECT_TRUE(pet->useSpcialSkill && pet->isAttacking) << "the special group runs at once";
     const float castAt = hero->lastElementPowerTime;
     arpg::test::RunFrames(10, 0.1f);
     hero->CheckElementPowerStaff();

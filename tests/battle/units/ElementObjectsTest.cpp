@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 
@@ -69,8 +70,8 @@ TEST_F(ElementObjectsTest, APetGoesWithItsDamageAndComesBackFromThePool) {
     Add(hero, A(268), 1.5f, 2);
     ASSERT_TRUE(hero->elementPets.ContainsKey(ElementAttribute::Fire));
     SkillPet* pet = hero->elementPets.dic.at(ElementAttribute::Fire).get();
-    EXPECT_FLOAT_EQ(pet->damage, 2);
-    EXPECT_FLOAT_EQ(pet->interval, 1.5f) << "updated in place";
+    EXPECT_FLOAT_EQ(pet->damageScale, 2);
+    EXPECT_FLOAT_EQ(pet->atkTime, 1.5f) << "updated in place";
     Add(hero, A(261), 1, 3);
     ASSERT_EQ(hero->elementPets.Count(), 2u);
     const Vector3 centre = hero->transform()->Find("RotatePets")->position();
@@ -82,5 +83,5 @@ TEST_F(ElementObjectsTest, APetGoesWithItsDamageAndComesBackFromThePool) {
     EXPECT_FALSE(pet->gameObject()->activeSelf()) << "back in the pool";
     Add(hero, A(260), 3, 4);
     ASSERT_TRUE(hero->elementPets.ContainsKey(ElementAttribute::Fire));
-    EXPECT_FLOAT_EQ(hero->elementPets.dic.at(ElementAttribute::Fire)->damage, 3);
+    EXPECT_FLOAT_EQ(hero->elementPets.dic.at(ElementAttribute::Fire)->damageScale, 3);
 }

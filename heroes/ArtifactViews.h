@@ -1,0 +1,84 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "ui/framework/BaseUIForm.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+class ArtifactDynamicData;
+
+// The view of one artifact: icon, quality frame (with or without its level plate), level, the five
+// rank stars, the name and the lock of an artifact not owned. An empty slot shows only its empty face.
+class Artifact : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "Artifact";
+    static constexpr int kStars = 5;
+
+    engine::Ref<engine::GameObject> btn_self, img_lock, img_unequip, img_selectEff, img_equip, mask, starGroup,
+        go_artifactName, redPoint;
+    engine::Ref<engine::Image> img_artifact, img_outline, img_outlineNoLv;
+    engine::Ref<engine::Text> txt_level, txt_name;
+    // One frame sprite per quality, index quality - 1.
+    std::vector<std::string> qualitySprites, qualityNoLvSprites;
+    std::vector<engine::Ref<engine::Image>> starlists;
+    // [0] the empty star, [1] the lit star.
+    std::vector<std::string> startSprites;
+
+    std::shared_ptr<ArtifactDynamicData> artifactDynamic;
+    bool isShowLock = false;
+    bool inList = false;
+    bool isShowRedPoint = false;
+    bool isSelect = false;
+
+    void Fields(engine::FieldVisitor& v) override;
+
+    void Init(std::shared_ptr<ArtifactDynamicData> data, std::function<void()> onClick, bool isShowEff, bool UnEquip,
+              bool isShowLock, bool inList, bool showName, float scale, bool outlineHaslvBG, bool isShowRedPoint);
+    void RefreshShow();
+    void RefreshRedPoint();
+};
+
+// The show of the artifacts one tap set off in battle: the first alone with its name plate, then
+// the others together under a title, each reached by a light; the panel then closes itself. Every
+// step runs on real time, so it plays while the game is paused.
+class ArtifactTip : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "ArtifactTip";
+    static void Describe(engine::ComponentTypeInfo& info);
+    static constexpr int kCells = 4;
+
+    engine::Ref<engine::GameObject> go_title, go_name, lightPoint;
+    engine::Ref<engine::Text> txt_title, txt_name;
+    std::vector<engine::Ref<Artifact>> artifacts;
+    std::vector<engine::Ref<engine::Image>> lights;
+    // The second stage; empty when there is none.
+    std::function<void()> NextAnim;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OpenUIAnim() override;
+    float CloseUIAnim() override;
+
+    // Opens the panel and starts the show; a show still running gives way to it. Null when the
+    // panel cannot open (logged).
+    static ArtifactTip* Open(const std::vector<std::shared_ptr<ArtifactDynamicData>>& used);
+    // Starts the show of the artifacts used, the tapped one first; an empty list closes the panel.
+    void Init(const std::vector<std::shared_ptr<ArtifactDynamicData>>& used);
+    static void ResetAllAlpha(engine::GameObject* go, float endval);
+    static void SetAllAlpha(engine::GameObject* go, float endval, float time);
+
+private:
+    // Bumped by every show: the steps of an earlier show that still fire do nothing.
+    int show_ = 0;
+    void InitAnim(const std::vector<std::shared_ptr<ArtifactDynamicData>>& list, bool isfirst);
+    void SingleAnim();
+    void GroupAnim(int n);
+};
+
+// Registers the show's panel template.
+void RegisterArtifactViewTemplates();
