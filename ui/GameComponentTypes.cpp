@@ -27,6 +27,7 @@
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
+#include "battle/skills/ShadowCharacter.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/skills/SkillTimer.h"
@@ -183,6 +184,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<RotateObject>();
     engine::ComponentRegistry::Ensure<SkillSurround>();
     engine::ComponentRegistry::Ensure<SkillPet>();
+    engine::ComponentRegistry::Ensure<ShadowCharacter>();
     engine::ComponentRegistry::Ensure<SkillCollect>();
     RegisterUpanishadTemplates();
     engine::ComponentRegistry::Ensure<UVChainLightning>();
