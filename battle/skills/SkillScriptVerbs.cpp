@@ -24,8 +24,15 @@ void RegisterGameVerbs(Registry& r) {
         using S = ShadowCharacter;
         const std::string shadow = "ShadowCharacter";
         r.Add<S>(shadow, "RangeAttack", &S::RangeAttack,
-                 {"atkCount", "euler", "castRange", "length", {"offsetX", 0.0f}, {"offsetY", 0.0f}, {"offsetZ", 0.0f},
-                  {"layerMask", 4096}, {"hitParticle", ""}});
+                 {"atkCount",
+                  "euler",
+                  "castRange",
+                  "length",
+                  {"offsetX", 0.0f},
+                  {"offsetY", 0.0f},
+                  {"offsetZ", 0.0f},
+                  {"layerMask", 4096},
+                  {"hitParticle", ""}});
         r.Add<S>(shadow, "PlayParticle", &S::PlayParticle,
                  {"particleName",
                   "hasParent",

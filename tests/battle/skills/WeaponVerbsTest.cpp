@@ -344,7 +344,6 @@ TEST_F(MeleeVerbsTest, ASwordHitHurtsTheSectorWithTheNormalFactorAndMayCallAShad
             EXPECT_FLOAT_EQ(s->damageScale, 0.5f);
         }
     EXPECT_EQ(clones, 2) << "one clone chance per enemy struck";
-
 }
 
 TEST_F(MeleeVerbsTest, CrescentsFlyAtFixedWorldYawsWhateverTheHerosFacing) {
