@@ -36,13 +36,10 @@ void ShadowCharacter::SetAtkSpd(float value) {
 
 void ShadowCharacter::PlayClip(const std::string& clipName, int layer, float timePot, float fadeCrossTime) {
     SkillTimer::PlayClip(clipName, layer, timePot, fadeCrossTime);
-    for (auto& a : otherAnim) {
-        if (!a) continue;
-        if (timePot >= 0)
-            a->CrossFadeInFixedTime(clipName, fadeCrossTime, layer, timePot);
-        else
-            a->CrossFadeInFixedTime(clipName, fadeCrossTime, layer);
-    }
+    // The extra animators blend while the main one switches at once.
+    const float t = timePot >= 0 ? timePot : engine::Animator::kNoTime;
+    for (auto& a : otherAnim)
+        if (a) a->CrossFadeInFixedTime(clipName, fadeCrossTime, layer, t);
 }
 
 void ShadowCharacter::ChangeShader(const std::shared_ptr<engine::Material>& shadowMaterial) {

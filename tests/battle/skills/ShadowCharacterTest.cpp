@@ -129,3 +129,24 @@ TEST_F(ShadowCharacterTest, ACloneScriptStrikesAndReturnsItselfToThePool) {
     Frames(10);
     EXPECT_FALSE(clone->gameObject()->activeSelf());
 }
+
+TEST_F(ShadowCharacterTest, ClipsSpeedAndAttackSpeedReachTheExtraAnimators) {
+    auto* go = pool->GetObjByDynamicName(ShadowCharacter::kPoolName);
+    auto* clone = go ? go->GetComponent<ShadowCharacter>() : nullptr;
+    ASSERT_TRUE(clone && clone->anim);
+    auto* extra = go->AddChild("Cape")->AddComponent<engine::Animator>();
+    extra->setRuntimeAnimatorController(clone->anim->runtimeAnimatorController());
+    clone->Init(hero, 1, 0);
+    ASSERT_EQ(clone->otherAnim.size(), 1u) << "every animator but the main one";
+    clone->PlayClip("Attack", 0, -1, 0.2f);
+    EXPECT_TRUE(clone->anim->GetCurrentAnimatorStateInfo(0).IsName("Attack")) << "the main one switches at once";
+    EXPECT_TRUE(extra->IsInTransition(0));
+    EXPECT_TRUE(extra->GetNextAnimatorStateInfo(0).IsName("Attack"));
+    Frames(11); // 0.22 s
+    EXPECT_FALSE(extra->IsInTransition(0));
+    EXPECT_TRUE(extra->GetCurrentAnimatorStateInfo(0).IsName("Attack"));
+    clone->SetAnimSpeedScale(0.5f);
+    EXPECT_FLOAT_EQ(extra->speed, 0.5f);
+    clone->SetAtkSpd(1.25f);
+    EXPECT_FLOAT_EQ(extra->GetFloat("AtkSpd"), 1.25f);
+}
