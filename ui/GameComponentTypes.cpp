@@ -28,6 +28,7 @@
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
 #include "battle/skills/SkillPet.h"
+#include "battle/skills/ShadowCharacter.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/skills/SkillTimer.h"
@@ -190,6 +191,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<SkillSurround>();
     engine::ComponentRegistry::Ensure<SkillPet>();
     RegisterPetTemplates();
+    engine::ComponentRegistry::Ensure<ShadowCharacter>();
     engine::ComponentRegistry::Ensure<SkillCollect>();
     RegisterUpanishadTemplates();
     engine::ComponentRegistry::Ensure<UVChainLightning>();

@@ -11,6 +11,7 @@
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/skills/ShadowCharacter.h"
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/WeaponVerbs.h"
@@ -122,12 +123,11 @@ void DropSword(CharacterBase& unit, ElementAttribute element, int index, const V
 
 } // namespace
 
-void SpawnShadowPlayerCheckAttack(CharacterBase& unit, const Vector3& targetPos, float, float) {
+void SpawnShadowPlayerCheckAttack(CharacterBase& unit, const Vector3& targetPos, float minRange, float maxRange) {
     const float c = unit.Final(A::AttackShadowChance);
     if (c <= 0 || c < Roll01()) return;
-    // The clone itself (placed minRange to maxRange from the point, facing it) is the shadow's own.
-    if (CharacterBase::battleCalls.spawnShadowAttack)
-        CharacterBase::battleCalls.spawnShadowAttack(unit, targetPos, unit.Final(A::AttackShadowFactor));
+    ShadowCharacter::Spawn(unit, targetPos, unit.Final(A::AttackShadowFactor), minRange, maxRange,
+                           engine::Random::Gameplay().Range(213, 216));
     unit.PlaySoundOnce("Sound/skill_fsfj");
 }
 

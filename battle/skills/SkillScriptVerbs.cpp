@@ -7,6 +7,7 @@
 #include "battle/skills/DrainVerbs.h"
 #include "battle/skills/LaserVerbs.h"
 #include "battle/skills/OrbitVerbs.h"
+#include "battle/skills/ShadowCharacter.h"
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillScript.h"
@@ -22,6 +23,34 @@ void RegisterGameVerbs(Registry& r) {
     r.AddClass<SkillTimer>("SkillTimer", "");
     r.AddClass<CharacterBase>("CharacterBase", "SkillTimer");
     r.AddClass<SkillPet>("SkillPet", "SkillTimer");
+    r.AddClass<ShadowCharacter>("ShadowCharacter", "SkillTimer");
+    {
+        using S = ShadowCharacter;
+        const std::string shadow = "ShadowCharacter";
+        r.Add<S>(shadow, "RangeAttack", &S::RangeAttack,
+                 {"atkCount",
+                  "euler",
+                  "castRange",
+                  "length",
+                  {"offsetX", 0.0f},
+                  {"offsetY", 0.0f},
+                  {"offsetZ", 0.0f},
+                  {"layerMask", 4096},
+                  {"hitParticle", ""}});
+        r.Add<S>(shadow, "PlayParticle", &S::PlayParticle,
+                 {"particleName",
+                  "hasParent",
+                  {"forwardOffset", 0.0f},
+                  {"rightOffset", 0.0f},
+                  {"upOffset", 0.0f},
+                  {"euler", 0.0f},
+                  {"atkEndStop", true},
+                  {"xEuler", 0.0f},
+                  {"zEuler", 0.0f},
+                  {"particleBoneIndex", -1},
+                  {"isRelyAtkSpd", false}});
+        r.Add<S>(shadow, "DeadAfter", &S::DeadAfter, {});
+    }
 
     using T = SkillTimer;
     const std::string timer = "SkillTimer";

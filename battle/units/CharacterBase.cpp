@@ -9,6 +9,7 @@
 #include "battle/cards/CardManager.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/skills/ShadowCharacter.h"
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
@@ -221,6 +222,9 @@ bool CharacterBase::InitModel() {
         // The shadow copy the hero's shadow attacks take from the pool.
         GameObject* shadow = engine::Instantiate(modelObj, static_cast<engine::Transform*>(nullptr));
         if (shadow) {
+            auto* clone = shadow->AddComponent<ShadowCharacter>();
+            clone->ChangeShader(shadowMaterial);
+            clone->idleClip = idleClip;
             shadow->setName("ShadowCharacter");
             pool->AddDynamicPrefab("ShadowCharacter", shadow);
         }

@@ -20,6 +20,7 @@
 #include "run/GameManager.h"
 
 namespace engine {
+class Material;
 class Animator;
 class AudioSource;
 class CapsuleCollider;
@@ -151,6 +152,8 @@ public:
     bool isStrike = false;
     bool notSyncOtherLayer = false;
     std::string idleClip = "Idle";
+    // Put on the hero's shadow clones.
+    std::shared_ptr<engine::Material> shadowMaterial;
     std::string walkClip = "Walk";
     std::vector<engine::Ref<engine::Animator>> otherAnim;
     engine::Vector3 modelRotation{};
@@ -311,7 +314,6 @@ public:
                            bool playAnim)>
             hudItemValue;
         std::function<void(int gameTimePoint)> hudGameTimePoint;
-        std::function<void(CharacterBase&, const engine::Vector3& at, float scale)> spawnShadowAttack;
         std::function<void()> bossHpChanged;
         // Tutorial: first hit, joystick hint hidden, boss-room death; its current step.
         std::function<void()> guideFirstTakeDamage;
@@ -538,6 +540,8 @@ public:
     void StopBuffToPlayerById(int id);
     void ResetPlayerWeaponSkillTimer();
     void PlaySoundOnce(const std::string& name);
+    // A shadow clone 5 units from `targetPot` striking with the weapon's clone script.
+    void SpawnShadowAttack(const engine::Vector3& targetPot, float damageScale);
     void Shake(int shakeDeviceMode);
     void ShakeCamera(int shakeLv);
     // The shake on the main camera, if any.

@@ -227,8 +227,8 @@ void CharacterBase::TakeDamage(DamageInfo info) {
     auto* run = BattleDataManager::instance.get();
     if (avoided) {
         txt.type = HpDamageType::Dodge;
-        if (Roll() < F(A::DodgeShadowCounterChance) && source && battleCalls.spawnShadowAttack)
-            battleCalls.spawnShadowAttack(*this, source->transform()->position(), F(A::DodgeShadowCounterFactor));
+        if (Roll() < F(A::DodgeShadowCounterChance) && source)
+            SpawnShadowAttack(source->transform()->position(), F(A::DodgeShadowCounterFactor));
     } else if (headshot || kill) {
         txt.type = HpDamageType::Headshot;
         if (headshot && characterCamp == Camp::Player && run && run->IsFirstTakeDamage.Value())
@@ -273,8 +273,8 @@ void CharacterBase::TakeDamage(DamageInfo info) {
             for (const auto& b : buffSystem->GetBuffListByPoint(static_cast<int>(BuffPoint::TakeDamageToSource)))
                 source->AddBuff(b->takeDamageAddToSourceBuffId, this, gameObject(), false);
     }
-    if (Roll() < F(A::HurtShadowCounterChance) && source && battleCalls.spawnShadowAttack)
-        battleCalls.spawnShadowAttack(*this, source->transform()->position(), F(A::HurtShadowCounterFactor));
+    if (Roll() < F(A::HurtShadowCounterChance) && source)
+        SpawnShadowAttack(source->transform()->position(), F(A::HurtShadowCounterFactor));
     RefreshWeaponSkillTimer(F(A::WeaponSkillCdCutOnHurt), false, false);
     if (takeDamageEventId > 0) UseSkill(takeDamageEventId);
     if (registry && registry->CurrentControllerPalyer.get() == this && battleCalls.hudGameTimePoint)

@@ -10,6 +10,7 @@
 
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/skills/ShadowCharacter.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillSystem.h"
@@ -289,10 +290,6 @@ namespace {
 
 class MeleeVerbsTest : public WeaponVerbsTest {
 protected:
-    void TearDown() override {
-        CharacterBase::battleCalls.spawnShadowAttack = nullptr;
-        WeaponVerbsTest::TearDown();
-    }
     void Wield(WeaponType w) {
         auto* weapons = hero->GetComponent<WeaponSystem>();
         if (!weapons) weapons = hero->gameObject()->AddComponent<WeaponSystem>();
@@ -309,16 +306,20 @@ TEST_F(MeleeVerbsTest, ASwordHitHurtsTheSectorWithTheNormalFactorAndMayCallAShad
     Wield(WeaponType::Sword);
     Set(A::NormalAttackDamageFactor, 1);
     Set(A::AttackShadowChance, 1);
-    std::vector<Vector3> shadows;
-    CharacterBase::battleCalls.spawnShadowAttack = [&](CharacterBase&, const Vector3& at, float) {
-        shadows.push_back(at);
-    };
+    Set(A::AttackShadowFactor, 0.5f);
     const float plain = hero->GetDamage(false, ElementAttribute::None).damage;
     WeaponVerbs::RangeAttackCheckSkill(*hero, true, 0, 60, 3, 1, 0, "", false);
     EXPECT_NEAR(Lost(foe), plain * 2, 0.01f);
     EXPECT_NEAR(Lost(side), plain * 2, 0.01f);
     EXPECT_FLOAT_EQ(Lost(behind), 0);
-    EXPECT_EQ(shadows.size(), 2u) << "one clone chance per enemy struck";
+    auto* node = map->BulletRecycleNode->transform();
+    int clones = 0;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (auto* s = node->GetChild(i)->gameObject()->GetComponent<ShadowCharacter>()) {
+            ++clones;
+            EXPECT_FLOAT_EQ(s->damageScale, 0.5f);
+        }
+    EXPECT_EQ(clones, 2) << "one clone chance per enemy struck";
 }
 
 TEST_F(MeleeVerbsTest, CrescentsFlyAtFixedWorldYawsWhateverTheHerosFacing) {
