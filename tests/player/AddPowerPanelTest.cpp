@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "shop/AdsManager.h"
 #include "tests/services/ServerServicesTestSupport.h"
+#include "tests/shop/AdsTestSupport.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/framework/UIManager.h"
 
@@ -22,14 +23,7 @@ protected:
     }
     // One rewarded-video scene for the pop-up with one unit; ready says whether it can show now.
     AdsManager::UnitPtr WriteAds(bool ready) {
-        assets.Write("table/ads_setting.json", R"({"1": {"versionNeed": "1", "version": "1", "controlVersion": "1"}})");
-        assets.Write("table/ads_scene.json", R"({"1": {"id": "Add Power", "queueID": "1"}})");
-        assets.Write("table/ads_group.json",
-                     R"({"1": {"id": "1", "type": "1", "duration": "0", "subQueue": "1", "subTimeout": "0",
-                        "initLoad": "0", "showLoad": "0", "closeLoad": "0", "loadMethod": "0", "order": "7"}})");
-        assets.Write("table/ads_units.json",
-                     R"({"7": {"id": "7", "platform": "11", "type": "1", "limitMinutes": "0", "noFillWait": "0",
-                        "name": "video", "appID": "-", "placementID": "pl", "isAutoLoad": "0", "invisibleMode": "0"}})");
+        shop_test::WriteOneRewardedAdScene(assets, AddPowerPanel::kAdsScene);
         AdsManager::Init();
         auto queue = AdsManager::GetAdsQueue(AddPowerPanel::kAdsScene);
         if (!queue || queue->adsUnitsInfos.empty()) return nullptr;
