@@ -28,6 +28,7 @@
 #include "heroes/ProfessionManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
+#include "player/PlayerPanelTemplates.h"
 #include "player/PlayerTips.h"
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
@@ -581,11 +582,8 @@ UiNode Button(UiNode& parent, const std::string& name, TextAnchor at, engine::Ve
 }
 
 std::shared_ptr<GameObject> BuildBackItemShowPanel() {
-    UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::BackItemShowPanel)), &root);
-    root.Stretch();
-    UiNode body = root.Child(BaseUIForm::kMainChild);
-    body.Corner(TextAnchor::MiddleCenter, {800, 900}).Image(kWhite, {0.13f, 0.15f, 0.2f, 0.96f});
+    UiNode root, body;
+    auto tpl = PlayerPanelRoot(UIPanelType::BackItemShowPanel, root, body, 800, 900);
     auto* p = root.Add<BackItemShowPanel>();
     p->uiPanelName = UIPanelType::BackItemShowPanel;
     p->icon = Ref<engine::Image>(

@@ -17,6 +17,7 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "player/PlayerPanelTemplates.h"
 #include "player/UIDataManager.h"
 #include "ui/framework/UIPanelType.h"
 
@@ -28,7 +29,6 @@ using engine::UiNode;
 namespace {
 
 constexpr const char* kWhite = "UI/Common/white";
-const engine::Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
 
 void BindClick(GameObject* go, std::function<void()> fn) {
     if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr) button->onClick.AddListener(std::move(fn));
@@ -57,36 +57,21 @@ std::shared_ptr<const engine::AnimatorController> LevelUpController() {
     return c;
 }
 
-std::shared_ptr<GameObject> PanelRoot(UIPanelType type, UiNode& root, UiNode& body, float w, float h) {
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(type)), &root);
-    root.Stretch();
-    body = root.Child(BaseUIForm::kMainChild);
-    body.Corner(TextAnchor::MiddleCenter, {w, h}).Image(kWhite, kPanelColour);
-    return tpl;
-}
-
-GameObject* CloseButton(UiNode& body) {
-    UiNode b = body.Child("closeBtn");
-    b.Corner(TextAnchor::UpperRight, {80, 80}, {-10, -10}).Image(kWhite, {0.6f, 0.2f, 0.2f, 1.0f});
-    b.Button();
-    return b.go();
-}
-
 std::shared_ptr<GameObject> BuildLevelExplainPanel() {
     UiNode root, body;
-    auto tpl = PanelRoot(UIPanelType::LevelExplainPanel, root, body, 800, 900);
+    auto tpl = PlayerPanelRoot(UIPanelType::LevelExplainPanel, root, body, 800, 900);
     auto* p = root.Add<LevelExplainPanel>();
     p->uiPanelName = UIPanelType::LevelExplainPanel;
     body.Child("I18n_等级_说明标题").Top(90, 20).Text("", 40);
     body.Child("I18n_等级_说明内容").Stretch(40, 40, 130, 60).Text("", 30, TextAnchor::UpperLeft);
-    p->closeBtn = Ref<GameObject>(CloseButton(body));
+    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildLevelUpPanel() {
     UiNode root, body;
-    auto tpl = PanelRoot(UIPanelType::LevelUpPanel, root, body, 900, 1000);
+    auto tpl = PlayerPanelRoot(UIPanelType::LevelUpPanel, root, body, 900, 1000);
     auto* p = root.Add<LevelUpPanel>();
     p->uiPanelName = UIPanelType::LevelUpPanel;
     UiNode ani = body.Child("aniNode");
@@ -115,7 +100,7 @@ std::shared_ptr<GameObject> BuildLevelUpPanel() {
         p->cubeList.push_back(Ref<GameObject>(line.go()));
         p->moveList.push_back(Ref<GameObject>(move.go()));
     }
-    p->closeBtn = Ref<GameObject>(CloseButton(body));
+    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

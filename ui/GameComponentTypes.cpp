@@ -48,6 +48,7 @@
 #include "heroes/ArtifactViews.h"
 #include "map/MapItem.h"
 #include "map/MapManager.h"
+#include "player/AddPowerPanel.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
 #include "player/LevelPanels.h"
@@ -167,6 +168,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();
     RegisterBackpackTemplates();
+    engine::ComponentRegistry::Ensure<AddPowerPanel>();
+    RegisterAddPowerPanelTemplate();
     engine::ComponentRegistry::Ensure<PlayerShow>();
     engine::ComponentRegistry::Ensure<PlayerShowManager>();
     engine::ComponentRegistry::Ensure<DragRorationPlayer>();

@@ -21,6 +21,7 @@
 #include "tests/battle/cards/CardTestHelpers.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/services/ServerServicesTestSupport.h"
+#include "tests/shop/AdsTestSupport.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/framework/UIDefine.h"
@@ -227,25 +228,9 @@ TEST_F(CardSelectPanelTest, GlossaryLinesJoinWithOneBreak) {
     EXPECT_EQ(text, first + "\n" + second);
 }
 
-namespace {
-
-// One rewarded-video scene for the reroll, with one unit the test makes ready.
-void WriteRerollAds(const services_test::TempAssets& assets) {
-    assets.Write("table/ads_setting.json", R"({"1": {"versionNeed": "1", "version": "1", "controlVersion": "1"}})");
-    assets.Write("table/ads_scene.json", R"({"1": {"id": "Refresh Skills", "queueID": "1"}})");
-    assets.Write("table/ads_group.json",
-                 R"({"1": {"id": "1", "type": "1", "duration": "0", "subQueue": "1", "subTimeout": "0",
-                    "initLoad": "0", "showLoad": "0", "closeLoad": "0", "loadMethod": "0", "order": "7"}})");
-    assets.Write("table/ads_units.json",
-                 R"({"7": {"id": "7", "platform": "11", "type": "1", "limitMinutes": "0", "noFillWait": "0",
-                    "name": "video", "appID": "-", "placementID": "pl", "isAutoLoad": "0", "invisibleMode": "0"}})");
-}
-
-} // namespace
-
 TEST_F(CardSelectPanelTest, OneRerollAfterAWatchedAdWhateverTheCount) {
     services_test::TempAssets assets;
-    WriteRerollAds(assets);
+    shop_test::WriteOneRewardedAdScene(assets, "Refresh Skills");
     AdsManager::Init();
     auto queue = AdsManager::GetAdsQueue("Refresh Skills");
     ASSERT_TRUE(queue && !queue->adsUnitsInfos.empty());

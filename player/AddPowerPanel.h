@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "ui/framework/BaseUIForm.h"
+
+namespace engine {
+class Text;
+} // namespace engine
+
+// The main page's stamina pop-up: a free option and a rewarded-ad option that both hand out medals.
+// The ad option grants only after an advert played to the end and is hidden while none can show.
+class AddPowerPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "AddPowerPanel";
+    static constexpr const char* kAdsScene = "Add Power";
+    static constexpr int kFreeMedals = 20;
+    static constexpr int kAdsMedals = 5;
+    static void Describe(engine::ComponentTypeInfo& info);
+
+    engine::Ref<engine::Text> gemCount, seeAdsCount;
+    engine::Ref<engine::GameObject> Node2; // the ad option
+    engine::Ref<engine::GameObject> closeBtn, getPowerBtn, adsBtn;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Init();
+    void BtnClose();
+    void OnClickGetPower();
+    void OnClickAdsGetPower();
+    void SetGemCount();
+    void HideAdsGetPower();
+    bool AdPending() const { return adPending_; }
+
+private:
+    void RefreshAdsOption();
+    bool adPending_ = false;
+};
+
+void RegisterAddPowerPanelTemplate();
