@@ -77,6 +77,9 @@
 #include "ui/startup/SettingPanel.h"
 #include "ui/startup/StartupTemplates.h"
 #include "ui/startup/TextAdaptation.h"
+#ifdef ARPG_DEVELOPER_BUILD
+#include "ui/devtools/DevTestComponents.h"
+#endif
 
 // A new game component type is added here.
 void RegisterGameComponentTypes() {
@@ -263,4 +266,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<MainUIButtonNode>();
     engine::ComponentRegistry::Ensure<BottomBtn>();
     RegisterHpBarTemplates();
+#ifdef ARPG_DEVELOPER_BUILD
+    engine::ComponentRegistry::Ensure<FPSDisplay>();
+    engine::ComponentRegistry::Ensure<Test1>();
+    engine::ComponentRegistry::Ensure<TestScript>();
+    engine::ComponentRegistry::Ensure<TestOpenScript>();
+    engine::ComponentRegistry::Ensure<UnitManager>();
+    RegisterDevTestTemplates();
+#endif
 }
