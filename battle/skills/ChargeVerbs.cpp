@@ -42,13 +42,8 @@ void FanHit(CharacterBase& unit, const Vector3& origin, float castRange, float l
         Vrel::ExTools::GetResultsBySectorRayCast(origin, unit.transform()->rotation(), castRange, Precision(castRange),
                                                  length * unit.modelInfo.curScale, kUnitMask);
     for (const engine::RaycastHit& hit : hits) {
-        if (!hit.collider) continue;
-        auto* victim = hit.collider->gameObject()->GetComponentInParent<CharacterBase>();
-        if (!victim) {
-            engine::Log::Error("请检查" + hit.collider->gameObject()->name() + "的层级");
-            continue;
-        }
-        if (victim == &unit || !victim->gameObject()->CompareTag(unit.enemyTag)) continue;
+        CharacterBase* victim = WeaponVerbs::SectorVictim(unit, hit);
+        if (!victim) continue;
         if (!hitParticle.empty())
             if (engine::GameObject* fx = ParticleManager::PlayParticle(hitParticle, victim->transform()))
                 fx->transform()->setPosition(hit.point);

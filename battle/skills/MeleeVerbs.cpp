@@ -146,13 +146,8 @@ void RangeAttackCheckSkill(CharacterBase& unit, bool atkCount, float euler, floa
         if (s && std::find(sounds.begin(), sounds.end(), s) == sounds.end()) sounds.emplace_back(s);
     };
     for (const engine::RaycastHit& hit : hits) {
-        if (!hit.collider) continue;
-        auto* victim = hit.collider->gameObject()->GetComponentInParent<CharacterBase>();
-        if (!victim) {
-            engine::Log::Error("请检查" + hit.collider->gameObject()->name() + "的层级");
-            continue;
-        }
-        if (victim == &unit || !victim->gameObject()->CompareTag(unit.enemyTag)) continue;
+        CharacterBase* victim = WeaponVerbs::SectorVictim(unit, hit);
+        if (!victim) continue;
         victim->TakeDamage(damage);
         if (!hitParticle.empty()) {
             const Vector3 v = victim->transform()->position();

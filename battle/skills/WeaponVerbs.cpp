@@ -16,9 +16,12 @@
 #include "battle/units/CharacterManager.h"
 #include "battle/units/DamageInfo.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "framework/tools/ExTools.h"
 #include "map/MapManager.h"
@@ -46,6 +49,17 @@ bool SearchCardBuff(const CharacterBase& unit, int skillId, A levelAttribute, A 
     buffId = -1;
     return BuffManager::SearchBuffId(skillId, Nearest(unit.Final(levelAttribute)), Nearest(unit.Final(equipAttribute)),
                                      buffId);
+}
+
+CharacterBase* SectorVictim(const CharacterBase& unit, const engine::RaycastHit& hit) {
+    if (!hit.collider) return nullptr;
+    auto* victim = hit.collider->gameObject()->GetComponentInParent<CharacterBase>();
+    if (!victim) {
+        engine::Log::Error("请检查" + hit.collider->gameObject()->name() + "的层级");
+        return nullptr;
+    }
+    if (victim == &unit || !victim->gameObject()->CompareTag(unit.enemyTag)) return nullptr;
+    return victim;
 }
 
 void UseWeaponSkill(CharacterBase& unit) {

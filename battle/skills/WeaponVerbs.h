@@ -9,8 +9,9 @@
 class CharacterBase;
 struct DamageInfo;
 namespace engine {
+struct RaycastHit;
 class Transform;
-}
+} // namespace engine
 namespace DataStruct {
 struct BulletExplosionInfo;
 }
@@ -34,6 +35,10 @@ namespace WeaponVerbs {
 
 // The damage pipeline's roll in [0, 1].
 float Roll01();
+
+// The enemy a sector ray hit, or null: the attacker itself, a unit of another tag, and a collider
+// without a unit above it (logged: its layer is wrong) are not hit.
+CharacterBase* SectorVictim(const CharacterBase& unit, const engine::RaycastHit& hit);
 
 // Possible invincibility, then the cooldown restarts, then possibly it is ready again at once.
 void UseWeaponSkill(CharacterBase& unit);
