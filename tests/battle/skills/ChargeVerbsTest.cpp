@@ -70,11 +70,12 @@ TEST_F(ChargeVerbsTest, TheChargeCheckStopsAtWhatBlocksTheWay) {
         Set(A::PassWalls, c.passWalls);
         Set(A::PassWater, c.passWater);
         // Clear of the body (units collide with barriers), within one sprint step of it.
-        engine::GameObject* block = Block(c.layer, Vector3(0, 1, Radius() + 0.35f));
+        // A broken barrier is destroyed for good, so it is watched through a handle.
+        engine::Ref<engine::GameObject> block(Block(c.layer, Vector3(0, 1, Radius() + 0.35f)));
         EXPECT_EQ(RunCheck(0.1f, c.destroy, 10), c.expected);
         if (c.layer == UnitLayers::kWalls && c.destroy)
-            EXPECT_FALSE(block->activeSelf()) << "the barrier broke on the way";
-        engine::Object::DestroyImmediate(block);
+            EXPECT_TRUE(!block || !block->activeSelf()) << "the barrier broke on the way";
+        if (engine::GameObject* left = block.get()) engine::Object::DestroyImmediate(left);
         hero->ResetAtkInfo();
     }
 }
