@@ -20,16 +20,9 @@ class OrbitVerbsTest : public SkillVolumeFixture {
 protected:
     void SetUp() override {
         SkillVolumeFixture::SetUp();
-        sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view m) {
-            if (level != engine::LogLevel::Warning) logged.emplace_back(m);
-        });
         (*hero->baseCharacterAttributes)[A::BulletSpeed] = 10;
         (*hero->baseCharacterAttributes)[A::BulletLifetime] = 10;
         hero->RefreshAllAttributes();
-    }
-    void TearDown() override {
-        engine::Log::RemoveSink(sink);
-        SkillVolumeFixture::TearDown();
     }
     // Each call a group of its own: a group still playing is not started again.
     void Play(const std::string& line, CharacterBase* unit = nullptr) {
@@ -65,13 +58,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    bool Logged(const std::string& part) const {
-        return std::any_of(logged.begin(), logged.end(), [&](const auto& m) { return m.find(part) != m.npos; });
-    }
 
-    int sink = 0;
     int group = 7100;
-    std::vector<std::string> logged;
 };
 
 } // namespace

@@ -19,16 +19,9 @@ class ShotVerbsTest : public SkillVolumeFixture {
 protected:
     void SetUp() override {
         SkillVolumeFixture::SetUp();
-        sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view m) {
-            if (level != engine::LogLevel::Warning) logged.emplace_back(m);
-        });
         (*hero->baseCharacterAttributes)[A::BulletSpeed] = 10;
         (*hero->baseCharacterAttributes)[A::BulletLifetime] = 3;
         hero->RefreshAllAttributes();
-    }
-    void TearDown() override {
-        engine::Log::RemoveSink(sink);
-        SkillVolumeFixture::TearDown();
     }
     // Replaces the scene's scripts and plays group `id` on the hero.
     void Play(const std::string& text, int id, CharacterBase* unit = nullptr) {
@@ -48,12 +41,6 @@ protected:
         const Vector3 f = b->transform()->forward();
         return std::round(std::atan2(f.x, f.z) * 180.0f / 3.14159265f);
     }
-    bool Logged(const std::string& part) const {
-        return std::any_of(logged.begin(), logged.end(), [&](const auto& m) { return m.find(part) != m.npos; });
-    }
-
-    int sink = 0;
-    std::vector<std::string> logged;
 };
 
 } // namespace

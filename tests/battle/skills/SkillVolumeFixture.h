@@ -1,9 +1,13 @@
 #pragma once
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/ExplosionBase.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 
@@ -22,6 +26,17 @@ protected:
         hero = Hero();
         ASSERT_TRUE(hero);
         Plain(*hero);
+        sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view m) {
+            if (level != engine::LogLevel::Warning) logged.emplace_back(m);
+        });
+    }
+    void TearDown() override {
+        engine::Log::RemoveSink(sink);
+        BattleSceneFixture::TearDown();
+    }
+    // Whether a line logged since set-up (warnings aside) holds `part`.
+    bool Logged(const std::string& part) const {
+        return std::any_of(logged.begin(), logged.end(), [&](const auto& m) { return m.find(part) != m.npos; });
     }
 
     // No defence, no dodge, no hurt interval, 10000 HP.
@@ -85,4 +100,6 @@ protected:
 
     MapManager* map = nullptr;
     CharacterBase* hero = nullptr;
+    int sink = 0;
+    std::vector<std::string> logged;
 };

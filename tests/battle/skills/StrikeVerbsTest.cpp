@@ -25,26 +25,11 @@ namespace {
 
 class StrikeVerbsTest : public SkillVolumeFixture {
 protected:
-    void SetUp() override {
-        SkillVolumeFixture::SetUp();
-        sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view m) {
-            if (level != engine::LogLevel::Warning) logged.emplace_back(m);
-        });
-    }
-    void TearDown() override {
-        engine::Log::RemoveSink(sink);
-        SkillVolumeFixture::TearDown();
-    }
+    void SetUp() override { SkillVolumeFixture::SetUp(); }
     void Play(const std::string& text, int id) {
         SkillSystem::instance->LoadSkillConfigText(text, "test scripts");
         hero->UseSkill(id);
     }
-    bool Logged(const std::string& part) const {
-        return std::any_of(logged.begin(), logged.end(), [&](const auto& m) { return m.find(part) != m.npos; });
-    }
-
-    int sink = 0;
-    std::vector<std::string> logged;
 };
 
 } // namespace

@@ -26,31 +26,16 @@ namespace {
 
 class UnitTuneVerbsTest : public SkillVolumeFixture {
 protected:
-    void SetUp() override {
-        SkillVolumeFixture::SetUp();
-        sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view m) {
-            if (level != engine::LogLevel::Warning) logged.emplace_back(m);
-        });
-    }
-    void TearDown() override {
-        engine::Log::RemoveSink(sink);
-        SkillVolumeFixture::TearDown();
-    }
+    void SetUp() override { SkillVolumeFixture::SetUp(); }
     void Play(CharacterBase& unit, const std::string& text, int id) {
         SkillSystem::instance->LoadSkillConfigText(text, "test scripts");
         unit.UseSkill(id);
-    }
-    bool Logged(const std::string& part) const {
-        return std::any_of(logged.begin(), logged.end(), [&](const auto& m) { return m.find(part) != m.npos; });
     }
     void StartAudio() {
         engine::Audio::SetBackend(std::make_unique<engine::RecordingAudioBackend>());
         engine::PlayerSettings::DeleteAll();
         engine::GameObject::Create("MusicManager")->AddComponent<Vrel::MusicManager>();
     }
-
-    int sink = 0;
-    std::vector<std::string> logged;
 };
 
 bool HasBuff(const CharacterBase& u, int id) {
