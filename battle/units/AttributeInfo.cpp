@@ -39,14 +39,34 @@ void ChangeCharacterAttribute::Add(int32_t skillId, AttributeSource attributeSou
     info->hasAtkCountlimit = hasAtkCountLimit;
     info->atkCount = atkCount;
     addValueList[static_cast<size_t>(triggerType)].push_back(std::move(info));
+    Changed();
 }
 
 void ChangeCharacterAttribute::AddTempAttribute(SkillAttributeType valueType, float value) {
     tempValueList.push_back(std::make_shared<BaseAttributeInfo>(valueType, value));
+    Changed();
+}
+
+void ChangeCharacterAttribute::ClearTempAttribute() {
+    if (tempValueList.empty()) return;
+    tempValueList.clear();
+    Changed();
 }
 
 void ChangeCharacterAttribute::AddOtherInfos(SkillAttributeType valueType, float value) {
     curOtherInfos->push_back(std::make_shared<BaseAttributeInfo>(valueType, value));
+    Changed();
+}
+
+void ChangeCharacterAttribute::ClearOtherInfos() {
+    if (curOtherInfos->empty()) return;
+    curOtherInfos->clear();
+    Changed();
+}
+
+void ChangeCharacterAttribute::SetOtherInfos(std::shared_ptr<BaseAttributeList> infos) {
+    curOtherInfos = infos ? std::move(infos) : std::make_shared<BaseAttributeList>();
+    Changed();
 }
 
 bool ChangeCharacterAttribute::RemoveByIdAndSource(int32_t id, AttributeSource attributeSource) {
@@ -55,6 +75,7 @@ bool ChangeCharacterAttribute::RemoveByIdAndSource(int32_t id, AttributeSource a
         for (size_t i = list.size(); i-- > 0;) {
             if (list[i]->id == id && list[i]->attributeSource == attributeSource) {
                 list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+                Changed();
                 return true;
             }
         }
@@ -63,7 +84,11 @@ bool ChangeCharacterAttribute::RemoveByIdAndSource(int32_t id, AttributeSource a
 }
 
 void ChangeCharacterAttribute::ClearTriggerAttribute(SkillTriggerType triggerType) {
-    if (IsTriggerType(triggerType)) addValueList[static_cast<size_t>(triggerType)].clear();
+    if (!IsTriggerType(triggerType)) return;
+    auto& list = addValueList[static_cast<size_t>(triggerType)];
+    if (list.empty()) return;
+    list.clear();
+    Changed();
 }
 
 void ChangeCharacterAttribute::GetTotalValue(AttributeTotals& totals, bool isSkillDamage) {
@@ -103,17 +128,24 @@ void ChangeCharacterAttribute::GetTotalValues(AttributeTotals& all, AttributeTot
 }
 
 void ChangeCharacterAttribute::AtkCount() {
-    auto& list = List(SkillTriggerType::EveryXAttacksNextY);
+    // Only an erased entry changes a fold; the countdown itself is not summed.
+    auto& list = addValueList[static_cast<size_t>(SkillTriggerType::EveryXAttacksNextY)];
     for (size_t i = list.size(); i-- > 0;) {
         if (!list[i]->hasAtkCountlimit) continue;
-        if (--list[i]->atkCount <= 0) list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+        if (--list[i]->atkCount <= 0) {
+            list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+            Changed();
+        }
     }
 }
 
 void ChangeCharacterAttribute::RoomCount() {
     for (auto& list : addValueList)
         for (size_t i = list.size(); i-- > 0;)
-            if (--list[i]->roomNum <= 0) list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+            if (--list[i]->roomNum <= 0) {
+                list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+                Changed();
+            }
 }
 
 AttributeStores MakeAttributeStores() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -112,25 +113,30 @@ struct AttributeTotals {
 };
 
 // The modifier store of one attribute of one unit (or of one camp).
+//
+// Every change that can alter a fold's result advances one counter shared by all stores, so a unit
+// can keep its folded totals and fold again only after something changed (a hit refreshes all 388
+// attributes of the defender, and walking every store of 200 units does not stay in cache). The
+// lists are therefore reachable only through the store's own operations.
 class ChangeCharacterAttribute {
 public:
     using InfoList = std::vector<std::shared_ptr<AddAttributeInfo>>;
 
-    // One list per trigger type, indexed by the type (0 to 8 in enum order).
-    std::array<InfoList, kSkillTriggerTypeCount> addValueList;
-    // Modifiers of the current attack; emptied when the unit's attack is reset.
-    BaseAttributeList tempValueList;
-    // Persistent extra modifiers (the hero's are saved under "OtherInfos"). Shared: a resumed run
-    // hands its loaded list in as it is.
-    std::shared_ptr<BaseAttributeList> curOtherInfos = std::make_shared<BaseAttributeList>();
-
     void Add(int32_t skillId, AttributeSource attributeSource, SkillTriggerType triggerType, SkillAttributeType type,
              float value, int32_t room, bool hasAtkCountLimit, int32_t atkCount);
     void AddTempAttribute(SkillAttributeType valueType, float value);
-    void ClearTempAttribute() { tempValueList.clear(); }
+    void ClearTempAttribute();
     void AddOtherInfos(SkillAttributeType valueType, float value);
-    void ClearOtherInfos() { curOtherInfos->clear(); }
-    BaseAttributeList& GetCurOtherInfos() { return *curOtherInfos; }
+    void ClearOtherInfos();
+    // Persistent extra modifiers (the hero's are saved under "OtherInfos"). A resumed run hands its
+    // loaded list in as it is; null means none.
+    void SetOtherInfos(std::shared_ptr<BaseAttributeList> infos);
+    const BaseAttributeList& OtherInfos() const { return *curOtherInfos; }
+    std::shared_ptr<const BaseAttributeList> SharedOtherInfos() const { return curOtherInfos; }
+    // Modifiers of the current attack; emptied when the unit's attack is reset.
+    const BaseAttributeList& TempList() const { return tempValueList; }
+    // One list per trigger type (0 to 8 in enum order).
+    const InfoList& List(SkillTriggerType t) const { return addValueList.at(static_cast<size_t>(t)); }
     // Removes at most one entry: the first met walking lists and entries from the last.
     bool RemoveByIdAndSource(int32_t id, AttributeSource attributeSource);
     void ClearTriggerAttribute(SkillTriggerType triggerType);
@@ -145,7 +151,26 @@ public:
     // One room passed: every entry loses one room.
     void RoomCount();
 
-    InfoList& List(SkillTriggerType t) { return addValueList.at(static_cast<size_t>(t)); }
+    // Advances whenever any store's modifiers changed (or a store was made, copied or replaced).
+    static std::uint64_t Generation() { return generation.load(std::memory_order_relaxed); }
+
+private:
+    static void Changed() { generation.fetch_add(1, std::memory_order_relaxed); }
+    // Copies and assignments of a store count as changes too.
+    struct Stamp {
+        Stamp() { Changed(); }
+        Stamp(const Stamp&) { Changed(); }
+        Stamp& operator=(const Stamp&) {
+            Changed();
+            return *this;
+        }
+    };
+    static inline std::atomic<std::uint64_t> generation{1};
+
+    std::array<InfoList, kSkillTriggerTypeCount> addValueList;
+    BaseAttributeList tempValueList;
+    std::shared_ptr<BaseAttributeList> curOtherInfos = std::make_shared<BaseAttributeList>();
+    Stamp stamp;
 };
 
 // One store per attribute, keys in the order of CharacterManager::allAttributes.

@@ -229,18 +229,35 @@ float CharacterBase::RefreshAttribute(SkillAttribute attribute, bool isSkill) {
     return factor * GetValue((*baseCharacterAttributes)[attribute]);
 }
 
-void CharacterBase::RefreshAttributePair(SkillAttribute a) {
-    // Both sets from one fold of the unit's and the camp's stores.
-    AttributeTotals all, skill;
-    all.Clear();
-    skill.Clear();
-    if (auto it = changeCharacterAttributes.dic.find(a); it != changeCharacterAttributes.dic.end())
-        it->second.GetTotalValues(all, skill);
-    if (CharacterManager::instance) {
-        if (auto* camp = CharacterManager::instance->GetChangeAttributeByCamp(characterCamp)) {
-            if (auto it = camp->dic.find(a); it != camp->dic.end()) it->second.GetTotalValues(all, skill);
-        }
+const CharacterBase::FoldedTotals& CharacterBase::FoldedTotalsOf(SkillAttribute a) {
+    auto* camp = CharacterManager::instance ? CharacterManager::instance->GetChangeAttributeByCamp(characterCamp)
+                                            : nullptr;
+    auto& cache = *foldCache;
+    const std::uint64_t now = ChangeCharacterAttribute::Generation();
+    if (cache.generation != now || cache.camp != camp) {
+        cache.generation = now;
+        cache.camp = camp;
+        cache.valid.reset();
     }
+    const auto i = static_cast<size_t>(a);
+    auto& folded = cache.totals[i];
+    if (cache.valid.test(i)) return folded;
+    // Both sets from one fold of the unit's and the camp's stores.
+    folded.all.Clear();
+    folded.skill.Clear();
+    if (auto it = changeCharacterAttributes.dic.find(a); it != changeCharacterAttributes.dic.end())
+        it->second.GetTotalValues(folded.all, folded.skill);
+    if (camp)
+        if (auto it = camp->dic.find(a); it != camp->dic.end()) it->second.GetTotalValues(folded.all, folded.skill);
+    // A fold drops spent entries but changes no sum, so it leaves the counter where it found it.
+    cache.valid.set(i);
+    return folded;
+}
+
+void CharacterBase::RefreshAttributePair(SkillAttribute a) {
+    const FoldedTotals folded = FoldedTotalsOf(a);
+    const AttributeTotals& all = folded.all;
+    const AttributeTotals& skill = folded.skill;
     const float base = (*baseCharacterAttributes)[a];
     float factor = 1.0f;
     totalValue = all;
@@ -300,13 +317,13 @@ void CharacterBase::ClearOtherInfos(SkillAttribute skillAttribute) {
 
 void CharacterBase::SetChangeCharacterAttributes(SkillAttribute skillAttribute,
                                                  std::shared_ptr<BaseAttributeList> infos) {
-    Store(skillAttribute).curOtherInfos = infos ? std::move(infos) : std::make_shared<BaseAttributeList>();
+    Store(skillAttribute).SetOtherInfos(std::move(infos));
 }
 
 void CharacterBase::SaveOtherInfos() {
     std::map<SkillAttribute, SaveBaseAttributeInfo> saved;
     for (A a : changeCharacterAttributes.keys) {
-        const auto& list = *changeCharacterAttributes.dic.at(a).curOtherInfos;
+        const auto& list = changeCharacterAttributes.dic.at(a).OtherInfos();
         if (list.empty()) continue;
         auto& entry = saved[a];
         for (const auto& e : list) entry.baseAttributeInfos.push_back(*e);

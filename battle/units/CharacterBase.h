@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <functional>
 #include <map>
 #include <memory>
@@ -214,6 +215,29 @@ public:
     AttributeValues skillCharacterAttributes;
     AttributeStores changeCharacterAttributes;
     AttributeTotals totalValue;
+    // The unit's and its camp's stores folded per attribute, kept until any store changes.
+    struct FoldedTotals {
+        AttributeTotals all, skill;
+    };
+    struct FoldCache {
+        std::uint64_t generation = 0;
+        const AttributeStores* camp = nullptr;
+        std::bitset<kSkillAttributeCount> valid;
+        std::array<FoldedTotals, kSkillAttributeCount> totals;
+    };
+    // A copied unit starts with an empty cache of its own.
+    struct FoldCacheHandle {
+        std::unique_ptr<FoldCache> cache = std::make_unique<FoldCache>();
+        FoldCacheHandle() = default;
+        FoldCacheHandle(const FoldCacheHandle&) : FoldCacheHandle() {}
+        FoldCacheHandle& operator=(const FoldCacheHandle&) {
+            *cache = FoldCache{};
+            return *this;
+        }
+        FoldCache& operator*() { return *cache; }
+    };
+    FoldCacheHandle foldCache;
+    const FoldedTotals& FoldedTotalsOf(SkillAttribute a);
 
     // Orbiting element balls and swords (two per element) and element pets, rebuilt from attributes.
     using ElementSurrounds = Vrel::ExTools::DicPlus<ElementAttribute, std::vector<engine::Ref<SkillSurround>>>;

@@ -41,6 +41,9 @@ struct ComponentTypeInfo {
     const ComponentTypeInfo* base = nullptr;
     std::unordered_map<std::string, MessageFn> messages;
     uint8_t phases = kOverridesAllPhases | kHandlesAllContacts;
+    // Whether the type has a Start of its own (a type with neither Start nor a per-frame call never
+    // waits in the start pass).
+    bool overridesStart = true;
 
     // Finds a method by name on this type or its registered bases.
     const MessageFn* FindMessage(std::string_view method) const;
@@ -67,6 +70,8 @@ public:
             if constexpr (requires { T::kTypeName; }) name = T::kTypeName;
             ComponentTypeInfo& i = Add(typeid(T), std::move(name), std::move(factory));
             i.phases = PhasesOf<T>();
+            if constexpr (requires { &T::Start; })
+                i.overridesStart = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
             if constexpr (requires(ComponentTypeInfo & ti) { T::Describe(ti); }) T::Describe(i);
             return &i;
         }();

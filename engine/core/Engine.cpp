@@ -110,7 +110,7 @@ namespace {
 // Where a newly woken component goes: Start first, then the lists of what its type overrides.
 void ListWoken(Component& c, const ComponentTypeInfo* info) {
     uint8_t phases = info ? info->phases : kOverridesAllPhases;
-    EngineState::List(c, Component::kStartList);
+    EngineState::ListStart(c);
     if (phases & kOverridesFixedUpdate) EngineState::List(c, Component::kFixedList);
     if (phases & kOverridesUpdate) EngineState::List(c, Component::kUpdateList);
     if (phases & kOverridesLateUpdate) EngineState::List(c, Component::kLateList);
@@ -131,6 +131,14 @@ void EngineState::RefreshComponent(Component& c) {
         goActive = go->activeInHierarchy();
     }
     bool want = goActive && c.enabled_ && c.awoken_;
+    // Only what can start waits in the start pass: a pooled or switched-off object would otherwise
+    // be checked there every frame until it comes back.
+    if (!c.started_) {
+        if (want)
+            EngineState::ListStart(c);
+        else
+            EngineState::Unlist(c, Component::kStartList);
+    }
     if (want && !c.enableCalled_) {
         c.enableCalled_ = true;
         Call("OnEnable", &c, [&] { c.OnEnable(); });
@@ -316,7 +324,9 @@ void Engine::Tick(float dt) {
     for (auto& fn : posted) Guard(GuardPlace{"main-thread action"}, fn);
     s.RunHooks(FramePhase::Input);
 
-    // Start runs before a component's first fixed step or update.
+    // Start runs before a component's first fixed step or update, in wake order.
+    if (s.startsOutOfOrder) s.SortByWakeOrder(Component::kStartList);
+    s.startsOutOfOrder = false;
     ForEachListed(s, Component::kStartList, [](Component& c) {
         if (!c.isActiveAndEnabled()) return;
         EngineState::Unlist(c, Component::kStartList);
@@ -357,6 +367,24 @@ void Engine::Tick(float dt) {
     s.RunHooks(FramePhase::Render);
 }
 
+void EngineState::SortByWakeOrder(Component::FrameList list) {
+    auto& items = lists[list].items;
+    std::erase(items, nullptr);
+    lists[list].gaps = 0;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Component* a, const Component* b) { return a->wakeOrder_ < b->wakeOrder_; });
+    for (size_t k = 0; k < items.size(); ++k) items[k]->frameSlots_[list] = static_cast<int32_t>(k);
+}
+
+void EngineState::ListStart(Component& c) {
+    if (c.frameSlots_[Component::kStartList] >= 0) return;
+    const ComponentTypeInfo* info = c.typeInfo_;
+    if (info && !info->overridesStart && !(info->phases & kOverridesAllPhases)) return;
+    auto& items = Get().lists[Component::kStartList].items;
+    if (!items.empty() && items.back() && items.back()->wakeOrder_ > c.wakeOrder_) Get().startsOutOfOrder = true;
+    List(c, Component::kStartList);
+}
+
 void EngineState::ListRoutines(Component& c) {
     auto& items = Get().lists[Component::kRoutineList].items;
     if (c.frameSlots_[Component::kRoutineList] >= 0) return;
@@ -369,12 +397,7 @@ void EngineState::RunRoutines() {
     if (routinesOutOfOrder) {
         // the pass runs in wake order, as every other pass does
         routinesOutOfOrder = false;
-        std::erase(items, nullptr);
-        lists[Component::kRoutineList].gaps = 0;
-        std::stable_sort(items.begin(), items.end(),
-                         [](const Component* a, const Component* b) { return a->wakeOrder_ < b->wakeOrder_; });
-        for (size_t k = 0; k < items.size(); ++k)
-            items[k]->frameSlots_[Component::kRoutineList] = static_cast<int32_t>(k);
+        SortByWakeOrder(Component::kRoutineList);
     }
     ForEachListed(*this, Component::kRoutineList, [](Component& c) {
         if (!c.routines_.empty() && c.gameObject() && c.gameObject()->activeInHierarchy()) c.StepRoutines();

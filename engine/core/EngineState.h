@@ -78,6 +78,7 @@ public:
     // Update or LateUpdate, and those with running routines
     FrameList lists[Component::kFrameListCount];
     bool routinesOutOfOrder = false;
+    bool startsOutOfOrder = false;
     uint64_t nextWakeOrder = 1;
     std::thread::id mainThread = std::this_thread::get_id();
 
@@ -118,6 +119,10 @@ public:
     void CloseListGaps();
     // A component that started a routine joins the routine pass.
     static void ListRoutines(Component& c);
+    // A woken component that has not started yet and can start waits in the start pass.
+    static void ListStart(Component& c);
+    // Puts a list back in wake order (after components rejoined it late).
+    void SortByWakeOrder(Component::FrameList list);
     void RunRoutines();
 
     static void CheckMainThread(const char* call);

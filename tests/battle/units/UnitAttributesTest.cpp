@@ -480,10 +480,56 @@ TEST_F(UnitAttributesTest, TheHerosExtraModifiersAreSavedOnlyWhileItHasThem) {
     hero->SetChangeCharacterAttributes(A::Attack, list);
     hero->RefreshAllAttributes();
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::Attack), 50);
-    EXPECT_EQ(hero->Store(A::Attack).curOtherInfos, list);
+    EXPECT_EQ(hero->Store(A::Attack).SharedOtherInfos(), list);
 
     auto* monster = Enemy(10101);
     monster->AddOtherInfos(A::Attack, T::Fixed, 1);
     saved = Vrel::DataCoder::LoadDict<A, SaveBaseAttributeInfo, Saved>("OtherInfos");
     EXPECT_EQ(saved->count(A::Attack), 0u) << "only the hero saves";
+}
+
+TEST_F(UnitAttributesTest, AKeptFoldSeesEveryChangeOfTheUnitsOrItsCampsStores) {
+    // Each step changes the stores after a refresh already folded them; the next refresh must
+    // show it, and a refresh with nothing changed must not count as a change itself.
+    auto* u = Bare();
+    Base(u, A::Defense, 100);
+    u->RefreshAllAttributes();
+    const auto before = ChangeCharacterAttribute::Generation();
+    u->RefreshAllAttributes();
+    EXPECT_EQ(ChangeCharacterAttribute::Generation(), before) << "folding changes nothing";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float defense;
+    };
+    auto& store = u->Store(A::Defense);
+    auto* camp = manager->GetChangeAttributeByCamp(Camp::Enemy);
+    const Step steps[] = {
+        {"a modifier added", [&] { Fixed(u, A::Defense, 10); }, 110},
+        {"an attack modifier", [&] { store.AddTempAttribute(T::Fixed, 5); }, 115},
+        {"the attack reset", [&] { store.ClearTempAttribute(); }, 110},
+        {"an extra modifier", [&] { store.AddOtherInfos(T::Fixed, 1); }, 111},
+        {"extras cleared", [&] { store.ClearOtherInfos(); }, 110},
+        {"the camp's modifier", [&] { camp->dic.at(A::Defense).Add(2, AttributeSource::Skill,
+                                                                  SkillTriggerType::Immediate, T::Fixed, 7, 1, false,
+                                                                  0); },
+         117},
+        {"a room passed (the camp's lasted one)", [&] { camp->dic.at(A::Defense).RoomCount(); }, 110},
+        {"a conditional list", [&] { Fixed(u, A::Defense, 3, AttributeSource::Skill, SkillTriggerType::InWall); }, 113},
+        {"that list cleared", [&] { store.ClearTriggerAttribute(SkillTriggerType::InWall); }, 110},
+        {"one attack left", [&] {
+             u->AddCharacterAttribute(3, AttributeSource::Skill, SkillTriggerType::EveryXAttacksNextY, A::Defense,
+                                      T::Fixed, 4, 1000, true, 1);
+         },
+         114},
+        {"the attack done", [&] { store.AtkCount(); }, 110},
+        {"removed by its owner", [&] { store.RemoveByIdAndSource(1, AttributeSource::Skill); }, 100},
+        {"the base written", [&] { (*u->baseCharacterAttributes)[A::Defense] = 50; }, 50},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        u->RefreshAllAttributes();
+        EXPECT_FLOAT_EQ(u->Final(A::Defense), s.defense) << s.what;
+    }
 }

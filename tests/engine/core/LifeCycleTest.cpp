@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -110,6 +111,37 @@ TEST_F(LifeCycleTest, DisabledComponentAwakesButIsNotEnabledOrUpdated) {
     Engine::Tick(0.02f);
     EXPECT_EQ(g_log[1], "r.OnEnable");
     EXPECT_EQ(g_log[2], "r.Start");
+}
+
+TEST_F(LifeCycleTest, SwitchedOffBeforeItsStartItStartsWhenBackInWakeOrder) {
+    // Woken in the order a, b, c; a and b are switched off before the start pass and come back
+    // in the order b, a after c started.
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    a->AddComponent<Recorder>()->id = "a";
+    b->AddComponent<Recorder>()->id = "b";
+    a->SetActive(false);
+    b->SetActive(false);
+    GameObject::Create("c")->AddComponent<Recorder>()->id = "c";
+    EXPECT_EQ(EngineState::Get().lists[Component::kStartList].items.size() -
+                  EngineState::Get().lists[Component::kStartList].gaps,
+              1u)
+        << "only c waits to start";
+    Engine::Tick(0.02f);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.Start"), 0);
+    b->SetActive(true);
+    a->SetActive(true);
+    g_log.clear();
+    Engine::Tick(0.02f);
+    std::vector<std::string> starts;
+    for (const auto& e : g_log)
+        if (e.ends_with(".Start")) starts.push_back(e);
+    EXPECT_EQ(starts, (std::vector<std::string>{"a.Start", "b.Start"}));
+    a->SetActive(false);
+    a->SetActive(true);
+    g_log.clear();
+    Engine::Tick(0.02f);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.Start"), 0) << "Start runs once";
 }
 
 TEST_F(LifeCycleTest, AThrowingUpdateIsLoggedAndOthersStillRun) {
