@@ -119,6 +119,9 @@ private:
     std::vector<BulletBase*> bullets_;
 };
 
+// The timed frames only, apart from the set-up ones (callgrind --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(Battle& battle) { battle.Frame(); }
+
 void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* label) {
     const int units = static_cast<int>(state.range(0));
     const int bullets = static_cast<int>(state.range(1));
@@ -127,7 +130,7 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
     hits = 0;
     // Thread CPU time: waiting for a core on a busy machine is not the frame's cost.
     const double begin = ThreadCpuUs();
-    for (auto _ : state) battle.Frame();
+    for (auto _ : state) MeasuredFrame(battle);
     const double us = (ThreadCpuUs() - begin) / static_cast<double>(state.iterations());
     state.counters["frame_us"] = us;
     state.counters["hits_per_frame"] = static_cast<double>(hits) / static_cast<double>(state.iterations());

@@ -37,19 +37,31 @@ public:
     }
     // A copy, so that steps may add or remove members.
     std::vector<T*> Live() const {
-        std::vector<T*> out;
-        out.reserve(items_.size());
-        for (auto& r : items_)
-            if (T* t = r.get()) out.push_back(t);
-        return out;
+        bool gone = false;
+        return Live(gone);
     }
+    // Runs once before each pass's steps (what the steps share within one frame).
+    void OnBegin(std::function<void()> begin) { begin_ = std::move(begin); }
     void StepAll() {
-        for (T* t : Live())
+        if (begin_) begin_();
+        bool gone = false;
+        for (T* t : Live(gone))
             if (t->isActiveAndEnabled()) step_(*t);
-        Compact();
+        if (gone || gaps_ > 0) Compact();
     }
 
 private:
+    std::vector<T*> Live(bool& gone) const {
+        std::vector<T*> out;
+        out.reserve(items_.size());
+        for (auto& r : items_) {
+            if (T* t = r.get())
+                out.push_back(t);
+            else
+                gone = true;
+        }
+        return out;
+    }
     void EnsureHook() {
         if (hook_.registered()) return;
         items_.clear(); // members of a reset engine are gone
@@ -60,9 +72,6 @@ private:
     }
     // Closes the gaps left by members that left or were destroyed, keeping the order.
     void Compact() {
-        bool gaps = gaps_ > 0;
-        for (size_t i = 0; !gaps && i < items_.size(); ++i) gaps = !items_[i].get();
-        if (!gaps) return;
         std::vector<Ref<T>> kept;
         kept.reserve(items_.size());
         slots_.clear();
@@ -78,6 +87,7 @@ private:
     FramePhase phase_;
     int order_;
     std::function<void(T&)> step_;
+    std::function<void()> begin_;
     std::vector<Ref<T>> items_;
     std::unordered_map<const T*, size_t> slots_;
     size_t gaps_ = 0;

@@ -9,17 +9,37 @@
 namespace engine {
 
 struct RendererVisibility {
-    static bool InView(Renderer& r, const std::vector<Camera*>& cameras) {
+    // The cameras and their frusta, taken once per pass rather than for every renderer.
+    struct View {
+        int cullingMask;
+        FrustumPlanes planes;
+    };
+    static std::vector<View>& Views() {
+        static std::vector<View> views;
+        return views;
+    }
+    static void TakeViews() {
+        auto& views = Views();
+        views.clear();
+        for (Camera* c : Camera::allCameras()) views.push_back({c->cullingMask, c->frustumPlanes()});
+    }
+    static bool InView(Renderer& r) {
         const int layerBit = 1 << (r.gameObject()->layer() & 31);
+        bool masked = false;
+        for (const View& v : Views()) masked |= (v.cullingMask & layerBit) != 0;
+        if (!masked) return false;
         const Bounds b = r.bounds();
-        for (Camera* c : cameras)
-            if ((c->cullingMask & layerBit) && TestPlanesAABB(c->frustumPlanes(), b)) return true;
+        for (const View& v : Views())
+            if ((v.cullingMask & layerBit) && TestPlanesAABB(v.planes, b)) return true;
         return false;
     }
     static FrameList<Renderer>& List() {
         // before anything is drawn
-        static FrameList<Renderer> list(FramePhase::Render, -100,
-                                        [](Renderer& r) { r.SetVisible(InView(r, Camera::allCameras())); });
+        static FrameList<Renderer>& list = [] () -> FrameList<Renderer>& {
+            static FrameList<Renderer> l(FramePhase::Render, -100, [](Renderer& r) { r.SetVisible(InView(r)); });
+            l.OnBegin(TakeViews);
+            return l;
+        }();
         return list;
     }
 };

@@ -1,8 +1,12 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
@@ -74,14 +78,29 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+            if (auto* t = As<T>(c.get()); t && !c->IsDestroyed()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         return out;
+    }
+    // dynamic_cast<T*>(c), learnt once per component type: objects of one type share one layout,
+    // so the cast is the same offset (or none) for all of them. Lookups walk every component of an
+    // object each frame, and most of them are not the one asked for.
+    template <class T> static T* As(Component* c) {
+        if (!c) return nullptr;
+        const std::type_info* type = &typeid(*c);
+        thread_local std::vector<std::pair<const std::type_info*, std::ptrdiff_t>> known;
+        constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+        for (const auto& [k, offset] : known)
+            if (k == type)
+                return offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+        T* t = dynamic_cast<T*>(c);
+        known.emplace_back(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA);
+        return t;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;

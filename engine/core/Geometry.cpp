@@ -41,13 +41,18 @@ bool TestPlanesAABB(const FrustumPlanes& planes, const Bounds& b) {
 namespace engine {
 
 Bounds TransformBounds(const glm::mat4& m, const Bounds& local) {
-    Vector3 corners[8];
-    const Vector3 lo = local.min(), hi = local.max();
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec4 p(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
-        corners[i] = Vector3(glm::vec3(m * p));
+    // The box around the eight transformed corners: the centre moves as a point, and each world
+    // half-extent sums the local ones weighted by the absolute matrix entries (no corner walk).
+    const Vector3 c = local.center, e = local.extents;
+    float center[3], extents[3];
+    for (int i = 0; i < 3; ++i) {
+        center[i] = m[0][i] * c.x + m[1][i] * c.y + m[2][i] * c.z + m[3][i];
+        extents[i] = std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
     }
-    return BoundsOfPoints(corners, 8, Vector3());
+    Bounds b;
+    b.center = Vector3(center[0], center[1], center[2]);
+    b.extents = Vector3(extents[0], extents[1], extents[2]);
+    return b;
 }
 
 Bounds BoundsOfPoints(const Vector3* points, size_t count, const Vector3& fallback) {

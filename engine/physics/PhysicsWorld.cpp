@@ -988,8 +988,16 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->id = rb->GetInstanceID();
     rb->proxy_ = b.get();
     w.bodies.push_back(std::move(b));
-    // colliders below may now belong to it
-    for (auto& c : w.colliders) c->chain = 0;
+    // Only colliders on its object or below may now belong to it; their owner is looked up again.
+    // (Marking every collider made each pooled body that came back cost a walk of the world.)
+    std::vector<Transform*> open{rb->transform()};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        for (const auto& comp : t->gameObject()->components())
+            if (auto* c = GameObject::As<Collider>(comp.get()); c && c->proxy_) c->proxy_->chain = 0;
+        for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+    }
     w.structureDirty = true;
 }
 

@@ -508,3 +508,37 @@ TEST_F(LifeCycleTest, ChangingTheTreeOffTheMainThreadIsNamed) {
     EXPECT_NE(errors[0].find("main thread"), std::string::npos) << errors[0];
 }
 #endif
+
+namespace {
+// An interface after Component in the layout, so its pointer is not the component's.
+struct Hittable {
+    virtual ~Hittable() = default;
+    int hits = 0;
+};
+struct Crate : Component, Hittable {};
+struct IronCrate : Crate {};
+} // namespace
+
+TEST_F(LifeCycleTest, LookupsByBaseFindTheRightPartOfEveryComponent) {
+    // Two objects of each type, asked in turn: what is learnt from the first holds for the second.
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 2; ++i) {
+        auto* go = GameObject::Create("crate" + std::to_string(i));
+        go->AddComponent<Recorder>();
+        go->AddComponent<IronCrate>();
+        go->AddComponent<Crate>();
+        objects.push_back(go);
+    }
+    for (auto* go : objects) {
+        auto* iron = go->GetComponent<IronCrate>();
+        ASSERT_NE(iron, nullptr);
+        EXPECT_EQ(go->GetComponent<Crate>(), static_cast<Crate*>(iron)) << "the first Crate is the iron one";
+        Hittable* h = go->GetComponent<Hittable>();
+        EXPECT_EQ(h, static_cast<Hittable*>(iron));
+        EXPECT_EQ(go->GetComponents<Hittable>().size(), 2u);
+        EXPECT_EQ(go->GetComponents<Hittable>()[1], static_cast<Hittable*>(go->GetComponents<Crate>()[1]));
+        EXPECT_EQ(go->GetComponent<Thrower>(), nullptr);
+        h->hits = 3;
+        EXPECT_EQ(iron->hits, 3);
+    }
+}

@@ -164,6 +164,23 @@ TEST_F(ContactEventTest, ChildColliderEventsReachTheBodyObjectToo) {
     EXPECT_NEAR(unit->transform()->position().y, 0.5f, 0.05f);
 }
 
+TEST_F(ContactEventTest, ABodyAddedAboveAStandingColliderTakesItIn) {
+    // The child's box is already in the world on its own when the body arrives on its parent.
+    Ground();
+    auto* unit = GameObject::Create("unit");
+    unit->transform()->setPosition({0, 2, 0});
+    auto* child = unit->AddChild("feet");
+    child->AddComponent<BoxCollider>();
+    Steps(5);
+    EXPECT_NEAR(unit->transform()->position().y, 2.0f, 1e-4f) << "no body yet: it does not fall";
+    unit->AddComponent<Rigidbody>();
+    auto* l = unit->AddComponent<Listener>();
+    l->id = "unit";
+    Steps(80);
+    EXPECT_EQ(Count("unit.CollisionEnter:ground"), 1);
+    EXPECT_NEAR(unit->transform()->position().y, 0.5f, 0.05f) << "it rests on the child's box";
+}
+
 TEST(ContactHandlers, TypesAreKnownByTheContactCallbacksTheyOverride) {
     struct Case {
         uint8_t phases;
