@@ -213,7 +213,16 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
 
 void CharacterBase::AtkCount() {
     if (buffSystem) buffSystem->AtkCount();
-    for (A a : changeCharacterAttributes.keys) changeCharacterAttributes.dic.at(a).AtkCount();
+    // Most units hold no attack-limited entry: their 388 stores are not walked for nothing.
+    if (attributeOwner->mayCountAttacks.load(std::memory_order_relaxed)) {
+        bool left = false;
+        for (A a : changeCharacterAttributes.keys) {
+            auto& store = changeCharacterAttributes.dic.at(a);
+            store.AtkCount();
+            left = left || store.CountsAttacks();
+        }
+        if (!left) attributeOwner->mayCountAttacks.store(false, std::memory_order_relaxed);
+    }
     if (auto* cards = CardManager::GetSkillController(this)) cards->CheckByAtkCount();
     RefreshAllAttributes();
 }

@@ -26,6 +26,37 @@ template <class Count> void FoldList(ChangeCharacterAttribute::InfoList& list, C
 
 } // namespace
 
+ChangeCharacterAttribute::ChangeCharacterAttribute(const ChangeCharacterAttribute& other)
+    : addValueList(other.addValueList),
+      tempValueList(other.tempValueList),
+      curOtherInfos(other.curOtherInfos),
+      owner_(other.owner_) {
+    Changed();
+    MayCountAttacks();
+}
+
+ChangeCharacterAttribute& ChangeCharacterAttribute::operator=(const ChangeCharacterAttribute& other) {
+    if (this == &other) return *this;
+    addValueList = other.addValueList;
+    tempValueList = other.tempValueList;
+    curOtherInfos = other.curOtherInfos;
+    Changed();
+    MayCountAttacks();
+    return *this;
+}
+
+void ChangeCharacterAttribute::SetOwner(std::shared_ptr<Owner> owner) {
+    owner_ = std::move(owner);
+    Changed();
+    MayCountAttacks();
+}
+
+bool ChangeCharacterAttribute::CountsAttacks() const {
+    for (const auto& e : addValueList[static_cast<size_t>(SkillTriggerType::EveryXAttacksNextY)])
+        if (e->hasAtkCountlimit) return true;
+    return false;
+}
+
 void ChangeCharacterAttribute::Add(int32_t skillId, AttributeSource attributeSource, SkillTriggerType triggerType,
                                    SkillAttributeType type, float value, int32_t room, bool hasAtkCountLimit,
                                    int32_t atkCount) {
@@ -40,6 +71,8 @@ void ChangeCharacterAttribute::Add(int32_t skillId, AttributeSource attributeSou
     info->atkCount = atkCount;
     addValueList[static_cast<size_t>(triggerType)].push_back(std::move(info));
     Changed();
+    if (triggerType == SkillTriggerType::EveryXAttacksNextY && hasAtkCountLimit)
+        OwnerState().mayCountAttacks.store(true, std::memory_order_relaxed);
 }
 
 void ChangeCharacterAttribute::AddTempAttribute(SkillAttributeType valueType, float value) {
@@ -148,8 +181,10 @@ void ChangeCharacterAttribute::RoomCount() {
             }
 }
 
-AttributeStores MakeAttributeStores() {
+AttributeStores MakeAttributeStores(std::shared_ptr<ChangeCharacterAttribute::Owner> owner) {
     AttributeStores stores;
     for (SkillAttribute a : CharacterManager::allAttributes()) stores.Add(a, ChangeCharacterAttribute());
+    if (owner)
+        for (auto& [a, store] : stores.dic) store.SetOwner(owner);
     return stores;
 }

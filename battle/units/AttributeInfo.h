@@ -112,11 +112,20 @@ struct AttributeTotals {
     }
 };
 
+// What the modifier stores of one owner (a unit, a camp) share: a count of their changes, and
+// whether they may hold attack-limited entries (set when one is added, cleared by an attack count
+// that finds none).
+struct AttributeStoreOwner {
+    std::atomic<std::uint64_t> changes{1};
+    std::atomic<bool> mayCountAttacks{false};
+};
+
 // The modifier store of one attribute of one unit (or of one camp).
 //
-// Every change that can alter a fold's result advances one counter shared by all stores, so a unit
-// can keep its folded totals and fold again only after something changed (a hit refreshes all 388
-// attributes of the defender, and walking every store of 200 units does not stay in cache). The
+// Every change that can alter a fold's result advances the change counter of the store's owner
+// (all stores of one unit, or of one camp, share one), so a unit can keep its folded totals and
+// fold again only after one of its own or its camp's stores changed: a hit refreshes all 388
+// attributes of the defender, and walking every store of 200 units does not stay in cache. The
 // lists are therefore reachable only through the store's own operations.
 class ChangeCharacterAttribute {
 public:
@@ -151,31 +160,36 @@ public:
     // One room passed: every entry loses one room.
     void RoomCount();
 
-    // Advances whenever any store's modifiers changed (or a store was made, copied or replaced).
-    static std::uint64_t Generation() { return generation.load(std::memory_order_relaxed); }
+    using Owner = AttributeStoreOwner;
+    ChangeCharacterAttribute() = default;
+    // A copy has the original's owner; an assigned store keeps its own. Both count as changes.
+    ChangeCharacterAttribute(const ChangeCharacterAttribute& other);
+    ChangeCharacterAttribute& operator=(const ChangeCharacterAttribute& other);
+    // The owner this store's changes count for from now on (null: the one of stores without an
+    // owner); setting it counts as a change of it.
+    void SetOwner(std::shared_ptr<Owner> owner);
+    Owner& OwnerState() const { return owner_ ? *owner_ : unowned; }
+    static const Owner& Unowned() { return unowned; }
+    // Whether an EveryXAttacksNextY entry counts attacks (what AtkCount works on).
+    bool CountsAttacks() const;
 
 private:
-    static void Changed() { generation.fetch_add(1, std::memory_order_relaxed); }
-    // Copies and assignments of a store count as changes too.
-    struct Stamp {
-        Stamp() { Changed(); }
-        Stamp(const Stamp&) { Changed(); }
-        Stamp& operator=(const Stamp&) {
-            Changed();
-            return *this;
-        }
-    };
-    static inline std::atomic<std::uint64_t> generation{1};
+    void Changed() const { OwnerState().changes.fetch_add(1, std::memory_order_relaxed); }
+    void MayCountAttacks() const {
+        if (CountsAttacks()) OwnerState().mayCountAttacks.store(true, std::memory_order_relaxed);
+    }
+    static inline Owner unowned;
 
     std::array<InfoList, kSkillTriggerTypeCount> addValueList;
     BaseAttributeList tempValueList;
     std::shared_ptr<BaseAttributeList> curOtherInfos = std::make_shared<BaseAttributeList>();
-    Stamp stamp;
+    std::shared_ptr<Owner> owner_;
 };
 
 // One store per attribute, keys in the order of CharacterManager::allAttributes.
 using AttributeStores = Vrel::ExTools::DicPlus<SkillAttribute, ChangeCharacterAttribute>;
-AttributeStores MakeAttributeStores();
+// Every store gets `owner` as its change counter (see ChangeCharacterAttribute).
+AttributeStores MakeAttributeStores(std::shared_ptr<ChangeCharacterAttribute::Owner> owner = nullptr);
 
 // A fixed base value of one attribute, as table rows give it ("attribute|value", entries joined
 // by ";").

@@ -132,7 +132,9 @@ void CharacterBase::CopyEnemyAiData() {
     isTrap = row.isTrap;
 }
 
-void CharacterBase::InitChangeCharacterAttributes() { changeCharacterAttributes = MakeAttributeStores(); }
+void CharacterBase::InitChangeCharacterAttributes() {
+    changeCharacterAttributes = MakeAttributeStores(attributeOwner);
+}
 
 void CharacterBase::InitAttributeEffect() {
     for (A a : CharacterManager::allAttributes()) RefreshAttributeEffect(a, 0.0f, finalCharacterAttributes[a]);
@@ -233,9 +235,15 @@ const CharacterBase::FoldedTotals& CharacterBase::FoldedTotalsOf(SkillAttribute 
     auto* camp = CharacterManager::instance ? CharacterManager::instance->GetChangeAttributeByCamp(characterCamp)
                                             : nullptr;
     auto& cache = *foldCache;
-    const std::uint64_t now = ChangeCharacterAttribute::Generation();
-    if (cache.generation != now || cache.camp != camp) {
-        cache.generation = now;
+    const auto load = [](const ChangeCharacterAttribute::Owner& o) { return o.changes.load(std::memory_order_relaxed); };
+    const std::uint64_t own = load(*attributeOwner);
+    const std::uint64_t unowned = load(ChangeCharacterAttribute::Unowned());
+    std::uint64_t campChanges = 0;
+    if (camp && !camp->dic.empty()) campChanges = load(camp->dic.begin()->second.OwnerState());
+    if (cache.own != own || cache.campChanges != campChanges || cache.unowned != unowned || cache.camp != camp) {
+        cache.own = own;
+        cache.campChanges = campChanges;
+        cache.unowned = unowned;
         cache.camp = camp;
         cache.valid.reset();
     }

@@ -219,8 +219,11 @@ public:
     struct FoldedTotals {
         AttributeTotals all, skill;
     };
+    // What this unit's stores share (their change count).
+    std::shared_ptr<ChangeCharacterAttribute::Owner> attributeOwner = std::make_shared<ChangeCharacterAttribute::Owner>();
     struct FoldCache {
-        std::uint64_t generation = 0;
+        // The change counts of the unit's, the camp's and unowned stores when it was kept.
+        std::uint64_t own = 0, campChanges = 0, unowned = 0;
         const AttributeStores* camp = nullptr;
         std::bitset<kSkillAttributeCount> valid;
         std::array<FoldedTotals, kSkillAttributeCount> totals;

@@ -48,8 +48,8 @@ void CharacterManager::Init() {
     canAtkMonsters.clear();
     allBuffPot.clear();
     for (int p = 0; p <= static_cast<int>(BuffPoint::BeforeAtk); ++p) allBuffPot.push_back(static_cast<BuffPoint>(p));
-    changeHeroAttributes = MakeAttributeStores();
-    changeMonsterAttributes = MakeAttributeStores();
+    changeHeroAttributes = MakeAttributeStores(heroAttributeOwner);
+    changeMonsterAttributes = MakeAttributeStores(monsterAttributeOwner);
 }
 
 AttributeStores* CharacterManager::GetChangeAttributeByCamp(Camp camp) {

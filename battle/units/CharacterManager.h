@@ -36,6 +36,10 @@ public:
     std::vector<BuffPoint> allBuffPot;
     AttributeStores changeHeroAttributes;
     AttributeStores changeMonsterAttributes;
+    // What each camp's stores share (their change count).
+    std::shared_ptr<ChangeCharacterAttribute::Owner> heroAttributeOwner = std::make_shared<ChangeCharacterAttribute::Owner>();
+    std::shared_ptr<ChangeCharacterAttribute::Owner> monsterAttributeOwner =
+        std::make_shared<ChangeCharacterAttribute::Owner>();
     // Medals picked up in the current room.
     int32_t playerPickMedal = 0;
     // The hero takes no damage: set by the last monster's death, cleared when a map loads.

@@ -288,8 +288,15 @@ namespace {
 template <class Fn> void ForEachListed(EngineState& s, Component::FrameList list, Fn&& fn) {
     auto& items = s.lists[list].items;
     const size_t n = items.size();
-    for (size_t i = 0; i < n; ++i)
+    // The components lie all over the heap: asking for those a few places ahead, and for the
+    // objects of nearer ones, lets their loads overlap instead of stalling one after another.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && items[i + kAhead]) __builtin_prefetch(items[i + kAhead]);
+        if (i + kAhead / 2 < n && items[i + kAhead / 2])
+            if (GameObject* go = items[i + kAhead / 2]->gameObject()) __builtin_prefetch(go);
         if (Component* c = items[i]) fn(*c);
+    }
 }
 
 // Life-cycle updates go to started components that are enabled on an active object.

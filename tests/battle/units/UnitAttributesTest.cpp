@@ -494,9 +494,14 @@ TEST_F(UnitAttributesTest, AKeptFoldSeesEveryChangeOfTheUnitsOrItsCampsStores) {
     auto* u = Bare();
     Base(u, A::Defense, 100);
     u->RefreshAllAttributes();
-    const auto before = ChangeCharacterAttribute::Generation();
+    const auto before = u->attributeOwner->changes.load();
     u->RefreshAllAttributes();
-    EXPECT_EQ(ChangeCharacterAttribute::Generation(), before) << "folding changes nothing";
+    EXPECT_EQ(u->attributeOwner->changes.load(), before) << "folding changes nothing";
+    auto* other = Bare();
+    Fixed(other, A::Defense, 40);
+    EXPECT_EQ(u->attributeOwner->changes.load(), before) << "another unit's stores are not this one's";
+    u->RefreshAllAttributes();
+    EXPECT_FLOAT_EQ(u->Final(A::Defense), 100);
 
     struct Step {
         const char* what;
@@ -523,7 +528,14 @@ TEST_F(UnitAttributesTest, AKeptFoldSeesEveryChangeOfTheUnitsOrItsCampsStores) {
                                       T::Fixed, 4, 1000, true, 1);
          },
          114},
-        {"the attack done", [&] { store.AtkCount(); }, 110},
+        {"the attack done", [&] { u->AtkCount(); }, 110},
+        {"another attack-limited one", [&] {
+             u->AddCharacterAttribute(3, AttributeSource::Skill, SkillTriggerType::EveryXAttacksNextY, A::Defense,
+                                      T::Fixed, 6, 1000, true, 2);
+         },
+         116},
+        {"one of its two attacks", [&] { u->AtkCount(); }, 116},
+        {"its second attack", [&] { u->AtkCount(); }, 110},
         {"removed by its owner", [&] { store.RemoveByIdAndSource(1, AttributeSource::Skill); }, 100},
         {"the base written", [&] { (*u->baseCharacterAttributes)[A::Defense] = 50; }, 50},
     };
