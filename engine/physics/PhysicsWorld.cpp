@@ -411,6 +411,22 @@ ShapeKey KeyOf(const ColliderProxy& p, const Vector3& scale) {
     return k;
 }
 
+// The proxies and what they point at lie all over the heap: asking for those a few places ahead
+// lets a walk's loads overlap instead of stalling one after another.
+void PrefetchParts(const ColliderProxy& p) {
+    __builtin_prefetch(p.transform);
+    __builtin_prefetch(p.collider);
+}
+void PrefetchParts(const BodyProxy& b) {
+    __builtin_prefetch(b.rb);
+    __builtin_prefetch(b.body.get());
+}
+template <class P> void PrefetchAhead(const std::vector<std::unique_ptr<P>>& v, const std::unique_ptr<P>& at) {
+    const size_t i = static_cast<size_t>(&at - v.data());
+    if (i + 8 < v.size()) __builtin_prefetch(v[i + 8].get());
+    if (i + 4 < v.size()) PrefetchParts(*v[i + 4]);
+}
+
 BodyProxy* FindBody(const Transform* t) {
     for (; t; t = t->parent())
         if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->proxy_) return rb->proxy_;
@@ -541,6 +557,7 @@ void Rebuild(World& w, BodyProxy& b) {
 void Sync(World& w, bool forStep = false) {
     bool anyBodyDirty = false;
     for (auto& up : w.colliders) {
+        PrefetchAhead(w.colliders, up);
         ColliderProxy& p = *up;
         Transform* t = p.transform;
         uint64_t chain = ChainStamp(t);
@@ -590,6 +607,7 @@ void Sync(World& w, bool forStep = false) {
         if (p.body && p.body->dirty) anyBodyDirty = true;
     }
     for (auto& up : w.bodies) {
+        PrefetchAhead(w.bodies, up);
         BodyProxy& b = *up;
         Transform* t = b.rb->transform();
         if (!b.dirty && !(ParamsOf(*b.rb) == b.params)) {
@@ -638,6 +656,7 @@ void Sync(World& w, bool forStep = false) {
         }
     }
     for (auto& up : w.colliders) {
+        PrefetchAhead(w.colliders, up);
         ColliderProxy& p = *up;
         if (p.poseDirty && p.object) {
             p.object->setWorldTransform(ColliderPose(p));
@@ -820,6 +839,7 @@ void GatherContacts(World& w, std::vector<PairState>& now) {
 void Step(World& w, float dt) {
     // bodies shown between poses go back to their simulated pose, unless code moved them since
     for (auto& up : w.bodies) {
+        PrefetchAhead(w.bodies, up);
         BodyProxy& b = *up;
         if (!b.shownStamp) continue;
         Transform* t = b.rb->transform();
@@ -831,6 +851,7 @@ void Step(World& w, float dt) {
     }
     Sync(w, true);
     for (auto& up : w.bodies) {
+        PrefetchAhead(w.bodies, up);
         BodyProxy& b = *up;
         if (!b.body) continue;
         btRigidBody& body = *b.body;
@@ -851,6 +872,7 @@ void Step(World& w, float dt) {
     w.world.stepSimulation(dt, 0);
     // write poses back; placements set here are already in the world
     for (auto& up : w.bodies) {
+        PrefetchAhead(w.bodies, up);
         BodyProxy& b = *up;
         if (!b.body) continue;
         bool moved = b.params.kinematic ? b.hasMove : b.body->isActive();
@@ -873,6 +895,7 @@ void Step(World& w, float dt) {
         }
     }
     for (auto& up : w.colliders) {
+        PrefetchAhead(w.colliders, up);
         ColliderProxy& p = *up;
         if (!p.body) continue;
         uint64_t stamp = VersionStamp(p.transform);
