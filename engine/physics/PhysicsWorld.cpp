@@ -261,12 +261,25 @@ struct ContactRun {
 
 } // namespace
 
+// Static colliders get their box when they are placed or moved (Sync); the step refreshes only the
+// boxes of what can move, so a large static arena costs the step nothing.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isStaticObject() && o->getUserIndex() == kColliderObject) continue;
+            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
+};
+
 struct World {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::vector<std::unique_ptr<ColliderProxy>> colliders; // in the order they joined
     std::vector<std::unique_ptr<BodyProxy>> bodies;
@@ -553,7 +566,7 @@ void Rebuild(World& w, BodyProxy& b) {
     b.dirty = false;
 }
 
-// Before a step the boxes are left to the step, which refreshes every object's box itself.
+// Before a step the boxes of what can move are left to the step, which refreshes them itself.
 void Sync(World& w, bool forStep = false) {
     bool anyBodyDirty = false;
     for (auto& up : w.colliders) {
@@ -601,7 +614,7 @@ void Sync(World& w, bool forStep = false) {
             p.poseDirty = false;
         } else if (p.poseDirty && p.object) {
             p.object->setWorldTransform(ColliderPose(p));
-            if (!forStep) w.world.updateSingleAabb(p.object.get());
+            if (!forStep || !p.body) w.world.updateSingleAabb(p.object.get());
             p.poseDirty = false;
         }
         if (p.body && p.body->dirty) anyBodyDirty = true;
@@ -660,7 +673,7 @@ void Sync(World& w, bool forStep = false) {
         ColliderProxy& p = *up;
         if (p.poseDirty && p.object) {
             p.object->setWorldTransform(ColliderPose(p));
-            if (!forStep) w.world.updateSingleAabb(p.object.get());
+            if (!forStep || !p.body) w.world.updateSingleAabb(p.object.get());
         }
         p.poseDirty = false;
     }
@@ -1312,12 +1325,35 @@ struct RayCollect : btCollisionWorld::RayResultCallback {
     HitList& out;
     RayCollect(const btVector3& f, const btVector3& t, float len, uint32_t m, bool tr, HitList& o)
         : from(f), to(t), length(len), mask(m), triggers(tr), out(o) {}
+    // Compound bodies met by the ray: their parts are tested one by one afterwards, only those whose
+    // own layer the mask asks for (Bullet would cast the ray at every part of a unit first).
+    mutable std::vector<const btCollisionObject*> compounds;
+    ColliderProxy* part = nullptr; // the part being tested, while one is
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!ObjectMayMatch(o, mask, triggers)) return false;
+        if (o->getUserIndex() == kBodyObject && static_cast<const BodyProxy*>(o->getUserPointer())->compound) {
+            compounds.push_back(o);
+            return false;
+        }
+        return true;
+    }
+    void TestParts() {
+        const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+        for (const btCollisionObject* o : compounds) {
+            auto* b = static_cast<const BodyProxy*>(o->getUserPointer());
+            for (ColliderProxy* m : b->members) {
+                if (!ProxyMatches(m, mask, triggers) || !m->shape) continue;
+                part = m;
+                btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(o), m->shape.get(),
+                                                o->getWorldTransform() * m->relToBody, *this);
+            }
+        }
+        part = nullptr;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderProxy* p = Resolve(r.m_collisionObject, index);
+        ColliderProxy* p = part ? part : Resolve(r.m_collisionObject, index);
         if (!ProxyMatches(p, mask, triggers)) return m_closestHitFraction;
         RaycastHit h;
         h.point = V(from.lerp(to, r.m_hitFraction));
@@ -1349,6 +1385,7 @@ HitList RayQuery(const Vector3& origin, const Vector3& direction, float maxDista
     btVector3 from = B(origin), to = B(origin + direction.normalized() * len);
     RayCollect cb(from, to, len, static_cast<uint32_t>(layerMask), WantTriggers(q), out);
     w->world.rayTest(from, to, cb);
+    cb.TestParts();
     out.Sort();
     return out;
 }

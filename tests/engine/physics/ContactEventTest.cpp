@@ -164,6 +164,21 @@ TEST_F(ContactEventTest, ChildColliderEventsReachTheBodyObjectToo) {
     EXPECT_NEAR(unit->transform()->position().y, 0.5f, 0.05f);
 }
 
+TEST_F(ContactEventTest, AStaticColliderMovedByCodeIsMetWhereItWasPut) {
+    // Only the steps run: no query refreshes the moved box in between.
+    auto* ledge = Make<BoxCollider>("ledge", {0, -20.5f, 0});
+    ledge->setSize({4, 1, 4});
+    auto* ball = Make<SphereCollider>("ball", {0, 3, 0});
+    ball->gameObject()->AddComponent<Rigidbody>();
+    auto* l = ball->gameObject()->AddComponent<Listener>();
+    l->id = "ball";
+    Steps(2);
+    ledge->transform()->setPosition({0, -0.5f, 0});
+    Steps(100);
+    EXPECT_EQ(Count("ball.CollisionEnter:ledge"), 1);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+}
+
 TEST_F(ContactEventTest, ABodyAddedAboveAStandingColliderTakesItIn) {
     // The child's box is already in the world on its own when the body arrives on its parent.
     Ground();

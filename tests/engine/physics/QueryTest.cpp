@@ -168,3 +168,37 @@ TEST_F(QueryTest, SteppedWorldQueriesSeeTheWorldAsLastStepped) {
     EXPECT_TRUE(Physics::autoSyncTransforms()) << "the setting comes back";
     EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 10));
 }
+
+TEST_F(QueryTest, ARayMeetsOnlyTheMaskedPartsOfACompoundBody) {
+    // One body, three parts along the ray on three layers.
+    auto* unit = GameObject::Create("unit");
+    unit->AddComponent<Rigidbody>()->setUseGravity(false);
+    auto part = [&](const char* name, float z, int layer) {
+        auto* go = unit->AddChild(name);
+        go->setLayer(layer);
+        go->transform()->setLocalPosition({0, 0, z});
+        return go->AddComponent<SphereCollider>();
+    };
+    auto* front = part("front", 4, 13);
+    auto* middle = part("middle", 6, 12);
+    auto* back = part("back", 8, 14);
+    const Ray ray(Vector3::zero(), Vector3::forward());
+    auto only = Physics::RaycastAll(ray, 100, 1 << 12);
+    ASSERT_EQ(only.size(), 1u);
+    EXPECT_EQ(only[0].collider, middle);
+    EXPECT_NEAR(only[0].distance, 5.5f, 1e-3f);
+    EXPECT_NEAR(only[0].normal.z, -1.0f, 1e-3f);
+    auto two = Physics::RaycastAll(ray, 100, (1 << 12) | (1 << 14));
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].collider, middle);
+    EXPECT_EQ(two[1].collider, back);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, (1 << 13) | (1 << 14)));
+    EXPECT_EQ(hit.collider, front);
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 5.0f, 1 << 12)) << "too short";
+    // Moved, its parts are met where they are now.
+    unit->transform()->setPosition({0, 0, 10});
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 12));
+    EXPECT_EQ(hit.collider, middle);
+    EXPECT_NEAR(hit.distance, 15.5f, 1e-3f);
+}
