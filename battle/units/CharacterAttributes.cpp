@@ -247,19 +247,29 @@ const CharacterBase::FoldedTotals& CharacterBase::FoldedTotalsOf(SkillAttribute 
         cache.camp = camp;
         cache.valid.reset();
     }
+    // Most attributes have no modifier: their kept fold is the empty one, and only the two bit sets
+    // are read for them (a refresh of 200 units' dense totals does not stay in cache).
+    static const FoldedTotals kEmpty = [] {
+        FoldedTotals t;
+        t.all.Clear();
+        t.skill.Clear();
+        return t;
+    }();
     const auto i = static_cast<size_t>(a);
-    auto& folded = cache.totals[i];
-    if (cache.valid.test(i)) return folded;
+    if (cache.valid.test(i)) return cache.modified.test(i) ? cache.totals[i] : kEmpty;
     // Both sets from one fold of the unit's and the camp's stores.
-    folded.all.Clear();
-    folded.skill.Clear();
+    FoldedTotals folded = kEmpty;
     if (auto it = changeCharacterAttributes.dic.find(a); it != changeCharacterAttributes.dic.end())
         it->second.GetTotalValues(folded.all, folded.skill);
     if (camp)
         if (auto it = camp->dic.find(a); it != camp->dic.end()) it->second.GetTotalValues(folded.all, folded.skill);
     // A fold drops spent entries but changes no sum, so it leaves the counter where it found it.
     cache.valid.set(i);
-    return folded;
+    const bool modified = folded.all.totals != kEmpty.all.totals || folded.skill.totals != kEmpty.skill.totals;
+    cache.modified.set(i, modified);
+    if (!modified) return kEmpty;
+    cache.totals[i] = folded;
+    return cache.totals[i];
 }
 
 void CharacterBase::RefreshAttributePair(SkillAttribute a) {

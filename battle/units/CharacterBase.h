@@ -226,6 +226,8 @@ public:
         std::uint64_t own = 0, campChanges = 0, unowned = 0;
         const AttributeStores* camp = nullptr;
         std::bitset<kSkillAttributeCount> valid;
+        // Kept folds that are not the empty one; only theirs are in `totals`.
+        std::bitset<kSkillAttributeCount> modified;
         std::array<FoldedTotals, kSkillAttributeCount> totals;
     };
     // A copied unit starts with an empty cache of its own.

@@ -100,10 +100,8 @@ DamageInfo CharacterBase::GetDamage(bool hasAtkCountChange, ElementAttribute ele
     }
     if (isTrap) d.damageType = DamageType::Trap;
     d.SetAtkCountChange(hasAtkCountChange);
-    if (hasAtkCountChange) {
-        AtkCount();
-        RefreshAllAttributes();
-    }
+    // AtkCount ends with a full refresh of its own.
+    if (hasAtkCountChange) AtkCount();
     return d;
 }
 
