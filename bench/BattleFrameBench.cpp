@@ -4,8 +4,10 @@
 //
 // Two arenas: the room itself, where ten times the units and bullets on the same floor make ten
 // times the density (contacts, hits and crowd avoidance grow with its square), and a floor that
-// grows with the crowd so that the density stays that of the small battle. Each prints both costs
-// and their ratio; at a constant density the cost should grow at most linearly (ratio <= 12).
+// grows with the crowd so that the density stays that of the small battle where they start (the
+// monsters still close in on the one hero as the battle goes on). Each prints both costs and their
+// ratio; at a constant density the cost should grow at most linearly (ratio <= 12). Each run times
+// the same 200 frames of the same seeded battle.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,8 +37,7 @@ constexpr float kTile = 2.0f;
 constexpr int kSmallUnits = 20;
 constexpr int kEnemyIds[] = {10101, 10102, 10106};
 
-// The fastest run of each size, so that repetitions (--benchmark_repetitions) shed the noise of a
-// busy machine.
+// The fastest run of each size, so that the repetitions shed the noise of a busy machine.
 struct Tally {
     double smallFrameUs = 0;
     double largeFrameUs = 0;
@@ -134,10 +135,7 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
     const double us = (ThreadCpuUs() - begin) / static_cast<double>(state.iterations());
     state.counters["frame_us"] = us;
     state.counters["hits_per_frame"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
-    // The short probe runs the library makes first do not count.
-    auto fastest = [&](double& kept) {
-        if (state.iterations() >= 10) kept = kept > 0 ? std::min(kept, us) : us;
-    };
+    auto fastest = [&](double& kept) { kept = kept > 0 ? std::min(kept, us) : us; };
     if (units == kSmallUnits) {
         fastest(tally.smallFrameUs);
     } else if (tally.smallFrameUs > 0) {
@@ -150,10 +148,26 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
     }
 }
 
+// The same seed and the same number of frames for every run of a size: the units close in on the
+// hero as the battle goes on, so each run times the same stretch of the same battle, and only the
+// machine's noise differs between runs (the fastest is kept).
+constexpr int kFrames = 200;
+constexpr int kRuns = 5;
+
 void BM_BattleFrameRoom(benchmark::State& state) { Run(state, room, false, "the room"); }
-BENCHMARK(BM_BattleFrameRoom)->Args({20, 100})->Args({200, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameRoom)
+    ->Args({20, 100})
+    ->Args({200, 1000})
+    ->Iterations(kFrames)
+    ->Repetitions(kRuns)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BattleFrameSpread(benchmark::State& state) { Run(state, spread, true, "floor grown with the crowd"); }
-BENCHMARK(BM_BattleFrameSpread)->Args({20, 100})->Args({200, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameSpread)
+    ->Args({20, 100})
+    ->Args({200, 1000})
+    ->Iterations(kFrames)
+    ->Repetitions(kRuns)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
