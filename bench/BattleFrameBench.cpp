@@ -154,20 +154,14 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
 constexpr int kFrames = 200;
 constexpr int kRuns = 5;
 
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({20, 100})->Args({200, 1000})->Iterations(kFrames)->Repetitions(kRuns)->Unit(benchmark::kMicrosecond);
+}
+
 void BM_BattleFrameRoom(benchmark::State& state) { Run(state, room, false, "the room"); }
-BENCHMARK(BM_BattleFrameRoom)
-    ->Args({20, 100})
-    ->Args({200, 1000})
-    ->Iterations(kFrames)
-    ->Repetitions(kRuns)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameRoom)->Apply(Sizes);
 
 void BM_BattleFrameSpread(benchmark::State& state) { Run(state, spread, true, "floor grown with the crowd"); }
-BENCHMARK(BM_BattleFrameSpread)
-    ->Args({20, 100})
-    ->Args({200, 1000})
-    ->Iterations(kFrames)
-    ->Repetitions(kRuns)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameSpread)->Apply(Sizes);
 
 } // namespace
