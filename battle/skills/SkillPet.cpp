@@ -91,17 +91,7 @@ void SkillPet::Update() {
     BattleDataManager* run = BattleDataManager::instance.get();
     const bool paused = engine::Time::timeScale() <= 0 || (run && run->isGameMapOpen);
     if (paused != lastPauseStatus) {
-        for (auto* list : {&atkEndStopLoopAudio, &deadStopLoopAudio})
-            for (auto& ref : *list)
-                if (auto* s = ref.get()) {
-                    if (paused) {
-                        s->Pause();
-                        s->setEnabled(false);
-                    } else {
-                        s->setEnabled(true);
-                        s->UnPause();
-                    }
-                }
+        SetLoopSoundsPaused(atkEndStopLoopAudio, deadStopLoopAudio, paused);
         lastPauseStatus = paused;
     }
     if (isAttacking) return;

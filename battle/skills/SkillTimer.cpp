@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -104,4 +105,20 @@ void SkillTimer::RunTimeStep(const std::shared_ptr<const TimeLine>& timeline, in
             return;
         }
     }
+}
+
+void SetLoopSoundsPaused(std::vector<engine::Ref<engine::AudioSource>>& atkEndStop,
+                         std::vector<engine::Ref<engine::AudioSource>>& deadStop, bool paused) {
+    for (auto* list : {&atkEndStop, &deadStop})
+        for (auto& ref : *list)
+            if (engine::AudioSource* s = ref.get()) {
+                if (paused) {
+                    s->Pause();
+                    s->setEnabled(false);
+                } else {
+                    s->setEnabled(true);
+                    s->UnPause();
+                    if (!s->isPlaying()) s->Play();
+                }
+            }
 }

@@ -106,20 +106,7 @@ void CharacterBase::StopLoopSound(const std::string& soundName) {
 void CharacterBase::CheckLoopSoundStatus() {
     auto* run = BattleDataManager::instance.get();
     const bool paused = engine::Time::timeScale() <= 0 || isDead || (run && run->isGameMapOpen);
-    if (paused != lastPauseStatus)
-        for (auto* list : {&atkEndStopLoopAudio, &deadStopLoopAudio})
-            for (auto& ref : *list)
-                if (engine::AudioSource* s = ref.get()) {
-                    if (paused) {
-                        s->Pause();
-                        s->setEnabled(false);
-                    } else {
-                        s->setEnabled(true);
-                        s->UnPause();
-                        // A disabled source stops: start the loop again rather than stay silent.
-                        if (!s->isPlaying()) s->Play();
-                    }
-                }
+    if (paused != lastPauseStatus) SetLoopSoundsPaused(atkEndStopLoopAudio, deadStopLoopAudio, paused);
     lastPauseStatus = paused;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/anim/Renderer.h"
 
+#include <optional>
+
 #include "engine/anim/Camera.h"
 #include "engine/anim/FrameList.h"
 #include "engine/core/FieldVisitor.h"
@@ -25,12 +27,12 @@ struct RendererVisibility {
     }
     static bool InView(Renderer& r) {
         const int layerBit = 1 << (r.gameObject()->layer() & 31);
-        bool masked = false;
-        for (const View& v : Views()) masked |= (v.cullingMask & layerBit) != 0;
-        if (!masked) return false;
-        const Bounds b = r.bounds();
-        for (const View& v : Views())
-            if ((v.cullingMask & layerBit) && TestPlanesAABB(v.planes, b)) return true;
+        std::optional<Bounds> b; // only for a renderer some camera draws
+        for (const View& v : Views()) {
+            if (!(v.cullingMask & layerBit)) continue;
+            if (!b) b = r.bounds();
+            if (TestPlanesAABB(v.planes, *b)) return true;
+        }
         return false;
     }
     static FrameList<Renderer>& List() {

@@ -24,12 +24,8 @@ protected:
     // Every live bullet under the recycle node whose template name starts with `prefix`.
     std::vector<BulletBase*> Live(const std::string& prefix) const {
         std::vector<BulletBase*> out;
-        auto* node = map->BulletRecycleNode->transform();
-        for (int i = 0; i < node->childCount(); ++i) {
-            auto* go = node->GetChild(i)->gameObject();
-            if (go->activeSelf() && go->name().rfind(prefix, 0) == 0)
-                if (auto* b = go->GetComponent<BulletBase>()) out.push_back(b);
-        }
+        for (auto* go : LiveObjects([&](const std::string& n) { return n.rfind(prefix, 0) == 0; }))
+            if (auto* b = go->GetComponent<BulletBase>()) out.push_back(b);
         return out;
     }
     void Clear() {

@@ -33,14 +33,8 @@ protected:
     }
     std::vector<BulletBase*> Live() const {
         std::vector<BulletBase*> out;
-        auto* node = map->BulletRecycleNode->transform();
-        for (int i = 0; i < node->childCount(); ++i) {
-            auto* go = node->GetChild(i)->gameObject();
-            if (go->activeSelf() && go->name() == "EnemyBullet") {
-                auto* b = go->GetComponent<BulletBase>();
-                if (b->enable) out.push_back(b);
-            }
-        }
+        for (auto* b : SkillVolumeFixture::Live("EnemyBullet"))
+            if (b->enable) out.push_back(b);
         return out;
     }
     // Flat distance and whole-degree bearing of `p` around `c`, from facing `f`, in [0, 360).

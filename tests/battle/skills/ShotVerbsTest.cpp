@@ -28,15 +28,6 @@ protected:
         SkillSystem::instance->LoadSkillConfigText(text, "test scripts");
         (unit ? unit : hero)->UseSkill(id);
     }
-    std::vector<BulletBase*> Live(const std::string& name) const {
-        std::vector<BulletBase*> out;
-        auto* node = map->BulletRecycleNode->transform();
-        for (int i = 0; i < node->childCount(); ++i) {
-            auto* go = node->GetChild(i)->gameObject();
-            if (go->activeSelf() && go->name() == name) out.push_back(go->GetComponent<BulletBase>());
-        }
-        return out;
-    }
     static float Yaw(const BulletBase* b) {
         const Vector3 f = b->transform()->forward();
         return std::round(std::atan2(f.x, f.z) * 180.0f / 3.14159265f);

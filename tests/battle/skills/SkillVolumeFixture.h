@@ -87,16 +87,24 @@ protected:
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::Engine::Tick(kDt);
     }
-    // Live bullets of a template name (active ones under the recycle node).
-    int LiveUnder(const std::string& name) const {
-        int n = 0;
+    // The active objects under the recycle node whose name `keep` accepts.
+    template <class Keep> std::vector<engine::GameObject*> LiveObjects(Keep&& keep) const {
+        std::vector<engine::GameObject*> out;
         auto* node = map->BulletRecycleNode->transform();
         for (int i = 0; i < node->childCount(); ++i) {
             auto* go = node->GetChild(i)->gameObject();
-            if (go->activeSelf() && go->name() == name) ++n;
+            if (go->activeSelf() && keep(go->name())) out.push_back(go);
         }
-        return n;
+        return out;
     }
+    // Live bullets of a template name (active ones under the recycle node).
+    std::vector<BulletBase*> Live(const std::string& name) const {
+        std::vector<BulletBase*> out;
+        for (auto* go : LiveObjects([&](const std::string& n) { return n == name; }))
+            out.push_back(go->GetComponent<BulletBase>());
+        return out;
+    }
+    int LiveUnder(const std::string& name) const { return static_cast<int>(Live(name).size()); }
 
     MapManager* map = nullptr;
     CharacterBase* hero = nullptr;

@@ -33,13 +33,11 @@ protected:
     }
     std::vector<GameObject*> Live(const std::string& name) const {
         std::vector<GameObject*> out;
-        auto* node = map->BulletRecycleNode->transform();
-        for (int i = 0; i < node->childCount(); ++i)
-            if (auto* go = node->GetChild(i)->gameObject(); go->activeSelf() && go->name() == name) {
-                // an ended bullet stays until its trail fades
-                if (auto* b = go->GetComponent<BulletBase>(); b && !b->enable) continue;
-                out.push_back(go);
-            }
+        for (auto* go : LiveObjects([&](const std::string& n) { return n == name; })) {
+            // an ended bullet stays until its trail fades
+            if (auto* b = go->GetComponent<BulletBase>(); b && !b->enable) continue;
+            out.push_back(go);
+        }
         return out;
     }
 

@@ -27,15 +27,6 @@ protected:
     void Volley(float offsetX = 0) {
         WeaponVerbs::ShotCheckSkill(*hero, "Arrow", true, 0, offsetX, 0, 0, false, false);
     }
-    std::vector<BulletBase*> Live(const std::string& name) const {
-        std::vector<BulletBase*> out;
-        auto* node = map->BulletRecycleNode->transform();
-        for (int i = 0; i < node->childCount(); ++i) {
-            auto* go = node->GetChild(i)->gameObject();
-            if (go->activeSelf() && go->name() == name) out.push_back(go->GetComponent<BulletBase>());
-        }
-        return out;
-    }
     void ClearBullets() {
         for (auto* b : Live("Arrow")) pool->RecycleObj(b->gameObject());
     }
