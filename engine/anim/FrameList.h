@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace engine {
 // Joining and leaving cost the same however many members there are: a member that leaves leaves a
 // gap, closed after the next step.
 template <class T> class FrameList {
+    struct Member {
+        T* raw = nullptr;
+        std::weak_ptr<T> weak;
+    };
+
 public:
     FrameList(FramePhase phase, int order, std::function<void(T&)> step)
         : phase_(phase), order_(order), step_(std::move(step)) {}
@@ -22,16 +28,17 @@ public:
         EnsureHook();
         auto it = slots_.find(item);
         if (it != slots_.end()) {
-            if (items_[it->second].get() == item) return;
-            items_[it->second] = Ref<T>(); // a gone member whose address came back
+            const Member& m = items_[it->second];
+            if (m.raw == item && Alive(m)) return; // a live member at this address is this one
+            items_[it->second] = Member{}; // a gone member whose address came back
         }
         slots_[item] = items_.size();
-        items_.push_back(Ref<T>(item));
+        items_.push_back(Member{item, Ref<T>(item).weak()});
     }
     void Remove(T* item) {
         auto it = slots_.find(item);
         if (it == slots_.end()) return;
-        items_[it->second] = Ref<T>();
+        items_[it->second] = Member{};
         slots_.erase(it);
         ++gaps_;
     }
@@ -51,12 +58,19 @@ public:
     }
 
 private:
+    // A member is alive while someone owns it and it is not destroyed. Reading the owner count
+    // (rather than taking a share of it) keeps the walk to plain loads, and the members a few
+    // places ahead are asked for early: they lie all over the heap.
+    static bool Alive(const Member& m) { return !m.weak.expired() && !m.raw->IsDestroyed(); }
     std::vector<T*> Live(bool& gone) const {
         std::vector<T*> out;
         out.reserve(items_.size());
-        for (auto& r : items_) {
-            if (T* t = r.get())
-                out.push_back(t);
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0, n = items_.size(); i < n; ++i) {
+            if (i + kAhead < n && items_[i + kAhead].raw) __builtin_prefetch(items_[i + kAhead].raw);
+            const Member& m = items_[i];
+            if (m.raw && Alive(m))
+                out.push_back(m.raw);
             else
                 gone = true;
         }
@@ -72,13 +86,13 @@ private:
     }
     // Closes the gaps left by members that left or were destroyed, keeping the order.
     void Compact() {
-        std::vector<Ref<T>> kept;
+        std::vector<Member> kept;
         kept.reserve(items_.size());
         slots_.clear();
-        for (auto& r : items_)
-            if (T* t = r.get()) {
-                slots_[t] = kept.size();
-                kept.push_back(std::move(r));
+        for (auto& m : items_)
+            if (m.raw && Alive(m)) {
+                slots_[m.raw] = kept.size();
+                kept.push_back(std::move(m));
             }
         items_.swap(kept);
         gaps_ = 0;
@@ -88,7 +102,7 @@ private:
     int order_;
     std::function<void(T&)> step_;
     std::function<void()> begin_;
-    std::vector<Ref<T>> items_;
+    std::vector<Member> items_;
     std::unordered_map<const T*, size_t> slots_;
     size_t gaps_ = 0;
     FrameHook hook_;

@@ -276,10 +276,28 @@ std::shared_ptr<Mesh> MeshFilter::mesh() {
 void MeshRenderer::Describe(ComponentTypeInfo& info) { info.Inherits<Renderer>(); }
 
 Bounds MeshRenderer::bounds() const {
-    auto* filter = GetComponent<MeshFilter>();
-    std::shared_ptr<Mesh> mesh = filter ? filter->sharedMesh() : nullptr;
+    BoundsCache& c = cache_;
+    const uint32_t components = gameObject()->componentsVersion();
+    if (!c.filterKnown || c.components != components) {
+        c.filter = GetComponent<MeshFilter>();
+        c.components = components;
+        c.filterKnown = true;
+    }
+    const Mesh* mesh = c.filter ? c.filter->sharedMeshPtr() : nullptr;
     if (!mesh) return Renderer::bounds();
-    return TransformBounds(transform()->localToWorldMatrix(), mesh->bounds);
+    const Transform* t = transform();
+    const uint32_t world = t->worldVersion();
+    const auto same = [](const Bounds& a, const Bounds& b) {
+        return a.center == b.center && a.extents == b.extents;
+    };
+    if (!c.boxKnown || c.world != world || c.mesh != mesh || !same(c.local, mesh->bounds)) {
+        c.box = TransformBounds(t->localToWorldMatrix(), mesh->bounds);
+        c.world = world;
+        c.mesh = mesh;
+        c.local = mesh->bounds;
+        c.boxKnown = true;
+    }
+    return c.box;
 }
 
 void SkinnedMeshRenderer::Fields(FieldVisitor& v) {

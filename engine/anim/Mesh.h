@@ -86,6 +86,8 @@ public:
     static constexpr const char* kTypeName = "MeshFilter";
     void Fields(FieldVisitor& v) override { v("mesh", mesh_); }
     std::shared_ptr<Mesh> sharedMesh() { return mesh_.shared(); }
+    // The same without taking a share of it.
+    Mesh* sharedMeshPtr() { return mesh_.get(); }
     void setSharedMesh(std::shared_ptr<Mesh> m) {
         mesh_ = AssetRef<Mesh>(std::move(m));
         own_ = false;
@@ -103,6 +105,19 @@ public:
     static constexpr const char* kTypeName = "MeshRenderer";
     Bounds bounds() const override;
     static void Describe(ComponentTypeInfo& info);
+
+private:
+    // Culling asks for the box of every renderer each frame, and most of them (the floor, walls)
+    // never move: the filter is kept until the object's components change, the box until the
+    // placement or the mesh's box does.
+    struct BoundsCache {
+        bool filterKnown = false, boxKnown = false;
+        uint32_t components = 0, world = 0;
+        MeshFilter* filter = nullptr;
+        const Mesh* mesh = nullptr;
+        Bounds local, box;
+    };
+    mutable BoundsCache cache_;
 };
 
 // A mesh posed by bones. Its box is `localBounds` around the root bone (or its own transform).

@@ -91,6 +91,7 @@ void EngineState::UnlistAll(Component& c) {
 
 void EngineState::Retire(Component& c) {
     c.MarkDestroyed();
+    if (c.gameObject_) ++c.gameObject_->componentsVersion_;
     UnlistAll(c);
 }
 
@@ -199,7 +200,10 @@ void EngineState::DestroyComponentNow(Component* c) {
     c->routines_.clear();
     if (c->awoken_) Call("OnDestroy", c, [&] { c->OnDestroy(); });
     Retire(*c);
-    if (go) std::erase_if(go->components_, [c](auto& p) { return p.get() == c; });
+    if (go) {
+        std::erase_if(go->components_, [c](auto& p) { return p.get() == c; });
+        ++go->componentsVersion_;
+    }
     // the object may go before whoever still holds the component
     c->gameObject_ = nullptr;
 }

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-GameObject::GameObject(Key, std::string name, bool isTemplate) : name_(std::move(name)), template_(isTemplate) {}
+GameObject::GameObject(Key, std::string name, bool isTemplate) : template_(isTemplate), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -73,6 +73,7 @@ void GameObject::Attach(std::shared_ptr<Component> c, const ComponentTypeInfo* i
     } else {
         components_.push_back(c);
     }
+    ++componentsVersion_;
     EngineState::RefreshComponent(*c);
 }
 

@@ -127,6 +127,8 @@ public:
     }
     Component* GetComponent(std::string_view typeName) const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component joins or leaves (or is destroyed): lookups may be kept until then.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Calls the named method on every component of this object that registered it. Returns
     // whether any received it.
@@ -161,16 +163,19 @@ private:
     template <class Self, class Fn> static bool WalkImpl(Self& go, bool includeInactive, Fn& fn);
     static std::vector<Component*> FindComponentsOfType(bool includeInactive, Component* (*cast)(Component*));
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What the frame passes read of every object comes first, next to the object's own header;
+    // the names, read rarely, last.
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool template_ = false;
     bool destroying_ = false; // inside DestroyGameObjectNow: a nested destroy of it is a no-op
-    Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
+    Scene* scene_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 // Clones any object tree (template or live). References inside the tree are remapped to the

@@ -34,6 +34,8 @@ glm::mat4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) {
 void Transform::InvalidateWorld(bool force) {
     if (worldDirty_ && !force) return;
     worldDirty_ = inverseDirty_ = true;
+    if (!childMayBeClean_ && !force) return;
+    childMayBeClean_ = false;
     for (auto& child : children_)
         if (Transform* t = child->transform_) t->InvalidateWorld(force);
 }
@@ -41,6 +43,7 @@ void Transform::InvalidateWorld(bool force) {
 void Transform::RebuildWorld() const {
     glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
+        parent_->childMayBeClean_ = true;
         const glm::mat4& parentWorld = parent_->World();
         localToWorld_ = parentWorld * local;
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
@@ -52,6 +55,7 @@ void Transform::RebuildWorld() const {
     }
     worldDirty_ = false;
     inverseDirty_ = true;
+    ++worldBuilds_;
 }
 
 void Transform::RebuildInverse(const glm::mat4& world) const {

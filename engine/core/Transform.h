@@ -92,6 +92,12 @@ public:
 
     // Bumped on every change of this placement; lets caches tell when to rebuild.
     uint32_t version() const { return version_; }
+    // Changes whenever the world placement may have changed, by this transform or one above it
+    // (reading it brings the placement up to date first).
+    uint32_t worldVersion() const {
+        World();
+        return worldBuilds_;
+    }
     // Counts placement changes of every transform; mirrors of placements (physics bodies) skip
     // their pass when it has not moved.
     static uint64_t changeCount() { return changeCount_; }
@@ -119,13 +125,18 @@ private:
     static inline uint64_t changeCount_ = 0;
 
     // World cache. Invariant: a clean transform has clean ancestors, so a dirty one has dirty
-    // descendants and marking can stop at the first dirty one.
+    // descendants and marking can stop at the first dirty one. The flags sit by the parent link
+    // and the version, which every placement read or change touches as well.
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    // False while every child is known dirty: a move then has no children to mark. A child that
+    // rebuilds its world sets it again.
+    mutable bool childMayBeClean_ = true;
+    mutable uint32_t worldBuilds_ = 0;
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::mat4 worldToLocal_{1.0f};
     mutable Quaternion worldRotation_{};
     mutable Vector3 lossyScale_{1, 1, 1};
-    mutable bool worldDirty_ = true;
-    mutable bool inverseDirty_ = true;
 
     void Moved() {
         if (!worldDirty_) InvalidateWorld();

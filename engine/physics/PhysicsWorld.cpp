@@ -48,10 +48,18 @@ uint64_t VersionStamp(const Transform* t) {
     }
     return h;
 }
-uint64_t ChainStamp(const Transform* t) {
-    uint64_t h = 7;
-    for (; t; t = t->parent()) h = (h ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
-    return h;
+// With the chain of parents (pointers) as well, in one climb.
+struct Stamps {
+    uint64_t chain, version;
+};
+Stamps StampsOf(const Transform* t) {
+    uint64_t chain = 7, version = 1469598103934665603ull;
+    for (; t; t = t->parent()) {
+        const auto at = reinterpret_cast<uintptr_t>(t);
+        chain = (chain ^ at) * 1099511628211ull;
+        version = (version ^ (at + (static_cast<uint64_t>(t->version()) << 20))) * 1099511628211ull;
+    }
+    return {chain, version};
 }
 
 struct Settings {
@@ -289,6 +297,7 @@ struct World {
     std::vector<PairState> previous, exits;
     std::vector<ContactRun> runs;
     std::vector<ContactPoint> runPoints, contacts;
+    std::vector<ColliderProxy*> posesLeft; // within one sync
     Collision collision;
     HookId hook = 0, showHook = 0;
     uint64_t syncedChanges = ~0ull;
@@ -573,7 +582,7 @@ void Sync(World& w, bool forStep = false) {
         PrefetchAhead(w.colliders, up);
         ColliderProxy& p = *up;
         Transform* t = p.transform;
-        uint64_t chain = ChainStamp(t);
+        const auto [chain, stamp] = StampsOf(t);
         if (chain != p.chain) {
             p.chain = chain;
             BodyProxy* b = FindBody(t);
@@ -584,7 +593,6 @@ void Sync(World& w, bool forStep = false) {
                 p.standaloneDirty = true;
             }
         }
-        uint64_t stamp = VersionStamp(t);
         Vector3 scale = p.key.scale;
         if (stamp != p.stamp) {
             p.stamp = stamp;
@@ -618,6 +626,7 @@ void Sync(World& w, bool forStep = false) {
             p.poseDirty = false;
         }
         if (p.body && p.body->dirty) anyBodyDirty = true;
+        if (p.poseDirty) w.posesLeft.push_back(&p);
     }
     for (auto& up : w.bodies) {
         PrefetchAhead(w.bodies, up);
@@ -668,15 +677,17 @@ void Sync(World& w, bool forStep = false) {
             if (!forStep) w.world.updateSingleAabb(b.body.get());
         }
     }
-    for (auto& up : w.colliders) {
-        PrefetchAhead(w.colliders, up);
-        ColliderProxy& p = *up;
+    // Only the first pass marks poses; what it left (members of bodies, and triggers that a
+    // rebuilt body just set riding on their own) is finished here.
+    for (ColliderProxy* pp : w.posesLeft) {
+        ColliderProxy& p = *pp;
         if (p.poseDirty && p.object) {
             p.object->setWorldTransform(ColliderPose(p));
             if (!forStep || !p.body) w.world.updateSingleAabb(p.object.get());
         }
         p.poseDirty = false;
     }
+    w.posesLeft.clear();
     (void)anyBodyDirty;
     w.structureDirty = false;
     w.syncedChanges = Transform::changeCount();

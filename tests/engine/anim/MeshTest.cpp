@@ -35,6 +35,31 @@ TEST(MeshTest, CombiningMovesPartsAndPacksTheirTexturesIntoOneAtlas) {
     EXPECT_FLOAT_EQ(big.scale, 0.25f);
 }
 
+// The box is kept between frames: it must still follow every change it depends on.
+TEST(MeshTest, ARenderersBoxFollowsItsPlacementItsMeshAndItsFilter) {
+    Engine::Reset();
+    auto* parent = GameObject::Create("parent");
+    auto* go = parent->AddChild("tile");
+    auto* filter = go->AddComponent<MeshFilter>();
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    auto quad = Mesh::Quad();
+    filter->setSharedMesh(quad);
+    const auto centre = [&] { return renderer->bounds().center; };
+    const Vector3 start = centre();
+    parent->transform()->setPosition({4, 0, 0});
+    EXPECT_NEAR(centre().x, start.x + 4, 1e-5f) << "a parent moved";
+    quad->bounds = Bounds(Vector3(0, 2, 0), Vector3(1, 1, 1));
+    EXPECT_NEAR(centre().y, 2, 1e-5f) << "the mesh's box changed in place";
+    auto other = std::make_shared<Mesh>();
+    other->bounds = Bounds(Vector3(0, 0, 3), Vector3(1, 1, 1));
+    filter->setSharedMesh(other);
+    EXPECT_NEAR(centre().z, 3, 1e-5f) << "another mesh";
+    Object::DestroyImmediate(filter);
+    EXPECT_EQ(renderer->bounds().extents, Vector3()) << "no filter: a point at the object";
+    go->AddComponent<MeshFilter>()->setSharedMesh(other);
+    EXPECT_NEAR(centre().z, 3, 1e-5f) << "a filter again";
+}
+
 TEST(MaterialInstanceTest, InstancesLeaveTheSharedMaterialAloneAndBlocksOverride) {
     Engine::Reset();
     auto shared = std::make_shared<Material>("Glow", "Unlit/Color");

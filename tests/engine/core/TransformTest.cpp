@@ -117,3 +117,30 @@ TEST(TransformTest, CachedWorldPlacementFollowsAncestorsAndParentChanges) {
     leaf->transform()->SetParent(nullptr, false);
     ExpectNear(leaf->transform()->position(), {0, 0, 1});
 }
+
+// Moves mark only children that may have been read since the last mark; each step reads some of
+// the tree and then moves the root, and every descendant must still follow.
+TEST(TransformTest, AMoveReachesEveryDescendantWhateverWasReadSinceTheLastOne) {
+    auto* root = GameObject::Create("root");
+    auto* a = root->AddChild("a");
+    auto* b = root->AddChild("b");
+    auto* leaf = a->AddChild("leaf");
+    a->transform()->setLocalPosition({1, 0, 0});
+    b->transform()->setLocalPosition({0, 1, 0});
+    leaf->transform()->setLocalPosition({0, 0, 1});
+    const std::vector<std::vector<Transform*>> reads = {
+        {}, {a->transform()}, {b->transform()}, {leaf->transform()}, {}, {a->transform(), b->transform()}, {}};
+    float x = 0;
+    uint32_t leafWorld = leaf->transform()->worldVersion();
+    for (size_t step = 0; step < reads.size(); ++step) {
+        for (Transform* t : reads[step]) (void)t->position();
+        x += 2;
+        root->transform()->setPosition({x, 0, 0});
+        ExpectNear(b->transform()->position(), {x, 1, 0});
+        ExpectNear(leaf->transform()->position(), {x + 1, 0, 1});
+        EXPECT_NE(leaf->transform()->worldVersion(), leafWorld) << "step " << step;
+        leafWorld = leaf->transform()->worldVersion();
+        ExpectNear(a->transform()->position(), {x + 1, 0, 0});
+    }
+    EXPECT_EQ(leaf->transform()->worldVersion(), leafWorld) << "unchanged while nothing moves";
+}
