@@ -150,12 +150,14 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
 
 // The same seed and the same number of frames for every run of a size: the units close in on the
 // hero as the battle goes on, so each run times the same stretch of the same battle, and only the
-// machine's noise differs between runs (the fastest is kept).
+// machine's noise differs between runs (the fastest is kept). The sizes take turns, so that a
+// busy spell of a shared machine slows both rather than only the one it falls on.
 constexpr int kFrames = 200;
 constexpr int kRuns = 5;
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Args({20, 100})->Args({200, 1000})->Iterations(kFrames)->Repetitions(kRuns)->Unit(benchmark::kMicrosecond);
+    for (int run = 0; run < kRuns; ++run) b->Args({20, 100})->Args({200, 1000});
+    b->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 }
 
 void BM_BattleFrameRoom(benchmark::State& state) { Run(state, room, false, "the room"); }

@@ -32,7 +32,7 @@ void Component::setEnabled(bool on) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && !IsDestroyed() && gameObject_ && !gameObject_->isTemplate() && gameObject_->activeInHierarchy();
+    return enabled_ && objectActive_ && !IsDestroyed();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -101,6 +101,9 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroying_ = false;
+    // gameObject_ && !template && activeInHierarchy, kept by the object as that changes: the frame
+    // passes ask it of every listed component, and the object lies elsewhere on the heap.
+    bool objectActive_ = false;
     std::vector<RoutineSlot> routines_;
     RoutineId nextRoutineId_ = 1;
     // Place on each frame list, -1 when not on it; the lists hold raw pointers, so a component

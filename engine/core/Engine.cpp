@@ -154,6 +154,7 @@ void EngineState::UpdateHierarchyActive(GameObject& go) {
     GameObject* parent = go.parentObject();
     bool active = go.activeSelf_ && !go.IsDestroyed() && (!parent || parent->activeInHierarchy_);
     go.activeInHierarchy_ = active;
+    for (auto& c : go.components_) c->objectActive_ = active && !go.template_;
     if (!go.transform_) return;
     for (auto& child : go.transform_->children_) UpdateHierarchyActive(*child);
 }
@@ -206,6 +207,7 @@ void EngineState::DestroyComponentNow(Component* c) {
     }
     // the object may go before whoever still holds the component
     c->gameObject_ = nullptr;
+    c->objectActive_ = false;
 }
 
 void EngineState::DestroyGameObjectNow(GameObject* go) {
@@ -233,6 +235,7 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
     for (auto& c : comps) {
         Retire(*c);
         if (c->gameObject_ == go) c->gameObject_ = nullptr;
+        c->objectActive_ = false;
     }
     go->MarkDestroyed();
     go->activeInHierarchy_ = false;
@@ -292,13 +295,11 @@ namespace {
 template <class Fn> void ForEachListed(EngineState& s, Component::FrameList list, Fn&& fn) {
     auto& items = s.lists[list].items;
     const size_t n = items.size();
-    // The components lie all over the heap: asking for those a few places ahead, and for the
-    // objects of nearer ones, lets their loads overlap instead of stalling one after another.
+    // The components lie all over the heap: asking for those a few places ahead lets their loads
+    // overlap instead of stalling one after another.
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n && items[i + kAhead]) __builtin_prefetch(items[i + kAhead]);
-        if (i + kAhead / 2 < n && items[i + kAhead / 2])
-            if (GameObject* go = items[i + kAhead / 2]->gameObject()) __builtin_prefetch(go);
         if (Component* c = items[i]) fn(*c);
     }
 }

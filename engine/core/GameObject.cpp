@@ -52,6 +52,7 @@ void GameObject::Attach(std::shared_ptr<Component> c, const ComponentTypeInfo* i
     ENGINE_MAIN_THREAD_ONLY("GameObject::AddComponent");
     c->gameObject_ = this;
     c->typeInfo_ = info;
+    c->objectActive_ = activeInHierarchy() && !template_;
     if (auto t = std::dynamic_pointer_cast<Transform>(c)) {
         if (transform_) {
             // A specialised transform (a UI one) takes the place of the plain one.
@@ -115,6 +116,7 @@ void GameObject::setLayer(int layer) {
         Log::Error("Layer " + std::to_string(layer) + " is outside 0..31 on '" + name_ + "'");
         return;
     }
+    if (layer_ != layer) ++layerChanges_;
     layer_ = layer;
 }
 

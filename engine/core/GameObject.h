@@ -127,6 +127,8 @@ public:
     }
     Component* GetComponent(std::string_view typeName) const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Counts layer changes of every object: mirrors of layers (physics) read them again after one.
+    static uint64_t layerChanges() { return layerChanges_; }
     // Changes whenever a component joins or leaves (or is destroyed): lookups may be kept until then.
     uint32_t componentsVersion() const { return componentsVersion_; }
 
@@ -173,6 +175,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
     uint32_t componentsVersion_ = 0;
+    static inline uint64_t layerChanges_ = 0;
     Scene* scene_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";

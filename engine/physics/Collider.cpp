@@ -14,11 +14,11 @@ Collider::~Collider() {
 
 void Collider::setIsTrigger(bool on) {
     isTrigger_ = on;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void Collider::setCenter(const Vector3& c) {
     center_ = c;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::AddCollider(this); }
@@ -32,7 +32,7 @@ void Collider::Fields(FieldVisitor& v) {
 void BoxCollider::Describe(ComponentTypeInfo& info) { info.Inherits<Collider>(); }
 void BoxCollider::setSize(const Vector3& s) {
     size_ = s;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void BoxCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
@@ -42,7 +42,7 @@ void BoxCollider::Fields(FieldVisitor& v) {
 void SphereCollider::Describe(ComponentTypeInfo& info) { info.Inherits<Collider>(); }
 void SphereCollider::setRadius(float r) {
     radius_ = r;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void SphereCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
@@ -52,15 +52,15 @@ void SphereCollider::Fields(FieldVisitor& v) {
 void CapsuleCollider::Describe(ComponentTypeInfo& info) { info.Inherits<Collider>(); }
 void CapsuleCollider::setRadius(float r) {
     radius_ = r;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void CapsuleCollider::setHeight(float h) {
     height_ = h;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void CapsuleCollider::setDirection(int d) {
     direction_ = d;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void CapsuleCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
@@ -74,11 +74,11 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
     vertices_ = std::move(vertices);
     triangles_ = std::move(triangles);
     ++meshVersion_;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void MeshCollider::setConvex(bool on) {
     convex_ = on;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void MeshCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);

@@ -130,28 +130,35 @@ Dims ScaledDims(const Collider& c, const Vector3& scale) {
 struct BodyProxy;
 
 struct ColliderProxy {
+    // What every sync reads comes first.
     Collider* collider = nullptr;
     Transform* transform = nullptr; // never changes for a component
+    BodyProxy* body = nullptr;      // the rigid body it is attached to
+    std::unique_ptr<btCollisionObject> object; // its own object: static, or a trigger riding a body
+    uint64_t stamp = 0, chain = 0;
+    int layer = 0;
+    bool trigger = false;
+    bool poseDirty = true, shapeDirty = true, standaloneDirty = true;
+    // Set by the collider's setters: its shape, centre or trigger flag may have changed. Until
+    // then the sync reads nothing of the collider itself.
+    bool settingsChanged = true;
+    bool member = false; // part of that body's shape
+    ShapeKey key;
     Ref<Collider> ref;
     int32_t id = 0;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<float> meshVerts;
     std::vector<int> meshIndices;
-    ShapeKey key;
     btTransform local = btTransform::getIdentity(); // collider frame in its object's frame
-    BodyProxy* body = nullptr;                      // the rigid body it is attached to
-    bool member = false;                            // part of that body's shape
     btTransform relToBody = btTransform::getIdentity();
-    std::unique_ptr<btCollisionObject> object; // its own object: static, or a trigger riding a body
-    int layer = 0;
-    bool trigger = false;
-    uint64_t stamp = 0, chain = 0;
-    bool poseDirty = true, shapeDirty = true, standaloneDirty = true;
 };
 
 struct BodyProxy {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr; // the body's object's, never changes for a component
+    // Set by the body's setters: mass, gravity, kinematics, constraints or sleep may have changed.
+    bool paramsChanged = true;
     int32_t id = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -298,6 +305,8 @@ struct World {
     std::vector<ContactRun> runs;
     std::vector<ContactPoint> runPoints, contacts;
     std::vector<ColliderProxy*> posesLeft; // within one sync
+    uint64_t layersSeen = ~0ull;           // object layer changes as of the last sync
+    bool anyShown = false;                 // some body is shown between its poses
     Collision collision;
     HookId hook = 0, showHook = 0;
     uint64_t syncedChanges = ~0ull;
@@ -578,6 +587,7 @@ void Rebuild(World& w, BodyProxy& b) {
 // Before a step the boxes of what can move are left to the step, which refreshes them itself.
 void Sync(World& w, bool forStep = false) {
     bool anyBodyDirty = false;
+    const uint64_t layersSeen = GameObject::layerChanges();
     for (auto& up : w.colliders) {
         PrefetchAhead(w.colliders, up);
         ColliderProxy& p = *up;
@@ -599,17 +609,24 @@ void Sync(World& w, bool forStep = false) {
             p.poseDirty = true;
             scale = t->lossyScale();
         }
-        ShapeKey k = KeyOf(p, scale);
-        if (!(k == p.key)) {
-            p.key = k;
-            p.shapeDirty = true;
+        const bool settings = p.settingsChanged;
+        p.settingsChanged = false;
+        // a mesh's key also follows its body's kinematics
+        if (settings || !(scale == p.key.scale) || p.key.type == static_cast<int>(Collider::Shape::Mesh)) {
+            ShapeKey k = KeyOf(p, scale);
+            if (!(k == p.key)) {
+                p.key = k;
+                p.shapeDirty = true;
+            }
         }
-        int layer = std::clamp(p.collider->gameObject()->layer(), 0, 31);
-        bool trigger = p.collider->isTrigger();
-        if (layer != p.layer || trigger != p.trigger) {
-            p.layer = layer;
-            p.trigger = trigger;
-            p.standaloneDirty = true;
+        if (settings || layersSeen != w.layersSeen) {
+            int layer = std::clamp(p.collider->gameObject()->layer(), 0, 31);
+            bool trigger = p.collider->isTrigger();
+            if (layer != p.layer || trigger != p.trigger) {
+                p.layer = layer;
+                p.trigger = trigger;
+                p.standaloneDirty = true;
+            }
         }
         if (p.shapeDirty || p.standaloneDirty) {
             // the old shape may still be held by a body or an object
@@ -631,8 +648,10 @@ void Sync(World& w, bool forStep = false) {
     for (auto& up : w.bodies) {
         PrefetchAhead(w.bodies, up);
         BodyProxy& b = *up;
-        Transform* t = b.rb->transform();
-        if (!b.dirty && !(ParamsOf(*b.rb) == b.params)) {
+        Transform* t = b.transform;
+        const bool params = b.paramsChanged;
+        b.paramsChanged = false;
+        if (!b.dirty && params && !(ParamsOf(*b.rb) == b.params)) {
             // cheap changes in place, the rest by a rebuild
             auto np = ParamsOf(*b.rb);
             if (np.mass == b.params.mass && np.kinematic == b.params.kinematic && np.gravity == b.params.gravity) {
@@ -688,6 +707,7 @@ void Sync(World& w, bool forStep = false) {
         p.poseDirty = false;
     }
     w.posesLeft.clear();
+    w.layersSeen = layersSeen;
     (void)anyBodyDirty;
     w.structureDirty = false;
     w.syncedChanges = Transform::changeCount();
@@ -695,7 +715,8 @@ void Sync(World& w, bool forStep = false) {
 
 void SyncForQuery(World& w) {
     if (!S().autoSync) return;
-    if (w.structureDirty || w.syncedChanges != Transform::changeCount()) Sync(w);
+    if (w.structureDirty || w.syncedChanges != Transform::changeCount() || w.layersSeen != GameObject::layerChanges())
+        Sync(w);
 }
 
 ColliderProxy* Resolve(const btCollisionObject* o, int index) {
@@ -863,16 +884,18 @@ void GatherContacts(World& w, std::vector<PairState>& now) {
 void Step(World& w, float dt) {
     // bodies shown between poses go back to their simulated pose, unless code moved them since
     for (auto& up : w.bodies) {
+        if (!w.anyShown) break;
         PrefetchAhead(w.bodies, up);
         BodyProxy& b = *up;
         if (!b.shownStamp) continue;
-        Transform* t = b.rb->transform();
+        Transform* t = b.transform;
         if (VersionStamp(t) == b.shownStamp) {
             t->SetPositionAndRotation(V(b.simPose.getOrigin()), Q(b.simPose.getRotation()));
             b.stamp = VersionStamp(t);
         }
         b.shownStamp = 0;
     }
+    w.anyShown = false;
     Sync(w, true);
     for (auto& up : w.bodies) {
         PrefetchAhead(w.bodies, up);
@@ -908,7 +931,7 @@ void Step(World& w, float dt) {
             b.prevPose = b.simPose;
         }
         if (!moved) continue;
-        Transform* t = b.rb->transform();
+        Transform* t = b.transform;
         btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
         t->SetPositionAndRotation(V(pose.getOrigin()), Q(pose.getRotation()));
         b.stamp = VersionStamp(t);
@@ -918,10 +941,12 @@ void Step(World& w, float dt) {
             b.hasPoses = true;
         }
     }
+    // Triggers riding a moved body follow it now; the members' stamps are left to the next sync,
+    // which finds them moved with their body and changes nothing.
     for (auto& up : w.colliders) {
         PrefetchAhead(w.colliders, up);
         ColliderProxy& p = *up;
-        if (!p.body) continue;
+        if (!p.body || !p.object) continue;
         uint64_t stamp = VersionStamp(p.transform);
         if (stamp == p.stamp) continue;
         p.stamp = stamp;
@@ -973,13 +998,14 @@ void ShowInterpolated() {
         BodyProxy& b = *up;
         if (!b.hasPoses || !b.body || b.rb->interpolation() != RigidbodyInterpolation::Interpolate) continue;
         if (b.prevPose == b.simPose) continue; // at rest: nothing between
-        Transform* t = b.rb->transform();
+        Transform* t = b.transform;
         uint64_t stamp = VersionStamp(t);
         if (stamp != b.stamp && stamp != b.shownStamp) continue; // code placed it: that wins
         btVector3 p = b.prevPose.getOrigin().lerp(b.simPose.getOrigin(), alpha);
         btQuaternion q = b.prevPose.getRotation().slerp(b.simPose.getRotation(), alpha);
         t->SetPositionAndRotation(V(p), Q(q));
         b.shownStamp = VersionStamp(t);
+        w->anyShown = true;
     }
 }
 
@@ -1032,6 +1058,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     World& w = EnsureWorld();
     auto b = std::make_unique<BodyProxy>();
     b->rb = rb;
+    b->transform = rb->transform();
     b->id = rb->GetInstanceID();
     rb->proxy_ = b.get();
     w.bodies.push_back(std::move(b));
@@ -1069,6 +1096,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
 
 void PhysicsWorld::Touch() {
     if (auto& w = WorldPtr()) w->structureDirty = true;
+}
+void PhysicsWorld::Changed(Collider& c) {
+    if (c.proxy_) c.proxy_->settingsChanged = true;
+    Touch();
+}
+void PhysicsWorld::Changed(Rigidbody& rb) {
+    if (rb.proxy_) rb.proxy_->paramsChanged = true;
+    Touch();
 }
 
 // ---- rigid body state -------------------------------------------------------------------------

@@ -13,6 +13,10 @@ public:
     static void RemoveBody(Rigidbody* rb);
     // Something that shapes the world changed; the next query syncs first.
     static void Touch();
+    // A collider's shape, centre or trigger flag, or a body's mass, gravity, kinematics,
+    // constraints or sleep threshold changed: the next sync reads them again.
+    static void Changed(Collider& c);
+    static void Changed(Rigidbody& rb);
 };
 
 } // namespace engine

@@ -20,25 +20,25 @@ void Rigidbody::setMass(float m) {
         m = 1e-7f;
     }
     mass_ = m;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void Rigidbody::setDrag(float d) { drag_ = std::max(0.0f, d); }
 void Rigidbody::setAngularDrag(float d) { angularDrag_ = std::max(0.0f, d); }
 void Rigidbody::setUseGravity(bool on) {
     useGravity_ = on;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void Rigidbody::setIsKinematic(bool on) {
     isKinematic_ = on;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void Rigidbody::setConstraints(int flags) {
     constraints_ = flags;
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void Rigidbody::setSleepThreshold(float t) {
     sleepThreshold_ = std::max(0.0f, t);
-    PhysicsWorld::Touch();
+    PhysicsWorld::Changed(*this);
 }
 void Rigidbody::setMaxAngularVelocity(float w) { maxAngularVelocity_ = std::max(0.0f, w); }
 

@@ -202,3 +202,34 @@ TEST_F(QueryTest, ARayMeetsOnlyTheMaskedPartsOfACompoundBody) {
     EXPECT_EQ(hit.collider, middle);
     EXPECT_NEAR(hit.distance, 15.5f, 1e-3f);
 }
+
+// The world reads a collider's settings only after one of its setters ran: each change made after
+// steps have synced the world must still reach the next query, on a standing and on a body collider.
+TEST_F(QueryTest, SettingsChangedAfterTheWorldSyncedAreSeenByTheNextQuery) {
+    for (bool onBody : {false, true}) {
+        ResetWorld();
+        auto* ball = Make<SphereCollider>("ball", {2, 0, 5});
+        if (onBody) ball->gameObject()->AddComponent<Rigidbody>()->setIsKinematic(true);
+        ball->setRadius(0.5f);
+        const auto hits = [](float maxDistance) {
+            RaycastHit hit;
+            return Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, maxDistance, Physics::kDefaultRaycastLayers,
+                                    QueryTriggerInteraction::Ignore);
+        };
+        Engine::Tick(0.02f);
+        EXPECT_FALSE(hits(100)) << "off the ray, body " << onBody;
+        ball->setRadius(2.5f);
+        EXPECT_TRUE(hits(100)) << "grown onto the ray, body " << onBody;
+        Engine::Tick(0.02f);
+        ball->setIsTrigger(true);
+        EXPECT_FALSE(hits(100)) << "a trigger is ignored, body " << onBody;
+        ball->setIsTrigger(false);
+        Engine::Tick(0.02f);
+        ball->setRadius(0.5f);
+        ball->setCenter({-2, 0, 0});
+        EXPECT_TRUE(hits(100)) << "centred onto the ray, body " << onBody;
+        Engine::Tick(0.02f);
+        ball->gameObject()->setLayer(Physics::kIgnoreRaycastLayer);
+        EXPECT_FALSE(hits(100)) << "a layer left out, body " << onBody;
+    }
+}

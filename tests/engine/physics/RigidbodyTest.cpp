@@ -116,6 +116,13 @@ TEST_F(RigidbodyTest, GravityKinematicAndConstraints) {
     kin->MovePosition({10, 5, 0});
     Steps(1);
     EXPECT_FLOAT_EQ(kin->transform()->position().y, 5);
+    // settings changed once the bodies were built take effect on the next step
+    floating->setUseGravity(true);
+    falling->setIsKinematic(true);
+    const float fallingAt = falling->transform()->position().y;
+    Steps(10);
+    EXPECT_LT(floating->transform()->position().y, 10) << "gravity on";
+    EXPECT_FLOAT_EQ(falling->transform()->position().y, fallingAt) << "kinematic: stays put";
 }
 
 TEST_F(RigidbodyTest, SleepsAtRestAndWakesWhenPushed) {
