@@ -1097,11 +1097,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
 void PhysicsWorld::Touch() {
     if (auto& w = WorldPtr()) w->structureDirty = true;
 }
+// A proxy lives only in a world, so there is none to mark without one.
 void PhysicsWorld::Changed(Collider& c) {
+    if (!WorldPtr()) return;
     if (c.proxy_) c.proxy_->settingsChanged = true;
     Touch();
 }
 void PhysicsWorld::Changed(Rigidbody& rb) {
+    if (!WorldPtr()) return;
     if (rb.proxy_) rb.proxy_->paramsChanged = true;
     Touch();
 }
