@@ -14,15 +14,15 @@ class Animator;
 class AudioSource;
 }
 
-// The skill-script player every battle unit builds on. A script group's time keys run on the
-// unit's own clock, which advances at the main animator's speed, so skills slow, hasten and pause
-// with the unit's animations; the attack speed drives the animator's "AtkSpd" parameter.
 // Pauses or resumes a unit's or pet's loop sounds with the game. Pausing also disables a source (so
 // nothing restarts it meanwhile), and a disabled source stops: on resume a loop that no longer plays
 // is started again rather than staying silent.
 void SetLoopSoundsPaused(std::vector<engine::Ref<engine::AudioSource>>& atkEndStop,
                          std::vector<engine::Ref<engine::AudioSource>>& deadStop, bool paused);
 
+// The skill-script player every battle unit builds on. A script group's time keys run on the
+// unit's own clock, which advances at the main animator's speed, so skills slow, hasten and pause
+// with the unit's animations; the attack speed drives the animator's "AtkSpd" parameter.
 class SkillTimer : public PersonalTimer {
 public:
     static constexpr const char* kTypeName = "SkillTimer";

@@ -287,10 +287,7 @@ Bounds MeshRenderer::bounds() const {
     if (!mesh) return Renderer::bounds();
     const Transform* t = transform();
     const uint32_t world = t->worldVersion();
-    const auto same = [](const Bounds& a, const Bounds& b) {
-        return a.center == b.center && a.extents == b.extents;
-    };
-    if (!c.boxKnown || c.world != world || c.mesh != mesh || !same(c.local, mesh->bounds)) {
+    if (!c.boxKnown || c.world != world || c.mesh != mesh || !(c.local == mesh->bounds)) {
         c.box = TransformBounds(t->localToWorldMatrix(), mesh->bounds);
         c.world = world;
         c.mesh = mesh;

@@ -91,6 +91,7 @@ void EngineState::UnlistAll(Component& c) {
 
 void EngineState::Retire(Component& c) {
     c.MarkDestroyed();
+    c.objectActive_ = false;
     if (c.gameObject_) ++c.gameObject_->componentsVersion_;
     UnlistAll(c);
 }
@@ -201,13 +202,9 @@ void EngineState::DestroyComponentNow(Component* c) {
     c->routines_.clear();
     if (c->awoken_) Call("OnDestroy", c, [&] { c->OnDestroy(); });
     Retire(*c);
-    if (go) {
-        std::erase_if(go->components_, [c](auto& p) { return p.get() == c; });
-        ++go->componentsVersion_;
-    }
+    if (go) std::erase_if(go->components_, [c](auto& p) { return p.get() == c; });
     // the object may go before whoever still holds the component
     c->gameObject_ = nullptr;
-    c->objectActive_ = false;
 }
 
 void EngineState::DestroyGameObjectNow(GameObject* go) {
@@ -235,7 +232,6 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
     for (auto& c : comps) {
         Retire(*c);
         if (c->gameObject_ == go) c->gameObject_ = nullptr;
-        c->objectActive_ = false;
     }
     go->MarkDestroyed();
     go->activeInHierarchy_ = false;

@@ -10,6 +10,7 @@ struct Bounds {
     Vector3 center;
     Vector3 extents;
     Bounds() = default;
+    bool operator==(const Bounds& o) const { return center == o.center && extents == o.extents; }
     Bounds(const Vector3& center_, const Vector3& size) : center(center_), extents(size * 0.5f) {}
     Vector3 size() const { return extents * 2.0f; }
     Vector3 min() const { return center - extents; }

@@ -40,18 +40,10 @@ constexpr int kBodyObject = 2;
 
 // Placement stamps: cheap to compute, they change whenever this transform or one above it moved
 // (versions) or the chain of parents changed (pointers).
-uint64_t VersionStamp(const Transform* t) {
-    uint64_t h = 1469598103934665603ull;
-    for (; t; t = t->parent()) {
-        h ^= reinterpret_cast<uintptr_t>(t) + (static_cast<uint64_t>(t->version()) << 20);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-// With the chain of parents (pointers) as well, in one climb.
 struct Stamps {
     uint64_t chain, version;
 };
+// Both in one climb of the parents.
 Stamps StampsOf(const Transform* t) {
     uint64_t chain = 7, version = 1469598103934665603ull;
     for (; t; t = t->parent()) {
@@ -61,6 +53,7 @@ Stamps StampsOf(const Transform* t) {
     }
     return {chain, version};
 }
+uint64_t VersionStamp(const Transform* t) { return StampsOf(t).version; }
 
 struct Settings {
     Vector3 gravity{0, -9.81f, 0};
@@ -883,18 +876,18 @@ void GatherContacts(World& w, std::vector<PairState>& now) {
 
 void Step(World& w, float dt) {
     // bodies shown between poses go back to their simulated pose, unless code moved them since
-    for (auto& up : w.bodies) {
-        if (!w.anyShown) break;
-        PrefetchAhead(w.bodies, up);
-        BodyProxy& b = *up;
-        if (!b.shownStamp) continue;
-        Transform* t = b.transform;
-        if (VersionStamp(t) == b.shownStamp) {
-            t->SetPositionAndRotation(V(b.simPose.getOrigin()), Q(b.simPose.getRotation()));
-            b.stamp = VersionStamp(t);
+    if (w.anyShown)
+        for (auto& up : w.bodies) {
+            PrefetchAhead(w.bodies, up);
+            BodyProxy& b = *up;
+            if (!b.shownStamp) continue;
+            Transform* t = b.transform;
+            if (VersionStamp(t) == b.shownStamp) {
+                t->SetPositionAndRotation(V(b.simPose.getOrigin()), Q(b.simPose.getRotation()));
+                b.stamp = VersionStamp(t);
+            }
+            b.shownStamp = 0;
         }
-        b.shownStamp = 0;
-    }
     w.anyShown = false;
     Sync(w, true);
     for (auto& up : w.bodies) {
@@ -950,10 +943,8 @@ void Step(World& w, float dt) {
         uint64_t stamp = VersionStamp(p.transform);
         if (stamp == p.stamp) continue;
         p.stamp = stamp;
-        if (p.object) {
-            p.object->setWorldTransform(ColliderPose(p));
-            w.world.updateSingleAabb(p.object.get());
-        }
+        p.object->setWorldTransform(ColliderPose(p));
+        w.world.updateSingleAabb(p.object.get());
     }
     w.syncedChanges = Transform::changeCount();
 
@@ -1094,19 +1085,18 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     DropWorldIfEmpty();
 }
 
-void PhysicsWorld::Touch() {
-    if (auto& w = WorldPtr()) w->structureDirty = true;
-}
 // A proxy lives only in a world, so there is none to mark without one.
 void PhysicsWorld::Changed(Collider& c) {
-    if (!WorldPtr()) return;
+    auto& w = WorldPtr();
+    if (!w) return;
     if (c.proxy_) c.proxy_->settingsChanged = true;
-    Touch();
+    w->structureDirty = true;
 }
 void PhysicsWorld::Changed(Rigidbody& rb) {
-    if (!WorldPtr()) return;
+    auto& w = WorldPtr();
+    if (!w) return;
     if (rb.proxy_) rb.proxy_->paramsChanged = true;
-    Touch();
+    w->structureDirty = true;
 }
 
 // ---- rigid body state -------------------------------------------------------------------------

@@ -11,10 +11,8 @@ public:
     static void RemoveCollider(Collider* c);
     static void AddBody(Rigidbody* rb);
     static void RemoveBody(Rigidbody* rb);
-    // Something that shapes the world changed; the next query syncs first.
-    static void Touch();
     // A collider's shape, centre or trigger flag, or a body's mass, gravity, kinematics,
-    // constraints or sleep threshold changed: the next sync reads them again.
+    // constraints or sleep threshold changed: the next query syncs first and reads them again.
     static void Changed(Collider& c);
     static void Changed(Rigidbody& rb);
 };
