@@ -16,33 +16,52 @@ struct RendererVisibility {
         int cullingMask;
         FrustumPlanes planes;
     };
-    static std::vector<View>& Views() {
+    static std::vector<View> TakeViews() {
+        std::vector<View> views;
+        for (Camera* c : Camera::allCameras()) views.push_back({c->cullingMask, c->frustumPlanes()});
+        return views;
+    }
+    static std::vector<View>& PassViews() {
         static std::vector<View> views;
         return views;
     }
-    static void TakeViews() {
-        auto& views = Views();
-        views.clear();
-        for (Camera* c : Camera::allCameras()) views.push_back({c->cullingMask, c->frustumPlanes()});
-    }
-    static bool InView(Renderer& r) {
+    static bool InView(const Renderer& r, const std::vector<View>& views) {
         const int layerBit = 1 << (r.gameObject()->layer() & 31);
         std::optional<Bounds> b; // only for a renderer some camera draws
-        for (const View& v : Views()) {
+        for (const View& v : views) {
             if (!(v.cullingMask & layerBit)) continue;
             if (!b) b = r.bounds();
             if (TestPlanesAABB(v.planes, *b)) return true;
         }
         return false;
     }
+    // Only the renderers of objects that hear of visibility changes: the floor, the crowd and
+    // their bullets are not walked every frame for an answer nobody waits for.
     static FrameList<Renderer>& List() {
         // before anything is drawn
         static FrameList<Renderer>& list = [] () -> FrameList<Renderer>& {
-            static FrameList<Renderer> l(FramePhase::Render, -100, [](Renderer& r) { r.SetVisible(InView(r)); });
-            l.OnBegin(TakeViews);
+            static FrameList<Renderer> l(FramePhase::Render, -100,
+                                         [](Renderer& r) { r.SetVisible(InView(r, PassViews())); });
+            l.OnBegin([] { PassViews() = TakeViews(); });
+            GameObject::SetVisibilityWatcherHook(&ListWatched);
             return l;
         }();
         return list;
+    }
+    static bool Watched(const GameObject& go) {
+        for (const auto& c : go.components())
+            if (!c->IsDestroyed() && c->typeInfo() && c->typeInfo()->WatchesVisibility()) return true;
+        return false;
+    }
+    static void Join(Renderer& r) {
+        if (r.listed_) return;
+        r.listed_ = true;
+        List().Add(&r);
+    }
+    // A watcher joined an object that may already have enabled renderers.
+    static void ListWatched(GameObject& go) {
+        for (const auto& c : go.components())
+            if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->isActiveAndEnabled()) Join(*r);
     }
 };
 
@@ -96,10 +115,22 @@ std::shared_ptr<Material> Renderer::material() {
 
 Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3()); }
 
-void Renderer::OnEnable() { RendererVisibility::List().Add(this); }
+bool Renderer::isVisible() const {
+    if (listed_) return visible_;
+    if (!isActiveAndEnabled()) return false;
+    return RendererVisibility::InView(*this, RendererVisibility::TakeViews());
+}
+
+void Renderer::OnEnable() {
+    RendererVisibility::List(); // the watcher hook is set before any watcher may join
+    if (RendererVisibility::Watched(*gameObject())) RendererVisibility::Join(*this);
+}
 
 void Renderer::OnDisable() {
-    RendererVisibility::List().Remove(this);
+    if (listed_) {
+        RendererVisibility::List().Remove(this);
+        listed_ = false;
+    }
     SetVisible(false);
 }
 

@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// Something drawn with materials. Cameras decide each frame whether it is in view; the object is
-// told "OnBecameVisible" / "OnBecameInvisible" (methods by name) when that changes.
+// Something drawn with materials. When its object has a component answering "OnBecameVisible" /
+// "OnBecameInvisible" (methods by name), the cameras decide each frame whether it is in view and
+// the object is told when that changes; otherwise isVisible() asks the cameras as they stand.
 class Renderer : public Component {
 public:
     static constexpr const char* kTypeName = "Renderer";
@@ -36,7 +37,7 @@ public:
 
     // World-space box used for culling.
     virtual Bounds bounds() const;
-    bool isVisible() const { return visible_; }
+    bool isVisible() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,6 +51,7 @@ private:
     std::vector<bool> instanced_;
     MaterialPropertyBlock block_;
     bool visible_ = false;
+    bool listed_ = false; // in the per-frame visibility pass
     void SetVisible(bool visible);
 };
 

@@ -41,6 +41,18 @@ const MessageFn* ComponentTypeInfo::FindMessage(std::string_view method) const {
     return nullptr;
 }
 
+ComponentTypeInfo& ComponentTypeInfo::PutMessage(std::string method, MessageFn fn) {
+    if (method == "OnBecameVisible" || method == "OnBecameInvisible") watchesVisibility = true;
+    messages[std::move(method)] = std::move(fn);
+    return *this;
+}
+
+bool ComponentTypeInfo::WatchesVisibility() const {
+    for (const ComponentTypeInfo* t = this; t; t = t->base)
+        if (t->watchesVisibility) return true;
+    return false;
+}
+
 ComponentTypeInfo& ComponentRegistry::Add(std::type_index type, std::string name,
                                           std::function<std::shared_ptr<Component>()> factory) {
     auto& r = Reg();

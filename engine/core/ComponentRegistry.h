@@ -44,6 +44,11 @@ struct ComponentTypeInfo {
     // Whether the type has a Start of its own (a type with neither Start nor a per-frame call never
     // waits in the start pass).
     bool overridesStart = true;
+    // Has a method named "OnBecameVisible" or "OnBecameInvisible": the renderers of an object with
+    // such a component keep their visibility up to date every frame.
+    bool watchesVisibility = false;
+    // The same of this type or a registered base.
+    bool WatchesVisibility() const;
 
     // Finds a method by name on this type or its registered bases.
     const MessageFn* FindMessage(std::string_view method) const;
@@ -54,6 +59,9 @@ struct ComponentTypeInfo {
     template <class T> ComponentTypeInfo& Message(std::string method, void (T::*fn)(const std::string&));
     template <class T> ComponentTypeInfo& Message(std::string method, void (T::*fn)(const MessageArg&));
     template <class Base> ComponentTypeInfo& Inherits();
+
+private:
+    ComponentTypeInfo& PutMessage(std::string method, MessageFn fn);
 };
 
 class ComponentRegistry {
@@ -116,8 +124,7 @@ private:
 };
 
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)()) {
-    messages[std::move(m)] = [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); };
-    return *this;
+    return PutMessage(std::move(m), [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); });
 }
 template <class Base> ComponentTypeInfo& ComponentTypeInfo::Inherits() {
     base = &ComponentRegistry::Ensure<Base>();
@@ -130,19 +137,15 @@ template <class Base> ComponentTypeInfo& ComponentTypeInfo::Inherits() {
 
 namespace engine {
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(int)) {
-    messages[std::move(m)] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.intParameter); };
-    return *this;
+    return PutMessage(std::move(m), [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.intParameter); });
 }
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(float)) {
-    messages[std::move(m)] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.floatParameter); };
-    return *this;
+    return PutMessage(std::move(m), [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.floatParameter); });
 }
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(const std::string&)) {
-    messages[std::move(m)] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.stringParameter); };
-    return *this;
+    return PutMessage(std::move(m), [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.stringParameter); });
 }
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(const MessageArg&)) {
-    messages[std::move(m)] = [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a); };
-    return *this;
+    return PutMessage(std::move(m), [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a); });
 }
 } // namespace engine

@@ -76,6 +76,8 @@ void GameObject::Attach(std::shared_ptr<Component> c, const ComponentTypeInfo* i
     }
     ++componentsVersion_;
     EngineState::RefreshComponent(*c);
+    if (visibilityWatcherHook_ && info && !template_ && !IsDestroyed() && info->WatchesVisibility())
+        visibilityWatcherHook_(*this);
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {

@@ -131,6 +131,9 @@ public:
     static uint64_t layerChanges() { return layerChanges_; }
     // Changes whenever a component joins or leaves (or is destroyed): lookups may be kept until then.
     uint32_t componentsVersion() const { return componentsVersion_; }
+    // Called when a component whose type watches visibility (ComponentTypeInfo::WatchesVisibility)
+    // joins a live object, so that the object's renderers start keeping their visibility.
+    static void SetVisibilityWatcherHook(void (*hook)(GameObject&)) { visibilityWatcherHook_ = hook; }
 
     // Calls the named method on every component of this object that registered it. Returns
     // whether any received it.
@@ -176,6 +179,7 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     uint32_t componentsVersion_ = 0;
     static inline uint64_t layerChanges_ = 0;
+    static inline void (*visibilityWatcherHook_)(GameObject&) = nullptr;
     Scene* scene_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -80,6 +80,30 @@ TEST_F(VisibilityTest, AnObjectCrossingTheFrustumIsToldWhenItEntersAndLeaves) {
     EXPECT_EQ(g_seen.back(), "invisible") << "a disabled renderer is seen by nobody";
 }
 
+TEST_F(VisibilityTest, ARendererNobodyWatchesAnswersFromTheCamerasAsTheyStand) {
+    auto* go = GameObject::Create("box");
+    go->AddComponent<MeshFilter>()->setSharedMesh(Mesh::Cube());
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    go->transform()->setPosition({0, 0, 10});
+    EXPECT_TRUE(renderer->isVisible()) << "no frame needed";
+    go->transform()->setPosition({-40, 0, 10});
+    EXPECT_FALSE(renderer->isVisible());
+    camera->transform()->setPosition({-40, 0, 0});
+    EXPECT_TRUE(renderer->isVisible()) << "the camera came to it";
+    renderer->setEnabled(false);
+    EXPECT_FALSE(renderer->isVisible());
+    renderer->setEnabled(true);
+
+    // a watcher that joins later hears of what is already in view, and of what follows
+    go->AddComponent<SeenLog>();
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"visible"}));
+    go->transform()->setPosition({40, 0, 10});
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"visible", "invisible"}));
+    EXPECT_FALSE(renderer->isVisible());
+}
+
 TEST_F(VisibilityTest, WorldAndScreenPointsRoundTrip) {
     camera->transform()->setPosition({1, 2, -3});
     camera->transform()->setEulerAngles({10, 20, 0});
