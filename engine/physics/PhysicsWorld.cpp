@@ -136,6 +136,7 @@ struct ColliderProxy {
     // then the sync reads nothing of the collider itself.
     bool settingsChanged = true;
     bool member = false; // part of that body's shape
+    bool onBodyObject = false; // a member on the body's own object, which keeps its place on it
     ShapeKey key;
     Ref<Collider> ref;
     int32_t id = 0;
@@ -298,6 +299,7 @@ struct World {
     std::vector<ContactRun> runs;
     std::vector<ContactPoint> runPoints, contacts;
     std::vector<ColliderProxy*> posesLeft; // within one sync
+    std::vector<ColliderProxy*> membersMoved; // within one sync: members off their body's object
     uint64_t layersSeen = ~0ull;           // object layer changes as of the last sync
     bool anyShown = false;                 // some body is shown between its poses
     Collision collision;
@@ -523,6 +525,7 @@ void Rebuild(World& w, BodyProxy& b) {
     for (auto* m : b.members) {
         RemoveStandalone(w, *m);
         m->member = true;
+        m->onBodyObject = m->transform == t;
         m->relToBody = inv * ColliderPose(*m);
         b.layers |= 1u << m->layer;
     }
@@ -636,7 +639,39 @@ void Sync(World& w, bool forStep = false) {
             p.poseDirty = false;
         }
         if (p.body && p.body->dirty) anyBodyDirty = true;
-        if (p.poseDirty) w.posesLeft.push_back(&p);
+        if (p.poseDirty) {
+            if (!p.member)
+                w.posesLeft.push_back(&p);
+            else if (p.onBodyObject)
+                p.poseDirty = false;
+            else
+                w.membersMoved.push_back(&p);
+        }
+    }
+    // A member below its body's object may have shifted on the body (then the body's shape is
+    // built again); the bodies' walk need not visit every member for the few that moved.
+    {
+        const BodyProxy* invOf = nullptr;
+        btTransform inv;
+        for (ColliderProxy* m : w.membersMoved) {
+            BodyProxy* b = m->body;
+            if (!m->member || !b || b->dirty) {
+                w.posesLeft.push_back(m);
+                continue;
+            }
+            m->poseDirty = false;
+            if (invOf != b) {
+                inv = PoseOf(b->transform).inverse();
+                invOf = b;
+            }
+            btTransform rel = inv * ColliderPose(*m);
+            if (!(rel.getOrigin() - m->relToBody.getOrigin()).fuzzyZero() ||
+                rel.getRotation().angleShortestPath(m->relToBody.getRotation()) > 1e-4f) {
+                Unbuild(w, *b);
+                invOf = nullptr;
+            }
+        }
+        w.membersMoved.clear();
     }
     for (auto& up : w.bodies) {
         PrefetchAhead(w.bodies, up);
@@ -653,26 +688,6 @@ void Sync(World& w, bool forStep = false) {
                 b.body->activate(true);
             } else {
                 Unbuild(w, b);
-            }
-        }
-        if (!b.dirty) {
-            // a collider on the body's own object keeps its place on it; only children can shift
-            bool haveInv = false;
-            btTransform inv;
-            for (auto* m : b.members) {
-                if (!m->poseDirty) continue;
-                m->poseDirty = false;
-                if (m->transform == t) continue;
-                if (!haveInv) {
-                    inv = PoseOf(t).inverse();
-                    haveInv = true;
-                }
-                btTransform rel = inv * ColliderPose(*m);
-                if (!(rel.getOrigin() - m->relToBody.getOrigin()).fuzzyZero() ||
-                    rel.getRotation().angleShortestPath(m->relToBody.getRotation()) > 1e-4f) {
-                    Unbuild(w, b);
-                    break;
-                }
             }
         }
         if (b.dirty) {

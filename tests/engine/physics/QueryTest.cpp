@@ -201,6 +201,15 @@ TEST_F(QueryTest, ARayMeetsOnlyTheMaskedPartsOfACompoundBody) {
     ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 12));
     EXPECT_EQ(hit.collider, middle);
     EXPECT_NEAR(hit.distance, 15.5f, 1e-3f);
+    // A part moved on its body, with the body moving too and without: met at its new place.
+    for (bool bodyMoves : {true, false}) {
+        middle->transform()->setLocalPosition({0, 0, bodyMoves ? 2.0f : 3.0f});
+        if (bodyMoves) unit->transform()->setPosition({0, 0, 11});
+        Engine::Tick(0.02f);
+        ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 12));
+        EXPECT_EQ(hit.collider, middle);
+        EXPECT_NEAR(hit.distance, bodyMoves ? 12.5f : 13.5f, 1e-3f) << bodyMoves;
+    }
 }
 
 // The world reads a collider's settings only after one of its setters ran: each change made after
