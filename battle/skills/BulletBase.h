@@ -28,8 +28,20 @@ public:
     // Unit search radius of a jump to the next unit.
     static constexpr float kJumpRange = 8.0f;
 
+    // What every frame of a flight reads comes first, on the lines after the trigger's own state:
+    // a thousand bullets in flight should not cost a dozen cache lines each.
     float speed = 0.0f;
     float liveTime = 0.0f;
+    bool enable = false;
+    bool waitUpdate = false;
+    bool lastPauseStatus = false;
+    Vrel::ExTools::BoolValue recycleWhenSourceDead;
+    engine::Vector3 lastPot{};
+    DataStruct::BulletFollowInfo followInfo;
+    DataStruct::BulletWaitInfo bulletWaitInfo;
+    DataStruct::BulletBackInfo bulletBackInfo;
+    engine::Ref<engine::AudioSource> loopSound;
+    DataStruct::BezierInfo bezierInfo;
     DamageInfo damageInfo;
     int disableEffect = -1;
     int hitEffect = -1;
@@ -39,16 +51,9 @@ public:
     engine::Ref<engine::Transform> model;
     engine::Ref<engine::Transform> trail;
     float trailDuration = 0.0f;
-    bool enable = false;
-    DataStruct::BulletFollowInfo followInfo;
-    DataStruct::BezierInfo bezierInfo;
     DataStruct::BulletSplitInfo bulletSplitInfo;
-    DataStruct::BulletWaitInfo bulletWaitInfo;
     DataStruct::BulletBounceInfo bulletBounceInfo;
-    DataStruct::BulletBackInfo bulletBackInfo;
     engine::Ref<engine::Collider> mainCollider;
-    engine::Vector3 lastPot{};
-    bool waitUpdate = false;
     std::vector<DataStruct::BulletExplosionInfo> tempExplosions;
     engine::Vector3 targetPot{};
     std::function<void()> onFixedUpdate;
@@ -59,10 +64,7 @@ public:
     std::vector<engine::Ref<engine::TrailRenderer>> trails;
     // The spinning parts of the template; they turn only while the bullet flies.
     std::vector<engine::Ref<Rotate>> rotates;
-    Vrel::ExTools::BoolValue recycleWhenSourceDead;
     std::function<void()> onDisable;
-    bool lastPauseStatus = false;
-    engine::Ref<engine::AudioSource> loopSound;
     engine::Ref<CharacterBase> lockCharacter;
     std::function<void(CharacterBase&)> hitEvent;
 
