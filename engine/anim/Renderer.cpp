@@ -39,7 +39,7 @@ struct RendererVisibility {
     // their bullets are not walked every frame for an answer nobody waits for.
     static FrameList<Renderer>& List() {
         // before anything is drawn
-        static FrameList<Renderer>& list = [] () -> FrameList<Renderer>& {
+        static FrameList<Renderer>& list = []() -> FrameList<Renderer>& {
             static FrameList<Renderer> l(FramePhase::Render, -100,
                                          [](Renderer& r) { r.SetVisible(InView(r, PassViews())); });
             l.OnBegin([] { PassViews() = TakeViews(); });

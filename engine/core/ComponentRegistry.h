@@ -137,13 +137,16 @@ template <class Base> ComponentTypeInfo& ComponentTypeInfo::Inherits() {
 
 namespace engine {
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(int)) {
-    return PutMessage(std::move(m), [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.intParameter); });
+    return PutMessage(std::move(m),
+                      [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.intParameter); });
 }
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(float)) {
-    return PutMessage(std::move(m), [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.floatParameter); });
+    return PutMessage(std::move(m),
+                      [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.floatParameter); });
 }
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(const std::string&)) {
-    return PutMessage(std::move(m), [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.stringParameter); });
+    return PutMessage(std::move(m),
+                      [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.stringParameter); });
 }
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(const MessageArg&)) {
     return PutMessage(std::move(m), [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a); });

@@ -137,6 +137,7 @@ struct ColliderProxy {
     bool settingsChanged = true;
     bool member = false; // part of that body's shape
     bool onBodyObject = false; // a member on the body's own object, which keeps its place on it
+    uint64_t joined = 0;       // order of joining the world
     ShapeKey key;
     Ref<Collider> ref;
     int32_t id = 0;
@@ -158,6 +159,7 @@ struct BodyProxy {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<ColliderProxy*> members;
+    std::vector<ColliderProxy*> attached; // every collider whose body this is, in no order
     btTransform offset = btTransform::getIdentity(); // body frame in the object's frame
     uint32_t layers = 0, collides = 0;
     bool allTriggers = false;
@@ -305,6 +307,7 @@ struct World {
     Collision collision;
     HookId hook = 0, showHook = 0;
     uint64_t syncedChanges = ~0ull;
+    uint64_t joins = 0;
     bool structureDirty = true;
     bool stepping = false;
 
@@ -459,6 +462,14 @@ BodyProxy* FindBody(const Transform* t) {
     return nullptr;
 }
 
+// The body a collider belongs to; the body keeps the list, so that building or removing it visits
+// only its own colliders, not the world's.
+void SetBody(ColliderProxy& p, BodyProxy* b) {
+    if (p.body) std::erase(p.body->attached, &p);
+    p.body = b;
+    if (b) b->attached.push_back(&p);
+}
+
 void RemoveStandalone(World& w, ColliderProxy& p) {
     if (!p.object) return;
     w.world.removeCollisionObject(p.object.get());
@@ -510,9 +521,10 @@ void Rebuild(World& w, BodyProxy& b) {
     Unbuild(w, b);
     Rigidbody& rb = *b.rb;
     Transform* t = rb.transform();
-    std::vector<ColliderProxy*> solid, triggers;
-    for (auto& c : w.colliders)
-        if (c->body == &b) (c->trigger ? triggers : solid).push_back(c.get());
+    std::vector<ColliderProxy*> solid, triggers, mine = b.attached;
+    // in the order they joined, as the parts of a compound shape always were
+    std::sort(mine.begin(), mine.end(), [](const ColliderProxy* x, const ColliderProxy* y) { return x->joined < y->joined; });
+    for (ColliderProxy* c : mine) (c->trigger ? triggers : solid).push_back(c);
     b.allTriggers = solid.empty() && !triggers.empty();
     b.members = solid.empty() ? triggers : solid;
     // triggers of a solid body ride along as objects of their own
@@ -595,7 +607,7 @@ void Sync(World& w, bool forStep = false) {
             if (b != p.body) {
                 if (p.body) Unbuild(w, *p.body);
                 if (b) Unbuild(w, *b);
-                p.body = b;
+                SetBody(p, b);
                 p.standaloneDirty = true;
             }
         }
@@ -1029,6 +1041,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     p->id = c->GetInstanceID();
     p->layer = std::clamp(c->gameObject()->layer(), 0, 31);
     p->trigger = c->isTrigger();
+    p->joined = ++w.joins;
     c->proxy_ = p.get();
     w.colliders.push_back(std::move(p));
     w.structureDirty = true;
@@ -1040,6 +1053,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     World& w = *wp;
     ColliderProxy* p = c->proxy_;
     if (p->body) Unbuild(w, *p->body);
+    SetBody(*p, nullptr);
     RemoveStandalone(w, *p);
     // partners still in the world hear that it left
     bool any = false;
@@ -1087,13 +1101,13 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     World& w = *wp;
     BodyProxy* b = rb->proxy_;
     Unbuild(w, *b);
-    for (auto& c : w.colliders)
-        if (c->body == b) {
-            RemoveStandalone(w, *c);
-            c->body = nullptr;
-            c->chain = 0;
-            c->standaloneDirty = true;
-        }
+    for (ColliderProxy* c : b->attached) {
+        RemoveStandalone(w, *c);
+        c->body = nullptr;
+        c->chain = 0;
+        c->standaloneDirty = true;
+    }
+    b->attached.clear();
     rb->proxy_ = nullptr;
     std::erase_if(w.bodies, [b](auto& u) { return u.get() == b; });
     w.structureDirty = true;
