@@ -122,22 +122,24 @@ Dims ScaledDims(const Collider& c, const Vector3& scale) {
 
 struct BodyProxy;
 
-struct ColliderProxy {
-    // What every sync reads comes first.
-    Collider* collider = nullptr;
+// What every sync reads of a proxy fills its first cache line, and the proxy starts on one.
+struct alignas(64) ColliderProxy {
     Transform* transform = nullptr; // never changes for a component
     BodyProxy* body = nullptr;      // the rigid body it is attached to
-    std::unique_ptr<btCollisionObject> object; // its own object: static, or a trigger riding a body
     uint64_t stamp = 0, chain = 0;
-    int layer = 0;
+    Vector3 keyScale;     // key.scale, and whether the key is a mesh's: read by every sync
+    bool meshKey = false;
     bool trigger = false;
     bool poseDirty = true, shapeDirty = true, standaloneDirty = true;
     // Set by the collider's setters: its shape, centre or trigger flag may have changed. Until
     // then the sync reads nothing of the collider itself.
     bool settingsChanged = true;
-    bool member = false; // part of that body's shape
+    bool member = false;       // part of that body's shape
     bool onBodyObject = false; // a member on the body's own object, which keeps its place on it
-    uint64_t joined = 0;       // order of joining the world
+    int layer = 0;
+    std::unique_ptr<btCollisionObject> object; // its own object: static, or a trigger riding a body
+    Collider* collider = nullptr;
+    uint64_t joined = 0; // order of joining the world
     ShapeKey key;
     Ref<Collider> ref;
     int32_t id = 0;
@@ -149,22 +151,18 @@ struct ColliderProxy {
     btTransform relToBody = btTransform::getIdentity();
 };
 
-struct BodyProxy {
-    Rigidbody* rb = nullptr;
+struct alignas(64) BodyProxy {
+    // What every sync and step reads comes first.
     Transform* transform = nullptr; // the body's object's, never changes for a component
+    std::unique_ptr<btRigidBody> body;
+    Rigidbody* rb = nullptr;
+    uint64_t stamp = 0;
+    uint64_t shownStamp = 0; // the stamp of the pose shown between the last two simulated ones
     // Set by the body's setters: mass, gravity, kinematics, constraints or sleep may have changed.
     bool paramsChanged = true;
-    int32_t id = 0;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btEmptyShape> empty;
-    std::vector<ColliderProxy*> members;
-    std::vector<ColliderProxy*> attached; // every collider whose body this is, in no order
-    btTransform offset = btTransform::getIdentity(); // body frame in the object's frame
-    uint32_t layers = 0, collides = 0;
-    bool allTriggers = false;
     bool dirty = true;
-    uint64_t stamp = 0;
+    bool hasMove = false;
+    bool hasPoses = false; // interpolation: prevPose and simPose hold the last two simulated poses
     struct Params {
         float mass;
         bool kinematic, gravity;
@@ -172,13 +170,17 @@ struct BodyProxy {
         float sleep;
         bool operator==(const Params&) const = default;
     } params{};
+    int32_t id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::vector<ColliderProxy*> members;
+    std::vector<ColliderProxy*> attached;            // every collider whose body this is, in no order
+    btTransform offset = btTransform::getIdentity(); // body frame in the object's frame
+    uint32_t layers = 0, collides = 0;
+    bool allTriggers = false;
     btVector3 preVelocity{0, 0, 0};
-    bool hasMove = false;
     btTransform move = btTransform::getIdentity();
-    // interpolation: the object's last two simulated poses, and the stamp of the pose shown between
-    bool hasPoses = false;
     btTransform prevPose = btTransform::getIdentity(), simPose = btTransform::getIdentity();
-    uint64_t shownStamp = 0;
 };
 
 namespace {
@@ -442,14 +444,10 @@ ShapeKey KeyOf(const ColliderProxy& p, const Vector3& scale) {
 
 // The proxies and what they point at lie all over the heap: asking for those a few places ahead
 // lets a walk's loads overlap instead of stalling one after another.
-void PrefetchParts(const ColliderProxy& p) {
-    __builtin_prefetch(p.transform);
-    __builtin_prefetch(p.collider);
-}
-void PrefetchParts(const BodyProxy& b) {
-    __builtin_prefetch(b.rb);
-    __builtin_prefetch(b.body.get());
-}
+// Only what the walks read every time: the collider and the body component are read only after
+// their setters ran.
+void PrefetchParts(const ColliderProxy& p) { __builtin_prefetch(p.transform); }
+void PrefetchParts(const BodyProxy& b) { __builtin_prefetch(b.body.get()); }
 template <class P> void PrefetchAhead(const std::vector<std::unique_ptr<P>>& v, const std::unique_ptr<P>& at) {
     const size_t i = static_cast<size_t>(&at - v.data());
     if (i + 8 < v.size()) __builtin_prefetch(v[i + 8].get());
@@ -611,7 +609,7 @@ void Sync(World& w, bool forStep = false) {
                 p.standaloneDirty = true;
             }
         }
-        Vector3 scale = p.key.scale;
+        Vector3 scale = p.keyScale;
         if (stamp != p.stamp) {
             p.stamp = stamp;
             p.poseDirty = true;
@@ -620,10 +618,12 @@ void Sync(World& w, bool forStep = false) {
         const bool settings = p.settingsChanged;
         p.settingsChanged = false;
         // a mesh's key also follows its body's kinematics
-        if (settings || !(scale == p.key.scale) || p.key.type == static_cast<int>(Collider::Shape::Mesh)) {
+        if (settings || !(scale == p.keyScale) || p.meshKey) {
             ShapeKey k = KeyOf(p, scale);
             if (!(k == p.key)) {
                 p.key = k;
+                p.keyScale = k.scale;
+                p.meshKey = k.type == static_cast<int>(Collider::Shape::Mesh);
                 p.shapeDirty = true;
             }
         }
