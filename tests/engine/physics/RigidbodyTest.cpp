@@ -190,3 +190,34 @@ TEST_F(RigidbodyTest, InterpolationShowsThePoseBetweenStepsAndLeavesTheSimulatio
     Engine::Tick(0.01f);
     EXPECT_NEAR(smooth->transform()->position().x, 5.02f, 1e-5f);
 }
+
+// A body that leaves hands its parts back to the world as standing colliders; back, it takes them in
+// again, whatever joined the world meanwhile.
+TEST_F(RigidbodyTest, ABodyThatLeavesGivesUpItsCollidersAndTakesThemBackWhenItReturns) {
+    auto* unit = GameObject::Create("unit");
+    auto* rb = unit->AddComponent<Rigidbody>();
+    rb->setIsKinematic(true);
+    auto* go = unit->AddChild("part");
+    go->transform()->setLocalPosition({0, 0, 5});
+    auto* part = go->AddComponent<SphereCollider>();
+    const auto metAt = [&](float distance, Rigidbody* body) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100));
+        EXPECT_EQ(hit.collider, part);
+        EXPECT_NEAR(hit.distance, distance, 1e-3f);
+        EXPECT_EQ(hit.rigidbody(), body);
+    };
+    Steps(1);
+    metAt(4.5f, rb);
+    rb->setEnabled(false);
+    Make<BoxCollider>("later", {20, 0, 0}); // joins while the body is away
+    Steps(1);
+    metAt(4.5f, nullptr);
+    EXPECT_EQ(part->attachedRigidbody(), nullptr);
+    rb->setEnabled(true);
+    Steps(1);
+    unit->transform()->setPosition({0, 0, 3});
+    Steps(1);
+    metAt(7.5f, rb);
+    EXPECT_EQ(part->attachedRigidbody(), rb);
+}
