@@ -127,7 +127,7 @@ struct alignas(64) ColliderProxy {
     Transform* transform = nullptr; // never changes for a component
     BodyProxy* body = nullptr;      // the rigid body it is attached to
     uint64_t stamp = 0, chain = 0;
-    Vector3 keyScale;     // key.scale, and whether the key is a mesh's: read by every sync
+    Vector3 keyScale; // key.scale, and whether the key is a mesh's: read by every sync
     bool meshKey = false;
     bool trigger = false;
     bool poseDirty = true, shapeDirty = true, standaloneDirty = true;
@@ -521,7 +521,8 @@ void Rebuild(World& w, BodyProxy& b) {
     Transform* t = rb.transform();
     std::vector<ColliderProxy*> solid, triggers, mine = b.attached;
     // in the order they joined, as the parts of a compound shape always were
-    std::sort(mine.begin(), mine.end(), [](const ColliderProxy* x, const ColliderProxy* y) { return x->joined < y->joined; });
+    std::sort(mine.begin(), mine.end(),
+              [](const ColliderProxy* x, const ColliderProxy* y) { return x->joined < y->joined; });
     for (ColliderProxy* c : mine) (c->trigger ? triggers : solid).push_back(c);
     b.allTriggers = solid.empty() && !triggers.empty();
     b.members = solid.empty() ? triggers : solid;
