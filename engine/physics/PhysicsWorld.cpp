@@ -275,7 +275,8 @@ struct ContactRun {
 } // namespace
 
 // Static colliders get their box when they are placed or moved (Sync); the step refreshes only the
-// boxes of what can move, so a large static arena costs the step nothing.
+// boxes of what can move and saves the state only of the bodies, so a large static arena costs the
+// step nothing.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override {
@@ -283,6 +284,14 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
             btCollisionObject* o = m_collisionObjects[i];
             if (o->isStaticObject() && o->getUserIndex() == kColliderObject) continue;
             if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
+    // Only bodies can be kinematic: the standing colliders need not be visited for it.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
         }
     }
 };
