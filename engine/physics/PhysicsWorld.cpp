@@ -315,6 +315,7 @@ struct World {
     std::vector<ColliderProxy*> membersMoved; // within one sync: members off their body's object
     uint64_t layersSeen = ~0ull;           // object layer changes as of the last sync
     bool anyShown = false;                 // some body is shown between its poses
+    bool anyPosed = false;                 // some body kept two poses at the last step
     Collision collision;
     HookId hook = 0, showHook = 0;
     uint64_t syncedChanges = ~0ull;
@@ -948,6 +949,7 @@ void Step(World& w, float dt) {
     }
     w.world.stepSimulation(dt, 0);
     // write poses back; placements set here are already in the world
+    w.anyPosed = false;
     for (auto& up : w.bodies) {
         PrefetchAhead(w.bodies, up);
         BodyProxy& b = *up;
@@ -960,6 +962,7 @@ void Step(World& w, float dt) {
         } else if (!moved) {
             b.prevPose = b.simPose;
         }
+        w.anyPosed = w.anyPosed || b.hasPoses;
         if (!moved) continue;
         Transform* t = b.transform;
         btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
@@ -969,6 +972,7 @@ void Step(World& w, float dt) {
             b.prevPose = b.hasPoses ? b.simPose : pose;
             b.simPose = pose;
             b.hasPoses = true;
+            w.anyPosed = true;
         }
     }
     // Triggers riding a moved body follow it now; the members' stamps are left to the next sync,
@@ -1018,7 +1022,7 @@ void Step(World& w, float dt) {
 // the time since the last step gives. Bullet keeps the simulated pose; the next step puts it back.
 void ShowInterpolated() {
     auto& w = WorldPtr();
-    if (!w) return;
+    if (!w || !w->anyPosed) return; // poses are kept only by steps: none kept, none to show
     double fixedDt = Time::fixedDeltaTime();
     float alpha = fixedDt > 0 ? static_cast<float>((Time::timeAsDouble() - Time::fixedTimeAsDouble()) / fixedDt) : 1;
     alpha = std::clamp(alpha, 0.0f, 1.0f);
