@@ -96,7 +96,8 @@ TEST_F(HttpSenderTest, GetAppendsItsFormAndCompletesAFrameAfterTheRequestEnded) 
     EXPECT_EQ(got.response->ErrorMessage(), "");
 
     // progress once a frame while running, once more in the frame it was seen finished, then no more
-    ASSERT_GE(progress.size(), 3u);
+    // (a quick answer may already be in when the first frame after the start reports)
+    ASSERT_GE(progress.size(), 2u);
     for (size_t i = 1; i + 1 < progress.size(); ++i) EXPECT_FALSE(progress[i].done);
     EXPECT_TRUE(progress.back().done);
     EXPECT_EQ(progress[1].frame, sendFrame + 1);
