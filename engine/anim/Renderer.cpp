@@ -16,10 +16,9 @@ struct RendererVisibility {
         int cullingMask;
         FrustumPlanes planes;
     };
-    static std::vector<View> TakeViews() {
-        std::vector<View> views;
+    static void TakeViews(std::vector<View>& views) {
+        views.clear();
         for (Camera* c : Camera::allCameras()) views.push_back({c->cullingMask, c->frustumPlanes()});
-        return views;
     }
     static std::vector<View>& PassViews() {
         static std::vector<View> views;
@@ -42,7 +41,7 @@ struct RendererVisibility {
         static FrameList<Renderer>& list = []() -> FrameList<Renderer>& {
             static FrameList<Renderer> l(FramePhase::Render, -100,
                                          [](Renderer& r) { r.SetVisible(InView(r, PassViews())); });
-            l.OnBegin([] { PassViews() = TakeViews(); });
+            l.OnBegin([] { TakeViews(PassViews()); });
             GameObject::SetVisibilityWatcherHook(&ListWatched);
             return l;
         }();
@@ -61,7 +60,7 @@ struct RendererVisibility {
     // A watcher joined an object that may already have enabled renderers.
     static void ListWatched(GameObject& go) {
         for (const auto& c : go.components())
-            if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->isActiveAndEnabled()) Join(*r);
+            if (auto* r = GameObject::As<Renderer>(c.get()); r && r->isActiveAndEnabled()) Join(*r);
     }
 };
 
@@ -118,7 +117,9 @@ Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3
 bool Renderer::isVisible() const {
     if (listed_) return visible_;
     if (!isActiveAndEnabled()) return false;
-    return RendererVisibility::InView(*this, RendererVisibility::TakeViews());
+    std::vector<RendererVisibility::View> views;
+    RendererVisibility::TakeViews(views);
+    return RendererVisibility::InView(*this, views);
 }
 
 void Renderer::OnEnable() {

@@ -601,9 +601,35 @@ void Rebuild(World& w, BodyProxy& b) {
     b.dirty = false;
 }
 
+// A member below its body's object may have shifted on the body (then the body's shape is built
+// again); the bodies' walk need not visit every member for the few that moved. Those whose body
+// is to be built anyway are finished with the poses the sync left.
+void CheckMovedMembers(World& w) {
+    const BodyProxy* invOf = nullptr;
+    btTransform inv;
+    for (ColliderProxy* m : w.membersMoved) {
+        BodyProxy* b = m->body;
+        if (!m->member || !b || b->dirty) {
+            w.posesLeft.push_back(m);
+            continue;
+        }
+        m->poseDirty = false;
+        if (invOf != b) {
+            inv = PoseOf(b->transform).inverse();
+            invOf = b;
+        }
+        btTransform rel = inv * ColliderPose(*m);
+        if (!(rel.getOrigin() - m->relToBody.getOrigin()).fuzzyZero() ||
+            rel.getRotation().angleShortestPath(m->relToBody.getRotation()) > 1e-4f) {
+            Unbuild(w, *b);
+            invOf = nullptr;
+        }
+    }
+    w.membersMoved.clear();
+}
+
 // Before a step the boxes of what can move are left to the step, which refreshes them itself.
 void Sync(World& w, bool forStep = false) {
-    bool anyBodyDirty = false;
     const uint64_t layersSeen = GameObject::layerChanges();
     for (auto& up : w.colliders) {
         PrefetchAhead(w.colliders, up);
@@ -661,7 +687,6 @@ void Sync(World& w, bool forStep = false) {
             if (!forStep || !p.body) w.world.updateSingleAabb(p.object.get());
             p.poseDirty = false;
         }
-        if (p.body && p.body->dirty) anyBodyDirty = true;
         if (p.poseDirty) {
             if (!p.member)
                 w.posesLeft.push_back(&p);
@@ -671,31 +696,7 @@ void Sync(World& w, bool forStep = false) {
                 w.membersMoved.push_back(&p);
         }
     }
-    // A member below its body's object may have shifted on the body (then the body's shape is
-    // built again); the bodies' walk need not visit every member for the few that moved.
-    {
-        const BodyProxy* invOf = nullptr;
-        btTransform inv;
-        for (ColliderProxy* m : w.membersMoved) {
-            BodyProxy* b = m->body;
-            if (!m->member || !b || b->dirty) {
-                w.posesLeft.push_back(m);
-                continue;
-            }
-            m->poseDirty = false;
-            if (invOf != b) {
-                inv = PoseOf(b->transform).inverse();
-                invOf = b;
-            }
-            btTransform rel = inv * ColliderPose(*m);
-            if (!(rel.getOrigin() - m->relToBody.getOrigin()).fuzzyZero() ||
-                rel.getRotation().angleShortestPath(m->relToBody.getRotation()) > 1e-4f) {
-                Unbuild(w, *b);
-                invOf = nullptr;
-            }
-        }
-        w.membersMoved.clear();
-    }
+    CheckMovedMembers(w);
     for (auto& up : w.bodies) {
         PrefetchAhead(w.bodies, up);
         BodyProxy& b = *up;
@@ -715,7 +716,6 @@ void Sync(World& w, bool forStep = false) {
         }
         if (b.dirty) {
             Rebuild(w, b);
-            anyBodyDirty = true;
         } else if (uint64_t stamp = VersionStamp(t); stamp != b.stamp && stamp != b.shownStamp) {
             b.stamp = stamp;
             b.hasPoses = false; // a teleport: nothing to show between
@@ -739,7 +739,6 @@ void Sync(World& w, bool forStep = false) {
     }
     w.posesLeft.clear();
     w.layersSeen = layersSeen;
-    (void)anyBodyDirty;
     w.structureDirty = false;
     w.syncedChanges = Transform::changeCount();
 }
@@ -962,18 +961,18 @@ void Step(World& w, float dt) {
         } else if (!moved) {
             b.prevPose = b.simPose;
         }
-        w.anyPosed = w.anyPosed || b.hasPoses;
-        if (!moved) continue;
-        Transform* t = b.transform;
-        btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
-        t->SetPositionAndRotation(V(pose.getOrigin()), Q(pose.getRotation()));
-        b.stamp = VersionStamp(t);
-        if (interpolate) {
-            b.prevPose = b.hasPoses ? b.simPose : pose;
-            b.simPose = pose;
-            b.hasPoses = true;
-            w.anyPosed = true;
+        if (moved) {
+            Transform* t = b.transform;
+            btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
+            t->SetPositionAndRotation(V(pose.getOrigin()), Q(pose.getRotation()));
+            b.stamp = VersionStamp(t);
+            if (interpolate) {
+                b.prevPose = b.hasPoses ? b.simPose : pose;
+                b.simPose = pose;
+                b.hasPoses = true;
+            }
         }
+        w.anyPosed = w.anyPosed || b.hasPoses;
     }
     // Triggers riding a moved body follow it now; the members' stamps are left to the next sync,
     // which finds them moved with their body and changes nothing.
