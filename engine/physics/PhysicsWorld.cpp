@@ -314,6 +314,9 @@ struct World {
     std::vector<ColliderProxy*> posesLeft; // within one sync
     std::vector<ColliderProxy*> membersMoved; // within one sync: members off their body's object
     uint64_t layersSeen = ~0ull;           // object layer changes as of the last sync
+    // The layers some collider of the world is on, as of the last sync: a query whose mask
+    // selects none of them has nothing to meet and skips the broadphase.
+    uint32_t occupiedLayers = ~0u;
     bool anyShown = false;                 // some body is shown between its poses
     bool anyPosed = false;                 // some body kept two poses at the last step
     Collision collision;
@@ -631,6 +634,7 @@ void CheckMovedMembers(World& w) {
 // Before a step the boxes of what can move are left to the step, which refreshes them itself.
 void Sync(World& w, bool forStep = false) {
     const uint64_t layersSeen = GameObject::layerChanges();
+    uint32_t occupied = 0;
     for (auto& up : w.colliders) {
         PrefetchAhead(w.colliders, up);
         ColliderProxy& p = *up;
@@ -673,6 +677,7 @@ void Sync(World& w, bool forStep = false) {
                 p.standaloneDirty = true;
             }
         }
+        occupied |= 1u << p.layer;
         if (p.shapeDirty || p.standaloneDirty) {
             // the old shape may still be held by a body or an object
             if (p.body) Unbuild(w, *p.body);
@@ -739,6 +744,7 @@ void Sync(World& w, bool forStep = false) {
     }
     w.posesLeft.clear();
     w.layersSeen = layersSeen;
+    w.occupiedLayers = occupied;
     w.structureDirty = false;
     w.syncedChanges = Transform::changeCount();
 }
@@ -1450,17 +1456,19 @@ struct RayCollect : btCollisionWorld::RayResultCallback {
     }
 };
 
-World* QueryWorld() {
+// The world to query, or none when no collider is on a layer of the mask.
+World* QueryWorld(int layerMask) {
     auto& w = WorldPtr();
     if (!w) return nullptr;
     SyncForQuery(*w);
+    if ((static_cast<uint32_t>(layerMask) & w->occupiedLayers) == 0) return nullptr;
     return w.get();
 }
 
 HitList RayQuery(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                  QueryTriggerInteraction q, bool closest) {
     HitList out{closest, {}};
-    World* w = QueryWorld();
+    World* w = QueryWorld(layerMask);
     if (!w || direction.sqrMagnitude() == 0 || !(maxDistance > 0)) return out;
     float len = std::min(maxDistance, kFarAway);
     btVector3 from = B(origin), to = B(origin + direction.normalized() * len);
@@ -1494,7 +1502,7 @@ struct OverlapCollect : btCollisionWorld::ContactResultCallback {
 
 std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, int layerMask,
                                QueryTriggerInteraction q) {
-    World* w = QueryWorld();
+    World* w = QueryWorld(layerMask);
     if (!w) return {};
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
@@ -1537,7 +1545,7 @@ struct SweepCollect : btCollisionWorld::ConvexResultCallback {
 HitList Sweep(btConvexShape& shape, const btTransform& start, const Vector3& direction, float maxDistance,
               int layerMask, QueryTriggerInteraction q, bool closest) {
     HitList out{closest, {}};
-    World* w = QueryWorld();
+    World* w = QueryWorld(layerMask);
     if (!w || direction.sqrMagnitude() == 0 || !(maxDistance > 0)) return out;
     float len = std::min(maxDistance, kFarAway);
     btTransform end = start;

@@ -85,6 +85,28 @@ TEST_F(QueryTest, MovedDisabledAndDestroyedCollidersAreSeenAtOnce) {
     EXPECT_EQ(Physics::colliderCount(), 0);
 }
 
+// A mask of layers no collider is on meets nothing, without a look at the world; a collider that
+// joins such a layer, or is moved onto it, is met by the next query.
+TEST_F(QueryTest, MasksOfEmptyLayersMeetCollidersThatJoinOrMoveOntoThem) {
+    Make<BoxCollider>("default", {0, 0, 5});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 9));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 1, 1 << 9).empty());
+    auto* wall = Make<BoxCollider>("wall", {0, 0, 3}, 9);
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 9));
+    EXPECT_EQ(hit.collider, wall);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, 1, 1 << 9).size(), 1u);
+    wall->gameObject()->setLayer(4);
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 9));
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 4));
+    EXPECT_EQ(hit.collider, wall);
+    wall->setEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 4));
+    wall->gameObject()->setLayer(9);
+    wall->setEnabled(true);
+    EXPECT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 9));
+}
+
 TEST_F(QueryTest, ShapesFollowSizeCentreAndScale) {
     auto* box = Make<BoxCollider>("box", {0, 0, 10});
     box->setSize({2, 2, 2});
