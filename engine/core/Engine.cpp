@@ -111,7 +111,7 @@ void EngineState::CloseListGaps() {
 namespace {
 // Where a newly woken component goes: Start first, then the lists of what its type overrides.
 void ListWoken(Component& c, const ComponentTypeInfo* info) {
-    uint8_t phases = info ? info->phases : kOverridesAllPhases;
+    const uint8_t phases = info ? info->phases : static_cast<uint8_t>(kOverridesAllPhases);
     EngineState::ListStart(c);
     if (phases & kOverridesFixedUpdate) EngineState::List(c, Component::kFixedList);
     if (phases & kOverridesUpdate) EngineState::List(c, Component::kUpdateList);
@@ -401,7 +401,6 @@ void EngineState::ListRoutines(Component& c) {
 }
 
 void EngineState::RunRoutines() {
-    auto& items = lists[Component::kRoutineList].items;
     if (routinesOutOfOrder) {
         // the pass runs in wake order, as every other pass does
         routinesOutOfOrder = false;
