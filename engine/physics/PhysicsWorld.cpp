@@ -313,6 +313,10 @@ struct World {
     std::vector<ContactPoint> runPoints, contacts;
     std::vector<ColliderProxy*> posesLeft; // within one sync
     std::vector<ColliderProxy*> membersMoved; // within one sync: members off their body's object
+    // Triggers riding a body as objects of their own, in joining order; rebuilt when one gains or
+    // loses its object or its body.
+    std::vector<ColliderProxy*> riders;
+    bool ridersDirty = true;
     uint64_t layersSeen = ~0ull;           // object layer changes as of the last sync
     // The layers some collider of the world is on, as of the last sync: a query whose mask
     // selects none of them has nothing to meet and skips the broadphase.
@@ -327,6 +331,9 @@ struct World {
     bool stepping = false;
 
     World() {
+        // New pairs are found once a step by walking the trees against each other, rather than
+        // by a query from the root for every box that moved.
+        broadphase.m_deferedcollide = true;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(B(S().gravity));
         gCompoundChildShapePairCallback = &ChildShapesPair;
@@ -475,7 +482,8 @@ BodyProxy* FindBody(const Transform* t) {
 
 // The body a collider belongs to; the body keeps the list, so that building or removing it visits
 // only its own colliders, not the world's.
-void SetBody(ColliderProxy& p, BodyProxy* b) {
+void SetBody(World& w, ColliderProxy& p, BodyProxy* b) {
+    w.ridersDirty = true;
     if (p.body) std::erase(p.body->attached, &p);
     p.body = b;
     if (b) b->attached.push_back(&p);
@@ -483,12 +491,14 @@ void SetBody(ColliderProxy& p, BodyProxy* b) {
 
 void RemoveStandalone(World& w, ColliderProxy& p) {
     if (!p.object) return;
+    w.ridersDirty = true;
     w.world.removeCollisionObject(p.object.get());
     p.object.reset();
 }
 
 void AddStandalone(World& w, ColliderProxy& p) {
     RemoveStandalone(w, p);
+    w.ridersDirty = true;
     p.object = std::make_unique<btCollisionObject>();
     p.object->setCollisionShape(p.shape.get());
     int flags = p.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -631,8 +641,29 @@ void CheckMovedMembers(World& w) {
     w.membersMoved.clear();
 }
 
-// Before a step the boxes of what can move are left to the step, which refreshes them itself.
-void Sync(World& w, bool forStep = false) {
+// A body's moves and damping for the coming step.
+void PrepareForStep(BodyProxy& b, float dt) {
+    if (!b.body) return;
+    btRigidBody& body = *b.body;
+    if (b.params.kinematic) {
+        if (b.hasMove) body.setWorldTransform(b.move);
+    } else if (body.isActive()) {
+        const Rigidbody& rb = *b.rb;
+        float lin = std::max(0.0f, 1.0f - rb.drag() * dt);
+        float ang = std::max(0.0f, 1.0f - rb.angularDrag() * dt);
+        btVector3 wv = body.getAngularVelocity() * ang;
+        float maxW = rb.maxAngularVelocity();
+        if (wv.length2() > maxW * maxW) wv = wv.normalized() * maxW;
+        body.setLinearVelocity(body.getLinearVelocity() * lin);
+        body.setAngularVelocity(wv);
+    }
+    b.preVelocity = body.getLinearVelocity();
+}
+
+// Before a step the boxes of what can move are left to the step, which refreshes them itself,
+// and each body is readied for it while the walk is on it (a pass of its own would fetch every
+// body again).
+void Sync(World& w, bool forStep = false, float stepDt = 0) {
     const uint64_t layersSeen = GameObject::layerChanges();
     uint32_t occupied = 0;
     for (auto& up : w.colliders) {
@@ -646,7 +677,7 @@ void Sync(World& w, bool forStep = false) {
             if (b != p.body) {
                 if (p.body) Unbuild(w, *p.body);
                 if (b) Unbuild(w, *b);
-                SetBody(p, b);
+                SetBody(w, p, b);
                 p.standaloneDirty = true;
             }
         }
@@ -731,6 +762,7 @@ void Sync(World& w, bool forStep = false) {
             b.body->activate(true);
             if (!forStep) w.world.updateSingleAabb(b.body.get());
         }
+        if (forStep) PrepareForStep(b, stepDt);
     }
     // Only the first pass marks poses; what it left (members of bodies, and triggers that a
     // rebuilt body just set riding on their own) is finished here.
@@ -932,26 +964,7 @@ void Step(World& w, float dt) {
             b.shownStamp = 0;
         }
     w.anyShown = false;
-    Sync(w, true);
-    for (auto& up : w.bodies) {
-        PrefetchAhead(w.bodies, up);
-        BodyProxy& b = *up;
-        if (!b.body) continue;
-        btRigidBody& body = *b.body;
-        if (b.params.kinematic) {
-            if (b.hasMove) body.setWorldTransform(b.move);
-        } else if (body.isActive()) {
-            const Rigidbody& rb = *b.rb;
-            float lin = std::max(0.0f, 1.0f - rb.drag() * dt);
-            float ang = std::max(0.0f, 1.0f - rb.angularDrag() * dt);
-            btVector3 wv = body.getAngularVelocity() * ang;
-            float maxW = rb.maxAngularVelocity();
-            if (wv.length2() > maxW * maxW) wv = wv.normalized() * maxW;
-            body.setLinearVelocity(body.getLinearVelocity() * lin);
-            body.setAngularVelocity(wv);
-        }
-        b.preVelocity = body.getLinearVelocity();
-    }
+    Sync(w, true, dt);
     w.world.stepSimulation(dt, 0);
     // write poses back; placements set here are already in the world
     w.anyPosed = false;
@@ -982,10 +995,14 @@ void Step(World& w, float dt) {
     }
     // Triggers riding a moved body follow it now; the members' stamps are left to the next sync,
     // which finds them moved with their body and changes nothing.
-    for (auto& up : w.colliders) {
-        PrefetchAhead(w.colliders, up);
-        ColliderProxy& p = *up;
-        if (!p.body || !p.object) continue;
+    if (w.ridersDirty) {
+        w.riders.clear();
+        for (auto& up : w.colliders)
+            if (up->body && up->object) w.riders.push_back(up.get());
+        w.ridersDirty = false;
+    }
+    for (ColliderProxy* pp : w.riders) {
+        ColliderProxy& p = *pp;
         uint64_t stamp = VersionStamp(p.transform);
         if (stamp == p.stamp) continue;
         p.stamp = stamp;
@@ -1072,7 +1089,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     World& w = *wp;
     ColliderProxy* p = c->proxy_;
     if (p->body) Unbuild(w, *p->body);
-    SetBody(*p, nullptr);
+    SetBody(w, *p, nullptr);
     RemoveStandalone(w, *p);
     // partners still in the world hear that it left
     bool any = false;

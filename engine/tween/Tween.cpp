@@ -71,6 +71,11 @@ Tween& Tween::SetUpdate(bool independentUpdate) {
 }
 
 Tween& Tween::SetUpdate(UpdateType type, bool independentUpdate) {
+    if (registered_) {
+        auto& counts = TweenRunner::Get().ofType;
+        --counts[static_cast<size_t>(updateType_)];
+        ++counts[static_cast<size_t>(type)];
+    }
     updateType_ = type;
     independent_ = independentUpdate;
     return *this;
@@ -328,6 +333,10 @@ void Tween::Advance(float dt) {
 
 // Here, with Advance, so that the compiler can fold the two together.
 void TweenRunner::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
+    if (ofType[static_cast<size_t>(type)] == 0) {
+        Compact();
+        return;
+    }
     ++updating;
     // tweens created meanwhile wait for the next update
     const size_t n = tweens.size();

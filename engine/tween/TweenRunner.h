@@ -1,6 +1,7 @@
 #pragma once
 // Internal to engine/tween: the list of running tweens and the frame hooks that drive it.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,8 @@ class TweenRunner {
 public:
     std::vector<TweenPtr> tweens; // creation order
     size_t dead = 0;              // killed or nested entries still in `tweens`
+    // Registered tweens of each update type: a pass with none to run skips the walk.
+    std::array<size_t, 3> ofType{};
     int updating = 0;
     FrameHook fixedHook, normalHook, lateHook;
     bool hadHooks = false;
@@ -28,7 +31,9 @@ public:
     static void Unregister(Tween& t) {
         if (!t.registered_) return;
         t.registered_ = false;
-        ++Get().dead;
+        auto& r = Get();
+        ++r.dead;
+        --r.ofType[static_cast<size_t>(t.updateType_)];
     }
 
     void Compact() {

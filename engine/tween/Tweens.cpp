@@ -43,6 +43,7 @@ void TweenRunner::EnsureHooks() {
 void TweenRunner::Add(const TweenPtr& t) {
     EnsureHooks();
     t->registered_ = true;
+    ++ofType[static_cast<size_t>(t->updateType_)];
     tweens.push_back(t);
 }
 

@@ -208,3 +208,41 @@ TEST(ContactHandlers, TypesAreKnownByTheContactCallbacksTheyOverride) {
     };
     for (auto& c : cases) EXPECT_EQ(c.phases & kHandlesAllContacts, c.expected);
 }
+
+// A trigger on a child of a solid body rides along as an object of its own: it meets what the
+// body carries it to, stops meeting once destroyed, and one added later rides too.
+TEST_F(ContactEventTest, TriggersRidingABodyFollowItAndMayComeAndGo) {
+    auto* hull = Make<SphereCollider>("hull", Vector3::zero());
+    auto* body = hull->gameObject()->AddComponent<Rigidbody>();
+    body->setUseGravity(false);
+    auto addSensor = [&](const char* name) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetParent(hull->transform(), false);
+        go->transform()->setLocalPosition({2, 0, 0});
+        auto* s = go->AddComponent<SphereCollider>();
+        s->setIsTrigger(true);
+        return s;
+    };
+    auto* sensor = addSensor("sensor");
+    auto* post = Make<SphereCollider>("post", {6, 0, 0.8f});
+    post->gameObject()->AddComponent<Listener>()->id = "post";
+    Steps(2);
+    EXPECT_TRUE(g_events.empty());
+    body->setVelocity({50, 0, 0}); // one meter a step
+    for (int i = 0; i < 6 && g_events.empty(); ++i) Steps(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"post.TriggerEnter:sensor"}));
+    // where the step left it, for queries before the next step as well
+    const Vector3 at = hull->transform()->position() + Vector3(2, 0, 0);
+    EXPECT_NEAR(sensor->transform()->position().x, at.x, 1e-4f);
+    const auto found = Physics::OverlapSphere(at - Vector3(0, 0, 0.4f), 0.05f);
+    EXPECT_EQ(found, (std::vector<Collider*>{sensor}));
+    body->setVelocity({0, 0, 0});
+    hull->transform()->setPosition({4, 0, 0}); // a sensor on it is on the post
+    g_events.clear();
+    Object::DestroyImmediate(sensor->gameObject());
+    Steps(2);
+    EXPECT_TRUE(g_events.empty());
+    addSensor("second");
+    Steps(2);
+    EXPECT_EQ(Count("post.TriggerEnter:second"), 1);
+}

@@ -185,6 +185,23 @@ TEST_F(TweenTest, NormalLateAndFixedUpdates) {
     EXPECT_NEAR(fixed, 0.1f, 1e-4f); // no fixed step in this frame
 }
 
+// Passes with no tween of their kind are skipped: a tween moved between kinds, or one joining
+// after the last of its kind left, is still run by its own pass and no other.
+TEST_F(TweenTest, UpdateKindsFollowTweensThatSwitchOrLeave) {
+    float a = 0, b = 0;
+    auto t = Float(a, 1, 1);
+    t->SetEase(Ease::Linear).SetUpdate(UpdateType::Late).SetUpdate(UpdateType::Fixed);
+    Engine::Tick(0.01f); // no fixed step
+    EXPECT_EQ(a, 0);
+    Engine::Tick(0.03f); // two fixed steps
+    EXPECT_NEAR(a, 0.04f, 1e-4f);
+    t->Kill();
+    Float(b, 1, 1)->SetEase(Ease::Linear).SetUpdate(UpdateType::Late);
+    Engine::Tick(0.1f);
+    EXPECT_NEAR(a, 0.04f, 1e-4f);
+    EXPECT_NEAR(b, 0.1f, 1e-5f);
+}
+
 TEST_F(TweenTest, DestroyedTargetStopsItsTweens) {
     auto* go = GameObject::Create("mover");
     Transform* tr = go->transform();
