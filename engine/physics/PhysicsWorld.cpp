@@ -334,6 +334,9 @@ struct World {
         // New pairs are found once a step by walking the trees against each other, rather than
         // by a query from the root for every box that moved.
         broadphase.m_deferedcollide = true;
+        // A moving box is stretched ahead along its way by a quarter of its size, so a bullet in
+        // flight goes back into the tree less often than every step.
+        broadphase.m_prediction = 0.5f;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(B(S().gravity));
         gCompoundChildShapePairCallback = &ChildShapesPair;
