@@ -562,6 +562,14 @@ bool CharacterBase::RacastInWater() const {
 }
 
 void CharacterBase::CheckMoveHit() {
+    const Vector3 p = transform()->position();
+    engine::SteppedWorldQueries stepped; // walls and water only
+    // In a room without walls or water nothing can push the unit back: the look-ups of its
+    // colliders can wait.
+    if (!engine::Physics::AnyColliderOnLayers(UnitLayers::kInWallMask | UnitLayers::kOnWaterMask)) {
+        lastLegalpos = p;
+        return;
+    }
     if (!colliders.ContainsKey(ColliderType::Character)) return;
     int mask = 0;
     auto enabled = [&](ColliderType t) {
@@ -570,8 +578,6 @@ void CharacterBase::CheckMoveHit() {
     };
     if (enabled(ColliderType::Barrier)) mask |= UnitLayers::kInWallMask;
     if (enabled(ColliderType::Water)) mask |= UnitLayers::kOnWaterMask;
-    const Vector3 p = transform()->position();
-    engine::SteppedWorldQueries stepped; // walls and water only
     if (mask != 0 && engine::Physics::Raycast(Vector3(p.x, 5, p.z), Vector3::down(), 10.0f, mask))
         transform()->setPosition(lastLegalpos);
     else

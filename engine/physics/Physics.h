@@ -84,6 +84,9 @@ struct Physics {
     static void Simulate(float step);
     // Makes the component types known by name (templates); the world also does it when it starts.
     static void RegisterComponentTypes();
+    // Whether some collider of the world is on a layer of the mask: a query of the mask can meet
+    // nothing otherwise.
+    static bool AnyColliderOnLayers(int layerMask);
     // Colliders and rigid bodies now in the world.
     static int colliderCount();
     static int bodyCount();

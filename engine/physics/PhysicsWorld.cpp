@@ -1606,6 +1606,8 @@ void Physics::setGravity(const Vector3& g) {
 }
 bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
 void Physics::setQueriesHitTriggers(bool on) { S().queriesHitTriggers = on; }
+bool Physics::AnyColliderOnLayers(int layerMask) { return QueryWorld(layerMask) != nullptr; }
+
 bool Physics::autoSyncTransforms() { return S().autoSync; }
 void Physics::setAutoSyncTransforms(bool on) { S().autoSync = on; }
 void Physics::SyncTransforms() {

@@ -460,6 +460,25 @@ TEST_F(BattleUnitTest, ThePhysicsStepChecksWallsAndPutsAUnitBackFromBlockedGroun
     EXPECT_TRUE(inWall->curStatus) << "standing inside the wall";
 }
 
+// In a room with no walls yet the unit is never put back, and where it stood last stays its
+// allowed ground for the wall that comes later.
+TEST_F(BattleUnitTest, WithoutWallsTheAllowedGroundFollowsTheUnit) {
+    CharacterBase* wolf = Monster(10101);
+    arpg::test::RunFrames(1, 0.1f);
+    wolf->transform()->setPosition(Vector3(2, 0, 0));
+    arpg::test::RunFrames(1, 0.1f);
+    EXPECT_EQ(wolf->transform()->position(), Vector3(2, 0, 0));
+    GameObject* wall = GameObject::Create("Wall");
+    wall->setLayer(UnitLayers::kWalls);
+    wall->transform()->setPosition(Vector3(6, 0, 0));
+    wall->AddComponent<engine::BoxCollider>()->setSize(Vector3(2, 2, 2));
+    // one fixed step: the wall joins the world after the unit's checks of that step
+    arpg::test::RunFrames(1, engine::Time::fixedDeltaTime());
+    wolf->transform()->setPosition(Vector3(6, 0, 0));
+    arpg::test::RunFrames(1, engine::Time::fixedDeltaTime());
+    EXPECT_EQ(wolf->transform()->position(), Vector3(2, 0, 0));
+}
+
 TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     CharacterBase* hero = Hero();
     CharacterBase* wolf = Monster(10101);
