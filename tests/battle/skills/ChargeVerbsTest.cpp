@@ -73,8 +73,9 @@ TEST_F(ChargeVerbsTest, TheChargeCheckStopsAtWhatBlocksTheWay) {
         // A broken barrier is destroyed for good, so it is watched through a handle.
         engine::Ref<engine::GameObject> block(Block(c.layer, Vector3(0, 1, Radius() + 0.35f)));
         EXPECT_EQ(RunCheck(0.1f, c.destroy, 10), c.expected);
-        if (c.layer == UnitLayers::kWalls && c.destroy)
+        if (c.layer == UnitLayers::kWalls && c.destroy) {
             EXPECT_TRUE(!block || !block->activeSelf()) << "the barrier broke on the way";
+        }
         if (engine::GameObject* left = block.get()) engine::Object::DestroyImmediate(left);
         hero->ResetAtkInfo();
     }
