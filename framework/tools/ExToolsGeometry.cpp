@@ -161,7 +161,8 @@ void DrawRays(Vector3 begin, Vector3 end, float width, int precision, int mask, 
     const Vector3 side = Quaternion::Euler(0, 90, 0) * along.normalized();
     const float step = width / static_cast<float>(precision - 1);
     for (int k = 0; k < (precision + 1) / 2; ++k) {
-        for (const Vector3 start : {Vector3(begin + side * (step * k)), Vector3(begin - side * (step * k))}) {
+        const Vector3 starts[] = {begin + side * (step * k), begin - side * (step * k)};
+        for (const Vector3& start : starts) {
             RaycastHit h;
             if (engine::Physics::Raycast(start, along, h, len, mask) &&
                 std::find(out.begin(), out.end(), h.collider) == out.end())
