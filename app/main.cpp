@@ -11,6 +11,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "engine/core/Application.h"
+#include "engine/core/LargePages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DesktopPlatform.h"
@@ -71,6 +72,7 @@ bool UsableDataFolder(const std::string& path, std::string& why) {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::LargePages::Enable();
     app::RunOptions options;
     bool window = false;
     std::string screenshot;
