@@ -8,12 +8,19 @@
 // monsters still close in on the one hero as the battle goes on). Each prints both costs and their
 // ratio; at a constant density the cost should grow at most linearly (ratio <= 12). Each run times
 // the same 200 frames of the same seeded battle.
+//
+// The small battle's data fits a core's own cache, the large one's does not: it lives in the cache
+// the whole host shares, and on a host whose other guests load their memory the large frame slows
+// alone. So each line also prints how long a load that misses a core's own cache took just before.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "battle/BattleScene.h"
@@ -49,6 +56,28 @@ double ThreadCpuUs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Nanoseconds a load: a chase through 8 MB (about the large battle's data) in a seeded random
+// cycle, so that every load waits for the one before and misses a core's own cache.
+double HostLoadNs() {
+    struct alignas(64) Line {
+        uint32_t next = 0;
+    };
+    constexpr uint32_t kLines = (8u << 20) / sizeof(Line);
+    std::vector<uint32_t> order(kLines);
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<Line> lines(kLines);
+    for (uint32_t i = 0; i < kLines; ++i) lines[order[i]].next = order[(i + 1) % kLines];
+    uint32_t at = order[0];
+    for (uint32_t i = 0; i < kLines; ++i) at = lines[at].next;
+    constexpr uint32_t kLoads = 2 * kLines;
+    const double begin = ThreadCpuUs();
+    for (uint32_t i = 0; i < kLoads; ++i) at = lines[at].next;
+    const double us = ThreadCpuUs() - begin;
+    benchmark::DoNotOptimize(at);
+    return us * 1000.0 / kLoads;
 }
 
 void Sturdy(CharacterBase& u) {
@@ -127,6 +156,7 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
     const int units = static_cast<int>(state.range(0));
     const int bullets = static_cast<int>(state.range(1));
     const float scale = growFloor ? std::sqrt(static_cast<float>(units) / kSmallUnits) : 1.0f;
+    const double loadNs = units == kSmallUnits ? 0.0 : HostLoadNs();
     Battle battle(units, bullets, scale);
     hits = 0;
     // Thread CPU time: waiting for a core on a busy machine is not the frame's cost.
@@ -143,8 +173,10 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
         if (tally.largeFrameUs <= 0) return;
         const double ratio = tally.largeFrameUs / tally.smallFrameUs;
         state.counters["ratio"] = ratio;
-        std::printf("battle frame, %s: 20 units + 100 bullets %.0f us, 200 units + 1000 bullets %.0f us, ratio %.1f\n",
-                    label, tally.smallFrameUs, tally.largeFrameUs, ratio);
+        state.counters["host_load_ns"] = loadNs;
+        std::printf("battle frame, %s: 20 units + 100 bullets %.0f us, 200 units + 1000 bullets %.0f us, ratio %.1f"
+                    " (host memory now: %.0f ns a load)\n",
+                    label, tally.smallFrameUs, tally.largeFrameUs, ratio, loadNs);
     }
 }
 
