@@ -52,7 +52,11 @@ std::shared_ptr<const engine::AnimatorController> LevelUpController() {
                 engine::AnimationClip{"StartAni", 1.0f, true, {}}};
     engine::AnimatorLayerSpec layer;
     layer.name = "Base Layer";
-    layer.states = {{"StartNull", "", "StartNull"}, {"LevelUp", "", "LevelUp"}, {"StartAni", "", "StartAni"}};
+    for (const char* state : {"StartNull", "LevelUp", "StartAni"}) {
+        engine::AnimatorStateSpec spec;
+        spec.name = spec.clip = state;
+        layer.states.push_back(std::move(spec));
+    }
     c->layers = {layer};
     return c;
 }

@@ -85,6 +85,10 @@ template <class A> constexpr ParamType TypeOf() {
         return ParamType::Other;
 }
 
+// Through a plain pointer: the checks of a cast from a reference's address count as comparing a
+// reference with null.
+template <class T, class Base> bool IsA(Base* unit) { return dynamic_cast<T*>(unit) != nullptr; }
+
 class Registry {
 public:
     // The game's registry, filled with every verb on first use.
@@ -93,7 +97,7 @@ public:
     // A class scripts may name; `base` is "" for a root. `isInstance` tells whether a unit is one.
     void AddClass(const std::string& name, const std::string& base, std::function<bool(SkillTimer&)> isInstance);
     template <class T> void AddClass(const std::string& name, const std::string& base) {
-        AddClass(name, base, [](SkillTimer& t) { return dynamic_cast<T*>(&t) != nullptr; });
+        AddClass(name, base, [](SkillTimer& t) { return IsA<T>(&t); });
     }
     bool HasClass(const std::string& name) const { return classes_.count(name) > 0; }
     // Every script-callable method of that name: declared by the class or inherited from its bases.

@@ -208,10 +208,16 @@ TEST(ReviewSaveTest, DamagedKeyIndexLosesNoKeyWhereAGoodCopyExists) {
         EXPECT_EQ(DataCoder::GetAllKeys(), keys) << c.what;
         for (const auto& key : keys)
             EXPECT_EQ(DataCoder::LoadFromEncodeBytes(key), Bytes({static_cast<int>(key.size())})) << c.what;
-        if (*c.logged) EXPECT_TRUE(log.Has(engine::LogLevel::Warning, c.logged) || log.HasError(c.logged)) << c.what;
+        if (*c.logged) {
+            EXPECT_TRUE(log.Has(engine::LogLevel::Warning, c.logged) || log.HasError(c.logged)) << c.what;
+        }
         // The start-up itself writes no damaged copy over a good one; the frame's end rewrites both.
-        if (c.main == good) EXPECT_EQ(ReadFolderText("D_CKF_"), good) << c.what;
-        if (c.backup == good) EXPECT_EQ(ReadFolderText("_-E-"), good) << c.what;
+        if (c.main == good) {
+            EXPECT_EQ(ReadFolderText("D_CKF_"), good) << c.what;
+        }
+        if (c.backup == good) {
+            EXPECT_EQ(ReadFolderText("_-E-"), good) << c.what;
+        }
         DataCoder::Flush();
         EXPECT_EQ(ReadFolderText("D_CKF_"), good) << c.what;
         EXPECT_EQ(ReadFolderText("_-E-"), good) << c.what;
