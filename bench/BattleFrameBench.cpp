@@ -185,7 +185,7 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
 // machine's noise differs between runs (the fastest is kept). The sizes take turns, so that a
 // busy spell of a shared machine slows both rather than only the one it falls on.
 constexpr int kFrames = 200;
-constexpr int kRuns = 5;
+constexpr int kRuns = 8;
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int run = 0; run < kRuns; ++run) b->Args({20, 100})->Args({200, 1000});
