@@ -11,7 +11,8 @@
 //
 // The small battle's data fits a core's own cache, the large one's does not: it lives in the cache
 // the whole host shares, and on a host whose other guests load their memory the large frame slows
-// alone. So each line also prints how long a load that misses a core's own cache took just before.
+// alone. So each line also prints how long a load that misses a core's own cache took just before the
+// fastest large run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,6 +49,7 @@ constexpr int kEnemyIds[] = {10101, 10102, 10106};
 struct Tally {
     double smallFrameUs = 0;
     double largeFrameUs = 0;
+    double largeLoadNs = 0; // the host's load time just before the fastest large run
 };
 Tally room, spread;
 long hits = 0;
@@ -165,25 +167,29 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
     const double us = (ThreadCpuUs() - begin) / static_cast<double>(state.iterations());
     state.counters["frame_us"] = us;
     state.counters["hits_per_frame"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
-    auto fastest = [&](double& kept) { kept = kept > 0 ? std::min(kept, us) : us; };
+    state.counters["host_load_ns"] = loadNs;
+    auto fastest = [&](double& kept) {
+        const bool faster = kept <= 0 || us < kept;
+        if (faster) kept = us;
+        return faster;
+    };
     if (units == kSmallUnits) {
         fastest(tally.smallFrameUs);
     } else if (tally.smallFrameUs > 0) {
-        fastest(tally.largeFrameUs);
-        if (tally.largeFrameUs <= 0) return;
+        if (fastest(tally.largeFrameUs)) tally.largeLoadNs = loadNs;
         const double ratio = tally.largeFrameUs / tally.smallFrameUs;
         state.counters["ratio"] = ratio;
-        state.counters["host_load_ns"] = loadNs;
         std::printf("battle frame, %s: 20 units + 100 bullets %.0f us, 200 units + 1000 bullets %.0f us, ratio %.1f"
-                    " (host memory now: %.0f ns a load)\n",
-                    label, tally.smallFrameUs, tally.largeFrameUs, ratio, loadNs);
+                    " (host memory then: %.0f ns a load)\n",
+                    label, tally.smallFrameUs, tally.largeFrameUs, ratio, tally.largeLoadNs);
     }
 }
 
 // The same seed and the same number of frames for every run of a size: the units close in on the
 // hero as the battle goes on, so each run times the same stretch of the same battle, and only the
 // machine's noise differs between runs (the fastest is kept). The sizes take turns, so that a
-// busy spell of a shared machine slows both rather than only the one it falls on.
+// busy spell of the machine's cores falls on both rather than only on one (a spell of the host's
+// shared memory still slows the large one alone).
 constexpr int kFrames = 200;
 constexpr int kRuns = 8;
 

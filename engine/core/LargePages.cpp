@@ -87,6 +87,8 @@ void Refresh() {
 #ifdef ARPG_LARGE_PAGES
     if (!enabled || advisedEnd == 0) return;
     const uintptr_t end = HeapEnd();
+    // Space handed back and grown again is a new stretch the advice no longer covers.
+    if (end < advisedEnd) advisedEnd = end & ~(kLargePage - 1);
     if (end >= advisedEnd + kLargePage) Advise(advisedEnd, end);
 #endif
 }
