@@ -167,7 +167,6 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
     const double us = (ThreadCpuUs() - begin) / static_cast<double>(state.iterations());
     state.counters["frame_us"] = us;
     state.counters["hits_per_frame"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
-    state.counters["host_load_ns"] = loadNs;
     auto fastest = [&](double& kept) {
         const bool faster = kept <= 0 || us < kept;
         if (faster) kept = us;
@@ -176,6 +175,7 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
     if (units == kSmallUnits) {
         fastest(tally.smallFrameUs);
     } else if (tally.smallFrameUs > 0) {
+        state.counters["host_load_ns"] = loadNs;
         if (fastest(tally.largeFrameUs)) tally.largeLoadNs = loadNs;
         const double ratio = tally.largeFrameUs / tally.smallFrameUs;
         state.counters["ratio"] = ratio;

@@ -85,10 +85,6 @@ template <class A> constexpr ParamType TypeOf() {
         return ParamType::Other;
 }
 
-// Through a plain pointer: the checks of a cast from a reference's address count as comparing a
-// reference with null.
-template <class T, class Base> bool IsA(Base* unit) { return dynamic_cast<T*>(unit) != nullptr; }
-
 class Registry {
 public:
     // The game's registry, filled with every verb on first use.
@@ -118,6 +114,9 @@ public:
     }
 
 private:
+    // Through a plain pointer: the checks of a cast from a reference's address count as comparing a
+    // reference with null.
+    template <class T> static bool IsA(SkillTimer* unit) { return dynamic_cast<T*>(unit) != nullptr; }
     struct ClassEntry {
         std::string base;
         std::function<bool(SkillTimer&)> isInstance;

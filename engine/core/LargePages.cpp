@@ -85,7 +85,7 @@ void Enable() {
 
 void Refresh() {
 #ifdef ARPG_LARGE_PAGES
-    if (!enabled || advisedEnd == 0) return;
+    if (advisedEnd == 0) return; // never enabled, or nothing the advice could cover
     const uintptr_t end = HeapEnd();
     // Space handed back and grown again is a new stretch the advice no longer covers.
     if (end < advisedEnd) advisedEnd = end & ~(kLargePage - 1);
