@@ -29,7 +29,7 @@ inline int TestDay() { return static_cast<int>(arpg::test::kTestEpochMs / 864000
 class TempAssets {
 public:
     TempAssets() : root_(arpg::test::MakeTempDir("assets")) {
-        std::filesystem::copy(std::string(ARPG_SOURCE_DIR) + "/assets", root_,
+        std::filesystem::copy(arpg::test::SourceAssetsDir(), root_,
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         engine::Application::SetDataPath(root_);

@@ -35,13 +35,15 @@ bool TickUntil(const std::function<bool()>& done, int maxFrames, float dt) {
     return done();
 }
 
+std::string SourceAssetsDir() { return std::string(ARPG_SOURCE_DIR) + "/assets"; }
+
 void TestEnvironment::SetUp() {
     auto base = std::filesystem::temp_directory_path() / ("arpg-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base / "data");
     g_root = base.string();
     engine::Application::SetPersistentDataPath((base / "data").string());
-    engine::Application::SetDataPath(std::string(ARPG_SOURCE_DIR) + "/assets");
+    engine::Application::SetDataPath(SourceAssetsDir());
     engine::Clock::Set(kTestEpochMs);
     engine::Clock::SetTimeZoneOffsetMinutes(0);
     engine::Random::InitState(20260301);

@@ -18,6 +18,8 @@ public:
 const std::string& TempRoot();
 // A fresh empty folder under the temporary root.
 std::string MakeTempDir(const std::string& name);
+// The shipped resources of the source tree ("<source>/assets").
+std::string SourceAssetsDir();
 // Runs `frames` engine frames of `dt` seconds each.
 void RunFrames(int frames, float dt = 1.0f / 30.0f);
 // Runs frames until `done` holds or `maxFrames` have passed; returns `done()`. For work answered

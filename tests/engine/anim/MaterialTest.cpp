@@ -84,7 +84,7 @@ TEST(MaterialTest, LoadReadsOnceCodeWinsAndABadFileIsLogged) {
 }
 
 TEST(MaterialTest, TheShippedMaterialsRead) {
-    engine::Application::SetDataPath(std::string(ARPG_SOURCE_DIR) + "/assets");
+    engine::Application::SetDataPath(arpg::test::SourceAssetsDir());
     auto grey = Material::Load("UI/Material/ImageGreyShader");
     ASSERT_TRUE(grey);
     EXPECT_EQ(grey->shader(), "UI/Grey");
