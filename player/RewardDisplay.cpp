@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "battle/BattleDataManager.h"
+#include "battle/BattleScene.h"
 #include "battle/skills/ObjectPool.h"
+#include "battle/view/BattleGamePanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -151,10 +155,44 @@ void GetItem::Start() { transform()->setLocalScale({1, 1, 1}); }
 
 float GetItem::LifeSeconds() const { return 0.4f + static_cast<float>(transform()->childCount()) * kStep + 0.7f; }
 
+namespace {
+// Items whose icons land on the hero button: materials, keys and chests, shards, fragments.
+bool LandsOnHeroButton(int32_t id) {
+    return id == 2 || id == 3 || (id >= 9 && id <= 14) || (id >= 201 && id <= 224) || (id >= 301 && id <= 310) ||
+           id == 401;
+}
+
+bool IsMedal(ItemType type) { return type == ItemType::Medal || ItemIds::Id(type) == 10000; }
+
+void RefreshHudMedals() {
+    BattleGamePanel* hud = BattleGamePanel::instance.get();
+    BattleDataManager* run = BattleDataManager::instance.get();
+    if (hud && run) hud->SetMedalNumTxt(run->BattleMedal.Value());
+}
+} // namespace
+
+Vector3 GetItem::TargetOf(ItemType type) {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    const std::string name = scene ? scene->name() : std::string();
+    GameObject* to = nullptr;
+    if (name == BattleScene::kSceneName) {
+        if (BattleGamePanel* hud = BattleGamePanel::instance.get()) to = hud->MedalGo.get();
+    } else if (name == MainUINode::kSceneName) {
+        const int32_t id = ItemIds::Id(type);
+        MainUIButtonNode* bar = MainUIButtonNode::instance.get();
+        if (id == 6) {
+            // medals are run money: the main scene has no counter for them
+        } else if (LandsOnHeroButton(id)) {
+            if (BottomBtn* hero = MainUIButtonNode::BottomButton(1)) to = hero->gameObject();
+        } else if (bar) {
+            to = (id == 1 ? bar->coinGo : id == 5 ? bar->diamondGo : bar->accountGo).get();
+        }
+    }
+    return to ? to->transform()->position() : Vector3{0, 0, 0};
+}
+
 void GetItem::Init(ItemType type, int num) {
-    Vector3 target{0, 0, 0};
-    if (targetOf)
-        if (auto to = targetOf(type)) target = *to;
+    const Vector3 target = TargetOf(type);
     auto row = ItemManager::GetOneItem(type);
     engine::Transform* self = transform();
     auto& random = engine::Random::Cosmetic();
@@ -181,7 +219,10 @@ void GetItem::Init(ItemType type, int num) {
         seq->Insert(wait + 0.12f, engine::Tweens::Scale(child, 0.45f, wait + 0.8f));
         seq->SetEase(engine::Ease::InCubic).SetUpdate(true).SetTarget(child);
         seq->OnComplete([icon, type] {
-            if (onIconLanded && (type == ItemType::Medal || ItemIds::Id(type) == 10000)) onIconLanded(type);
+            if (IsMedal(type)) {
+                RefreshHudMedals();
+                if (onIconLanded) onIconLanded(type);
+            }
             if (GameObject* g = icon.get()) g->SetActive(false);
         });
     }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +43,11 @@ public:
     static constexpr float kSpread = 100.0f;
     static constexpr float kStep = 0.03f;
 
-    // Where an item's icons land in the current scene; empty: the world origin. Installed by the
-    // scenes that show counters.
-    static inline std::function<std::optional<engine::Vector3>(ItemType)> targetOf;
-    // Runs when one icon of that item lands (the battle HUD refreshes its medal text).
+    // Where an item's icons land in the active scene: the HUD's medal counter in a battle, the
+    // item's counter (or the hero button) in the main scene; the world origin elsewhere or when
+    // that object is missing.
+    static engine::Vector3 TargetOf(ItemType type);
+    // Runs when one icon of that item lands, after the battle HUD has refreshed its medal text.
     static inline std::function<void(ItemType)> onIconLanded;
 
     void Start() override;

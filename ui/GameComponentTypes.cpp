@@ -63,6 +63,7 @@
 #include "ui/framework/ResourcesManager.h"
 #include "ui/framework/ReuseScrollRect.h"
 #include "ui/framework/Tips.h"
+#include "ui/framework/VrelWebView.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIMaskMgr.h"
 #include "ui/framework/UiAnimWidgets.h"
@@ -184,6 +185,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ResourcesManager>();
     engine::ComponentRegistry::Ensure<TipTxt>();
     engine::ComponentRegistry::Ensure<BubbleItem>();
+    engine::ComponentRegistry::Ensure<VrelWebView>();
     engine::ComponentRegistry::Ensure<ShowBubbleItem>();
     engine::ComponentRegistry::Ensure<TipsPanel>();
     engine::ComponentRegistry::Ensure<CommonTipsPanel>();

@@ -26,6 +26,8 @@
 #include "equipment/EquipManager.h"
 #include "heroes/ArtifactManager.h"
 #include "map/MapManager.h"
+#include "player/ItemType.h"
+#include "player/RewardDisplay.h"
 #include "run/RoomEventManager.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
@@ -107,14 +109,25 @@ TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPass
 
 namespace {
 
+// The battle scene loaded as the game loads it, with its HUD.
+class BattleSceneRewardFlight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Time::setTimeScale(1);
+        RegisterGameComponentTypes();
+        BattleScene::RegisterScene();
+        ASSERT_TRUE(engine::SceneManager::LoadScene(BattleScene::kSceneName));
+        arpg::test::RunFrames(2, kDt);
+    }
+    void TearDown() override {
+        engine::Engine::Reset(); // the room's hooks go with its component
+        BattleDataManager::instance = {};
+    }
+};
+
 // A reward icon shown during a battle flies to the HUD's backpack.
-TEST(BattleSceneRewardFlight, ARewardIconFliesToTheBackpack) {
-    engine::Engine::Reset();
-    engine::Time::setTimeScale(1);
-    RegisterGameComponentTypes();
-    BattleScene::RegisterScene();
-    ASSERT_TRUE(engine::SceneManager::LoadScene(BattleScene::kSceneName));
-    arpg::test::RunFrames(2, kDt);
+TEST_F(BattleSceneRewardFlight, ARewardIconFliesToTheBackpack) {
     ASSERT_TRUE(BattleGamePanel::instance);
     engine::GameObject* bag = BattleGamePanel::instance->backpackGO.get();
     ASSERT_TRUE(bag);
@@ -132,7 +145,27 @@ TEST(BattleSceneRewardFlight, ARewardIconFliesToTheBackpack) {
     ASSERT_TRUE(copy.alive());
     const engine::Vector3 gap = copy->transform()->position() - bag->transform()->position();
     EXPECT_LT(gap.magnitude(), 100.0f) << "the copy is at the backpack";
-    engine::Engine::Reset(); // the room's hooks go with its component
+}
+
+// Medal icons gained in a battle land on the HUD's medal counter, which shows the run's medals
+// when they land.
+TEST_F(BattleSceneRewardFlight, MedalIconsLandOnTheMedalCounterAndRefreshIt) {
+    BattleGamePanel* hud = BattleGamePanel::instance.get();
+    ASSERT_TRUE(hud && hud->MedalGo && BattleDataManager::instance);
+    const engine::Vector3 counter = hud->MedalGo->transform()->position();
+    EXPECT_NE(counter, engine::Vector3(0, 0, 0));
+    EXPECT_EQ(GetItem::TargetOf(ItemType::Coin), counter) << "every item flies to the medals in a battle";
+    BattleDataManager::instance->SetCurMedal(17);
+    hud->SetMedalNumTxt(0);
+    UIManager::GetInstance()->ShowGetItem(ItemType::Medal, 2);
+    engine::Transform* canvas = engine::GameObject::Find("Canvas")->transform();
+    engine::Transform* widget = canvas->GetChild(canvas->childCount() - 1);
+    ASSERT_NE(widget->gameObject()->GetComponent<GetItem>(), nullptr);
+    arpg::test::RunFrames(3, kDt);
+    EXPECT_EQ(hud->medalNumTxt->text(), "0") << "not before an icon lands";
+    arpg::test::RunFrames(30, kDt); // 1 s: both have landed
+    EXPECT_EQ(hud->medalNumTxt->text(), "17");
+    for (int i = 0; i < 2; ++i) EXPECT_LT(engine::Vector3::Distance(widget->GetChild(i)->position(), counter), 0.5f) << i;
 }
 
 TEST_F(BattleSceneTest, TheHudShowsTheEquippedArtifactAndItsButtonSpendsAUse) {

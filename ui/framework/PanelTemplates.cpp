@@ -13,6 +13,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/Tips.h"
+#include "ui/framework/VrelWebView.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -258,6 +259,7 @@ void RegisterPanelTemplates() {
     Resources::RegisterTemplate(SystemDefine::SYS_PATH_CANVAS, BuildCanvas);
     Resources::RegisterTemplate(kTipTxtPath, BuildTipTxt);
     Resources::RegisterTemplate(kBubbleItemPath, BuildBubbleItem);
+    Resources::RegisterTemplate(VrelWebView::kTemplatePath, BuildVrelWebView);
     Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::TipsPanel), BuildTipsPanel);
     Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::CommonTipsPanel), BuildCommonTipsPanel);
     Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::CommonBigTipsPanel), BuildCommonBigTipsPanel);

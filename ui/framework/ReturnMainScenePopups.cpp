@@ -47,12 +47,6 @@ void OpenPopup(UIPanelType type, std::vector<int32_t> args) {
     if (!Open(type, args, "ReturnMainSceneCheckEnter")) Release();
 }
 
-BottomBtn* BottomButton(int32_t idx) {
-    MainUIButtonNode* bar = MainUIButtonNode::instance.get();
-    if (!bar || idx >= static_cast<int32_t>(bar->bottomBtnsList.size())) return nullptr;
-    return bar->bottomBtnsList[idx].get();
-}
-
 std::function<void()> GuideAt(int32_t step, std::function<engine::RectTransform*()> target) {
     return [step, target = std::move(target)] {
         if (sources.setGuideStep) sources.setGuideStep(step, target());
@@ -62,7 +56,7 @@ std::function<void()> GuideAt(int32_t step, std::function<engine::RectTransform*
 
 std::function<void()> GuideAtBottom(int32_t step, int32_t idx) {
     return GuideAt(step, [idx]() -> engine::RectTransform* {
-        BottomBtn* btn = BottomButton(idx);
+        BottomBtn* btn = MainUIButtonNode::BottomButton(idx);
         return btn ? dynamic_cast<engine::RectTransform*>(btn->transform()) : nullptr;
     });
 }
@@ -78,7 +72,7 @@ std::function<void()> Guidance(int32_t n) {
     if (n == 1) return GuideAtSide(kStepSignIn, "everyDaySignBtn");
     if (n >= 4 && !StepEntered(kStepBuildingUnlock))
         return [] {
-            if (BottomBtn* btn = BottomButton(kBuildingButton))
+            if (BottomBtn* btn = MainUIButtonNode::BottomButton(kBuildingButton))
                 btn->LockAnim(kUnlockWaitSeconds);
             else
                 engine::Log::Error("lockAni 防错提示");

@@ -18,11 +18,11 @@ namespace engine {
 class Camera;
 class CanvasGroup;
 class Text;
-class WebView;
 } // namespace engine
 
 enum class BubbleDir : int32_t;
 enum class ItemType : int32_t;
+class VrelWebView;
 
 // One queued pop-up: lower indexes run first.
 struct UiFormsAction {
@@ -60,10 +60,8 @@ public:
     std::vector<UiFormsAction> uiFormsActions;
     bool isHaveUiFormsAction = false;
     int equipSoundCount = 0;
-    // The in-game web page, made on first use.
-    std::shared_ptr<engine::WebView> mwv;
-    int webPageType = 0;
-    static constexpr int kWebViewTopMargin = 150;
+    // The in-game web page last shown.
+    engine::Ref<VrelWebView> mwv;
     int stopBlocksRaycastsCount = 0;
 
     // The live manager. Without one, a manager is made on an object of its own, and the canvas
@@ -135,8 +133,9 @@ public:
     void ShowGetEquip(engine::GameObject* icon, bool isPoolsObject = false, const std::string& inPoolName = "");
     // Overrides where ShowGetEquip flies to; empty or giving none: the scene's own place.
     static inline std::function<std::optional<engine::Vector3>()> rewardFlightDestination;
-    // Opens a page from a server. Only http and https addresses are opened; anything else is
-    // logged (scheme only) and ignored.
+    // Opens a page from a server in the in-game web view (the one shown, else one from the pool
+    // over the pop-up layer). Only http and https addresses are opened; anything else is logged
+    // (in its loggable form) and ignored.
     void ShowWebView(const std::string& url, int type);
 
 private:

@@ -9,7 +9,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/net/Url.h"
-#include "engine/platform/WebView.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +20,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/VrelWebView.h"
 #include "ui/mainscene/MainUINode.h"
 
 using engine::GameObject;
@@ -124,15 +124,13 @@ namespace {
 Vector3 StoredRewardsPosition() {
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     const std::string name = scene ? scene->name() : std::string();
+    GameObject* to = nullptr;
     if (name == BattleScene::kSceneName) {
-        if (BattleGamePanel* hud = BattleGamePanel::instance.get())
-            if (GameObject* bag = hud->backpackGO.get()) return bag->transform()->position();
+        if (BattleGamePanel* hud = BattleGamePanel::instance.get()) to = hud->backpackGO.get();
     } else if (name == MainUINode::kSceneName) {
-        if (MainUIButtonNode* node = MainUIButtonNode::instance.get())
-            if (node->bottomBtnsList.size() > 1)
-                if (BottomBtn* btn = node->bottomBtnsList[1].get()) return btn->transform()->position();
+        if (BottomBtn* btn = MainUIButtonNode::BottomButton(1)) to = btn->gameObject();
     }
-    return Vector3{0, 0, 0};
+    return to ? to->transform()->position() : Vector3{0, 0, 0};
 }
 } // namespace
 
@@ -190,9 +188,25 @@ void UIManager::ShowWebView(const std::string& url, int type) {
         engine::Log::Error("UIManager: refused to open a page that is not http or https: " + engine::UrlForLog(url));
         return;
     }
-    if (!mwv) mwv = std::make_shared<engine::WebView>();
-    webPageType = type;
-    mwv->SetMargins(0, kWebViewTopMargin, 0, 0);
-    mwv->Load(url);
-    mwv->Show();
+    VrelWebView* view = GameObject::FindObjectOfType<VrelWebView>();
+    if (!view) {
+        GameObject* go = FromPool(VrelWebView::kPoolName, {0, 0, 0}, _transPopUp.get());
+        if (!go) return;
+        view = go->GetComponent<VrelWebView>();
+        if (!view) {
+            engine::Log::Error("UIManager: the pooled VrelWebView has no VrelWebView component");
+            RecycleToPool(go);
+            return;
+        }
+        if (auto* rt = dynamic_cast<engine::RectTransform*>(go->transform())) {
+            rt->setAnchors({0, 0}, {1, 1});
+            rt->setOffsetMin({0, 0});
+            rt->setOffsetMax({0, 0});
+        }
+        go->transform()->setLocalScale({1, 1, 1});
+    } else {
+        view->gameObject()->SetActive(true);
+    }
+    mwv = Ref<VrelWebView>(view);
+    view->Load(url, type);
 }

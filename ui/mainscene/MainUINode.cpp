@@ -29,6 +29,7 @@
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mainscene/RedPointsManager.h"
+#include "ui/startup/ScreenAdaptive.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -183,6 +184,15 @@ void MainUIButtonNode::Fields(engine::FieldVisitor& v) {
     v("accountLv", accountLv);
     v("coinNum", coinNum);
     v("diamondNum", diamondNum);
+    v("accountGo", accountGo);
+    v("coinGo", coinGo);
+    v("diamondGo", diamondGo);
+}
+
+BottomBtn* MainUIButtonNode::BottomButton(int32_t idx) {
+    MainUIButtonNode* bar = instance.get();
+    if (!bar || idx < 0 || idx >= static_cast<int32_t>(bar->bottomBtnsList.size())) return nullptr;
+    return bar->bottomBtnsList[idx].get();
 }
 
 void MainUIButtonNode::Awake() {
@@ -279,6 +289,7 @@ void MainUINode::Fields(engine::FieldVisitor& v) {
 
 void MainUINode::Awake() {
     instance = Ref<MainUINode>(this);
+    FitToCanvas();
     // Warm the bubble pool so the first bubble needs no instantiation.
     if (ObjectPool* pool = ObjectPool::GetInstance()) {
         GameObject* a = pool->GetObj(BubbleItem::kPoolName);
@@ -341,16 +352,40 @@ void MainUINode::ShowPage(int32_t curPage, int32_t targetPage) {
         if (auto* g = pageCanvasGroupList[i].get()) g->setAlpha(i >= lo && i <= hi ? 1.0f : 0.0f);
 }
 
+float MainUINode::PageOffsetX(int32_t idx, float parentWidth, int32_t pages) {
+    return -kLayoutWidth / 2 - parentWidth * static_cast<float>(idx) / static_cast<float>(std::max(1, pages));
+}
+
 void MainUINode::SwitchPanel(int32_t idx) {
     auto* parent = panelParent.get();
     if (!parent) return;
     auto* rt = dynamic_cast<engine::RectTransform*>(parent->transform());
-    const float n = static_cast<float>(std::max<size_t>(1, pageCanvasGroupList.size()));
     const float w = rt ? rt->rect().width : 0.0f;
-    // Page idx centred: half a page left of the anchor, then idx pages.
-    engine::Tweens::LocalMoveX(parent->transform(), -w / (2 * n) - w * static_cast<float>(idx) / n, kSlideSeconds)
-        ->SetUpdate(true)
-        .SetTarget(parent);
+    const float x = PageOffsetX(idx, w, static_cast<int32_t>(pageCanvasGroupList.size()));
+    engine::Tweens::LocalMoveX(parent->transform(), x, kSlideSeconds)->SetUpdate(true).SetTarget(parent);
+}
+
+void MainUINode::FitToCanvas() {
+    auto* rt = dynamic_cast<engine::RectTransform*>(transform());
+    engine::RectTransform* layer = rt ? rt->parentRect() : nullptr;
+    if (!layer) return;
+    const engine::Vector2 canvas = layer->rect().size();
+    fittedTo_ = canvas;
+    if (canvas.x <= 0 || canvas.y <= 0) return;
+    // The same split between phones and wide screens as the canvas adaptation.
+    const bool wide = canvas.y / canvas.x < ScreenAdaptive::kWideRatio;
+    const float scale = wide ? canvas.y / kLayoutHeight : canvas.x / kLayoutWidth;
+    rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->setPivot({0.5f, 0.5f});
+    rt->setSizeDelta({kLayoutWidth, wide ? kLayoutHeight : canvas.y / scale});
+    rt->setAnchoredPosition({0, 0});
+    rt->setLocalScale({scale, scale, 1});
+}
+
+void MainUINode::LateUpdate() {
+    auto* rt = dynamic_cast<engine::RectTransform*>(transform());
+    engine::RectTransform* layer = rt ? rt->parentRect() : nullptr;
+    if (layer && layer->rect().size() != fittedTo_) FitToCanvas();
 }
 
 void MainUINode::EndlessLayerListRefreshed() {

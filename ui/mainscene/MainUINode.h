@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -66,10 +67,14 @@ class MainUIButtonNode : public engine::Component {
 public:
     static constexpr const char* kTypeName = "MainUIButtonNode";
     static inline engine::Ref<MainUIButtonNode> instance;
+    // Bottom button idx of the live bar; null without a bar or such a button.
+    static BottomBtn* BottomButton(int32_t idx);
 
     std::vector<engine::Ref<BottomBtn>> bottomBtnsList;
     engine::Ref<engine::GameObject> img_selectBg;
     engine::Ref<engine::Text> accountLv, coinNum, diamondNum;
+    // Top-bar anchors the flying item icons land on.
+    engine::Ref<engine::GameObject> accountGo, coinGo, diamondGo;
     int32_t selectIdx = 0;
     // A top-bar refresh is due after this frame.
     bool isHaveRrfreshPanel = false;
@@ -94,6 +99,11 @@ public:
     static constexpr const char* kTypeName = "MainUINode";
     static constexpr const char* kSceneName = "MainUIScene";
     static constexpr float kSlideSeconds = 0.2f;
+    // The shell is laid out for a 720 x 1280 portrait screen; the node scales that layout to the
+    // canvas: to its width on phones, to its height on wide screens (the layout then sits in the
+    // middle), and stretches it to the phone's height.
+    static constexpr float kLayoutWidth = 720;
+    static constexpr float kLayoutHeight = 1280;
     static inline engine::Ref<MainUINode> instance;
     // Endless runs needed before the building page opens (stands in for the data hub's limit).
     static inline int32_t buildingPanelOpenMinLimit = 4;
@@ -108,6 +118,13 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
+
+    // panelParent's local x that shows page idx: half a layout page left of the anchor, then idx
+    // pages of a parent `parentWidth` wide holding `pages` pages.
+    static float PageOffsetX(int32_t idx, float parentWidth, int32_t pages);
+    // Scales and sizes this node's layout to its parent (the canvas layer); again when that changes.
+    void FitToCanvas();
 
     void SelectBottomBtn(int32_t idx);
     void SelectBottomBtnNoSound(int32_t idx);
@@ -128,4 +145,5 @@ public:
 
 private:
     void SelectStartPage();
+    engine::Vector2 fittedTo_{0, 0};
 };

@@ -25,7 +25,7 @@ using engine::UiNode;
 namespace {
 
 constexpr const char* kWhite = "UI/Common/white";
-constexpr float kPageWidth = 1080;
+constexpr float kPageWidth = MainUINode::kLayoutWidth;
 struct PageLook {
     const char* name;
     const char* labelKey;
@@ -51,16 +51,19 @@ void BuildMainScene(engine::Scene& scene) {
     auto* node = root.Add<MainUINode>();
 
     const float n = static_cast<float>(kPages.size());
+    // The pages side by side, as tall as the layout; the node slides them by their parent's x.
     UiNode parent = root.Child("panelParent");
-    parent.Corner(TextAnchor::MiddleCenter, {kPageWidth * n, 1920}).Pivot(0, 0.5f).Pos(-kPageWidth / 2, 0);
+    parent.Anchors({0.5f, 0}, {0.5f, 1}).Size(kPageWidth * n, 0).Pivot(0, 0.5f).Pos(-kPageWidth / 2, 0);
     node->panelParent = Ref<GameObject>(parent.go());
     for (size_t i = 0; i < kPages.size(); ++i) {
         UiNode page = parent.Child(kPages[i].name);
-        page.Corner(TextAnchor::MiddleLeft, {kPageWidth, 1920}, {kPageWidth * static_cast<float>(i), 0})
+        page.Anchors({0, 0}, {0, 1})
+            .Size(kPageWidth, 0)
             .Pivot(0, 0.5f)
+            .Pos(kPageWidth * static_cast<float>(i), 0)
             .Image(kWhite, kPages[i].colour)
             .Group(1, true, true);
-        page.Child(std::string("I18n_") + kPages[i].labelKey).Corner(TextAnchor::MiddleCenter, {800, 120}).Text("", 64);
+        page.Child(std::string("I18n_") + kPages[i].labelKey).Corner(TextAnchor::MiddleCenter, {540, 80}).Text("", 43);
         node->pageCanvasGroupList.push_back(Ref<engine::CanvasGroup>(page.Get<engine::CanvasGroup>()));
         // The fighting page carries the side buttons.
         if (i == 2) BtnLayer::BuildOn(page.go(), true);
@@ -71,55 +74,62 @@ void BuildMainScene(engine::Scene& scene) {
     auto* bar = top.Add<MainUIButtonNode>();
     node->mainUIButtonNode = Ref<MainUIButtonNode>(bar);
     UiNode topBar = top.Child("topBar");
-    topBar.Top(140).Image(kWhite, {0, 0, 0, 0.55f});
-    auto topText = [&](const char* name, TextAnchor at, engine::Vector2 offset) {
-        return Ref<engine::Text>(topBar.Child(name).Corner(at, {240, 80}, offset).Text("", 40).Get<engine::Text>());
+    topBar.Top(94).Image(kWhite, {0, 0, 0, 0.55f});
+    // Each counter is an anchor (where its flying icons land) holding its icon and its text.
+    auto counter = [&](const char* anchor, const char* name, TextAnchor at, engine::Vector2 offset, engine::Color icon,
+                       Ref<engine::Text>& text) {
+        UiNode go = topBar.Child(anchor);
+        go.Corner(at, {190, 54}, offset);
+        go.Child("icon").Corner(TextAnchor::MiddleLeft, {44, 44}).Image(kWhite, icon).NoRaycast();
+        text = Ref<engine::Text>(go.Child(name).Stretch(50, 0).Text("", 27).NoRaycast().Get<engine::Text>());
+        return Ref<GameObject>(go.go());
     };
-    bar->accountLv = topText("accountLv", TextAnchor::MiddleLeft, {30, 0});
-    bar->coinNum = topText("coinNum", TextAnchor::MiddleCenter, {-120, 0});
-    bar->diamondNum = topText("diamondNum", TextAnchor::MiddleCenter, {160, 0});
+    bar->accountGo = counter("accountGo", "accountLv", TextAnchor::MiddleLeft, {14, 0}, {0.4f, 0.7f, 1, 1}, bar->accountLv);
+    bar->coinGo = counter("coinGo", "coinNum", TextAnchor::MiddleCenter, {-60, 0}, {1, 0.8f, 0.2f, 1}, bar->coinNum);
+    bar->diamondGo =
+        counter("diamondGo", "diamondNum", TextAnchor::MiddleCenter, {140, 0}, {0.5f, 0.9f, 1, 1}, bar->diamondNum);
     UiNode setting = topBar.Child("btn_setting");
-    setting.Corner(TextAnchor::MiddleRight, {100, 100}, {-20, 0}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
+    setting.Corner(TextAnchor::MiddleRight, {67, 67}, {-14, 0}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
 
     UiNode bottom = top.Child("bottomBar");
-    bottom.Bottom(180).Image(kWhite, {0, 0, 0, 0.7f});
+    bottom.Bottom(120).Image(kWhite, {0, 0, 0, 0.7f});
     UiNode highlight = bottom.Child("img_selectBg");
-    highlight.Corner(TextAnchor::MiddleLeft, {kPageWidth / n, 180}).Image(kWhite, {1, 1, 1, 0.18f}).NoRaycast();
+    highlight.Corner(TextAnchor::MiddleLeft, {kPageWidth / n, 120}).Image(kWhite, {1, 1, 1, 0.18f}).NoRaycast();
     bar->img_selectBg = Ref<GameObject>(highlight.go());
     for (size_t i = 0; i < kPages.size(); ++i) {
         UiNode b = bottom.Child("BottomBtn" + std::to_string(i));
-        b.Corner(TextAnchor::MiddleLeft, {kPageWidth / n, 180}, {kPageWidth / n * static_cast<float>(i), 0})
+        b.Corner(TextAnchor::MiddleLeft, {kPageWidth / n, 120}, {kPageWidth / n * static_cast<float>(i), 0})
             .Image(kWhite, Color::clear())
             .Button();
         auto* btn = b.Add<BottomBtn>();
         btn->idx = static_cast<int32_t>(i);
         btn->button = Ref<engine::Button>(b.Get<engine::Button>());
         UiNode on = b.Child("selectIcon");
-        on.Corner(TextAnchor::UpperCenter, {90, 90}, {0, -20}).Image(kWhite, {1, 0.9f, 0.58f, 1}).NoRaycast();
+        on.Corner(TextAnchor::UpperCenter, {60, 60}, {0, -13}).Image(kWhite, {1, 0.9f, 0.58f, 1}).NoRaycast();
         UiNode off = b.Child("noSelectIcon");
-        off.Corner(TextAnchor::UpperCenter, {80, 80}, {0, -25}).Image(kWhite, {0.6f, 0.6f, 0.6f, 1}).NoRaycast();
+        off.Corner(TextAnchor::UpperCenter, {54, 54}, {0, -17}).Image(kWhite, {0.6f, 0.6f, 0.6f, 1}).NoRaycast();
         UiNode lock = b.Child("img_lock");
-        lock.Corner(TextAnchor::UpperRight, {40, 40}, {-20, -20}).Image(kWhite, {0.3f, 0.3f, 0.3f, 1}).NoRaycast();
+        lock.Corner(TextAnchor::UpperRight, {27, 27}, {-13, -13}).Image(kWhite, {0.3f, 0.3f, 0.3f, 1}).NoRaycast();
         UiNode red = b.Child("goRedPoint");
-        red.Corner(TextAnchor::UpperRight, {24, 24}, {-30, -16})
+        red.Corner(TextAnchor::UpperRight, {16, 16}, {-20, -11})
             .Image(kWhite, {0.9f, 0.1f, 0.1f, 1})
             .NoRaycast()
             .Active(false);
         UiNode fresh = b.Child("goNewRedPoint");
-        fresh.Corner(TextAnchor::UpperRight, {24, 24}, {-30, -16})
+        fresh.Corner(TextAnchor::UpperRight, {16, 16}, {-20, -11})
             .Image(kWhite, {1, 0.85f, 0.1f, 1})
             .NoRaycast()
             .Active(false);
         UiNode green = b.Child("goGreenPoint");
-        green.Corner(TextAnchor::UpperRight, {40, 40}, {-24, -10})
+        green.Corner(TextAnchor::UpperRight, {27, 27}, {-16, -7})
             .Image(kWhite, {0.2f, 0.75f, 0.3f, 1})
             .NoRaycast()
             .Active(false);
         auto* greenItem = green.Add<GreenPointItem>();
         greenItem->txt_num =
-            Ref<engine::Text>(green.Child("txt_num").Stretch().Text("", 24).NoRaycast().Get<engine::Text>());
+            Ref<engine::Text>(green.Child("txt_num").Stretch().Text("", 16).NoRaycast().Get<engine::Text>());
         UiNode label = b.Child(std::string("I18n_") + kPages[i].labelKey);
-        label.Bottom(50, 15).Text("", 30).NoRaycast();
+        label.Bottom(34, 10).Text("", 20).NoRaycast();
         btn->selectIcon = Ref<GameObject>(on.go());
         btn->noSelectIcon = Ref<GameObject>(off.go());
         btn->img_lock = Ref<GameObject>(lock.go());

@@ -1,4 +1,5 @@
 // The manager's feedback operations with the real tip, bubble and wait-panel templates.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/Tips.h"
+#include "ui/framework/VrelWebView.h"
 
 using namespace panels::test;
 using engine::GameObject;
@@ -161,17 +164,50 @@ TEST_F(FeedbackTest, RewardFlightsCountWhileTheyRunAndFlyToTheOriginWithoutADest
     ui->rewardFlightDestination = nullptr;
 }
 
-TEST_F(FeedbackTest, OnlyHttpAndHttpsPagesFromServersAreOpened) {
+TEST_F(FeedbackTest, APageOpensInThePooledWebViewOverThePopUpLayerNotInTheBrowser) {
     std::vector<std::string> opened;
     engine::Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
     for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "intent://x", "http://", "https:///x",
                             "market://details?id=a", "HTTP://bad host/"}) {
         ui->ShowWebView(bad, 1);
     }
-    EXPECT_TRUE(opened.empty());
-    ui->ShowWebView("https://notice.example/page?token=secret", 2);
-    ui->ShowWebView("HTTP://notice.example/", 2);
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://notice.example/page?token=secret", "HTTP://notice.example/"}));
-    EXPECT_EQ(ui->webPageType, 2);
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<VrelWebView>(), nullptr) << "no page for what is not http(s)";
+
+    const std::string url = "https://notice.example/page?token=secret";
+    ui->ShowWebView(url, 2);
+    VrelWebView* view = engine::GameObject::FindObjectOfType<VrelWebView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ui->mwv.get(), view);
+    GameObject* go = view->gameObject();
+    EXPECT_EQ(go->transform()->parent()->gameObject(), Layer(SystemDefine::SYS_POPUP_NODE));
+    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
+    EXPECT_EQ(rt->anchorMin(), engine::Vector2(0, 0));
+    EXPECT_EQ(rt->anchorMax(), engine::Vector2(1, 1));
+    EXPECT_EQ(rt->offsetMin(), engine::Vector2(0, 0));
+    EXPECT_EQ(rt->offsetMax(), engine::Vector2(0, 0));
+    EXPECT_EQ(rt->localScale(), engine::Vector3(1, 1, 1));
+    EXPECT_EQ(view->typeNum, 2);
+    EXPECT_TRUE(view->titleBar->activeSelf());
+    EXPECT_TRUE(view->page->gameObject()->activeSelf());
+    EXPECT_EQ(view->pageText->text(), url) << "the desktop stand-in shows the address";
+    EXPECT_EQ(view->page->offsetMax().y, -VrelWebView::kTopMargin);
+    const float canvasScale = Layer(SystemDefine::SYS_POPUP_NODE)->transform()->lossyScale().y;
+    EXPECT_EQ(view->margins.top, static_cast<int>(std::lround(150 * canvasScale)));
+
+    // A second page reuses the view on screen.
+    ui->ShowWebView("HTTP://notice.example/", 0);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<VrelWebView>().size(), 1u);
+    EXPECT_EQ(view->typeNum, 0);
+    EXPECT_EQ(view->pageText->text(), "HTTP://notice.example/");
+
+    // Closed, it goes back to the pool; the next page takes it out again.
+    view->closeBtn->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<VrelWebView>(), nullptr);
+    ui->ShowWebView(url, 1);
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_EQ(ui->mwv.get(), view);
+    EXPECT_EQ(view->typeNum, 1);
+    EXPECT_TRUE(opened.empty()) << "nothing goes to the system browser";
     engine::Application::SetUrlOpener(nullptr);
 }

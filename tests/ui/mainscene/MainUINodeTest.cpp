@@ -5,12 +5,16 @@
 #include "battle/skills/ObjectPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "player/ItemType.h"
+#include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
@@ -38,6 +42,7 @@ protected:
         EXPECT_NE(node, nullptr);
         return node;
     }
+    void TearDown() override { engine::Screen::SetSize(1080, 1920); }
     static void Tick(int frames = 1) { arpg::test::RunFrames(frames, kDt); }
     static float Alpha(MainUINode* n, int page) { return n->pageCanvasGroupList[page]->alpha(); }
 };
@@ -81,7 +86,91 @@ TEST_F(MainUINodeTest, APageSwitchShowsThePagesCrossedUntilTheHighlightArrives) 
         EXPECT_EQ(node->pageCanvasGroupList[page]->blocksRaycasts(), page == 0) << page;
     }
     // Slid to page 0: the first page centred.
-    EXPECT_NEAR(node->panelParent->transform()->localPosition().x, -540.0f, 0.5f);
+    EXPECT_NEAR(node->panelParent->transform()->localPosition().x, -360.0f, 0.5f);
+}
+
+TEST_F(MainUINodeTest, ThePagesSlideByLayoutPagesAndTheShownPageFillsTheScreenWidthOnPhones) {
+    struct Screen {
+        int w, h;
+        bool wide;
+    };
+    for (const Screen& s : {Screen{1080, 1920, false}, Screen{1080, 2340, false}, Screen{720, 1280, false},
+                            Screen{1536, 2048, true}}) {
+        engine::Screen::SetSize(s.w, s.h);
+        MainUINode* node = Enter();
+        auto* parent = dynamic_cast<engine::RectTransform*>(node->panelParent->transform());
+        ASSERT_NE(parent, nullptr);
+        EXPECT_FLOAT_EQ(parent->rect().width, 5 * MainUINode::kLayoutWidth);
+        for (int idx : {0, 1, 3, 4, 2}) {
+            node->SelectBottomBtnNoSound(idx);
+            Tick(6);
+            EXPECT_NEAR(parent->localPosition().x, -360.0f - 720.0f * static_cast<float>(idx), 0.01f)
+                << s.w << "x" << s.h << " page " << idx;
+            // On screen (canvas world units are pixels): the page sits in the middle of the screen.
+            auto* page = dynamic_cast<engine::RectTransform*>(node->pageCanvasGroupList[idx]->transform());
+            const engine::Vector3 left = page->TransformPoint({page->rect().xMin(), page->rect().yMin(), 0});
+            const engine::Vector3 right = page->TransformPoint({page->rect().xMax(), page->rect().yMax(), 0});
+            EXPECT_NEAR((left.x + right.x) / 2, s.w / 2.0f, 0.5f) << s.w << "x" << s.h << " page " << idx;
+            if (s.wide) {
+                EXPECT_NEAR(right.y - left.y, static_cast<float>(s.h), 0.5f) << "the layout fits the height";
+                EXPECT_NEAR(right.x - left.x, s.h * 720.0f / 1280.0f, 0.5f);
+            } else {
+                EXPECT_NEAR(right.x - left.x, static_cast<float>(s.w), 0.5f) << "the layout fits the width";
+                EXPECT_NEAR(right.y - left.y, static_cast<float>(s.h), 0.5f) << "and stretches to the height";
+            }
+        }
+    }
+}
+
+TEST_F(MainUINodeTest, TheLayoutFollowsAScreenResize) {
+    MainUINode* node = Enter();
+    auto* root = dynamic_cast<engine::RectTransform*>(node->transform());
+    EXPECT_NEAR(root->lossyScale().x, 1.5f, 1e-4) << "1080 pixels for the 720-wide layout";
+    engine::Screen::SetSize(1440, 2560);
+    Tick(2);
+    EXPECT_NEAR(root->lossyScale().x, 2.0f, 1e-4);
+    EXPECT_NEAR(root->rect().height, 1280.0f, 0.01f);
+}
+
+TEST_F(MainUINodeTest, RewardIconsFlyToTheHeroButtonAndItemIconsToTheirCounters) {
+    Enter();
+    auto* bar = MainUIButtonNode::instance.get();
+    ASSERT_TRUE(bar && bar->coinGo && bar->diamondGo && bar->accountGo);
+    const engine::Vector3 hero = bar->bottomBtnsList[1]->transform()->position();
+    const engine::Vector3 origin{0, 0, 0};
+    struct Case {
+        int id;
+        engine::Vector3 at;
+    };
+    for (const Case& c : {Case{1, bar->coinGo->transform()->position()}, Case{5, bar->diamondGo->transform()->position()},
+                          Case{2, hero}, Case{3, hero}, Case{9, hero}, Case{14, hero}, Case{201, hero}, Case{224, hero},
+                          Case{301, hero}, Case{310, hero}, Case{401, hero}, Case{6, origin},
+                          Case{7, bar->accountGo->transform()->position()},
+                          Case{225, bar->accountGo->transform()->position()}})
+        EXPECT_EQ(GetItem::TargetOf(static_cast<ItemType>(c.id)), c.at) << c.id;
+    EXPECT_NE(bar->coinGo->transform()->position(), origin);
+
+    // Three coin icons land on the coin counter.
+    UIManager* ui = UIManager::GetInstance();
+    ui->ShowGetItem(ItemType::Coin, 3);
+    engine::Transform* canvas = engine::GameObject::Find("Canvas")->transform();
+    engine::Transform* widget = canvas->GetChild(canvas->childCount() - 1);
+    ASSERT_NE(widget->gameObject()->GetComponent<GetItem>(), nullptr);
+    Tick(22); // 1.1 s: every icon has landed (the last after 1.04 s)
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LT(engine::Vector3::Distance(widget->GetChild(i)->position(), bar->coinGo->transform()->position()), 0.5f)
+            << i;
+    }
+
+    // A reward icon flies to the hero button.
+    engine::GameObject* icon = engine::GameObject::Create("icon");
+    icon->AddComponent<engine::RectTransform>()->setPosition(hero + engine::Vector3(200, 900, 0));
+    ui->ShowGetEquip(icon);
+    engine::Transform* root = ui->_transCanvasTransfrom.get();
+    engine::Ref<engine::GameObject> copy(root->GetChild(root->childCount() - 1)->gameObject());
+    Tick(19); // just before the 0.98 s flight ends
+    ASSERT_TRUE(copy.alive());
+    EXPECT_LT(engine::Vector3::Distance(copy->transform()->position(), hero), 60.0f) << "the copy is at the hero button";
 }
 
 TEST_F(MainUINodeTest, TheLockedBuildingButtonAnswersWithTheRunsStillMissing) {

@@ -1,0 +1,48 @@
+#pragma once
+// The in-game web page (pooled "VrelWebView"): a title bar with a close button over the page area.
+// The desktop has no embedded browser, so the page area shows the address it was asked to load;
+// nothing leaves the game.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Text;
+} // namespace engine
+
+class VrelWebView : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "VrelWebView";
+    static constexpr const char* kPoolName = "VrelWebView";
+    static constexpr const char* kTemplatePath = "UI/Pool/VrelWebView";
+    // Layout units kept clear above the page for the title bar.
+    static constexpr float kTopMargin = 150;
+
+    // Screen pixels between the page and the screen's edges, as a native view is given them.
+    struct Margins {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+
+    engine::Ref<engine::GameObject> titleBar, closeBtn;
+    engine::Ref<engine::RectTransform> page;
+    engine::Ref<engine::Text> title, pageText;
+    int32_t typeNum = 0;
+    std::string url;
+    Margins margins;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+
+    // Takes the page type, shows the title bar and opens the page over the screen below it.
+    void Load(const std::string& pageUrl, int type);
+    // The close button: the view goes back to the pool.
+    void Close();
+};
+
+// The pooled template "UI/Pool/VrelWebView".
+std::shared_ptr<engine::GameObject> BuildVrelWebView();
