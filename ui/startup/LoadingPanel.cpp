@@ -522,7 +522,8 @@ void LoadingPanel::Login_StartUpdateApk() {
     if (!login_updateApkInfo) return;
     const HotFix::UpdateApkInfo offer = *login_updateApkInfo;
     if (offer.urlOpenMethod == 1) {
-        if (auto* ui = UIManager::GetInstance()) ui->ShowWebView(offer.updateUrl, 0);
+        // a package page belongs in the system browser, where the download can be installed
+        engine::Application::OpenURL(offer.updateUrl);
         return;
     }
     login_startButtonFuncChangeToUpdate = true;

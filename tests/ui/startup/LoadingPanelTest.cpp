@@ -21,6 +21,7 @@
 #include "tests/services/ServerServicesTestSupport.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/VrelWebView.h"
 #include "ui/startup/LoginPanels.h"
 #include "ui/startup/VersionManager.h"
 
@@ -220,6 +221,28 @@ TEST_F(LoadingPanelTest, AnOfferedPackageIsInstalledOnlyWithItsDigestAndTheDeskt
     Tick(2);
     EXPECT_EQ(installs, 1);
     EXPECT_EQ(p->login_nowProgress, LoadingPanel::UpdateApk); // updating keeps the machine here
+}
+
+TEST_F(LoadingPanelTest, AnOfferOpenedAsAWebPageGoesToTheSystemBrowserAndChangesNothingElse) {
+    auto offer = std::make_shared<HotFix::UpdateApkInfo>();
+    offer->versionKey = "v2";
+    offer->versionName = "2.0.0";
+    offer->updateUrl = "https://example.test/download";
+    offer->urlOpenMethod = 1;
+    HotFix::StandIn().offer = offer;
+    std::vector<std::string> opened;
+    engine::Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    LoadingPanel* p = Open();
+    TickUntilStep(p, LoadingPanel::UpdateApk);
+    Tick(2);
+    auto* dialog = Shown<NewVersionPanel>(UIPanelType::NewVersionPanel);
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnclickUpdate();
+    Tick(2);
+    engine::Application::SetUrlOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.test/download"});
+    EXPECT_FALSE(p->login_startButtonFuncChangeToUpdate);
+    EXPECT_EQ(ui->mwv.get(), nullptr); // not the in-game view
 }
 
 TEST_F(LoadingPanelTest, TheOldGuestSaveQuestionClearsTheSaveOnlyOnConfirmAndWritesNoAccountId) {
