@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <ranges>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,16 +112,47 @@ public:
     }
     // The records bound to that row id, in Infos order, found as the sequence is walked (an int
     // id matches only int ids, a text only equal texts, a record without an id never).
-    auto GetInfosById(StaticId rowId) {
-        return std::views::all(infos_) | std::views::filter([rowId](const auto& entry) {
-                   return entry.second->id.HasValue() && entry.second->id == rowId;
-               }) |
-               std::views::transform([](const auto& entry) -> const std::shared_ptr<T>& { return entry.second; });
-    }
+    class RowRecords;
+    RowRecords GetInfosById(StaticId rowId) { return RowRecords(infos_, std::move(rowId)); }
     std::shared_ptr<T> GetInfoById(StaticId rowId) {
         for (const auto& record : GetInfosById(std::move(rowId))) return record;
         return nullptr;
     }
+    // The records of one row id, found as they are walked (a lazy filter over Infos).
+    class RowRecords {
+    public:
+        using Dict = InfoDictionary<int32_t, std::shared_ptr<T>>;
+        class iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = std::shared_ptr<T>;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const std::shared_ptr<T>*;
+            using reference = const std::shared_ptr<T>&;
+            iterator() = default;
+            iterator(typename Dict::iterator at, typename Dict::iterator end, const StaticId* row)
+                : at_(at), end_(end), row_(row) { Skip(); }
+            reference operator*() const { return at_->second; }
+            pointer operator->() const { return &at_->second; }
+            iterator& operator++() { ++at_; Skip(); return *this; }
+            iterator operator++(int) { auto before = *this; ++*this; return before; }
+            bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+        private:
+            void Skip() {
+                while (at_ != end_ && !(at_->second->id.HasValue() && at_->second->id == *row_)) ++at_;
+            }
+            typename Dict::iterator at_{}, end_{};
+            const StaticId* row_ = nullptr;
+        };
+        RowRecords(Dict& infos, StaticId row) : infos_(&infos), row_(std::move(row)) {}
+        iterator begin() const { return iterator(infos_->begin(), infos_->end(), &row_); }
+        iterator end() const { return iterator(infos_->end(), infos_->end(), &row_); }
+
+    private:
+        Dict* infos_;
+        StaticId row_;
+    };
     void SaveInfo(int32_t uuid) {
         if (auto record = GetInfoByUuid(uuid)) record->Save();
     }

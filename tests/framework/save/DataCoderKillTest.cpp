@@ -177,10 +177,10 @@ TEST(DataCoderKillTest, AKilledImportLeavesTheWholeOldOrTheWholeNewSave) {
     std::mt19937 rng(7031);
     for (int round = 0; round < 16; ++round) {
         const uint32_t killAfter = rng() % 3;
-        RunAndKill(killAfter, rng() % 3000000, [&](auto report) {
+        RunAndKill(killAfter, rng() % 3000000, [&a = exportA, &b = exportB](auto report) {
             DataCoder::ResetForTests();
             for (uint32_t i = 0;; ++i) {
-                if (!DataCoder::ReplaceSavesFromSavedDataBytes(i % 2 == 0 ? exportB : exportA)) ::_exit(4);
+                if (!DataCoder::ReplaceSavesFromSavedDataBytes(i % 2 == 0 ? b : a)) ::_exit(4);
                 report(i);
             }
         });

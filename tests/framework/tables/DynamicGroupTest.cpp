@@ -1,4 +1,4 @@
-#include <ranges>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -203,7 +203,7 @@ TEST_F(DynamicGroupTest, ManyRecordsByUuidSurviveARestart) {
     // The sequence is walked when it is enumerated.
     auto lazy = gems.GetInfosById(103);
     gems.AddDefaultInfo(103);
-    EXPECT_EQ(std::ranges::distance(lazy), 2);
+    EXPECT_EQ(std::distance(lazy.begin(), lazy.end()), 2);
 
     Restart();
     gems.Reload();
