@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/net/WebRequest.h"
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/SimpleZipUtility.h"
@@ -132,6 +133,8 @@ int RunHeadless(const RunOptions& options) {
     Vrel::VrelUtils::SaveDataCacheToLocal();
     Vrel::SimpleZipUtility::WaitForAllTasks();
     engine::Engine::NotifyApplicationQuit();
+    // Requests still in flight are abandoned: a quit never waits on a server that does not answer.
+    engine::WebClient::Shutdown();
     engine::Engine::Reset();
     return 0;
 }

@@ -7,13 +7,14 @@
 #include <string_view>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/HeadlessDriver.h"
 #include "engine/core/Application.h"
-#include "engine/core/LargePages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "services/HotFix.h"
 
@@ -53,6 +54,12 @@ bool UsableDataFolder(const std::string& path, std::string& why) {
         why = "the path is empty";
         return false;
     }
+    // A link planted by another user would lead the save wherever they like.
+    if (struct stat st {}; ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid() &&
+                           st.st_uid != 0) {
+        why = "it is a link owned by another user";
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec) {
@@ -72,7 +79,6 @@ bool UsableDataFolder(const std::string& path, std::string& why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    engine::LargePages::Enable();
     app::RunOptions options;
     bool window = false;
     std::string screenshot;
@@ -140,13 +146,25 @@ int main(int argc, char** argv) {
         }
     }
     // Without --data-dir the default folder (ARPG_DATA_DIR, else the user's data folder) is used,
-    // and it must be usable as well.
-    if (!dataDirGiven) dataDir = engine::Application::persistentDataPath();
+    // and it must be usable as well. Without a home folder there is no default: a shared
+    // temporary folder could be anyone's.
+    if (!dataDirGiven) {
+        dataDir = engine::Application::defaultPersistentDataPath();
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "no data folder: HOME is not set; give one with --data-dir PATH (or ARPG_DATA_DIR)\n");
+            return 2;
+        }
+    }
     if (std::string why; !UsableDataFolder(dataDir, why)) {
         std::fprintf(stderr, "cannot use the data folder '%s': %s\n", dataDir.c_str(), why.c_str());
         return 2;
     }
     engine::Application::SetPersistentDataPath(dataDir);
+    // Held until the process ends: a second game on this folder would overwrite the save's index.
+    if (std::string why; !engine::Application::LockPersistentDataPath(&why)) {
+        std::fprintf(stderr, "cannot use the data folder '%s': %s\n", dataDir.c_str(), why.c_str());
+        return 2;
+    }
     engine::Random::InitState(options.seed);
     engine::DesktopPlatform::Install();
 #ifdef ARPG_HAS_RENDER
@@ -155,6 +173,7 @@ int main(int argc, char** argv) {
         const int rc = engine::render::RunWindow(
             options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60), [&] { app::BuildGame(options); },
             screenshot);
+        engine::WebClient::Shutdown();
         engine::ShutdownSdlAudio();
         return rc;
     }

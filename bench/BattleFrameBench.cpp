@@ -32,6 +32,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LargePages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -125,6 +126,7 @@ public:
     }
     void Frame() {
         engine::Engine::Tick(kDt);
+        engine::LargePages::Refresh();
         for (auto& b : bullets_)
             if (!b || !b->gameObject()->activeSelf()) b = Launch();
     }

@@ -1,6 +1,6 @@
 #include "engine/core/LargePages.h"
 
-// The benchmarks run as the game does, whose start-up backs the heap with large pages first.
+// The benchmarks back the heap with large pages first, for steadier frame times; the game does not.
 namespace {
 const bool kLargePages = (engine::LargePages::Enable(), true);
 } // namespace

@@ -9,6 +9,7 @@
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 #include "ui/startup/LoadingScene.h"
+#include "ui/startup/PlayerSettingManager.h"
 
 GameManager::SceneSize GameManager::ChooseSceneSize(int screenWidth, int screenHeight, int maxWidth) {
     if (maxWidth <= 0 || screenWidth <= maxWidth || screenWidth <= 0) return {screenWidth, screenHeight};
@@ -27,6 +28,8 @@ void GameManager::Awake() {
     if (instance && instance.get() != this) return;
     instance = this;
     sceneSize = ChooseSceneSize(engine::Screen::width(), engine::Screen::height(), recommendedWidth);
+    // The saved image quality scales the render size from now on.
+    if (auto* settings = PlayerSettingManager::instance.get()) settings->ApplyRenderScale();
     if (auto* active = engine::SceneManager::GetActiveScene()) lastSceneName_ = active->name();
     engine::Ref<GameManager> self(this);
     sceneLoadedId_ = engine::SceneManager::AddSceneLoaded([self](engine::Scene& scene, engine::LoadSceneMode mode) {

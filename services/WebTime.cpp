@@ -45,7 +45,26 @@ struct State {
     float lastWebTimeSaveTimer = 0.0f;
     bool isWebTimeSiteNormal = false;
     bool isInRequest = false;
+    // The last failure logged for each source; cleared when it answers. While the servers stay
+    // away the clock asks every few seconds, and the log would fill with the same two lines.
+    std::string mainFailure, backupFailure;
 };
+
+// A warning the first time a source fails so, a debug line while it keeps failing the same way.
+// The way is the message without its details in brackets, which carry times and counts.
+void NoteFailure(std::string& last, const std::string& failure, const std::string& message) {
+    std::string kind = failure.substr(0, failure.find('('));
+    if (kind == last) {
+        engine::Log::Debug(message);
+        return;
+    }
+    last = std::move(kind);
+    engine::Log::Warning(message);
+}
+
+std::string FailureOf(const std::shared_ptr<HttpResponse>& response) {
+    return response ? response->ErrorMessage() : std::string("no response");
+}
 
 void Setup(State& s);
 
@@ -152,19 +171,23 @@ void Request(State& s, int timeoutMain, int timeoutBackup) {
             auto& st = S();
             if (response && !response->IsAnyError()) {
                 st.isInRequest = false;
+                st.mainFailure.clear();
                 HandleReply(response);
                 return;
             }
-            engine::Log::Warning("WebTime: the time source failed (" +
-                                 (response ? response->ErrorMessage() : std::string("no response")) +
-                                 "); asking the backup");
+            const std::string failure = FailureOf(response);
+            NoteFailure(st.mainFailure, failure, "WebTime: the time source failed (" + failure + "); asking the backup");
             HttpSender::DefaultInstance().HttpGet(
                 nullptr, st.webTimeSiteBackup, {},
                 [](const std::shared_ptr<HttpResponse>& backup) {
-                    S().isInRequest = false;
-                    if (!backup || backup->IsAnyError())
-                        engine::Log::Warning("WebTime: the backup time source failed (" +
-                                             (backup ? backup->ErrorMessage() : std::string("no response")) + ")");
+                    auto& sb = S();
+                    sb.isInRequest = false;
+                    if (!backup || backup->IsAnyError()) {
+                        const std::string failure = FailureOf(backup);
+                        NoteFailure(sb.backupFailure, failure, "WebTime: the backup time source failed (" + failure + ")");
+                    } else {
+                        sb.backupFailure.clear();
+                    }
                     HandleReply(backup);
                 },
                 timeoutBackup);

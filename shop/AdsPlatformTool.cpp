@@ -6,7 +6,8 @@
 void AdsPlatformTool::Init() {
     AdsManager::Init();
     if (AdsManager::GetAdsSetting().version == 0) {
-        engine::Log::Warning("AdsPlatformTool: 找不到广告表或者广告表版本为0！");
+        // This build ships no ad tables (it has no ad network): ads off is its normal state.
+        engine::Log::Debug("AdsPlatformTool: 找不到广告表或者广告表版本为0！");
         return;
     }
     // With ad tables but no network adapter nothing can load: said once, and ads stay off.

@@ -1,7 +1,14 @@
 #include "engine/core/Application.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
@@ -18,17 +25,22 @@ struct AppState {
     std::string identifier = "com.studio.arpg";
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     std::string language;
+    int lockFd = -1;
+    std::string lockedFolder;
 };
 AppState& S() {
     static AppState s;
     return s;
 }
 
-std::string DefaultDataDir() {
-    if (const char* env = std::getenv("ARPG_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/arpg";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/arpg";
-    return (std::filesystem::temp_directory_path() / "arpg").string();
+// A folder, not a link, of this user, that nobody else may enter; lstat, so a planted link is
+// never followed.
+bool PrivateFolder(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) return false;
+    return true;
 }
 
 std::string DefaultAssetsDir() {
@@ -69,8 +81,71 @@ std::string LanguageFromLocale() {
 
 const std::string& Application::persistentDataPath() {
     auto& s = S();
-    if (s.dataDir.empty()) SetPersistentDataPath(DefaultDataDir());
+    if (s.dataDir.empty()) {
+        std::string path = defaultPersistentDataPath();
+        if (path.empty()) path = privatePersistentDataPath();
+        if (!path.empty()) SetPersistentDataPath(std::move(path));
+    }
     return s.dataDir;
+}
+
+std::string Application::defaultPersistentDataPath() {
+    if (const char* env = std::getenv("ARPG_DATA_DIR"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/arpg";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/arpg";
+    return {};
+}
+
+std::string Application::privatePersistentDataPath() {
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        Log::Error("No private data folder: the temporary folder is unknown (" + ec.message() + ")");
+        return {};
+    }
+    const std::string named = (temp / ("arpg-" + std::to_string(::geteuid()))).string();
+    if (::mkdir(named.c_str(), 0700) == 0 || errno == EEXIST) {
+        if (PrivateFolder(named)) return named;
+    }
+    // Someone else made the name first (or it is a link): a new folder of our own instead.
+    std::string pattern = named + "-XXXXXX";
+    if (::mkdtemp(pattern.data())) {
+        Log::Warning("'" + named + "' is not a folder of this user alone; the data go to '" + pattern + "'");
+        return pattern;
+    }
+    Log::Error("No private data folder under '" + temp.string() + "': " + std::strerror(errno));
+    return {};
+}
+
+bool Application::LockPersistentDataPath(std::string* why) {
+    auto& s = S();
+    const std::string& folder = persistentDataPath();
+    if (s.lockFd >= 0 && s.lockedFolder == folder) return true;
+    UnlockPersistentDataPath();
+    const std::string path = folder + "/" + kLockFileName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        if (why) *why = "cannot open its lock file '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (why)
+            *why = error == EWOULDBLOCK ? "another running game uses it"
+                                        : "cannot lock '" + path + "': " + std::strerror(error);
+        return false;
+    }
+    s.lockFd = fd;
+    s.lockedFolder = folder;
+    return true;
+}
+
+void Application::UnlockPersistentDataPath() {
+    auto& s = S();
+    if (s.lockFd >= 0) ::close(s.lockFd);
+    s.lockFd = -1;
+    s.lockedFolder.clear();
 }
 
 void Application::SetPersistentDataPath(std::string path) {
@@ -94,7 +169,7 @@ std::string Application::streamingAssetsPath() {
     return "file://" + (ec ? dataPath() + "/StreamingAssets" : abs.lexically_normal().string());
 }
 
-std::string Application::playerSettingsPath() { return persistentDataPath() + ".settings"; }
+std::string Application::playerSettingsPath() { return persistentDataPath() + "/" + kPlayerSettingsFileName; }
 
 int Application::targetFrameRate() { return S().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { S().targetFrameRate = fps; }

@@ -7,7 +7,6 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/core/LargePages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -372,7 +371,6 @@ void Engine::Tick(float dt) {
     s.AdvanceAsyncLoads();
     s.RunPendingDestroys(false);
     s.CloseListGaps();
-    LargePages::Refresh();
     s.inTick = false;
     s.RunHooks(FramePhase::Render);
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,6 +29,7 @@ struct LogState {
     int nextId = 1;
     std::atomic<bool> errorsOnly{false};
     std::atomic<bool> console{true};
+    std::atomic<bool> debugConsole{std::getenv("ARPG_LOG_DEBUG") != nullptr};
 };
 LogState& State() {
     static LogState state;
@@ -35,6 +37,7 @@ LogState& State() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug: return "[debug] ";
     case LogLevel::Info: return "[info] ";
     case LogLevel::Warning: return "[warning] ";
     case LogLevel::Error: return "[error] ";
@@ -44,6 +47,7 @@ const char* Prefix(LogLevel level) {
 }
 } // namespace
 
+void Log::Debug(std::string_view m) { Write(LogLevel::Debug, m); }
 void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
 void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
 void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
@@ -55,7 +59,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::vector<std::shared_ptr<SinkEntry>> sinks;
     {
         std::lock_guard lock(s.mutex);
-        if (s.console) {
+        if (s.console && (level != LogLevel::Debug || s.debugConsole)) {
             std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
         }
         if (s.sinks.empty()) return;
@@ -82,6 +86,8 @@ void Log::Write(LogLevel level, std::string_view message) {
 void Log::SetErrorsOnly(bool errorsOnly) { State().errorsOnly = errorsOnly; }
 bool Log::ErrorsOnly() { return State().errorsOnly; }
 void Log::SetConsole(bool on) { State().console = on; }
+void Log::SetDebugConsole(bool on) { State().debugConsole = on; }
+bool Log::DebugConsole() { return State().debugConsole; }
 
 int Log::AddSink(Sink sink) {
     auto& s = State();

@@ -1,5 +1,6 @@
 #include "engine/core/PlayerSettings.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <variant>
@@ -22,13 +23,7 @@ SettingsState& S() {
 }
 
 // File form: {"key": {"int": 3}} / {"float": 0.5} / {"text": "..."}.
-void EnsureLoaded() {
-    auto& s = S();
-    if (s.loaded) return;
-    s.loaded = true;
-    s.values.clear();
-    std::string path = Application::playerSettingsPath();
-    if (!FileSystem::Exists(path)) return;
+void ReadFile(const std::string& path, std::map<std::string, Value>& values) {
     std::string error;
     auto json = Json::ReadFile(path, &error);
     if (!json || !json->is_object()) {
@@ -42,14 +37,36 @@ void EnsureLoaded() {
         }
         auto it = v.begin();
         if (it.key() == "int" && it->is_number_integer())
-            s.values[key] = it->get<int>();
+            values[key] = it->get<int>();
         else if (it.key() == "float" && it->is_number())
-            s.values[key] = it->get<float>();
+            values[key] = it->get<float>();
         else if (it.key() == "text" && it->is_string())
-            s.values[key] = it->get<std::string>();
+            values[key] = it->get<std::string>();
         else
             Log::Warning("Player settings: entry '" + key + "' has an unknown type; skipped");
     }
+}
+
+// Earlier builds kept the file beside the data folder. It is taken in once: copied into the
+// folder, then removed (a read-only parent keeps it, but the copy is what is read from then on).
+void TakeInOldFile(const std::string& path) {
+    const std::string old = Application::persistentDataPath() + ".settings";
+    if (!FileSystem::IsFile(old)) return;
+    if (!FileSystem::Copy(old, path)) return;
+    std::error_code ec;
+    std::filesystem::remove(old, ec);
+    Log::Info("Player settings: took '" + old + "' into the data folder" +
+              (ec ? " (the old file stays: " + ec.message() + ")" : std::string()));
+}
+
+void EnsureLoaded() {
+    auto& s = S();
+    if (s.loaded) return;
+    s.loaded = true;
+    s.values.clear();
+    const std::string path = Application::playerSettingsPath();
+    if (!FileSystem::Exists(path)) TakeInOldFile(path);
+    if (FileSystem::Exists(path)) ReadFile(path, s.values);
 }
 template <class T> std::optional<T> Get(const std::string& key) {
     EnsureLoaded();

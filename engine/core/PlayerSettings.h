@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// Stored player settings: a small key-value store kept beside the save folder. Changes are
+// Stored player settings: a small key-value store kept in the data folder. Changes are
 // written by Save() (and on quit); they survive a restart.
 class PlayerSettings {
 public:

@@ -207,6 +207,16 @@ void WebClient::AbortAll() {
     for (auto& r : running) r->Abort();
 }
 
+void WebClient::Shutdown() {
+    auto& s = State();
+    auto pending = s.running;
+    pending.insert(pending.end(), s.finished.begin(), s.finished.end());
+    for (auto& r : pending) r->Dispose();
+    s.running.clear();
+    s.finished.clear();
+    s.hook.Remove();
+}
+
 void WebClient::Pump() {
     auto& s = State();
     auto performAndCollect = [&s] {
@@ -410,6 +420,11 @@ bool WebRequest::Send(DoneCallback onDone) {
     curl_easy_setopt(e, CURLOPT_PRIVATE, this);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl.errorBuffer);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // An abort never joins a name look-up that hangs: its thread is left to finish on its own,
+    // so quitting (or dropping a request) while a server's name does not resolve takes no time.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
     // certificate checks are never switched off
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -113,6 +113,9 @@ public:
     static size_t ActiveCount();
     // Aborts every running transfer (their callbacks still run in a later frame).
     static void AbortAll();
+    // At quit: abandons every transfer in flight or awaiting delivery without waiting on it (a
+    // name look-up still under way is left to end on its own) and without running a callback.
+    static void Shutdown();
 
     // Called by the engine's Input-phase hook; public for the hook only.
     static void Pump();

@@ -3,7 +3,7 @@
 set -euo pipefail
 arpg=$1
 dir=$(mktemp -d)
-trap 'rm -rf "$dir" "$dir.settings"' EXIT
+trap 'rm -rf "$dir"' EXIT
 first=$("$arpg" --headless --frames 60 --data-dir "$dir/data" 2>&1)
 echo "$first" | grep -q "framework: started yes, start 1 of this save, first launch yes"
 echo "$first" | grep -q "profile: account level 1"

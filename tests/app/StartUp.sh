@@ -4,7 +4,7 @@
 set -euo pipefail
 arpg=$1
 dir=$(mktemp -d)
-trap 'rm -rf "$dir" "$dir.settings"' EXIT
+trap 'rm -rf "$dir"' EXIT
 out=$("$arpg" --headless --frames 300 --data-dir "$dir/data" 2>&1)
 fail() { echo "$1"; echo "$out" | grep -v "WebTime\|VrelServerArgs" | tail -40; exit 1; }
 echo "$out" | grep -q "scene loaded: LoadingScene" || fail "no LoadingScene"
@@ -14,4 +14,14 @@ for step in 1 2 3 4 5 6; do
 done
 echo "$out" | grep -q "panels shown: LoadingPanel, InlandLoginPanel" || fail "the panels passed are not reported"
 echo "$out" | grep -q "scene MainUIScene holds" || fail "the run did not end in the main scene"
+# A player's log carries no noise: the overlay canvas has no UI camera and this build no ad tables,
+# and absent time servers are named once each, however often the clock asks again.
+for noise in "UICamera 为空" "找不到广告表"; do
+  if echo "$out" | grep -qF "$noise"; then fail "the log carries '$noise'"; fi
+done
+[ "$(echo "$out" | grep -c "^\[warning\] WebTime:")" -le 2 ] || fail "the time sources are warned of again and again"
+# The game keeps the allocator's own settings: the system may want its memory back.
+if command -v nm >/dev/null && nm -D --undefined-only "$arpg" | grep -qw mallopt; then
+  fail "the game changes the allocator's settings"
+fi
 echo ok

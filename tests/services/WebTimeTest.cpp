@@ -3,12 +3,14 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DeviceInfo.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -285,4 +287,33 @@ TEST_F(WebTimeTest, WaitingForARequestCallsBackOnce) {
     EXPECT_TRUE(WebTime::IsWebTimeAvailable());
     WebTime::WaitWebTimeRequestFinished([&] { ++calls; }, true);
     EXPECT_EQ(calls, 3);
+}
+
+TEST_F(WebTimeTest, AFailingSourceIsWarnedOfOnceUntilItFailsAnotherWayOrAnswers) {
+    std::vector<std::string> warnings;
+    std::mutex mutex;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
+        std::lock_guard lock(mutex);
+        if (level == engine::LogLevel::Warning && line.starts_with("WebTime:")) warnings.emplace_back(line);
+    });
+    auto count = [&] {
+        std::lock_guard lock(mutex);
+        return warnings.size();
+    };
+    Start();
+    WebTime::NormalWebTimeSite(false);
+    for (int i = 0; i < 3; ++i) RequestAndWait();
+    EXPECT_EQ(count(), 2u) << "one line for each source";
+    primary.Answer("gone", 404);
+    RequestAndWait();
+    RequestAndWait();
+    EXPECT_EQ(count(), 3u) << "the first source fails another way";
+    backup.Answer("still down", 503);
+    primary.Answer(At(kServerSeconds, ".0"));
+    RequestAndWait();
+    ASSERT_TRUE(WebTime::IsWebTimeAvailable());
+    primary.Answer("gone", 404);
+    RequestAndWait();
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(count(), 4u) << "after an answer a failure is news again";
 }

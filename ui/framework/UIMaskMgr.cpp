@@ -45,8 +45,8 @@ void UIMaskMgr::Bind() {
     }
     GameObject* cameraObject = GameObject::FindWithTag(SystemDefine::SYS_TAG_UICAMERA);
     _uiCamera = Ref<engine::Camera>(cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr);
-    // The overlay canvas needs none; a scene that tags one gets it.
-    if (!_uiCamera.alive()) engine::Log::Warning("UICamera 为空");
+    // The overlay canvas has none by design, so its absence is no fault; a scene that tags one gets it.
+    if (!_uiCamera.alive()) engine::Log::Debug("UICamera 为空");
 }
 
 void UIMaskMgr::SetMaskWindow(GameObject* goDisPlayUIForms, UIFormsLucenyType type, float waitTime) {

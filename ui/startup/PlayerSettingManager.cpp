@@ -53,6 +53,10 @@ void PlayerSettingManager::Awake() {
     }
 }
 
+void PlayerSettingManager::Start() {
+    if (instance.get() == this) RefrshPlayerSettingInfo();
+}
+
 const SettingInfo& PlayerSettingManager::Settings() {
     static const SettingInfo defaults;
     if (auto* manager = instance.get()) return manager->Info();
@@ -94,8 +98,12 @@ void PlayerSettingManager::RefrshPlayerSettingInfo() {
         engine::PlayerSettings::Save();
     }
     engine::Application::setTargetFrameRate(FrameRateOf(info.fpsLv));
-    sceneScale = RenderScaleOf(info.ImgQualityLv);
-    const GameSceneSize size = GameManager::RenderSize();
+    ApplyRenderScale();
+}
+
+void PlayerSettingManager::ApplyRenderScale() {
+    sceneScale = RenderScaleOf(Info().ImgQualityLv);
+    const GameSceneSize size = GameManager::sceneSize;
     if (size.x > 0 && size.y > 0)
         engine::Screen::SetSize(static_cast<int>(sceneScale * static_cast<float>(size.x)),
                                 static_cast<int>(sceneScale * static_cast<float>(size.y)));

@@ -61,6 +61,8 @@ public:
 
     // Becomes the instance unless one is set, and loads the saved record (levels clamped).
     void Awake() override;
+    // The saved record applies as the game starts, not only when the settings panel opens.
+    void Start() override;
     void OnDestroy() override;
 
     SettingInfo& Info() { return PlayerSettingInfo.ValueRef(); }
@@ -70,6 +72,10 @@ public:
     void Save();
     // Applies the record: background and effect volumes, target frame rate and render size.
     void RefrshPlayerSettingInfo();
+    // The render size step alone: the screen becomes the quality's scale of the game's render size.
+    // Before GameManager has chosen that size only the scale is noted: the screen is what the
+    // size is chosen from, and GameManager applies the scale when it wakes.
+    void ApplyRenderScale();
 
     static float RenderScaleOf(int32_t imgQualityLv);
     static int32_t FrameRateOf(int32_t fpsLv);

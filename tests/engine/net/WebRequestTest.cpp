@@ -293,6 +293,43 @@ TEST_F(WebRequestTest, DisposedRequestNeverCallsBack) {
     EXPECT_EQ(logged, std::vector<std::string>{"WebRequest: " + server.Url("/x") + " was already disposed"});
 }
 
+TEST_F(WebRequestTest, ShutdownAbandonsEveryRequestWithoutACallback) {
+    // One transfer half way through its answer, one that failed at once and awaits its callback.
+    auto gate = server.NewGate();
+    server.On("GET", "/slow", [gate](const HttpRequestRecord&) {
+        HttpReply reply{200, "a long answer"};
+        reply.pauseAfter = 2;
+        reply.gate = gate;
+        return reply;
+    });
+    auto running = WebRequest::Get(server.Url("/slow"));
+    auto failed = WebRequest::Get(server.Url("/never"));
+    Outcome runningOut, failedOut;
+    ASSERT_TRUE(running->Send(Record(runningOut)));
+    ASSERT_TRUE(TickUntil([&] { return running->downloadedBytes() > 0; }));
+    // A download under a plain file cannot even start.
+    const std::string blocker = arpg::test::MakeTempDir("shutdown") + "/file";
+    ASSERT_TRUE(std::ofstream(blocker).good());
+    failed->SetDownloadFile(blocker + "/under/a/file");
+    ASSERT_TRUE(failed->Send(Record(failedOut)));
+    EXPECT_TRUE(failed->isDone());
+
+    engine::WebClient::Shutdown();
+    EXPECT_EQ(engine::WebClient::ActiveCount(), 0u);
+    EXPECT_TRUE(running->isDisposed());
+    EXPECT_TRUE(failed->isDisposed());
+    gate->Open();
+    EXPECT_TRUE(server.WaitForSettledReplies(1));
+    EXPECT_EQ(server.BrokenReplies(), 1u) << "the transfer was not stopped";
+    arpg::test::RunFrames(5);
+    EXPECT_FALSE(runningOut.called);
+    EXPECT_FALSE(failedOut.called);
+
+    // Requests after it work as before (the next test, a restarted engine).
+    server.On("GET", "/x", [](const HttpRequestRecord&) { return HttpReply{200, "x"}; });
+    EXPECT_EQ(SendAndWait(WebRequest::Get(server.Url("/x"))).request->text(), "x");
+}
+
 TEST_F(WebRequestTest, FileUrlsReadLocalFilesWithAwkwardNames) {
     auto dir = std::filesystem::path(arpg::test::MakeTempDir("stream assets")) / "数据";
     std::filesystem::create_directories(dir);

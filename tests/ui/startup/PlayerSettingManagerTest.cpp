@@ -206,3 +206,28 @@ TEST(PlayerSettingManagerTest, ChangeLanguageAlwaysSetsAndSavesTheBuildsLanguage
     }
     EXPECT_EQ(writes, 3);
 }
+
+TEST(PlayerSettingManagerTest, TheSavedLevelsApplyAsTheGameStarts) {
+    GameManager::sceneSize = {};
+    engine::Screen::SetSize(1440, 3120);
+    SettingInfo saved;
+    saved.fpsLv = 0;
+    saved.ImgQualityLv = 0;
+    ASSERT_TRUE(Vrel::DataCoder::SaveValue(PlayerSettingManager::kSettingInfoKey, saved));
+    auto* manager = MakeManager();
+    engine::Engine::Tick(1.0f / 30.0f);
+    EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+    EXPECT_FLOAT_EQ(manager->sceneScale, 0.65f);
+    EXPECT_EQ(engine::Screen::width(), 1440) << "the render size is chosen from the screen as it is";
+
+    // The render size, chosen when the game manager wakes, takes the saved scale once.
+    engine::GameObject::Create("Manager")->AddComponent<GameManager>();
+    EXPECT_EQ(GameManager::sceneSize.x, 1080);
+    EXPECT_EQ(engine::Screen::width(), 702);
+    EXPECT_EQ(engine::Screen::height(), 1521);
+    manager->RefrshPlayerSettingInfo();
+    EXPECT_EQ(engine::Screen::width(), 702) << "a second apply scales the render size, not the screen";
+    engine::Engine::Reset();
+    GameManager::sceneSize = {};
+    engine::Application::setTargetFrameRate(60);
+}
