@@ -172,6 +172,26 @@ public:
     // Why a key cannot be stored, or empty when it can.
     static std::string KeyProblem(std::string_view key);
 
+    // ---- grouped writes ----
+    // An operation that changes several keys opens a group around its writes: while one is open,
+    // writes and removals are held in memory (reads see them) and land together when the
+    // outermost group closes, all of them or, after the process dies at any moment, none. Groups
+    // nest; an inner one joins the outermost. A group of more than one key is first written whole
+    // to the folder's group file; a start that finds that file finishes the group.
+    class Group {
+    public:
+        Group() { BeginGroup(); }
+        ~Group() { EndGroup(); }
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+    };
+    static constexpr const char* groupFilePath = ".group";
+    static void BeginGroup();
+    // Closes the innermost group; the outermost one writes its changes. False when they could not
+    // be written: none of them was (the reason logged), and reads give the previous values again.
+    static bool EndGroup();
+    static bool InGroup();
+
     // ---- whole save ----
     // The export: records of (name length, name, data length, data), the index first. None, with
     // nothing written, when the folder has no index file yet.
