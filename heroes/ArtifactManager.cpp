@@ -444,7 +444,7 @@ int32_t ArtifactManager::ArtifactMaxRankNeedItemNum(int32_t type) {
 int64_t ArtifactManager::ShardsToChallengeCoins(int32_t type, int64_t shards) {
     auto row = GetArtifactInfo(type);
     const int32_t quality = row ? row->quality : 0;
-    if (quality < 1 || quality > 4) return 0;
+    if (quality < 1 || quality > 4) return shards; // no rate for that quality: the count is kept
     if (auto misc = UIDataManager::GetMiscInfo(static_cast<MiscType>(1700 + quality))) return shards * misc->num;
     engine::Log::Error("ArtifactManager: misc row " + std::to_string(1700 + quality) +
                        " is missing; surplus fragments convert one to one");

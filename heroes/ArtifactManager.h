@@ -233,7 +233,7 @@ public:
     // Fragments still needed to reach the top rank (the unlock included while not owned).
     static int32_t ArtifactMaxRankNeedItemNum(int32_t type);
     // The challenge coins that `shards` surplus shards of an artifact turn into (the misc row of
-    // its quality gives the rate; 0 for a quality outside 1..4).
+    // its quality gives the rate; a quality outside 1..4 keeps the count).
     static int64_t ShardsToChallengeCoins(int32_t type, int64_t shards);
     // What `num` of an artifact shard item (513..599) amounts to when granted: the shards the
     // artifact can still use, then challenge coins for the surplus. Held shards beyond what the

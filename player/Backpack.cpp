@@ -21,6 +21,7 @@
 #include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/AutoSaveValue.h"
+#include "framework/save/DataCoder.h"
 #include "framework/text/StaticText.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
@@ -164,15 +165,21 @@ bool Use(ItemType item, int32_t useNum) {
     auto row = ItemManager::GetOneItem(item);
     if (!user || !row || !row->canUse || useNum <= 0 || row->useBase <= 0) return false;
     const int64_t cost = int64_t{row->useBase} * useNum;
-    if (cost > std::numeric_limits<int32_t>::max() || !user->TrySpend(item, static_cast<int32_t>(cost))) return false;
-    Vrel::ExTools::ButtonClickSound("button_click_2");
-    const Result result = Roll(item, useNum);
+    if (cost > std::numeric_limits<int32_t>::max()) return false;
     const int32_t id = ItemIds::Id(item);
     const bool bundle = id >= 9 && id <= 14;
     const bool opened = (id >= 201 && id <= 222) || id == 224 || (id >= 513 && id <= 520) || (id >= 601 && id <= 603);
-    if (!bundle && !opened) return true;
-    // The chest opening show grants what it shows; until it exists the units are granted here.
-    for (const auto& unit : result.units) RewardGrant::Grant(unit, false);
+    Result result;
+    {
+        // The spend and what it gives land in the save as one change.
+        Vrel::DataCoder::Group group;
+        if (!user->TrySpend(item, static_cast<int32_t>(cost))) return false;
+        Vrel::ExTools::ButtonClickSound("button_click_2");
+        result = Roll(item, useNum);
+        if (!bundle && !opened) return true;
+        // The chest opening show grants what it shows; until it exists the units are granted here.
+        for (const auto& unit : result.units) RewardGrant::Grant(unit, false);
+    }
     if (UIManager* ui = UIManager::Instance())
         if (auto* panel = ui->OpenUIForms<ShowRewardPanel>(UIPanelType::ShowRewardPanel))
             panel->Init(nullptr, result.units);
@@ -370,11 +377,8 @@ void BackItemShowPanel::OnclickRedeem() {
                                                      cost ? Vrel::StaticText::GetText(cost->name) : std::string()));
         return;
     }
-    // The spend is checked first, so a sold offer is always paid for.
-    if (!user->TrySpend(offer.costType, offer.price)) return;
+    if (!RedeemShopManager::Redeem(RedeemShopManager::curRedeemShopType, redeemData)) return;
     Vrel::ExTools::ButtonClickSound("button_click_2");
-    RedeemShopManager::BuyRedeemShopItem(RedeemShopManager::curRedeemShopType, redeemData.idx);
-    RewardGrant::Grant(offer.goods, true);
     Close();
 }
 

@@ -24,6 +24,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
@@ -127,6 +128,7 @@ std::vector<BoxUnit> ExpandUnits(const std::vector<BoxUnit>& units) {
 }
 
 bool Grant(const BoxUnit& unit, bool haveAni) {
+    Vrel::DataCoder::Group group; // several pieces of equipment land as one change
     switch (unit.type) {
     case BoxUnit::EquipById:
     case BoxUnit::EquipWithRank: {
@@ -383,8 +385,11 @@ void GetResourcePanel::Init(const std::vector<ItemResource>& items) {
     itemResources = items;
     ClearCells();
     UserDataManager* user = UserDataManager::instance();
+    if (user) {
+        Vrel::DataCoder::Group group; // the whole reward list lands as one change
+        for (const auto& item : items) user->AddUserItem(item.itemType, item.num, false);
+    }
     for (size_t k = 0; k < items.size(); ++k) {
-        if (user) user->AddUserItem(items[k].itemType, items[k].num, false);
         GameObject* go = PooledUnder(ConsumeItem::kPoolName, itemParents.get());
         if (!go) continue;
         auto* cell = go->GetComponent<ConsumeItem>();

@@ -176,6 +176,8 @@ void UserDataManager::PlaySoundWithItemType(ItemType type) {
 }
 
 bool UserDataManager::AddUserItem(ItemType itemType, int32_t num, bool haveAni) {
+    // The store, experience and level, pass cards, artifacts and pay experience change as one.
+    Vrel::DataCoder::Group group;
     ItemType id = itemType;
     int64_t count = num;
     const int32_t raw = ItemIds::Id(itemType);
@@ -206,12 +208,12 @@ bool UserDataManager::AddUserItem(ItemType itemType, int32_t num, bool haveAni) 
         if (id == ItemType::RandomWishBox) {
             const auto open = ProfessionManager::GetOpenProfession();
             if (open.empty()) {
-                engine::Log::Warning("UserDataManager: no profession is open, so the random wish box has nothing to "
-                                     "turn into; refused");
-                return false;
+                // Nothing to turn into yet: kept as it is (using it is what is refused).
+                engine::Log::Info("UserDataManager: no profession is open; the random wish box is kept as item 310");
+            } else {
+                const int32_t pick = engine::Random::Gameplay().Range(0, static_cast<int>(open.size()));
+                id = WishBoxOfProfession(open[static_cast<size_t>(pick)]);
             }
-            const int32_t pick = engine::Random::Gameplay().Range(0, static_cast<int>(open.size()));
-            id = WishBoxOfProfession(open[static_cast<size_t>(pick)]);
         }
     }
 

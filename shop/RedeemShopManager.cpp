@@ -1,32 +1,37 @@
 #include "shop/RedeemShopManager.h"
 
 #include <algorithm>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/save/AutoSaveValue.h"
+#include "framework/save/DataCoder.h"
+#include "player/RewardDisplay.h"
+#include "player/UserDataManager.h"
 
 namespace {
-Vrel::AutoSaveValue<std::vector<int32_t>>& Sold(int32_t shopType) {
-    static std::map<int32_t, std::unique_ptr<Vrel::AutoSaveValue<std::vector<int32_t>>>> sold;
-    auto& slot = sold[shopType];
-    if (!slot)
-        slot = std::make_unique<Vrel::AutoSaveValue<std::vector<int32_t>>>(
-            RedeemShopManager::kSoldKeyPrefix + std::to_string(shopType), std::vector<int32_t>{});
-    return *slot;
-}
+// Read from the store each time (it keeps values in memory): a reloaded save is seen at once.
+std::string SoldKey(int32_t shopType) { return RedeemShopManager::kSoldKeyPrefix + std::to_string(shopType); }
+std::vector<int32_t> Sold(int32_t shopType) { return Vrel::DataCoder::LoadValue<std::vector<int32_t>>(SoldKey(shopType)); }
 } // namespace
 
+bool RedeemShopManager::Redeem(int32_t shopType, const RedeemShopGoodsItemData& offer) {
+    UserDataManager* user = UserDataManager::instance();
+    if (!user || IsSold(shopType, offer.idx) || !user->HasEnough(offer.goods.costType, offer.goods.price)) return false;
+    Vrel::DataCoder::Group group;
+    if (!user->TrySpend(offer.goods.costType, offer.goods.price)) return false;
+    BuyRedeemShopItem(shopType, offer.idx);
+    RewardGrant::Grant(offer.goods.goods, true);
+    return true;
+}
+
 void RedeemShopManager::BuyRedeemShopItem(int32_t shopType, int32_t idx) {
-    if (IsSold(shopType, idx)) return;
-    auto list = Sold(shopType).Value();
+    auto list = Sold(shopType);
+    if (std::ranges::find(list, idx) != list.end()) return;
     list.push_back(idx);
-    Sold(shopType).SetValue(std::move(list));
+    Vrel::DataCoder::SaveValue(SoldKey(shopType), list);
 }
 
 bool RedeemShopManager::IsSold(int32_t shopType, int32_t idx) {
-    const auto& list = Sold(shopType).Value();
-    return std::find(list.begin(), list.end(), idx) != list.end();
+    const auto list = Sold(shopType);
+    return std::ranges::find(list, idx) != list.end();
 }

@@ -22,6 +22,10 @@ public:
     // The shop type the exchange panel shows.
     static inline int32_t curRedeemShopType = 0;
 
+    // Buys an offer: its price is spent, it is marked sold and its goods are granted, all as one
+    // change of the save. False, with nothing changed, when it is sold already or the price is
+    // not held.
+    static bool Redeem(int32_t shopType, const RedeemShopGoodsItemData& offer);
     static void BuyRedeemShopItem(int32_t shopType, int32_t idx);
     static bool IsSold(int32_t shopType, int32_t idx);
 };

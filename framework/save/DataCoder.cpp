@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/io/Crypto.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -65,8 +66,18 @@ constexpr size_t kCacheBudget = 32u << 20;
 // A run of identical failures of one key (or file) is logged once with its cause, then as counts.
 struct FailureRun {
     std::string cause;
+    int error = 0; // the system's error, when there is one: it, not the text (which names temporary files), tells runs apart
     uint64_t repeats = 0;
 };
+
+// A change of a key held by an open group, or by a group whose file is on disk but whose keys are
+// not all written yet.
+struct GroupEntry {
+    bool write = true;          // false: a removal
+    std::vector<uint8_t> bytes; // the plain value of a write
+    bool wasIndexed = false;    // whether the key was in the index before the group touched it
+};
+using GroupEntries = std::map<std::string, GroupEntry>; // by key
 
 // Writes since a sync began: files written (by name), whether entries were removed, and the key
 // files written, true where the synced version waits as ".<name>.prev" until the batch is durable.
@@ -113,7 +124,16 @@ struct StoreState {
     // main copy it copies.
     uint64_t indexGeneration = 0;
     std::map<std::string, FailureRun> failures;
+
+    int groupDepth = 0;
+    GroupEntries group;
+    // A group whose file is written but some of whose keys could not be: it is written again by
+    // every pass, and a later change of one of its keys joins it, until all are written.
+    GroupEntries unfinished;
 };
+
+bool FinishGroup(StoreState& s, GroupEntries entries);
+std::optional<GroupEntries> ReadGroupFile(StoreState& s);
 
 // Drops of kept versions (".<name>.prev") queued to the worker, by key file name, each with the
 // token of its job. A write that needs a kept version of its own first takes the name back, so
@@ -155,9 +175,10 @@ std::string_view Unprefixed(std::string_view message) {
 
 // The first failure of `what` is logged with its cause; repeats of the same cause are counted and
 // logged at 10, 100, 1000, ... repeats; a different cause is logged at once.
-void ReportFailure(StoreState& s, const std::string& what, const std::string& message) {
+void ReportFailure(StoreState& s, const std::string& what, const std::string& message, int error = 0) {
     auto& run = s.failures[what];
-    if (run.cause == message) {
+    const bool same = !run.cause.empty() && (error != 0 || run.error != 0 ? run.error == error : run.cause == message);
+    if (same) {
         ++run.repeats;
         if (IsPowerOfTen(run.repeats))
             engine::Log::Error("DataCoder: " + std::to_string(run.repeats) +
@@ -167,7 +188,7 @@ void ReportFailure(StoreState& s, const std::string& what, const std::string& me
     if (run.repeats > 0)
         engine::Log::Warning("DataCoder: " + std::to_string(run.repeats) +
                              " more failures as before: " + std::string(Unprefixed(run.cause)));
-    run = {message, 0};
+    run = {message, error, 0};
     engine::Log::Error(message);
 }
 
@@ -239,7 +260,7 @@ void TakeSyncOutcome(StoreState& s, bool followWithBackup) {
     s.syncing.reset();
     const auto outcome = std::move(s.syncOutcome);
     if (!outcome->ok) {
-        ReportFailure(s, "sync", "DataCoder: recent writes are not yet durable: " + outcome->cause);
+        ReportFailure(s, "sync", "DataCoder: recent writes are not yet durable: " + outcome->cause, outcome->error);
         s.pending.Absorb(std::move(done));
         return;
     }
@@ -290,6 +311,8 @@ void ForgetPending(StoreState& s) {
     s.pending = {};
     s.syncing.reset();
     s.syncOutcome.reset();
+    s.group.clear();
+    s.unfinished.clear();
 }
 
 std::vector<std::string> SplitIndex(std::string_view text, bool keepEmpty) {
@@ -315,7 +338,9 @@ struct IndexCopy {
     std::string problem;
 };
 
-IndexCopy ReadIndexCopy(const StoreState& s, const std::string& fileName, const std::set<std::string>& files) {
+// `pending` are the key files a group file still writes or removes: their absence is no damage.
+IndexCopy ReadIndexCopy(const StoreState& s, const std::string& fileName, const std::set<std::string>& files,
+                        const std::set<std::string>& pending) {
     IndexCopy copy;
     std::string cause;
     auto raw = savefolder::ReadFile(s.dataCoderDirPath + fileName, &cause);
@@ -349,7 +374,7 @@ IndexCopy ReadIndexCopy(const StoreState& s, const std::string& fileName, const 
             copy.problem = "names '" + name + "', which is no key (" + why + ")";
             return copy;
         }
-        if (!files.contains(DataCoder::EncodeKey(name))) {
+        if (!files.contains(DataCoder::EncodeKey(name)) && !pending.contains(DataCoder::EncodeKey(name))) {
             if (missing++ == 0) copy.problem = "names key '" + name + "' whose file is missing";
         }
     }
@@ -391,7 +416,8 @@ std::set<std::string> RecoverFolder(StoreState& s) {
             }
             continue;
         }
-        if (name != DataCoder::keySavePath && name != DataCoder::keySavePathBackup) files.insert(name);
+        if (name != DataCoder::keySavePath && name != DataCoder::keySavePathBackup && name != DataCoder::groupFilePath)
+            files.insert(name);
     }
     if (temps > 0)
         engine::Log::Warning("DataCoder: removed " + std::to_string(temps) +
@@ -411,8 +437,12 @@ void ReloadKeys(StoreState& s) {
     s.backupWritePending = false; // a queued backup of the index held before must not land here
     ForgetPending(s);
     const std::set<std::string> files = RecoverFolder(s);
-    IndexCopy main = ReadIndexCopy(s, DataCoder::keySavePath, files);
-    IndexCopy backup = ReadIndexCopy(s, DataCoder::keySavePathBackup, files);
+    // A group the process was writing when it ended lands now, whole.
+    const GroupEntries group = ReadGroupFile(s).value_or(GroupEntries{});
+    std::set<std::string> pending;
+    for (const auto& [key, entry] : group) pending.insert(DataCoder::EncodeKey(key));
+    IndexCopy main = ReadIndexCopy(s, DataCoder::keySavePath, files, pending);
+    IndexCopy backup = ReadIndexCopy(s, DataCoder::keySavePathBackup, files, pending);
     bool rewrite = false;
     if (main.sound) {
         s.allKeys.insert(main.names.begin(), main.names.end());
@@ -444,6 +474,12 @@ void ReloadKeys(StoreState& s) {
                            " key files in the save folder");
         rewrite = true;
     }
+    for (const auto& [key, entry] : group) {
+        if (entry.write)
+            s.allKeys.insert(key);
+        else
+            s.allKeys.erase(key);
+    }
     // Key files this store wrote whose index entry was still to be written when the process ended.
     std::vector<std::string> adopted;
     for (const auto& file : files) {
@@ -459,6 +495,14 @@ void ReloadKeys(StoreState& s) {
         rewrite = true;
     }
     if (rewrite) s.saveKeyDirty = true;
+    if (!group.empty()) {
+        engine::Log::Warning("DataCoder: finishing a group of " + std::to_string(group.size()) +
+                             " keys that was being written when the process ended");
+        // The index first, so that a kill while the keys are written finds them named.
+        s.saveKeyDirty = true;
+        s.unfinished = group;
+        DataCoder::CheckDirtyToSaveKeys();
+    }
 }
 
 // Puts back a save folder that an interrupted import left parked, and drops its leftovers.
@@ -556,6 +600,238 @@ bool WriteIndexBackup() {
     return DataCoder::WriteStringToFile(S().lastKeyString, DataCoder::keySavePathBackup);
 }
 
+// ---- key files and groups ----
+
+std::vector<uint8_t> BuildKeyFile(const StoreState& s, std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> file;
+    file.reserve(4 + bytes.size() + savefolder::kTrailerSize);
+    AppendInt32(file, static_cast<int32_t>(bytes.size()));
+    for (size_t i = 0; i < bytes.size(); ++i) file.push_back(s.encode[kRepeat[i % 60]][bytes[i]]);
+    savefolder::AppendTrailer(file);
+    return file;
+}
+
+// Writes a key's file, once more at once when that fails (nothing waits while the folder is
+// locked); the caller holds the folder's write lock. A written key joins the next sync, the cache
+// and the index.
+savefolder::Outcome WriteKeyLocked(StoreState& s, const std::string& key, std::span<const uint8_t> bytes) {
+    const std::string name = DataCoder::EncodeKey(key);
+    const std::vector<uint8_t> file = BuildKeyFile(s, bytes);
+    // The first write of a key since its last sync keeps the synced version beside it, so that a
+    // power loss before the next sync finds an old value instead of an unwritten file. A key
+    // written again while its sync is under way keeps the version kept for that sync: its file
+    // now is not known to be durable.
+    bool first = !s.pending.firstWrites.contains(name);
+    if (first && s.syncing) {
+        if (auto it = s.syncing->firstWrites.find(name); it != s.syncing->firstWrites.end()) {
+            s.pending.firstWrites.insert(*it);
+            s.syncing->firstWrites.erase(it);
+            first = false;
+        }
+    }
+    if (first) TakeBackDrop(name); // a stale kept version is replaced by the write
+    const std::string previous = s.dataCoderDirPath + savefolder::PreviousFileName(name);
+    bool keptPrevious = false;
+    const std::string path = s.dataCoderDirPath + name;
+    auto written = savefolder::ReplaceFile(path, file, first ? &previous : nullptr, &keptPrevious);
+    if (!written.ok) written = savefolder::ReplaceFile(path, file, first ? &previous : nullptr, &keptPrevious);
+    if (!written.ok) return written;
+    if (first) s.pending.firstWrites[name] = keptPrevious;
+    s.pending.files.insert(name);
+    CacheStore(s, key, bytes.empty() ? std::nullopt : std::optional(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    DataCoder::AddInternalKey(key);
+    return written;
+}
+
+// Removes a key from the index and its file; the caller holds the folder's write lock.
+savefolder::Outcome RemoveKeyLocked(StoreState& s, const std::string& key) {
+    const std::string name = DataCoder::EncodeKey(key);
+    bool kept = TakeBackDrop(name);
+    DataCoder::DeleteInternalKey(key);
+    CacheDrop(s, key);
+    // The kept version first: a removal must not come back from it.
+    for (WriteBatch* batch : {&s.pending, s.syncing ? &*s.syncing : nullptr}) {
+        if (!batch) continue;
+        if (auto it = batch->firstWrites.find(name); it != batch->firstWrites.end()) {
+            kept = kept || it->second;
+            batch->firstWrites.erase(it);
+        }
+    }
+    if (kept) savefolder::RemoveFile(s.dataCoderDirPath + savefolder::PreviousFileName(name));
+    s.pending.files.erase(name);
+    s.pending.folder = true;
+    return savefolder::RemoveFile(s.dataCoderDirPath + name);
+}
+
+// The group file: a mark, the number of changes, per change the key file's name and its whole
+// content (length -1 for a removal), then the CRC-32 of everything before it.
+constexpr uint8_t kGroupMark[4] = {'V', 'G', 'R', 'P'};
+
+std::vector<uint8_t> BuildGroupFile(const StoreState& s, const GroupEntries& entries) {
+    std::vector<uint8_t> out(kGroupMark, kGroupMark + 4);
+    AppendInt32(out, static_cast<int32_t>(entries.size()));
+    for (const auto& [key, entry] : entries) {
+        const std::string name = DataCoder::EncodeKey(key);
+        AppendInt32(out, static_cast<int32_t>(name.size()));
+        out.insert(out.end(), name.begin(), name.end());
+        if (!entry.write) {
+            AppendInt32(out, -1);
+            continue;
+        }
+        const auto file = BuildKeyFile(s, entry.bytes);
+        AppendInt32(out, static_cast<int32_t>(file.size()));
+        out.insert(out.end(), file.begin(), file.end());
+    }
+    AppendInt32(out, static_cast<int32_t>(engine::Crypto::Crc32(out)));
+    return out;
+}
+
+std::string GroupKeyNames(const GroupEntries& entries) {
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : entries) keys.push_back(key);
+    return JoinNames(keys, 6);
+}
+
+// The group a process left in its file; none when there is none. A damaged file is logged and
+// removed: it was never whole, so none of its changes had been made.
+std::optional<GroupEntries> ReadGroupFile(StoreState& s) {
+    const std::string path = s.dataCoderDirPath + DataCoder::groupFilePath;
+    std::string cause;
+    auto raw = savefolder::ReadFile(path, &cause);
+    if (!raw) {
+        if (!cause.empty()) engine::Log::Error("DataCoder: cannot read the group file: " + cause);
+        return std::nullopt;
+    }
+    GroupEntries entries;
+    std::string problem;
+    const auto& b = *raw;
+    size_t pos = 8;
+    if (b.size() < 12 || std::memcmp(b.data(), kGroupMark, 4) != 0) {
+        problem = "it does not begin as a group file";
+    } else if (static_cast<uint32_t>(ReadInt32(b.data() + b.size() - 4)) !=
+               engine::Crypto::Crc32(std::span<const uint8_t>(b.data(), b.size() - 4))) {
+        problem = "its checksum does not match its bytes";
+    } else {
+        const size_t end = b.size() - 4;
+        const int32_t count = ReadInt32(b.data() + 4);
+        for (int32_t i = 0; i < count && problem.empty(); ++i) {
+            if (end - pos < 4) { problem = "change " + std::to_string(i + 1) + " runs past the end"; break; }
+            const int32_t nameLength = ReadInt32(b.data() + pos);
+            pos += 4;
+            if (nameLength <= 0 || end - pos < static_cast<size_t>(nameLength) + 4) {
+                problem = "change " + std::to_string(i + 1) + " has no readable name";
+                break;
+            }
+            const std::string key =
+                DataCoder::DecodeKey(std::string_view(reinterpret_cast<const char*>(b.data() + pos), nameLength));
+            pos += static_cast<size_t>(nameLength);
+            const int32_t fileLength = ReadInt32(b.data() + pos);
+            pos += 4;
+            if (std::string why = DataCoder::KeyProblem(key); !why.empty()) {
+                problem = "it names '" + key + "', which is no key (" + why + ")";
+            } else if (fileLength < 0) {
+                entries[key] = GroupEntry{false, {}, true};
+            } else if (end - pos < static_cast<size_t>(fileLength)) {
+                problem = "the value of key '" + key + "' runs past the end";
+            } else {
+                const auto file = std::span<const uint8_t>(b.data() + pos, static_cast<size_t>(fileLength));
+                const auto info = savefolder::InspectKeyFile(file);
+                if (info.state != savefolder::KeyFileState::Whole) {
+                    problem = "the value of key '" + key + "' is not whole";
+                } else {
+                    GroupEntry entry{true, std::vector<uint8_t>(info.stated), true};
+                    for (size_t k = 0; k < info.stated; ++k) entry.bytes[k] = s.decode[kRepeat[k % 60]][file[4 + k]];
+                    entries[key] = std::move(entry);
+                }
+                pos += static_cast<size_t>(fileLength);
+            }
+        }
+        if (problem.empty() && pos != end) problem = "it holds bytes after its last change";
+    }
+    if (!problem.empty()) {
+        engine::Log::Error("DataCoder: the group file '" + path + "' is damaged (" + problem +
+                           "); none of its changes were made");
+        savefolder::RemoveFile(path);
+        return std::nullopt;
+    }
+    return entries;
+}
+
+// Gives the index and the cache back what they held before a group that could not be written.
+void TakeBack(StoreState& s, const GroupEntries& entries) {
+    for (const auto& [key, entry] : entries) {
+        CacheDrop(s, key);
+        if (entry.wasIndexed)
+            DataCoder::AddInternalKey(key);
+        else
+            DataCoder::DeleteInternalKey(key);
+    }
+}
+
+// Writes a group, joined with the unfinished one: with more than one change, the group file first
+// (from then on the group lands whole, at the next start if need be), then every key, then the
+// group file goes. A key that cannot be written leaves the group unfinished, written again by
+// every pass. False, with the changes taken back, when nothing of them could be written. `entries`
+// may be empty to write the unfinished group again.
+bool FinishGroup(StoreState& s, GroupEntries entries) {
+    GroupEntries all = s.unfinished;
+    for (const auto& [key, entry] : entries) all[key] = entry;
+    if (all.empty()) return true;
+    const std::string groupPath = s.dataCoderDirPath + DataCoder::groupFilePath;
+    // One hold of the lock throughout: a pack of the folder sees the whole group or none of it.
+    WriteLock lock;
+    if (all.size() == 1 && s.unfinished.empty()) {
+        const auto& [key, entry] = *all.begin();
+        const auto out = entry.write ? WriteKeyLocked(s, key, entry.bytes) : RemoveKeyLocked(s, key);
+        if (!out.ok) {
+            ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': " + out.cause, out.error);
+            TakeBack(s, entries);
+            return false;
+        }
+        ReportSuccess(s, key);
+        return true;
+    }
+    if (!entries.empty()) {
+        const auto content = BuildGroupFile(s, all);
+        auto written = savefolder::ReplaceFile(groupPath, content);
+        if (!written.ok) written = savefolder::ReplaceFile(groupPath, content);
+        if (!written.ok) {
+            ReportFailure(s, "group",
+                          "DataCoder: cannot save a group of " + std::to_string(all.size()) + " keys (" +
+                              GroupKeyNames(all) + "); none was changed: " + written.cause,
+                          written.error);
+            TakeBack(s, entries);
+            return false;
+        }
+        ReportSuccess(s, "group");
+        s.pending.files.insert(DataCoder::groupFilePath);
+    }
+    s.unfinished = all;
+    bool whole = true;
+    for (const auto& [key, entry] : all) {
+        const auto out = entry.write ? WriteKeyLocked(s, key, entry.bytes) : RemoveKeyLocked(s, key);
+        if (out.ok) {
+            ReportSuccess(s, key);
+            continue;
+        }
+        whole = false;
+        ReportFailure(s, key,
+                      "DataCoder: cannot save key '" + key + "' of a group; it is tried again: " + out.cause,
+                      out.error);
+    }
+    if (!whole) return true;
+    const auto removed = savefolder::RemoveFile(groupPath);
+    if (!removed.ok) {
+        ReportFailure(s, "group", "DataCoder: cannot remove the group file: " + removed.cause, removed.error);
+        return true;
+    }
+    ReportSuccess(s, "group");
+    s.pending.files.erase(DataCoder::groupFilePath);
+    s.pending.folder = true;
+    s.unfinished.clear();
+    return true;
+}
+
 } // namespace
 
 namespace detail {
@@ -588,7 +864,7 @@ std::string DataCoder::KeyProblem(std::string_view key) {
     if (key == "." || key == "..") return "the key names a folder";
     const std::string name = EncodeKey(key);
     if (name == keySavePath || name == keySavePathBackup) return "the key's file would overwrite the key index";
-    if (savefolder::IsTempFileName(name) || !savefolder::KeyFileOfPrevious(name).empty())
+    if (name == groupFilePath || savefolder::IsTempFileName(name) || !savefolder::KeyFileOfPrevious(name).empty())
         return "the key's file name is one the store uses for its own files";
     return {};
 }
@@ -634,51 +910,40 @@ bool DataCoder::SaveToEncodeBytes(const std::string& key, std::span<const uint8_
         ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': the value is larger than 2 GB");
         return false;
     }
-    const std::string name = EncodeKey(key);
-    std::vector<uint8_t> file;
-    file.reserve(4 + bytes.size() + savefolder::kTrailerSize);
-    AppendInt32(file, static_cast<int32_t>(bytes.size()));
-    for (size_t i = 0; i < bytes.size(); ++i) file.push_back(s.encode[kRepeat[i % 60]][bytes[i]]);
-    savefolder::AppendTrailer(file);
-
-    // The first write of a key since its last sync keeps the synced version beside it, so that a
-    // power loss before the next sync finds an old value instead of an unwritten file. A key
-    // written again while its sync is under way keeps the version kept for that sync: its file
-    // now is not known to be durable.
-    bool first = !s.pending.firstWrites.contains(name);
-    if (first && s.syncing) {
-        if (auto it = s.syncing->firstWrites.find(name); it != s.syncing->firstWrites.end()) {
-            s.pending.firstWrites.insert(*it);
-            s.syncing->firstWrites.erase(it);
-            first = false;
-        }
+    GroupEntry entry{true, std::vector<uint8_t>(bytes.begin(), bytes.end()), HasKey(key)};
+    if (s.groupDepth > 0) {
+        // Held until the group closes; reads see it at once.
+        if (auto it = s.group.find(key); it != s.group.end()) entry.wasIndexed = it->second.wasIndexed;
+        CacheStore(s, key, entry.bytes.empty() ? std::nullopt : std::optional(entry.bytes));
+        AddInternalKey(key);
+        s.group[key] = std::move(entry);
+        return true;
     }
-    if (first) TakeBackDrop(name); // a stale kept version is replaced by the write
-    const std::string previous = s.dataCoderDirPath + savefolder::PreviousFileName(name);
-    bool keptPrevious = false;
+    // A key of an unfinished group changes with that group, or its next start would undo this.
+    if (s.unfinished.contains(key)) return FinishGroup(s, GroupEntries{{key, std::move(entry)}});
     savefolder::Outcome written;
     {
         WriteLock lock;
-        written = savefolder::ReplaceFile(s.dataCoderDirPath + name, file, first ? &previous : nullptr, &keptPrevious);
-        if (!written.ok) // once more at once: nothing waits while the folder is locked
-            written =
-                savefolder::ReplaceFile(s.dataCoderDirPath + name, file, first ? &previous : nullptr, &keptPrevious);
+        written = WriteKeyLocked(s, key, entry.bytes);
     }
     if (!written.ok) {
-        ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': " + written.cause);
+        ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': " + written.cause, written.error);
         return false;
     }
     ReportSuccess(s, key);
-    if (first) s.pending.firstWrites[name] = keptPrevious;
-    s.pending.files.insert(name);
-    CacheStore(s, key, bytes.empty() ? std::nullopt : std::optional(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-    AddInternalKey(key);
     return true;
 }
 
 std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::string& key) {
     auto& s = S();
     if (!HasKey(key)) return std::nullopt;
+    // An open or unfinished group's value is the key's value, whatever the cache dropped.
+    for (const GroupEntries* held : {&s.group, &s.unfinished}) {
+        if (auto it = held->find(key); it != held->end()) {
+            if (!it->second.write || it->second.bytes.empty()) return std::nullopt;
+            return it->second.bytes;
+        }
+    }
     if (auto hit = s.cache.find(key); hit != s.cache.end()) return hit->second;
     const std::string path = s.dataCoderDirPath + EncodeKey(key);
     std::string cause;
@@ -719,26 +984,42 @@ bool DataCoder::HasKey(const std::string& key) { return S().allKeys.contains(key
 bool DataCoder::RemoveKey(const std::string& key) {
     auto& s = S();
     if (!HasKey(key)) return true;
-    const std::string name = EncodeKey(key);
-    bool kept = TakeBackDrop(name);
-    WriteLock lock;
-    DeleteInternalKey(key);
-    CacheDrop(s, key);
-    // The kept version first: a removal must not come back from it.
-    for (WriteBatch* batch : {&s.pending, s.syncing ? &*s.syncing : nullptr}) {
-        if (!batch) continue;
-        if (auto it = batch->firstWrites.find(name); it != batch->firstWrites.end()) {
-            kept = kept || it->second;
-            batch->firstWrites.erase(it);
-        }
+    GroupEntry entry{false, {}, true};
+    if (s.groupDepth > 0) {
+        if (auto it = s.group.find(key); it != s.group.end()) entry.wasIndexed = it->second.wasIndexed;
+        DeleteInternalKey(key);
+        CacheDrop(s, key);
+        s.group[key] = std::move(entry);
+        return true;
     }
-    if (kept) savefolder::RemoveFile(s.dataCoderDirPath + savefolder::PreviousFileName(name));
-    s.pending.files.erase(name);
-    s.pending.folder = true;
-    auto removed = savefolder::RemoveFile(s.dataCoderDirPath + name);
-    if (!removed.ok) engine::Log::Error("DataCoder: cannot remove key '" + key + "': " + removed.cause);
+    if (s.unfinished.contains(key)) return FinishGroup(s, GroupEntries{{key, std::move(entry)}});
+    savefolder::Outcome removed;
+    {
+        WriteLock lock;
+        removed = RemoveKeyLocked(s, key);
+    }
+    if (!removed.ok) ReportFailure(s, key, "DataCoder: cannot remove key '" + key + "': " + removed.cause, removed.error);
     return removed.ok;
 }
+
+// ---- grouped writes -----------------------------------------------------------------------------
+
+void DataCoder::BeginGroup() { ++S().groupDepth; }
+
+bool DataCoder::EndGroup() {
+    auto& s = S();
+    if (s.groupDepth <= 0) {
+        engine::Log::Error("DataCoder: a group was closed that was never opened");
+        return false;
+    }
+    if (--s.groupDepth > 0) return true;
+    GroupEntries entries = std::move(s.group);
+    s.group.clear();
+    if (entries.empty()) return true;
+    return FinishGroup(s, std::move(entries));
+}
+
+bool DataCoder::InGroup() { return S().groupDepth > 0; }
 
 bool DataCoder::RemoveAllKeys() {
     auto& s = S();
@@ -777,7 +1058,8 @@ void DataCoder::SaveInternalKeys() { S().saveKeyDirty = true; }
 void DataCoder::CheckDirtyToSaveKeys() {
     auto& s = S();
     TakeSyncOutcome(s, true);
-    if (s.saveKeyDirty) {
+    // An open group's new keys have no files yet: the index waits for it.
+    if (s.saveKeyDirty && s.groupDepth == 0) {
         s.saveKeyDirty = false;
         if (s.allKeys.empty()) {
             s.backupWritePending = false;
@@ -805,6 +1087,7 @@ void DataCoder::CheckDirtyToSaveKeys() {
             }
         }
     }
+    if (s.groupDepth == 0 && !s.unfinished.empty()) FinishGroup(s, {});
     // The frame's key files and the main index become durable together on the worker; the
     // backup is written by the first pass that finds them durable.
     StartSync(s);
@@ -839,7 +1122,8 @@ bool DataCoder::WriteStringToFile(std::string_view str, const std::string& fileR
                                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(str.data()), str.size()));
     }
     if (!written.ok) {
-        ReportFailure(s, fileRelativePath, "DataCoder: cannot write '" + fileRelativePath + "': " + written.cause);
+        ReportFailure(s, fileRelativePath, "DataCoder: cannot write '" + fileRelativePath + "': " + written.cause,
+                      written.error);
         return false;
     }
     ReportSuccess(s, fileRelativePath);
@@ -856,9 +1140,10 @@ bool DataCoder::RemoveFile(const std::string& filePath) {
     WriteLock lock;
     auto removed = savefolder::RemoveFile(s.dataCoderDirPath + filePath);
     if (!removed.ok) {
-        engine::Log::Error("DataCoder: " + removed.cause);
+        ReportFailure(s, filePath, "DataCoder: " + removed.cause, removed.error);
         return false;
     }
+    ReportSuccess(s, filePath);
     s.pending.files.erase(filePath);
     s.pending.folder = true;
     return true;
@@ -875,6 +1160,11 @@ std::optional<std::vector<uint8_t>> DataCoder::GetSavedDataBytes() {
     CheckDirtyToSaveKeys();
     if (s.saveKeyDirty) {
         engine::Log::Error("DataCoder: cannot export the save: its key index could not be written");
+        return std::nullopt;
+    }
+    if (!s.unfinished.empty()) {
+        engine::Log::Error("DataCoder: cannot export the save: a group of keys (" + GroupKeyNames(s.unfinished) +
+                           ") is not yet wholly written");
         return std::nullopt;
     }
     try {
@@ -941,6 +1231,7 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
         std::string name(reinterpret_cast<const char*>(input.data() + pos + 4), static_cast<size_t>(nameLength));
         const size_t afterName = pos + 4 + static_cast<size_t>(nameLength);
         if (!IsPlainFileName(name)) return refuse("'" + name + "' is not a plain file name");
+        if (name == groupFilePath) return refuse("'" + name + "' is the store's own group file");
         if (input.size() - afterName < 4) return refuse("the data length runs past the end");
         const int32_t dataLength = ReadInt32(input.data() + afterName);
         if (dataLength < 0) return refuse("negative data length");

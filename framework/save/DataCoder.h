@@ -152,7 +152,8 @@ public:
     // Replaces the key file atomically (it survives the process dying once this returns; a power
     // loss before the frame's end gives the previous value back). The key enters the index only
     // when the file was written. False when saving is switched off, the key is not usable, or both
-    // attempts (the second at once) failed; repeated identical failures are logged once, then counted.
+    // attempts (the second at once) failed; repeated failures of a key with the same error are
+    // logged once, then counted. Inside a group the write is held until the group closes (true).
     static bool SaveToEncodeBytes(const std::string& key, std::span<const uint8_t> bytes);
     // The key's plain value bytes; none when the key is not in the index, the file is missing or
     // holds no value. A file shorter than its stated length by at most 4 KB reads as its bytes, then
@@ -161,7 +162,8 @@ public:
     static std::optional<std::vector<uint8_t>> LoadFromEncodeBytes(const std::string& key);
     // Whether the key is in the index (the folder is not looked at).
     static bool HasKey(const std::string& key);
-    // Removes the key from the index and deletes its file; false when a file is left behind.
+    // Removes the key from the index and deletes its file; false when a file is left behind. Inside
+    // a group the removal is held until the group closes.
     static bool RemoveKey(const std::string& key);
     // Empties the index and the save folder.
     static bool RemoveAllKeys();
@@ -171,6 +173,26 @@ public:
     static std::string DecodeKey(std::string_view encodeKey);
     // Why a key cannot be stored, or empty when it can.
     static std::string KeyProblem(std::string_view key);
+
+    // ---- grouped writes ----
+    // An operation that changes several keys opens a group around its writes: while one is open,
+    // writes and removals are held in memory (reads see them) and land together when the
+    // outermost group closes, all of them or, after the process dies at any moment, none. Groups
+    // nest; an inner one joins the outermost. A group of more than one key is first written whole
+    // to the folder's group file; a start that finds that file finishes the group.
+    class Group {
+    public:
+        Group() { BeginGroup(); }
+        ~Group() { EndGroup(); }
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+    };
+    static constexpr const char* groupFilePath = ".group";
+    static void BeginGroup();
+    // Closes the innermost group; the outermost one writes its changes. False when they could not
+    // be written: none of them was (the reason logged), and reads give the previous values again.
+    static bool EndGroup();
+    static bool InGroup();
 
     // ---- whole save ----
     // The export: records of (name length, name, data length, data), the index first. None, with

@@ -34,6 +34,13 @@ std::atomic<unsigned> g_tempCounter{0};
 
 std::string Reason(int err) { return std::error_code(err, std::generic_category()).message(); }
 
+Outcome Failed(std::string cause, int err) { return {false, std::move(cause), err}; }
+
+std::function<int(const std::string&)>& WriteFailure() {
+    static std::function<int(const std::string&)> hook;
+    return hook;
+}
+
 uint32_t ReadU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
            static_cast<uint32_t>(p[3]) << 24;
@@ -60,11 +67,11 @@ bool Exchange(const std::string& a, const std::string& b) {
 #endif
 }
 
-bool SyncPath(const std::string& path, bool folder, std::string& cause) {
+bool SyncPath(const std::string& path, bool folder, Outcome& out) {
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT && !folder) return true; // removed since it was written
-        cause = "cannot open '" + path + "' to sync it: " + Reason(errno);
+        out = Failed("cannot open '" + path + "' to sync it: " + Reason(errno), errno);
         return false;
     }
     ++g_syncCalls;
@@ -72,7 +79,7 @@ bool SyncPath(const std::string& path, bool folder, std::string& cause) {
     const int err = errno;
     ::close(fd);
     if (r != 0) {
-        cause = "cannot sync '" + path + "': " + Reason(err);
+        out = Failed("cannot sync '" + path + "': " + Reason(err), err);
         return false;
     }
     return true;
@@ -403,17 +410,17 @@ Outcome Replace(const std::string& path, std::span<const uint8_t> content, const
         fd.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd.fd < 0 && errno != EEXIST) break;
     }
-    if (fd.fd < 0) return {false, "cannot create '" + temp + "': " + Reason(errno)};
-    int err = 0;
-    if (!WriteAll(fd.fd, content.data(), content.size(), err)) {
+    if (fd.fd < 0) return Failed("cannot create '" + temp + "': " + Reason(errno), errno);
+    int err = WriteFailure() ? WriteFailure()(path) : 0;
+    if (err != 0 || !WriteAll(fd.fd, content.data(), content.size(), err)) {
         fd.Close();
         ::unlink(temp.c_str());
-        return {false, "cannot write '" + temp + "': " + Reason(err)};
+        return Failed("cannot write '" + temp + "': " + Reason(err), err);
     }
     if (fd.Close() != 0) {
         err = errno;
         ::unlink(temp.c_str());
-        return {false, "cannot close '" + temp + "': " + Reason(err)};
+        return Failed("cannot close '" + temp + "': " + Reason(err), err);
     }
     bool linked = false;
     if (previous) {
@@ -428,7 +435,7 @@ Outcome Replace(const std::string& path, std::span<const uint8_t> content, const
         if (!linked && errno != ENOENT) {
             err = errno;
             ::unlink(temp.c_str());
-            return {false, "cannot keep the previous version of '" + path + "': " + Reason(err)};
+            return Failed("cannot keep the previous version of '" + path + "': " + Reason(err), err);
         }
     }
     // Swapping the new file in (and deleting the old one after) costs far less than renaming over
@@ -445,7 +452,7 @@ Outcome Replace(const std::string& path, std::span<const uint8_t> content, const
         if (linked) ::unlink(previous->c_str());
         // A spare gone with its folder (moved or cleared since): once more with a new file.
         if (spare && err == ENOENT) return Replace(path, content, previous, madePrevious, false);
-        return {false, "cannot rename '" + temp + "' to '" + path + "': " + Reason(err)};
+        return Failed("cannot rename '" + temp + "' to '" + path + "': " + Reason(err), err);
     }
     if (madePrevious) *madePrevious = linked;
     return {};
@@ -460,7 +467,7 @@ Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, c
 
 Outcome RemoveFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
-    return {false, "cannot delete '" + path + "': " + Reason(errno)};
+    return Failed("cannot delete '" + path + "': " + Reason(errno), errno);
 }
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string* cause) {
@@ -494,24 +501,24 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::strin
 Outcome SyncFolder(const std::string& folder, const std::vector<std::string>& fileNames) {
     std::string base = folder;
     if (!base.empty() && base.back() != '/') base += '/';
-    std::string cause;
+    Outcome out;
     if (fileNames.size() > kPerFileSyncLimit) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return {false, "cannot open '" + folder + "' to sync it: " + Reason(errno)};
+        if (fd < 0) return Failed("cannot open '" + folder + "' to sync it: " + Reason(errno), errno);
         ++g_syncCalls;
         const int r = ::syncfs(fd);
-        const int err = errno;
         ::close(fd);
         if (r == 0) return {};
-        cause = "cannot sync the file system of '" + folder + "': " + Reason(err);
         // Fall back to the files one by one.
     }
     for (const auto& name : fileNames)
-        if (!SyncPath(base + name, false, cause)) return {false, cause};
-    if (!SyncPath(folder, true, cause)) return {false, cause};
-    return {};
+        if (!SyncPath(base + name, false, out)) return out;
+    SyncPath(folder, true, out);
+    return out;
 }
 
 uint64_t SyncCalls() { return g_syncCalls.load(); }
+
+void SetWriteFailureForTests(std::function<int(const std::string& path)> hook) { WriteFailure() = std::move(hook); }
 
 } // namespace Vrel::savefolder

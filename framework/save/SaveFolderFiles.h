@@ -51,7 +51,13 @@ std::string KeyFileOfPrevious(std::string_view name);
 struct Outcome {
     bool ok = true;
     std::string cause; // what failed, with the system's reason
+    int error = 0;     // the errno of the failure; repeats of one error are one fault however the paths vary
 };
+
+// Makes the file layer fail on purpose: before a replace writes its content, the hook gets the
+// destination path; a nonzero errno it returns fails that write as the system would (ENOSPC for a
+// full disk). An empty hook (the default) turns it off. For tests only; main thread.
+void SetWriteFailureForTests(std::function<int(const std::string& path)> hook);
 
 // Writes `content` to a temporary file beside `path` and renames it over `path`, without a sync:
 // the old content survives any failure and the process dying. When `previous` is given and a file

@@ -281,8 +281,10 @@ std::pair<int, int> VrelSave::TrimSaveData() {
         return {0, 0};
     }
     const int found = static_cast<int>(files->size());
+    // The group file too: it holds changes the next start still makes.
     const auto isIndex = [](const std::string& name) {
-        return name == DataCoder::keySavePath || name == DataCoder::keySavePathBackup;
+        return name == DataCoder::keySavePath || name == DataCoder::keySavePathBackup ||
+               name == DataCoder::groupFilePath;
     };
     if (DataCoder::GetAllKeys().empty() &&
         std::ranges::any_of(*files, [&](const auto& f) { return isIndex(VrelFileUtils::GetFileName(f.string())); })) {

@@ -96,13 +96,14 @@ TEST_F(UserDataManagerTest, SpecialIdsAreRemappedBeforeTheyAreStored) {
     EXPECT_EQ(Count(ItemType::SwordWishBox) + Count(ItemType::StaffWishBox), 10);
 }
 
-TEST_F(UserDataManagerTest, RandomWishBoxWithNoOpenProfessionIsRefused) {
+// With no profession open there is nothing to turn into: the box is kept as it is, not lost.
+TEST_F(UserDataManagerTest, RandomWishBoxWithNoOpenProfessionIsKept) {
     ProfessionManager::CloseProfession(ProfessionManager::kFirstProfession);
     ASSERT_TRUE(ProfessionManager::GetOpenProfession().empty());
-    Vrel::test::LogCatcher log;
-    EXPECT_FALSE(user->AddUserItem(ItemType::RandomWishBox, 1, false));
-    EXPECT_TRUE(user->GetAllItemTypes().empty());
-    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "random wish box has nothing"));
+    EXPECT_TRUE(user->AddUserItem(ItemType::RandomWishBox, 2, false));
+    EXPECT_EQ(Count(ItemType::RandomWishBox), 2);
+    Restart();
+    EXPECT_EQ(Count(ItemType::RandomWishBox), 2);
 }
 
 TEST_F(UserDataManagerTest, ArtifactIsGrantedOnceAndADuplicateGivesItsReplacementOnce) {
@@ -130,6 +131,24 @@ TEST_F(UserDataManagerTest, ShardsOfAMaxRankArtifactBecomeChallengeCoins) {
     ASSERT_TRUE(ArtifactManager::GetArtifact(1, 1, 1));
     ASSERT_TRUE(user->AddUserItem(ItemType::ArtifactShard1, 4, false));
     EXPECT_EQ(Count(ItemType::ArtifactShard1), 4);
+}
+
+// A quality without a conversion rate keeps the count: the shards still become challenge coins.
+TEST_F(UserDataManagerTest, ShardsOfAMaxRankArtifactWithAQualityOutsideTheRatesKeepTheirCount) {
+    auto row = ArtifactManager::GetArtifactInfo(2);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(ArtifactManager::GetArtifact(2, 99, 1));
+    ASSERT_TRUE(ArtifactManager::IsArtifactMaxRank(2));
+    const int32_t quality = row->quality;
+    int64_t coins = 0;
+    for (int32_t outside : {0, 5}) {
+        row->quality = outside;
+        EXPECT_TRUE(user->AddUserItem(ItemType::ArtifactShard2, 6, false));
+        coins += 6;
+        EXPECT_EQ(Count(ItemType::ChallengeCoin), coins) << "quality " << outside;
+    }
+    row->quality = quality;
+    EXPECT_EQ(Count(ItemType::ArtifactShard2), 0);
 }
 
 TEST_F(UserDataManagerTest, ExperienceRaisesTheLevelRowByRowAndKeepsTheRest) {

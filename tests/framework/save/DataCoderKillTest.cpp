@@ -2,8 +2,6 @@
 // folder: after each kill the store starts again and must hold every acknowledged write.
 #include "framework/save/DataCoder.h"
 
-#include <cerrno>
-#include <csignal>
 #include <map>
 #include <optional>
 #include <random>
@@ -11,14 +9,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/io/FileSystem.h"
+#include "tests/framework/save/KillSupport.h"
 #include "tests/framework/save/SaveTestSupport.h"
 
 using namespace Vrel;
+using Vrel::test::RunAndKill;
 
 namespace {
 
@@ -35,44 +33,6 @@ std::string Describe(const Held& h) {
     if (!h.present) return "absent";
     if (!h.value) return "no value";
     return std::to_string(h.value->size()) + " bytes";
-}
-
-// Runs `child` in a forked process that reports each finished step as 4 bytes on a pipe. The
-// parent reads `killAfter` reports, waits `spin` idle loops, kills the child with SIGKILL and
-// returns how many steps it reported in all.
-template <class Child> uint32_t RunAndKill(uint32_t killAfter, uint64_t spin, Child child) {
-    int fds[2];
-    if (::pipe(fds) != 0) ADD_FAILURE() << "pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        child([fd = fds[1]](uint32_t step) {
-            if (::write(fd, &step, sizeof step) != sizeof step) ::_exit(3);
-        });
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    uint32_t reported = 0;
-    auto readOne = [&] {
-        uint32_t step = 0;
-        size_t got = 0;
-        while (got < sizeof step) {
-            const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&step) + got, sizeof step - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            got += static_cast<size_t>(n);
-        }
-        ++reported;
-        return true;
-    };
-    while (reported < killAfter && readOne()) {}
-    for (volatile uint64_t i = 0; i < spin; i = i + 1) {}
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    while (readOne()) {}
-    ::close(fds[0]);
-    return reported;
 }
 
 struct Op {
