@@ -205,10 +205,11 @@ TEST_F(UIManagerTest, QueuedPopUpsRunInIndexOrderOneAfterEachClose) {
     ui->OpenUIForms(kLower);
     const std::vector<std::pair<int, UIPanelType>> queued = {
         {1, UIPanelType::AssessPanel}, {0, UIPanelType::BuyItemPanel}, {10000, UIPanelType::CampPanel}};
-    for (auto [index, type] : queued) {
+    for (const auto& entry : queued) {
+        const auto [index, type] = entry;
         RegisterTestPanel(type, {});
         ui->AddAction(
-            [this, &order, index, type] {
+            [this, &order, index = index, type = type] {
                 order.push_back(index);
                 ui->OpenUIForms(type);
             },
