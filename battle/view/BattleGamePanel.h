@@ -15,7 +15,7 @@ class Button;
 class CanvasGroup;
 class Image;
 class Slider;
-class Sprite;
+struct Sprite;
 class Text;
 class Transform;
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 class Image;
 class RectTransform;
 class ScrollRect;
-class Sprite;
+struct Sprite;
 class Text;
 } // namespace engine
 

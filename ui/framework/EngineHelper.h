@@ -10,7 +10,7 @@
 namespace engine {
 class Component;
 class Material;
-class Sprite;
+struct Sprite;
 class Text;
 class Transform;
 } // namespace engine
