@@ -9,7 +9,7 @@
 #include "player/RewardUnits.h"
 
 namespace engine {
-class Sprite;
+struct Sprite;
 }
 
 // One row of "table/table_item", keyed by item id.
