@@ -124,6 +124,8 @@ bool CharacterManager::AddCharacter(CharacterBase* character, bool isTrap, bool 
         engine::Log::Error("角色初始化错误! unit '" + character->gameObject()->name() + "' (id " +
                            std::to_string(character->id) + ") is disabled");
         Unlist(character);
+        // Out of the lists is not enough: searches that walk the scene check selection too.
+        character->canSelect = false;
         character->setEnabled(false);
         character->gameObject()->SetActive(false);
     }
@@ -335,16 +337,17 @@ void CharacterManager::CheckAllCharacterFinishMap() {
 }
 
 void CharacterManager::PassBattleRoom(int type) {
+    // Tested and set before anything else, in every kind of room: a second call (or one that the
+    // steps below cause) opens no second result panel and passes nothing again.
+    auto& room = RoomEventManager::Instance();
+    if (room.isPassRoom) return;
+    room.isPassRoom = true;
     if (GameManager::isInTryOut) {
         if (calls.openTryOutResult) calls.openTryOutResult();
         return;
     }
     const bool special = GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema;
     if (special && calls.openSpecialModeResult) calls.openSpecialModeResult();
-    auto& room = RoomEventManager::Instance();
-    // Tested and set first: whatever the steps below call back cannot pass the room twice.
-    if (room.isPassRoom) return;
-    room.isPassRoom = true;
     KillAllEnemyImmediatelyDead(false);
     CheckAllCharacterFinishMap();
     if (special) return;

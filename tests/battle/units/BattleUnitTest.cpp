@@ -125,6 +125,7 @@ TEST_F(BattleUnitTest, AFailedSetUpLeavesNoHalfMadeUnitInTheLists) {
     EXPECT_TRUE(manager->monsters.empty());
     EXPECT_TRUE(manager->allCharacters.empty());
     EXPECT_FALSE(stray->enabled());
+    EXPECT_FALSE(stray->canSelect) << "nothing may target it";
     EXPECT_FALSE(go->activeSelf());
     EXPECT_FALSE(CardManager::GetSkillController(stray));
 }

@@ -135,6 +135,36 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
     EXPECT_EQ(roomsPassed, 1);
 }
 
+TEST_F(CharacterManagerTest, EveryKindOfRoomPassesOnceAndOpensOneResultPanel) {
+    struct Case {
+        const char* name;
+        bool tryOut;
+        GameSchemaType mode;
+        int tryOutPanels, specialPanels, passes;
+    };
+    const std::vector<Case> cases = {
+        {"normal", false, GameSchemaType::NormalSchema, 0, 0, 1},
+        {"trial", true, GameSchemaType::NormalSchema, 1, 0, 0},
+        {"special mode", false, GameSchemaType::SpecialModeSchema, 0, 1, 0},
+    };
+    int tryOutPanels = 0, specialPanels = 0;
+    CharacterManager::calls.openTryOutResult = [&] { ++tryOutPanels; };
+    CharacterManager::calls.openSpecialModeResult = [&] { ++specialPanels; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
+        tryOutPanels = specialPanels = roomsPassed = 0;
+        GameManager::isInTryOut = c.tryOut;
+        GameManager::gameSchemaType = c.mode;
+        manager->PassBattleRoom(0);
+        manager->PassBattleRoom(0);
+        EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+        EXPECT_EQ(tryOutPanels, c.tryOutPanels);
+        EXPECT_EQ(specialPanels, c.specialPanels);
+        EXPECT_EQ(roomsPassed, c.passes);
+    }
+}
+
 TEST_F(CharacterManagerTest, KillingAllEnemiesAtOnceWalksFromTheLast) {
     std::vector<int> order;
     CharacterBase::battleCalls.killPets = [&](CharacterBase& u) { order.push_back(u.id); };

@@ -267,6 +267,48 @@ TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
     EXPECT_EQ(run->BattleOnceKillNum.Value().at(static_cast<int>(EnemyType::Normal)), 1);
 }
 
+TEST_F(DamageTest, AHitReflectedOntoAnEnemyCountsAsDealtNotTaken) {
+    auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+    run->IsFirstTakeDamage.SetValue(true);
+    run->IsFirstTakeDamageBeHeadShoot.SetValue(false);
+    Defender({});
+    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+    for (A a : {A::Defense, A::DamageReduction, A::HurtInterval, A::Dodge, A::HeadshotResist})
+        (*hero->baseCharacterAttributes)[a] = 0;
+    (*hero->baseCharacterAttributes)[A::ReflectDamageRatio] = 0.5f;
+    hero->RefreshAllAttributes();
+    DamageInfo d;
+    d.damage = 100;
+    d.source = engine::Ref<CharacterBase>(wolf);
+    d.checkCamp = Camp::Player;
+    d.damageType = DamageType::Magic;
+    d.elementAttribute = ElementAttribute::Fire;
+    d.headshotRate = 1;
+    d.SetAtkCountChange(true);
+    rolls = {1, 1, 0.5f}; // dodge, crit, headshot; every later roll fails
+    hero->TakeDamage(d);
+    EXPECT_FLOAT_EQ(wolf->curHp, 950) << "half of 100 reflected";
+    auto& room = RoomEventManager::Instance();
+    EXPECT_EQ(room.oneRoomCauseDamageCounts[ElementAttribute::None], 1) << "the reflection is a hit on an enemy";
+    EXPECT_EQ(room.oneRoomTakeDamageCounts.count(ElementAttribute::None), 0u);
+    EXPECT_EQ(room.oneRoomTakeDamageCounts[ElementAttribute::Fire], 1) << "the hero took one hit";
+    EXPECT_TRUE(run->IsFirstTakeDamageBeHeadShoot.Value())
+        << "the reflection does not use up the hero's first hit before its headshot is seen";
+}
+
+TEST_F(DamageTest, OnlyAMinorHitRuleInForceBlinksItsHudItem) {
+    std::vector<int> blinks;
+    CharacterBase::battleCalls.hudItemStatus = [&](int prop, int) { blinks.push_back(prop); };
+    Defender({{A::Defense, 500}});
+    wolf->TakeDamage(Hit(100));
+    EXPECT_FLOAT_EQ(wolf->curHp, 999);
+    EXPECT_TRUE(blinks.empty()) << "without a threshold a blocked hit is no minor hit";
+    Defender({{A::MinorHitThreshold, 0.2f}});
+    wolf->TakeDamage(Hit(100));
+    EXPECT_FLOAT_EQ(wolf->curHp, 999);
+    EXPECT_EQ(blinks, std::vector<int>{138});
+}
+
 TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {
     auto& base = *hero->baseCharacterAttributes;
     base[A::FireFactor] = 1.5f;
