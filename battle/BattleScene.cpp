@@ -306,7 +306,7 @@ void BattleScene::Report() const {
         if (!u) return;
         const Vector3 p = u->transform()->position();
         std::printf("unit: %s %d at (%.1f, %.1f), HP %.0f / %.0f%s\n", what, u->id, static_cast<double>(p.x),
-                    static_cast<double>(p.z), static_cast<double>(u->curHp),
+                    static_cast<double>(p.z), static_cast<double>(u->CurHp()),
                     static_cast<double>(u->Final(SkillAttribute::MaxHp)), u->isDead ? ", dead" : "");
     };
     line("hero", hero.get());

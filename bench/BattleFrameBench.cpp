@@ -85,7 +85,7 @@ double HostLoadNs() {
 void Sturdy(CharacterBase& u) {
     (*u.baseCharacterAttributes)[SkillAttribute::MaxHp] = 1e9f;
     u.RefreshAllAttributes();
-    u.curHp = 1e9f;
+    u.SetCurHp(1000000000);
 }
 
 class Battle {

@@ -32,7 +32,7 @@ void PlayTimePoint(GameTimePoint point) {
 void CharacterBase::CallOnEnterMap() {
     lastLegalpos = transform()->position();
     Begin();
-    hasCheckHeadShot.clear();
+    damageResolver.ForgetHeadshotRolls();
     float heal = Final(A::HealOnEnterRoom);
     const float boss = Final(A::HealOnEnterBossRoom);
     if (boss > 0) {

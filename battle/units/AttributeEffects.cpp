@@ -130,8 +130,8 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
     switch (attribute) {
     case A::MaxHp:
         if (newValue > oldValue)
-            SetCurHp(Nearest(newValue - oldValue + curHp));
-        else if (newValue < curHp)
+            SetCurHp(Nearest(newValue - oldValue + CurHp()));
+        else if (newValue < CurHp())
             SetCurHp(Nearest(newValue));
         return;
     case A::MoveSpeed:

@@ -159,7 +159,7 @@ void CharacterBase::ApplyAttributeRule(SkillAttribute a, bool isSkill, float& fa
     case A::Attack: {
         // Rage scales with the missing share of HP; no maximum HP means nothing is missing.
         const float maxHp = f[A::MaxHp];
-        const float missing = maxHp == 0.0f ? 0.0f : (maxHp - curHp) / maxHp;
+        const float missing = maxHp == 0.0f ? 0.0f : (maxHp - CurHp()) / maxHp;
         t[SkillAttributeType::PercentOfTotal] *= missing * f[A::Rage] + 1.0f;
         if (f[A::MinimalismThreshold] > 0) {
             const int divisor = static_cast<int>(std::nearbyint(f[A::MinimalismThreshold]));
@@ -173,8 +173,8 @@ void CharacterBase::ApplyAttributeRule(SkillAttribute a, bool isSkill, float& fa
             const auto curses = CardManager::GetCharacterProp(this, PropProperty::Curse).size();
             t[SkillAttributeType::PercentOfTotal] *= f[A::AttackPerCurseCard] * static_cast<float>(curses) + 1.0f;
         }
-        if (curAddAtkByPassRoom != 0)
-            t[SkillAttributeType::PercentOfBase] += std::min(curAddAtkByPassRoom, f[A::AttackPerEliteRoomCap]);
+        if (const float elite = health.AtkByPassRoom(); elite != 0)
+            t[SkillAttributeType::PercentOfBase] += std::min(elite, f[A::AttackPerEliteRoomCap]);
         if (!isSkill)
             t[SkillAttributeType::PercentOfBase] +=
                 std::min(f[A::IdleAttackGrowthMax], (Now() - lastDoAtkTime) * f[A::IdleAttackGrowthRate]);
@@ -209,8 +209,8 @@ void CharacterBase::ApplyAttributeRule(SkillAttribute a, bool isSkill, float& fa
     case A::EarthFactor: factor = f[A::EarthElementFactor]; break;
     case A::WindFactor: factor = f[A::WindElementFactor]; break;
     case A::Block:
-        if (curAddDamageReduceByPassRoom != 0)
-            t[SkillAttributeType::Fixed] += std::min(curAddDamageReduceByPassRoom, f[A::BlockPerEliteRoomCap]);
+        if (const float elite = health.ReduceByPassRoom(); elite != 0)
+            t[SkillAttributeType::Fixed] += std::min(elite, f[A::BlockPerEliteRoomCap]);
         break;
     default: break;
     }

@@ -70,7 +70,6 @@ void CharacterBase::Awake() {
     targetPots.clear();
     warningObjs.clear();
     nextSkillids.clear();
-    hpEventsTriggered.clear();
     atkEndStopLoopAudio.clear();
     deadStopLoopAudio.clear();
     totalValue.totals.fill(0.0f);
@@ -86,9 +85,7 @@ void CharacterBase::Awake() {
 
 bool CharacterBase::Init() {
     isInitialised = false;
-    curShieldNum = curPassNum = curRaidNum = curWFWANum = saveLifeCount = 0;
-    curAddAtkByPassRoom = curAddDamageReduceByPassRoom = 0;
-    resurgenceCount = 0;
+    health.ResetCharges();
     GameObject* go = gameObject();
 
     if (characterCamp == Camp::Player) {
@@ -110,7 +107,6 @@ bool CharacterBase::Init() {
             return false;
         }
         isTrap = enemyData->isTrap;
-        hpEventsTriggered.assign(enemyData->hpTriggers.size(), 0);
     }
 
     auto* body = go->GetComponent<engine::Rigidbody>();
@@ -153,9 +149,8 @@ bool CharacterBase::Init() {
 
     InitCharacterAttributes();
     InitChangeCharacterAttributes();
-    tempCurHp = BattleDataManager::instance ? BattleDataManager::instance->BattleCurHp.Value() : 0;
-    // The HP pipeline applies a resumed run's HP; until it runs the unit starts full.
-    curHp = Final(SkillAttribute::MaxHp);
+    // The run flow applies a resumed run's HP; until it runs the unit starts full.
+    health.StartFull(BattleDataManager::instance ? BattleDataManager::instance->BattleCurHp.Value() : 0);
     InitAttributeEffect();
 
     colliders.Clear();

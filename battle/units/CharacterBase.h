@@ -16,6 +16,9 @@
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/BattleTypes.h"
 #include "battle/units/DamageInfo.h"
+#include "battle/units/DamageResolver.h"
+#include "battle/units/HitPresentation.h"
+#include "battle/units/UnitHealth.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "run/GameManager.h"
@@ -174,16 +177,14 @@ public:
     bool lastPauseStatus = false;
     engine::Vector3 lastLegalpos{};
 
-    // ---- HP and charges (the HP pipeline reads and writes these) ----
-    float curHp = 0.0f;
-    int tempCurHp = 0;
-    int resurgenceCount = 0;
-    int curShieldNum = 0, curPassNum = 0, curRaidNum = 0, curWFWANum = 0, saveLifeCount = 0;
-    float curAddAtkByPassRoom = 0.0f;
-    float curAddDamageReduceByPassRoom = 0.0f;
-    std::vector<int> hpEventsTriggered;
-    // Far in the past: the first hit of a life is never inside the hurt interval.
-    float lastTakeDamageTime = -1.0e9f;
+    // ---- the unit's parts: each owns its state and is changed only through its operations ----
+    // HP, the charge counters, revive and death.
+    UnitHealth health{*this};
+    // Building and resolving hits; the hurt interval's clock and the room's headshot rolls.
+    DamageResolver damageResolver{*this};
+    // What a resolved hit shows and sounds like.
+    HitPresentation hitPresentation{*this};
+    float CurHp() const { return health.Hp(); }
 
     // The lock-on marker effect that follows the unit; hidden until the unit is locked on.
     engine::Ref<engine::GameObject> lockedHelo;
@@ -411,31 +412,31 @@ public:
                                                 float dmageCD = -1);
     Camp GetDamageCamp() const { return characterCamp == Camp::Player ? Camp::Enemy : Camp::Player; }
 
-    // ---- damage, HP, revive and death ----
-    DamageInfo GetDamage(bool hasAtkCountChange, ElementAttribute element);
-    void TakeDamage(DamageInfo damageInfo);
-    void SetCurHp(int hp);
+    // ---- damage, HP, revive and death: the parts' operations under the unit's names ----
+    DamageInfo GetDamage(bool hasAtkCountChange, ElementAttribute element) {
+        return damageResolver.GetDamage(hasAtkCountChange, element);
+    }
+    void TakeDamage(DamageInfo damageInfo) { damageResolver.TakeDamage(std::move(damageInfo)); }
+    void SetCurHp(int hp) { health.SetCurHp(hp, false); }
     // SetCurHp where the caller refreshed every attribute just before and changed nothing since
     // but the HP: only what follows the HP is refreshed.
-    void SetCurHpAfterRefresh(int hp);
-    void ReplyHp(int replyValue, ReplyType replyType);
-    void RefreshHp();
-    void CheckHpEvent();
-    void Dead(bool triggerDeadEvent, bool immediatelyDead);
-    void DeadAfter();
-    void Resurgence();
-    void AddShieldNum(int num);
-    void AddPass(int num);
-    void AddRaid(int num);
-    void AddWaitForWorkAddAtk(int num);
-    void AddAtkByPassRoom(float value);
-    void AddReduceByPassRoom(float value);
-    void AddSaveLifeCount(int value);
-    void AddResurgenceCount(int value);
+    void SetCurHpAfterRefresh(int hp) { health.SetCurHp(hp, true); }
+    void ReplyHp(int replyValue, ReplyType replyType) { health.ReplyHp(replyValue, replyType); }
+    void RefreshHp() { health.RefreshHp(); }
+    void CheckHpEvent() { health.CheckHpEvent(); }
+    void Dead(bool triggerDeadEvent, bool immediatelyDead) { health.Dead(triggerDeadEvent, immediatelyDead); }
+    void DeadAfter() { health.DeadAfter(); }
+    void Resurgence() { health.Resurgence(); }
+    void AddShieldNum(int num) { health.AddShieldNum(num); }
+    void AddPass(int num) { health.AddPass(num); }
+    void AddRaid(int num) { health.AddRaid(num); }
+    void AddWaitForWorkAddAtk(int num) { health.AddWaitForWorkAddAtk(num); }
+    void AddAtkByPassRoom(float value) { health.AddAtkByPassRoom(value); }
+    void AddReduceByPassRoom(float value) { health.AddReduceByPassRoom(value); }
+    void AddSaveLifeCount(int value) { health.AddSaveLifeCount(value); }
+    void AddResurgenceCount(int value) { health.AddResurgenceCount(value); }
     // A resumed run gives the hero back its charges from the run data.
-    void RestoreRunCharges();
-    // Attackers that already had their one headshot roll in this room.
-    std::vector<const CharacterBase*> hasCheckHeadShot;
+    void RestoreRunCharges() { health.RestoreRunCharges(); }
     // Cards raised a level for the current room only, with the source they were held by.
     Vrel::ExTools::DicPlus<SkillType, CardSource> tempLevelUpSkills;
     // Room start: starts the unit, the once-per-room entry heal, the battle-start card triggers and
@@ -596,7 +597,6 @@ private:
     engine::Transform* RotateHolder(const char* name) const;
     void RebuildSurround(ElementSurrounds& objects, const char* holderName, bool swords);
     void ClearBuffsOfSkill(int skillId, AttributeSource attributeSource);
-    void ApplyCurHp(int hp, bool onlyHpChanged);
     float sizeGrowRate_ = 0.0f;
     float sizeGrowLeft_ = 0.0f;
 };

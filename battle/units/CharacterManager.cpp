@@ -296,11 +296,11 @@ void CharacterManager::CheckAllCharacterEnterMap() {
                 {round(SkillAttribute::EntryEarthBuffId), round(SkillAttribute::EarthFieldCd)},
             }};
             bool raid = false;
-            if (u->curRaidNum > 0) {
+            if (u->health.Raids() > 0) {
                 u->AddRaid(-1);
                 raid = true;
             }
-            if (u->curWFWANum > 0) {
+            if (u->health.WaitForWorkAtk() > 0) {
                 u->AddWaitForWorkAddAtk(-1);
                 u->AddBuff(95, u.get(), u->gameObject(), false);
             }
@@ -392,7 +392,7 @@ std::array<float, 2> CharacterManager::GetBossHp() const {
         if (!m) continue;
         auto row = Vrel::StaticGroup<EnemyTableInfo>::GetStaticInfoById(m->id);
         if (!row || row->type != EnemyType::Boss) continue;
-        hp[0] += m->curHp;
+        hp[0] += m->CurHp();
         hp[1] += m->Final(SkillAttribute::MaxHp);
     }
     return hp;
@@ -402,7 +402,7 @@ std::array<float, 2> CharacterManager::GetAllEnemyHp() const {
     std::array<float, 2> hp{0, 0};
     for (const auto& m : monsters) {
         if (!m) continue;
-        hp[0] += m->curHp;
+        hp[0] += m->CurHp();
         hp[1] += m->Final(SkillAttribute::MaxHp);
     }
     return hp;

@@ -48,14 +48,14 @@ protected:
             base[a] = 0;
         base[A::MaxHp] = 10000;
         u.RefreshAllAttributes();
-        u.curHp = 10000;
+        u.health.SetHpForSetUp(10000);
     }
     CharacterBase* Enemy(engine::Vector3 at) {
         CharacterBase* u = Monster(10101, at);
         if (u) Plain(*u);
         return u;
     }
-    float Lost(const CharacterBase* u) const { return 10000 - u->curHp; }
+    float Lost(const CharacterBase* u) const { return 10000 - u->CurHp(); }
 
     DamageInfo Hit(float damage, Camp camp = Camp::Enemy) {
         DamageInfo d;

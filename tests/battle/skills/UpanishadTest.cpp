@@ -327,11 +327,11 @@ TEST_F(UpanishadTest, PickUpBonusesHealKnockBackAndBuffByElement) {
                         {A::WindBallPickBuffId, 56}})
         base[a] = v;
     hero->RefreshAllAttributes();
-    hero->curHp = 100;
+    hero->health.SetHpForSetUp(100);
     DataStruct::SkillCollectInfo orb;
     orb._elements = {E::Water};
     hero->PickUp(orb);
-    EXPECT_FLOAT_EQ(hero->curHp, 150);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 150);
     EXPECT_TRUE(has(near, 27)) << "within the fan's reach";
     EXPECT_FALSE(has(far, 27));
     EXPECT_FALSE(has(hero, 27)) << "the picker pushes others only";

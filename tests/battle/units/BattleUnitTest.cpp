@@ -65,7 +65,7 @@ TEST_F(BattleUnitTest, AHeroAndAMonsterAreSetUpFromTheirRows) {
     EXPECT_EQ(hero->enemyTag, "Enemy");
     EXPECT_EQ(hero->baseCharacterAttributes, RoleManager::Instance().finalAttributes);
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::MaxHp), 520);
-    EXPECT_FLOAT_EQ(hero->curHp, 520);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 520);
     EXPECT_EQ(hero->model->gameObject()->name(), "PlayerModel");
     EXPECT_FLOAT_EQ(hero->model->localScale().x, 0.8f);
     EXPECT_FALSE(hero->transform()->Find("model")->gameObject()->activeSelf()) << "the template's model is hidden";
@@ -504,7 +504,7 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].num, 12) << "the wolf's attack";
     EXPECT_EQ(hits[1].num, 30) << "a charge hits harder";
-    EXPECT_FLOAT_EQ(hero->curHp, 520 - 42);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 520 - 42);
     wolf->hasHitDamage = false;
     wolf->OnCollisionEnter(touch);
     EXPECT_EQ(hits.size(), 2u);
@@ -537,10 +537,10 @@ TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     ASSERT_EQ(hero->artifacts.size(), 2u);
     EXPECT_EQ(hero->artifacts[0].remainCount, 1) << "the saved uses, not the table's";
     EXPECT_TRUE(monster->artifacts.empty()) << "monsters take none";
-    EXPECT_EQ(hero->tempCurHp, 333);
-    EXPECT_EQ(hero->curShieldNum, 2);
-    EXPECT_EQ(hero->resurgenceCount, 1);
-    EXPECT_FLOAT_EQ(hero->curAddAtkByPassRoom, 0.25f);
+    EXPECT_EQ(hero->health.SavedRunHp(), 333);
+    EXPECT_EQ(hero->health.Shields(), 2);
+    EXPECT_EQ(hero->health.Revives(), 1);
+    EXPECT_FLOAT_EQ(hero->health.AtkByPassRoom(), 0.25f);
     EXPECT_EQ(data->ShieldNum.Value(), 2) << "restoring does not double the saved count";
     BattleDataManager::instance = {};
 }

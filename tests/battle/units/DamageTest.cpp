@@ -42,9 +42,8 @@ protected:
         base[A::MaxHp] = 1000;
         for (auto [a, v] : values) base[a] = v;
         wolf->RefreshAllAttributes();
-        wolf->curHp = 1000;
-        wolf->hasCheckHeadShot.clear();
-        wolf->lastTakeDamageTime = -1e9f;
+        wolf->health.SetHpForSetUp(1000);
+        wolf->damageResolver.ForgetHeadshotRolls();
         numbers.clear();
     }
     DamageInfo Hit(float damage) {
@@ -164,7 +163,7 @@ TEST_F(DamageTest, ThePipelineResolvesInOrder) {
         DamageInfo d = Hit(100);
         c.hit(d);
         wolf->TakeDamage(d);
-        EXPECT_FLOAT_EQ(wolf->curHp, c.hpAfter);
+        EXPECT_FLOAT_EQ(wolf->CurHp(), c.hpAfter);
         ASSERT_EQ(numbers.size(), 1u);
         EXPECT_EQ(numbers[0].type, c.type);
         EXPECT_EQ(numbers[0].num, c.shown);
@@ -181,8 +180,8 @@ TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
     Defender({{A::HurtInterval, 0.5f}});
     wolf->AddShieldNum(1);
     wolf->TakeDamage(Hit(5000));
-    EXPECT_FLOAT_EQ(wolf->curHp, 1000) << "a shield charge absorbs a whole hit";
-    EXPECT_EQ(wolf->curShieldNum, 0);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 1000) << "a shield charge absorbs a whole hit";
+    EXPECT_EQ(wolf->health.Shields(), 0);
     EXPECT_TRUE(numbers.empty());
 
     wolf->TakeDamage(Hit(100));
@@ -190,7 +189,7 @@ TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
     DamageInfo buffed = Hit(100);
     buffed.damageBuffInfos = {7};
     wolf->TakeDamage(buffed);
-    EXPECT_FLOAT_EQ(wolf->curHp, 900) << "0.4 s later the second hit is ignored entirely";
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 900) << "0.4 s later the second hit is ignored entirely";
     EXPECT_EQ(numbers.size(), 1u);
     EXPECT_TRUE(wolf->buffSystem->buffs.empty());
 
@@ -199,24 +198,24 @@ TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
     DamageInfo zero = Hit(0);
     zero.damageBuffInfos = {7, 8};
     wolf->TakeDamage(zero);
-    EXPECT_FLOAT_EQ(wolf->curHp, 1000);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 1000);
     EXPECT_TRUE(numbers.empty());
     ASSERT_EQ(wolf->buffSystem->buffs.size(), 2u);
     EXPECT_EQ(wolf->buffSystem->buffs[1]->id, 8);
 
     Defender({{A::ImmuneUncountedDamage, 1}});
     wolf->TakeDamage(Hit(100));
-    EXPECT_FLOAT_EQ(wolf->curHp, 1000) << "only counted attacks reach it";
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 1000) << "only counted attacks reach it";
     DamageInfo counted = Hit(100);
     counted.SetAtkCountChange(true);
     EXPECT_TRUE(counted.playHitSound);
     wolf->TakeDamage(counted);
-    EXPECT_FLOAT_EQ(wolf->curHp, 900);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 900);
 
     Defender({});
     manager->roleInvincible = true;
     hero->TakeDamage(Hit(100));
-    EXPECT_FLOAT_EQ(hero->curHp, hero->Final(A::MaxHp)) << "the hero is immune after the last monster";
+    EXPECT_FLOAT_EQ(hero->CurHp(), hero->Final(A::MaxHp)) << "the hero is immune after the last monster";
 }
 
 TEST_F(DamageTest, OneHeadshotRollPerAttackerPerRoom) {
@@ -228,9 +227,9 @@ TEST_F(DamageTest, OneHeadshotRollPerAttackerPerRoom) {
     rolls = {1, 1, 1}; // dodge, crit, kill: no headshot roll is taken this time
     wolf->TakeDamage(d);
     EXPECT_TRUE(rolls.empty());
-    EXPECT_FLOAT_EQ(wolf->curHp, 800);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 800);
     manager->CheckAllCharacterEnterMap();
-    EXPECT_TRUE(wolf->hasCheckHeadShot.empty()) << "a new room rolls again";
+    EXPECT_FALSE(wolf->damageResolver.HeadshotRolled(hero)) << "a new room rolls again";
 }
 
 TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
@@ -241,24 +240,24 @@ TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
     for (A a : {A::Defense, A::DamageReduction, A::HurtInterval, A::Dodge}) (*hero->baseCharacterAttributes)[a] = 0;
     (*hero->baseCharacterAttributes)[A::HealBonus] = 1;
     hero->RefreshAllAttributes();
-    hero->curHp = 100;
+    hero->health.SetHpForSetUp(100);
     DamageInfo d = Hit(200);
     d.SetAtkCountChange(true);
     d.hpStealMult = 0.25f;
     wolf->TakeDamage(d);
-    EXPECT_FLOAT_EQ(hero->curHp, 100 - 20 + 50) << "20 reflected back, then a quarter of 200 healed";
+    EXPECT_FLOAT_EQ(hero->CurHp(), 100 - 20 + 50) << "20 reflected back, then a quarter of 200 healed";
     EXPECT_EQ(RoomEventManager::Instance().oneRoomCauseDamageCounts[ElementAttribute::None], 1);
     EXPECT_FALSE(run->IsFirstTakeDamage.Value()) << "the reflected hit counts as the hero's first hit";
 
     // An instant kill heals nothing; a hit of at least the max HP counts a one-hit kill.
     Defender({});
-    hero->curHp = 100;
+    hero->health.SetHpForSetUp(100);
     DamageInfo k = Hit(100);
     k.killRange = 1;
     k.hpStealMult = 1;
     rolls = {1, 1, 1, 0.5f};
     wolf->TakeDamage(k);
-    EXPECT_FLOAT_EQ(hero->curHp, 100);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 100);
     EXPECT_TRUE(run->BattleOnceKillNum.Value().empty()) << "a kill roll is not a one-hit kill";
     wolf->isDead = false;
     wolf->SetCanSelect(true);
@@ -287,7 +286,7 @@ TEST_F(DamageTest, AHitReflectedOntoAnEnemyCountsAsDealtNotTaken) {
     d.SetAtkCountChange(true);
     rolls = {1, 1, 0.5f}; // dodge, crit, headshot; every later roll fails
     hero->TakeDamage(d);
-    EXPECT_FLOAT_EQ(wolf->curHp, 950) << "half of 100 reflected";
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 950) << "half of 100 reflected";
     auto& room = RoomEventManager::Instance();
     EXPECT_EQ(room.oneRoomCauseDamageCounts[ElementAttribute::None], 1) << "the reflection is a hit on an enemy";
     EXPECT_EQ(room.oneRoomTakeDamageCounts.count(ElementAttribute::None), 0u);
@@ -301,11 +300,11 @@ TEST_F(DamageTest, OnlyAMinorHitRuleInForceBlinksItsHudItem) {
     CharacterBase::battleCalls.hudItemStatus = [&](int prop, int) { blinks.push_back(prop); };
     Defender({{A::Defense, 500}});
     wolf->TakeDamage(Hit(100));
-    EXPECT_FLOAT_EQ(wolf->curHp, 999);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 999);
     EXPECT_TRUE(blinks.empty()) << "without a threshold a blocked hit is no minor hit";
     Defender({{A::MinorHitThreshold, 0.2f}});
     wolf->TakeDamage(Hit(100));
-    EXPECT_FLOAT_EQ(wolf->curHp, 999);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 999);
     EXPECT_EQ(blinks, std::vector<int>{138});
 }
 
@@ -357,7 +356,7 @@ TEST_F(DamageTest, AHitLeavesEveryValueAsAFullRefreshWould) {
     EXPECT_FLOAT_EQ(wolf->Final(A::Attack), 150) << "full HP: no rage";
 
     wolf->TakeDamage(Hit(520)); // 20 of it blocked by the buffed defence
-    ASSERT_FLOAT_EQ(wolf->curHp, 500);
+    ASSERT_FLOAT_EQ(wolf->CurHp(), 500);
     EXPECT_FLOAT_EQ(wolf->Final(A::Attack), 150 * 1.5f) << "half the HP missing";
     EXPECT_FLOAT_EQ(wolf->GetAttributesValue(A::Attack, false), 150 * 1.5f);
     const AttributeValues final = wolf->finalCharacterAttributes;

@@ -22,7 +22,7 @@ protected:
         // The hero's own copy of its base map, so that a case can change it.
         hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
         Set(hero, {{A::MaxHp, 1000}, {A::HealBonus, 1}, {A::CampHealBonus, 0.5f}});
-        hero->curHp = 1000;
+        hero->health.SetHpForSetUp(1000);
         CharacterBase::showHpTxt = [this](CharacterBase&, const DamageTxtInfo& t) { numbers.push_back(t); };
         CharacterBase::updateHealthBar = [this](CharacterBase&, float cur, float max) { bar = {cur, max}; };
         CharacterBase::battleCalls.openRevive = [this] { panels.push_back("revive"); };
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(HpAndDeathTest, HpIsClampedAndMirroredToTheBarAndTheRun) {
     hero->SetCurHp(1500);
-    EXPECT_FLOAT_EQ(hero->curHp, 1000);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1000);
     EXPECT_EQ(bar, (std::pair<float, float>{1000, 1000}));
     hero->SetCurHp(420);
     EXPECT_EQ(run->BattleCurHp.Value(), 420);
@@ -66,16 +66,16 @@ TEST_F(HpAndDeathTest, HpIsClampedAndMirroredToTheBarAndTheRun) {
 
     // Heals: multiplied, capped, numbered; a rest adds the camp bonus; a negative value hurts silently.
     hero->ReplyHp(100, ReplyType::Normal);
-    EXPECT_FLOAT_EQ(hero->curHp, 520);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 520);
     hero->ReplyHp(100, ReplyType::Rest);
-    EXPECT_FLOAT_EQ(hero->curHp, 670);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 670);
     hero->ReplyHp(5000, ReplyType::Normal);
-    EXPECT_FLOAT_EQ(hero->curHp, 1000);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1000);
     ASSERT_EQ(numbers.size(), 3u);
     EXPECT_EQ(numbers[1].type, HpDamageType::Heal);
     EXPECT_EQ(numbers[1].num, 150);
     hero->ReplyHp(-300, ReplyType::Normal);
-    EXPECT_FLOAT_EQ(hero->curHp, 700);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 700);
     EXPECT_EQ(numbers.size(), 3u) << "no number for a negative heal";
 }
 
@@ -85,12 +85,12 @@ TEST_F(HpAndDeathTest, LethalGuardThenLifeSavingThenDeath) {
     EXPECT_EQ(hud[133], "1");
     hero->SetCurHp(300);
     hero->SetCurHp(-50);
-    EXPECT_FLOAT_EQ(hero->curHp, 1) << "the guard is spent first and leaves 1 HP";
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1) << "the guard is spent first and leaves 1 HP";
     EXPECT_FLOAT_EQ(hero->Final(A::OwnLethalGuards), 0);
-    EXPECT_EQ(hero->saveLifeCount, 1);
+    EXPECT_EQ(hero->health.SaveLifeCharges(), 1);
     hero->SetCurHp(0);
-    EXPECT_FLOAT_EQ(hero->curHp, 1) << "life saving changes nothing";
-    EXPECT_EQ(hero->saveLifeCount, 0);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1) << "life saving changes nothing";
+    EXPECT_EQ(hero->health.SaveLifeCharges(), 0);
     EXPECT_EQ(run->SaveLifeCount.Value(), 0);
     ASSERT_FALSE(hero->buffSystem->buffs.empty());
     EXPECT_EQ(hero->buffSystem->buffs.back()->id, 61);
@@ -104,8 +104,8 @@ TEST_F(HpAndDeathTest, ReviveChargesRestoreAShareAndAtLeastOneHp) {
     hero->AddResurgenceCount(2);
     hero->SetCurHp(0);
     EXPECT_FALSE(hero->isDead);
-    EXPECT_FLOAT_EQ(hero->curHp, 300);
-    EXPECT_EQ(hero->resurgenceCount, 1);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 300);
+    EXPECT_EQ(hero->health.Revives(), 1);
     EXPECT_EQ(run->ResurgenceCount.Value(), 1);
     EXPECT_EQ(hud[124], "1");
 
@@ -114,8 +114,8 @@ TEST_F(HpAndDeathTest, ReviveChargesRestoreAShareAndAtLeastOneHp) {
     hero->AddResurgenceCount(1);
     hero->SetCurHp(0);
     EXPECT_FALSE(hero->isDead);
-    EXPECT_FLOAT_EQ(hero->curHp, 1);
-    EXPECT_EQ(hero->resurgenceCount, 1);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1);
+    EXPECT_EQ(hero->health.Revives(), 1);
 }
 
 TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
@@ -132,7 +132,7 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
 
     hero->Resurgence();
     EXPECT_FALSE(hero->isDead);
-    EXPECT_FLOAT_EQ(hero->curHp, 1000);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1000);
     EXPECT_TRUE(hero->canSelect);
     EXPECT_EQ(hero->buffSystem->buffs.back()->id, 38);
 

@@ -105,7 +105,7 @@ TEST_F(UnitAttributesTest, EveryAttributeIdFoldsItsBaseAndModifiers) {
     }
     // The acting-at-once attributes are never stored: they stay at their base.
     std::vector<int> atOnce{193, 196, 204, 205, 206, 221, 222, 223, 224, 225, 226, 227, 280};
-    u->curHp = 0;
+    u->health.SetHpForSetUp(0);
     u->RefreshAllAttributes();
     u->RefreshAllAttributes(); // rules that read attributes refreshed later settle on the second pass
     int checked = 0;
@@ -214,14 +214,14 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
          [](CharacterBase* u) {
              Base(u, A::MaxHp, 100);
              Base(u, A::Rage, 0.4f);
-             u->curHp = 25;
+             u->health.SetHpForSetUp(25);
          },
          130, 130},
         {"rage over a maximum HP of 0 adds nothing", A::Attack,
          [](CharacterBase* u) {
              Base(u, A::MaxHp, 0);
              Base(u, A::Rage, 0.4f);
-             u->curHp = 0;
+             u->health.SetHpForSetUp(0);
          },
          100, 100},
         {"a minimalism threshold rounding to 0 keeps only the flat bonus", A::Attack,
@@ -251,7 +251,7 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
         {"the elite-room attack bonus is capped", A::Attack,
          [](CharacterBase* u) {
              Base(u, A::AttackPerEliteRoomCap, 0.3f);
-             u->curAddAtkByPassRoom = 0.5f;
+             u->AddAtkByPassRoom(0.5f);
          },
          130, 130},
         {"idle growth counts in the final value only, up to its maximum", A::Attack,
@@ -265,7 +265,7 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
          [](CharacterBase* u) {
              Base(u, A::MaxHp, 200);
              Base(u, A::AttackFromMaxHp, 0.05f);
-             u->curHp = 200;
+             u->health.SetHpForSetUp(200);
          },
          110, 110},
         {"dexterity gives dodge", A::Dodge, [](CharacterBase* u) { Base(u, A::Dexterity, 50); }, 100 + 50.0f / 150,
@@ -277,7 +277,7 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
         {"the elite-room block bonus is capped", A::Block,
          [](CharacterBase* u) {
              Base(u, A::BlockPerEliteRoomCap, 4);
-             u->curAddDamageReduceByPassRoom = 9;
+             u->AddReduceByPassRoom(9);
          },
          104, 104},
         {"move speed while attacking", A::MoveSpeed,
@@ -425,10 +425,10 @@ TEST_F(UnitAttributesTest, AddingResistsActsAtOnceOrStores) {
 
     Base(u, A::MaxHp, 10);
     Base(u, A::HealBonus, 1);
-    u->curHp = 5;
+    u->health.SetHpForSetUp(5);
     u->AddCharacterAttribute(1, AttributeSource::Prop, SkillTriggerType::Immediate, A::HealNow, T::Fixed, 3, 5, false,
                              0);
-    EXPECT_FLOAT_EQ(u->curHp, 8) << "healed at once";
+    EXPECT_FLOAT_EQ(u->CurHp(), 8) << "healed at once";
     EXPECT_TRUE(u->Store(A::HealNow).List(SkillTriggerType::Immediate).empty());
 }
 

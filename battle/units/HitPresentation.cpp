@@ -1,0 +1,86 @@
+// How a resolved hit is shown: sound, effects, the HUD blink, the number and the shakes.
+#include "battle/units/HitPresentation.h"
+
+#include "battle/skills/ParticleManager.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/DamageResolver.h"
+#include "battle/units/EnemyTableInfo.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+using engine::Vector3;
+
+namespace {
+
+// The hit sound of an enemy by its row's material; a unit without a row sounds like a body.
+const char* HitSound(const CharacterBase& unit) {
+    if (!unit.enemyData) return "Sound/hit_body";
+    switch (unit.enemyData->beHit) {
+    case 0: return "Sound/hit_body";
+    case 1: return "Sound/hit_stone";
+    case 2: return "Sound/hit_metal";
+    case 3: return "Sound/hit_wood";
+    default: return nullptr;
+    }
+}
+
+// The HUD item event that blinks an item once.
+constexpr int kBlinkOnce = 1;
+
+} // namespace
+
+void HitPresentation::Show(const DamageInfo& info, const HitOutcome& out) const {
+    if (!out.avoided) {
+        if (info.playHitSound) PlayHitSound();
+        PlayHitEffects(out);
+        if (out.minorHit && CharacterBase::battleCalls.hudItemStatus)
+            CharacterBase::battleCalls.hudItemStatus(kMinorHitPropId, kBlinkOnce);
+    }
+    ShowNumber(info, out);
+    if (!out.avoided && unit_.characterCamp == Camp::Enemy) unit_.StrikeEffect(1);
+    Shake(info, out);
+}
+
+void HitPresentation::PlayHitSound() const {
+    if (const char* sound = HitSound(unit_)) unit_.PlaySoundOnce(sound);
+}
+
+void HitPresentation::PlayHitEffects(const HitOutcome& out) const {
+    engine::Transform* t = unit_.transform();
+    if (out.frontalBlock)
+        if (auto* fx = ParticleManager::PlayParticle("HitShield")) {
+            fx->transform()->setPosition(t->position() + t->forward() * 2.0f + Vector3::up() * 2.0f);
+            fx->transform()->setRotation(t->rotation());
+        }
+    if (out.hasCarrier && unit_.characterCamp == Camp::Player)
+        if (auto* fx = ParticleManager::PlayParticle("Hit_Player", t)) {
+            fx->transform()->setLocalPosition(Vector3(0, 1, 0));
+            if (out.hitDir.sqrMagnitude() > 0) fx->transform()->setRotation(engine::Quaternion::LookRotation(out.hitDir));
+        }
+}
+
+void HitPresentation::ShowNumber(const DamageInfo& info, const HitOutcome& out) const {
+    DamageTxtInfo txt;
+    txt.num = static_cast<int32_t>(out.value);
+    if (out.avoided)
+        txt.type = HpDamageType::Dodge;
+    else if (out.headshot || out.kill)
+        txt.type = HpDamageType::Headshot;
+    else
+        txt.type = info.elementAttribute == ElementAttribute::None
+                       ? HpDamageType::Normal
+                       : static_cast<HpDamageType>(static_cast<int>(info.elementAttribute) + 5);
+    txt.effect = out.crit ? 1 : 0;
+    unit_.ShowHpTxt(txt);
+}
+
+void HitPresentation::Shake(const DamageInfo& info, const HitOutcome& out) const {
+    if (!info.atkCountChange) return;
+    if (out.crit) {
+        unit_.Shake(1);
+        unit_.ShakeCamera(0);
+    } else if (!out.avoided && (out.headshot || out.kill)) {
+        unit_.Shake(2);
+        unit_.ShakeCamera(0);
+    }
+}
