@@ -297,7 +297,11 @@ TEST_F(DamageTest, AHitReflectedOntoAnEnemyCountsAsDealtNotTaken) {
 
 TEST_F(DamageTest, OnlyAMinorHitRuleInForceBlinksItsHudItem) {
     std::vector<int> blinks;
-    CharacterBase::battleCalls.hudItemStatus = [&](int prop, int) { blinks.push_back(prop); };
+    // The blink is shown after the rules: the HP is already lowered when it comes.
+    CharacterBase::battleCalls.hudItemStatus = [&](int prop, int) {
+        blinks.push_back(prop);
+        EXPECT_FLOAT_EQ(wolf->CurHp(), 999);
+    };
     Defender({{A::Defense, 500}});
     wolf->TakeDamage(Hit(100));
     EXPECT_FLOAT_EQ(wolf->CurHp(), 999);
