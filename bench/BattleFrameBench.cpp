@@ -83,7 +83,7 @@ double HostLoadNs() {
 }
 
 void Sturdy(CharacterBase& u) {
-    (*u.baseCharacterAttributes)[SkillAttribute::MaxHp] = 1e9f;
+    u.attributes.Base()[SkillAttribute::MaxHp] = 1e9f;
     u.RefreshAllAttributes();
     u.SetCurHp(1000000000);
 }

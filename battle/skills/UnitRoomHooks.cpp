@@ -30,7 +30,7 @@ void PlayTimePoint(GameTimePoint point) {
 } // namespace
 
 void CharacterBase::CallOnEnterMap() {
-    lastLegalpos = transform()->position();
+    movement.SetLegalHere();
     Begin();
     damageResolver.ForgetHeadshotRolls();
     float heal = Final(A::HealOnEnterRoom);

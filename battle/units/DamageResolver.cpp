@@ -78,7 +78,7 @@ DamageInfo DamageResolver::GetDamage(bool hasAtkCountChange, ElementAttribute el
     d.damageCarrier = engine::Ref<engine::Transform>(u.transform());
     d.elementAttribute = element;
     // A counted attack reads the final values, skill, buff and effect damage the skill values.
-    const AttributeValues& set = hasAtkCountChange ? u.finalCharacterAttributes : u.skillCharacterAttributes;
+    const AttributeValues& set = hasAtkCountChange ? u.attributes.Final() : u.attributes.Skill();
     d.damage = set[A::Attack];
     if (hasAtkCountChange) {
         d.canBeat = set[A::KnockbackDistance] > 0;

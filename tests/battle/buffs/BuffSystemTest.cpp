@@ -138,8 +138,8 @@ TEST_F(BuffSystemTest, SameTypeBuffsReplaceByPriorityAndStackById) {
 }
 
 TEST_F(BuffSystemTest, ResistanceAndUnknownIdsAddNothing) {
-    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
-    (*hero->baseCharacterAttributes)[A::Dodge] = 1;
+    hero->attributes.OwnBaseCopy();
+    hero->attributes.Base()[A::Dodge] = 1;
     hero->RefreshAllAttributes();
     EXPECT_EQ(buffs->AddBuff(9005, hero, hero->gameObject()), nullptr);
     EXPECT_EQ(buffs->AddBuff(424242, hero, hero->gameObject()), nullptr);

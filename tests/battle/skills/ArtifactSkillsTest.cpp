@@ -158,7 +158,7 @@ TEST_F(ArtifactSkillsTest, TheTreasureFiresItsWavesApartAndStopsWithNoEnemyOrWit
 TEST_F(ArtifactSkillsTest, TheFountainHealsItsShareOfMaxHp) {
     Equip(8, "0:349|0|1;0:355|0|3041;0:356|0|0.3");
     CharacterBase* hero = Hero();
-    (*hero->baseCharacterAttributes)[A::MaxHp] = 1000;
+    hero->attributes.Base()[A::MaxHp] = 1000;
     hero->RefreshAllAttributes();
     ASSERT_FLOAT_EQ(hero->Final(A::MaxHp), 1000);
     ASSERT_FLOAT_EQ(hero->Final(A::HealBonus), 1);

@@ -27,7 +27,7 @@ protected:
             "test scripts");
     }
     void Set(A a, float v) {
-        (*hero->baseCharacterAttributes)[a] = v;
+        hero->attributes.Base()[a] = v;
         hero->RefreshAllAttributes();
     }
     engine::GameObject* Block(int layer, Vector3 at) {

@@ -19,7 +19,7 @@ protected:
         RegisterDrainTemplates();
     }
     static void MaxHp(CharacterBase& u, float maxHp, float curHp) {
-        (*u.baseCharacterAttributes)[A::MaxHp] = maxHp;
+        u.attributes.Base()[A::MaxHp] = maxHp;
         u.RefreshAllAttributes();
         u.health.SetHpForSetUp(curHp);
     }
@@ -75,7 +75,7 @@ TEST_F(DrainVerbsTest, AbsorbFromTargetHealsAShareOfTheHitBeforeDefence) {
     EXPECT_FLOAT_EQ(hero->CurHp(), 100) << "no target: nothing";
 
     CharacterBase* target = Enemy(Vector3(0, 0, 3));
-    (*target->baseCharacterAttributes)[A::Defense] = 1000;
+    target->attributes.Base()[A::Defense] = 1000;
     target->RefreshAllAttributes();
     hero->target = engine::Ref<CharacterBase>(target);
     const float hit = hero->GetDamage(false, ElementAttribute::None).damage;

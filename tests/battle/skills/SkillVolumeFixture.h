@@ -42,7 +42,7 @@ protected:
     // No defence, no dodge, no hurt interval, 10000 HP.
     static void Plain(CharacterBase& u) {
         using A = SkillAttribute;
-        auto& base = *u.baseCharacterAttributes;
+        auto& base = u.attributes.Base();
         for (A a : {A::Defense, A::PhysicalDefense, A::MagicDefense, A::TrapDefense, A::DamageReduction, A::Dodge,
                     A::HurtInterval, A::HeadshotResist, A::MaxHitShareOfMaxHp, A::MinorHitThreshold})
             base[a] = 0;

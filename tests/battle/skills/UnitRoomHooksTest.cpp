@@ -21,7 +21,7 @@ protected:
         CharacterBase::battleCalls.hudGameTimePoint = [this](int point) { timePoints.push_back(point); };
     }
     void Set(A a, float v) {
-        (*hero->baseCharacterAttributes)[a] = v;
+        hero->attributes.Base()[a] = v;
         hero->RefreshAllAttributes();
     }
 

@@ -204,7 +204,7 @@ TEST_F(UnitTuneVerbsTest, AMonsterScriptActsOnTheControlledHero) {
     CharacterBase* wolf = Enemy({0, 0, 3});
     ASSERT_TRUE(wolf);
     manager->CurrentControllerPalyer = engine::Ref<CharacterBase>(hero);
-    (*hero->baseCharacterAttributes)[SkillAttribute::WeaponSkillCd] = 10;
+    hero->attributes.Base()[SkillAttribute::WeaponSkillCd] = 10;
     hero->RefreshAllAttributes();
     hero->weaponSkillTimer = 3;
     hero->canUseWeaponSkill = true;

@@ -59,8 +59,8 @@ TEST_F(AttributeEffectsTest, AttackTimeFollowsSpeedAndCap) {
     CharacterBase* wolf = Monster(10101);
     ASSERT_NE(wolf, nullptr);
     for (const Case& c : {Case{2, 0, 0.5f}, Case{2, 1.25f, 0.8f}, Case{0, 0, 1}, Case{-1, 4, 1}, Case{4, -1, 0.25f}}) {
-        (*wolf->baseCharacterAttributes)[A::AttackSpeed] = c.speed;
-        (*wolf->baseCharacterAttributes)[A::AttackSpeedCap] = c.cap;
+        wolf->attributes.Base()[A::AttackSpeed] = c.speed;
+        wolf->attributes.Base()[A::AttackSpeedCap] = c.cap;
         wolf->RefreshAllAttributes();
         EXPECT_FLOAT_EQ(wolf->atkTime, c.atkTime) << c.speed << " cap " << c.cap;
     }

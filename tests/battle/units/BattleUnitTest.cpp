@@ -63,7 +63,7 @@ TEST_F(BattleUnitTest, AHeroAndAMonsterAreSetUpFromTheirRows) {
 
     EXPECT_EQ(hero->gameObject()->tag(), "Player");
     EXPECT_EQ(hero->enemyTag, "Enemy");
-    EXPECT_EQ(hero->baseCharacterAttributes, RoleManager::Instance().finalAttributes);
+    EXPECT_EQ(hero->attributes.BaseShared(), RoleManager::Instance().finalAttributes);
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::MaxHp), 520);
     EXPECT_FLOAT_EQ(hero->CurHp(), 520);
     EXPECT_EQ(hero->model->gameObject()->name(), "PlayerModel");
@@ -235,7 +235,7 @@ TEST_F(BattleUnitTest, AUnitShakesTheMainCameraEvenWhenMadeBeforeIt) {
 
 TEST_F(BattleUnitTest, TheWeaponChargeIsReadyOnceAndResets) {
     CharacterBase* hero = Hero();
-    (*hero->baseCharacterAttributes)[A::WeaponSkillCd] = 1;
+    hero->attributes.Base()[A::WeaponSkillCd] = 1;
     hero->RefreshAllAttributes();
     EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0, false, false)) << "a changed cooldown starts charged";
     EXPECT_FALSE(hero->RefreshWeaponSkillTimer(0, true, false));
@@ -244,7 +244,7 @@ TEST_F(BattleUnitTest, TheWeaponChargeIsReadyOnceAndResets) {
     EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0.5f, false, false));
     EXPECT_FALSE(hero->RefreshWeaponSkillTimer(0, true, false));
     EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0, false, true));
-    (*hero->baseCharacterAttributes)[A::WeaponSkillCd] = 0;
+    hero->attributes.Base()[A::WeaponSkillCd] = 0;
     hero->RefreshAllAttributes();
     EXPECT_FALSE(hero->RefreshWeaponSkillTimer(5, false, false)) << "no charge without a cooldown";
 }
@@ -484,9 +484,9 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     CharacterBase* hero = Hero();
     CharacterBase* wolf = Monster(10101);
     // A bare hero: no defence, no interval between hits; every roll fails.
-    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+    hero->attributes.OwnBaseCopy();
     for (A a : {A::Defense, A::PhysicalDefense, A::DamageReduction, A::HurtInterval, A::Dodge})
-        (*hero->baseCharacterAttributes)[a] = 0;
+        hero->attributes.Base()[a] = 0;
     hero->RefreshAllAttributes();
     CharacterBase::roll = [] { return 1.0f; };
     std::vector<DamageTxtInfo> hits;
@@ -497,7 +497,7 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     engine::Collision touch;
     touch.gameObject = hero->gameObject();
     wolf->OnCollisionEnter(touch);
-    (*wolf->baseCharacterAttributes)[A::ChargeDamageFactor] = 2.5f;
+    wolf->attributes.Base()[A::ChargeDamageFactor] = 2.5f;
     wolf->RefreshAllAttributes();
     wolf->BeginSprint();
     wolf->OnCollisionEnter(touch);
@@ -518,7 +518,7 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     wolf->isAttacking = true;
     wolf->OnCollisionEnter(touch);
     EXPECT_FALSE(wolf->isAttacking);
-    EXPECT_FALSE(wolf->isSprint);
+    EXPECT_FALSE(wolf->movement.IsSprinting());
 }
 
 TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {

@@ -33,8 +33,8 @@ protected:
         return false;
     }
     static void Set(CharacterBase* u, const std::vector<std::pair<A, float>>& values) {
-        u->baseCharacterAttributes = std::make_shared<AttributeValues>(*u->baseCharacterAttributes);
-        for (auto [a, v] : values) (*u->baseCharacterAttributes)[a] = v;
+        u->attributes.OwnBaseCopy();
+        for (auto [a, v] : values) u->attributes.Base()[a] = v;
         u->RefreshAllAttributes();
     }
 

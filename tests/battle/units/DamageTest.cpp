@@ -35,7 +35,7 @@ protected:
     }
     // The wolf with 1000 HP, no defence, and the given attributes.
     void Defender(const std::vector<std::pair<A, float>>& values) {
-        auto& base = *wolf->baseCharacterAttributes;
+        auto& base = wolf->attributes.Base();
         for (A a : {A::Defense, A::PhysicalDefense, A::MagicDefense, A::TrapDefense, A::DamageReduction, A::Dodge,
                     A::HurtInterval, A::HeadshotResist, A::MaxHitShareOfMaxHp, A::MinorHitThreshold})
             base[a] = 0;
@@ -236,9 +236,9 @@ TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
     auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
     run->IsFirstTakeDamage.SetValue(true);
     Defender({{A::ReflectDamageRatio, 0.1f}});
-    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
-    for (A a : {A::Defense, A::DamageReduction, A::HurtInterval, A::Dodge}) (*hero->baseCharacterAttributes)[a] = 0;
-    (*hero->baseCharacterAttributes)[A::HealBonus] = 1;
+    hero->attributes.OwnBaseCopy();
+    for (A a : {A::Defense, A::DamageReduction, A::HurtInterval, A::Dodge}) hero->attributes.Base()[a] = 0;
+    hero->attributes.Base()[A::HealBonus] = 1;
     hero->RefreshAllAttributes();
     hero->health.SetHpForSetUp(100);
     DamageInfo d = Hit(200);
@@ -271,10 +271,10 @@ TEST_F(DamageTest, AHitReflectedOntoAnEnemyCountsAsDealtNotTaken) {
     run->IsFirstTakeDamage.SetValue(true);
     run->IsFirstTakeDamageBeHeadShoot.SetValue(false);
     Defender({});
-    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+    hero->attributes.OwnBaseCopy();
     for (A a : {A::Defense, A::DamageReduction, A::HurtInterval, A::Dodge, A::HeadshotResist})
-        (*hero->baseCharacterAttributes)[a] = 0;
-    (*hero->baseCharacterAttributes)[A::ReflectDamageRatio] = 0.5f;
+        hero->attributes.Base()[a] = 0;
+    hero->attributes.Base()[A::ReflectDamageRatio] = 0.5f;
     hero->RefreshAllAttributes();
     DamageInfo d;
     d.damage = 100;
@@ -313,7 +313,7 @@ TEST_F(DamageTest, OnlyAMinorHitRuleInForceBlinksItsHudItem) {
 }
 
 TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {
-    auto& base = *hero->baseCharacterAttributes;
+    auto& base = hero->attributes.Base();
     base[A::FireFactor] = 1.5f;
     base[A::HitRate] = 0.5f;
     base[A::LifeStealCounted] = 0.1f;
@@ -336,10 +336,10 @@ TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {
     EXPECT_EQ(skill.damageType, DamageType::Attack);
 
     // Converting Fire to None divides by the fire factor; a zero current factor uses the target's.
-    counted.ChangeDamageElement(ElementAttribute::None, hero->finalCharacterAttributes);
+    counted.ChangeDamageElement(ElementAttribute::None, hero->attributes.Final());
     EXPECT_FLOAT_EQ(counted.damage, hero->Final(A::Attack));
     EXPECT_EQ(counted.damageType, DamageType::Attack);
-    AttributeValues zeroIce = hero->finalCharacterAttributes;
+    AttributeValues zeroIce = hero->attributes.Final();
     zeroIce[A::IceFactor] = 0;
     DamageInfo ice;
     ice.damage = 10;
@@ -363,9 +363,9 @@ TEST_F(DamageTest, AHitLeavesEveryValueAsAFullRefreshWould) {
     ASSERT_FLOAT_EQ(wolf->CurHp(), 500);
     EXPECT_FLOAT_EQ(wolf->Final(A::Attack), 150 * 1.5f) << "half the HP missing";
     EXPECT_FLOAT_EQ(wolf->GetAttributesValue(A::Attack, false), 150 * 1.5f);
-    const AttributeValues final = wolf->finalCharacterAttributes;
-    const AttributeValues skill = wolf->skillCharacterAttributes;
+    const AttributeValues final = wolf->attributes.Final();
+    const AttributeValues skill = wolf->attributes.Skill();
     wolf->RefreshAllAttributes();
-    EXPECT_EQ(wolf->finalCharacterAttributes.values, final.values);
-    EXPECT_EQ(wolf->skillCharacterAttributes.values, skill.values);
+    EXPECT_EQ(wolf->attributes.Final().values, final.values);
+    EXPECT_EQ(wolf->attributes.Skill().values, skill.values);
 }

@@ -20,7 +20,7 @@ protected:
         hero = Hero();
         ASSERT_TRUE(hero);
         // The hero's own copy of its base map, so that a case can change it.
-        hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+        hero->attributes.OwnBaseCopy();
         Set(hero, {{A::MaxHp, 1000}, {A::HealBonus, 1}, {A::CampHealBonus, 0.5f}});
         hero->health.SetHpForSetUp(1000);
         CharacterBase::showHpTxt = [this](CharacterBase&, const DamageTxtInfo& t) { numbers.push_back(t); };
@@ -41,7 +41,7 @@ protected:
         };
     }
     static void Set(CharacterBase* u, const std::vector<std::pair<A, float>>& values) {
-        for (auto [a, v] : values) (*u->baseCharacterAttributes)[a] = v;
+        for (auto [a, v] : values) u->attributes.Base()[a] = v;
         u->RefreshAllAttributes();
     }
 

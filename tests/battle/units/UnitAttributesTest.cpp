@@ -57,9 +57,7 @@ protected:
         return unit;
     }
     static void Base(CharacterBase* u, A a, float v) {
-        (*u->baseCharacterAttributes)[a] = v;
-        u->finalCharacterAttributes[a] = v;
-        u->skillCharacterAttributes[a] = v;
+        u->attributes.SetBaseAndValues(a, v);
     }
     static void Fixed(CharacterBase* u, A a, float v, AttributeSource s = AttributeSource::Skill,
                       SkillTriggerType trig = SkillTriggerType::Immediate) {
@@ -368,7 +366,7 @@ TEST_F(UnitAttributesTest, AnEnemyTakesItsRowDefaultsAndOverridesByMode) {
     EXPECT_FLOAT_EQ(boar->GetBaseValue(A::ElementSwordDamageInterval), 0.5f);
     EXPECT_FLOAT_EQ(boar->GetBaseValue(A::Rage), 0);
     EXPECT_FLOAT_EQ(boar->GetAttributesValue(A::MaxHp), 120) << "final starts at the base";
-    EXPECT_FLOAT_EQ(boar->lastFinalCharacterAttributes[A::MaxHp], 0);
+    EXPECT_FLOAT_EQ(boar->attributes.LastFinal()[A::MaxHp], 0);
     // AI data comes with the attributes; a group is ready its initial cooldown after set-up.
     ASSERT_EQ(boar->skillGroup.size(), 2u);
     EXPECT_EQ(boar->skillGroup[1], std::vector<int>{5104});
@@ -399,7 +397,7 @@ TEST_F(UnitAttributesTest, TheHeroBaseIsTheRoleManagersMapItself) {
     hero->characterCamp = Camp::Player;
     hero->InitCharacterAttributes();
     hero->InitChangeCharacterAttributes();
-    EXPECT_EQ(hero->baseCharacterAttributes, RoleManager::Instance().finalAttributes);
+    EXPECT_EQ(hero->attributes.BaseShared(), RoleManager::Instance().finalAttributes);
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::MaxHp), 520);
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::Attack), 48);
     RoleManager::Instance().RefreshFinalAttributes(201);
@@ -494,12 +492,12 @@ TEST_F(UnitAttributesTest, AKeptFoldSeesEveryChangeOfTheUnitsOrItsCampsStores) {
     auto* u = Bare();
     Base(u, A::Defense, 100);
     u->RefreshAllAttributes();
-    const auto before = u->attributeOwner->changes.load();
+    const auto before = u->attributes.StoreOwner().changes.load();
     u->RefreshAllAttributes();
-    EXPECT_EQ(u->attributeOwner->changes.load(), before) << "folding changes nothing";
+    EXPECT_EQ(u->attributes.StoreOwner().changes.load(), before) << "folding changes nothing";
     auto* other = Bare();
     Fixed(other, A::Defense, 40);
-    EXPECT_EQ(u->attributeOwner->changes.load(), before) << "another unit's stores are not this one's";
+    EXPECT_EQ(u->attributes.StoreOwner().changes.load(), before) << "another unit's stores are not this one's";
     u->RefreshAllAttributes();
     EXPECT_FLOAT_EQ(u->Final(A::Defense), 100);
 
@@ -537,7 +535,7 @@ TEST_F(UnitAttributesTest, AKeptFoldSeesEveryChangeOfTheUnitsOrItsCampsStores) {
         {"one of its two attacks", [&] { u->AtkCount(); }, 116},
         {"its second attack", [&] { u->AtkCount(); }, 110},
         {"removed by its owner", [&] { store.RemoveByIdAndSource(1, AttributeSource::Skill); }, 100},
-        {"the base written", [&] { (*u->baseCharacterAttributes)[A::Defense] = 50; }, 50},
+        {"the base written", [&] { u->attributes.Base()[A::Defense] = 50; }, 50},
     };
     for (const auto& s : steps) {
         s.change();
