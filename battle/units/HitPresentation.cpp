@@ -26,6 +26,15 @@ const char* HitSound(const CharacterBase& unit) {
 
 // The HUD item event that blinks an item once.
 constexpr int kBlinkOnce = 1;
+// The model's strike shake of a hit enemy.
+constexpr int kStrikeShake = 1;
+// Device shake modes and the camera shake level of a crit and of a headshot or kill.
+constexpr int kCritDeviceShake = 1;
+constexpr int kHeadshotDeviceShake = 2;
+constexpr int kHitCameraShake = 0;
+// A number's crit look; element numbers follow the plain one, one type per element.
+constexpr int kCritNumberEffect = 1;
+constexpr int kElementNumberOffset = 5;
 
 } // namespace
 
@@ -37,7 +46,7 @@ void HitPresentation::Show(const DamageInfo& info, const HitOutcome& out) const 
             CharacterBase::battleCalls.hudItemStatus(kMinorHitPropId, kBlinkOnce);
     }
     ShowNumber(info, out);
-    if (!out.avoided && unit_.characterCamp == Camp::Enemy) unit_.StrikeEffect(1);
+    if (!out.avoided && unit_.characterCamp == Camp::Enemy) unit_.StrikeEffect(kStrikeShake);
     Shake(info, out);
 }
 
@@ -69,18 +78,18 @@ void HitPresentation::ShowNumber(const DamageInfo& info, const HitOutcome& out) 
     else
         txt.type = info.elementAttribute == ElementAttribute::None
                        ? HpDamageType::Normal
-                       : static_cast<HpDamageType>(static_cast<int>(info.elementAttribute) + 5);
-    txt.effect = out.crit ? 1 : 0;
+                       : static_cast<HpDamageType>(static_cast<int>(info.elementAttribute) + kElementNumberOffset);
+    txt.effect = out.crit ? kCritNumberEffect : 0;
     unit_.ShowHpTxt(txt);
 }
 
 void HitPresentation::Shake(const DamageInfo& info, const HitOutcome& out) const {
     if (!info.atkCountChange) return;
     if (out.crit) {
-        unit_.Shake(1);
-        unit_.ShakeCamera(0);
+        unit_.Shake(kCritDeviceShake);
+        unit_.ShakeCamera(kHitCameraShake);
     } else if (!out.avoided && (out.headshot || out.kill)) {
-        unit_.Shake(2);
-        unit_.ShakeCamera(0);
+        unit_.Shake(kHeadshotDeviceShake);
+        unit_.ShakeCamera(kHitCameraShake);
     }
 }
