@@ -376,7 +376,7 @@ void CharacterBase::Update() {
 }
 
 void CharacterBase::FixedUpdate() {
-    if (isDead) return;
+    if (IsDead()) return;
     if (lookTarget) FaceToTarget();
     if (isTrap) return;
     if (auto* controller = CardManager::GetSkillController(this)) {
@@ -495,7 +495,7 @@ void CharacterBase::AtkEnd() {
 }
 
 void CharacterBase::ResetAtkInfo() {
-    if (isDead) return;
+    if (IsDead()) return;
     EndSprint();
     RemoveAllPot();
     SetAtkSpd(1);

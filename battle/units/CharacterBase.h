@@ -140,7 +140,6 @@ public:
     // ---- targets and selection ----
     int tauntValue = 0;
     bool canSelect = true;
-    bool isDead = false;
     engine::Ref<CharacterBase> target;
     engine::Ref<CharacterBase> lastTarget;
     // Scratch list of a volley's extra-target candidates, rebuilt by every volley.
@@ -186,6 +185,7 @@ public:
     // Movement orders to the mover, the sprint and the allowed ground.
     UnitMovement movement{*this};
     float CurHp() const { return health.Hp(); }
+    bool IsDead() const { return health.IsDead(); }
 
     // The lock-on marker effect that follows the unit; hidden until the unit is locked on.
     engine::Ref<engine::GameObject> lockedHelo;

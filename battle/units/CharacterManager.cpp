@@ -184,7 +184,7 @@ void CharacterManager::RefreshCanAtkCharacter() {
         for (const auto& u : from)
             if (u) top = std::max(top, u->tauntValue);
         for (const auto& u : from)
-            if (u && u->canSelect && !u->isDead && u->tauntValue >= top) to.push_back(u);
+            if (u && u->canSelect && !u->IsDead() && u->tauntValue >= top) to.push_back(u);
     };
     fill(players, canAtkPlayers);
     fill(monsters, canAtkMonsters);

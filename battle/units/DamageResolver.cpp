@@ -144,7 +144,7 @@ void DamageResolver::TakeDamage(DamageInfo info) {
         // Counted before the stop for a dead defender: a killing blow is still a hit of the room,
         // and a one-hit kill is by its nature the blow that kills.
         CountStatistics(info, out);
-        if (!u.isDead) AfterHurt(info);
+        if (!u.IsDead()) AfterHurt(info);
     }
     u.hitPresentation.Show(info, out);
 }
@@ -153,7 +153,7 @@ bool DamageResolver::Ignored() const {
     const CharacterBase& u = unit_;
     auto* registry = CharacterManager::instance.get();
     if (u.characterCamp == Camp::Player && registry && registry->roleInvincible) return true;
-    return u.isDead || !u.canSelect;
+    return u.IsDead() || !u.canSelect;
 }
 
 bool DamageResolver::ImmuneOrTooSoon(const DamageInfo& info, float now) const {

@@ -88,7 +88,7 @@ void UnitHealth::SetCurHp(int hp, bool onlyHpChanged) {
         if (auto* run = Run()) run->SetBattleCurHp(Nearest(hp_), u.Final(A::MaxHp));
     }
     if (hp_ == 0) Dead(true, false);
-    if (!u.isDead) CheckHpEvent();
+    if (!dead_) CheckHpEvent();
 }
 
 void UnitHealth::RefreshHp() {
@@ -132,7 +132,7 @@ void UnitHealth::CheckHpEvent() {
 
 void UnitHealth::Dead(bool triggerDeadEvent, bool immediatelyDead) {
     CharacterBase& u = unit_;
-    if (u.isDead) return;
+    if (dead_) return;
     if (revives_ > 0) {
         // At least 1: a share of 0 would set 0 HP, die again and burn every charge.
         SetCurHp(std::max(1, Nearest(u.Final(A::PhilosopherStoneReviveHeal) * u.Final(A::MaxHp))), false);
@@ -149,7 +149,7 @@ void UnitHealth::Dead(bool triggerDeadEvent, bool immediatelyDead) {
     u.nextSkillids.clear();
     u.ClearMoveFixedEvent();
     u.BreakEvent();
-    u.isDead = true;
+    dead_ = true;
     u.DeadPets();
     if (immediatelyDead) {
         u.DeleteEnemy();
@@ -219,7 +219,7 @@ void UnitHealth::DeadAfter() {
 void UnitHealth::Resurgence() {
     CharacterBase& u = unit_;
     u.SetCurModelHeight(u.useModelHeight);
-    u.isDead = false;
+    dead_ = false;
     if (auto* body = Body(u)) body->setEnabled(true);
     SetCurHp(Nearest(u.Final(A::MaxHp)), false);
     if (u.FSM) u.FSM->ChangeStatusImmediately(FSMStatus::Idle);

@@ -16,6 +16,8 @@ public:
     UnitHealth& operator=(const UnitHealth&) = delete;
 
     float Hp() const { return hp_; }
+    // Dead from Dead until Resurgence (a spent revive charge never dies).
+    bool IsDead() const { return dead_; }
     int Shields() const { return shields_; }
     int Passes() const { return passes_; }
     int Raids() const { return raids_; }
@@ -36,6 +38,7 @@ public:
     // Places the HP as given, with none of SetCurHp's rules (no clamp, refresh, guard, bar or death):
     // only for building a state in a test or benchmark.
     void SetHpForSetUp(float hp) { hp_ = hp; }
+    void SetDeadForSetUp(bool dead) { dead_ = dead; }
     void ReplyHp(int replyValue, ReplyType replyType);
     void RefreshHp();
     void CheckHpEvent();
@@ -61,6 +64,7 @@ private:
 
     CharacterBase& unit_;
     float hp_ = 0.0f;
+    bool dead_ = false;
     int savedRunHp_ = 0;
     int shields_ = 0, passes_ = 0, raids_ = 0, waitForWorkAtk_ = 0, saveLife_ = 0, revives_ = 0;
     float atkByPassRoom_ = 0.0f, reduceByPassRoom_ = 0.0f;

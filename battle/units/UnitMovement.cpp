@@ -115,7 +115,7 @@ void UnitMovement::FaceToTarget() {
 }
 
 void UnitMovement::AddMoveFixedEvent(std::function<void()> action) {
-    if (unit_.isDead || !unit_.mover) return;
+    if (unit_.IsDead() || !unit_.mover) return;
     unit_.mover->fixedEvents.push_back(std::move(action));
 }
 

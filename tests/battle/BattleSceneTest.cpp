@@ -99,7 +99,7 @@ TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPass
     EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
     Seconds(2.0f);
     EXPECT_EQ(room->roomPasses, 1) << "the room passes once";
-    EXPECT_FALSE(room->hero->isDead);
+    EXPECT_FALSE(room->hero->IsDead());
     EXPECT_LT(room->hero->CurHp(), room->hero->Final(SkillAttribute::MaxHp)) << "the monsters fought back";
 }
 

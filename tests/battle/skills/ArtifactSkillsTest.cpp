@@ -88,9 +88,9 @@ TEST_F(ArtifactSkillsTest, TheSpearKillsNormalMonstersAndSparesTheBoss) {
     ASSERT_TRUE(a && b && boss);
     const float bossHp = boss->CurHp();
     hero->UseArtifact(0);
-    EXPECT_TRUE(a->isDead);
-    EXPECT_TRUE(b->isDead);
-    EXPECT_FALSE(boss->isDead);
+    EXPECT_TRUE(a->IsDead());
+    EXPECT_TRUE(b->IsDead());
+    EXPECT_FALSE(boss->IsDead());
     EXPECT_FLOAT_EQ(boss->CurHp(), bossHp);
 }
 

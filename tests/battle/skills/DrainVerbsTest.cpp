@@ -105,9 +105,9 @@ TEST_F(DrainVerbsTest, SummonedSacrificableMinionsDieForAHeal) {
     EXPECT_EQ(minions[0]->transform()->position(), Vector3(2, 0, 12));
 
     DrainVerbs::SacrifaceAllMate(*boss, 0.2f);
-    for (CharacterBase* m : minions) EXPECT_TRUE(m->isDead);
-    EXPECT_FALSE(loyal->isDead) << "not summoned as sacrificable";
-    EXPECT_FALSE(boss->isDead);
+    for (CharacterBase* m : minions) EXPECT_TRUE(m->IsDead());
+    EXPECT_FALSE(loyal->IsDead()) << "not summoned as sacrificable";
+    EXPECT_FALSE(boss->IsDead());
     EXPECT_FLOAT_EQ(boss->CurHp(), 300) << "500 x 2 x 0.2";
 
     DrainVerbs::SacrifaceAllMate(*boss, 0.2f);

@@ -89,7 +89,7 @@ TEST_F(ExplosionBaseTest, ASourceBoundExplosionFadesWhenItsSourceDies) {
     e->SetDamageAndInit(d);
     Frames(100);
     EXPECT_TRUE(go->activeSelf()) << "no timed end while the source lives";
-    wolf->isDead = true;
+    wolf->health.SetDeadForSetUp(true);
     Frames(2);
     EXPECT_TRUE(e->isDisableing);
     EXPECT_FALSE(go->activeSelf());

@@ -162,7 +162,7 @@ TEST_F(UnitTuneVerbsTest, ALifeLongLoopStopsWhenTheUnitIsDestroyed) {
     StartAudio();
     AudioSource* life = hero->PlayLoopSound("Sound/box_light", false);
     ASSERT_TRUE(Sounding(life));
-    hero->isDead = true;
+    hero->health.SetDeadForSetUp(true);
     Frames(1);
     EXPECT_TRUE(Paused(life)) << "a dead unit's loops wait";
     engine::Object::DestroyImmediate(hero->gameObject());

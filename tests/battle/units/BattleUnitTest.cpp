@@ -300,7 +300,7 @@ TEST_F(BattleUnitTest, UnitsMoveTurnAndPlayTheirClips) {
     EXPECT_GT(wolf->transform()->position().z, z + 1.0f);
     EXPECT_EQ(wolf->particles.dic.count("Charge01"), 0u) << "no effect of that name exists here";
     wolf->EndSprint();
-    wolf->isDead = true;
+    wolf->health.SetDeadForSetUp(true);
     const size_t events = wolf->mover->fixedEvents.size();
     wolf->AddMoveFixedEvent([] {});
     EXPECT_EQ(wolf->mover->fixedEvents.size(), events);

@@ -130,7 +130,7 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
 
     // A dead hero never passes the room.
     RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
-    hero->isDead = true;
+    hero->health.SetDeadForSetUp(true);
     map->CheckPassBattleRoom(3);
     EXPECT_EQ(roomsPassed, 1);
 }

@@ -169,8 +169,8 @@ TEST_F(DamageTest, ThePipelineResolvesInOrder) {
         EXPECT_EQ(numbers[0].num, c.shown);
         EXPECT_EQ(numbers[0].effect == 1, c.crit);
         EXPECT_TRUE(rolls.empty()) << "every scripted roll was taken";
-        if (wolf->isDead) {
-            wolf->isDead = false;
+        if (wolf->IsDead()) {
+            wolf->health.SetDeadForSetUp(false);
             wolf->SetCanSelect(true);
         }
     }
@@ -259,7 +259,7 @@ TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
     wolf->TakeDamage(k);
     EXPECT_FLOAT_EQ(hero->CurHp(), 100);
     EXPECT_TRUE(run->BattleOnceKillNum.Value().empty()) << "a kill roll is not a one-hit kill";
-    wolf->isDead = false;
+    wolf->health.SetDeadForSetUp(false);
     wolf->SetCanSelect(true);
     Defender({});
     wolf->TakeDamage(Hit(1000));

@@ -94,16 +94,16 @@ TEST_F(HpAndDeathTest, LethalGuardThenLifeSavingThenDeath) {
     EXPECT_EQ(run->SaveLifeCount.Value(), 0);
     ASSERT_FALSE(hero->buffSystem->buffs.empty());
     EXPECT_EQ(hero->buffSystem->buffs.back()->id, 61);
-    EXPECT_FALSE(hero->isDead);
+    EXPECT_FALSE(hero->IsDead());
     hero->SetCurHp(0);
-    EXPECT_TRUE(hero->isDead);
+    EXPECT_TRUE(hero->IsDead());
 }
 
 TEST_F(HpAndDeathTest, ReviveChargesRestoreAShareAndAtLeastOneHp) {
     Set(hero, {{A::PhilosopherStoneReviveHeal, 0.3f}});
     hero->AddResurgenceCount(2);
     hero->SetCurHp(0);
-    EXPECT_FALSE(hero->isDead);
+    EXPECT_FALSE(hero->IsDead());
     EXPECT_FLOAT_EQ(hero->CurHp(), 300);
     EXPECT_EQ(hero->health.Revives(), 1);
     EXPECT_EQ(run->ResurgenceCount.Value(), 1);
@@ -113,7 +113,7 @@ TEST_F(HpAndDeathTest, ReviveChargesRestoreAShareAndAtLeastOneHp) {
     Set(hero, {{A::PhilosopherStoneReviveHeal, 0}});
     hero->AddResurgenceCount(1);
     hero->SetCurHp(0);
-    EXPECT_FALSE(hero->isDead);
+    EXPECT_FALSE(hero->IsDead());
     EXPECT_FLOAT_EQ(hero->CurHp(), 1);
     EXPECT_EQ(hero->health.Revives(), 1);
 }
@@ -122,7 +122,7 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     run->SetCanReviveNum(1);
     hero->SetCurHp(0);
     arpg::test::RunFrames(1); // the death script's first key
-    EXPECT_TRUE(hero->isDead);
+    EXPECT_TRUE(hero->IsDead());
     EXPECT_FALSE(hero->colliders.dic.at(ColliderType::Character)->enabled());
     EXPECT_TRUE(manager->GetCanAtkCharacter(Camp::Player)->empty()) << "a dead unit is no target";
     EXPECT_TRUE(GameManager::isNewGame) << "a death outside the tutorial starts the next run anew";
@@ -131,7 +131,7 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     EXPECT_TRUE(hero->gameObject()) << "a dead hero stays in the scene";
 
     hero->Resurgence();
-    EXPECT_FALSE(hero->isDead);
+    EXPECT_FALSE(hero->IsDead());
     EXPECT_FLOAT_EQ(hero->CurHp(), 1000);
     EXPECT_TRUE(hero->canSelect);
     EXPECT_EQ(hero->buffSystem->buffs.back()->id, 38);
@@ -148,7 +148,7 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     arpg::test::RunFrames(1); // the death script's first key
     ASSERT_EQ(panels.back(), "retry");
     retryOk();
-    EXPECT_FALSE(hero->isDead);
+    EXPECT_FALSE(hero->IsDead());
 
     // Early in the battle tutorial the run resumes with full HP.
     GameManager::isInTryOut = false;
