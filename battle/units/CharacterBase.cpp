@@ -114,7 +114,6 @@ void CharacterBase::CopyEnemyAiData() {
     isTrap = row.isTrap;
 }
 
-
 bool CharacterBase::Init() {
     isInitialised = false;
     health.ResetCharges();
