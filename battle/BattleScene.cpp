@@ -291,7 +291,7 @@ void BattleScene::Update() {
 #endif
     for (size_t i = 0; i < spawned.size(); ++i) {
         CharacterBase* u = spawned[i].get();
-        if (deadSeen_[i] || (u && !u->isDead)) continue;
+        if (deadSeen_[i] || (u && !u->IsDead())) continue;
         deadSeen_[i] = true;
         ++kills;
         const int id = spawnedIds[i];
@@ -306,8 +306,8 @@ void BattleScene::Report() const {
         if (!u) return;
         const Vector3 p = u->transform()->position();
         std::printf("unit: %s %d at (%.1f, %.1f), HP %.0f / %.0f%s\n", what, u->id, static_cast<double>(p.x),
-                    static_cast<double>(p.z), static_cast<double>(u->curHp),
-                    static_cast<double>(u->Final(SkillAttribute::MaxHp)), u->isDead ? ", dead" : "");
+                    static_cast<double>(p.z), static_cast<double>(u->CurHp()),
+                    static_cast<double>(u->Final(SkillAttribute::MaxHp)), u->IsDead() ? ", dead" : "");
     };
     line("hero", hero.get());
     for (size_t i = 0; i < spawned.size(); ++i) {

@@ -84,9 +84,9 @@ double HostLoadNs() {
 }
 
 void Sturdy(CharacterBase& u) {
-    (*u.baseCharacterAttributes)[SkillAttribute::MaxHp] = 1e9f;
+    u.attributes.Base()[SkillAttribute::MaxHp] = 1e9f;
     u.RefreshAllAttributes();
-    u.curHp = 1e9f;
+    u.SetCurHp(1000000000);
 }
 
 class Battle {

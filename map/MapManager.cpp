@@ -26,7 +26,7 @@ bool MapManager::isLastMonster() const {
     if (!registry) return true;
     int alive = 0;
     for (const auto& m : registry->monsters)
-        if (m && !m->isDead) ++alive;
+        if (m && !m->IsDead()) ++alive;
     return alive <= 1;
 }
 
@@ -39,7 +39,7 @@ void MapManager::CheckPassBattleRoom(int type) {
     auto* registry = CharacterManager::instance.get();
     if (!registry) return;
     auto* hero = registry->CurrentControllerPalyer.get();
-    if (hero && hero->isDead) {
+    if (hero && hero->IsDead()) {
         engine::Log::Info("本应该通过房间，但是角色已死亡");
         return;
     }

@@ -168,7 +168,7 @@ void EventTriggerBase::RefreshLimitStatus() {
     FindTarget();
     if (!GetNextSkillIdByStatus()) AddLimit(CharacterStatus::CantChangeToAtk, 1);
     if (!GetNextMoveModelByStatus()) AddLimit(CharacterStatus::CantChangeToMove, 1);
-    if (self.isDead) AddLimit(CharacterStatus::CharacterDead, 1);
+    if (self.IsDead()) AddLimit(CharacterStatus::CharacterDead, 1);
     AddLimit(CharacterStatus::CantChangeStatus,
              RoundEven(self.Final(A::CannotChangeState)) + RoundEven(self.Final(A::StunValue)));
     AddLimit(CharacterStatus::CantChangeToAtk, RoundEven(self.Final(A::CannotEnterAttack)));

@@ -129,7 +129,7 @@ void SectRandomAreaShotBombCheckSkill(CharacterBase& unit, int num, float euler,
     for (int i = 0; i < num; ++i) {
         int type = 0;
         DamageInfo d = damage;
-        d.ChangeDamageElement(ShotVerbs::GetAttackElementBall(unit, type), unit.finalCharacterAttributes);
+        d.ChangeDamageElement(ShotVerbs::GetAttackElementBall(unit, type), unit.attributes.Final());
         std::string name;
         DataStruct::BulletExplosionInfo blast;
         d = SetBulletAndExplosionBySkill(unit, d, type, name, blast);

@@ -39,7 +39,7 @@ constexpr float kHighChildMaxDistance = 6.0f;
 constexpr float kHighChildArc = 9.0f;
 constexpr float kChildGraceTime = 0.3f;
 
-bool Alive(const CharacterBase* unit) { return unit && !unit->isDead; }
+bool Alive(const CharacterBase* unit) { return unit && !unit->IsDead(); }
 
 float Sq(const Vector3& v) { return v.sqrMagnitude(); }
 

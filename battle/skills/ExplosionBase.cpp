@@ -126,7 +126,7 @@ void ExplosionBase::Update() {
     PersonalTimer::Update();
     if (relySource && !isDisableing) {
         CharacterBase* source = damageInfo.source.get();
-        if (!source || source->isDead) DisableAndRecycle();
+        if (!source || source->IsDead()) DisableAndRecycle();
     }
 }
 

@@ -207,7 +207,7 @@ void AddTempBulletWaitInfo(CharacterBase& unit, float timeToWait, float waitTime
 }
 
 void SetBaseBulletSpeed(CharacterBase& unit, float value) {
-    (*unit.baseCharacterAttributes)[A::BulletSpeed] = value;
+    unit.attributes.Base()[A::BulletSpeed] = value;
     unit.RefreshAllAttributes();
 }
 

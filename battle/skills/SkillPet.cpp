@@ -300,7 +300,7 @@ void SkillPet::SetLookAtPos(const Vector3& pos) {
 void SkillPet::LookAtOwnerTarget() {
     CharacterBase* owner = character.get();
     CharacterBase* t = owner ? owner->target.get() : nullptr;
-    if (!t || t->isDead) return;
+    if (!t || t->IsDead()) return;
     lookPot = t->transform()->position();
     isLookPos = true;
 }

@@ -208,15 +208,15 @@ void AddTempAttribute(CharacterBase& unit, int attributeId, float value, int val
     const SkillAttribute a = AttributeOf(attributeId, "AddTempAttribute");
     if (valueType < 0 || valueType > static_cast<int>(SkillAttributeType::PercentOfTotal))
         throw VerbError("AddTempAttribute: value type " + std::to_string(valueType) + " is not 0, 1 or 2");
-    auto it = unit.changeCharacterAttributes.dic.find(a);
-    if (it == unit.changeCharacterAttributes.dic.end())
+    auto it = unit.attributes.Stores().dic.find(a);
+    if (it == unit.attributes.Stores().dic.end())
         throw VerbError("AddTempAttribute: the unit keeps no modifiers of attribute " + std::to_string(attributeId));
     it->second.AddTempAttribute(static_cast<SkillAttributeType>(valueType), value);
     unit.RefreshAllAttributes();
 }
 
 void SetAttribute(CharacterBase& unit, int id, float value) {
-    (*unit.baseCharacterAttributes)[AttributeOf(id, "SetAttribute")] = value;
+    unit.attributes.Base()[AttributeOf(id, "SetAttribute")] = value;
 }
 
 void ModelFly(CharacterBase& unit, float speed, float duration, const std::string& clipName) {

@@ -30,9 +30,9 @@ void PlayTimePoint(GameTimePoint point) {
 } // namespace
 
 void CharacterBase::CallOnEnterMap() {
-    lastLegalpos = transform()->position();
+    movement.SetLegalHere();
     Begin();
-    hasCheckHeadShot.clear();
+    damageResolver.ForgetHeadshotRolls();
     float heal = Final(A::HealOnEnterRoom);
     const float boss = Final(A::HealOnEnterBossRoom);
     if (boss > 0) {

@@ -105,7 +105,7 @@ void CharacterBase::StopLoopSound(const std::string& soundName) {
 
 void CharacterBase::CheckLoopSoundStatus() {
     auto* run = BattleDataManager::instance.get();
-    const bool paused = engine::Time::timeScale() <= 0 || isDead || (run && run->isGameMapOpen);
+    const bool paused = engine::Time::timeScale() <= 0 || IsDead() || (run && run->isGameMapOpen);
     if (paused != lastPauseStatus) SetLoopSoundsPaused(atkEndStopLoopAudio, deadStopLoopAudio, paused);
     lastPauseStatus = paused;
 }

@@ -130,8 +130,8 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
     switch (attribute) {
     case A::MaxHp:
         if (newValue > oldValue)
-            SetCurHp(Nearest(newValue - oldValue + curHp));
-        else if (newValue < curHp)
+            SetCurHp(Nearest(newValue - oldValue + CurHp()));
+        else if (newValue < CurHp())
             SetCurHp(Nearest(newValue));
         return;
     case A::MoveSpeed:
@@ -142,7 +142,7 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
         return;
     case A::DamageReduction:
         if (Final(A::DamageReductionCap) > 0)
-            finalCharacterAttributes[A::DamageReduction] = std::min(newValue, Final(A::DamageReductionCap));
+            attributes.SetFinal(A::DamageReduction, std::min(newValue, Final(A::DamageReductionCap)));
         return;
     case A::AttackSpeed:
     case A::AttackSpeedCap: RefreshAtkTime(); return;
@@ -214,14 +214,14 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
 void CharacterBase::AtkCount() {
     if (buffSystem) buffSystem->AtkCount();
     // Most units hold no attack-limited entry: their 388 stores are not walked for nothing.
-    if (attributeOwner->mayCountAttacks.load(std::memory_order_relaxed)) {
+    if (attributes.StoreOwner().mayCountAttacks.load(std::memory_order_relaxed)) {
         bool left = false;
-        for (A a : changeCharacterAttributes.keys) {
-            auto& store = changeCharacterAttributes.dic.at(a);
+        for (A a : attributes.Stores().keys) {
+            auto& store = attributes.Stores().dic.at(a);
             store.AtkCount();
             left = left || store.CountsAttacks();
         }
-        if (!left) attributeOwner->mayCountAttacks.store(false, std::memory_order_relaxed);
+        if (!left) attributes.StoreOwner().mayCountAttacks.store(false, std::memory_order_relaxed);
     }
     if (auto* cards = CardManager::GetSkillController(this)) cards->CheckByAtkCount();
     RefreshAllAttributes();
@@ -229,18 +229,18 @@ void CharacterBase::AtkCount() {
 
 void CharacterBase::RoomCount() {
     if (buffSystem) buffSystem->RoomCount();
-    for (A a : changeCharacterAttributes.keys) changeCharacterAttributes.dic.at(a).RoomCount();
+    for (A a : attributes.Stores().keys) attributes.Stores().dic.at(a).RoomCount();
 }
 
 void CharacterBase::ClearAttributeByTrigger(SkillTriggerType triggerType) {
     // No refresh here: the values follow at the unit's next full refresh (every hit refreshes).
-    for (A a : changeCharacterAttributes.keys) changeCharacterAttributes.dic.at(a).ClearTriggerAttribute(triggerType);
+    for (A a : attributes.Stores().keys) attributes.Stores().dic.at(a).ClearTriggerAttribute(triggerType);
 }
 
 void CharacterBase::ClearAttributeBySkillId(int skillId, AttributeSource attributeSource) {
     // Every entry: repeated firings of one effect stack several in one attribute.
-    for (A a : changeCharacterAttributes.keys)
-        while (changeCharacterAttributes.dic.at(a).RemoveByIdAndSource(skillId, attributeSource)) {}
+    for (A a : attributes.Stores().keys)
+        while (attributes.Stores().dic.at(a).RemoveByIdAndSource(skillId, attributeSource)) {}
     RefreshAllAttributes();
 }
 

@@ -70,10 +70,9 @@ void CharacterBase::Awake() {
     targetPots.clear();
     warningObjs.clear();
     nextSkillids.clear();
-    hpEventsTriggered.clear();
     atkEndStopLoopAudio.clear();
     deadStopLoopAudio.clear();
-    totalValue.totals.fill(0.0f);
+    attributes.Totals().totals.fill(0.0f);
     simpleIK = engine::Ref<SimpleIK>(GetComponent<SimpleIK>());
     cameraShake = engine::Ref<CameraShake>(MainCameraShake());
     if (auto* helo = ParticleManager::PlayParticle(PrefabTypes::EffectType::Locked, transform())) {
@@ -84,11 +83,40 @@ void CharacterBase::Awake() {
 
 // ---- set-up ----
 
+void CharacterBase::InitCharacterAttributes() {
+    attributes.InitValues();
+    if (characterCamp == Camp::Enemy && enemyData) CopyEnemyAiData();
+}
+
+void CharacterBase::InitAttributeEffect() {
+    for (SkillAttribute a : CharacterManager::allAttributes()) RefreshAttributeEffect(a, 0.0f, attributes.Final(a));
+}
+
+void CharacterBase::CopyEnemyAiData() {
+    const EnemyTableInfo& row = *enemyData;
+    skillGroup = row.skillGroup;
+    skillWeights = row.skillWeight;
+    skillDistance = row.skillDistance;
+    atkStatusCD = row.atkStatusCD;
+    skillCDs = row.skillCD;
+    const float now = Now();
+    lastSkillTime.assign(row.skillGroup.size(), now);
+    for (size_t i = 0; i < lastSkillTime.size(); ++i) {
+        const float cd = i < row.skillCD.size() ? row.skillCD[i] : 0.0f;
+        const float ini = i < row.skillIniCD.size() ? row.skillIniCD[i] : 0.0f;
+        lastSkillTime[i] = now - cd + ini;
+    }
+    beginEventId = row.beginEventId;
+    deadEventId = row.deadEventId;
+    moveModes = row.moveModels;
+    moveModelWeights = row.moveModelWeights;
+    moveModelDistance = row.moveModelDistance;
+    isTrap = row.isTrap;
+}
+
 bool CharacterBase::Init() {
     isInitialised = false;
-    curShieldNum = curPassNum = curRaidNum = curWFWANum = saveLifeCount = 0;
-    curAddAtkByPassRoom = curAddDamageReduceByPassRoom = 0;
-    resurgenceCount = 0;
+    health.ResetCharges();
     GameObject* go = gameObject();
 
     if (characterCamp == Camp::Player) {
@@ -110,7 +138,6 @@ bool CharacterBase::Init() {
             return false;
         }
         isTrap = enemyData->isTrap;
-        hpEventsTriggered.assign(enemyData->hpTriggers.size(), 0);
     }
 
     auto* body = go->GetComponent<engine::Rigidbody>();
@@ -153,9 +180,8 @@ bool CharacterBase::Init() {
 
     InitCharacterAttributes();
     InitChangeCharacterAttributes();
-    tempCurHp = BattleDataManager::instance ? BattleDataManager::instance->BattleCurHp.Value() : 0;
-    // The HP pipeline applies a resumed run's HP; until it runs the unit starts full.
-    curHp = Final(SkillAttribute::MaxHp);
+    // The run flow applies a resumed run's HP; until it runs the unit starts full.
+    health.StartFull(BattleDataManager::instance ? BattleDataManager::instance->BattleCurHp.Value() : 0);
     InitAttributeEffect();
 
     colliders.Clear();
@@ -192,7 +218,7 @@ bool CharacterBase::Init() {
     canSelect = true;
     SpawnRotateHolders();
     lastElementPowerTime = -1000.0f;
-    lastLegalpos = transform()->position();
+    movement.SetLegalHere();
 
     SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
     PlayClip(idleClip, 0, 0, 0);
@@ -349,7 +375,7 @@ void CharacterBase::Update() {
 }
 
 void CharacterBase::FixedUpdate() {
-    if (isDead) return;
+    if (IsDead()) return;
     if (lookTarget) FaceToTarget();
     if (isTrap) return;
     if (auto* controller = CardManager::GetSkillController(this)) {
@@ -378,7 +404,7 @@ void CharacterBase::OnCollisionEnter(const engine::Collision& collision) {
     if (!victim) victim = other->GetComponentInParent<CharacterBase>();
     if (!victim) return;
     DamageInfo hit = GetDamage(false, ElementAttribute::None);
-    hit.ChangeDamageByMult(isSprint ? skillCharacterAttributes[SkillAttribute::ChargeDamageFactor] : 1.0f);
+    hit.ChangeDamageByMult(movement.IsSprinting() ? attributes.Skill()[SkillAttribute::ChargeDamageFactor] : 1.0f);
     if (victim->characterCamp == Camp::Player) hit.playHitSound = true;
     victim->TakeDamage(hit);
 }
@@ -468,7 +494,7 @@ void CharacterBase::AtkEnd() {
 }
 
 void CharacterBase::ResetAtkInfo() {
-    if (isDead) return;
+    if (IsDead()) return;
     EndSprint();
     RemoveAllPot();
     SetAtkSpd(1);
@@ -514,7 +540,7 @@ void CharacterBase::ResetTempValue() {
         if (upanishadCritNum > 0) --upanishadCritNum;
         isReleaseUpanishad = false;
     }
-    for (auto& [a, store] : changeCharacterAttributes.dic) store.ClearTempAttribute();
+    for (auto& [a, store] : attributes.Stores().dic) store.ClearTempAttribute();
 }
 
 // ---- selection, ground checks, weapon charge ----
@@ -559,29 +585,6 @@ bool CharacterBase::RacastInWater() const {
     engine::SteppedWorldQueries stepped;
     const Vector3 up = transform()->up();
     return engine::Physics::Raycast(transform()->position() + up * 50.0f, -up, 130.0f, UnitLayers::kOnWaterMask);
-}
-
-void CharacterBase::CheckMoveHit() {
-    const Vector3 p = transform()->position();
-    engine::SteppedWorldQueries stepped; // walls and water only
-    // In a room without walls or water nothing can push the unit back: the look-ups of its
-    // colliders can wait.
-    if (!engine::Physics::AnyColliderOnLayers(UnitLayers::kInWallMask | UnitLayers::kOnWaterMask)) {
-        lastLegalpos = p;
-        return;
-    }
-    if (!colliders.ContainsKey(ColliderType::Character)) return;
-    int mask = 0;
-    auto enabled = [&](ColliderType t) {
-        auto it = colliders.dic.find(t);
-        return it != colliders.dic.end() && it->second && it->second->enabled();
-    };
-    if (enabled(ColliderType::Barrier)) mask |= UnitLayers::kInWallMask;
-    if (enabled(ColliderType::Water)) mask |= UnitLayers::kOnWaterMask;
-    if (mask != 0 && engine::Physics::Raycast(Vector3(p.x, 5, p.z), Vector3::down(), 10.0f, mask))
-        transform()->setPosition(lastLegalpos);
-    else
-        lastLegalpos = p;
 }
 
 bool CharacterBase::RefreshWeaponSkillTimer(float step, bool reset, bool refresh) {

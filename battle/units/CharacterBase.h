@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <bitset>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +15,11 @@
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/BattleTypes.h"
 #include "battle/units/DamageInfo.h"
+#include "battle/units/DamageResolver.h"
+#include "battle/units/HitPresentation.h"
+#include "battle/units/UnitAttributes.h"
+#include "battle/units/UnitHealth.h"
+#include "battle/units/UnitMovement.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "run/GameManager.h"
@@ -109,7 +113,6 @@ public:
     bool isAttacking = false;
     bool isMoveCasting = false;
     bool lookTarget = false;
-    bool isSprint = false;
     bool atkEndWhenTouch = false;
     bool hasHitDamage = true;
     float atkTime = 1.0f;
@@ -137,7 +140,6 @@ public:
     // ---- targets and selection ----
     int tauntValue = 0;
     bool canSelect = true;
-    bool isDead = false;
     engine::Ref<CharacterBase> target;
     engine::Ref<CharacterBase> lastTarget;
     // Scratch list of a volley's extra-target candidates, rebuilt by every volley.
@@ -172,18 +174,18 @@ public:
     std::vector<engine::Ref<engine::AudioSource>> deadStopLoopAudio;
     // The kept loop sounds are paused (game paused, unit dead or the chapter map open).
     bool lastPauseStatus = false;
-    engine::Vector3 lastLegalpos{};
 
-    // ---- HP and charges (the HP pipeline reads and writes these) ----
-    float curHp = 0.0f;
-    int tempCurHp = 0;
-    int resurgenceCount = 0;
-    int curShieldNum = 0, curPassNum = 0, curRaidNum = 0, curWFWANum = 0, saveLifeCount = 0;
-    float curAddAtkByPassRoom = 0.0f;
-    float curAddDamageReduceByPassRoom = 0.0f;
-    std::vector<int> hpEventsTriggered;
-    // Far in the past: the first hit of a life is never inside the hurt interval.
-    float lastTakeDamageTime = -1.0e9f;
+    // ---- the unit's parts: each owns its state and is changed only through its operations ----
+    // HP, the charge counters, revive and death.
+    UnitHealth health{*this};
+    // Building and resolving hits; the hurt interval's clock and the room's headshot rolls.
+    DamageResolver damageResolver{*this};
+    // What a resolved hit shows and sounds like.
+    HitPresentation hitPresentation{*this};
+    // Movement orders to the mover, the sprint and the allowed ground.
+    UnitMovement movement{*this};
+    float CurHp() const { return health.Hp(); }
+    bool IsDead() const { return health.IsDead(); }
 
     // The lock-on marker effect that follows the unit; hidden until the unit is locked on.
     engine::Ref<engine::GameObject> lockedHelo;
@@ -207,42 +209,8 @@ public:
     bool canFission = true;
     int walkParticleIndex = -1;
 
-    // ---- attributes ----
-    // The hero's base map is the hero manager's final-attribute map itself.
-    std::shared_ptr<AttributeValues> baseCharacterAttributes = std::make_shared<AttributeValues>();
-    AttributeValues lastFinalCharacterAttributes;
-    AttributeValues finalCharacterAttributes;
-    AttributeValues skillCharacterAttributes;
-    AttributeStores changeCharacterAttributes;
-    AttributeTotals totalValue;
-    // The unit's and its camp's stores folded per attribute, kept until any store changes.
-    struct FoldedTotals {
-        AttributeTotals all, skill;
-    };
-    // What this unit's stores share (their change count).
-    std::shared_ptr<ChangeCharacterAttribute::Owner> attributeOwner = std::make_shared<ChangeCharacterAttribute::Owner>();
-    struct FoldCache {
-        // The change counts of the unit's, the camp's and unowned stores when it was kept.
-        std::uint64_t own = 0, campChanges = 0, unowned = 0;
-        const AttributeStores* camp = nullptr;
-        std::bitset<kSkillAttributeCount> valid;
-        // Kept folds that are not the empty one; only theirs are in `totals`.
-        std::bitset<kSkillAttributeCount> modified;
-        std::array<FoldedTotals, kSkillAttributeCount> totals;
-    };
-    // A copied unit starts with an empty cache of its own.
-    struct FoldCacheHandle {
-        std::unique_ptr<FoldCache> cache = std::make_unique<FoldCache>();
-        FoldCacheHandle() = default;
-        FoldCacheHandle(const FoldCacheHandle&) : FoldCacheHandle() {}
-        FoldCacheHandle& operator=(const FoldCacheHandle&) {
-            *cache = FoldCache{};
-            return *this;
-        }
-        FoldCache& operator*() { return *cache; }
-    };
-    FoldCacheHandle foldCache;
-    const FoldedTotals& FoldedTotalsOf(SkillAttribute a);
+    // ---- attributes: the store of base values, modifiers and computed values ----
+    UnitAttributes attributes{*this};
 
     // Orbiting element balls and swords (two per element) and element pets, rebuilt from attributes.
     using ElementSurrounds = Vrel::ExTools::DicPlus<ElementAttribute, std::vector<engine::Ref<SkillSurround>>>;
@@ -411,31 +379,31 @@ public:
                                                 float dmageCD = -1);
     Camp GetDamageCamp() const { return characterCamp == Camp::Player ? Camp::Enemy : Camp::Player; }
 
-    // ---- damage, HP, revive and death ----
-    DamageInfo GetDamage(bool hasAtkCountChange, ElementAttribute element);
-    void TakeDamage(DamageInfo damageInfo);
-    void SetCurHp(int hp);
+    // ---- damage, HP, revive and death: the parts' operations under the unit's names ----
+    DamageInfo GetDamage(bool hasAtkCountChange, ElementAttribute element) {
+        return damageResolver.GetDamage(hasAtkCountChange, element);
+    }
+    void TakeDamage(DamageInfo damageInfo) { damageResolver.TakeDamage(std::move(damageInfo)); }
+    void SetCurHp(int hp) { health.SetCurHp(hp, false); }
     // SetCurHp where the caller refreshed every attribute just before and changed nothing since
     // but the HP: only what follows the HP is refreshed.
-    void SetCurHpAfterRefresh(int hp);
-    void ReplyHp(int replyValue, ReplyType replyType);
-    void RefreshHp();
-    void CheckHpEvent();
-    void Dead(bool triggerDeadEvent, bool immediatelyDead);
-    void DeadAfter();
-    void Resurgence();
-    void AddShieldNum(int num);
-    void AddPass(int num);
-    void AddRaid(int num);
-    void AddWaitForWorkAddAtk(int num);
-    void AddAtkByPassRoom(float value);
-    void AddReduceByPassRoom(float value);
-    void AddSaveLifeCount(int value);
-    void AddResurgenceCount(int value);
+    void SetCurHpAfterRefresh(int hp) { health.SetCurHp(hp, true); }
+    void ReplyHp(int replyValue, ReplyType replyType) { health.ReplyHp(replyValue, replyType); }
+    void RefreshHp() { health.RefreshHp(); }
+    void CheckHpEvent() { health.CheckHpEvent(); }
+    void Dead(bool triggerDeadEvent, bool immediatelyDead) { health.Dead(triggerDeadEvent, immediatelyDead); }
+    void DeadAfter() { health.DeadAfter(); }
+    void Resurgence() { health.Resurgence(); }
+    void AddShieldNum(int num) { health.AddShieldNum(num); }
+    void AddPass(int num) { health.AddPass(num); }
+    void AddRaid(int num) { health.AddRaid(num); }
+    void AddWaitForWorkAddAtk(int num) { health.AddWaitForWorkAddAtk(num); }
+    void AddAtkByPassRoom(float value) { health.AddAtkByPassRoom(value); }
+    void AddReduceByPassRoom(float value) { health.AddReduceByPassRoom(value); }
+    void AddSaveLifeCount(int value) { health.AddSaveLifeCount(value); }
+    void AddResurgenceCount(int value) { health.AddResurgenceCount(value); }
     // A resumed run gives the hero back its charges from the run data.
-    void RestoreRunCharges();
-    // Attackers that already had their one headshot roll in this room.
-    std::vector<const CharacterBase*> hasCheckHeadShot;
+    void RestoreRunCharges() { health.RestoreRunCharges(); }
     // Cards raised a level for the current room only, with the source they were held by.
     Vrel::ExTools::DicPlus<SkillType, CardSource> tempLevelUpSkills;
     // Room start: starts the unit, the once-per-room entry heal, the battle-start card triggers and
@@ -453,7 +421,7 @@ public:
     void SetCanSelect(bool value);
     bool RacastInWall() const;
     bool RacastInWater() const;
-    void CheckMoveHit();
+    void CheckMoveHit() { movement.CheckMoveHit(); }
     bool RefreshWeaponSkillTimer(float step, bool reset, bool refresh);
 
     // ---- buffs ----
@@ -463,26 +431,30 @@ public:
     void StopBuffById(int buffId);
     static void BindBuffById(AdditionInfo& buff, int sourceId, AttributeSource sourceType);
 
-    // ---- attributes ----
+    // ---- attributes: the store's operations under the unit's names ----
+    // The base values, then (enemy) the AI data of the row.
     void InitCharacterAttributes();
-    void InitChangeCharacterAttributes();
+    void InitChangeCharacterAttributes() { attributes.InitStores(); }
     void InitAttributeEffect();
-    float RefreshAttribute(SkillAttribute attribute, bool isSkill);
-    void ClearTotalValue() { totalValue.Clear(); }
-    float GetValue(float baseValue) const { return totalValue.Apply(baseValue); }
-    float GetBaseValue(SkillAttribute attribute) const { return (*baseCharacterAttributes)[attribute]; }
+    float RefreshAttribute(SkillAttribute attribute, bool isSkill) { return attributes.RefreshAttribute(attribute, isSkill); }
+    void ClearTotalValue() { attributes.Totals().Clear(); }
+    float GetValue(float baseValue) { return attributes.Totals().Apply(baseValue); }
+    float GetBaseValue(SkillAttribute attribute) const { return attributes.Base()[attribute]; }
     float GetAttributesValue(SkillAttribute skillAttribute, bool isFinal = true) const {
-        return isFinal ? finalCharacterAttributes[skillAttribute] : skillCharacterAttributes[skillAttribute];
+        return isFinal ? attributes.Final(skillAttribute) : attributes.Skill()[skillAttribute];
     }
-    float Final(SkillAttribute a) const { return finalCharacterAttributes[a]; }
+    float Final(SkillAttribute a) const { return attributes.Final(a); }
     void AddCharacterAttribute(int id, AttributeSource attributeSource, SkillTriggerType triggerType,
                                SkillAttribute attribute, SkillAttributeType type, float value, int room,
-                               bool dependAtkCountEffect, int atkCount);
-    void RefreshAllAttributes();
+                               bool dependAtkCountEffect, int atkCount) {
+        attributes.Add(id, attributeSource, triggerType, attribute, type, value, room, dependAtkCountEffect, atkCount);
+    }
+    void RefreshAllAttributes() { attributes.RefreshAll(); }
     // One attribute's final and skill values (and its effect when the final one changed).
-    void RefreshAttributePair(SkillAttribute attribute);
-    // Only what follows the current HP: after a hit that changed nothing else.
-    void RefreshHpAttributes();
+    void RefreshAttributePair(SkillAttribute attribute) { attributes.RefreshPair(attribute); }
+    // Only what follows the current HP: after a hit that changed nothing else. Attack is the one
+    // value whose rule reads the current HP (rage).
+    void RefreshHpAttributes() { attributes.RefreshPair(SkillAttribute::Attack); }
     // The one-off action of an immediate attribute; nothing while a saved run resumes.
     void TriggerAttribute(SkillAttribute attribute, SkillAttributeType type, float value, bool isReConnect);
     // Pushes a changed final value into the unit's parts; nothing when it did not change.
@@ -493,29 +465,33 @@ public:
     void ClearAttributeByTrigger(SkillTriggerType triggerType);
     void ClearAttributeBySkillId(int skillId, AttributeSource attributeSource);
     void ClearBuffBySkillId(int skillId, AttributeSource attributeSource);
-    void AddOtherInfos(SkillAttribute skillAttribute, SkillAttributeType valueType, float value);
-    void ClearOtherInfos(SkillAttribute skillAttribute);
-    void SetChangeCharacterAttributes(SkillAttribute skillAttribute, std::shared_ptr<BaseAttributeList> infos);
-    void SaveOtherInfos();
-    ChangeCharacterAttribute& Store(SkillAttribute a) { return changeCharacterAttributes.dic.at(a); }
+    void AddOtherInfos(SkillAttribute skillAttribute, SkillAttributeType valueType, float value) {
+        attributes.AddOtherInfos(skillAttribute, valueType, value);
+    }
+    void ClearOtherInfos(SkillAttribute skillAttribute) { attributes.ClearOtherInfos(skillAttribute); }
+    void SetChangeCharacterAttributes(SkillAttribute skillAttribute, std::shared_ptr<BaseAttributeList> infos) {
+        attributes.SetOtherInfos(skillAttribute, std::move(infos));
+    }
+    void SaveOtherInfos() { attributes.SaveOtherInfos(); }
+    ChangeCharacterAttribute& Store(SkillAttribute a) { return attributes.Store(a); }
 
-    // ---- movement ----
-    void Idle();
-    void Stop();
-    void MoveTo(const engine::Vector3& pot);
-    void FollowWith(const engine::Vector3& dir, bool lookAtTarget);
-    void FollowTarget();
-    void BeginFollowTarget();
-    void EndFollowTarget();
-    void BeginSprint();
-    void EndSprint();
-    void SetChaos(bool value);
-    void SetSkillSpeed(float value);
-    void SetSkillRotateSpeed(float value);
-    void LookAt(const engine::Vector3& pot);
-    void FaceToTarget();
-    void AddMoveFixedEvent(std::function<void()> action);
-    void ClearMoveFixedEvent();
+    // ---- movement: the part's operations under the unit's names ----
+    void Idle() { movement.Idle(); }
+    void Stop() { movement.Stop(); }
+    void MoveTo(const engine::Vector3& pot) { movement.MoveTo(pot); }
+    void FollowWith(const engine::Vector3& dir, bool lookAtTarget) { movement.FollowWith(dir, lookAtTarget); }
+    void FollowTarget() { movement.FollowTarget(); }
+    void BeginFollowTarget() { movement.BeginFollowTarget(); }
+    void EndFollowTarget() { movement.EndFollowTarget(); }
+    void BeginSprint() { movement.BeginSprint(); }
+    void EndSprint() { movement.EndSprint(); }
+    void SetChaos(bool value) { movement.SetChaos(value); }
+    void SetSkillSpeed(float value) { movement.SetSkillSpeed(value); }
+    void SetSkillRotateSpeed(float value) { movement.SetSkillRotateSpeed(value); }
+    void LookAt(const engine::Vector3& pot) { movement.LookAt(pot); }
+    void FaceToTarget() { movement.FaceToTarget(); }
+    void AddMoveFixedEvent(std::function<void()> action) { movement.AddMoveFixedEvent(std::move(action)); }
+    void ClearMoveFixedEvent() { movement.ClearMoveFixedEvent(); }
 
     // ---- animation ----
     void SetBaseAnimSpeed(float value);
@@ -588,15 +564,12 @@ private:
     bool InitModel();
     void CopyEnemyAiData();
     void SpawnRotateHolders();
-    void ApplyAttributeRule(SkillAttribute a, bool isSkill, float& factor);
-    float DistanceShare(float lower, float upper) const;
     void StepModelSize(float dt);
     void RefreshEnemySkillCDs(float percent);
     void RefreshAtkTime();
     engine::Transform* RotateHolder(const char* name) const;
     void RebuildSurround(ElementSurrounds& objects, const char* holderName, bool swords);
     void ClearBuffsOfSkill(int skillId, AttributeSource attributeSource);
-    void ApplyCurHp(int hp, bool onlyHpChanged);
     float sizeGrowRate_ = 0.0f;
     float sizeGrowLeft_ = 0.0f;
 };

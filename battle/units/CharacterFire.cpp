@@ -37,10 +37,10 @@ BulletBase* CharacterBase::Fire(const std::string& bulletName, DamageInfo& damag
     bullet->checkBarrier = canCheckBarrier;
     bullet->checkDefault = canCheckDefault;
 
-    const AttributeValues& attributes = damage.AtkCountChange() ? finalCharacterAttributes : skillCharacterAttributes;
+    const AttributeValues& values = damage.AtkCountChange() ? attributes.Final() : attributes.Skill();
     for (auto& e : tempExplosions) {
         DamageInfo d = damage;
-        d.ChangeDamageElement(e.element, attributes);
+        d.ChangeDamageElement(e.element, values);
         d.ChangeDamageByMult(e.damageScale);
         if (isTrap) d.damageType = DamageType::Trap;
         e.damageInfo = d;

@@ -124,6 +124,8 @@ bool CharacterManager::AddCharacter(CharacterBase* character, bool isTrap, bool 
         engine::Log::Error("角色初始化错误! unit '" + character->gameObject()->name() + "' (id " +
                            std::to_string(character->id) + ") is disabled");
         Unlist(character);
+        // Out of the lists is not enough: searches that walk the scene check selection too.
+        character->canSelect = false;
         character->setEnabled(false);
         character->gameObject()->SetActive(false);
     }
@@ -182,7 +184,7 @@ void CharacterManager::RefreshCanAtkCharacter() {
         for (const auto& u : from)
             if (u) top = std::max(top, u->tauntValue);
         for (const auto& u : from)
-            if (u && u->canSelect && !u->isDead && u->tauntValue >= top) to.push_back(u);
+            if (u && u->canSelect && !u->IsDead() && u->tauntValue >= top) to.push_back(u);
     };
     fill(players, canAtkPlayers);
     fill(monsters, canAtkMonsters);
@@ -294,11 +296,11 @@ void CharacterManager::CheckAllCharacterEnterMap() {
                 {round(SkillAttribute::EntryEarthBuffId), round(SkillAttribute::EarthFieldCd)},
             }};
             bool raid = false;
-            if (u->curRaidNum > 0) {
+            if (u->health.Raids() > 0) {
                 u->AddRaid(-1);
                 raid = true;
             }
-            if (u->curWFWANum > 0) {
+            if (u->health.WaitForWorkAtk() > 0) {
                 u->AddWaitForWorkAddAtk(-1);
                 u->AddBuff(95, u.get(), u->gameObject(), false);
             }
@@ -335,16 +337,17 @@ void CharacterManager::CheckAllCharacterFinishMap() {
 }
 
 void CharacterManager::PassBattleRoom(int type) {
+    // Tested and set before anything else, in every kind of room: a second call (or one that the
+    // steps below cause) opens no second result panel and passes nothing again.
+    auto& room = RoomEventManager::Instance();
+    if (room.isPassRoom) return;
+    room.isPassRoom = true;
     if (GameManager::isInTryOut) {
         if (calls.openTryOutResult) calls.openTryOutResult();
         return;
     }
     const bool special = GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema;
     if (special && calls.openSpecialModeResult) calls.openSpecialModeResult();
-    auto& room = RoomEventManager::Instance();
-    // Tested and set first: whatever the steps below call back cannot pass the room twice.
-    if (room.isPassRoom) return;
-    room.isPassRoom = true;
     KillAllEnemyImmediatelyDead(false);
     CheckAllCharacterFinishMap();
     if (special) return;
@@ -389,7 +392,7 @@ std::array<float, 2> CharacterManager::GetBossHp() const {
         if (!m) continue;
         auto row = Vrel::StaticGroup<EnemyTableInfo>::GetStaticInfoById(m->id);
         if (!row || row->type != EnemyType::Boss) continue;
-        hp[0] += m->curHp;
+        hp[0] += m->CurHp();
         hp[1] += m->Final(SkillAttribute::MaxHp);
     }
     return hp;
@@ -399,7 +402,7 @@ std::array<float, 2> CharacterManager::GetAllEnemyHp() const {
     std::array<float, 2> hp{0, 0};
     for (const auto& m : monsters) {
         if (!m) continue;
-        hp[0] += m->curHp;
+        hp[0] += m->CurHp();
         hp[1] += m->Final(SkillAttribute::MaxHp);
     }
     return hp;

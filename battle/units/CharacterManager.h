@@ -70,7 +70,8 @@ public:
     CharacterBase* CreateEnemy(int enemyId, const engine::Vector3& pos, const engine::Quaternion& rotation,
                                bool beginAct);
     // Lists the unit (traps stay out of the lists) and sets it up. A unit whose set-up fails is taken
-    // out of the lists again and disabled, so no half-made unit is ever targeted; false then.
+    // out of the lists again, disabled and made unselectable, so no half-made unit is ever targeted;
+    // false then.
     bool AddCharacter(CharacterBase* character, bool isTrap, bool beginAct);
     // Unregisters a unit; a unit no longer listed changes nothing, so the last monster's removal
     // reaches the arena once.
@@ -88,6 +89,8 @@ public:
     void CheckAllCharacterEnterMap();
     void CheckAllCharacterFinishMap();
     void AddBuffByCD(int buffId, CharacterBase* target, CharacterBase* source, float cd);
+    // Ends a won battle room, once: the passed flag is tested and set before anything else, so a
+    // second call opens no second trial or special-mode result either.
     void PassBattleRoom(int type);
     void ClearAllTrap();
     // [sum of current HP, sum of max HP] over the bosses / every monster.

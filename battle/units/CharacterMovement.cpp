@@ -1,5 +1,5 @@
-// The unit's movement, animation, effects, sounds and model measurement: the small operations
-// through which the state machine and skill scripts act on the mover, animators and effects.
+// The unit's animation, effects, sounds and model measurement: the small operations through
+// which the state machine and skill scripts act on the animators and effects.
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -55,105 +55,6 @@ void StopExplosionObject(GameObject* fx) {
 }
 
 } // namespace
-
-// ---- movement ----
-
-void CharacterBase::Idle() {
-    PlayClip(idleClip, 0, -1, 0.5f);
-    if (mover) mover->Stop();
-}
-
-void CharacterBase::Stop() {
-    if (mover) mover->Stop();
-}
-
-void CharacterBase::MoveTo(const Vector3& pot) {
-    if (!mover) return;
-    mover->Stop();
-    if (!isMoveCasting) PlayClip(walkClip, 0, -1, 0);
-    mover->MoveTo(pot, [fsm = FSM] {
-        if (fsm) fsm->ChangeStatus();
-    });
-}
-
-void CharacterBase::FollowWith(const Vector3& dir, bool lookAtTarget) {
-    if (!mover) return;
-    mover->Stop();
-    if (!isMoveCasting) PlayClip(walkClip, 0, -1, 0);
-    mover->FollowWith(dir, lookAtTarget);
-}
-
-void CharacterBase::FollowTarget() {
-    if (!mover) return;
-    mover->Stop();
-    if (!isMoveCasting) PlayClip(walkClip, 0, -1, 0);
-    if (!target) return;
-    mover->FollowTarget(target->transform(), [fsm = FSM] {
-        if (fsm) fsm->ChangeStatus();
-    });
-}
-
-void CharacterBase::BeginFollowTarget() {
-    if (!mover) return;
-    mover->moveStatus = MoveStatus::Skill;
-    if (target) mover->FollowTarget(target->transform(), nullptr);
-}
-
-void CharacterBase::EndFollowTarget() {
-    if (!mover) return;
-    mover->moveStatus = MoveStatus::Normal;
-    mover->Stop();
-}
-
-void CharacterBase::BeginSprint() {
-    isSprint = true;
-    PlayParticle("Charge01", true, 0, 0, 0, 0, true, 0, 0, -1, false, 1);
-    if (!mover) return;
-    mover->moveStatus = MoveStatus::Skill;
-    mover->fixedEvents.push_back([self = engine::Ref<CharacterBase>(this)] {
-        if (self && self->isSprint && self->mover) self->mover->MoveDir(self->transform()->forward());
-    });
-}
-
-void CharacterBase::EndSprint() {
-    isSprint = false;
-    if (!mover) return;
-    mover->moveStatus = MoveStatus::Normal;
-    mover->Stop();
-}
-
-void CharacterBase::SetChaos(bool value) {
-    if (mover) mover->isChaos = value;
-}
-
-void CharacterBase::SetSkillSpeed(float value) {
-    if (!mover) return;
-    mover->skillMoveSpeed = value;
-    mover->RefreshSpeed();
-}
-
-void CharacterBase::SetSkillRotateSpeed(float value) {
-    if (!mover) return;
-    mover->skillRotateSpeed = value;
-    mover->RefreshSpeed();
-}
-
-void CharacterBase::LookAt(const Vector3& pot) {
-    if (mover) mover->LookAt(Vector3(pot.x, transform()->position().y, pot.z));
-}
-
-void CharacterBase::FaceToTarget() {
-    if (target) LookAt(target->transform()->position());
-}
-
-void CharacterBase::AddMoveFixedEvent(std::function<void()> action) {
-    if (isDead || !mover) return;
-    mover->fixedEvents.push_back(std::move(action));
-}
-
-void CharacterBase::ClearMoveFixedEvent() {
-    if (mover) mover->fixedEvents.clear();
-}
 
 // ---- animation ----
 

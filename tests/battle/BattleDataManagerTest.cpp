@@ -24,7 +24,7 @@ protected:
         run = holder->AddComponent<BattleDataManager>();
         hero = Hero();
         manager->SetControllPlayer(hero);
-        hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+        hero->attributes.OwnBaseCopy();
         Vrel::VrelExtend::AddEventListener(holder, "MedalChange", [this](Vrel::GameEvent&) { ++medalEvents; });
         BattleDataManager::calls.showGetItem = [this](int type, int num) { popups.push_back({type, num}); };
         BattleDataManager::calls.dailyTask = [this](int task, int num) { tasks[task] += num; };
@@ -34,7 +34,7 @@ protected:
         BattleSceneFixture::TearDown();
     }
     void Set(A a, float v) {
-        (*hero->baseCharacterAttributes)[a] = v;
+        hero->attributes.Base()[a] = v;
         hero->RefreshAllAttributes();
     }
 

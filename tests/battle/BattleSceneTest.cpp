@@ -61,7 +61,7 @@ protected:
     // Whether any monster of the room has lost HP (or is gone: killed).
     bool AMonsterWasHit() const {
         for (const auto& m : room->spawned)
-            if (!m || m->curHp < m->Final(SkillAttribute::MaxHp)) return true;
+            if (!m || m->CurHp() < m->Final(SkillAttribute::MaxHp)) return true;
         return false;
     }
 
@@ -101,8 +101,8 @@ TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPass
     EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
     Seconds(2.0f);
     EXPECT_EQ(room->roomPasses, 1) << "the room passes once";
-    EXPECT_FALSE(room->hero->isDead);
-    EXPECT_LT(room->hero->curHp, room->hero->Final(SkillAttribute::MaxHp)) << "the monsters fought back";
+    EXPECT_FALSE(room->hero->IsDead());
+    EXPECT_LT(room->hero->CurHp(), room->hero->Final(SkillAttribute::MaxHp)) << "the monsters fought back";
 }
 
 } // namespace

@@ -116,7 +116,7 @@ CharacterBase* Fps_Display::SummonEnemy(const std::string& id) {
     CharacterBase* u = manager->CreateEnemy(enemy, kSummonPoint, engine::Quaternion::identity(), false);
     if (!u) return nullptr;
     // An enemy's base map is its own (the hero's is shared with the role data).
-    (*u->baseCharacterAttributes)[SkillAttribute::Attack] = 1;
+    u->attributes.Base()[SkillAttribute::Attack] = 1;
     u->RefreshAllAttributes();
     u->SetUpdateMode(engine::AnimatorUpdateMode::Normal);
     u->Begin();

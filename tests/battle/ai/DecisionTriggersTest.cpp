@@ -202,7 +202,7 @@ TEST_F(DecisionTriggersTest, WeaponSpecialsReplaceThePickedGroupAndMissingSpecia
     Enemy(10101, Vector3(3, 0, 0));
     CharacterBase* hero = Armed(WeaponType::Bow);
     auto* t = dynamic_cast<EventTriggerPlayer*>(Trigger(hero));
-    (*hero->baseCharacterAttributes)[A::BulletWaves] = 1;
+    hero->attributes.Base()[A::BulletWaves] = 1;
     hero->RefreshAllAttributes();
     t->FindTarget();
     EXPECT_TRUE(t->GetNextSkillIdByStatus());
@@ -214,9 +214,9 @@ TEST_F(DecisionTriggersTest, WeaponSpecialsReplaceThePickedGroupAndMissingSpecia
     Enemy(10101, Vector3(3, 0, 0));
     hero = Armed(WeaponType::Sword);
     t = dynamic_cast<EventTriggerPlayer*>(Trigger(hero));
-    (*hero->baseCharacterAttributes)[A::WeaponSkillCd] = 1;
-    (*hero->baseCharacterAttributes)[A::JumpHackLevel] = 1;
-    (*hero->baseCharacterAttributes)[A::ElementPowerJumpHackDamage] = 1;
+    hero->attributes.Base()[A::WeaponSkillCd] = 1;
+    hero->attributes.Base()[A::JumpHackLevel] = 1;
+    hero->attributes.Base()[A::ElementPowerJumpHackDamage] = 1;
     hero->RefreshAllAttributes();
     hero->canUseWeaponSkill = true;
     hero->FSM->ChangeStatusImmediately(S::Move);
@@ -326,7 +326,7 @@ TEST_F(DecisionTriggersTest, TheStaffsHeldOrbPicksItsSpellByElementsAndExtraCast
         hero->FSM->curStatus = S::Idle;
         hero->curUpanishad._elements = c.elements;
         hero->curUpanishad.enable = true;
-        hero->finalCharacterAttributes[A::SpellExtraCasts] = c.extraCasts;
+        hero->attributes.SetFinal(A::SpellExtraCasts, c.extraCasts);
         ASSERT_TRUE(staff->GetNextSkillIdByStatus());
         ASSERT_EQ(hero->nextSkillids.size(), 1u);
         const int index = hero->nextSkillids[0] - 920;
@@ -336,11 +336,11 @@ TEST_F(DecisionTriggersTest, TheStaffsHeldOrbPicksItsSpellByElementsAndExtraCast
 
     // Out of reach (the extra range counts), moving, or nothing held: the shared pick stands.
     hero->curUpanishad._elements = {E::Water};
-    hero->finalCharacterAttributes[A::SpellExtraCasts] = 0;
+    hero->attributes.SetFinal(A::SpellExtraCasts, 0);
     staff->specialSkillDistance[1] = Vector2(0, 4);
     EXPECT_TRUE(staff->GetNextSkillIdByStatus());
     EXPECT_EQ(hero->nextSkillids, std::vector<int>{900});
-    hero->finalCharacterAttributes[A::ExtraAttackRange] = 2.5f;
+    hero->attributes.SetFinal(A::ExtraAttackRange, 2.5f);
     staff->GetNextSkillIdByStatus();
     EXPECT_EQ(hero->nextSkillids, std::vector<int>{921});
     hero->FSM->curStatus = S::Move;

@@ -138,8 +138,8 @@ TEST_F(BuffSystemTest, SameTypeBuffsReplaceByPriorityAndStackById) {
 }
 
 TEST_F(BuffSystemTest, ResistanceAndUnknownIdsAddNothing) {
-    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
-    (*hero->baseCharacterAttributes)[A::Dodge] = 1;
+    hero->attributes.OwnBaseCopy();
+    hero->attributes.Base()[A::Dodge] = 1;
     hero->RefreshAllAttributes();
     EXPECT_EQ(buffs->AddBuff(9005, hero, hero->gameObject()), nullptr);
     EXPECT_EQ(buffs->AddBuff(424242, hero, hero->gameObject()), nullptr);
@@ -217,9 +217,9 @@ TEST_F(BuffSystemTest, HitPointsSearchAndDamage) {
     EXPECT_EQ(buffs->GetDamage(snapshot, ElementAttribute::None, Camp::Player).damageType, DamageType::Attack);
 
     // A damage event hurts the buffed unit with the source's snapshot.
-    const float hp = wolf->curHp;
+    const float hp = wolf->CurHp();
     ASSERT_TRUE(wolf->buffSystem->AddBuff(9013, hero, hero->gameObject()));
-    EXPECT_LT(wolf->curHp, hp);
+    EXPECT_LT(wolf->CurHp(), hp);
 }
 
 TEST_F(BuffSystemTest, ABuffThatAddsItselfIsCutOff) {

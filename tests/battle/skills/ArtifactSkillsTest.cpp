@@ -86,12 +86,12 @@ TEST_F(ArtifactSkillsTest, TheSpearKillsNormalMonstersAndSparesTheBoss) {
     CharacterBase* b = Monster(10102, Vector3(-4, 0, 0));
     CharacterBase* boss = Monster(20101, Vector3(0, 0, 6));
     ASSERT_TRUE(a && b && boss);
-    const float bossHp = boss->curHp;
+    const float bossHp = boss->CurHp();
     hero->UseArtifact(0);
-    EXPECT_TRUE(a->isDead);
-    EXPECT_TRUE(b->isDead);
-    EXPECT_FALSE(boss->isDead);
-    EXPECT_FLOAT_EQ(boss->curHp, bossHp);
+    EXPECT_TRUE(a->IsDead());
+    EXPECT_TRUE(b->IsDead());
+    EXPECT_FALSE(boss->IsDead());
+    EXPECT_FLOAT_EQ(boss->CurHp(), bossHp);
 }
 
 TEST_F(ArtifactSkillsTest, TheLampRunsDifferentOtherArtifactsAtItsRank) {
@@ -113,14 +113,14 @@ TEST_F(ArtifactSkillsTest, MedusaAndTheSunReachEveryEnemy) {
     CharacterBase* hero = Hero();
     CharacterBase* a = Monster(10101, Vector3(4, 0, 0));
     CharacterBase* b = Monster(10106, Vector3(-4, 0, 0));
-    const float hpA = a->curHp, hpB = b->curHp;
+    const float hpA = a->CurHp(), hpB = b->CurHp();
     hero->UseArtifact(0);
     EXPECT_TRUE(HasBuff(*a, 3011));
     EXPECT_TRUE(HasBuff(*b, 3011));
-    EXPECT_FLOAT_EQ(a->curHp, hpA) << "Medusa does no damage";
+    EXPECT_FLOAT_EQ(a->CurHp(), hpA) << "Medusa does no damage";
     hero->UseArtifact(1);
-    EXPECT_LT(a->curHp, hpA);
-    EXPECT_LT(b->curHp, hpB);
+    EXPECT_LT(a->CurHp(), hpA);
+    EXPECT_LT(b->CurHp(), hpB);
     EXPECT_TRUE(HasBuff(*a, 3031));
     EXPECT_TRUE(HasBuff(*b, 3031));
     EXPECT_FALSE(HasBuff(*hero, 3031));
@@ -158,12 +158,12 @@ TEST_F(ArtifactSkillsTest, TheTreasureFiresItsWavesApartAndStopsWithNoEnemyOrWit
 TEST_F(ArtifactSkillsTest, TheFountainHealsItsShareOfMaxHp) {
     Equip(8, "0:349|0|1;0:355|0|3041;0:356|0|0.3");
     CharacterBase* hero = Hero();
-    (*hero->baseCharacterAttributes)[A::MaxHp] = 1000;
+    hero->attributes.Base()[A::MaxHp] = 1000;
     hero->RefreshAllAttributes();
     ASSERT_FLOAT_EQ(hero->Final(A::MaxHp), 1000);
     ASSERT_FLOAT_EQ(hero->Final(A::HealBonus), 1);
     hero->SetCurHp(100);
     hero->UseArtifact(0);
-    EXPECT_FLOAT_EQ(hero->curHp, 400);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 400);
     EXPECT_TRUE(HasBuff(*hero, 3041));
 }

@@ -47,8 +47,8 @@ TEST_F(BulletBaseTest, HitsAnEnemyOnceWithItsDamage) {
     CharacterBase* wolf = Enemy({0, 0, 4});
     ASSERT_TRUE(wolf);
     DamageInfo hit = Hit(37);
-    (*hero->baseCharacterAttributes)[SkillAttribute::BulletSpeed] = 10;
-    (*hero->baseCharacterAttributes)[SkillAttribute::BulletLifetime] = 3;
+    hero->attributes.Base()[SkillAttribute::BulletSpeed] = 10;
+    hero->attributes.Base()[SkillAttribute::BulletLifetime] = 3;
     hero->RefreshAllAttributes();
     BulletBase* b = hero->Fire("EnemyBullet", hit, {0, 1, 0}, engine::Quaternion::identity());
     ASSERT_TRUE(b);
@@ -226,8 +226,8 @@ TEST_F(BulletBaseTest, AReturningBulletComesHomeSilently) {
 TEST_F(BulletBaseTest, ExplosionsCarryTheHitWhereItEnds) {
     CharacterBase* wolf = Enemy({0, 0, 3});
     ASSERT_TRUE(wolf);
-    (*hero->baseCharacterAttributes)[SkillAttribute::BulletSpeed] = 10;
-    (*hero->baseCharacterAttributes)[SkillAttribute::BulletLifetime] = 0.2f;
+    hero->attributes.Base()[SkillAttribute::BulletSpeed] = 10;
+    hero->attributes.Base()[SkillAttribute::BulletLifetime] = 0.2f;
     hero->RefreshAllAttributes();
     DataStruct::BulletExplosionInfo e;
     e.explosionName = "ExplosionBombNone";

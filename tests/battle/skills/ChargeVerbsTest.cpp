@@ -27,7 +27,7 @@ protected:
             "test scripts");
     }
     void Set(A a, float v) {
-        (*hero->baseCharacterAttributes)[a] = v;
+        hero->attributes.Base()[a] = v;
         hero->RefreshAllAttributes();
     }
     engine::GameObject* Block(int layer, Vector3 at) {
@@ -98,11 +98,11 @@ TEST_F(ChargeVerbsTest, TheWhirlwindHitsAtItsIntervalThenEndsTheAttack) {
     ChargeVerbs::RotateAttackCheckSkill(*hero, 60, 3, 0, 1, 0, "");
     EXPECT_FALSE(hero->canStepWeaponCD);
     std::vector<int> hitFrames;
-    float hp = wolf->curHp;
+    float hp = wolf->CurHp();
     for (int i = 0; i < 110 && hero->isMoveCasting; ++i) {
         Frames(1);
-        if (wolf->curHp < hp) hitFrames.push_back(i);
-        hp = wolf->curHp;
+        if (wolf->CurHp() < hp) hitFrames.push_back(i);
+        hp = wolf->CurHp();
     }
     ASSERT_EQ(hitFrames.size(), 4u);
     EXPECT_LE(hitFrames[0], 1);

@@ -19,9 +19,9 @@ protected:
         RegisterDrainTemplates();
     }
     static void MaxHp(CharacterBase& u, float maxHp, float curHp) {
-        (*u.baseCharacterAttributes)[A::MaxHp] = maxHp;
+        u.attributes.Base()[A::MaxHp] = maxHp;
         u.RefreshAllAttributes();
-        u.curHp = curHp;
+        u.health.SetHpForSetUp(curHp);
     }
     int LiveHearts() const {
         int n = 0;
@@ -52,10 +52,10 @@ TEST_F(DrainVerbsTest, AbsorbHurtsEveryEnemyInRangeAndEachHeartHealsOnArrival) {
         }
     EXPECT_EQ(hurt, 3);
     EXPECT_EQ(LiveHearts(), 3);
-    EXPECT_FLOAT_EQ(hero->curHp, 100) << "hearts heal on arrival, not at the drain";
+    EXPECT_FLOAT_EQ(hero->CurHp(), 100) << "hearts heal on arrival, not at the drain";
     Frames(50);
     EXPECT_EQ(LiveHearts(), 0);
-    EXPECT_FLOAT_EQ(hero->curHp, 400);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 400);
 }
 
 TEST_F(DrainVerbsTest, AHeartOfAVanishedDrainerGoesBackUnspent) {
@@ -72,17 +72,17 @@ TEST_F(DrainVerbsTest, AHeartOfAVanishedDrainerGoesBackUnspent) {
 TEST_F(DrainVerbsTest, AbsorbFromTargetHealsAShareOfTheHitBeforeDefence) {
     MaxHp(*hero, 1000, 100);
     DrainVerbs::AbsorbFromTarget(*hero, false, "", 0.5f);
-    EXPECT_FLOAT_EQ(hero->curHp, 100) << "no target: nothing";
+    EXPECT_FLOAT_EQ(hero->CurHp(), 100) << "no target: nothing";
 
     CharacterBase* target = Enemy(Vector3(0, 0, 3));
-    (*target->baseCharacterAttributes)[A::Defense] = 1000;
+    target->attributes.Base()[A::Defense] = 1000;
     target->RefreshAllAttributes();
     hero->target = engine::Ref<CharacterBase>(target);
     const float hit = hero->GetDamage(false, ElementAttribute::None).damage;
     ASSERT_GT(hit, 0);
     DrainVerbs::AbsorbFromTarget(*hero, false, "", 0.5f);
     EXPECT_GT(Lost(target), 0);
-    EXPECT_FLOAT_EQ(hero->curHp, 100 + std::lround(hit * 0.5f));
+    EXPECT_FLOAT_EQ(hero->CurHp(), 100 + std::lround(hit * 0.5f));
     EXPECT_THROW(DrainVerbs::AbsorbFromTarget(*hero, false, "NoSuchEffect", 0), SkillScript::VerbError);
 }
 
@@ -105,13 +105,13 @@ TEST_F(DrainVerbsTest, SummonedSacrificableMinionsDieForAHeal) {
     EXPECT_EQ(minions[0]->transform()->position(), Vector3(2, 0, 12));
 
     DrainVerbs::SacrifaceAllMate(*boss, 0.2f);
-    for (CharacterBase* m : minions) EXPECT_TRUE(m->isDead);
-    EXPECT_FALSE(loyal->isDead) << "not summoned as sacrificable";
-    EXPECT_FALSE(boss->isDead);
-    EXPECT_FLOAT_EQ(boss->curHp, 300) << "500 x 2 x 0.2";
+    for (CharacterBase* m : minions) EXPECT_TRUE(m->IsDead());
+    EXPECT_FALSE(loyal->IsDead()) << "not summoned as sacrificable";
+    EXPECT_FALSE(boss->IsDead());
+    EXPECT_FLOAT_EQ(boss->CurHp(), 300) << "500 x 2 x 0.2";
 
     DrainVerbs::SacrifaceAllMate(*boss, 0.2f);
-    EXPECT_FLOAT_EQ(boss->curHp, 300) << "none left";
+    EXPECT_FLOAT_EQ(boss->CurHp(), 300) << "none left";
 
     // A unit whose row holds no summon event summons nothing.
     DrainVerbs::SummonByIndex(*loyal, 0, 0);

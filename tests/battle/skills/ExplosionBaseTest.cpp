@@ -13,11 +13,11 @@ protected:
     // Game times at which the unit lost HP over `frames` frames.
     std::vector<float> HitTimes(CharacterBase* u, int frames) {
         std::vector<float> times;
-        float last = u->curHp;
+        float last = u->CurHp();
         for (int i = 0; i < frames; ++i) {
             Frames(1);
-            if (u->curHp != last) times.push_back(engine::Time::time());
-            last = u->curHp;
+            if (u->CurHp() != last) times.push_back(engine::Time::time());
+            last = u->CurHp();
         }
         return times;
     }
@@ -89,7 +89,7 @@ TEST_F(ExplosionBaseTest, ASourceBoundExplosionFadesWhenItsSourceDies) {
     e->SetDamageAndInit(d);
     Frames(100);
     EXPECT_TRUE(go->activeSelf()) << "no timed end while the source lives";
-    wolf->isDead = true;
+    wolf->health.SetDeadForSetUp(true);
     Frames(2);
     EXPECT_TRUE(e->isDisableing);
     EXPECT_FALSE(go->activeSelf());

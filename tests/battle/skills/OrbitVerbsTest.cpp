@@ -20,8 +20,8 @@ class OrbitVerbsTest : public SkillVolumeFixture {
 protected:
     void SetUp() override {
         SkillVolumeFixture::SetUp();
-        (*hero->baseCharacterAttributes)[A::BulletSpeed] = 10;
-        (*hero->baseCharacterAttributes)[A::BulletLifetime] = 10;
+        hero->attributes.Base()[A::BulletSpeed] = 10;
+        hero->attributes.Base()[A::BulletLifetime] = 10;
         hero->RefreshAllAttributes();
     }
     // Each call a group of its own: a group still playing is not started again.

@@ -70,11 +70,11 @@ TEST_F(ShadowCharacterTest, TheSectorHitUsesTheScaledDamageOnEnemiesOnly) {
     ShadowCharacter* clone = Clone(0.5f);
     ASSERT_TRUE(clone);
     const float plain = hero->GetDamage(false, ElementAttribute::None).damage;
-    const float heroHp = hero->curHp;
+    const float heroHp = hero->CurHp();
     clone->RangeAttack(false, 0, 60, 3, 0, 0, 0, 1 << UnitLayers::kUnits, "");
     EXPECT_NEAR(Lost(foe), plain * 0.5f, 0.01f);
     EXPECT_FLOAT_EQ(Lost(behind), 0);
-    EXPECT_FLOAT_EQ(hero->curHp, heroHp) << "the controller's own camp is not struck";
+    EXPECT_FLOAT_EQ(hero->CurHp(), heroHp) << "the controller's own camp is not struck";
     clone->RangeAttack(false, 180, 60, 3, 0, 0, 0, 1 << UnitLayers::kUnits, "");
     EXPECT_NEAR(Lost(behind), plain * 0.5f, 0.01f) << "euler turns the sector";
 }

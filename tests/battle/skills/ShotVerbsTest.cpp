@@ -19,8 +19,8 @@ class ShotVerbsTest : public SkillVolumeFixture {
 protected:
     void SetUp() override {
         SkillVolumeFixture::SetUp();
-        (*hero->baseCharacterAttributes)[A::BulletSpeed] = 10;
-        (*hero->baseCharacterAttributes)[A::BulletLifetime] = 3;
+        hero->attributes.Base()[A::BulletSpeed] = 10;
+        hero->attributes.Base()[A::BulletLifetime] = 3;
         hero->RefreshAllAttributes();
     }
     // Replaces the scene's scripts and plays group `id` on the hero.
@@ -172,7 +172,7 @@ class AttackElementTest : public ShotVerbsTest, public ::testing::WithParamInter
 
 TEST_P(AttackElementTest, DrawsOnlyWhatTheChancesAllow) {
     const ElementCase& c = GetParam();
-    for (auto [a, v] : c.chances) (*hero->baseCharacterAttributes)[a] = v;
+    for (auto [a, v] : c.chances) hero->attributes.Base()[a] = v;
     hero->RefreshAllAttributes();
     std::set<std::pair<ElementAttribute, int>> seen;
     for (int i = 0; i < 400; ++i) {
@@ -213,14 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ElementCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ShotVerbsTest, TheChanceElementFollowsTheOnHitChances) {
-    (*hero->baseCharacterAttributes)[A::IceOnHitChance] = 1;
+    hero->attributes.Base()[A::IceOnHitChance] = 1;
     hero->RefreshAllAttributes();
     EXPECT_EQ(ShotVerbs::GetAttackElement(*hero), ElementAttribute::Water);
-    (*hero->baseCharacterAttributes)[A::IceOnHitChance] = 0;
-    (*hero->baseCharacterAttributes)[A::EarthOnHitChance] = 1;
+    hero->attributes.Base()[A::IceOnHitChance] = 0;
+    hero->attributes.Base()[A::EarthOnHitChance] = 1;
     hero->RefreshAllAttributes();
     EXPECT_EQ(ShotVerbs::GetAttackElement(*hero), ElementAttribute::Poison);
-    (*hero->baseCharacterAttributes)[A::EarthOnHitChance] = 0;
+    hero->attributes.Base()[A::EarthOnHitChance] = 0;
     hero->RefreshAllAttributes();
     EXPECT_EQ(ShotVerbs::GetAttackElement(*hero), ElementAttribute::None);
 }

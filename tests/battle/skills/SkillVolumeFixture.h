@@ -42,20 +42,20 @@ protected:
     // No defence, no dodge, no hurt interval, 10000 HP.
     static void Plain(CharacterBase& u) {
         using A = SkillAttribute;
-        auto& base = *u.baseCharacterAttributes;
+        auto& base = u.attributes.Base();
         for (A a : {A::Defense, A::PhysicalDefense, A::MagicDefense, A::TrapDefense, A::DamageReduction, A::Dodge,
                     A::HurtInterval, A::HeadshotResist, A::MaxHitShareOfMaxHp, A::MinorHitThreshold})
             base[a] = 0;
         base[A::MaxHp] = 10000;
         u.RefreshAllAttributes();
-        u.curHp = 10000;
+        u.health.SetHpForSetUp(10000);
     }
     CharacterBase* Enemy(engine::Vector3 at) {
         CharacterBase* u = Monster(10101, at);
         if (u) Plain(*u);
         return u;
     }
-    float Lost(const CharacterBase* u) const { return 10000 - u->curHp; }
+    float Lost(const CharacterBase* u) const { return 10000 - u->CurHp(); }
 
     DamageInfo Hit(float damage, Camp camp = Camp::Enemy) {
         DamageInfo d;

@@ -21,7 +21,7 @@ protected:
         CharacterBase::battleCalls.hudGameTimePoint = [this](int point) { timePoints.push_back(point); };
     }
     void Set(A a, float v) {
-        (*hero->baseCharacterAttributes)[a] = v;
+        hero->attributes.Base()[a] = v;
         hero->RefreshAllAttributes();
     }
 
@@ -51,12 +51,12 @@ TEST_F(UnitRoomHooksTest, TheEntryHealComesOncePerRoomWithTheBossShareInABossRoo
         Set(A::HealOnEnterBossRoom, c.boss);
         hero->ClearOtherInfos(A::RoomHealTriggered);
         timePoints.clear();
-        hero->curHp = 5000;
+        hero->health.SetHpForSetUp(5000);
         manager->CheckAllCharacterEnterMap();
-        EXPECT_FLOAT_EQ(hero->curHp, 5000 + c.healed);
+        EXPECT_FLOAT_EQ(hero->CurHp(), 5000 + c.healed);
         EXPECT_EQ(timePoints, c.points);
         hero->CallOnEnterMap();
-        EXPECT_FLOAT_EQ(hero->curHp, 5000 + c.healed) << "a second start in the same room heals nothing";
+        EXPECT_FLOAT_EQ(hero->CurHp(), 5000 + c.healed) << "a second start in the same room heals nothing";
     }
 }
 
@@ -73,21 +73,21 @@ TEST_F(UnitRoomHooksTest, TheRoomEndHealsGivesTheEliteBonusesAndOpensTheNextRoom
     EXPECT_FLOAT_EQ(pet->violentTime, 3);
     EXPECT_FLOAT_EQ(pet->addAtkTime, -100);
 
-    hero->curHp = 5000;
+    hero->health.SetHpForSetUp(5000);
     hero->CallOnEnterMap();
-    ASSERT_FLOAT_EQ(hero->curHp, 6000);
+    ASSERT_FLOAT_EQ(hero->CurHp(), 6000);
     hero->CallOnFinishMap();
-    EXPECT_FLOAT_EQ(hero->curHp, 6500);
-    EXPECT_FLOAT_EQ(hero->curAddAtkByPassRoom, 0.1f);
-    EXPECT_FLOAT_EQ(hero->curAddDamageReduceByPassRoom, 0.04f);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 6500);
+    EXPECT_FLOAT_EQ(hero->health.AtkByPassRoom(), 0.1f);
+    EXPECT_FLOAT_EQ(hero->health.ReduceByPassRoom(), 0.04f);
     EXPECT_FLOAT_EQ(pet->violentTime, 0) << "the frenzy ends with the room";
     EXPECT_EQ(hero->FSM->curStatus, FSMStatus::Idle);
 
     RoomEventManager::Instance().EnterRoom(RoomType::NormalRoom);
     hero->CallOnEnterMap();
-    EXPECT_FLOAT_EQ(hero->curHp, 7500) << "the next room heals again";
+    EXPECT_FLOAT_EQ(hero->CurHp(), 7500) << "the next room heals again";
     hero->CallOnFinishMap();
-    EXPECT_FLOAT_EQ(hero->curAddAtkByPassRoom, 0.1f) << "only elite rooms add";
+    EXPECT_FLOAT_EQ(hero->health.AtkByPassRoom(), 0.1f) << "only elite rooms add";
 }
 
 TEST_F(UnitRoomHooksTest, BattleStartCardsFireAndTheRoomsUpgradesAreUndoneOnceWhenItIsPassed) {

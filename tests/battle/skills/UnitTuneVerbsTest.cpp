@@ -162,7 +162,7 @@ TEST_F(UnitTuneVerbsTest, ALifeLongLoopStopsWhenTheUnitIsDestroyed) {
     StartAudio();
     AudioSource* life = hero->PlayLoopSound("Sound/box_light", false);
     ASSERT_TRUE(Sounding(life));
-    hero->isDead = true;
+    hero->health.SetDeadForSetUp(true);
     Frames(1);
     EXPECT_TRUE(Paused(life)) << "a dead unit's loops wait";
     engine::Object::DestroyImmediate(hero->gameObject());
@@ -204,7 +204,7 @@ TEST_F(UnitTuneVerbsTest, AMonsterScriptActsOnTheControlledHero) {
     CharacterBase* wolf = Enemy({0, 0, 3});
     ASSERT_TRUE(wolf);
     manager->CurrentControllerPalyer = engine::Ref<CharacterBase>(hero);
-    (*hero->baseCharacterAttributes)[SkillAttribute::WeaponSkillCd] = 10;
+    hero->attributes.Base()[SkillAttribute::WeaponSkillCd] = 10;
     hero->RefreshAllAttributes();
     hero->weaponSkillTimer = 3;
     hero->canUseWeaponSkill = true;

@@ -22,7 +22,7 @@ protected:
         target = Enemy(Vector3(0, 0, 30)); // out of the spikes' way
         ASSERT_TRUE(target);
         hero->target = engine::Ref<CharacterBase>(target);
-        hero->finalCharacterAttributes[A::BulletLifetime] = 10;
+        hero->attributes.SetFinal(A::BulletLifetime, 10);
     }
     // The orb of this attack, with its own values.
     void Released(E element, std::initializer_list<std::pair<A, float>> values) {
@@ -192,7 +192,7 @@ TEST_F(UpanishadSpellsTest, LightningChainsFromTheTargetWithTheOrbsJumpsAndRange
 }
 
 TEST_F(UpanishadSpellsTest, AFireOrbGivesTheNextTwoReleasedSpellsItsCritBonus) {
-    auto& base = *hero->baseCharacterAttributes;
+    auto& base = hero->attributes.Base();
     base[A::FireBallSureCritCount] = 2;
     base[A::FireBallSpellCritRate] = 0.5f;
     base[A::FireBallSpellCritMultiplier] = 1.5f;

@@ -47,7 +47,7 @@ protected:
             map->mapItems[static_cast<size_t>(i)].emplace_back(tile);
         }
     }
-    void Set(A a, float v) { hero->finalCharacterAttributes[a] = v; }
+    void Set(A a, float v) { hero->attributes.SetFinal(a, v); }
     static bool Heard(const char* sound) { return Vrel::MusicManager::soundPools.ContainsKey(sound); }
     static std::vector<E> Elements(const SkillCollect* orb) { return orb->info.elements(); }
     SkillCollect* OrbAt(Vector3 at, std::vector<E> elements) {
@@ -317,7 +317,7 @@ TEST_F(UpanishadTest, PickUpBonusesHealKnockBackAndBuffByElement) {
         return std::any_of(list.begin(), list.end(), [id](const auto& b) { return b && b->id == id; });
     };
     // Base values: the heal refreshes the unit's attributes.
-    auto& base = *hero->baseCharacterAttributes;
+    auto& base = hero->attributes.Base();
     for (auto [a, v] : {std::pair{A::MaxHp, 1000.0f},
                         {A::MagicBallHealChance, 1},
                         {A::MagicBallHealPercent, 0.05f},
@@ -327,11 +327,11 @@ TEST_F(UpanishadTest, PickUpBonusesHealKnockBackAndBuffByElement) {
                         {A::WindBallPickBuffId, 56}})
         base[a] = v;
     hero->RefreshAllAttributes();
-    hero->curHp = 100;
+    hero->health.SetHpForSetUp(100);
     DataStruct::SkillCollectInfo orb;
     orb._elements = {E::Water};
     hero->PickUp(orb);
-    EXPECT_FLOAT_EQ(hero->curHp, 150);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 150);
     EXPECT_TRUE(has(near, 27)) << "within the fan's reach";
     EXPECT_FALSE(has(far, 27));
     EXPECT_FALSE(has(hero, 27)) << "the picker pushes others only";

@@ -25,7 +25,7 @@ protected:
         }
     }
     void Set(SkillAttribute a, float v) {
-        (*hero->baseCharacterAttributes)[a] = v;
+        hero->attributes.Base()[a] = v;
         hero->RefreshAllAttributes();
     }
 

@@ -37,7 +37,7 @@ TEST_F(AttributeEffectsTest, MaxHpChangesCarryTheCurrentHp) {
         hero->SetCurHp(static_cast<int>(c.startHp));
         Add(hero, A::MaxHp, c.addMax);
         hero->RefreshAllAttributes();
-        EXPECT_FLOAT_EQ(hero->curHp, c.wantHp) << c.startHp << " " << c.addMax;
+        EXPECT_FLOAT_EQ(hero->CurHp(), c.wantHp) << c.startHp << " " << c.addMax;
         manager->DeleteCharacter(hero);
     }
 }
@@ -59,8 +59,8 @@ TEST_F(AttributeEffectsTest, AttackTimeFollowsSpeedAndCap) {
     CharacterBase* wolf = Monster(10101);
     ASSERT_NE(wolf, nullptr);
     for (const Case& c : {Case{2, 0, 0.5f}, Case{2, 1.25f, 0.8f}, Case{0, 0, 1}, Case{-1, 4, 1}, Case{4, -1, 0.25f}}) {
-        (*wolf->baseCharacterAttributes)[A::AttackSpeed] = c.speed;
-        (*wolf->baseCharacterAttributes)[A::AttackSpeedCap] = c.cap;
+        wolf->attributes.Base()[A::AttackSpeed] = c.speed;
+        wolf->attributes.Base()[A::AttackSpeedCap] = c.cap;
         wolf->RefreshAllAttributes();
         EXPECT_FLOAT_EQ(wolf->atkTime, c.atkTime) << c.speed << " cap " << c.cap;
     }
@@ -140,10 +140,10 @@ TEST_F(AttributeEffectsTest, ImmediateAttributesActOnceAndNotWhileResuming) {
     for (const Case& c :
          {Case{T::Fixed, 20, 120}, Case{T::PercentOfTotal, 0.1f, 172}, Case{T::AddBuffToSelf, 50, 172}}) {
         hero->TriggerAttribute(A::HealNow, c.type, c.value, false);
-        EXPECT_FLOAT_EQ(hero->curHp, c.hp);
+        EXPECT_FLOAT_EQ(hero->CurHp(), c.hp);
     }
     hero->TriggerAttribute(A::GainShields, T::Fixed, 2.5f, false);
-    EXPECT_EQ(hero->curShieldNum, 2) << "halves round to even";
+    EXPECT_EQ(hero->health.Shields(), 2) << "halves round to even";
     hero->TriggerAttribute(A::GainRandomCurse, T::Fixed, 2, false);
     const auto& drawn = CardManager::pendingReward.gainedProps;
     ASSERT_EQ(drawn.size(), 2u);
@@ -155,8 +155,8 @@ TEST_F(AttributeEffectsTest, ImmediateAttributesActOnceAndNotWhileResuming) {
     GameManager::isReConnect = true;
     Add(hero, A::GainShields, 4);
     Add(hero, A::HealNow, 50);
-    EXPECT_EQ(hero->curShieldNum, 2) << "restored from the run data instead";
-    EXPECT_FLOAT_EQ(hero->curHp, 172);
+    EXPECT_EQ(hero->health.Shields(), 2) << "restored from the run data instead";
+    EXPECT_FLOAT_EQ(hero->CurHp(), 172);
 }
 
 TEST_F(AttributeEffectsTest, EnemyCooldownPercentsAndOrbWeights) {

@@ -63,9 +63,9 @@ TEST_F(BattleUnitTest, AHeroAndAMonsterAreSetUpFromTheirRows) {
 
     EXPECT_EQ(hero->gameObject()->tag(), "Player");
     EXPECT_EQ(hero->enemyTag, "Enemy");
-    EXPECT_EQ(hero->baseCharacterAttributes, RoleManager::Instance().finalAttributes);
+    EXPECT_EQ(hero->attributes.BaseShared(), RoleManager::Instance().finalAttributes);
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::MaxHp), 520);
-    EXPECT_FLOAT_EQ(hero->curHp, 520);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 520);
     EXPECT_EQ(hero->model->gameObject()->name(), "PlayerModel");
     EXPECT_FLOAT_EQ(hero->model->localScale().x, 0.8f);
     EXPECT_FALSE(hero->transform()->Find("model")->gameObject()->activeSelf()) << "the template's model is hidden";
@@ -125,6 +125,7 @@ TEST_F(BattleUnitTest, AFailedSetUpLeavesNoHalfMadeUnitInTheLists) {
     EXPECT_TRUE(manager->monsters.empty());
     EXPECT_TRUE(manager->allCharacters.empty());
     EXPECT_FALSE(stray->enabled());
+    EXPECT_FALSE(stray->canSelect) << "nothing may target it";
     EXPECT_FALSE(go->activeSelf());
     EXPECT_FALSE(CardManager::GetSkillController(stray));
 }
@@ -234,7 +235,7 @@ TEST_F(BattleUnitTest, AUnitShakesTheMainCameraEvenWhenMadeBeforeIt) {
 
 TEST_F(BattleUnitTest, TheWeaponChargeIsReadyOnceAndResets) {
     CharacterBase* hero = Hero();
-    (*hero->baseCharacterAttributes)[A::WeaponSkillCd] = 1;
+    hero->attributes.Base()[A::WeaponSkillCd] = 1;
     hero->RefreshAllAttributes();
     EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0, false, false)) << "a changed cooldown starts charged";
     EXPECT_FALSE(hero->RefreshWeaponSkillTimer(0, true, false));
@@ -243,7 +244,7 @@ TEST_F(BattleUnitTest, TheWeaponChargeIsReadyOnceAndResets) {
     EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0.5f, false, false));
     EXPECT_FALSE(hero->RefreshWeaponSkillTimer(0, true, false));
     EXPECT_TRUE(hero->RefreshWeaponSkillTimer(0, false, true));
-    (*hero->baseCharacterAttributes)[A::WeaponSkillCd] = 0;
+    hero->attributes.Base()[A::WeaponSkillCd] = 0;
     hero->RefreshAllAttributes();
     EXPECT_FALSE(hero->RefreshWeaponSkillTimer(5, false, false)) << "no charge without a cooldown";
 }
@@ -299,7 +300,7 @@ TEST_F(BattleUnitTest, UnitsMoveTurnAndPlayTheirClips) {
     EXPECT_GT(wolf->transform()->position().z, z + 1.0f);
     EXPECT_EQ(wolf->particles.dic.count("Charge01"), 0u) << "no effect of that name exists here";
     wolf->EndSprint();
-    wolf->isDead = true;
+    wolf->health.SetDeadForSetUp(true);
     const size_t events = wolf->mover->fixedEvents.size();
     wolf->AddMoveFixedEvent([] {});
     EXPECT_EQ(wolf->mover->fixedEvents.size(), events);
@@ -483,9 +484,9 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     CharacterBase* hero = Hero();
     CharacterBase* wolf = Monster(10101);
     // A bare hero: no defence, no interval between hits; every roll fails.
-    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+    hero->attributes.OwnBaseCopy();
     for (A a : {A::Defense, A::PhysicalDefense, A::DamageReduction, A::HurtInterval, A::Dodge})
-        (*hero->baseCharacterAttributes)[a] = 0;
+        hero->attributes.Base()[a] = 0;
     hero->RefreshAllAttributes();
     CharacterBase::roll = [] { return 1.0f; };
     std::vector<DamageTxtInfo> hits;
@@ -496,14 +497,14 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     engine::Collision touch;
     touch.gameObject = hero->gameObject();
     wolf->OnCollisionEnter(touch);
-    (*wolf->baseCharacterAttributes)[A::ChargeDamageFactor] = 2.5f;
+    wolf->attributes.Base()[A::ChargeDamageFactor] = 2.5f;
     wolf->RefreshAllAttributes();
     wolf->BeginSprint();
     wolf->OnCollisionEnter(touch);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].num, 12) << "the wolf's attack";
     EXPECT_EQ(hits[1].num, 30) << "a charge hits harder";
-    EXPECT_FLOAT_EQ(hero->curHp, 520 - 42);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 520 - 42);
     wolf->hasHitDamage = false;
     wolf->OnCollisionEnter(touch);
     EXPECT_EQ(hits.size(), 2u);
@@ -517,7 +518,7 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     wolf->isAttacking = true;
     wolf->OnCollisionEnter(touch);
     EXPECT_FALSE(wolf->isAttacking);
-    EXPECT_FALSE(wolf->isSprint);
+    EXPECT_FALSE(wolf->movement.IsSprinting());
 }
 
 TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
@@ -536,10 +537,10 @@ TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     ASSERT_EQ(hero->artifacts.size(), 2u);
     EXPECT_EQ(hero->artifacts[0].remainCount, 1) << "the saved uses, not the table's";
     EXPECT_TRUE(monster->artifacts.empty()) << "monsters take none";
-    EXPECT_EQ(hero->tempCurHp, 333);
-    EXPECT_EQ(hero->curShieldNum, 2);
-    EXPECT_EQ(hero->resurgenceCount, 1);
-    EXPECT_FLOAT_EQ(hero->curAddAtkByPassRoom, 0.25f);
+    EXPECT_EQ(hero->health.SavedRunHp(), 333);
+    EXPECT_EQ(hero->health.Shields(), 2);
+    EXPECT_EQ(hero->health.Revives(), 1);
+    EXPECT_FLOAT_EQ(hero->health.AtkByPassRoom(), 0.25f);
     EXPECT_EQ(data->ShieldNum.Value(), 2) << "restoring does not double the saved count";
     BattleDataManager::instance = {};
 }

@@ -33,8 +33,8 @@ protected:
         return false;
     }
     static void Set(CharacterBase* u, const std::vector<std::pair<A, float>>& values) {
-        u->baseCharacterAttributes = std::make_shared<AttributeValues>(*u->baseCharacterAttributes);
-        for (auto [a, v] : values) (*u->baseCharacterAttributes)[a] = v;
+        u->attributes.OwnBaseCopy();
+        for (auto [a, v] : values) u->attributes.Base()[a] = v;
         u->RefreshAllAttributes();
     }
 
@@ -78,7 +78,7 @@ TEST_F(CharacterManagerTest, EnemiesSpawnFromTheTableByCamp) {
     const auto bossHp = manager->GetBossHp();
     EXPECT_FLOAT_EQ(bossHp[1], boss->Final(A::MaxHp));
     const auto all = manager->GetAllEnemyHp();
-    EXPECT_FLOAT_EQ(all[0], wolf->curHp + boss->curHp);
+    EXPECT_FLOAT_EQ(all[0], wolf->CurHp() + boss->CurHp());
 }
 
 TEST_F(CharacterManagerTest, TargetListsFollowTauntAndSelection) {
@@ -130,9 +130,39 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
 
     // A dead hero never passes the room.
     RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
-    hero->isDead = true;
+    hero->health.SetDeadForSetUp(true);
     map->CheckPassBattleRoom(3);
     EXPECT_EQ(roomsPassed, 1);
+}
+
+TEST_F(CharacterManagerTest, EveryKindOfRoomPassesOnceAndOpensOneResultPanel) {
+    struct Case {
+        const char* name;
+        bool tryOut;
+        GameSchemaType mode;
+        int tryOutPanels, specialPanels, passes;
+    };
+    const std::vector<Case> cases = {
+        {"normal", false, GameSchemaType::NormalSchema, 0, 0, 1},
+        {"trial", true, GameSchemaType::NormalSchema, 1, 0, 0},
+        {"special mode", false, GameSchemaType::SpecialModeSchema, 0, 1, 0},
+    };
+    int tryOutPanels = 0, specialPanels = 0;
+    CharacterManager::calls.openTryOutResult = [&] { ++tryOutPanels; };
+    CharacterManager::calls.openSpecialModeResult = [&] { ++specialPanels; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
+        tryOutPanels = specialPanels = roomsPassed = 0;
+        GameManager::isInTryOut = c.tryOut;
+        GameManager::gameSchemaType = c.mode;
+        manager->PassBattleRoom(0);
+        manager->PassBattleRoom(0);
+        EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+        EXPECT_EQ(tryOutPanels, c.tryOutPanels);
+        EXPECT_EQ(specialPanels, c.specialPanels);
+        EXPECT_EQ(roomsPassed, c.passes);
+    }
 }
 
 TEST_F(CharacterManagerTest, KillingAllEnemiesAtOnceWalksFromTheLast) {
@@ -153,14 +183,14 @@ TEST_F(CharacterManagerTest, SpawnHooksOfTheOpposingCamp) {
     RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::EliteRoom);
     CharacterBase* wolf = Monster(10101);
     EXPECT_TRUE(HasBuff(wolf, 71));
-    EXPECT_FLOAT_EQ(wolf->curHp, wolf->Final(A::MaxHp)) << "the buff ends the check: no HP change";
+    EXPECT_FLOAT_EQ(wolf->CurHp(), wolf->Final(A::MaxHp)) << "the buff ends the check: no HP change";
 
     Set(hero, {{A::EnemySpawnInvincibleBuffId, 0}, {A::EliteHpBonusBeforeBattle, -0.5f}});
     CharacterBase* rat = Monster(10102);
-    EXPECT_FLOAT_EQ(rat->curHp, rat->Final(A::MaxHp) * 0.5f) << "the elite-room share of max HP";
+    EXPECT_FLOAT_EQ(rat->CurHp(), rat->Final(A::MaxHp) * 0.5f) << "the elite-room share of max HP";
     RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
     CharacterBase* bat = Monster(10107);
-    EXPECT_FLOAT_EQ(bat->curHp, bat->Final(A::MaxHp)) << "only in an elite room";
+    EXPECT_FLOAT_EQ(bat->CurHp(), bat->Final(A::MaxHp)) << "only in an elite room";
 }
 
 TEST_F(CharacterManagerTest, ABossDeathBuffsTheOtherMonstersAndKillersReact) {
@@ -198,7 +228,7 @@ TEST_F(CharacterManagerTest, EntryBuffsRepeatUntilTheRoomEnds) {
     };
     EXPECT_EQ(stack(81), 1);
     EXPECT_EQ(stack(94), 1) << "a raid charge hits every target";
-    EXPECT_EQ(hero->curRaidNum, 0);
+    EXPECT_EQ(hero->health.Raids(), 0);
     arpg::test::RunFrames(21, 0.1f);
     EXPECT_EQ(stack(81), 2) << "again after its period on the registry's clock";
     // The room's end counts off room-limited buffs and stops the chain.

@@ -35,16 +35,15 @@ protected:
     }
     // The wolf with 1000 HP, no defence, and the given attributes.
     void Defender(const std::vector<std::pair<A, float>>& values) {
-        auto& base = *wolf->baseCharacterAttributes;
+        auto& base = wolf->attributes.Base();
         for (A a : {A::Defense, A::PhysicalDefense, A::MagicDefense, A::TrapDefense, A::DamageReduction, A::Dodge,
                     A::HurtInterval, A::HeadshotResist, A::MaxHitShareOfMaxHp, A::MinorHitThreshold})
             base[a] = 0;
         base[A::MaxHp] = 1000;
         for (auto [a, v] : values) base[a] = v;
         wolf->RefreshAllAttributes();
-        wolf->curHp = 1000;
-        wolf->hasCheckHeadShot.clear();
-        wolf->lastTakeDamageTime = -1e9f;
+        wolf->health.SetHpForSetUp(1000);
+        wolf->damageResolver.ForgetHeadshotRolls();
         numbers.clear();
     }
     DamageInfo Hit(float damage) {
@@ -164,14 +163,14 @@ TEST_F(DamageTest, ThePipelineResolvesInOrder) {
         DamageInfo d = Hit(100);
         c.hit(d);
         wolf->TakeDamage(d);
-        EXPECT_FLOAT_EQ(wolf->curHp, c.hpAfter);
+        EXPECT_FLOAT_EQ(wolf->CurHp(), c.hpAfter);
         ASSERT_EQ(numbers.size(), 1u);
         EXPECT_EQ(numbers[0].type, c.type);
         EXPECT_EQ(numbers[0].num, c.shown);
         EXPECT_EQ(numbers[0].effect == 1, c.crit);
         EXPECT_TRUE(rolls.empty()) << "every scripted roll was taken";
-        if (wolf->isDead) {
-            wolf->isDead = false;
+        if (wolf->IsDead()) {
+            wolf->health.SetDeadForSetUp(false);
             wolf->SetCanSelect(true);
         }
     }
@@ -181,8 +180,8 @@ TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
     Defender({{A::HurtInterval, 0.5f}});
     wolf->AddShieldNum(1);
     wolf->TakeDamage(Hit(5000));
-    EXPECT_FLOAT_EQ(wolf->curHp, 1000) << "a shield charge absorbs a whole hit";
-    EXPECT_EQ(wolf->curShieldNum, 0);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 1000) << "a shield charge absorbs a whole hit";
+    EXPECT_EQ(wolf->health.Shields(), 0);
     EXPECT_TRUE(numbers.empty());
 
     wolf->TakeDamage(Hit(100));
@@ -190,7 +189,7 @@ TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
     DamageInfo buffed = Hit(100);
     buffed.damageBuffInfos = {7};
     wolf->TakeDamage(buffed);
-    EXPECT_FLOAT_EQ(wolf->curHp, 900) << "0.4 s later the second hit is ignored entirely";
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 900) << "0.4 s later the second hit is ignored entirely";
     EXPECT_EQ(numbers.size(), 1u);
     EXPECT_TRUE(wolf->buffSystem->buffs.empty());
 
@@ -199,24 +198,24 @@ TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
     DamageInfo zero = Hit(0);
     zero.damageBuffInfos = {7, 8};
     wolf->TakeDamage(zero);
-    EXPECT_FLOAT_EQ(wolf->curHp, 1000);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 1000);
     EXPECT_TRUE(numbers.empty());
     ASSERT_EQ(wolf->buffSystem->buffs.size(), 2u);
     EXPECT_EQ(wolf->buffSystem->buffs[1]->id, 8);
 
     Defender({{A::ImmuneUncountedDamage, 1}});
     wolf->TakeDamage(Hit(100));
-    EXPECT_FLOAT_EQ(wolf->curHp, 1000) << "only counted attacks reach it";
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 1000) << "only counted attacks reach it";
     DamageInfo counted = Hit(100);
     counted.SetAtkCountChange(true);
     EXPECT_TRUE(counted.playHitSound);
     wolf->TakeDamage(counted);
-    EXPECT_FLOAT_EQ(wolf->curHp, 900);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 900);
 
     Defender({});
     manager->roleInvincible = true;
     hero->TakeDamage(Hit(100));
-    EXPECT_FLOAT_EQ(hero->curHp, hero->Final(A::MaxHp)) << "the hero is immune after the last monster";
+    EXPECT_FLOAT_EQ(hero->CurHp(), hero->Final(A::MaxHp)) << "the hero is immune after the last monster";
 }
 
 TEST_F(DamageTest, OneHeadshotRollPerAttackerPerRoom) {
@@ -228,47 +227,93 @@ TEST_F(DamageTest, OneHeadshotRollPerAttackerPerRoom) {
     rolls = {1, 1, 1}; // dodge, crit, kill: no headshot roll is taken this time
     wolf->TakeDamage(d);
     EXPECT_TRUE(rolls.empty());
-    EXPECT_FLOAT_EQ(wolf->curHp, 800);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 800);
     manager->CheckAllCharacterEnterMap();
-    EXPECT_TRUE(wolf->hasCheckHeadShot.empty()) << "a new room rolls again";
+    EXPECT_FALSE(wolf->damageResolver.HeadshotRolled(hero)) << "a new room rolls again";
 }
 
 TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
     auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
     run->IsFirstTakeDamage.SetValue(true);
     Defender({{A::ReflectDamageRatio, 0.1f}});
-    hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
-    for (A a : {A::Defense, A::DamageReduction, A::HurtInterval, A::Dodge}) (*hero->baseCharacterAttributes)[a] = 0;
-    (*hero->baseCharacterAttributes)[A::HealBonus] = 1;
+    hero->attributes.OwnBaseCopy();
+    for (A a : {A::Defense, A::DamageReduction, A::HurtInterval, A::Dodge}) hero->attributes.Base()[a] = 0;
+    hero->attributes.Base()[A::HealBonus] = 1;
     hero->RefreshAllAttributes();
-    hero->curHp = 100;
+    hero->health.SetHpForSetUp(100);
     DamageInfo d = Hit(200);
     d.SetAtkCountChange(true);
     d.hpStealMult = 0.25f;
     wolf->TakeDamage(d);
-    EXPECT_FLOAT_EQ(hero->curHp, 100 - 20 + 50) << "20 reflected back, then a quarter of 200 healed";
+    EXPECT_FLOAT_EQ(hero->CurHp(), 100 - 20 + 50) << "20 reflected back, then a quarter of 200 healed";
     EXPECT_EQ(RoomEventManager::Instance().oneRoomCauseDamageCounts[ElementAttribute::None], 1);
     EXPECT_FALSE(run->IsFirstTakeDamage.Value()) << "the reflected hit counts as the hero's first hit";
 
     // An instant kill heals nothing; a hit of at least the max HP counts a one-hit kill.
     Defender({});
-    hero->curHp = 100;
+    hero->health.SetHpForSetUp(100);
     DamageInfo k = Hit(100);
     k.killRange = 1;
     k.hpStealMult = 1;
     rolls = {1, 1, 1, 0.5f};
     wolf->TakeDamage(k);
-    EXPECT_FLOAT_EQ(hero->curHp, 100);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 100);
     EXPECT_TRUE(run->BattleOnceKillNum.Value().empty()) << "a kill roll is not a one-hit kill";
-    wolf->isDead = false;
+    wolf->health.SetDeadForSetUp(false);
     wolf->SetCanSelect(true);
     Defender({});
     wolf->TakeDamage(Hit(1000));
     EXPECT_EQ(run->BattleOnceKillNum.Value().at(static_cast<int>(EnemyType::Normal)), 1);
 }
 
+TEST_F(DamageTest, AHitReflectedOntoAnEnemyCountsAsDealtNotTaken) {
+    auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+    run->IsFirstTakeDamage.SetValue(true);
+    run->IsFirstTakeDamageBeHeadShoot.SetValue(false);
+    Defender({});
+    hero->attributes.OwnBaseCopy();
+    for (A a : {A::Defense, A::DamageReduction, A::HurtInterval, A::Dodge, A::HeadshotResist})
+        hero->attributes.Base()[a] = 0;
+    hero->attributes.Base()[A::ReflectDamageRatio] = 0.5f;
+    hero->RefreshAllAttributes();
+    DamageInfo d;
+    d.damage = 100;
+    d.source = engine::Ref<CharacterBase>(wolf);
+    d.checkCamp = Camp::Player;
+    d.damageType = DamageType::Magic;
+    d.elementAttribute = ElementAttribute::Fire;
+    d.headshotRate = 1;
+    d.SetAtkCountChange(true);
+    rolls = {1, 1, 0.5f}; // dodge, crit, headshot; every later roll fails
+    hero->TakeDamage(d);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 950) << "half of 100 reflected";
+    auto& room = RoomEventManager::Instance();
+    EXPECT_EQ(room.oneRoomCauseDamageCounts[ElementAttribute::None], 1) << "the reflection is a hit on an enemy";
+    EXPECT_EQ(room.oneRoomTakeDamageCounts.count(ElementAttribute::None), 0u);
+    EXPECT_EQ(room.oneRoomTakeDamageCounts[ElementAttribute::Fire], 1) << "the hero took one hit";
+    EXPECT_TRUE(run->IsFirstTakeDamageBeHeadShoot.Value())
+        << "the reflection does not use up the hero's first hit before its headshot is seen";
+}
+
+TEST_F(DamageTest, OnlyAMinorHitRuleInForceBlinksItsHudItem) {
+    std::vector<int> blinks;
+    // The blink is shown after the rules: the HP is already lowered when it comes.
+    CharacterBase::battleCalls.hudItemStatus = [&](int prop, int) {
+        blinks.push_back(prop);
+        EXPECT_FLOAT_EQ(wolf->CurHp(), 999);
+    };
+    Defender({{A::Defense, 500}});
+    wolf->TakeDamage(Hit(100));
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 999);
+    EXPECT_TRUE(blinks.empty()) << "without a threshold a blocked hit is no minor hit";
+    Defender({{A::MinorHitThreshold, 0.2f}});
+    wolf->TakeDamage(Hit(100));
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 999);
+    EXPECT_EQ(blinks, std::vector<int>{138});
+}
+
 TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {
-    auto& base = *hero->baseCharacterAttributes;
+    auto& base = hero->attributes.Base();
     base[A::FireFactor] = 1.5f;
     base[A::HitRate] = 0.5f;
     base[A::LifeStealCounted] = 0.1f;
@@ -291,10 +336,10 @@ TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {
     EXPECT_EQ(skill.damageType, DamageType::Attack);
 
     // Converting Fire to None divides by the fire factor; a zero current factor uses the target's.
-    counted.ChangeDamageElement(ElementAttribute::None, hero->finalCharacterAttributes);
+    counted.ChangeDamageElement(ElementAttribute::None, hero->attributes.Final());
     EXPECT_FLOAT_EQ(counted.damage, hero->Final(A::Attack));
     EXPECT_EQ(counted.damageType, DamageType::Attack);
-    AttributeValues zeroIce = hero->finalCharacterAttributes;
+    AttributeValues zeroIce = hero->attributes.Final();
     zeroIce[A::IceFactor] = 0;
     DamageInfo ice;
     ice.damage = 10;
@@ -315,12 +360,12 @@ TEST_F(DamageTest, AHitLeavesEveryValueAsAFullRefreshWould) {
     EXPECT_FLOAT_EQ(wolf->Final(A::Attack), 150) << "full HP: no rage";
 
     wolf->TakeDamage(Hit(520)); // 20 of it blocked by the buffed defence
-    ASSERT_FLOAT_EQ(wolf->curHp, 500);
+    ASSERT_FLOAT_EQ(wolf->CurHp(), 500);
     EXPECT_FLOAT_EQ(wolf->Final(A::Attack), 150 * 1.5f) << "half the HP missing";
     EXPECT_FLOAT_EQ(wolf->GetAttributesValue(A::Attack, false), 150 * 1.5f);
-    const AttributeValues final = wolf->finalCharacterAttributes;
-    const AttributeValues skill = wolf->skillCharacterAttributes;
+    const AttributeValues final = wolf->attributes.Final();
+    const AttributeValues skill = wolf->attributes.Skill();
     wolf->RefreshAllAttributes();
-    EXPECT_EQ(wolf->finalCharacterAttributes.values, final.values);
-    EXPECT_EQ(wolf->skillCharacterAttributes.values, skill.values);
+    EXPECT_EQ(wolf->attributes.Final().values, final.values);
+    EXPECT_EQ(wolf->attributes.Skill().values, skill.values);
 }

@@ -20,9 +20,9 @@ protected:
         hero = Hero();
         ASSERT_TRUE(hero);
         // The hero's own copy of its base map, so that a case can change it.
-        hero->baseCharacterAttributes = std::make_shared<AttributeValues>(*hero->baseCharacterAttributes);
+        hero->attributes.OwnBaseCopy();
         Set(hero, {{A::MaxHp, 1000}, {A::HealBonus, 1}, {A::CampHealBonus, 0.5f}});
-        hero->curHp = 1000;
+        hero->health.SetHpForSetUp(1000);
         CharacterBase::showHpTxt = [this](CharacterBase&, const DamageTxtInfo& t) { numbers.push_back(t); };
         CharacterBase::updateHealthBar = [this](CharacterBase&, float cur, float max) { bar = {cur, max}; };
         CharacterBase::battleCalls.openRevive = [this] { panels.push_back("revive"); };
@@ -41,7 +41,7 @@ protected:
         };
     }
     static void Set(CharacterBase* u, const std::vector<std::pair<A, float>>& values) {
-        for (auto [a, v] : values) (*u->baseCharacterAttributes)[a] = v;
+        for (auto [a, v] : values) u->attributes.Base()[a] = v;
         u->RefreshAllAttributes();
     }
 
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(HpAndDeathTest, HpIsClampedAndMirroredToTheBarAndTheRun) {
     hero->SetCurHp(1500);
-    EXPECT_FLOAT_EQ(hero->curHp, 1000);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1000);
     EXPECT_EQ(bar, (std::pair<float, float>{1000, 1000}));
     hero->SetCurHp(420);
     EXPECT_EQ(run->BattleCurHp.Value(), 420);
@@ -66,16 +66,16 @@ TEST_F(HpAndDeathTest, HpIsClampedAndMirroredToTheBarAndTheRun) {
 
     // Heals: multiplied, capped, numbered; a rest adds the camp bonus; a negative value hurts silently.
     hero->ReplyHp(100, ReplyType::Normal);
-    EXPECT_FLOAT_EQ(hero->curHp, 520);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 520);
     hero->ReplyHp(100, ReplyType::Rest);
-    EXPECT_FLOAT_EQ(hero->curHp, 670);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 670);
     hero->ReplyHp(5000, ReplyType::Normal);
-    EXPECT_FLOAT_EQ(hero->curHp, 1000);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1000);
     ASSERT_EQ(numbers.size(), 3u);
     EXPECT_EQ(numbers[1].type, HpDamageType::Heal);
     EXPECT_EQ(numbers[1].num, 150);
     hero->ReplyHp(-300, ReplyType::Normal);
-    EXPECT_FLOAT_EQ(hero->curHp, 700);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 700);
     EXPECT_EQ(numbers.size(), 3u) << "no number for a negative heal";
 }
 
@@ -85,27 +85,27 @@ TEST_F(HpAndDeathTest, LethalGuardThenLifeSavingThenDeath) {
     EXPECT_EQ(hud[133], "1");
     hero->SetCurHp(300);
     hero->SetCurHp(-50);
-    EXPECT_FLOAT_EQ(hero->curHp, 1) << "the guard is spent first and leaves 1 HP";
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1) << "the guard is spent first and leaves 1 HP";
     EXPECT_FLOAT_EQ(hero->Final(A::OwnLethalGuards), 0);
-    EXPECT_EQ(hero->saveLifeCount, 1);
+    EXPECT_EQ(hero->health.SaveLifeCharges(), 1);
     hero->SetCurHp(0);
-    EXPECT_FLOAT_EQ(hero->curHp, 1) << "life saving changes nothing";
-    EXPECT_EQ(hero->saveLifeCount, 0);
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1) << "life saving changes nothing";
+    EXPECT_EQ(hero->health.SaveLifeCharges(), 0);
     EXPECT_EQ(run->SaveLifeCount.Value(), 0);
     ASSERT_FALSE(hero->buffSystem->buffs.empty());
     EXPECT_EQ(hero->buffSystem->buffs.back()->id, 61);
-    EXPECT_FALSE(hero->isDead);
+    EXPECT_FALSE(hero->IsDead());
     hero->SetCurHp(0);
-    EXPECT_TRUE(hero->isDead);
+    EXPECT_TRUE(hero->IsDead());
 }
 
 TEST_F(HpAndDeathTest, ReviveChargesRestoreAShareAndAtLeastOneHp) {
     Set(hero, {{A::PhilosopherStoneReviveHeal, 0.3f}});
     hero->AddResurgenceCount(2);
     hero->SetCurHp(0);
-    EXPECT_FALSE(hero->isDead);
-    EXPECT_FLOAT_EQ(hero->curHp, 300);
-    EXPECT_EQ(hero->resurgenceCount, 1);
+    EXPECT_FALSE(hero->IsDead());
+    EXPECT_FLOAT_EQ(hero->CurHp(), 300);
+    EXPECT_EQ(hero->health.Revives(), 1);
     EXPECT_EQ(run->ResurgenceCount.Value(), 1);
     EXPECT_EQ(hud[124], "1");
 
@@ -113,16 +113,16 @@ TEST_F(HpAndDeathTest, ReviveChargesRestoreAShareAndAtLeastOneHp) {
     Set(hero, {{A::PhilosopherStoneReviveHeal, 0}});
     hero->AddResurgenceCount(1);
     hero->SetCurHp(0);
-    EXPECT_FALSE(hero->isDead);
-    EXPECT_FLOAT_EQ(hero->curHp, 1);
-    EXPECT_EQ(hero->resurgenceCount, 1);
+    EXPECT_FALSE(hero->IsDead());
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1);
+    EXPECT_EQ(hero->health.Revives(), 1);
 }
 
 TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     run->SetCanReviveNum(1);
     hero->SetCurHp(0);
     arpg::test::RunFrames(1); // the death script's first key
-    EXPECT_TRUE(hero->isDead);
+    EXPECT_TRUE(hero->IsDead());
     EXPECT_FALSE(hero->colliders.dic.at(ColliderType::Character)->enabled());
     EXPECT_TRUE(manager->GetCanAtkCharacter(Camp::Player)->empty()) << "a dead unit is no target";
     EXPECT_TRUE(GameManager::isNewGame) << "a death outside the tutorial starts the next run anew";
@@ -131,8 +131,8 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     EXPECT_TRUE(hero->gameObject()) << "a dead hero stays in the scene";
 
     hero->Resurgence();
-    EXPECT_FALSE(hero->isDead);
-    EXPECT_FLOAT_EQ(hero->curHp, 1000);
+    EXPECT_FALSE(hero->IsDead());
+    EXPECT_FLOAT_EQ(hero->CurHp(), 1000);
     EXPECT_TRUE(hero->canSelect);
     EXPECT_EQ(hero->buffSystem->buffs.back()->id, 38);
 
@@ -148,7 +148,7 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     arpg::test::RunFrames(1); // the death script's first key
     ASSERT_EQ(panels.back(), "retry");
     retryOk();
-    EXPECT_FALSE(hero->isDead);
+    EXPECT_FALSE(hero->IsDead());
 
     // Early in the battle tutorial the run resumes with full HP.
     GameManager::isInTryOut = false;

@@ -57,9 +57,7 @@ protected:
         return unit;
     }
     static void Base(CharacterBase* u, A a, float v) {
-        (*u->baseCharacterAttributes)[a] = v;
-        u->finalCharacterAttributes[a] = v;
-        u->skillCharacterAttributes[a] = v;
+        u->attributes.SetBaseAndValues(a, v);
     }
     static void Fixed(CharacterBase* u, A a, float v, AttributeSource s = AttributeSource::Skill,
                       SkillTriggerType trig = SkillTriggerType::Immediate) {
@@ -105,7 +103,7 @@ TEST_F(UnitAttributesTest, EveryAttributeIdFoldsItsBaseAndModifiers) {
     }
     // The acting-at-once attributes are never stored: they stay at their base.
     std::vector<int> atOnce{193, 196, 204, 205, 206, 221, 222, 223, 224, 225, 226, 227, 280};
-    u->curHp = 0;
+    u->health.SetHpForSetUp(0);
     u->RefreshAllAttributes();
     u->RefreshAllAttributes(); // rules that read attributes refreshed later settle on the second pass
     int checked = 0;
@@ -214,14 +212,14 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
          [](CharacterBase* u) {
              Base(u, A::MaxHp, 100);
              Base(u, A::Rage, 0.4f);
-             u->curHp = 25;
+             u->health.SetHpForSetUp(25);
          },
          130, 130},
         {"rage over a maximum HP of 0 adds nothing", A::Attack,
          [](CharacterBase* u) {
              Base(u, A::MaxHp, 0);
              Base(u, A::Rage, 0.4f);
-             u->curHp = 0;
+             u->health.SetHpForSetUp(0);
          },
          100, 100},
         {"a minimalism threshold rounding to 0 keeps only the flat bonus", A::Attack,
@@ -251,7 +249,7 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
         {"the elite-room attack bonus is capped", A::Attack,
          [](CharacterBase* u) {
              Base(u, A::AttackPerEliteRoomCap, 0.3f);
-             u->curAddAtkByPassRoom = 0.5f;
+             u->AddAtkByPassRoom(0.5f);
          },
          130, 130},
         {"idle growth counts in the final value only, up to its maximum", A::Attack,
@@ -265,7 +263,7 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
          [](CharacterBase* u) {
              Base(u, A::MaxHp, 200);
              Base(u, A::AttackFromMaxHp, 0.05f);
-             u->curHp = 200;
+             u->health.SetHpForSetUp(200);
          },
          110, 110},
         {"dexterity gives dodge", A::Dodge, [](CharacterBase* u) { Base(u, A::Dexterity, 50); }, 100 + 50.0f / 150,
@@ -277,7 +275,7 @@ TEST_F(UnitAttributesTest, BattleStateRulesAndTheirZeroGuards) {
         {"the elite-room block bonus is capped", A::Block,
          [](CharacterBase* u) {
              Base(u, A::BlockPerEliteRoomCap, 4);
-             u->curAddDamageReduceByPassRoom = 9;
+             u->AddReduceByPassRoom(9);
          },
          104, 104},
         {"move speed while attacking", A::MoveSpeed,
@@ -368,7 +366,7 @@ TEST_F(UnitAttributesTest, AnEnemyTakesItsRowDefaultsAndOverridesByMode) {
     EXPECT_FLOAT_EQ(boar->GetBaseValue(A::ElementSwordDamageInterval), 0.5f);
     EXPECT_FLOAT_EQ(boar->GetBaseValue(A::Rage), 0);
     EXPECT_FLOAT_EQ(boar->GetAttributesValue(A::MaxHp), 120) << "final starts at the base";
-    EXPECT_FLOAT_EQ(boar->lastFinalCharacterAttributes[A::MaxHp], 0);
+    EXPECT_FLOAT_EQ(boar->attributes.LastFinal()[A::MaxHp], 0);
     // AI data comes with the attributes; a group is ready its initial cooldown after set-up.
     ASSERT_EQ(boar->skillGroup.size(), 2u);
     EXPECT_EQ(boar->skillGroup[1], std::vector<int>{5104});
@@ -399,7 +397,7 @@ TEST_F(UnitAttributesTest, TheHeroBaseIsTheRoleManagersMapItself) {
     hero->characterCamp = Camp::Player;
     hero->InitCharacterAttributes();
     hero->InitChangeCharacterAttributes();
-    EXPECT_EQ(hero->baseCharacterAttributes, RoleManager::Instance().finalAttributes);
+    EXPECT_EQ(hero->attributes.BaseShared(), RoleManager::Instance().finalAttributes);
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::MaxHp), 520);
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::Attack), 48);
     RoleManager::Instance().RefreshFinalAttributes(201);
@@ -425,10 +423,10 @@ TEST_F(UnitAttributesTest, AddingResistsActsAtOnceOrStores) {
 
     Base(u, A::MaxHp, 10);
     Base(u, A::HealBonus, 1);
-    u->curHp = 5;
+    u->health.SetHpForSetUp(5);
     u->AddCharacterAttribute(1, AttributeSource::Prop, SkillTriggerType::Immediate, A::HealNow, T::Fixed, 3, 5, false,
                              0);
-    EXPECT_FLOAT_EQ(u->curHp, 8) << "healed at once";
+    EXPECT_FLOAT_EQ(u->CurHp(), 8) << "healed at once";
     EXPECT_TRUE(u->Store(A::HealNow).List(SkillTriggerType::Immediate).empty());
 }
 
@@ -494,12 +492,12 @@ TEST_F(UnitAttributesTest, AKeptFoldSeesEveryChangeOfTheUnitsOrItsCampsStores) {
     auto* u = Bare();
     Base(u, A::Defense, 100);
     u->RefreshAllAttributes();
-    const auto before = u->attributeOwner->changes.load();
+    const auto before = u->attributes.StoreOwner().changes.load();
     u->RefreshAllAttributes();
-    EXPECT_EQ(u->attributeOwner->changes.load(), before) << "folding changes nothing";
+    EXPECT_EQ(u->attributes.StoreOwner().changes.load(), before) << "folding changes nothing";
     auto* other = Bare();
     Fixed(other, A::Defense, 40);
-    EXPECT_EQ(u->attributeOwner->changes.load(), before) << "another unit's stores are not this one's";
+    EXPECT_EQ(u->attributes.StoreOwner().changes.load(), before) << "another unit's stores are not this one's";
     u->RefreshAllAttributes();
     EXPECT_FLOAT_EQ(u->Final(A::Defense), 100);
 
@@ -537,7 +535,7 @@ TEST_F(UnitAttributesTest, AKeptFoldSeesEveryChangeOfTheUnitsOrItsCampsStores) {
         {"one of its two attacks", [&] { u->AtkCount(); }, 116},
         {"its second attack", [&] { u->AtkCount(); }, 110},
         {"removed by its owner", [&] { store.RemoveByIdAndSource(1, AttributeSource::Skill); }, 100},
-        {"the base written", [&] { (*u->baseCharacterAttributes)[A::Defense] = 50; }, 50},
+        {"the base written", [&] { u->attributes.Base()[A::Defense] = 50; }, 50},
     };
     for (const auto& s : steps) {
         s.change();

@@ -33,8 +33,8 @@ TEST_F(Fps_DisplayTest, SummonsAndReplacesEnemies) {
     EXPECT_EQ(manager->monsters.size(), 2u);
     auto before = manager->monsters;
     ASSERT_TRUE(console.ReplaceEnemies("10101", "0", {5, 0, 5}));
-    for (auto& m : before) EXPECT_TRUE(m->isDead);
-    for (auto& m : manager->monsters) EXPECT_TRUE(m->isDead); // count 0: nothing new
+    for (auto& m : before) EXPECT_TRUE(m->IsDead());
+    for (auto& m : manager->monsters) EXPECT_TRUE(m->IsDead()); // count 0: nothing new
 }
 
 TEST_F(Fps_DisplayTest, MalformedFieldsDoNothing) {

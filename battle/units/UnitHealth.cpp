@@ -1,0 +1,316 @@
+// HP, charges, revive and death of a battle unit.
+#include <algorithm>
+#include <cmath>
+
+#include "battle/BattleDataManager.h"
+#include "battle/ai/FSMCharacterBase.h"
+#include "battle/ai/MoveBase.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/skills/ParticleManager.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/units/EnemyTableInfo.h"
+#include "battle/units/RunMode.h"
+#include "battle/units/UnitHealth.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "framework/save/DataCoder.h"
+#include "framework/tools/MusicManager.h"
+#include "map/MapManager.h"
+#include "player/UserDataManager.h"
+#include "run/GameManager.h"
+
+using A = SkillAttribute;
+
+namespace {
+
+// Nearest integer, halves to the even one.
+int Nearest(float v) { return static_cast<int>(std::lrint(v)); }
+
+BattleDataManager* Run() { return BattleDataManager::instance.get(); }
+
+engine::Collider* Body(CharacterBase& u) {
+    auto it = u.colliders.dic.find(ColliderType::Character);
+    return it == u.colliders.dic.end() ? nullptr : it->second.get();
+}
+
+// HUD prop items that show the hero's counters.
+constexpr int kRevivePropId = 124;
+constexpr int kEliteAttackPropId = 128;
+constexpr int kEliteReductionPropId = 129;
+constexpr int kSaveLifePropId = 133;
+
+void HudValue(int propId, const std::string& text, const std::string& format, bool autoFail, bool playAnim) {
+    if (CharacterBase::battleCalls.hudItemValue)
+        CharacterBase::battleCalls.hudItemValue(propId, text, format, autoFail, playAnim);
+}
+
+} // namespace
+
+void UnitHealth::ResetCharges() {
+    shields_ = passes_ = raids_ = waitForWorkAtk_ = saveLife_ = revives_ = 0;
+    atkByPassRoom_ = reduceByPassRoom_ = 0;
+    hpEventsTriggered_.clear();
+}
+
+void UnitHealth::StartFull(int savedRunHp) {
+    savedRunHp_ = savedRunHp;
+    hp_ = unit_.Final(A::MaxHp);
+}
+
+bool UnitHealth::IsHero() const { return unit_.characterCamp == Camp::Player; }
+
+void UnitHealth::SetCurHp(int hp, bool onlyHpChanged) {
+    CharacterBase& u = unit_;
+    if (hp <= 0) {
+        // The guards change modifiers and buffs: everything is refreshed after them.
+        onlyHpChanged = false;
+        if (u.Final(A::OwnLethalGuards) > 0) {
+            u.AddOtherInfos(A::OwnLethalGuards, SkillAttributeType::Fixed, -1);
+            hp = 1;
+        } else if (saveLife_ > 0) {
+            AddSaveLifeCount(-1);
+            hp = Nearest(hp_);
+            u.AddBuff(Nearest(u.Final(A::LethalGuardBuffId)), &u, u.gameObject(), false);
+        }
+    }
+    hp_ = std::clamp(static_cast<float>(hp), 0.0f, std::max(0.0f, u.Final(A::MaxHp)));
+    if (onlyHpChanged)
+        u.RefreshHpAttributes();
+    else
+        u.RefreshAllAttributes();
+    u.UpdateHealthBar();
+    if (u.characterCamp == Camp::Enemy && u.enemyData && u.enemyData->type == EnemyType::Boss) {
+        if (CharacterBase::battleCalls.bossHpChanged) CharacterBase::battleCalls.bossHpChanged();
+    } else if (IsHero()) {
+        if (auto* run = Run()) run->SetBattleCurHp(Nearest(hp_), u.Final(A::MaxHp));
+    }
+    if (hp_ == 0) Dead(true, false);
+    if (!dead_) CheckHpEvent();
+}
+
+void UnitHealth::RefreshHp() {
+    unit_.UpdateHealthBar();
+    if (unit_.characterTag == CharacterTag::Player)
+        if (auto* run = Run()) run->SetBattleCurHp(Nearest(hp_), unit_.Final(A::MaxHp));
+}
+
+void UnitHealth::ReplyHp(int replyValue, ReplyType replyType) {
+    CharacterBase& u = unit_;
+    u.RefreshAllAttributes();
+    if (replyValue <= 0) {
+        SetCurHp(Nearest(hp_ + replyValue), false);
+        return;
+    }
+    if (IsHero()) Vrel::MusicManager::PlaySoundMustPlay("Sound/Character/hero_heal");
+    float mult = u.Final(A::HealBonus);
+    if (replyType == ReplyType::Normal) {
+        if (auto* fx = ParticleManager::PlayParticle("ReplyHp", u.transform())) u.SetParticleSizeByBase(fx, 4, 100);
+    } else {
+        mult += u.Final(A::CampHealBonus);
+    }
+    const int heal = std::max(0, Nearest(mult * static_cast<float>(replyValue)));
+    SetCurHp(Nearest(std::min(hp_ + static_cast<float>(heal), u.Final(A::MaxHp))), false);
+    u.ShowHpTxt(DamageTxtInfo{HpDamageType::Heal, 0, {}, heal});
+}
+
+void UnitHealth::CheckHpEvent() {
+    CharacterBase& u = unit_;
+    if (!u.enemyData) return;
+    const float maxHp = u.Final(A::MaxHp);
+    if (maxHp <= 0) return;
+    const auto& triggers = u.enemyData->hpTriggers;
+    if (hpEventsTriggered_.size() < triggers.size()) hpEventsTriggered_.resize(triggers.size(), 0);
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        if (hpEventsTriggered_[i] || triggers[i].value < hp_ / maxHp) continue;
+        hpEventsTriggered_[i] = 1;
+        u.UseSkill(triggers[i].id);
+    }
+}
+
+void UnitHealth::Dead(bool triggerDeadEvent, bool immediatelyDead) {
+    CharacterBase& u = unit_;
+    if (dead_) return;
+    if (revives_ > 0) {
+        // At least 1: a share of 0 would set 0 HP, die again and burn every charge.
+        SetCurHp(std::max(1, Nearest(u.Final(A::PhilosopherStoneReviveHeal) * u.Final(A::MaxHp))), false);
+        AddResurgenceCount(-1);
+        ParticleManager::PlayParticle("FuHuo_Yellow", u.transform());
+        u.PlaySoundOnce("Sound/hero_revive");
+        return;
+    }
+    auto* registry = CharacterManager::instance.get();
+    if (u.characterCamp == Camp::Enemy && MapManager::instance && MapManager::instance->isLastMonster()) {
+        engine::Log::Info("怪物死完，玩家无敌");
+        if (registry) registry->roleInvincible = true;
+    }
+    u.nextSkillids.clear();
+    u.ClearMoveFixedEvent();
+    u.BreakEvent();
+    dead_ = true;
+    u.DeadPets();
+    if (immediatelyDead) {
+        u.DeleteEnemy();
+        DeadAfter();
+        return;
+    }
+    if (auto* body = Body(u)) body->setEnabled(false);
+    if (!triggerDeadEvent) u.canFission = false;
+    u.UseSkill(u.deadEventId);
+    if (registry) registry->CheckOnCharacterDead(&u);
+
+    if (u.characterTag == CharacterTag::Player) {
+        engine::Log::Info("Player Dead");
+        const auto& calls = CharacterBase::battleCalls;
+        const int step = calls.guideStepNum ? calls.guideStepNum() : 0;
+        if (BattleRunMode::InBattleGuide() && step < 7) {
+            GameManager::isNewGame = false;
+            if (auto* run = Run()) run->BattleCurHp.SetValue(Nearest(u.Final(A::MaxHp)));
+        } else {
+            GameManager::isNewGame = true;
+        }
+        Vrel::DataCoder::SaveValue("IsNewGame", GameManager::isNewGame);
+    }
+    if (u.characterCamp == Camp::Enemy && GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema &&
+        GameManager::specialSubMode == 1 && u.enemyData &&
+        (u.enemyData->classification == EnemyClassification::Normal ||
+         u.enemyData->classification == EnemyClassification::Special) &&
+        CharacterBase::battleCalls.specialModeKill)
+        CharacterBase::battleCalls.specialModeKill(u);
+}
+
+void UnitHealth::DeadAfter() {
+    CharacterBase& u = unit_;
+    const auto& calls = CharacterBase::battleCalls;
+    if (u.characterTag == CharacterTag::Player) {
+        auto* user = UserDataManager::instance();
+        const int maxStep = user ? static_cast<int>(user->GuideMaxLineStep.Value()) : 0;
+        const int step = calls.guideStepNum ? calls.guideStepNum() : 0;
+        if ((BattleRunMode::InBattleGuide() && maxStep < 6) || GameManager::isInTryOut) {
+            if (calls.showRetryTip)
+                calls.showRetryTip([] {
+                    if (auto* r = CharacterManager::instance.get())
+                        if (auto* hero = r->CurrentControllerPalyer.get()) hero->Resurgence();
+                });
+        } else if (BattleRunMode::InBattleGuide() && step == 7) {
+            if (calls.guideShowDeadInBoss) calls.guideShowDeadInBoss();
+        } else if (GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema) {
+            if (calls.openSpecialModeResult) calls.openSpecialModeResult();
+        } else if (auto* run = Run(); !run || run->CanReviveNum.Value() <= 0) {
+            if (calls.openGameOver) calls.openGameOver();
+        } else {
+            run->SetCanReviveNum(run->CanReviveNum.Value() - 1);
+            if (calls.openRevive) calls.openRevive();
+        }
+        return;
+    }
+    if (calls.killPets) calls.killPets(u);
+    u.AddModelSize(1 - u.modelInfo.targetScale, 0, "");
+    // A unit whose death script ended without leaving the registry leaves it now (a second call
+    // changes nothing).
+    u.DeleteEnemy();
+    if (!u.isTrap && u.model)
+        if (auto* pool = ObjectPool::GetInstance()) pool->RecycleObj(u.model->gameObject());
+    engine::Object::Destroy(u.gameObject());
+}
+
+void UnitHealth::Resurgence() {
+    CharacterBase& u = unit_;
+    u.SetCurModelHeight(u.useModelHeight);
+    dead_ = false;
+    if (auto* body = Body(u)) body->setEnabled(true);
+    SetCurHp(Nearest(u.Final(A::MaxHp)), false);
+    if (u.FSM) u.FSM->ChangeStatusImmediately(FSMStatus::Idle);
+    u.SetCanSelect(true);
+    u.AddBuff(kReviveBuffId, &u, u.gameObject(), false);
+    ParticleManager::PlayParticle("FuHuo_Green", u.transform());
+    u.PlaySoundOnce("Sound/hero_revive");
+}
+
+// ---- charges: the hero mirrors every change into the run data ----
+
+void UnitHealth::AddShieldNum(int num) {
+    shields_ += num;
+    if (IsHero())
+        if (auto* run = Run()) run->ShieldNum.SetValue(shields_);
+}
+
+void UnitHealth::AddPass(int num) {
+    passes_ += num;
+    if (IsHero())
+        if (auto* run = Run()) run->PassNum.SetValue(passes_);
+}
+
+void UnitHealth::AddRaid(int num) {
+    raids_ += num;
+    if (IsHero())
+        if (auto* run = Run()) run->RaidNum.SetValue(raids_);
+}
+
+void UnitHealth::AddWaitForWorkAddAtk(int num) {
+    waitForWorkAtk_ += num;
+    if (IsHero())
+        if (auto* run = Run()) run->WaitForWorkAddAtk.SetValue(waitForWorkAtk_);
+}
+
+void UnitHealth::AddAtkByPassRoom(float value) {
+    atkByPassRoom_ += value;
+    if (!IsHero()) return;
+    if (auto* run = Run()) run->AddAtkByPassRoom.SetValue(atkByPassRoom_);
+    const int shown = Nearest(std::min(atkByPassRoom_, unit_.Final(A::AttackPerEliteRoomCap)) * 100);
+    HudValue(kEliteAttackPropId, std::to_string(shown), "%", false, false);
+}
+
+void UnitHealth::AddReduceByPassRoom(float value) {
+    reduceByPassRoom_ += value;
+    if (!IsHero()) return;
+    if (auto* run = Run()) run->AddReduceByPassRoom.SetValue(reduceByPassRoom_);
+    const int shown = Nearest(std::min(reduceByPassRoom_, unit_.Final(A::BlockPerEliteRoomCap)) * 100);
+    HudValue(kEliteReductionPropId, std::to_string(shown), "", false, false);
+}
+
+void UnitHealth::AddSaveLifeCount(int value) {
+    saveLife_ += value;
+    if (!IsHero()) return;
+    if (auto* run = Run()) run->SaveLifeCount.SetValue(saveLife_);
+    HudValue(kSaveLifePropId, std::to_string(saveLife_), "", true, true);
+}
+
+void UnitHealth::AddResurgenceCount(int value) {
+    revives_ += value;
+    if (!IsHero()) return;
+    if (auto* run = Run()) run->ResurgenceCount.SetValue(revives_);
+    HudValue(kRevivePropId, std::to_string(revives_), "", true, true);
+}
+
+void UnitHealth::RestoreRunCharges() {
+    auto* run = Run();
+    if (!run) return;
+    // Read first: each Add writes its own total back into the run data. The counters start at 0.
+    const int shield = run->ShieldNum.Value(), pass = run->PassNum.Value(), raid = run->RaidNum.Value(),
+              wfwa = run->WaitForWorkAddAtk.Value(), saveLife = run->SaveLifeCount.Value(),
+              revives = run->ResurgenceCount.Value();
+    const float atk = run->AddAtkByPassRoom.Value(), reduce = run->AddReduceByPassRoom.Value();
+    AddShieldNum(shield);
+    AddPass(pass);
+    AddRaid(raid);
+    AddWaitForWorkAddAtk(wfwa);
+    AddAtkByPassRoom(atk);
+    AddReduceByPassRoom(reduce);
+    AddSaveLifeCount(saveLife);
+    AddResurgenceCount(revives);
+}
+
+// ---- the HP view: the bar and the floating numbers, with their observers ----
+
+void CharacterBase::UpdateHealthBar() {
+    if (hpController) hpController->UpdateHealthBar(CurHp(), Final(A::MaxHp));
+    if (updateHealthBar) updateHealthBar(*this, CurHp(), Final(A::MaxHp));
+}
+
+void CharacterBase::ShowHpTxt(const DamageTxtInfo& info) {
+    if (hpController) hpController->ShowHPTxt(info);
+    if (showHpTxt) showHpTxt(*this, info);
+}
