@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -201,13 +202,7 @@ void Tween::Fire(const TweenCallback& fn, const char* what) {
     if (!fn || quiet_) return;
     // a copy: the callback may replace itself
     TweenCallback call = fn;
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string("Tween ") + what + " callback threw: " + e.what());
-    } catch (...) {
-        Log::Exception(std::string("Tween ") + what + " callback threw an unknown exception");
-    }
+    Guard(GuardPlace{"tween callback", nullptr, what}, call);
 }
 
 void Tween::KillNow() {
