@@ -126,8 +126,9 @@ protected:
     friend class Sequence;
     friend class TweenRunner;
 
-    // Advances by dt seconds of the tween's clock (delay first).
+    // Advances by dt seconds of the tween's clock (delay first). Only the runner calls it.
     void Advance(float dt);
+    void AdvanceLong(float dt);
     // Captures start values on the first start; false when the tween cannot run.
     virtual bool Startup() { return true; }
     // Shows the state at eased progress (0..1) of loop `loopIndex`.
