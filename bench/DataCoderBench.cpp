@@ -109,6 +109,30 @@ private:
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// A value of `size` bytes and `count` keys of that size, "<prefix><size>_<i>".
+std::vector<uint8_t> BenchValue(size_t size) {
+    std::vector<uint8_t> value(size);
+    for (size_t i = 0; i < size; ++i) value[i] = static_cast<uint8_t>(i * 31 + 7);
+    return value;
+}
+std::vector<std::string> BenchKeys(const std::string& prefix, size_t size, int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back(prefix + std::to_string(size) + "_" + std::to_string(i));
+    return keys;
+}
+
+// Both rates of `ops` operations of `size` bytes, and their ratio, as the row's counters.
+void ReportRates(benchmark::State& state, const char* storeName, double storeSeconds, const char* sqliteName,
+                 double sqliteSeconds, double ops, size_t size) {
+    const double storeRate = storeSeconds > 0 ? ops / storeSeconds : 0.0;
+    const double sqliteRate = sqliteSeconds > 0 ? ops / sqliteSeconds : 0.0;
+    state.counters[storeName] = storeRate;
+    state.counters[sqliteName] = sqliteRate;
+    state.counters["DataCoder:SQLite"] = sqliteRate > 0 ? storeRate / sqliteRate : 0.0;
+    state.SetItemsProcessed(static_cast<int64_t>(ops));
+    state.SetBytesProcessed(static_cast<int64_t>(ops * static_cast<double>(size)));
+}
+
 // One row: the store's operation is the timed body; the same number of SQLite operations follows
 // untimed by the framework, and both rates are reported as counters. Reads here are cached reads:
 // every key was read or written before.
@@ -116,10 +140,8 @@ void RunComparison(benchmark::State& state, bool writes) {
     using Vrel::DataCoder;
     const std::string folder = BenchFolder();
     const size_t size = static_cast<size_t>(state.range(0));
-    std::vector<uint8_t> value(size);
-    for (size_t i = 0; i < size; ++i) value[i] = static_cast<uint8_t>(i * 31 + 7);
-    std::vector<std::string> keys;
-    for (int i = 0; i < kKeys; ++i) keys.push_back("bench_" + std::to_string(size) + "_" + std::to_string(i));
+    const std::vector<uint8_t> value = BenchValue(size);
+    const std::vector<std::string> keys = BenchKeys("bench_", size, kKeys);
 
     SqliteTable table(folder + "/kv.sqlite");
     for (const auto& key : keys) {
@@ -153,15 +175,8 @@ void RunComparison(benchmark::State& state, bool writes) {
     }
     const double sqliteSeconds = Seconds(std::chrono::steady_clock::now() - sqliteStart);
 
-    const double storeRate = storeSeconds > 0 ? static_cast<double>(n) / storeSeconds : 0.0;
-    const double sqliteRate = sqliteSeconds > 0 ? static_cast<double>(n) / sqliteSeconds : 0.0;
-    const char* store = writes ? "DataCoder/s" : "DataCoder_cached/s";
-    const char* sqlite = writes ? "SQLite/s" : "SQLite_cached/s";
-    state.counters[store] = storeRate;
-    state.counters[sqlite] = sqliteRate;
-    state.counters["DataCoder:SQLite"] = sqliteRate > 0 ? storeRate / sqliteRate : 0.0;
-    state.SetItemsProcessed(static_cast<int64_t>(n));
-    state.SetBytesProcessed(static_cast<int64_t>(n * size));
+    ReportRates(state, writes ? "DataCoder/s" : "DataCoder_cached/s", storeSeconds,
+                writes ? "SQLite/s" : "SQLite_cached/s", sqliteSeconds, static_cast<double>(n), size);
 }
 
 // Cold reads: each round starts the store again on its folder (as a new process would) and opens
@@ -172,10 +187,8 @@ void BM_DataCoderColdLoadVsSqlite(benchmark::State& state) {
     constexpr int kColdKeys = 256;
     const std::string folder = BenchFolder();
     const size_t size = static_cast<size_t>(state.range(0));
-    std::vector<uint8_t> value(size);
-    for (size_t i = 0; i < size; ++i) value[i] = static_cast<uint8_t>(i * 29 + 3);
-    std::vector<std::string> keys;
-    for (int i = 0; i < kColdKeys; ++i) keys.push_back("cold_" + std::to_string(size) + "_" + std::to_string(i));
+    const std::vector<uint8_t> value = BenchValue(size);
+    const std::vector<std::string> keys = BenchKeys("cold_", size, kColdKeys);
     const std::string dbPath = folder + "/cold.sqlite";
     auto table = std::make_unique<SqliteTable>(dbPath);
     for (const auto& key : keys) {
@@ -203,14 +216,8 @@ void BM_DataCoderColdLoadVsSqlite(benchmark::State& state) {
         sqliteSeconds += Seconds(end - mid);
         state.SetIterationTime(Seconds(mid - start));
     }
-    const double reads = static_cast<double>(state.iterations()) * kColdKeys;
-    const double storeRate = storeSeconds > 0 ? reads / storeSeconds : 0.0;
-    const double sqliteRate = sqliteSeconds > 0 ? reads / sqliteSeconds : 0.0;
-    state.counters["DataCoder_cold/s"] = storeRate;
-    state.counters["SQLite_cold/s"] = sqliteRate;
-    state.counters["DataCoder:SQLite"] = sqliteRate > 0 ? storeRate / sqliteRate : 0.0;
-    state.SetItemsProcessed(static_cast<int64_t>(reads));
-    state.SetBytesProcessed(static_cast<int64_t>(reads * static_cast<double>(size)));
+    ReportRates(state, "DataCoder_cold/s", storeSeconds, "SQLite_cold/s", sqliteSeconds,
+                static_cast<double>(state.iterations()) * kColdKeys, size);
 }
 
 // One frame: 200 different keys saved, then the end-of-frame pass, which hands their sync to the
