@@ -1,6 +1,10 @@
 // Writes and reads per second of the save store's key files, beside a SQLite key-value table
 // (WAL, synchronous NORMAL, one transaction per write) measured in the same run on the same disk.
-// Each row prints both rates and their ratio. A key write replaces its file without a sync (as a
+// Each row prints both rates and their ratio. Reads come in two rows: cached (keys read before,
+// which the store answers from its values in memory and SQLite from its page cache) and cold
+// (keys not read since the store started, so each is read from its file and decoded, and SQLite
+// reads them through a connection opened afresh at the same time; the system's file cache is
+// warm for both). A key write replaces its file without a sync (as a
 // SQLite commit in WAL with synchronous NORMAL appends without one); the store syncs after the
 // frame's end on its worker, which the frame row times: 200 values saved, then the end-of-frame
 // pass, and the wait until they are durable.
@@ -11,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,13 +43,14 @@ const std::string& BenchFolder() {
 
 class SqliteTable {
 public:
-    explicit SqliteTable(const std::string& path) {
-        std::filesystem::remove(path);
+    // fresh: a new, empty table in place of any file at `path`; else the table already there
+    explicit SqliteTable(const std::string& path, bool fresh = true) {
+        if (fresh) std::filesystem::remove(path);
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open " + path);
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
-        Exec("CREATE TABLE kv(k TEXT PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID");
+        if (fresh) Exec("CREATE TABLE kv(k TEXT PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID");
         put_ = Prepare("INSERT OR REPLACE INTO kv(k, v) VALUES(?1, ?2)");
         get_ = Prepare("SELECT v FROM kv WHERE k = ?1");
         begin_ = Prepare("BEGIN");
@@ -103,16 +109,39 @@ private:
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// A value of `size` bytes and `count` keys of that size, "<prefix><size>_<i>".
+std::vector<uint8_t> BenchValue(size_t size) {
+    std::vector<uint8_t> value(size);
+    for (size_t i = 0; i < size; ++i) value[i] = static_cast<uint8_t>(i * 31 + 7);
+    return value;
+}
+std::vector<std::string> BenchKeys(const std::string& prefix, size_t size, int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back(prefix + std::to_string(size) + "_" + std::to_string(i));
+    return keys;
+}
+
+// Both rates of `ops` operations of `size` bytes, and their ratio, as the row's counters.
+void ReportRates(benchmark::State& state, const char* storeName, double storeSeconds, const char* sqliteName,
+                 double sqliteSeconds, double ops, size_t size) {
+    const double storeRate = storeSeconds > 0 ? ops / storeSeconds : 0.0;
+    const double sqliteRate = sqliteSeconds > 0 ? ops / sqliteSeconds : 0.0;
+    state.counters[storeName] = storeRate;
+    state.counters[sqliteName] = sqliteRate;
+    state.counters["DataCoder:SQLite"] = sqliteRate > 0 ? storeRate / sqliteRate : 0.0;
+    state.SetItemsProcessed(static_cast<int64_t>(ops));
+    state.SetBytesProcessed(static_cast<int64_t>(ops * static_cast<double>(size)));
+}
+
 // One row: the store's operation is the timed body; the same number of SQLite operations follows
-// untimed by the framework, and both rates are reported as counters.
+// untimed by the framework, and both rates are reported as counters. Reads here are cached reads:
+// every key was read or written before.
 void RunComparison(benchmark::State& state, bool writes) {
     using Vrel::DataCoder;
     const std::string folder = BenchFolder();
     const size_t size = static_cast<size_t>(state.range(0));
-    std::vector<uint8_t> value(size);
-    for (size_t i = 0; i < size; ++i) value[i] = static_cast<uint8_t>(i * 31 + 7);
-    std::vector<std::string> keys;
-    for (int i = 0; i < kKeys; ++i) keys.push_back("bench_" + std::to_string(size) + "_" + std::to_string(i));
+    const std::vector<uint8_t> value = BenchValue(size);
+    const std::vector<std::string> keys = BenchKeys("bench_", size, kKeys);
 
     SqliteTable table(folder + "/kv.sqlite");
     for (const auto& key : keys) {
@@ -146,13 +175,49 @@ void RunComparison(benchmark::State& state, bool writes) {
     }
     const double sqliteSeconds = Seconds(std::chrono::steady_clock::now() - sqliteStart);
 
-    const double storeRate = storeSeconds > 0 ? static_cast<double>(n) / storeSeconds : 0.0;
-    const double sqliteRate = sqliteSeconds > 0 ? static_cast<double>(n) / sqliteSeconds : 0.0;
-    state.counters["DataCoder/s"] = storeRate;
-    state.counters["SQLite/s"] = sqliteRate;
-    state.counters["DataCoder:SQLite"] = sqliteRate > 0 ? storeRate / sqliteRate : 0.0;
-    state.SetItemsProcessed(static_cast<int64_t>(n));
-    state.SetBytesProcessed(static_cast<int64_t>(n * size));
+    ReportRates(state, writes ? "DataCoder/s" : "DataCoder_cached/s", storeSeconds,
+                writes ? "SQLite/s" : "SQLite_cached/s", sqliteSeconds, static_cast<double>(n), size);
+}
+
+// Cold reads: each round starts the store again on its folder (as a new process would) and opens
+// the SQLite file afresh, both untimed, then reads every one of kColdKeys keys once from each.
+// The row's time is the store's round; both rates are counters.
+void BM_DataCoderColdLoadVsSqlite(benchmark::State& state) {
+    using Vrel::DataCoder;
+    constexpr int kColdKeys = 256;
+    const std::string folder = BenchFolder();
+    const size_t size = static_cast<size_t>(state.range(0));
+    const std::vector<uint8_t> value = BenchValue(size);
+    const std::vector<std::string> keys = BenchKeys("cold_", size, kColdKeys);
+    const std::string dbPath = folder + "/cold.sqlite";
+    auto table = std::make_unique<SqliteTable>(dbPath);
+    for (const auto& key : keys) {
+        if (!DataCoder::SaveToEncodeBytes(key, value)) {
+            state.SkipWithError("the store refused a write");
+            return;
+        }
+        table->Put(key, value);
+    }
+    table->Checkpoint();
+    table.reset();
+    DataCoder::Flush();
+
+    double storeSeconds = 0, sqliteSeconds = 0;
+    for (auto _ : state) {
+        DataCoder::ResetForTests();
+        table = std::make_unique<SqliteTable>(dbPath, false);
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& key : keys) benchmark::DoNotOptimize(DataCoder::LoadFromEncodeBytes(key));
+        const auto mid = std::chrono::steady_clock::now();
+        for (const auto& key : keys) benchmark::DoNotOptimize(table->Get(key));
+        const auto end = std::chrono::steady_clock::now();
+        table.reset();
+        storeSeconds += Seconds(mid - start);
+        sqliteSeconds += Seconds(end - mid);
+        state.SetIterationTime(Seconds(mid - start));
+    }
+    ReportRates(state, "DataCoder_cold/s", storeSeconds, "SQLite_cold/s", sqliteSeconds,
+                static_cast<double>(state.iterations()) * kColdKeys, size);
 }
 
 // One frame: 200 different keys saved, then the end-of-frame pass, which hands their sync to the
@@ -196,10 +261,11 @@ void BM_DataCoderFrameOf200SavesVsSqlite(benchmark::State& state) {
 }
 
 void BM_DataCoderSaveToEncodeBytesVsSqlite(benchmark::State& state) { RunComparison(state, true); }
-void BM_DataCoderLoadFromEncodeBytesVsSqlite(benchmark::State& state) { RunComparison(state, false); }
+void BM_DataCoderCachedLoadVsSqlite(benchmark::State& state) { RunComparison(state, false); }
 
 BENCHMARK(BM_DataCoderSaveToEncodeBytesVsSqlite)->Arg(16)->Arg(4096)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DataCoderLoadFromEncodeBytesVsSqlite)->Arg(16)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DataCoderCachedLoadVsSqlite)->Arg(16)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DataCoderColdLoadVsSqlite)->Arg(16)->Arg(4096)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataCoderFrameOf200SavesVsSqlite)->Arg(64)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -120,4 +120,38 @@ void BM_Instantiate(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate);
 
+// A parent with N children, built untimed, then destroyed: the cost must grow with N, not N².
+// Arg 0 is N; arg 1 picks the way: 0 the parent deferred, 1 the parent at once, 2 each child
+// deferred in sibling order (many leaving one parent in one frame).
+void BM_DestroyWideTree(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int how = static_cast<int>(state.range(1));
+    engine::Engine::Reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::GameObject* parent = engine::GameObject::Create("parent");
+        std::vector<engine::GameObject*> kids;
+        kids.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) kids.push_back(parent->AddChild("c"));
+        state.ResumeTiming();
+        if (how == 0) {
+            engine::Object::Destroy(parent);
+            engine::Engine::Tick(1.0f / 60.0f);
+        } else if (how == 1) {
+            engine::Object::DestroyImmediate(parent);
+        } else {
+            for (auto* k : kids) engine::Object::Destroy(k);
+            engine::Engine::Tick(1.0f / 60.0f);
+            engine::Object::DestroyImmediate(parent);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_DestroyWideTree)
+    ->ArgsProduct({{1000, 10000, 80000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 } // namespace

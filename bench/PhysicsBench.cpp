@@ -126,7 +126,22 @@ struct RawScene {
 
     enum : int { kGround = 1, kWall = 2, kUnit = 4, kShot = 8 };
 
+    // A callback of the engine's kind, so that every candidate pair costs the same call.
+    struct MaskFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+        }
+    } filter;
+
     RawScene() {
+        // the broadphase as the engine's world tunes it: new pairs found once a step by walking
+        // the trees against each other, moving boxes stretched ahead along their way
+        broadphase.m_deferedcollide = true;
+        broadphase.m_prediction = 0.5f;
+        // pairs as the engine's filter allows them (the groups and masks below say the same:
+        // layers that collide, never two standing objects, shots never with shots)
+        world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         auto addStatic = [&](btCollisionShape* shape, const btVector3& p, int group) {
             auto o = std::make_unique<btCollisionObject>();

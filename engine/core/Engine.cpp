@@ -157,7 +157,8 @@ void EngineState::UpdateHierarchyActive(GameObject& go) {
     go.activeInHierarchy_ = active;
     for (auto& c : go.components_) c->objectActive_ = active && !go.template_;
     if (!go.transform_) return;
-    for (auto& child : go.transform_->children_) UpdateHierarchyActive(*child);
+    for (auto& child : go.transform_->Children())
+        if (child) UpdateHierarchyActive(*child);
 }
 
 namespace {
@@ -213,7 +214,7 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
     auto keep = std::static_pointer_cast<GameObject>(go->shared_from_this());
     // Children first, so that every OnDestroy still sees its parent.
     if (go->transform_) {
-        auto children = go->transform_->children_;
+        auto children = go->transform_->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyGameObjectNow(it->get());
     }
     auto comps = go->components_;
@@ -239,11 +240,10 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
     // is left in our list; it must not keep pointing at us once we are gone.
     if (go->transform_)
         for (auto& child : go->transform_->children_)
-            if (child->transform_) child->transform_->Detached();
+            if (child && child->transform_) child->transform_->Detached();
     // Drop the owning reference: from the parent or from the scene's roots.
     if (go->transform_ && go->transform_->parent_) {
-        auto& siblings = go->transform_->parent_->children_;
-        std::erase_if(siblings, [go](auto& p) { return p.get() == go; });
+        go->transform_->parent_->ReleaseChild(*go);
         go->transform_->parent_ = nullptr;
     } else if (go->scene_) {
         std::erase_if(go->scene_->roots_, [go](auto& p) { return p.get() == go; });

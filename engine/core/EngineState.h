@@ -83,6 +83,9 @@ public:
     std::thread::id mainThread = std::this_thread::get_id();
 
     std::vector<PendingDestroy> pendingDestroys;
+    // Templates whose instantiation is under way (their clones are waking): one of them asked for
+    // again from there would be cloned without end.
+    std::vector<const GameObject*> instantiating;
 
     std::vector<Hook> hooks;
     std::vector<Hook> runningHooks; // the phase being run, reused frame to frame

@@ -1,6 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/EngineState.h"
@@ -61,8 +63,11 @@ void GameObject::Attach(std::shared_ptr<Component> c, const ComponentTypeInfo* i
             t->localRotation_ = old->localRotation_;
             t->localScale_ = old->localScale_;
             t->parent_ = old->parent_;
+            t->slot_ = old->slot_;
             t->children_ = std::move(old->children_);
-            for (auto& child : t->children_) child->transform_->parent_ = t.get();
+            t->childGaps_ = std::exchange(old->childGaps_, 0);
+            for (auto& child : t->children_)
+                if (child) child->transform_->parent_ = t.get();
             old->parent_ = nullptr;
             EngineState::Retire(*old);
             components_[0] = t;
@@ -303,6 +308,22 @@ std::shared_ptr<GameObject> EngineState::CloneObject(const GameObject& src, Clon
 GameObject* InstantiateTree(const GameObject& original, Transform* parent, bool worldPositionStays,
                             const Vector3* position, const Quaternion* rotation) {
     if (original.IsDestroyed()) return nullptr;
+    auto& instantiating = EngineState::Get().instantiating;
+    if (original.isTemplate()) {
+        if (std::find(instantiating.begin(), instantiating.end(), &original) != instantiating.end()) {
+            Log::Error("Instantiate: template '" + original.name() +
+                       "' asked for again while its own instance wakes; refused (it would never end)");
+            return nullptr;
+        }
+        instantiating.push_back(&original);
+    }
+    struct Leave {
+        std::vector<const GameObject*>& list;
+        const GameObject* tmpl;
+        ~Leave() {
+            if (auto it = std::find(list.rbegin(), list.rend(), tmpl); it != list.rend()) list.erase(std::next(it).base());
+        }
+    } leave{instantiating, original.isTemplate() ? &original : nullptr};
     CloneMap map;
     std::vector<std::shared_ptr<Component>> cloned;
     auto root = EngineState::CloneObject(original, map, cloned);

@@ -222,9 +222,9 @@ template <class Self, class Fn> bool GameObject::WalkImpl(Self& go, bool include
     if (!includeInactive && !go.activeInHierarchy()) return true;
     if (!fn(go)) return false;
     if (!go.transform_) return true;
-    const auto& children = go.transform_->children_;
+    const auto& children = go.transform_->Children();
     for (size_t i = 0; i < children.size(); ++i)
-        if (!WalkImpl(static_cast<Self&>(*children[i]), includeInactive, fn)) return false;
+        if (children[i] && !WalkImpl(static_cast<Self&>(*children[i]), includeInactive, fn)) return false;
     return true;
 }
 

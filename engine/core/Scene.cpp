@@ -61,13 +61,7 @@ void EngineState::DoLoadScene(const std::string& name, LoadSceneMode mode) {
     }
     KeptScene();
     auto loading = loadingHandlers;
-    for (auto& [id, h] : loading) {
-        try {
-            h(name, mode);
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("sceneLoading handler threw: ") + e.what());
-        }
-    }
+    for (auto& [id, h] : loading) Guard(GuardPlace{"sceneLoading handler", nullptr, name}, [&] { h(name, mode); });
     // Destroy callbacks, the builder and the loaded handlers may ask for another load; it waits
     // until this one is done, so that the scenes here are not pulled away under us.
     struct Depth {

@@ -37,7 +37,8 @@ void Transform::InvalidateWorld(bool force) {
     if (!childMayBeClean_ && !force) return;
     childMayBeClean_ = false;
     for (auto& child : children_)
-        if (Transform* t = child->transform_) t->InvalidateWorld(force);
+        if (child)
+            if (Transform* t = child->transform_) t->InvalidateWorld(force);
 }
 
 void Transform::RebuildWorld() const {
@@ -139,9 +140,48 @@ Transform* Transform::GetChild(int index) const {
     return children_[static_cast<size_t>(index)]->transform();
 }
 
+void Transform::CloseChildGaps() const {
+    std::erase(children_, nullptr);
+    childGaps_ = 0;
+    Renumber(0, children_.size());
+}
+
+void Transform::Renumber(size_t from, size_t to) const {
+    for (size_t i = from; i < to; ++i) children_[i]->transform_->slot_ = static_cast<int32_t>(i);
+    childSlotWrites_ += to - from;
+}
+
+std::shared_ptr<GameObject> Transform::ReleaseChild(const GameObject& child) {
+    Transform* ct = child.transform_;
+    auto at = static_cast<size_t>(ct->slot_);
+    if (ct->slot_ < 0 || at >= children_.size() || children_[at].get() != &child) {
+        // not where its slot says: only a list that lost its numbering gets here
+        auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == &child; });
+        if (it == children_.end()) return nullptr;
+        at = static_cast<size_t>(it - children_.begin());
+    }
+    auto owned = std::move(children_[at]);
+    ct->slot_ = -1;
+    ++childSlotWrites_;
+    if (at + 1 == children_.size()) {
+        // from the end (a tree destroyed last child first): no gap, and none left behind it
+        children_.pop_back();
+        while (!children_.empty() && !children_.back()) {
+            children_.pop_back();
+            --childGaps_;
+        }
+    } else {
+        ++childGaps_;
+    }
+    return owned;
+}
+
 int Transform::GetSiblingIndex() const {
-    const auto* list =
-        parent_ ? &parent_->children_ : (gameObject()->scene() ? &gameObject()->scene()->roots_ : nullptr);
+    if (parent_) {
+        parent_->Children();
+        return std::max(0, slot_);
+    }
+    const auto* list = gameObject()->scene() ? &gameObject()->scene()->roots_ : nullptr;
     if (!list) return 0;
     for (size_t i = 0; i < list->size(); ++i)
         if ((*list)[i].get() == gameObject()) return static_cast<int>(i);
@@ -149,7 +189,24 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto* list = parent_ ? &parent_->children_ : (gameObject()->scene() ? &gameObject()->scene()->roots_ : nullptr);
+    if (parent_) {
+        auto& list = parent_->children_;
+        parent_->Children();
+        auto from = static_cast<size_t>(slot_);
+        if (slot_ < 0 || from >= list.size() || list[from].get() != gameObject()) return;
+        auto to = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1));
+        if (from < to)
+            std::rotate(list.begin() + static_cast<std::ptrdiff_t>(from),
+                        list.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                        list.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+        else if (to < from)
+            std::rotate(list.begin() + static_cast<std::ptrdiff_t>(to), list.begin() + static_cast<std::ptrdiff_t>(from),
+                        list.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+        parent_->Renumber(std::min(from, to), std::max(from, to) + 1);
+        Changed();
+        return;
+    }
+    auto* list = gameObject()->scene() ? &gameObject()->scene()->roots_ : nullptr;
     if (!list) return;
     auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == gameObject(); });
     if (it == list->end()) return;
@@ -168,7 +225,7 @@ Transform* Transform::Find(std::string_view path) const {
         auto slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (auto& c : cur->children_)
+        for (auto& c : cur->Children())
             if (c->name() == part) {
                 next = c->transform();
                 break;
@@ -181,7 +238,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 Transform* Transform::FindDeep(std::string_view name) const {
-    for (auto& c : children_) {
+    for (auto& c : Children()) {
         if (c->name() == name) return c->transform();
         if (Transform* t = c->transform()->FindDeep(name)) return t;
     }
@@ -197,15 +254,19 @@ bool Transform::IsChildOf(const Transform* other) const {
 void Transform::AdoptChild(std::shared_ptr<GameObject> child, int index) {
     Transform* ct = child->transform();
     if (ct->parent_) {
-        std::erase_if(ct->parent_->children_, [&](auto& p) { return p == child; });
+        ct->parent_->ReleaseChild(*child);
     } else if (Scene* s = child->scene()) {
         std::erase_if(s->roots_, [&](auto& p) { return p == child; });
     }
     ct->parent_ = this;
-    if (index < 0 || index > childCount())
+    if (index < 0 || index >= childCount()) {
+        ct->slot_ = static_cast<int32_t>(children_.size());
         children_.push_back(child);
-    else
+        ++childSlotWrites_;
+    } else {
         children_.insert(children_.begin() + index, child);
+        Renumber(static_cast<size_t>(index), children_.size());
+    }
     Scene* scene = gameObject()->scene();
     child->WalkTree(true, [&](GameObject& g) {
         g.scene_ = scene;
@@ -240,8 +301,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         newParent->AdoptChild(self);
     } else {
-        Transform* old = parent_;
-        std::erase_if(old->children_, [&](auto& p) { return p == self; });
+        parent_->ReleaseChild(*go);
         parent_ = nullptr;
         if (!go->isTemplate()) {
             Scene* scene = go->scene() ? go->scene() : EngineState::Get().EnsureActiveScene();
@@ -263,7 +323,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-    auto kids = children_;
+    auto kids = Children();
     for (auto& k : kids) k->transform()->SetParent(nullptr, true);
 }
 

@@ -77,7 +77,7 @@ public:
     // to the root of its scene. Refuses cycles and template/live mixes.
     bool SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(Children().size()); }
     Transform* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -101,6 +101,10 @@ public:
     // Counts placement changes of every transform; mirrors of placements (physics bodies) skip
     // their pass when it has not moved.
     static uint64_t changeCount() { return changeCount_; }
+    // Counts the children slots written when children leave, are inserted or reordered (a child
+    // joining at the end or leaving from it writes one), so that tests can show that removing
+    // many children from one parent stays linear.
+    static uint64_t childSlotWrites() { return childSlotWrites_; }
 
     void Fields(FieldVisitor& v) override;
 
@@ -120,9 +124,16 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
-    std::vector<std::shared_ptr<GameObject>> children_;
+    // In sibling order. A child that leaves from the middle leaves a null slot, closed on the
+    // next read of the list: many children leaving one parent then cost a step each instead of
+    // a shift of all the others each. Read it through Children().
+    mutable std::vector<std::shared_ptr<GameObject>> children_;
+    mutable uint32_t childGaps_ = 0;
+    // This transform's place in its parent's children_, while it has a parent.
+    mutable int32_t slot_ = -1;
     uint32_t version_ = 0;
     static inline uint64_t changeCount_ = 0;
+    static inline uint64_t childSlotWrites_ = 0;
 
     // World cache. Invariant: a clean transform has clean ancestors, so a dirty one has dirty
     // descendants and marking can stop at the first dirty one. The flags sit by the parent link
@@ -160,11 +171,23 @@ private:
     // Cut loose from a parent being destroyed.
     void Detached() {
         parent_ = nullptr;
+        slot_ = -1;
         InvalidateWorld(true);
     }
 
     // Takes the child over from wherever it lives now (scene roots or another parent).
     void AdoptChild(std::shared_ptr<GameObject> child, int index = -1);
+    // The children without gaps.
+    const std::vector<std::shared_ptr<GameObject>>& Children() const {
+        if (childGaps_ != 0) CloseChildGaps();
+        return children_;
+    }
+    void CloseChildGaps() const;
+    // Renumbers the slots of children_[from, to).
+    void Renumber(size_t from, size_t to) const;
+    // Takes a child out of children_ and hands back its owning pointer; its object may already
+    // be marked destroyed.
+    std::shared_ptr<GameObject> ReleaseChild(const GameObject& child);
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
@@ -255,13 +256,8 @@ void WebClient::Pump() {
         auto callback = std::move(r->impl_->onDone);
         r->impl_->onDone = nullptr;
         if (!callback) continue;
-        try {
-            callback(r);
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("WebRequest: completion callback threw: ") + e.what());
-        } catch (...) {
-            Log::Exception("WebRequest: completion callback threw an unknown exception");
-        }
+        const std::string url = UrlForLog(r->impl_->url);
+        Guard(GuardPlace{"web request completion", nullptr, url}, [&] { callback(r); });
     }
 
     if (s.running.empty() && s.finished.empty()) s.hook.Remove();

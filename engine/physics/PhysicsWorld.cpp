@@ -14,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
@@ -801,16 +802,7 @@ ColliderProxy* Resolve(const btCollisionObject* o, int index) {
     return b->members[0];
 }
 
-template <class Fn> void Guarded(const char* what, Component* c, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string(what) + " on '" + (c->gameObject() ? c->gameObject()->name() : "") +
-                       "' threw: " + e.what());
-    } catch (...) {
-        Log::Exception(std::string(what) + " threw an unknown exception");
-    }
-}
+template <class Fn> void Guarded(const char* what, Component* c, Fn&& fn) { Guard(GuardPlace{what, c}, fn); }
 
 uint8_t HandlerBit(EventKind kind, bool trigger) {
     if (trigger) return kind == EventKind::Stay ? kHandlesTriggerStay : kHandlesTriggerEnterExit;

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
@@ -221,7 +222,10 @@ void Dispatch(const Pair& pair, int kind, bool bothSides = true) {
         for (auto& c : comps) {
             auto* l = dynamic_cast<Contact2DListener*>(c.get());
             if (!l || c->IsDestroyed() || !other->gameObject()) continue;
-            try {
+            static constexpr const char* kNames[2][3] = {
+                {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"},
+                {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"}};
+            Guard(GuardPlace{kNames[pair.trigger ? 1 : 0][kind], c.get()}, [&] {
                 if (pair.trigger) {
                     if (kind == 0) l->OnTriggerEnter2D(other);
                     if (kind == 1) l->OnTriggerStay2D(other);
@@ -231,10 +235,7 @@ void Dispatch(const Pair& pair, int kind, bool bothSides = true) {
                     if (kind == 1) l->OnCollisionStay2D(other);
                     if (kind == 2) l->OnCollisionExit2D(other);
                 }
-            } catch (const std::exception& e) {
-                Log::Exception(std::string("2D contact callback on '") + self->gameObject()->name() +
-                               "' threw: " + e.what());
-            }
+            });
         }
     }
 }

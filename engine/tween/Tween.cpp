@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -201,13 +202,7 @@ void Tween::Fire(const TweenCallback& fn, const char* what) {
     if (!fn || quiet_) return;
     // a copy: the callback may replace itself
     TweenCallback call = fn;
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string("Tween ") + what + " callback threw: " + e.what());
-    } catch (...) {
-        Log::Exception(std::string("Tween ") + what + " callback threw an unknown exception");
-    }
+    Guard(GuardPlace{"tween callback", nullptr, what}, call);
 }
 
 void Tween::KillNow() {
@@ -309,7 +304,24 @@ bool Tween::GotoFullAt(double pos, bool quiet) {
     return true;
 }
 
-void Tween::Advance(float dt) {
+// The runner's short way, inlined there: a running tween that steps inside the loop it is in,
+// which is what nearly every update does. Anything else takes the long way.
+inline void Tween::Advance(float dt) {
+    if (started_ && dt >= 0 && !(delayElapsed_ < delay_)) {
+        const double pos = position_ + dt;
+        if (pos < loopEnd_ && !TargetGone()) {
+            position_ = pos;
+            float t = static_cast<float>(pos - loopStart_) * invDuration_;
+            const bool backwards = loopType_ == LoopType::Yoyo && (completedLoops_ & 1);
+            Render(completedLoops_, EasedAt(backwards ? 1 - t : t), backwards);
+            if (extras_ && !killed_) Fire(&Extras::onUpdate, "update");
+            return;
+        }
+    }
+    AdvanceLong(dt);
+}
+
+void Tween::AdvanceLong(float dt) {
     if (killed_ || complete_ || !playing_) return;
     if (delayElapsed_ < delay_) {
         delayElapsed_ += dt;
@@ -318,20 +330,9 @@ void Tween::Advance(float dt) {
         delayElapsed_ = delay_;
     }
     if (!started_ && !EnsureStarted()) return;
-    const double pos = position_ + dt;
-    if (pos < loopEnd_ && dt >= 0 && !TargetGone()) {
-        // still inside the loop it was in: what nearly every update of a running tween does
-        position_ = pos;
-        float t = static_cast<float>(pos - loopStart_) * invDuration_;
-        const bool backwards = loopType_ == LoopType::Yoyo && (completedLoops_ & 1);
-        Render(completedLoops_, EasedAt(backwards ? 1 - t : t), backwards);
-        if (extras_ && !killed_) Fire(&Extras::onUpdate, "update");
-        return;
-    }
-    GotoFullAt(pos, false);
+    GotoFullAt(position_ + dt, false);
 }
 
-// Here, with Advance, so that the compiler can fold the two together.
 void TweenRunner::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
     if (ofType[static_cast<size_t>(type)] == 0) {
         Compact();

@@ -126,8 +126,9 @@ protected:
     friend class Sequence;
     friend class TweenRunner;
 
-    // Advances by dt seconds of the tween's clock (delay first).
+    // Advances by dt seconds of the tween's clock (delay first). Only the runner calls it.
     void Advance(float dt);
+    void AdvanceLong(float dt);
     // Captures start values on the first start; false when the tween cannot run.
     virtual bool Startup() { return true; }
     // Shows the state at eased progress (0..1) of loop `loopIndex`.
@@ -147,17 +148,17 @@ protected:
     void Fire(const TweenCallback& fn, const char* what);
     void KillNow();
 
-    // Hot fields first: an update of a running tween reads only the first cache lines.
+    // Hot fields first: an update of a running tween reads only the first cache lines, the
+    // derived tween's setter and values right after these.
     double position_ = 0; // played time, loops included (double: infinite loops run for hours)
     // The loop the position is in, for the update's short way (loopEnd_ < 0: take the long way).
     double loopStart_ = 0, loopEnd_ = -1;
+    const void* targetKey_ = nullptr;
     float invDuration_ = 0;
     float timeScale_ = 1;
-    float duration_ = 0;
-    float delay_ = 0;
-    float delayElapsed_ = 0;
     int completedLoops_ = 0;
-    int loops_ = 1;
+    float easeParam_ = kEaseDefaultParam;
+    float easePeriod_ = 0;
     LoopType loopType_ = LoopType::Restart;
     Ease ease_ = Ease::Unset;
     UpdateType updateType_ = UpdateType::Normal;
@@ -173,9 +174,10 @@ protected:
     bool speedBased_ = false;
     bool hasIntId_ = false;
     bool hasStringId_ = false;
-    const void* targetKey_ = nullptr;
-    float easeParam_ = kEaseDefaultParam;
-    float easePeriod_ = 0;
+    float duration_ = 0;
+    float delay_ = 0;
+    float delayElapsed_ = 0;
+    int loops_ = 1;
     int intId_ = 0;
     Sequence* parent_ = nullptr;
     std::weak_ptr<Object> target_;

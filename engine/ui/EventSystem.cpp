@@ -5,6 +5,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -124,14 +125,26 @@ std::vector<Ref<Component>> ExecuteEvents::HandlersOn(GameObject* go) {
     return out;
 }
 
-void ExecuteEvents::Guarded(const char* what, GameObject* go, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string("UI event handler on '") + (go ? go->name() : "?") + "' threw: " + e.what());
-    } catch (...) {
-        Log::Exception(std::string("UI event handler on '") + (go ? go->name() : "?") + "' threw");
+namespace {
+// The last name of a type's mangled name ("N6engine20IPointerClickHandlerE" gives
+// "IPointerClickHandler"), for the log; anything else as it is.
+std::string_view ShortTypeName(std::string_view mangled) {
+    if (mangled.empty() || mangled[0] != 'N') return mangled;
+    std::string_view last = mangled;
+    size_t i = 1;
+    while (i < mangled.size() && mangled[i] >= '0' && mangled[i] <= '9') {
+        size_t len = 0;
+        while (i < mangled.size() && mangled[i] >= '0' && mangled[i] <= '9') len = len * 10 + (mangled[i++] - '0');
+        if (len > mangled.size() - i) return mangled;
+        last = mangled.substr(i, len);
+        i += len;
     }
+    return last;
+}
+} // namespace
+
+void ExecuteEvents::Guarded(const char* handler, const Component* c, const std::function<void()>& fn) {
+    Guard(GuardPlace{"UI event", c, ShortTypeName(handler)}, fn);
 }
 
 // ---- EventSystem ------------------------------------------------------------------------------

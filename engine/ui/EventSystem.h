@@ -125,7 +125,8 @@ struct ExecuteEvents {
         return target;
     }
     static std::vector<Ref<Component>> HandlersOn(GameObject* go);
-    static void Guarded(const char* what, GameObject* go, const std::function<void()>& fn);
+    // Calls a handler of c under the engine's guard.
+    static void Guarded(const char* handler, const Component* c, const std::function<void()>& fn);
 };
 
 // Turns pointer input into UI events. Pointers come from engine Input (touches, and the mouse as
@@ -182,7 +183,7 @@ template <class H, class Fn> bool ExecuteEvents::Execute(GameObject* go, Fn&& fn
         auto* h = c ? dynamic_cast<H*>(c) : nullptr;
         if (!h || !c->isActiveAndEnabled()) continue;
         any = true;
-        Guarded(typeid(H).name(), go, [&] { fn(*h); });
+        Guarded(typeid(H).name(), c, [&] { fn(*h); });
     }
     return any;
 }

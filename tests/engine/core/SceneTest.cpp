@@ -3,9 +3,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/PlayerSettings.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "tests/support/LevelLog.h"
 #include "tests/support/TestEnv.h"
 
 using namespace engine;
@@ -180,4 +182,12 @@ TEST_F(SceneTest, UnloadSceneFromOnDestroyDuringAnotherUnloadOrLoad) {
     SceneManager::LoadScene("C");
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "C");
+}
+
+TEST_F(SceneTest, ALoadingHandlerThrowingWhatIsNoStdExceptionIsLoggedWithItsPlace) {
+    arpg::test::LevelLog log(LogLevel::Exception);
+    SceneManager::AddSceneLoading([](const std::string&, LoadSceneMode) { throw 7; });
+    SceneManager::LoadScene("B");
+    EXPECT_EQ(log.Count({"sceneLoading handler 'B' threw"}), 1) << log.Lines().size();
+    EXPECT_NE(GameObject::Find("InB"), nullptr); // the load went on
 }

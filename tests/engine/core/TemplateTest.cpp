@@ -3,10 +3,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
+#include "tests/support/LevelLog.h"
 #include "tests/support/TestEnv.h"
 
 using namespace engine;
@@ -173,4 +175,58 @@ TEST_F(TemplateTest, AJsonTemplateNamesAnyEngineTypeBeforeCodeUsedIt) {
     GameObject* label = Resources::Load("Label");
     ASSERT_NE(label, nullptr);
     EXPECT_NE(label->GetComponent("Text"), nullptr);
+}
+
+namespace {
+// Plays an effect on waking, as units do: an instance of the template at `effect`, under it.
+class PlaysOnAwake : public Component {
+public:
+    static constexpr const char* kTypeName = "PlaysOnAwake";
+    std::string effect;
+    bool asked = false;
+    Ref<GameObject> played;
+    void Fields(FieldVisitor& v) override { v("effect", effect); }
+    void Awake() override {
+        asked = true;
+        played = Ref<GameObject>(Instantiate(Resources::Load(effect), transform()));
+    }
+};
+
+void RegisterPlayer(const std::string& path, const std::string& effect) {
+    Resources::RegisterTemplate(path, [path, effect] {
+        auto t = GameObject::CreateTemplate(Resources::NameOf(path));
+        t->AddComponent<PlaysOnAwake>()->effect = effect;
+        return t;
+    });
+}
+} // namespace
+
+// An effect row that points back at a unit (itself or one that plays the first) would clone
+// without end; the instantiation asked for from inside its own is refused, naming the template.
+TEST_F(TemplateTest, ATemplateAskedForInsideItsOwnInstantiationIsRefused) {
+    RegisterPlayer("Unit/Hero", "Unit/Hero");
+    RegisterPlayer("Unit/Orc", "Unit/Ghost");
+    RegisterPlayer("Unit/Ghost", "Unit/Orc");
+    arpg::test::LevelLog errors(LogLevel::Error);
+    GameObject* hero = Instantiate(Resources::Load("Unit/Hero"));
+    ASSERT_NE(hero, nullptr);
+    auto* self = hero->GetComponent<PlaysOnAwake>();
+    EXPECT_TRUE(self->asked);
+    EXPECT_FALSE(self->played);
+    EXPECT_EQ(hero->transform()->childCount(), 0);
+    EXPECT_EQ(errors.Count({"template 'Hero'", "refused"}), 1);
+
+    // a cycle of two: the second is made, the first again is not
+    GameObject* orc = Instantiate(Resources::Load("Unit/Orc"));
+    ASSERT_NE(orc, nullptr);
+    GameObject* ghost = orc->GetComponent<PlaysOnAwake>()->played.get();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->transform()->parent(), orc->transform());
+    EXPECT_FALSE(ghost->GetComponent<PlaysOnAwake>()->played);
+    EXPECT_EQ(errors.Count({"template 'Orc'", "refused"}), 1);
+
+    // once done, the template instantiates again as before
+    EXPECT_NE(Instantiate(Resources::Load("Unit/Ghost")), nullptr);
+    EXPECT_EQ(errors.Count({"template 'Ghost'", "refused"}), 1);
+    EXPECT_EQ(errors.Lines().size(), 3u);
 }

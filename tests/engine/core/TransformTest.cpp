@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -143,4 +146,96 @@ TEST(TransformTest, AMoveReachesEveryDescendantWhateverWasReadSinceTheLastOne) {
         ExpectNear(a->transform()->position(), {x + 1, 0, 0});
     }
     EXPECT_EQ(leaf->transform()->worldVersion(), leafWorld) << "unchanged while nothing moves";
+}
+
+namespace {
+std::vector<std::string> ChildNames(const Transform* t) {
+    std::vector<std::string> out;
+    for (int i = 0; i < t->childCount(); ++i) {
+        out.push_back(t->GetChild(i)->name());
+        EXPECT_EQ(t->GetChild(i)->GetSiblingIndex(), i) << out.back();
+    }
+    return out;
+}
+using Names = std::vector<std::string>;
+struct SpecialTransform : Transform {};
+} // namespace
+
+TEST(TransformTest, ChildrenLeavingFromAnywhereKeepTheOthersInOrder) {
+    Engine::Reset();
+    auto* p = GameObject::Create("p");
+    std::vector<GameObject*> k;
+    for (int i = 0; i < 6; ++i) k.push_back(p->AddChild("c" + std::to_string(i)));
+    Object::DestroyImmediate(k[1]);
+    k[3]->transform()->SetParent(nullptr);
+    Object::Destroy(k[4]);
+    Engine::Tick(0.02f);
+    EXPECT_EQ(ChildNames(p->transform()), (Names{"c0", "c2", "c5"}));
+    EXPECT_EQ(p->transform()->Find("c5"), k[5]->transform());
+    Object::DestroyImmediate(k[2]); // a gap again, then a reorder and an insert over it
+    k[5]->transform()->SetAsFirstSibling();
+    EXPECT_EQ(ChildNames(p->transform()), (Names{"c5", "c0"}));
+    Object::DestroyImmediate(k[5]);
+    k[3]->transform()->SetParent(p->transform());
+    k[3]->transform()->SetSiblingIndex(0);
+    p->AddChild("n");
+    EXPECT_EQ(ChildNames(p->transform()), (Names{"c3", "c0", "n"}));
+    // a transform swapped for a specialised one keeps its place and its children, gaps and all
+    k[0]->AddChild("x");
+    Object::DestroyImmediate(k[0]->AddChild("y"));
+    k[0]->AddChild("z");
+    k[0]->AddComponent<SpecialTransform>();
+    EXPECT_EQ(ChildNames(p->transform()), (Names{"c3", "c0", "n"}));
+    EXPECT_EQ(ChildNames(k[0]->transform()), (Names{"x", "z"}));
+    std::vector<std::string> walked;
+    p->WalkTree(true, [&](GameObject& g) {
+        walked.push_back(g.name());
+        return true;
+    });
+    EXPECT_EQ(walked, (Names{"p", "c3", "c0", "x", "z", "n"}));
+}
+
+// Many children leaving one parent cost each a step: the slots written are counted, where a
+// shift of the others on every removal would write about N * N / 2 of them.
+TEST(TransformTest, ManyChildrenLeaveOneParentInLinearSteps) {
+    constexpr int kN = 2000;
+    struct Way {
+        const char* name;
+        void (*run)(GameObject* parent, const std::vector<GameObject*>& kids);
+    };
+    const Way ways[] = {
+        {"parent destroyed at the end of the frame",
+         [](GameObject* p, const std::vector<GameObject*>&) {
+             Object::Destroy(p);
+             Engine::Tick(0.02f);
+         }},
+        {"parent destroyed at once", [](GameObject* p, const std::vector<GameObject*>&) { Object::DestroyImmediate(p); }},
+        {"each child destroyed at the end of the frame",
+         [](GameObject*, const std::vector<GameObject*>& kids) {
+             for (auto* c : kids) Object::Destroy(c);
+             Engine::Tick(0.02f);
+         }},
+        {"each child destroyed at once, first to last",
+         [](GameObject*, const std::vector<GameObject*>& kids) {
+             for (auto* c : kids) Object::DestroyImmediate(c);
+         }},
+        {"children detached", [](GameObject* p, const std::vector<GameObject*>&) { p->transform()->DetachChildren(); }},
+        {"each child moved to another parent",
+         [](GameObject*, const std::vector<GameObject*>& kids) {
+             Transform* other = GameObject::Create("other")->transform();
+             for (auto* c : kids) c->transform()->SetParent(other);
+         }},
+    };
+    for (const Way& way : ways) {
+        Engine::Reset();
+        GameObject* parent = GameObject::Create("parent");
+        std::vector<GameObject*> kids;
+        for (int i = 0; i < kN; ++i) kids.push_back(parent->AddChild("c"));
+        Ref<GameObject> keep(parent);
+        const uint64_t before = Transform::childSlotWrites();
+        way.run(parent, kids);
+        EXPECT_LE(Transform::childSlotWrites() - before, 3u * kN) << way.name;
+        if (keep) EXPECT_EQ(keep->transform()->childCount(), 0) << way.name;
+    }
+    Engine::Reset();
 }

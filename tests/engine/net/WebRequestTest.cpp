@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebForm.h"
+#include "tests/support/LevelLog.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnv.h"
 
@@ -340,6 +341,21 @@ TEST_F(WebRequestTest, FileUrlsReadLocalFilesWithAwkwardNames) {
     ASSERT_EQ(request->result(), WebResult::Success) << request->error();
     EXPECT_EQ(request->text(), "{\"1\":{\"id\":\"1\"}}");
     EXPECT_EQ(request->responseCode(), 0);
+}
+
+TEST_F(WebRequestTest, ACallbackThrowingWhatIsNoStdExceptionIsLoggedWithItsPlace) {
+    arpg::test::LevelLog log(engine::LogLevel::Exception);
+    auto file = std::filesystem::path(arpg::test::MakeTempDir("thrown")) / "a.txt";
+    { std::ofstream(file, std::ios::binary) << "a"; }
+    auto request = WebRequest::Get("file://" + file.string());
+    bool called = false;
+    ASSERT_TRUE(request->Send([&](const std::shared_ptr<WebRequest>&) {
+        called = true;
+        throw 7;
+    }));
+    EXPECT_TRUE(TickUntil([&] { return called; }));
+    EXPECT_EQ(log.Count({"web request completion 'file://", "a.txt' threw an unknown exception"}), 1)
+        << log.Lines().size();
 }
 
 TEST_F(WebRequestTest, HeaderValuesCannotStartHeadersOfTheirOwn) {

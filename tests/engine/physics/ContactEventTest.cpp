@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "tests/engine/physics/PhysicsTestUtil.h"
+#include "tests/support/LevelLog.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -245,4 +247,21 @@ TEST_F(ContactEventTest, TriggersRidingABodyFollowItAndMayComeAndGo) {
     addSensor("second");
     Steps(2);
     EXPECT_EQ(Count("post.TriggerEnter:second"), 1);
+}
+
+namespace {
+class ThrowsOnEnter : public Component {
+    void OnTriggerEnter(Collider*) override { throw 7; }
+};
+} // namespace
+
+TEST_F(ContactEventTest, AContactCallbackThrowingWhatIsNoStdExceptionIsLoggedWithItsPlace) {
+    arpg::test::LevelLog log(LogLevel::Exception);
+    Pair p = MakePair({3, 0, 0});
+    p.target->gameObject()->AddComponent<ThrowsOnEnter>();
+    Steps(2);
+    p.trigger->transform()->setPosition({2.2f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(log.Count({"OnTriggerEnter of ", "on 'unit'", "threw an unknown exception"}), 1) << log.Lines().size();
+    EXPECT_EQ(Count("unit.TriggerEnter:shot"), 1);
 }

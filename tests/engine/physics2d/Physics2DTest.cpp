@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Physics2D.h"
+#include "tests/support/LevelLog.h"
 
 using namespace engine;
 
@@ -66,4 +67,25 @@ TEST_F(Physics2DTest, TriggerEntersAndExitsOnlyOnTouch) {
     coin->transform()->setPosition({5, 0, 0});
     Steps(2);
     EXPECT_EQ(g_events, (std::vector<std::string>{"TriggerEnter:coin", "TriggerExit:coin"}));
+}
+
+namespace {
+class Throws2D : public Component, public Contact2DListener {
+public:
+    void OnTriggerEnter2D(Collider2D*) override { throw 7; }
+};
+} // namespace
+
+TEST_F(Physics2DTest, AContactCallbackThrowingWhatIsNoStdExceptionIsLoggedWithItsPlace) {
+    arpg::test::LevelLog log(LogLevel::Exception);
+    auto* zone = GameObject::Create("zone");
+    zone->AddComponent<BoxCollider2D>()->setIsTrigger(true);
+    zone->AddComponent<Throws2D>();
+    zone->AddComponent<Listener2D>();
+    auto* coin = GameObject::Create("coin");
+    coin->AddComponent<CircleCollider2D>();
+    coin->AddComponent<Rigidbody2D>()->setGravityScale(0);
+    Steps(2);
+    EXPECT_EQ(log.Count({"OnTriggerEnter2D of ", "on 'zone'", "threw"}), 1) << log.Lines().size();
+    EXPECT_EQ(g_events, std::vector<std::string>{"TriggerEnter:coin"}); // the next listener still heard it
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "tests/support/LevelLog.h"
+
 #include <string>
 #include <vector>
 
@@ -351,3 +354,13 @@ TEST_F(TweenTest, EngineResetDropsTweensWithoutCallbacks) {
 }
 
 } // namespace
+
+TEST_F(TweenTest, ACallbackThrowingWhatIsNoStdExceptionIsLoggedWithItsPlace) {
+    arpg::test::LevelLog log(LogLevel::Exception);
+    float v = 0;
+    Float(v, 1, 1)->SetEase(Ease::Linear).OnUpdate([] { throw 7; });
+    Engine::Tick(0.5f);
+    Engine::Tick(0.25f);
+    EXPECT_NEAR(v, 0.75f, 1e-5f);
+    EXPECT_EQ(log.Count({"tween callback 'update' threw"}), 2) << log.Lines().size();
+}

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "tests/engine/ui/UiTestScene.h"
+#include "tests/support/LevelLog.h"
 #include "tests/support/TestEnv.h"
 
 using namespace engine;
@@ -171,4 +172,13 @@ TEST_F(EventSystemTest, DragMovesAScrollViewWithInertiaAndElasticEdges) {
     Input::FeedMouseButton(0, false);
     RunFrames(120, 1.0f / 60);
     EXPECT_NEAR(content.rect()->anchoredPosition().y, 0, 1.0f);
+}
+
+TEST_F(EventSystemTest, AHandlerThrowingWhatIsNoStdExceptionIsLoggedWithItsPlace) {
+    arpg::test::LevelLog log(LogLevel::Exception);
+    canvas.Child("thrower").Size(100, 100).Pos(0, 0).Image().Button([] { throw 7; });
+    Click({500, 500});
+    Click({500, 500});
+    EXPECT_EQ(log.Count({"UI event of Button on 'thrower' 'IPointerClickHandler' threw"}), 2)
+        << (log.Lines().empty() ? "" : log.Lines()[0]);
 }
