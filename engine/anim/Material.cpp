@@ -9,6 +9,7 @@
 #include "engine/anim/Texture.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/io/Json.h"
@@ -219,12 +220,8 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
     if (auto it = s.loaded.find(path); it != s.loaded.end()) return it->second;
     std::shared_ptr<Material> made;
     if (auto b = s.builders.find(path); b != s.builders.end()) {
-        try {
-            made = b->second ? b->second() : nullptr;
-        } catch (const std::exception& e) {
-            Log::Exception("Material builder '" + path + "' threw: " + e.what());
+        if (!Guard({"material builder", nullptr, path}, [&] { made = b->second ? b->second() : nullptr; }))
             made = nullptr;
-        }
     } else if (Resources::Resolve(path)) {
         OrderedJson json;
         if (!Resources::LoadJson(path, json)) return nullptr; // already logged with the path

@@ -6,6 +6,7 @@
 #include "engine/anim/FrameList.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -222,13 +223,7 @@ void ParticleSystem::Finish() {
     paused_ = false;
     if (finishedReported_) return;
     finishedReported_ = true;
-    if (onFinished) {
-        try {
-            onFinished(*this);
-        } catch (const std::exception& e) {
-            Log::Exception("ParticleSystem '" + name() + "' finished callback threw: " + e.what());
-        }
-    }
+    if (onFinished) Guard({"particle system finished callback", this}, [&] { onFinished(*this); });
     GameObject* go = gameObject();
     if (!go || go->IsDestroyed()) return;
     switch (stopAction) {

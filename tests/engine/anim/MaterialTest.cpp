@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
+#include "tests/support/LevelLog.h"
 #include "tests/support/TestEnv.h"
 
 using engine::Color;
@@ -94,4 +95,11 @@ TEST(MaterialTest, TheShippedMaterialsRead) {
     ASSERT_TRUE(dim);
     EXPECT_EQ(dim->name(), "ImageGreyShader 1");
     EXPECT_FLOAT_EQ(dim->GetFloat("_Brightness"), 0.8f);
+}
+
+TEST(MaterialTest, ABuilderThrowingAnythingIsLoggedWithItsPathAndGivesNone) {
+    arpg::test::LevelLog log(engine::LogLevel::Exception);
+    Material::Register("Mat/Throws", []() -> std::shared_ptr<Material> { throw 7; });
+    EXPECT_EQ(Material::Load("Mat/Throws"), nullptr);
+    EXPECT_EQ(log.Count({"material builder 'Mat/Throws' threw"}), 1) << log.Lines().size();
 }

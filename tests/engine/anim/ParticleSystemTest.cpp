@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "tests/support/LevelLog.h"
 #include "tests/support/TestEnv.h"
 
 using namespace engine;
@@ -90,4 +91,14 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
     const auto a = run();
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, run());
+}
+
+TEST_F(ParticleSystemTest, AFinishedCallbackThrowingAnythingIsLoggedAndTheStopActionStillRuns) {
+    arpg::test::LevelLog log(LogLevel::Exception);
+    ParticleSystem* ps = Make("thrower");
+    ps->stopAction = ParticleSystemStopAction::Disable;
+    ps->onFinished = [](ParticleSystem&) { throw 7; };
+    arpg::test::RunFrames(20, 0.1f);
+    EXPECT_EQ(log.Count({"particle system finished callback of", "'thrower'", "threw"}), 1) << log.Lines().size();
+    EXPECT_FALSE(ps->gameObject()->activeSelf());
 }
