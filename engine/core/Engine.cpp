@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EngineState.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/LargePages.h"
@@ -492,6 +493,8 @@ void EngineState::ResetAll() {
     for (auto& scene : scenes) ForgetScene(*scene);
     scenes.clear();
     activeScene = nullptr;
+    // With the objects gone, every layer's kept state goes back to its start, the engine's last.
+    StateRegistry::ResetAll();
     pendingLoads.clear();
     asyncLoads.clear();
     pendingDestroys.clear();
