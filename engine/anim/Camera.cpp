@@ -11,11 +11,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {
 std::vector<Ref<Camera>>& Enabled() {
     static std::vector<Ref<Camera>> cameras;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Camera", cameras);
     return cameras;
 }
 } // namespace

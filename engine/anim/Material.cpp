@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/io/Json.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {
@@ -23,6 +24,7 @@ struct MaterialState {
 
 MaterialState& S() {
     static MaterialState s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Material", s);
     return s;
 }
 
@@ -81,6 +83,7 @@ bool ReadProperty(const OrderedJson& value, Material& out, const std::string& ke
 
 std::set<std::string, std::less<>>& GlobalKeywords() {
     static std::set<std::string, std::less<>> keywords;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Shader keywords", keywords);
     return keywords;
 }
 
@@ -144,6 +147,7 @@ void ShaderProperties::Clear() {
 
 ShaderProperties& Shader::globals() {
     static ShaderProperties globals;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Shader globals", globals);
     return globals;
 }
 void Shader::EnableKeyword(const std::string& keyword) { GlobalKeywords().insert(keyword); }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,13 @@ struct AppState {
 };
 AppState& S() {
     static AppState s;
+    // The folders stay: they are the host's choice, and a reset must never point saving elsewhere.
+    [[maybe_unused]] static const bool kept = StateRegistry::Add(StateLayer::Engine, "engine::Application", [] {
+        AppState fresh;
+        fresh.dataDir = std::move(s.dataDir);
+        fresh.assetsDir = std::move(s.assetsDir);
+        s = std::move(fresh);
+    });
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,7 @@ struct SettingsState {
 };
 SettingsState& S() {
     static SettingsState s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::PlayerSettings", s);
     return s;
 }
 

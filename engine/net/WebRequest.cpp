@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/AssetBundle.h"
 #include "engine/net/Url.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 
@@ -188,6 +189,7 @@ struct ClientState {
 
 ClientState& State() {
     static ClientState state;
+    [[maybe_unused]] static const bool kept = StateRegistry::Add(StateLayer::Engine, "engine::WebClient", [] { WebClient::AbortAll(); });
     return state;
 }
 

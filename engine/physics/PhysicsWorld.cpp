@@ -21,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 
@@ -64,6 +65,7 @@ struct Settings {
 };
 Settings& S() {
     static Settings s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Physics settings", s);
     return s;
 }
 
@@ -353,6 +355,7 @@ namespace {
 
 std::unique_ptr<World>& WorldPtr() {
     static std::unique_ptr<World> w;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Physics world", w);
     return w;
 }
 

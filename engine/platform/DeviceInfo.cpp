@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Strings.h"
 #include "engine/io/Crypto.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 
@@ -71,6 +72,7 @@ struct State {
 
 State& S() {
     static State s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Add(StateLayer::Engine, "engine::DeviceInfo", [] { DeviceInfo::ClearOverrides(); });
     return s;
 }
 

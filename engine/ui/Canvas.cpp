@@ -8,11 +8,13 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {
 std::vector<Ref<Canvas>>& Enabled() {
     static std::vector<Ref<Canvas>> list;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Canvas", list);
     return list;
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {
@@ -23,6 +24,7 @@ struct EventState {
 };
 EventState& S() {
     static EventState s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::EventSystem", s);
     return s;
 }
 

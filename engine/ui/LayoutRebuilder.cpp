@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,7 @@ struct RebuildState {
 };
 RebuildState& State() {
     static RebuildState s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::LayoutRebuilder", s);
     return s;
 }
 
