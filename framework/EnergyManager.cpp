@@ -12,6 +12,7 @@
 #include "framework/events/TrustedClock.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -33,6 +34,7 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::EnergyManager", [] { EnergyManager::ResetForTests(); });
     return state;
 }
 

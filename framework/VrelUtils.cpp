@@ -24,6 +24,7 @@
 #include "framework/tables/DynamicGroup.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "framework/text/StaticText.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -51,6 +52,7 @@ struct UtilsState {
 
 UtilsState& S() {
     static UtilsState s;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::VrelUtils", [] { VrelUtils::ResetForTests(); });
     if (!s.setUp) {
         s.setUp = true;
         s.isNowLogAutoEnabled = true;

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -32,9 +34,17 @@ public:
     static void ResetAll();
     // Runs the entries marked followsSave, in the same order.
     static void ResetSaved();
-    // The common case: `state` goes back to a value-initialised T.
+    // The common case: `state` goes back to a value-initialised T, at the same address (a type
+    // that cannot be assigned, one holding events or locks, is made again in place).
     template <class T> static bool Keep(StateLayer layer, std::string_view name, T& state, bool followsSave = false) {
-        return Add(layer, name, [&state] { state = T{}; }, followsSave);
+        return Add(layer, name, [&state] {
+            if constexpr (std::is_move_assignable_v<T>) {
+                state = T{};
+            } else {
+                std::destroy_at(&state);
+                std::construct_at(&state);
+            }
+        }, followsSave);
     }
     static bool Has(std::string_view name);
     static std::vector<std::string> Names(StateLayer layer);

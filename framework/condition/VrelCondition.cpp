@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "framework/condition/ConditionNumber.h"
 #include "framework/condition/VrelPresetCondition.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -79,6 +80,7 @@ void InstallPresets() {
 
 ConditionState& State() {
     static ConditionState state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::VrelCondition", [] { std::destroy_at(&state); std::construct_at(&state); Presets().installed = false; });
     InstallPresets();
     return state;
 }

@@ -20,6 +20,7 @@
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tools/VrelStopwatch.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -74,6 +75,7 @@ struct SchedulerState {
 
 SchedulerState& S() {
     static SchedulerState state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::PerFrameCallbacker", state);
     return state;
 }
 
@@ -90,6 +92,7 @@ struct ThreadQueue {
 
 ThreadQueue& Q() {
     static ThreadQueue queue;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::PerFrameCallbacker thread queue", [] { std::lock_guard lock(queue.threadLock); queue.threadSyncCallbacks.clear(); queue.queued = 0; });
     return queue;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/UniversalValueConverter.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -71,6 +72,7 @@ struct Counter {
 
 Counter& UuidCounter() {
     static Counter counter;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::DynamicGroup uuid counter", counter);
     return counter;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/tables/DynamicInfo.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 
@@ -24,6 +25,7 @@ public:
 private:
     static UuidLookup& EquipLookup() {
         static UuidLookup lookup;
+        [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::DynamicInfoLinks equipment lookup", lookup);
         return lookup;
     }
 };

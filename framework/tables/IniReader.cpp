@@ -7,6 +7,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 
@@ -21,6 +22,7 @@ namespace {
 
 IniReader::SmartPathReader& SmartReader() {
     static IniReader::SmartPathReader reader;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::IniReader", reader);
     return reader;
 }
 

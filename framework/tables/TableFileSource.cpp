@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -18,6 +19,7 @@ struct Sources {
 
 Sources& S() {
     static Sources sources;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::TableFileSource", [] { TableFileSource::ResetForTests(); });
     return sources;
 }
 

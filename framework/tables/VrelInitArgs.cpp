@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "framework/tables/IniReader.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -18,6 +19,7 @@ struct InitArgsState {
 
 InitArgsState& State() {
     static InitArgsState state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::VrelInitArgs", [] { VrelInitArgs::ResetForTests(); });
     return state;
 }
 

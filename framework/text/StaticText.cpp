@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -23,6 +24,10 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::StaticText", [] {
+        state = State{};
+        StaticText::ForceSetLanguage = false;
+    });
     return state;
 }
 

@@ -17,10 +17,19 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/MusicManager.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 
 using engine::GameObject;
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::ExTools", [] {
+    ExTools::colliders.clear();
+    ExTools::lastSceneName.clear();
+});
+} // namespace
 
 // ---- sounds ----
 
