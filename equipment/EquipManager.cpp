@@ -7,6 +7,7 @@
 #include "equipment/EquipData.h"
 #include "framework/tables/DynamicInfoLinks.h"
 #include "framework/tables/StaticGroup.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 engine::Ref<EquipManager>& Instance() {
@@ -16,6 +17,7 @@ engine::Ref<EquipManager>& Instance() {
 // Equipped uuid per part 1 to 6.
 std::array<int32_t, EquipManager::kPartCount>& EquippedUuids() {
     static std::array<int32_t, EquipManager::kPartCount> uuids{};
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "EquipManager equipped uuids", uuids);
     return uuids;
 }
 

@@ -18,6 +18,7 @@
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "services/EventTracker.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 using Records = Vrel::SingleDynamicGroup<ArtifactDynamicData>;
@@ -25,8 +26,11 @@ using Rows = Vrel::StaticGroup<ArtifactTableInfo>;
 using Values = std::array<int32_t, 4>;
 
 Vrel::AutoSaveValue<std::vector<int32_t>>& Slots() {
-    static Vrel::AutoSaveValue<std::vector<int32_t>> slots{ArtifactManager::kEquipArtifactsKey,
-                                                           std::vector<int32_t>(ArtifactManager::kSlotCount, 0)};
+    auto make = [] { return Vrel::AutoSaveValue<std::vector<int32_t>>{ArtifactManager::kEquipArtifactsKey,
+                                                           std::vector<int32_t>(ArtifactManager::kSlotCount, 0)}; };
+    static auto slots = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ArtifactManager slots", slots, make, true);
     return slots;
 }
 

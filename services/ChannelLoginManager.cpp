@@ -1,6 +1,7 @@
 #include "services/ChannelLoginManager.h"
 
 #include "framework/save/AutoSaveHashSet.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "ChannelLoginManager", state);
     return state;
 }
 

@@ -13,6 +13,7 @@
 #include "framework/tables/IniReader.h"
 #include "framework/tables/TableFileSource.h"
 #include "services/HotFix.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -26,6 +27,7 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "CountryControl", [] { CountryControl::ResetForTests(); });
     return state;
 }
 

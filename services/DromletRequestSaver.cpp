@@ -7,6 +7,7 @@
 #include "framework/save/AutoSaveList.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletRequestSaver", state);
     return state;
 }
 

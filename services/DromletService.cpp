@@ -12,6 +12,7 @@
 #include "framework/tools/NumberText.h"
 #include "services/HttpResponse.h"
 #include "services/HttpSender.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ struct ServiceState {
 
 ServiceState& State() {
     static ServiceState state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletService", state);
     return state;
 }
 
@@ -620,3 +622,11 @@ void RankingInfo::SetUserData(const std::optional<std::vector<std::vector<UserDa
         for (const auto& row : page) out.push_back(row.ToUserScoreInfo());
     }
 }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Game, "DromletService user", [] {
+    DromletService::LocalUser.reset();
+    DromletService::UserToken.clear();
+});
+} // namespace

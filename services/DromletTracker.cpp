@@ -15,6 +15,7 @@
 #include "services/HttpResponse.h"
 #include "services/HttpSender.h"
 #include "services/SDKManager.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletTracker", state);
     return state;
 }
 

@@ -20,6 +20,7 @@
 #include "services/WebTime.h"
 #include "shop/PurchaseInfo.h"
 #include "shop/PurchaseManager.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "EventTracker", state);
     return state;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/UniPair.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "FacebookLogin", state);
     return state;
 }
 

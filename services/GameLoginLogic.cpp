@@ -9,6 +9,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "services/GameLoginManager.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct State {
 
 State& S() {
     static State s;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "GameLoginLogic", [] { GameLoginLogic::ResetForTests(); });
     return s;
 }
 

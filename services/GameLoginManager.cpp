@@ -5,6 +5,7 @@
 #include "framework/save/AutoSaveHashSet.h"
 #include "framework/save/AutoSaveValue.h"
 #include "services/ChannelLoginManager.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "GameLoginManager", state);
     return state;
 }
 

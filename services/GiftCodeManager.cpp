@@ -1,6 +1,7 @@
 #include "services/GiftCodeManager.h"
 
 #include "framework/save/AutoSaveHashSet.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "GiftCodeManager", state);
     return state;
 }
 

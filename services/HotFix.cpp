@@ -17,6 +17,7 @@
 #include "framework/tables/TableFileSource.h"
 #include "framework/text/StaticText.h"
 #include "services/CountryControl.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -35,6 +36,13 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "HotFix", [] {
+        // Set up again on the next use, in the data folder of that time.
+        std::lock_guard guard(state.lock);
+        state.initialised = false;
+        state.lastUpdatedFiles.clear();
+        state.lastDownloadApkKey.reset();
+    });
     return state;
 }
 

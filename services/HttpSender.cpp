@@ -12,6 +12,7 @@
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ struct Driver {
 
 Driver& D() {
     static Driver d;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "HttpSender requests", d);
     return d;
 }
 
@@ -144,6 +146,7 @@ HttpSender::HttpSender(std::string baseUrl) : BaseUrl(std::move(baseUrl)) {}
 HttpSender& HttpSender::DefaultInstance() {
     static std::mutex lock;
     static std::unique_ptr<HttpSender> instance;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "HttpSender default", [] { std::lock_guard guard(lock); instance.reset(); });
     std::lock_guard guard(lock);
     if (!instance) instance = std::make_unique<HttpSender>();
     return *instance;

@@ -9,6 +9,7 @@
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/AutoSaveHashSet.h"
 #include "services/NoticeReceiver.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -22,12 +23,17 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "NoticeManager", state);
     return state;
 }
 
 // The class set-up: the stored units load in the next frame.
 State& Ready() {
-    static const bool once = [] {
+    static bool once = false;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "NoticeManager set-up", [] { once = false; });
+    if (!once) {
+        once = true;
         Vrel::PerFrameCallbacker::DelayCall(
             {}, 0.0f,
             [] {
@@ -35,9 +41,7 @@ State& Ready() {
                 S().isInitFinished = true;
             },
             false);
-        return true;
-    }();
-    (void)once;
+    }
     return S();
 }
 

@@ -9,6 +9,7 @@
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
 #include "services/HotFix.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "PlayerImpression", state);
     return state;
 }
 

@@ -27,6 +27,7 @@
 #include "services/EventTracker.h"
 #include "services/VrelServerArgs.h"
 #include "services/WebTime.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "SDKManager", state);
     return state;
 }
 

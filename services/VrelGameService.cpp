@@ -8,6 +8,7 @@
 #include "framework/tables/StaticInfoAchievement.h"
 #include "framework/tables/StaticInfoLeaderboard.h"
 #include "services/GameLoginManager.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -23,21 +24,24 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "VrelGameService", state);
     return state;
 }
 
 // The class set-up, once, on first use of any member.
 State& Ready() {
-    static const bool once = [] {
+    static bool once = false;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "VrelGameService set-up", [] { once = false; });
+    if (!once) {
+        once = true;
         auto& s = S();
         VrelGameService::ReloadAchievementInfos();
         VrelGameService::ReloadLeaderboardInfos();
         s.failedReportAchievements.AutoLoad(false);
         s.failedReportScores.AutoLoad(false);
         s.isInit = true;
-        return true;
-    }();
-    (void)once;
+    }
     return S();
 }
 

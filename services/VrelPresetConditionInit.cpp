@@ -36,6 +36,7 @@
 #include "services/WebTime.h"
 #include "shop/AdsManager.h"
 #include "shop/PurchaseHelper.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -451,6 +452,9 @@ void VrelPresetConditionInit::Init() {
     // A plain flag rather than a static initialiser: registering runs the condition language's
     // set-up, whose installer calls back in here.
     static bool registered = false;
+    // The condition language forgets its variables on a reset, so they register again after one.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "VrelPresetConditionInit", [] { registered = false; });
     if (registered) return;
     registered = true;
     Register();

@@ -12,6 +12,7 @@
 #include "services/HttpResponse.h"
 #include "services/HttpSender.h"
 #include "services/SDKManager.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "VrelServerArgs", state);
     return state;
 }
 

@@ -22,6 +22,7 @@
 #include "services/SDKManager.h"
 #include "services/VrelGameService.h"
 #include "shop/PurchaseInfo.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "VrelUserInfo", state);
     return state;
 }
 

@@ -13,6 +13,7 @@
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/ToleranceJsonData.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "AdsManager", state);
     return state;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/StaticGroup.h"
 #include "shop/PurchaseInfo.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "DynamicPurchaseManager", state);
     return state;
 }
 

@@ -19,6 +19,7 @@
 #include "services/VrelServerArgs.h"
 #include "shop/DynamicPurchaseManager.h"
 #include "shop/PurchaseInfo.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct ClassState {
 
 ClassState& C() {
     static ClassState state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "PurchaseManager class state", state);
     return state;
 }
 
@@ -74,6 +76,9 @@ PurchaseManager::PurchaseManager() : saved_(std::make_shared<Saved>()) {}
 
 PurchaseManager& PurchaseManager::Instance() {
     static PurchaseManager instance;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "PurchaseManager", [] {
+        instance = PurchaseManager();
+    });
     return instance;
 }
 

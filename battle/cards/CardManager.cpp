@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "framework/VrelExtend.h"
 #include "player/UserDataManager.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -85,3 +86,14 @@ SkillController* CardManager::GetSkillController(const CharacterBase* unit) {
 }
 
 void CardManager::RemoveCharacterSkillController(const CharacterBase* unit) { CharacterSkillList.erase(unit); }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Game, "CardManager run cards", [] {
+    CardManager::CharacterSkillList.clear();
+    CardManager::curPropLists = Vrel::AutoSaveList<SavedHolding>{"curPropLists"};
+    CardManager::havedSkillList = Vrel::AutoSaveList<int32_t>{"havedSkillList"};
+    CardManager::curSkillList = Vrel::AutoSaveList<SavedHolding>{"curSkillList"};
+    CardManager::pendingReward = {};
+}, true);
+} // namespace

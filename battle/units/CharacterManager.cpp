@@ -21,6 +21,7 @@
 #include "map/MapManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
+#include "engine/core/StateRegistry.h"
 
 const std::vector<SkillAttribute>& CharacterManager::allAttributes() {
     static const std::vector<SkillAttribute> order = [] {
@@ -433,3 +434,11 @@ void CharacterManager::RemoveSkill(CharacterBase* character, AttributeSource sou
     for (const auto& u : units)
         if (u) u->RefreshAllAttributes();
 }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Game, "CharacterManager switches", [] {
+    CharacterManager::testCharacter = false;
+    CharacterManager::followPlayerAttack = false;
+});
+} // namespace

@@ -31,6 +31,7 @@
 #include "services/PlayerImpression.h"
 #include "services/VrelServerArgs.h"
 #include "ui/framework/UIManager.h"
+#include "engine/core/StateRegistry.h"
 
 using engine::Mathf;
 using engine::Vector3;
@@ -62,6 +63,7 @@ struct ABState {
 };
 ABState& AB() {
     static ABState s;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "CameraABTest", s);
     return s;
 }
 

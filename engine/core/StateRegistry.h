@@ -46,6 +46,11 @@ public:
             }
         }, followsSave);
     }
+    // `state` is made again by `make`, for state whose start takes arguments (a save key and its default).
+    template <class T, class Make>
+    static bool KeepAs(StateLayer layer, std::string_view name, T& state, Make make, bool followsSave = false) {
+        return Add(layer, name, [&state, make] { state = make(); }, followsSave);
+    }
     static bool Has(std::string_view name);
     static std::vector<std::string> Names(StateLayer layer);
 };

@@ -29,6 +29,7 @@
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mainscene/RedPointsManager.h"
+#include "engine/core/StateRegistry.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -375,3 +376,10 @@ void MainUINode::HideAllPageUnless(int32_t page) {
         g->setBlocksRaycasts(i == page);
     }
 }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Game, "MainUINode limits", [] {
+    MainUINode::buildingPanelOpenMinLimit = 4;
+});
+} // namespace

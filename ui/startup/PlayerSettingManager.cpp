@@ -16,6 +16,7 @@
 #include "framework/text/StaticText.h"
 #include "framework/tools/MusicManager.h"
 #include "run/GameManager.h"
+#include "engine/core/StateRegistry.h"
 
 void SettingInfo::Fields(engine::FieldVisitor& v) {
     v("isMusic", isMusic);
@@ -137,3 +138,10 @@ void PlayerSettingManager::RefrshLanguage() {
         if (action) action();
     }
 }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Game, "PlayerSettingManager bound texts", [] {
+    PlayerSettingManager::ChangeleLanguageTextDic = {};
+});
+} // namespace

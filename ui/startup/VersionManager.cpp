@@ -1,5 +1,7 @@
 #include "ui/startup/VersionManager.h"
 
+#include <optional>
+
 #include <charconv>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "services/SDKManager.h"
+#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -69,8 +72,12 @@ Flags Compute() {
 }
 
 const Flags& F() {
-    static const Flags flags = Compute();
-    return flags;
+    // Read once from the platform side; again after a reset, which may have a new platform side.
+    static std::optional<Flags> flags;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "VersionManager", [] { flags.reset(); });
+    if (!flags) flags = Compute();
+    return *flags;
 }
 
 } // namespace
