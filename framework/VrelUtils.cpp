@@ -218,6 +218,8 @@ void VrelUtils::ReloadNeededSave() {
     Slot(VrelServiceSlot::CloudPackManagerReload, "CloudPackManager.ReloadNeededSave");
     Step("DynamicGroup.ReloadNeededSave", [] { DynamicGroup::ReloadNeededSave(); });
     Slot(VrelServiceSlot::EventTrackerCheckToPatchPayMoneyError, "EventTracker.CheckToPatch_PayMoneyError");
+    // Kept values read from the old save are dropped, so the game's managers read the new one.
+    engine::StateRegistry::ResetSaved();
     RaiseAll(S().onReload, "OnReloadNeededSave");
 }
 

@@ -514,6 +514,9 @@ void EngineState::ResetAll() {
     time = unscaledTime = fixedTime = 0;
     realtime = 0;
     timeScale = 1.0f;
+    fixedDeltaTime = 0.02f;
+    maximumDeltaTime = 1.0f / 3.0f;
+    inFixedStep = false;
     frameCount = 0;
     inTick = false;
     Input::Reset();
