@@ -11,6 +11,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/io/Crypto.h"
 #include "framework/EnergyManager.h"
@@ -24,7 +25,6 @@
 #include "framework/tables/DynamicGroup.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "framework/text/StaticText.h"
-#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -52,7 +52,8 @@ struct UtilsState {
 
 UtilsState& S() {
     static UtilsState s;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::VrelUtils", [] { VrelUtils::ResetForTests(); });
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
+        engine::StateLayer::Framework, "Vrel::VrelUtils", [] { VrelUtils::ResetForTests(); });
     if (!s.setUp) {
         s.setUp = true;
         s.isNowLogAutoEnabled = true;

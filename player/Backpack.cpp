@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -36,7 +37,6 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
-#include "engine/core/StateRegistry.h"
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
@@ -74,7 +74,8 @@ Vrel::AutoSaveValue<std::vector<int32_t>>& AlreadyLookItemType() {
     auto make = [] { return Vrel::AutoSaveValue<std::vector<int32_t>>{"AlreadyLookItemType", {}}; };
     static auto looked = make();
     // Read from the save: starts over with the save too.
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(engine::StateLayer::Game, "Backpack looked item types", looked, make, true);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "Backpack looked item types", looked, make, true);
     return looked;
 }
 bool Looked(ItemType id) {
@@ -86,7 +87,8 @@ Vrel::AutoSaveValue<bool>& FirstChallengeBox() {
     auto make = [] { return Vrel::AutoSaveValue<bool>{ItemUse::kFirstChallengeBoxKey, false}; };
     static auto given = make();
     // Read from the save: starts over with the save too.
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ItemUse first challenge box", given, make, true);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ItemUse first challenge box", given, make, true);
     return given;
 }
 

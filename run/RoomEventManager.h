@@ -20,7 +20,8 @@ public:
 
     static RoomEventManager& Instance() {
         static RoomEventManager m;
-        [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "RoomEventManager", m);
+        [[maybe_unused]] static const bool kept =
+            engine::StateRegistry::Keep(engine::StateLayer::Game, "RoomEventManager", m);
         return m;
     }
 

@@ -1,7 +1,7 @@
 #include "services/ChannelLoginManager.h"
 
-#include "framework/save/AutoSaveHashSet.h"
 #include "engine/core/StateRegistry.h"
+#include "framework/save/AutoSaveHashSet.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "ChannelLoginManager", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "ChannelLoginManager", state);
     return state;
 }
 

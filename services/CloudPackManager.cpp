@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/IntIntTwoValues.h"
 #include "services/NoticeGiftPackInfo.h"
@@ -9,7 +10,6 @@
 #include "services/VrelUserInfo.h"
 #include "services/WebTime.h"
 #include "shop/PurchaseManager.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "CloudPackManager", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "CloudPackManager", state);
     return state;
 }
 

@@ -7,13 +7,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/DesktopAndroidBridge.h"
 #include "framework/tables/IniReader.h"
 #include "framework/tables/TableFileSource.h"
 #include "services/HotFix.h"
-#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -27,7 +27,8 @@ struct State {
 
 State& Raw() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "CountryControl", [] { CountryControl::ResetForTests(); });
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "CountryControl", [] { CountryControl::ResetForTests(); });
     return state;
 }
 

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/DataCoder.h"
 #include "services/WebTime.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 

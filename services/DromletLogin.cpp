@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "services/SDKManager.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletLogin", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletLogin", state);
     return state;
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "framework/save/AutoSaveList.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletRequestSaver", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletRequestSaver", state);
     return state;
 }
 

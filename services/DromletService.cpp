@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
@@ -12,7 +13,6 @@
 #include "framework/tools/NumberText.h"
 #include "services/HttpResponse.h"
 #include "services/HttpSender.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -97,7 +97,8 @@ struct ServiceState {
 
 ServiceState& State() {
     static ServiceState state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletService", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletService", state);
     return state;
 }
 
@@ -625,8 +626,9 @@ void RankingInfo::SetUserData(const std::optional<std::vector<std::vector<UserDa
 
 namespace {
 // The class's own statics start over on Engine::Reset.
-[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Game, "DromletService user", [] {
-    DromletService::LocalUser.reset();
-    DromletService::UserToken.clear();
-});
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "DromletService user", [] {
+        DromletService::LocalUser.reset();
+        DromletService::UserToken.clear();
+    });
 } // namespace

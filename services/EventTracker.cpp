@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -20,7 +21,6 @@
 #include "services/WebTime.h"
 #include "shop/PurchaseInfo.h"
 #include "shop/PurchaseManager.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ struct State {
 
 State& Raw() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "EventTracker", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "EventTracker", state);
     return state;
 }
 

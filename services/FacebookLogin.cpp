@@ -1,9 +1,9 @@
 #include "services/FacebookLogin.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/UniPair.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "FacebookLogin", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "FacebookLogin", state);
     return state;
 }
 

@@ -1,11 +1,11 @@
 #include "services/GameLoginManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/events/EventSender.h"
 #include "framework/save/AutoSaveHashSet.h"
 #include "framework/save/AutoSaveValue.h"
 #include "services/ChannelLoginManager.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "GameLoginManager", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "GameLoginManager", state);
     return state;
 }
 

@@ -1,7 +1,7 @@
 #include "services/GiftCodeManager.h"
 
-#include "framework/save/AutoSaveHashSet.h"
 #include "engine/core/StateRegistry.h"
+#include "framework/save/AutoSaveHashSet.h"
 
 namespace {
 
@@ -12,7 +12,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "GiftCodeManager", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "GiftCodeManager", state);
     return state;
 }
 

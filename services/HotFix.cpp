@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/VrelExtend.h"
@@ -17,7 +18,6 @@
 #include "framework/tables/TableFileSource.h"
 #include "framework/text/StaticText.h"
 #include "services/CountryControl.h"
-#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {

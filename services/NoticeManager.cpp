@@ -3,13 +3,13 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/events/EventListener.h"
 #include "framework/events/EventSender.h"
 #include "framework/events/GameEvent.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/AutoSaveHashSet.h"
 #include "services/NoticeReceiver.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "NoticeManager", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "NoticeManager", state);
     return state;
 }
 

@@ -4,12 +4,12 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
 #include "services/HotFix.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ struct State {
 
 State& Raw() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "PlayerImpression", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "PlayerImpression", state);
     return state;
 }
 

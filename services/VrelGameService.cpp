@@ -1,6 +1,7 @@
 #include "services/VrelGameService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/SocialPlatform.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
@@ -8,7 +9,6 @@
 #include "framework/tables/StaticInfoAchievement.h"
 #include "framework/tables/StaticInfoLeaderboard.h"
 #include "services/GameLoginManager.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "VrelGameService", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "VrelGameService", state);
     return state;
 }
 

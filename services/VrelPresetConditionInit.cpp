@@ -15,6 +15,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/EnergyManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
@@ -36,7 +37,6 @@
 #include "services/WebTime.h"
 #include "shop/AdsManager.h"
 #include "shop/PurchaseHelper.h"
-#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {

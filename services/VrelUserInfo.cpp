@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/DeviceInfo.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
@@ -22,7 +23,6 @@
 #include "services/SDKManager.h"
 #include "services/VrelGameService.h"
 #include "shop/PurchaseInfo.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ struct State {
 
 State& Raw() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "VrelUserInfo", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "VrelUserInfo", state);
     return state;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -20,7 +21,6 @@
 #include "framework/tools/VrelStopwatch.h"
 #include "services/HttpResponse.h"
 #include "services/HttpSender.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "engine/core/Clock.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/ToleranceJsonData.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "AdsManager", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "AdsManager", state);
     return state;
 }
 

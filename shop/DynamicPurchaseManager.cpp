@@ -3,12 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/VrelUtils.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/StaticGroup.h"
 #include "shop/PurchaseInfo.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "DynamicPurchaseManager", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "DynamicPurchaseManager", state);
     return state;
 }
 

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/save/AutoSaveValue.h"
 #include "engine/core/StateRegistry.h"
+#include "framework/save/AutoSaveValue.h"
 
 namespace {
 Vrel::AutoSaveValue<std::vector<int32_t>>& Sold(int32_t shopType) {
     static std::map<int32_t, std::unique_ptr<Vrel::AutoSaveValue<std::vector<int32_t>>>> sold;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "RedeemShopManager sold", [] { sold.clear(); }, true);
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
+        engine::StateLayer::Game, "RedeemShopManager sold", [] { sold.clear(); }, true);
     auto& slot = sold[shopType];
     if (!slot)
         slot = std::make_unique<Vrel::AutoSaveValue<std::vector<int32_t>>>(
@@ -35,7 +36,6 @@ bool RedeemShopManager::IsSold(int32_t shopType, int32_t idx) {
 
 namespace {
 // The class's own statics start over on Engine::Reset.
-[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Game, "RedeemShopManager page", [] {
-    RedeemShopManager::curRedeemShopType = 0;
-});
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(
+    engine::StateLayer::Game, "RedeemShopManager page", [] { RedeemShopManager::curRedeemShopType = 0; });
 } // namespace

@@ -16,12 +16,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "framework/tables/StaticGroup.h"
 #include "map/MapManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
-#include "engine/core/StateRegistry.h"
 
 const std::vector<SkillAttribute>& CharacterManager::allAttributes() {
     static const std::vector<SkillAttribute> order = [] {
@@ -437,8 +437,9 @@ void CharacterManager::RemoveSkill(CharacterBase* character, AttributeSource sou
 
 namespace {
 // The class's own statics start over on Engine::Reset.
-[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Game, "CharacterManager switches", [] {
-    CharacterManager::testCharacter = false;
-    CharacterManager::followPlayerAttack = false;
-});
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "CharacterManager switches", [] {
+        CharacterManager::testCharacter = false;
+        CharacterManager::followPlayerAttack = false;
+    });
 } // namespace

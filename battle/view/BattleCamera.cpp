@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -31,7 +32,6 @@
 #include "services/PlayerImpression.h"
 #include "services/VrelServerArgs.h"
 #include "ui/framework/UIManager.h"
-#include "engine/core/StateRegistry.h"
 
 using engine::Mathf;
 using engine::Vector3;

@@ -10,8 +10,8 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Transform.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/io/Json.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/io/Json.h"
 
 namespace engine {
 namespace {
@@ -83,7 +83,8 @@ bool ReadProperty(const OrderedJson& value, Material& out, const std::string& ke
 
 std::set<std::string, std::less<>>& GlobalKeywords() {
     static std::set<std::string, std::less<>> keywords;
-    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Shader keywords", keywords);
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Keep(StateLayer::Engine, "engine::Shader keywords", keywords);
     return keywords;
 }
 
@@ -147,7 +148,8 @@ void ShaderProperties::Clear() {
 
 ShaderProperties& Shader::globals() {
     static ShaderProperties globals;
-    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Shader globals", globals);
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Keep(StateLayer::Engine, "engine::Shader globals", globals);
     return globals;
 }
 void Shader::EnableKeyword(const std::string& keyword) { GlobalKeywords().insert(keyword); }

@@ -10,9 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Json.h"
-#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {

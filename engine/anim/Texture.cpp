@@ -12,7 +12,8 @@ struct PoolEntry {
 };
 std::vector<PoolEntry>& Pool() {
     static std::vector<PoolEntry> pool;
-    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::RenderTexture pool", pool);
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Keep(StateLayer::Engine, "engine::RenderTexture pool", pool);
     return pool;
 }
 } // namespace

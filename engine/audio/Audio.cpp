@@ -8,8 +8,8 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Time.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/net/Url.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/net/Url.h"
 
 namespace engine {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EngineState.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/LargePages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 

@@ -6,9 +6,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
-#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {

@@ -16,7 +16,8 @@ enum class StateLayer { Game, Framework, Engine };
 // members) registers here how to go back to its start, once, at its first use:
 //
 //     static State state;
-//     [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::EventSender", state);
+//     [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework,
+//     "Vrel::EventSender", state);
 //
 // (or `Add` with a function when going back takes more than assigning a fresh value). What the
 // host program configures is kept: data folders, the clock and random seeds, the log's sinks, the
@@ -37,19 +38,23 @@ public:
     // The common case: `state` goes back to a value-initialised T, at the same address (a type
     // that cannot be assigned, one holding events or locks, is made again in place).
     template <class T> static bool Keep(StateLayer layer, std::string_view name, T& state, bool followsSave = false) {
-        return Add(layer, name, [&state] {
-            if constexpr (std::is_move_assignable_v<T>) {
-                state = T{};
-            } else {
-                std::destroy_at(&state);
-                std::construct_at(&state);
-            }
-        }, followsSave);
+        return Add(
+            layer, name,
+            [&state] {
+                if constexpr (std::is_move_assignable_v<T>) {
+                    state = T{};
+                } else {
+                    std::destroy_at(&state);
+                    std::construct_at(&state);
+                }
+            },
+            followsSave);
     }
     // `state` is made again by `make`, for state whose start takes arguments (a save key and its default).
     template <class T, class Make>
     static bool KeepAs(StateLayer layer, std::string_view name, T& state, Make make, bool followsSave = false) {
-        return Add(layer, name, [&state, make] { state = make(); }, followsSave);
+        return Add(
+            layer, name, [&state, make] { state = make(); }, followsSave);
     }
     static bool Has(std::string_view name);
     static std::vector<std::string> Names(StateLayer layer);

@@ -9,11 +9,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/net/AssetBundle.h"
 #include "engine/net/Url.h"
-#include "engine/core/StateRegistry.h"
 
 namespace engine {
 
@@ -189,7 +189,8 @@ struct ClientState {
 
 ClientState& State() {
     static ClientState state;
-    [[maybe_unused]] static const bool kept = StateRegistry::Add(StateLayer::Engine, "engine::WebClient", [] { WebClient::AbortAll(); });
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Add(StateLayer::Engine, "engine::WebClient", [] { WebClient::AbortAll(); });
     return state;
 }
 

@@ -14,9 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/StateRegistry.h"
 
 namespace engine {
 
@@ -64,7 +64,9 @@ struct World2D {
 
 Vector2& Gravity() {
     static Vector2 g{0, -9.81f};
-    [[maybe_unused]] static const bool kept = StateRegistry::Add(StateLayer::Engine, "engine::Physics2D gravity", [] { Gravity() = {0, -9.81f}; });
+    [[maybe_unused]] static const bool kept = StateRegistry::Add(StateLayer::Engine, "engine::Physics2D gravity", [] {
+        Gravity() = {0, -9.81f};
+    });
     return g;
 }
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "engine/platform/DesktopAndroidBridge.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/platform/DesktopAndroidBridge.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/io/FileSystem.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/io/FileSystem.h"
 
 namespace engine {
 
@@ -18,7 +18,8 @@ namespace {
 
 std::shared_ptr<SocialPlatform>& Installed() {
     static std::shared_ptr<SocialPlatform> platform;
-    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::SocialPlatform", platform);
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Keep(StateLayer::Engine, "engine::SocialPlatform", platform);
     return platform;
 }
 

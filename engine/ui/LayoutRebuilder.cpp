@@ -4,9 +4,9 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {

@@ -15,7 +15,8 @@ struct State {
 
 State& S() {
     static State state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::TrustedClock", state);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::TrustedClock", state);
     return state;
 }
 
@@ -46,7 +47,8 @@ int64_t TrustedClock::LastSavedWebTimestamp() {
 
 ActionEvent<>& TrustedClock::OnWebTimeFirstBeAvailableEvent() {
     static ActionEvent<> event;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::TrustedClock web time event", event);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::TrustedClock web time event", event);
     return event;
 }
 

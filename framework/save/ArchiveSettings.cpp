@@ -19,7 +19,8 @@ struct PasswordSetting {
 
 PasswordSetting& Setting() {
     static PasswordSetting setting;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::ArchiveSettings", setting);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::ArchiveSettings", setting);
     return setting;
 }
 

@@ -11,12 +11,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/SaveFolderFiles.h"
 #include "framework/save/VrelSave.h"
-#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -520,16 +520,17 @@ StoreState& S() {
     static bool setUp = false;
     // On a reset the worker finishes what it was given and the spares go; the next use opens the
     // store again in the data folder of that time. Written values are in files already.
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::DataCoder", [] {
-        if (setUp) {
-            Drain(*state, false);
-            ForgetPending(*state);
-            state->allKeys.clear();
-            state->dataCoderDirPath.clear();
-        }
-        setUp = false;
-        DataCoder::enableSave = true;
-    });
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::DataCoder", [] {
+            if (setUp) {
+                Drain(*state, false);
+                ForgetPending(*state);
+                state->allKeys.clear();
+                state->dataCoderDirPath.clear();
+            }
+            setUp = false;
+            DataCoder::enableSave = true;
+        });
     if (!setUp) {
         setUp = true;
         SetUp(*state);
@@ -1059,7 +1060,8 @@ bool DataCoder::GetLocalBoolValue(const std::string& name) {
 namespace {
 DataCoder::UrlGetter& StreamingGetter() {
     static DataCoder::UrlGetter getter;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::DataCoder url getter", getter);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::DataCoder url getter", getter);
     return getter;
 }
 } // namespace

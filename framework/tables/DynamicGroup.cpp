@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/UniversalValueConverter.h"
-#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -72,7 +72,8 @@ struct Counter {
 
 Counter& UuidCounter() {
     static Counter counter;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::DynamicGroup uuid counter", counter);
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::DynamicGroup uuid counter", counter);
     return counter;
 }
 

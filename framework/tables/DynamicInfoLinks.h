@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "framework/tables/DynamicInfo.h"
 #include "engine/core/StateRegistry.h"
+#include "framework/tables/DynamicInfo.h"
 
 namespace Vrel {
 
@@ -25,7 +25,8 @@ public:
 private:
     static UuidLookup& EquipLookup() {
         static UuidLookup lookup;
-        [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::DynamicInfoLinks equipment lookup", lookup);
+        [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(
+            engine::StateLayer::Framework, "Vrel::DynamicInfoLinks equipment lookup", lookup);
         return lookup;
     }
 };

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/ValueArray.h"
 #include "framework/tables/DynamicGroup.h"
 #include "framework/tables/InfoDictionary.h"
 #include "framework/tables/StaticGroup.h"
-#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 
@@ -23,10 +23,11 @@ template <class T> class MultiDynamicGroup : public DynamicGroup {
 public:
     static MultiDynamicGroup& Instance() {
         static MultiDynamicGroup instance; // created once, under the runtime's own lock
-        [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, std::string("Vrel::MultiDynamicGroup ") + typeid(T).name(), [] {
-            instance.~MultiDynamicGroup(); // made again in place: its records are read again on the next Reload
-            new (&instance) MultiDynamicGroup();
-        });
+        [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
+            engine::StateLayer::Framework, std::string("Vrel::MultiDynamicGroup ") + typeid(T).name(), [] {
+                instance.~MultiDynamicGroup(); // made again in place: its records are read again on the next Reload
+                new (&instance) MultiDynamicGroup();
+            });
         return instance;
     }
 

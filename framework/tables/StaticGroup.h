@@ -6,10 +6,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/tables/InfoDictionary.h"
 #include "framework/tables/StaticInfo.h"
 #include "framework/tables/StaticInfoLoader.h"
-#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 
@@ -69,7 +69,8 @@ private:
     static State& S() {
         static State state;
         // Rows load again on the next use.
-        [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Framework, std::string("Vrel::StaticGroup ") + typeid(T).name(), state);
+        [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(
+            engine::StateLayer::Framework, std::string("Vrel::StaticGroup ") + typeid(T).name(), state);
         return state;
     }
 

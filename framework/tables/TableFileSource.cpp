@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
-#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -19,7 +19,8 @@ struct Sources {
 
 Sources& S() {
     static Sources sources;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::TableFileSource", [] { TableFileSource::ResetForTests(); });
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
+        engine::StateLayer::Framework, "Vrel::TableFileSource", [] { TableFileSource::ResetForTests(); });
     return sources;
 }
 

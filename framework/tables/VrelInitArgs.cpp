@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
-#include "framework/tables/IniReader.h"
 #include "engine/core/StateRegistry.h"
+#include "framework/tables/IniReader.h"
 
 namespace Vrel {
 namespace {
@@ -19,7 +19,8 @@ struct InitArgsState {
 
 InitArgsState& State() {
     static InitArgsState state;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::VrelInitArgs", [] { VrelInitArgs::ResetForTests(); });
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
+        engine::StateLayer::Framework, "Vrel::VrelInitArgs", [] { VrelInitArgs::ResetForTests(); });
     return state;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/MusicManager.h"
-#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 
@@ -25,10 +25,11 @@ using engine::GameObject;
 
 namespace {
 // The class's own statics start over on Engine::Reset.
-[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::ExTools", [] {
-    ExTools::colliders.clear();
-    ExTools::lastSceneName.clear();
-});
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::ExTools", [] {
+        ExTools::colliders.clear();
+        ExTools::lastSceneName.clear();
+    });
 } // namespace
 
 // ---- sounds ----

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/PlayerSettings.h"
-#include "engine/tween/Tween.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/tween/Tween.h"
 
 namespace Vrel {
 

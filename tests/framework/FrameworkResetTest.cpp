@@ -18,7 +18,8 @@ using Vrel::PerFrameCallbacker;
 TEST(FrameworkResetTest, SchedulesStartUpAndTheStoreStartOverWithTheEngine) {
     Vrel::VrelUtils::Init();
     int delayed = 0;
-    PerFrameCallbacker::DelayCall({}, 0.1f, [&delayed] { ++delayed; }, false);
+    PerFrameCallbacker::DelayCall(
+        {}, 0.1f, [&delayed] { ++delayed; }, false);
     ASSERT_TRUE(DataCoder::SaveValue("before", 1));
     const std::string firstFolder = DataCoder::DataCoderDirPath();
 

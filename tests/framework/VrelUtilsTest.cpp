@@ -184,9 +184,12 @@ TEST_F(VrelUtilsTest, ReloadAfterASaveReplacementReloadsEveryServiceAndTheGameRe
 TEST_F(VrelUtilsTest, ASaveReplacementDropsKeptSavedValuesJustBeforeTheGameIsTold) {
     // Registered for the rest of the process: it records only while this test watches.
     static bool watching = false;
-    engine::StateRegistry::Add(engine::StateLayer::Game, "test value read from the save", [] {
-        if (watching) g_calls.push_back("saved value dropped");
-    }, true);
+    engine::StateRegistry::Add(
+        engine::StateLayer::Game, "test value read from the save",
+        [] {
+            if (watching) g_calls.push_back("saved value dropped");
+        },
+        true);
     engine::StateRegistry::Add(engine::StateLayer::Game, "test value of the process", [] {
         if (watching) g_calls.push_back("process value dropped");
     });

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -29,7 +30,6 @@
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mainscene/RedPointsManager.h"
-#include "engine/core/StateRegistry.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -379,7 +379,6 @@ void MainUINode::HideAllPageUnless(int32_t page) {
 
 namespace {
 // The class's own statics start over on Engine::Reset.
-[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Game, "MainUINode limits", [] {
-    MainUINode::buildingPanelOpenMinLimit = 4;
-});
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(
+    engine::StateLayer::Game, "MainUINode limits", [] { MainUINode::buildingPanelOpenMinLimit = 4; });
 } // namespace

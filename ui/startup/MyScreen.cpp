@@ -3,9 +3,9 @@
 #include "engine/anim/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/core/StateRegistry.h"
 
 void MyScreen::Init() {
     // Computed again after a reset, for the screen of that time.

@@ -10,13 +10,13 @@
 #include "engine/core/PlayerSettings.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/DataCoder.h"
 #include "framework/text/StaticText.h"
 #include "framework/tools/MusicManager.h"
 #include "run/GameManager.h"
-#include "engine/core/StateRegistry.h"
 
 void SettingInfo::Fields(engine::FieldVisitor& v) {
     v("isMusic", isMusic);
@@ -141,7 +141,7 @@ void PlayerSettingManager::RefrshLanguage() {
 
 namespace {
 // The class's own statics start over on Engine::Reset.
-[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(engine::StateLayer::Game, "PlayerSettingManager bound texts", [] {
-    PlayerSettingManager::ChangeleLanguageTextDic = {};
-});
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "PlayerSettingManager bound texts",
+                               [] { PlayerSettingManager::ChangeleLanguageTextDic = {}; });
 } // namespace

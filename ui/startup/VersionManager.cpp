@@ -1,15 +1,14 @@
 #include "ui/startup/VersionManager.h"
 
-#include <optional>
-
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/AndroidBridge.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "services/SDKManager.h"
-#include "engine/core/StateRegistry.h"
 
 namespace {
 

@@ -58,7 +58,8 @@ TEST(StateRegistryTest, ResetsRunGameThenFrameworkThenEngineEachNameOnce) {
 }
 
 TEST(StateRegistryTest, ASaveReplacementRunsOnlyTheEntriesThatFollowTheSave) {
-    StateRegistry::Add(StateLayer::Game, "test saved", [] { Calls().push_back("saved"); }, true);
+    StateRegistry::Add(
+        StateLayer::Game, "test saved", [] { Calls().push_back("saved"); }, true);
     StateRegistry::Add(StateLayer::Game, "test kept", [] { Calls().push_back("kept"); });
     Calls().clear();
     StateRegistry::ResetSaved();
