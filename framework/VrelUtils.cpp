@@ -52,8 +52,12 @@ struct UtilsState {
 
 UtilsState& S() {
     static UtilsState s;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
-        engine::StateLayer::Framework, "Vrel::VrelUtils", [] { VrelUtils::ResetForTests(); });
+    // As in a new process: the service slots and hook classes too, which each start registers again.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::VrelUtils", [] {
+            s = UtilsState{};
+            engine::Log::SetErrorsOnly(false);
+        });
     if (!s.setUp) {
         s.setUp = true;
         s.isNowLogAutoEnabled = true;
