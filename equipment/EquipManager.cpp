@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "equipment/EquipData.h"
 #include "framework/tables/DynamicInfoLinks.h"
 #include "framework/tables/StaticGroup.h"
@@ -16,6 +17,8 @@ engine::Ref<EquipManager>& Instance() {
 // Equipped uuid per part 1 to 6.
 std::array<int32_t, EquipManager::kPartCount>& EquippedUuids() {
     static std::array<int32_t, EquipManager::kPartCount> uuids{};
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "EquipManager equipped uuids", uuids);
     return uuids;
 }
 

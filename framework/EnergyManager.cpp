@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/events/EventListener.h"
 #include "framework/events/EventSender.h"
 #include "framework/events/GameEvent.h"
@@ -33,6 +34,8 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
+        engine::StateLayer::Framework, "Vrel::EnergyManager", [] { EnergyManager::ResetForTests(); });
     return state;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/io/Crypto.h"
 #include "framework/EnergyManager.h"
@@ -51,6 +52,12 @@ struct UtilsState {
 
 UtilsState& S() {
     static UtilsState s;
+    // As in a new process: the service slots and hook classes too, which each start registers again.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::VrelUtils", [] {
+            s = UtilsState{};
+            engine::Log::SetErrorsOnly(false);
+        });
     if (!s.setUp) {
         s.setUp = true;
         s.isNowLogAutoEnabled = true;
@@ -216,6 +223,8 @@ void VrelUtils::ReloadNeededSave() {
     Slot(VrelServiceSlot::CloudPackManagerReload, "CloudPackManager.ReloadNeededSave");
     Step("DynamicGroup.ReloadNeededSave", [] { DynamicGroup::ReloadNeededSave(); });
     Slot(VrelServiceSlot::EventTrackerCheckToPatchPayMoneyError, "EventTracker.CheckToPatch_PayMoneyError");
+    // Kept values read from the old save are dropped, so the game's managers read the new one.
+    engine::StateRegistry::ResetSaved();
     RaiseAll(S().onReload, "OnReloadNeededSave");
 }
 

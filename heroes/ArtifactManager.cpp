@@ -5,6 +5,7 @@
 
 #include "battle/cards/SkillInfo.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/ui/Sprite.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
@@ -25,8 +26,14 @@ using Rows = Vrel::StaticGroup<ArtifactTableInfo>;
 using Values = std::array<int32_t, 4>;
 
 Vrel::AutoSaveValue<std::vector<int32_t>>& Slots() {
-    static Vrel::AutoSaveValue<std::vector<int32_t>> slots{ArtifactManager::kEquipArtifactsKey,
-                                                           std::vector<int32_t>(ArtifactManager::kSlotCount, 0)};
+    auto make = [] {
+        return Vrel::AutoSaveValue<std::vector<int32_t>>{ArtifactManager::kEquipArtifactsKey,
+                                                         std::vector<int32_t>(ArtifactManager::kSlotCount, 0)};
+    };
+    static auto slots = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ArtifactManager slots", slots, make, true);
     return slots;
 }
 

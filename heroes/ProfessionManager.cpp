@@ -3,21 +3,36 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveList.h"
 
 namespace {
 Vrel::AutoSaveList<int32_t>& OpenList() {
-    static Vrel::AutoSaveList<int32_t> list{ProfessionManager::kOpenProfessionKey,
-                                            {ProfessionManager::kFirstProfession}};
+    auto make = [] {
+        return Vrel::AutoSaveList<int32_t>{ProfessionManager::kOpenProfessionKey,
+                                           {ProfessionManager::kFirstProfession}};
+    };
+    static auto list = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ProfessionManager open professions", list, make, true);
     return list;
 }
 Vrel::AutoSaveDict<int32_t, int32_t>& TryUse() {
-    static Vrel::AutoSaveDict<int32_t, int32_t> dict{ProfessionManager::kTryUseCountKey, {}};
+    auto make = [] { return Vrel::AutoSaveDict<int32_t, int32_t>{ProfessionManager::kTryUseCountKey, {}}; };
+    static auto dict = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ProfessionManager try counts", dict, make, true);
     return dict;
 }
 Vrel::AutoSaveDict<std::string, int32_t>& EquipTryUse() {
-    static Vrel::AutoSaveDict<std::string, int32_t> dict{ProfessionManager::kEquipTryUseCountKey, {}};
+    auto make = [] { return Vrel::AutoSaveDict<std::string, int32_t>{ProfessionManager::kEquipTryUseCountKey, {}}; };
+    static auto dict = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "ProfessionManager equipment try counts", dict, make, true);
     return dict;
 }
 std::string EquipKey(int32_t profession, int32_t number) {

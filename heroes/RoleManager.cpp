@@ -1,12 +1,15 @@
 #include "heroes/RoleManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/ArtifactManager.h"
 #include "run/GameManager.h"
 
 RoleManager& RoleManager::Instance() {
     static RoleManager manager;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "RoleManager", manager);
     return manager;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -71,7 +72,11 @@ bool IsClampedShard(int32_t id) { return (id >= 201 && id <= 222) || id == 224; 
 
 // The items whose "new" mark has been seen; the red-point feature reads the same saved list.
 Vrel::AutoSaveValue<std::vector<int32_t>>& AlreadyLookItemType() {
-    static Vrel::AutoSaveValue<std::vector<int32_t>> looked{"AlreadyLookItemType", {}};
+    auto make = [] { return Vrel::AutoSaveValue<std::vector<int32_t>>{"AlreadyLookItemType", {}}; };
+    static auto looked = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "Backpack looked item types", looked, make, true);
     return looked;
 }
 bool Looked(ItemType id) {
@@ -80,7 +85,11 @@ bool Looked(ItemType id) {
 }
 
 Vrel::AutoSaveValue<bool>& FirstChallengeBox() {
-    static Vrel::AutoSaveValue<bool> given{ItemUse::kFirstChallengeBoxKey, false};
+    auto make = [] { return Vrel::AutoSaveValue<bool>{ItemUse::kFirstChallengeBoxKey, false}; };
+    static auto given = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ItemUse first challenge box", given, make, true);
     return given;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "ui/framework/UIManager.h"
 
 namespace PlayerTips {
@@ -11,10 +12,14 @@ namespace {
 constexpr int64_t kMaxIcons = 1000;
 TipShower& Tip() {
     static TipShower shower;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "PlayerTips tip", shower);
     return shower;
 }
 GetItemShower& GetItem() {
     static GetItemShower shower;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "PlayerTips item", shower);
     return shower;
 }
 } // namespace

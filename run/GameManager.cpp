@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "battle/units/RunMode.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StateRegistry.h"
+#include "meta/modes/SpecialModeManager.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 #include "ui/startup/LoadingScene.h"
@@ -52,3 +55,23 @@ void GameManager::SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode) {
     else
         engine::Log::Error("GameManager: the main scene has no RedPointsManager; the gift carousel is not marked due");
 }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "GameManager run flags", [] {
+        GameManager::sceneSize = {};
+        GameManager::enterMainUiNum = 0;
+        GameManager::goGameSchemaType = 1;
+        GameManager::goSpecialMode = 0;
+        GameManager::isGoInTryOut = false;
+        GameManager::gameSchemaType = GameSchemaType::NormalSchema;
+        GameManager::isInTryOut = false;
+        GameManager::isReConnect = false;
+        GameManager::isNewGame = true;
+        GameManager::specialSubMode = 0;
+        SpecialModeManager::modeArgs = {0, 0};
+        SpecialModeManager::addTime = 0.0f;
+        EndlessEnemyBonus::endLessAddEnemyHeadShoot = 0.0f;
+    });
+} // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/units/BattleTypes.h"
+#include "engine/core/StateRegistry.h"
 
 enum class SkillType : int32_t;
 
@@ -19,6 +20,8 @@ public:
 
     static RoomEventManager& Instance() {
         static RoomEventManager m;
+        [[maybe_unused]] static const bool kept =
+            engine::StateRegistry::Keep(engine::StateLayer::Game, "RoomEventManager", m);
         return m;
     }
 

@@ -1,5 +1,6 @@
 #include "services/ChannelLoginManager.h"
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveHashSet.h"
 
 namespace {
@@ -17,6 +18,8 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "ChannelLoginManager", state);
     return state;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/IntIntTwoValues.h"
 #include "services/NoticeGiftPackInfo.h"
@@ -23,17 +24,21 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "CloudPackManager", state);
     return state;
 }
 
 State& Ready() {
-    static const bool once = [] {
+    static bool once = false;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "CloudPackManager set-up", [] { once = false; });
+    if (!once) {
+        once = true;
         NoticeManager::AddNoticeEventListener(nullptr, [](const NoticeChangeEvent& change) {
             if (change.noticeUnit && change.noticeUnit->cloudUnit.type == NoticeType::GiftPack) S().isDirty = true;
         });
-        return true;
-    }();
-    (void)once;
+    }
     return S();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/DesktopAndroidBridge.h"
@@ -26,6 +27,8 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "CountryControl", [] { CountryControl::ResetForTests(); });
     return state;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/DataCoder.h"
 #include "services/WebTime.h"
 
@@ -24,12 +25,18 @@ void Reload(State& s, bool resetSaveFirst);
 
 // The set-up works on the state it is given and never through S(), which it completes.
 State& S() {
-    static State& state = []() -> State& {
-        static State st;
+    static State st;
+    static bool setUp = false;
+    // Set up again on the first use after a reset, from the save of that time.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "DayImpression", [] {
+        st = State{};
+        setUp = false;
+    });
+    if (!setUp) {
+        setUp = true;
         Reload(st, false);
-        return st;
-    }();
-    return state;
+    }
+    return st;
 }
 
 int Today() { return WebTime::NowUnixLocalDays(); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/VrelInitArgs.h"
@@ -27,15 +28,19 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletLogin", state);
     return state;
 }
 
 State& Ready() {
-    static const bool once = [] {
+    static bool once = false;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "DromletLogin set-up", [] { once = false; });
+    if (!once) {
+        once = true;
         DromletLogin::ReloadNeededSave();
-        return true;
-    }();
-    (void)once;
+    }
     return S();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "framework/save/AutoSaveList.h"
 #include "framework/save/AutoSaveValue.h"
@@ -26,6 +27,8 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletRequestSaver", state);
     return state;
 }
 

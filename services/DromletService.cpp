@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
@@ -96,6 +97,8 @@ struct ServiceState {
 
 ServiceState& State() {
     static ServiceState state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletService", state);
     return state;
 }
 
@@ -620,3 +623,12 @@ void RankingInfo::SetUserData(const std::optional<std::vector<std::vector<UserDa
         for (const auto& row : page) out.push_back(row.ToUserScoreInfo());
     }
 }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "DromletService user", [] {
+        DromletService::LocalUser.reset();
+        DromletService::UserToken.clear();
+    });
+} // namespace

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/save/AutoSaveList.h"
 #include "framework/save/AutoSaveValue.h"
@@ -44,6 +45,8 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "DromletTracker", state);
     return state;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -51,6 +52,8 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "EventTracker", state);
     return state;
 }
 

@@ -1,6 +1,7 @@
 #include "services/FacebookLogin.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/UniPair.h"
 
@@ -17,6 +18,8 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "FacebookLogin", state);
     return state;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DeviceInfo.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -21,6 +22,8 @@ struct State {
 
 State& S() {
     static State s;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "GameLoginLogic", [] { GameLoginLogic::ResetForTests(); });
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "services/GameLoginManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/events/EventSender.h"
 #include "framework/save/AutoSaveHashSet.h"
 #include "framework/save/AutoSaveValue.h"
@@ -22,6 +23,8 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "GameLoginManager", state);
     return state;
 }
 

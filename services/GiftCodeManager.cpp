@@ -1,5 +1,6 @@
 #include "services/GiftCodeManager.h"
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveHashSet.h"
 
 namespace {
@@ -11,6 +12,8 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "GiftCodeManager", state);
     return state;
 }
 

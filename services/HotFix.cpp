@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/VrelExtend.h"
@@ -35,6 +36,13 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "HotFix", [] {
+        // Set up again on the next use, in the data folder of that time.
+        std::lock_guard guard(state.lock);
+        state.initialised = false;
+        state.lastUpdatedFiles.clear();
+        state.lastDownloadApkKey.reset();
+    });
     return state;
 }
 

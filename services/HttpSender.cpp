@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Strings.h"
 #include "engine/net/AssetBundle.h"
 #include "engine/net/Url.h"
@@ -51,6 +52,8 @@ struct Driver {
 
 Driver& D() {
     static Driver d;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "HttpSender requests", d);
     return d;
 }
 
@@ -144,6 +147,11 @@ HttpSender::HttpSender(std::string baseUrl) : BaseUrl(std::move(baseUrl)) {}
 HttpSender& HttpSender::DefaultInstance() {
     static std::mutex lock;
     static std::unique_ptr<HttpSender> instance;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "HttpSender default", [] {
+            std::lock_guard guard(lock);
+            instance.reset();
+        });
     std::lock_guard guard(lock);
     if (!instance) instance = std::make_unique<HttpSender>();
     return *instance;

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/events/EventListener.h"
 #include "framework/events/EventSender.h"
 #include "framework/events/GameEvent.h"
@@ -22,12 +23,18 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "NoticeManager", state);
     return state;
 }
 
 // The class set-up: the stored units load in the next frame.
 State& Ready() {
-    static const bool once = [] {
+    static bool once = false;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "NoticeManager set-up", [] { once = false; });
+    if (!once) {
+        once = true;
         Vrel::PerFrameCallbacker::DelayCall(
             {}, 0.0f,
             [] {
@@ -35,9 +42,7 @@ State& Ready() {
                 S().isInitFinished = true;
             },
             false);
-        return true;
-    }();
-    (void)once;
+    }
     return S();
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/SingleDynamicGroup.h"
@@ -25,6 +26,8 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "PlayerImpression", state);
     return state;
 }
 

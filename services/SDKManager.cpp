@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "engine/platform/AndroidBridge.h"
@@ -57,6 +58,8 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "SDKManager", state);
     return state;
 }
 

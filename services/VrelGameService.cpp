@@ -1,6 +1,7 @@
 #include "services/VrelGameService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/SocialPlatform.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
@@ -23,21 +24,25 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "VrelGameService", state);
     return state;
 }
 
 // The class set-up, once, on first use of any member.
 State& Ready() {
-    static const bool once = [] {
+    static bool once = false;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "VrelGameService set-up", [] { once = false; });
+    if (!once) {
+        once = true;
         auto& s = S();
         VrelGameService::ReloadAchievementInfos();
         VrelGameService::ReloadLeaderboardInfos();
         s.failedReportAchievements.AutoLoad(false);
         s.failedReportScores.AutoLoad(false);
         s.isInit = true;
-        return true;
-    }();
-    (void)once;
+    }
     return S();
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/EnergyManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
@@ -451,6 +452,9 @@ void VrelPresetConditionInit::Init() {
     // A plain flag rather than a static initialiser: registering runs the condition language's
     // set-up, whose installer calls back in here.
     static bool registered = false;
+    // The condition language forgets its variables on a reset, so they register again after one.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "VrelPresetConditionInit", [] { registered = false; });
     if (registered) return;
     registered = true;
     Register();

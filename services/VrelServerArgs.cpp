@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -45,6 +46,8 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "VrelServerArgs", state);
     return state;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/DeviceInfo.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
@@ -80,6 +81,8 @@ struct State {
 
 State& Raw() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "VrelUserInfo", state);
     return state;
 }
 

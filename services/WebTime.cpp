@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -70,12 +71,18 @@ void Setup(State& s);
 
 // The set-up works on the state it is given and never through S(), which it completes.
 State& S() {
-    static State& state = []() -> State& {
-        static State st;
+    static State st;
+    static bool setUp = false;
+    // Set up again on the first use after a reset, from the save of that time.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "WebTime", [] {
+        st = State{};
+        setUp = false;
+    });
+    if (!setUp) {
+        setUp = true;
         Setup(st);
-        return st;
-    }();
-    return state;
+    }
+    return st;
 }
 
 int64_t DeviceUtcTicks() { return engine::Clock::NowMs() * kTicksPerMs; }

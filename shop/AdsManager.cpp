@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Clock.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
@@ -41,6 +42,8 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "AdsManager", state);
     return state;
 }
 

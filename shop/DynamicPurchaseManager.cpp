@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/VrelUtils.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
@@ -24,6 +25,8 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "DynamicPurchaseManager", state);
     return state;
 }
 

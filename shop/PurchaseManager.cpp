@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -41,6 +42,8 @@ struct ClassState {
 
 ClassState& C() {
     static ClassState state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "PurchaseManager class state", state);
     return state;
 }
 
@@ -74,6 +77,8 @@ PurchaseManager::PurchaseManager() : saved_(std::make_shared<Saved>()) {}
 
 PurchaseManager& PurchaseManager::Instance() {
     static PurchaseManager instance;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "PurchaseManager", [] { instance = PurchaseManager(); });
     return instance;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/DataCoder.h"
 #include "player/RewardDisplay.h"
 #include "player/UserDataManager.h"
@@ -26,12 +27,18 @@ bool RedeemShopManager::Redeem(int32_t shopType, const RedeemShopGoodsItemData& 
 
 void RedeemShopManager::BuyRedeemShopItem(int32_t shopType, int32_t idx) {
     auto list = Sold(shopType);
-    if (std::ranges::find(list, idx) != list.end()) return;
+    if (std::find(list.begin(), list.end(), idx) != list.end()) return;
     list.push_back(idx);
     Vrel::DataCoder::SaveValue(SoldKey(shopType), list);
 }
 
 bool RedeemShopManager::IsSold(int32_t shopType, int32_t idx) {
     const auto list = Sold(shopType);
-    return std::ranges::find(list, idx) != list.end();
+    return std::find(list.begin(), list.end(), idx) != list.end();
 }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(
+    engine::StateLayer::Game, "RedeemShopManager page", [] { RedeemShopManager::curRedeemShopType = 0; });
+} // namespace

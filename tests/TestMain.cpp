@@ -4,6 +4,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new arpg::test::TestEnvironment());
+    // After the printer: a test's own lines come before what its reset logs.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new arpg::test::TestEnvironment());
     return RUN_ALL_TESTS();
 }

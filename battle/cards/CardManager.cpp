@@ -6,6 +6,7 @@
 #include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/VrelExtend.h"
 #include "player/UserDataManager.h"
 
@@ -85,3 +86,17 @@ SkillController* CardManager::GetSkillController(const CharacterBase* unit) {
 }
 
 void CardManager::RemoveCharacterSkillController(const CharacterBase* unit) { CharacterSkillList.erase(unit); }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(
+    engine::StateLayer::Game, "CardManager run cards",
+    [] {
+        CardManager::CharacterSkillList.clear();
+        CardManager::curPropLists = Vrel::AutoSaveList<SavedHolding>{"curPropLists"};
+        CardManager::havedSkillList = Vrel::AutoSaveList<int32_t>{"havedSkillList"};
+        CardManager::curSkillList = Vrel::AutoSaveList<SavedHolding>{"curSkillList"};
+        CardManager::pendingReward = {};
+    },
+    true);
+} // namespace

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "framework/tools/ExTools.h"
 
@@ -77,6 +78,8 @@ void SkillTimer::UseSkill(int id) {
         if (!group) {
             // Reported once per id: a unit table naming a missing script would otherwise log every attack.
             static std::set<int> reported;
+            [[maybe_unused]] static const bool kept =
+                engine::StateRegistry::Add(engine::StateLayer::Game, "SkillTimer reported", [] { reported.clear(); });
             if (reported.insert(id).second)
                 engine::Log::Error("SkillTimer: no skill script " + std::to_string(id) + " (asked by '" +
                                    gameObject()->name() + "'" + (SkillSystem::instance ? "" : ", no skill system") +

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "framework/tables/StaticGroup.h"
 #include "map/MapManager.h"
@@ -436,3 +437,12 @@ void CharacterManager::RemoveSkill(CharacterBase* character, AttributeSource sou
     for (const auto& u : units)
         if (u) u->RefreshAllAttributes();
 }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "CharacterManager switches", [] {
+        CharacterManager::testCharacter = false;
+        CharacterManager::followPlayerAttack = false;
+    });
+} // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 
 namespace engine {
@@ -12,10 +13,14 @@ namespace {
 
 std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Keep(StateLayer::Engine, "engine::AnimatorController loaded", cache);
     return cache;
 }
 std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Registered() {
     static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> registered;
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Keep(StateLayer::Engine, "engine::AnimatorController registered", registered);
     return registered;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ struct MaterialState {
 
 MaterialState& S() {
     static MaterialState s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Material", s);
     return s;
 }
 
@@ -82,6 +84,8 @@ bool ReadProperty(const OrderedJson& value, Material& out, const std::string& ke
 
 std::set<std::string, std::less<>>& GlobalKeywords() {
     static std::set<std::string, std::less<>> keywords;
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Keep(StateLayer::Engine, "engine::Shader keywords", keywords);
     return keywords;
 }
 
@@ -145,6 +149,8 @@ void ShaderProperties::Clear() {
 
 ShaderProperties& Shader::globals() {
     static ShaderProperties globals;
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Keep(StateLayer::Engine, "engine::Shader globals", globals);
     return globals;
 }
 void Shader::EnableKeyword(const std::string& keyword) { GlobalKeywords().insert(keyword); }

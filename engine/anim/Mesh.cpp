@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Json.h"
 
@@ -22,6 +23,7 @@ struct MeshStore {
 };
 MeshStore& Store() {
     static MeshStore s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Mesh", s);
     return s;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/anim/Texture.h"
+#include "engine/core/StateRegistry.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,6 +12,8 @@ struct PoolEntry {
 };
 std::vector<PoolEntry>& Pool() {
     static std::vector<PoolEntry> pool;
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Keep(StateLayer::Engine, "engine::RenderTexture pool", pool);
     return pool;
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -26,6 +27,14 @@ struct AudioState {
 };
 AudioState& S() {
     static AudioState s;
+    // The device stays (the host installed it); clips, the listener and the music start over.
+    [[maybe_unused]] static const bool kept = StateRegistry::Add(StateLayer::Engine, "engine::Audio", [] {
+        auto backend = std::move(s.backend);
+        const int generation = s.generation;
+        s = AudioState{};
+        s.backend = std::move(backend);
+        s.generation = generation + 1; // voices started before it are not stopped twice
+    });
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/net/Url.h"
 
 namespace engine {
@@ -30,6 +31,13 @@ struct AppState {
 };
 AppState& S() {
     static AppState s;
+    // The folders stay: they are the host's choice, and a reset must never point saving elsewhere.
+    [[maybe_unused]] static const bool kept = StateRegistry::Add(StateLayer::Engine, "engine::Application", [] {
+        AppState fresh;
+        fresh.dataDir = std::move(s.dataDir);
+        fresh.assetsDir = std::move(s.assetsDir);
+        s = std::move(fresh);
+    });
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -490,6 +491,8 @@ void EngineState::ResetAll() {
     for (auto& scene : scenes) ForgetScene(*scene);
     scenes.clear();
     activeScene = nullptr;
+    // With the objects gone, every layer's kept state goes back to its start, the engine's last.
+    StateRegistry::ResetAll();
     pendingLoads.clear();
     asyncLoads.clear();
     pendingDestroys.clear();
@@ -509,6 +512,9 @@ void EngineState::ResetAll() {
     time = unscaledTime = fixedTime = 0;
     realtime = 0;
     timeScale = 1.0f;
+    fixedDeltaTime = 0.02f;
+    maximumDeltaTime = 1.0f / 3.0f;
+    inFixedStep = false;
     frameCount = 0;
     inTick = false;
     Input::Reset();

@@ -29,8 +29,8 @@ public:
     static void NotifyApplicationPause(bool paused);
     static void NotifyApplicationQuit();
 
-    // Destroys every scene and object, drops hooks and posts, and resets time. For test fixtures
-    // and a clean shut-down.
+    // Destroys every scene and object, then resets every layer's kept state (engine::StateRegistry),
+    // drops hooks and posts, and resets time. For test fixtures and a clean shut-down.
     static void Reset();
 };
 

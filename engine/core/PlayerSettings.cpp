@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 
@@ -19,6 +20,7 @@ struct SettingsState {
 };
 SettingsState& S() {
     static SettingsState s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::PlayerSettings", s);
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,7 @@ struct ScreenState {
 };
 ScreenState& S() {
     static ScreenState s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Screen", s);
     return s;
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/net/AssetBundle.h"
@@ -189,6 +190,8 @@ struct ClientState {
 
 ClientState& State() {
     static ClientState state;
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Add(StateLayer::Engine, "engine::WebClient", [] { WebClient::AbortAll(); });
     return state;
 }
 

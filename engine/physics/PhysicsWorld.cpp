@@ -17,6 +17,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -65,6 +66,7 @@ struct Settings {
 };
 Settings& S() {
     static Settings s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Physics settings", s);
     return s;
 }
 
@@ -354,6 +356,7 @@ namespace {
 
 std::unique_ptr<World>& WorldPtr() {
     static std::unique_ptr<World> w;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Physics world", w);
     return w;
 }
 

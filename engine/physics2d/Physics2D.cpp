@@ -15,6 +15,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -64,11 +65,15 @@ struct World2D {
 
 Vector2& Gravity() {
     static Vector2 g{0, -9.81f};
+    [[maybe_unused]] static const bool kept = StateRegistry::Add(StateLayer::Engine, "engine::Physics2D gravity", [] {
+        Gravity() = {0, -9.81f};
+    });
     return g;
 }
 
 std::unique_ptr<World2D>& W() {
     static std::unique_ptr<World2D> w;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Physics2D world", w);
     return w;
 }
 

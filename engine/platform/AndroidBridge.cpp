@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/DesktopAndroidBridge.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ namespace {
 
 std::shared_ptr<AndroidBridge>& Installed() {
     static std::shared_ptr<AndroidBridge> bridge;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::AndroidBridge", bridge);
     return bridge;
 }
 

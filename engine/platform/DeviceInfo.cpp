@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Strings.h"
 #include "engine/io/Crypto.h"
 
@@ -71,6 +72,8 @@ struct State {
 
 State& S() {
     static State s;
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Add(StateLayer::Engine, "engine::DeviceInfo", [] { DeviceInfo::ClearOverrides(); });
     return s;
 }
 

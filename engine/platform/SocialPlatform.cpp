@@ -9,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ namespace {
 
 std::shared_ptr<SocialPlatform>& Installed() {
     static std::shared_ptr<SocialPlatform> platform;
+    [[maybe_unused]] static const bool kept =
+        StateRegistry::Keep(StateLayer::Engine, "engine::SocialPlatform", platform);
     return platform;
 }
 

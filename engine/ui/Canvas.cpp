@@ -6,6 +6,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,6 +14,7 @@ namespace engine {
 namespace {
 std::vector<Ref<Canvas>>& Enabled() {
     static std::vector<Ref<Canvas>> list;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Canvas", list);
     return list;
 }
 } // namespace

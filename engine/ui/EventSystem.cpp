@@ -8,6 +8,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,6 +25,7 @@ struct EventState {
 };
 EventState& S() {
     static EventState s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::EventSystem", s);
     return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,6 +17,7 @@ struct RebuildState {
 };
 RebuildState& State() {
     static RebuildState s;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::LayoutRebuilder", s);
     return s;
 }
 

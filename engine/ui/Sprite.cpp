@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 
 namespace engine {
 namespace {
@@ -12,6 +13,7 @@ struct SpriteCache {
 };
 SpriteCache& Cache() {
     static SpriteCache c;
+    [[maybe_unused]] static const bool kept = StateRegistry::Keep(StateLayer::Engine, "engine::Sprite", c);
     return c;
 }
 uint32_t BigEndian32(const uint8_t* p) {

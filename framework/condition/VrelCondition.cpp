@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/condition/ConditionNumber.h"
 #include "framework/condition/VrelPresetCondition.h"
 
@@ -79,6 +80,12 @@ void InstallPresets() {
 
 ConditionState& State() {
     static ConditionState state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::VrelCondition", [] {
+            std::destroy_at(&state);
+            std::construct_at(&state);
+            Presets().installed = false;
+        });
     InstallPresets();
     return state;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -73,6 +74,8 @@ struct EventSender::Impl {
 EventSender& EventSender::DefaultInstance() {
     // Initialisation of a function-local static is locked and checked again by the language.
     static EventSender instance;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::EventSender", [] { instance.Clear(); });
     return instance;
 }
 

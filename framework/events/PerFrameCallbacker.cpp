@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "framework/events/EventSender.h"
 #include "framework/save/AutoSaveValue.h"
@@ -74,6 +75,8 @@ struct SchedulerState {
 
 SchedulerState& S() {
     static SchedulerState state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::PerFrameCallbacker", state);
     return state;
 }
 
@@ -90,6 +93,12 @@ struct ThreadQueue {
 
 ThreadQueue& Q() {
     static ThreadQueue queue;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::PerFrameCallbacker thread queue", [] {
+            std::lock_guard lock(queue.threadLock);
+            queue.threadSyncCallbacks.clear();
+            queue.queued = 0;
+        });
     return queue;
 }
 

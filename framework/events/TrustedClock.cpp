@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Clock.h"
+#include "engine/core/StateRegistry.h"
 
 namespace Vrel {
 namespace {
@@ -14,6 +15,8 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::TrustedClock", state);
     return state;
 }
 
@@ -44,6 +47,8 @@ int64_t TrustedClock::LastSavedWebTimestamp() {
 
 ActionEvent<>& TrustedClock::OnWebTimeFirstBeAvailableEvent() {
     static ActionEvent<> event;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::TrustedClock web time event", event);
     return event;
 }
 

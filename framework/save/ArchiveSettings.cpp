@@ -1,4 +1,5 @@
 #include "framework/save/ArchiveSettings.h"
+#include "engine/core/StateRegistry.h"
 
 #include <mutex>
 #include <utility>
@@ -18,6 +19,8 @@ struct PasswordSetting {
 
 PasswordSetting& Setting() {
     static PasswordSetting setting;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::ArchiveSettings", setting);
     return setting;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Crypto.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
@@ -561,6 +562,19 @@ StoreState& S() {
     }();
     // Marked first: the set-up itself uses the store's members.
     static bool setUp = false;
+    // On a reset the worker finishes what it was given and the spares go; the next use opens the
+    // store again in the data folder of that time. Written values are in files already.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::DataCoder", [] {
+            if (setUp) {
+                Drain(*state, false);
+                ForgetPending(*state);
+                state->allKeys.clear();
+                state->dataCoderDirPath.clear();
+            }
+            setUp = false;
+            DataCoder::enableSave = true;
+        });
     if (!setUp) {
         setUp = true;
         SetUp(*state);
@@ -1337,6 +1351,8 @@ bool DataCoder::GetLocalBoolValue(const std::string& name) {
 namespace {
 DataCoder::UrlGetter& StreamingGetter() {
     static DataCoder::UrlGetter getter;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::DataCoder url getter", getter);
     return getter;
 }
 } // namespace

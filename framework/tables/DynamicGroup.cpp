@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/UniversalValueConverter.h"
@@ -71,6 +72,8 @@ struct Counter {
 
 Counter& UuidCounter() {
     static Counter counter;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::DynamicGroup uuid counter", counter);
     return counter;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/tables/DynamicInfo.h"
 
 namespace Vrel {
@@ -24,6 +25,8 @@ public:
 private:
     static UuidLookup& EquipLookup() {
         static UuidLookup lookup;
+        [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(
+            engine::StateLayer::Framework, "Vrel::DynamicInfoLinks equipment lookup", lookup);
         return lookup;
     }
 };

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
@@ -21,6 +22,8 @@ namespace {
 
 IniReader::SmartPathReader& SmartReader() {
     static IniReader::SmartPathReader reader;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::IniReader", reader);
     return reader;
 }
 

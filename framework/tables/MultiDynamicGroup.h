@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/ValueArray.h"
 #include "framework/tables/DynamicGroup.h"
@@ -21,6 +23,11 @@ template <class T> class MultiDynamicGroup : public DynamicGroup {
 public:
     static MultiDynamicGroup& Instance() {
         static MultiDynamicGroup instance; // created once, under the runtime's own lock
+        [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
+            engine::StateLayer::Framework, std::string("Vrel::MultiDynamicGroup ") + typeid(T).name(), [] {
+                instance.~MultiDynamicGroup(); // made again in place: its records are read again on the next Reload
+                new (&instance) MultiDynamicGroup();
+            });
         return instance;
     }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/tables/DynamicGroup.h"
 #include "framework/tables/InfoDictionary.h"
 #include "framework/tables/StaticGroup.h"
@@ -16,6 +18,11 @@ template <class T> class SingleDynamicGroup : public DynamicGroup {
 public:
     static SingleDynamicGroup& Instance() {
         static SingleDynamicGroup instance; // created once, under the runtime's own lock
+        [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
+            engine::StateLayer::Framework, std::string("Vrel::SingleDynamicGroup ") + typeid(T).name(), [] {
+                instance.~SingleDynamicGroup(); // made again in place: its records are read again on the next Reload
+                new (&instance) SingleDynamicGroup();
+            });
         return instance;
     }
 

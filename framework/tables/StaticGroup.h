@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
+#include "engine/core/StateRegistry.h"
 #include "framework/tables/InfoDictionary.h"
 #include "framework/tables/StaticInfo.h"
 #include "framework/tables/StaticInfoLoader.h"
@@ -66,6 +68,9 @@ private:
     };
     static State& S() {
         static State state;
+        // Rows load again on the next use.
+        [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(
+            engine::StateLayer::Framework, std::string("Vrel::StaticGroup ") + typeid(T).name(), state);
         return state;
     }
 

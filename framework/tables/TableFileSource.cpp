@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
 
@@ -18,6 +19,8 @@ struct Sources {
 
 Sources& S() {
     static Sources sources;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
+        engine::StateLayer::Framework, "Vrel::TableFileSource", [] { TableFileSource::ResetForTests(); });
     return sources;
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/tables/IniReader.h"
 
 namespace Vrel {
@@ -18,6 +19,8 @@ struct InitArgsState {
 
 InitArgsState& State() {
     static InitArgsState state;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
+        engine::StateLayer::Framework, "Vrel::VrelInitArgs", [] { VrelInitArgs::ResetForTests(); });
     return state;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
 
@@ -23,6 +24,11 @@ struct State {
 
 State& S() {
     static State state;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::StaticText", [] {
+            state = State{};
+            StaticText::ForceSetLanguage = false;
+        });
     return state;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -21,6 +22,15 @@
 namespace Vrel {
 
 using engine::GameObject;
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::ExTools", [] {
+        ExTools::colliders.clear();
+        ExTools::lastSceneName.clear();
+    });
+} // namespace
 
 // ---- sounds ----
 

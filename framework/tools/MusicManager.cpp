@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/PlayerSettings.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/tween/Tween.h"
 
 namespace Vrel {
@@ -33,6 +34,17 @@ void StoreVolume(const char* key, float value) {
 }
 
 } // namespace
+
+// The class's own statics start over on Engine::Reset (the sources went with their objects).
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::MusicManager", [] {
+        MusicManager::instance = {};
+        MusicManager::backMusicSource = {};
+        MusicManager::soundSource = {};
+        MusicManager::audios = {};
+        MusicManager::clipPool.clear();
+        MusicManager::soundPools = {};
+    });
 
 void MusicManager::Awake() {
     instance = this;

@@ -1,10 +1,15 @@
 #include "meta/daily/AchievementManager.h"
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveDict.h"
 
 namespace {
 Vrel::AutoSaveDict<int32_t, int32_t>& Values() {
-    static Vrel::AutoSaveDict<int32_t, int32_t> values{AchievementManager::kValueKey, {}};
+    auto make = [] { return Vrel::AutoSaveDict<int32_t, int32_t>{AchievementManager::kValueKey, {}}; };
+    static auto values = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "AchievementManager values", values, make, true);
     return values;
 }
 } // namespace

@@ -1,11 +1,16 @@
 #include "meta/modes/ChallengeModeManager.h"
 
+#include "engine/core/StateRegistry.h"
 #include "framework/EnergyManager.h"
 #include "framework/save/AutoSaveValue.h"
 
 namespace {
 Vrel::AutoSaveValue<int32_t>& PlayCount() {
-    static Vrel::AutoSaveValue<int32_t> value{ChallengeModeManager::kPlayCountKey, 0};
+    auto make = [] { return Vrel::AutoSaveValue<int32_t>{ChallengeModeManager::kPlayCountKey, 0}; };
+    static auto value = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ChallengeModeManager plays", value, make, true);
     return value;
 }
 } // namespace

@@ -1,19 +1,32 @@
 #include "meta/modes/EndLessDeepManager.h"
 
+#include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
 
 namespace {
 Vrel::AutoSaveValue<int32_t>& Difficulty() {
-    static Vrel::AutoSaveValue<int32_t> value{EndLessDeepManager::kDifficultyKey, 1};
+    auto make = [] { return Vrel::AutoSaveValue<int32_t>{EndLessDeepManager::kDifficultyKey, 1}; };
+    static auto value = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "EndLessDeepManager difficulty", value, make, true);
     return value;
 }
 Vrel::AutoSaveDict<int32_t, int32_t>& DeadCounts() {
-    static Vrel::AutoSaveDict<int32_t, int32_t> dict{EndLessDeepManager::kDifficultyDeadCountKey, {}};
+    auto make = [] { return Vrel::AutoSaveDict<int32_t, int32_t>{EndLessDeepManager::kDifficultyDeadCountKey, {}}; };
+    static auto dict = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "EndLessDeepManager deaths by difficulty", dict, make, true);
     return dict;
 }
 Vrel::AutoSaveValue<int32_t>& ContinuousDeaths() {
-    static Vrel::AutoSaveValue<int32_t> value{EndLessDeepManager::kContinuousDeadCountKey, 0};
+    auto make = [] { return Vrel::AutoSaveValue<int32_t>{EndLessDeepManager::kContinuousDeadCountKey, 0}; };
+    static auto value = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "EndLessDeepManager deaths in a row", value, make, true);
     return value;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -178,6 +179,32 @@ TEST_F(VrelUtilsTest, ReloadAfterASaveReplacementReloadsEveryServiceAndTheGameRe
         "VrelServerArgsReload",   "CloudPackManagerReload",       "EventTrackerCheckToPatchPayMoneyError",
         "OnReloadNeededSave"};
     EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(VrelUtilsTest, ASaveReplacementDropsKeptSavedValuesJustBeforeTheGameIsTold) {
+    // Registered for the rest of the process: it records only while this test watches.
+    static bool watching = false;
+    engine::StateRegistry::Add(
+        engine::StateLayer::Game, "test value read from the save",
+        [] {
+            if (watching) g_calls.push_back("saved value dropped");
+        },
+        true);
+    engine::StateRegistry::Add(engine::StateLayer::Game, "test value of the process", [] {
+        if (watching) g_calls.push_back("process value dropped");
+    });
+    VrelUtils::Init();
+    arpg::test::RunFrames(2);
+    auto exported = DataCoder::GetSavedDataBytes();
+    ASSERT_TRUE(exported.has_value());
+    ASSERT_TRUE(DataCoder::ReplaceSavesFromSavedDataBytes(*exported));
+    VrelUtils::AddOnReloadNeededSave([] { g_calls.push_back("OnReloadNeededSave"); });
+    g_calls.clear();
+    watching = true;
+    VrelUtils::ReloadNeededSave();
+    watching = false;
+    EXPECT_EQ(Only({"saved value dropped", "process value dropped", "OnReloadNeededSave", "CloudPackManagerReload"}),
+              (std::vector<std::string>{"CloudPackManagerReload", "saved value dropped", "OnReloadNeededSave"}));
 }
 
 TEST(VrelUtilsTools, VersionNamesToCodes) {

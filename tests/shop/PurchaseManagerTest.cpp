@@ -67,6 +67,8 @@ TEST_F(PurchaseManagerTest, ProductIdsFollowTheDevicesChannel) {
     PurchaseManager::Instance().Init();
     EXPECT_EQ(PurchaseManager::GetPurchaseInfo("Diamond_60")->itemID, "hw.diamond.60");
     EXPECT_EQ(PurchaseManager::GetPurchaseInfo("Diamond_330")->itemID, "vrel.diamond.330");
+    // A seam outlives the engine's reset: the next test would still be on this channel.
+    Vrel::VrelUtils::SetPlatformChannelName(nullptr);
 }
 
 TEST_F(PurchaseManagerTest, SavedCountsAndOrdersComeFromTheNewSaveAfterAReplacement) {

@@ -37,12 +37,31 @@ bool TickUntil(const std::function<bool()>& done, int maxFrames, float dt) {
 
 std::string SourceAssetsDir() { return std::string(ARPG_SOURCE_DIR) + "/assets"; }
 
-void TestEnvironment::SetUp() {
-    auto base = std::filesystem::temp_directory_path() / ("arpg-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(base);
-    std::filesystem::create_directories(base / "data");
-    g_root = base.string();
-    engine::Application::SetPersistentDataPath((base / "data").string());
+namespace {
+std::filesystem::path g_base;
+int g_testNumber = 0;
+} // namespace
+
+void TestEnvironment::OnTestProgramStart(const ::testing::UnitTest&) {
+    g_base = std::filesystem::temp_directory_path() / ("arpg-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(g_base);
+    std::filesystem::create_directories(g_base);
+}
+
+void TestEnvironment::OnTestStart(const ::testing::TestInfo&) { BeginTest(); }
+
+void TestEnvironment::OnTestEnd(const ::testing::TestInfo&) { EndTest(); }
+
+void TestEnvironment::OnTestProgramEnd(const ::testing::UnitTest&) {
+    std::error_code ec;
+    std::filesystem::remove_all(g_base, ec);
+}
+
+void TestEnvironment::BeginTest() {
+    const auto root = g_base / std::to_string(++g_testNumber);
+    std::filesystem::create_directories(root / "data");
+    g_root = root.string();
+    engine::Application::SetPersistentDataPath((root / "data").string());
     engine::Application::SetDataPath(SourceAssetsDir());
     engine::Clock::Set(kTestEpochMs);
     engine::Clock::SetTimeZoneOffsetMinutes(0);
@@ -53,7 +72,7 @@ void TestEnvironment::SetUp() {
     engine::WebClient::SetPumpWaitMs(5);
 }
 
-void TestEnvironment::TearDown() {
+void TestEnvironment::EndTest() {
     engine::Engine::Reset();
     std::error_code ec;
     std::filesystem::remove_all(g_root, ec);

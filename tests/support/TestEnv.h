@@ -6,12 +6,19 @@
 
 namespace arpg::test {
 
-// Every test process gets its own temporary persistent data folder, a fixed clock, seeded random
-// streams and a fixed frame rate; the folder is removed at the end.
-class TestEnvironment : public ::testing::Environment {
+// Every test gets its own temporary persistent data folder, a fixed clock, seeded random streams
+// and a fixed frame rate; after it, the engine is reset (every layer's kept state with it) and the
+// folder removed, so tests pass alike one per process and all in one.
+class TestEnvironment : public ::testing::EmptyTestEventListener {
 public:
-    void SetUp() override;
-    void TearDown() override;
+    void OnTestProgramStart(const ::testing::UnitTest&) override;
+    void OnTestStart(const ::testing::TestInfo&) override;
+    void OnTestEnd(const ::testing::TestInfo&) override;
+    void OnTestProgramEnd(const ::testing::UnitTest&) override;
+
+    // What OnTestStart sets up and OnTestEnd takes down.
+    static void BeginTest();
+    static void EndTest();
 };
 
 // The test's own temporary root (the data folder lives in "<root>/data").

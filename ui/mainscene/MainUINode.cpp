@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -410,3 +411,9 @@ void MainUINode::HideAllPageUnless(int32_t page) {
         g->setBlocksRaycasts(i == page);
     }
 }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(
+    engine::StateLayer::Game, "MainUINode limits", [] { MainUINode::buildingPanelOpenMinLimit = 4; });
+} // namespace

@@ -3,10 +3,14 @@
 #include "engine/anim/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 
 void MyScreen::Init() {
+    // Computed again after a reset, for the screen of that time.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "MyScreen", [] { computed_ = false; });
     if (!computed_) UpdataMyScreen();
 }
 

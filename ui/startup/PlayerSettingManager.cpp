@@ -10,6 +10,7 @@
 #include "engine/core/PlayerSettings.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/DataCoder.h"
@@ -145,3 +146,10 @@ void PlayerSettingManager::RefrshLanguage() {
         if (action) action();
     }
 }
+
+namespace {
+// The class's own statics start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "PlayerSettingManager bound texts",
+                               [] { PlayerSettingManager::ChangeleLanguageTextDic = {}; });
+} // namespace

@@ -1,9 +1,11 @@
 #include "ui/startup/VersionManager.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/platform/AndroidBridge.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "services/SDKManager.h"
@@ -69,8 +71,12 @@ Flags Compute() {
 }
 
 const Flags& F() {
-    static const Flags flags = Compute();
-    return flags;
+    // Read once from the platform side; again after a reset, which may have a new platform side.
+    static std::optional<Flags> flags;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "VersionManager", [] { flags.reset(); });
+    if (!flags) flags = Compute();
+    return *flags;
 }
 
 } // namespace

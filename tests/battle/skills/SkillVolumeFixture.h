@@ -26,6 +26,8 @@ protected:
         hero = Hero();
         ASSERT_TRUE(hero);
         Plain(*hero);
+        // A test may set up again midway: its earlier sink goes first, or it outlives the fixture.
+        if (sink != 0) engine::Log::RemoveSink(sink);
         sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view m) {
             if (level != engine::LogLevel::Warning) logged.emplace_back(m);
         });

@@ -345,6 +345,7 @@ TEST_F(TweenTest, EngineResetDropsTweensWithoutCallbacks) {
     Float(v, 1, 1)->OnKill([&] { ++kills; });
     Engine::Tick(0.1f);
     Engine::Reset();
+    Time::setMaximumDeltaTime(10); // the reset put the time settings back too
     float w = 0;
     Float(w, 1, 1)->SetEase(Ease::Linear);
     EXPECT_EQ(Tweens::ActiveCount(), 1);

@@ -399,7 +399,9 @@ TEST(DataCoderTest, DamagedImportChangesNothing) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gold", Sequence(40)));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gems", Sequence(8)));
     DataCoder::CheckDirtyToSaveKeys();
-    auto good = *DataCoder::GetSavedDataBytes();
+    const auto exported = DataCoder::GetSavedDataBytes();
+    ASSERT_TRUE(exported.has_value()) << "the save could not be exported";
+    const auto& good = *exported;
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("later", Bytes({1})));
     DataCoder::CheckDirtyToSaveKeys();
     const auto before = FolderSnapshot();

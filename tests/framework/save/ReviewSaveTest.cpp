@@ -295,7 +295,9 @@ TEST(ReviewSaveTest, IncompleteOrAmbiguousExportsAreRefused) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Gold", Bytes({1, 2, 3})));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Gems", Bytes({4})));
     DataCoder::CheckDirtyToSaveKeys();
-    const auto good = *DataCoder::GetSavedDataBytes();
+    const auto exported = DataCoder::GetSavedDataBytes();
+    ASSERT_TRUE(exported.has_value()) << "the save could not be exported";
+    const auto& good = *exported;
     const auto index = ExportRecord("D_CKF_", Bytes({'G', 'e', 'm', 's', '|', 'G', 'o', 'l', 'd'}));
     const auto gems = ExportRecord(DataCoder::EncodeKey("Gems"), *engine::FileSystem::ReadBytes(KeyFile("Gems")));
     const auto gold = ExportRecord(DataCoder::EncodeKey("Gold"), *engine::FileSystem::ReadBytes(KeyFile("Gold")));
