@@ -61,7 +61,10 @@ void EngineState::DoLoadScene(const std::string& name, LoadSceneMode mode) {
     }
     KeptScene();
     auto loading = loadingHandlers;
-    for (auto& [id, h] : loading) Guard(GuardPlace{"sceneLoading handler", nullptr, name}, [&] { h(name, mode); });
+    for (auto& entry : loading) {
+        auto& handler = entry.second;
+        Guard(GuardPlace{"sceneLoading handler", nullptr, name}, [&] { handler(name, mode); });
+    }
     // Destroy callbacks, the builder and the loaded handlers may ask for another load; it waits
     // until this one is done, so that the scenes here are not pulled away under us.
     struct Depth {
