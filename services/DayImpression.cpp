@@ -23,20 +23,9 @@ struct State {
 
 void Reload(State& s, bool resetSaveFirst);
 
-// The set-up works on the state it is given and never through S(), which it completes.
 State& S() {
-    static State st;
-    static bool setUp = false;
-    // Set up again on the first use after a reset, from the save of that time.
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "DayImpression", [] {
-        st = State{};
-        setUp = false;
-    });
-    if (!setUp) {
-        setUp = true;
-        Reload(st, false);
-    }
-    return st;
+    static engine::SetUpOnUse<State> st(engine::StateLayer::Game, "DayImpression", [](State& s) { Reload(s, false); });
+    return st.Get();
 }
 
 int Today() { return WebTime::NowUnixLocalDays(); }

@@ -69,20 +69,9 @@ std::string FailureOf(const std::shared_ptr<HttpResponse>& response) {
 
 void Setup(State& s);
 
-// The set-up works on the state it is given and never through S(), which it completes.
 State& S() {
-    static State st;
-    static bool setUp = false;
-    // Set up again on the first use after a reset, from the save of that time.
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "WebTime", [] {
-        st = State{};
-        setUp = false;
-    });
-    if (!setUp) {
-        setUp = true;
-        Setup(st);
-    }
-    return st;
+    static engine::SetUpOnUse<State> st(engine::StateLayer::Game, "WebTime", Setup);
+    return st.Get();
 }
 
 int64_t DeviceUtcTicks() { return engine::Clock::NowMs() * kTicksPerMs; }

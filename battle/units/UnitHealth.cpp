@@ -231,28 +231,20 @@ void UnitHealth::Resurgence() {
 
 // ---- charges: the hero mirrors every change into the run data ----
 
-void UnitHealth::AddShieldNum(int num) {
-    shields_ += num;
-    if (IsHero())
-        if (auto* run = Run()) run->ShieldNum.SetValue(shields_);
+namespace {
+// Adds to one charge counter; the hero's counters are mirrored into the run data at once.
+void AddCharge(bool hero, int& count, int num, Vrel::AutoSaveValue<int32_t> BattleDataManager::*saved) {
+    count += num;
+    if (hero)
+        if (auto* run = Run()) (run->*saved).SetValue(count);
 }
+} // namespace
 
-void UnitHealth::AddPass(int num) {
-    passes_ += num;
-    if (IsHero())
-        if (auto* run = Run()) run->PassNum.SetValue(passes_);
-}
-
-void UnitHealth::AddRaid(int num) {
-    raids_ += num;
-    if (IsHero())
-        if (auto* run = Run()) run->RaidNum.SetValue(raids_);
-}
-
+void UnitHealth::AddShieldNum(int num) { AddCharge(IsHero(), shields_, num, &BattleDataManager::ShieldNum); }
+void UnitHealth::AddPass(int num) { AddCharge(IsHero(), passes_, num, &BattleDataManager::PassNum); }
+void UnitHealth::AddRaid(int num) { AddCharge(IsHero(), raids_, num, &BattleDataManager::RaidNum); }
 void UnitHealth::AddWaitForWorkAddAtk(int num) {
-    waitForWorkAtk_ += num;
-    if (IsHero())
-        if (auto* run = Run()) run->WaitForWorkAddAtk.SetValue(waitForWorkAtk_);
+    AddCharge(IsHero(), waitForWorkAtk_, num, &BattleDataManager::WaitForWorkAddAtk);
 }
 
 void UnitHealth::AddAtkByPassRoom(float value) {

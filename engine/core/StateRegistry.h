@@ -60,4 +60,30 @@ public:
     static std::vector<std::string> Names(StateLayer layer);
 };
 
+// State that sets itself up on its first use, and again on the first use after a reset (from
+// what is there at that moment, the save of the time among it). The set-up is given the state and
+// must not reach it through its owner's accessor, which it completes.
+template <class T> class SetUpOnUse {
+public:
+    template <class SetUp>
+    SetUpOnUse(StateLayer layer, std::string_view name, SetUp setUp) : setUp_(std::move(setUp)) {
+        StateRegistry::Add(layer, name, [this] {
+            state_ = T{};
+            ready_ = false;
+        });
+    }
+    T& Get() {
+        if (!ready_) {
+            ready_ = true;
+            setUp_(state_);
+        }
+        return state_;
+    }
+
+private:
+    T state_{};
+    bool ready_ = false;
+    std::function<void(T&)> setUp_;
+};
+
 } // namespace engine

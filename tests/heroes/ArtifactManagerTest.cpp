@@ -25,7 +25,9 @@ protected:
     int64_t Count(ItemType t) { return UserDataManager::GetItemCount(t); }
     void Hold(ItemType t, int64_t n) {
         const int64_t now = Count(t);
-        if (n != now) ASSERT_TRUE(user->AddUserItem(t, static_cast<int32_t>(n - now), false));
+        if (n != now) {
+            ASSERT_TRUE(user->AddUserItem(t, static_cast<int32_t>(n - now), false));
+        }
     }
     void ListenToArtifacts() {
         Vrel::VrelExtend::AddEventListener(go, "ArtifactItemChange", [this](Vrel::GameEvent& e) {

@@ -64,7 +64,9 @@ TEST_F(CardViewsTest, ProfessionLookByJob) {
         EXPECT_EQ(Sprite(card->BG), card->BGSprite[static_cast<size_t>(c.bg)]) << c.job;
         EXPECT_EQ(Sprite(card->skillTypeImage), std::string("UI/SkillCardType/AttackTypes/") + c.family) << c.job;
         EXPECT_EQ(card->minType->activeSelf(), !c.weapon.empty()) << c.job;
-        if (!c.weapon.empty()) EXPECT_EQ(Sprite(card->minTypeImage), c.weapon);
+        if (!c.weapon.empty()) {
+            EXPECT_EQ(Sprite(card->minTypeImage), c.weapon);
+        }
         EXPECT_EQ(Sprite(card->Icon), "UI/SkillCard/icon");
     }
     // Another job leaves the look as it was.

@@ -235,7 +235,9 @@ TEST(TransformTest, ManyChildrenLeaveOneParentInLinearSteps) {
         const uint64_t before = Transform::childSlotWrites();
         way.run(parent, kids);
         EXPECT_LE(Transform::childSlotWrites() - before, 3u * kN) << way.name;
-        if (keep) EXPECT_EQ(keep->transform()->childCount(), 0) << way.name;
+        if (keep) {
+            EXPECT_EQ(keep->transform()->childCount(), 0) << way.name;
+        }
     }
     Engine::Reset();
 }

@@ -51,8 +51,9 @@ TEST(EngineHelperTest, LongNumbersAreShortenedAtTheirThresholds) {
     };
     for (const auto& [n, text] : cases) {
         EXPECT_EQ(EngineHelper::LongNumberShow(n), text) << n;
-        if (n >= INT32_MIN && n <= INT32_MAX)
+        if (n >= INT32_MIN && n <= INT32_MAX) {
             EXPECT_EQ(EngineHelper::LongNumberShow(static_cast<int32_t>(n)), text) << n;
+        }
     }
 }
 

@@ -152,9 +152,11 @@ TEST_F(ReuseScrollRectTest, InitAgainStartsOverAtTheOwnersStartRow) {
     EXPECT_FLOAT_EQ(Offset(), 2000) << "the start row at the top of the view";
     EXPECT_EQ(list->headItem().dataIndex, 19) << "one spare row above the view";
     ExpectCellsCoverTheView();
-    for (int i = 0; i < 8; ++i)
-        if (auto* old = owner->content->transform()->Find("cell" + std::to_string(i)))
+    for (int i = 0; i < 8; ++i) {
+        if (auto* old = owner->content->transform()->Find("cell" + std::to_string(i))) {
             EXPECT_FALSE(old->gameObject()->activeSelf()) << "old cells are no longer used";
+        }
+    }
 }
 
 TEST_F(ReuseScrollRectTest, ADestroyedOwnerIsNotCalledAndABadPitchMakesNoCells) {

@@ -130,7 +130,9 @@ TEST_F(BtnLayerTest, TheCarouselCountdownTakesTheShortestClockAndSkipsPacksWitho
         layer->RefreshBtn();
         EXPECT_EQ(layer->riskLimitedBtn->activeSelf(), c.button) << c.text;
         EXPECT_EQ(CountdownShown(), c.countdown) << c.text;
-        if (c.countdown) EXPECT_EQ(layer->riskLimited->text(), c.text);
+        if (c.countdown) {
+            EXPECT_EQ(layer->riskLimited->text(), c.text);
+        }
     }
 }
 
