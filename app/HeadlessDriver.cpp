@@ -98,6 +98,7 @@ void BuildGame(const RunOptions& options) {
         return;
     }
     // A scene entered directly skips the start-up flow but not the framework and the profile.
+    if (options.stage > 0) BattleScene::startStage = options.stage;
     StartFramework();
     engine::SceneManager::LoadScene(options.scene);
 }

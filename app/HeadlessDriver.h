@@ -11,6 +11,8 @@ struct RunOptions {
     float dt = 1.0f / 30.0f;
     // The scene to start in; empty: the start-up flow.
     std::string scene;
+    // The stage the battle room plays; 0: its default.
+    int stage = 0;
 };
 
 // The scenes one may start in directly.

@@ -34,6 +34,7 @@ void Usage() {
         "  --data-dir   the persistent data folder (or ARPG_DATA_DIR)\n"
         "  --dt SECONDS the fixed step of a headless frame, from 0.0001 to 1 (default 1/30)\n"
         "  --scene NAME start in that scene (BattleScene: a battle room) instead of the start-up\n"
+        "  --stage ID   with --scene BattleScene: the stage of table/table_stage the room plays (default 10102)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
         "newer)\n");
@@ -129,6 +130,11 @@ int main(int argc, char** argv) {
             options.scene = std::string(next());
             if (!app::IsStartScene(options.scene)) {
                 std::fprintf(stderr, "bad --scene '%s': the scene to start in is BattleScene\n", options.scene.c_str());
+                return 2;
+            }
+        } else if (a == "--stage") {
+            if (!ParseNumber(next(), options.stage) || options.stage <= 0) {
+                std::fprintf(stderr, "bad --stage: give a stage id of table/table_stage\n");
                 return 2;
             }
         } else if (a == "--screenshot") {

@@ -36,7 +36,10 @@
 #include "framework/VrelUtils.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
-#include "map/MapManager.h"
+#include "map/arena/ArenaTemplates.h"
+#include "map/arena/MapManager.h"
+#include "map/arena/StageTableInfo.h"
+#include "meta/daily/GuideManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "ui/devtools/Fps_Display.h"
@@ -57,27 +60,6 @@ std::shared_ptr<engine::Material> Coloured(const std::string& name, const engine
     auto m = std::make_shared<engine::Material>(name);
     m->SetColor("_Color", c);
     return m;
-}
-
-void BuildFloor(engine::Scene* scene, MapManager& map, int rows, int cols) {
-    auto* surface = GameObject::Create("arena", scene)->AddComponent<engine::NavMeshSurface>();
-    const float w = kTile * cols, d = kTile * rows;
-    surface->AddSource(engine::NavMeshBuildSource::Box({w / 2 - kTile / 2, -0.05f, d / 2 - kTile / 2}, {w, 0.1f, d}));
-    if (!surface->BuildNavMesh()) engine::Log::Error("battle room: the arena's navigation mesh could not be built");
-    map.row = rows;
-    map.col = cols;
-    map.mapItems.assign(cols, std::vector<engine::Ref<GameObject>>(rows));
-    const auto light = Coloured("FloorLight", {0.55f, 0.6f, 0.5f, 1});
-    const auto dark = Coloured("FloorDark", {0.42f, 0.47f, 0.38f, 1});
-    for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows; ++r) {
-            GameObject* tile = GameObject::Create("Floor", scene);
-            tile->transform()->setPosition(Vector3(kTile * c, -0.05f, kTile * r));
-            tile->transform()->setLocalScale(Vector3(kTile * 0.98f, 0.1f, kTile * 0.98f));
-            tile->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
-            tile->AddComponent<engine::MeshRenderer>()->setSharedMaterial((c + r) % 2 ? dark : light);
-            map.mapItems[static_cast<size_t>(c)][static_cast<size_t>(r)] = engine::Ref<GameObject>(tile);
-        }
 }
 
 CharacterBase* SpawnHero(CharacterManager& registry) {
@@ -136,22 +118,19 @@ void BuildHud(BattleScene& room) {
 
 } // namespace
 
-const std::vector<BattleScene::Spawn>& BattleScene::RoomSpawns() {
-    static const std::vector<Spawn> spawns{{10101, 5, 16}, {10102, 15, 18}, {10106, 10, 22}};
-    return spawns;
-}
-
 void BattleScene::RegisterScene() {
     engine::SceneManager::Register(kSceneName, [](engine::Scene& scene) { Build(&scene); });
 }
 
-void BattleScene::Build(engine::Scene* scene, int rows, int cols) {
+void BattleScene::Build(engine::Scene* scene, int stage) {
     RegisterUnitTemplates();
     RegisterBulletTemplates();
+    RegisterArenaTemplates();
     auto* pool = GameObject::Create("ObjectPool", scene)->AddComponent<ObjectPool>();
     GameObject::Create("Particles", scene)->AddComponent<ParticleManager>();
     GameObject::Create("SkillSystem", scene)->AddComponent<SkillSystem>();
     GameObject::Create("Enemies", scene)->AddComponent<EnemyManager>();
+    GameObject::Create("Stages", scene)->AddComponent<StageManager>();
     if (!RegisterPlayerModel(*pool)) engine::Log::Error("battle room: the hero's model is missing");
     GameObject* root = GameObject::Create("BattleScene", scene);
     root->AddComponent<ControlManager>();
@@ -162,16 +141,13 @@ void BattleScene::Build(engine::Scene* scene, int rows, int cols) {
     run->Init();
     auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
     auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();
-    BuildFloor(scene, *map, std::max(1, rows), std::max(1, cols));
     RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::NormalRoom);
-    map->inBattle = true;
-    map->enterMapTime = engine::Time::time();
 
     GameObject* cam = GameObject::Create("Main Camera", scene);
     cam->setTag("MainCamera");
     cam->AddComponent<engine::Camera>();
     cam->AddComponent<CameraShake>();
-    auto* follow = cam->AddComponent<CameraFollow>();
+    cam->AddComponent<CameraFollow>();
 
     auto* room = root->AddComponent<BattleScene>();
     BuildHud(*room);
@@ -181,27 +157,17 @@ void BattleScene::Build(engine::Scene* scene, int rows, int cols) {
         engine::Log::Error("battle room: the hero could not be set up");
     // A new run's cards: the equipment's deputy effects and skills go to the hero's controller.
     if (room->hero) run->AddNewRunSkills(GameManager::isInTryOut);
-    for (const Spawn& s : RoomSpawns()) {
-        CharacterBase* u =
-            registry->CreateEnemy(s.enemyId, Vector3(s.x, 0, s.z), engine::Quaternion::identity(), false);
-        if (!u) continue; // logged by the registry
-        room->spawned.emplace_back(u);
-        room->spawnedIds.push_back(s.enemyId);
-    }
-    room->deadSeen_.assign(room->spawned.size(), false);
-    // The battle begins: every unit starts, with its room heal, entry buffs and battle-start cards.
-    registry->CheckAllCharacterEnterMap();
-    if (room->hero) room->hero->UpdateHealthBar();
     // The HUD starts from the run's state: medals and artifact buttons.
     if (auto* hud = BattleGamePanel::instance.get()) {
         hud->RefrshMedalNumShow();
         hud->RefreshArtifactGroup();
     }
-    // The rotating layout's far offset frames a longer arena than this one room: the room keeps the
-    // preset's height, pitch and view size without the rotation.
-    follow->ResetOffsetZ(false);
-    follow->ResetPos();
-    follow->EnterMapAni([] {});
+    // The fight: the stage's arena, its waves and its rules. The arena builds on a later frame and
+    // starts the units through their room-entry hooks.
+    const int stageId = stage > 0 ? stage : startStage;
+    room->stage = stageId;
+    if (!map->LoadMap(stageId, 1))
+        engine::Log::Error("battle room: stage " + std::to_string(stageId) + " could not be loaded");
 }
 
 void BattleScene::Awake() {
@@ -251,6 +217,8 @@ void BattleScene::InstallHooks() {
         auto* run = BattleDataManager::instance.get();
         return run ? run->BattleTime.Value() : 0.0f;
     };
+    // The tutorial's step, as the units' death and damage rules ask for it.
+    CharacterBase::battleCalls.guideStepNum = [] { return GuideManager::stepNum; };
     CharacterManager::calls.showBossHp = [] {
         if (auto* hud = BattleGamePanel::instance.get()) hud->ShowBossHp(true);
     };
@@ -280,6 +248,7 @@ void BattleScene::ClearHooks() {
     CharacterManager::calls.showBossHp = nullptr;
     CharacterBase::battleCalls.bossHpChanged = nullptr;
     CharacterBase::battleCalls.artifactSlotChanged = nullptr;
+    CharacterBase::battleCalls.guideStepNum = nullptr;
     BattleDataManager::calls.showMedal = nullptr;
     CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().passOneRoom = nullptr;
@@ -289,6 +258,19 @@ void BattleScene::Update() {
 #ifdef ARPG_DEVELOPER_BUILD
     if (Fps_Display::instance) Fps_Display::instance->Draw();
 #endif
+    if (auto* registry = CharacterManager::instance.get())
+        for (const auto& m : registry->monsters)
+            if (m && std::find(spawned.begin(), spawned.end(), m) == spawned.end()) {
+                spawned.push_back(m);
+                spawnedIds.push_back(m->id);
+                deadSeen_.push_back(false);
+            }
+    if (auto* map = MapManager::instance.get(); map && map->curWave != wavesSeen_ && map->inBattle) {
+        wavesSeen_ = map->curWave;
+        events.push_back("wave " + std::to_string(wavesSeen_) + " of " + std::to_string(map->maxWave));
+        std::printf("battle: wave %d of %d (%.2f s)\n", wavesSeen_, map->maxWave,
+                    static_cast<double>(engine::Time::time()));
+    }
     for (size_t i = 0; i < spawned.size(); ++i) {
         CharacterBase* u = spawned[i].get();
         if (deadSeen_[i] || (u && !u->IsDead())) continue;
@@ -316,5 +298,9 @@ void BattleScene::Report() const {
         else
             std::printf("unit: enemy %d, killed and taken off the field\n", spawnedIds[i]);
     }
+    if (auto* map = MapManager::instance.get())
+        std::printf("arena: stage %d, map %s, %d x %d tiles, wave %d of %d, %.1f s of fight%s\n", stage,
+                    map->MapScene.c_str(), map->col, map->row, map->curWave, map->maxWave,
+                    static_cast<double>(map->enterMapTime), map->inBattle ? ", still fighting" : "");
     std::printf("battle: %d of %zu enemies killed, room passed %s\n", kills, spawned.size(), roomPasses ? "yes" : "no");
 }

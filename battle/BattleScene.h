@@ -12,22 +12,22 @@ class Joystick;
 class Scene;
 } // namespace engine
 
-// One playable battle room built by code: a tiled arena floor on a navigation mesh, the registry
-// and the run data, the hero with its weapon, a few monsters from the enemy table, the camera and
-// the HUD with its stick. The component on the room's root keeps the room's tally (kills, passes)
-// and owns the hooks between the HUD and the battle, installed on Awake and cleared on destroy.
+// One playable battle room: the registry and the run data, the hero with its weapon, the camera and
+// the HUD with its stick, and the fight of one stage, whose arena, waves and rules come from the
+// stage table and its map file. The component on the room's root keeps the room's tally (waves,
+// kills, passes) and owns the hooks between the HUD and the battle, installed on Awake and cleared
+// on destroy.
 class BattleScene : public engine::Component {
 public:
     static constexpr const char* kTypeName = "BattleScene";
     static constexpr const char* kSceneName = "BattleScene";
     static inline engine::Ref<BattleScene> instance;
 
-    // The monsters of the room: enemy ids and where they stand.
-    struct Spawn {
-        int enemyId;
-        float x, z;
-    };
-    static const std::vector<Spawn>& RoomSpawns();
+    // The stage the room plays when none is given: three waves on a map with water and rocks.
+    static constexpr int kDefaultStage = 10102;
+    // The stage of the next room built without one (the game's `--stage`).
+    static inline int startStage = kDefaultStage;
+    int stage = 0;
 
     engine::Ref<CharacterBase> hero;
     engine::Ref<engine::Joystick> joystick;
@@ -44,16 +44,15 @@ public:
 
     // Registers the scene's builder with the scene manager.
     static void RegisterScene();
-    // The floor's tiles: rows along z, columns along x, 2 units apart from the origin.
-    static constexpr int kFloorRows = 15, kFloorCols = 11;
-    // Builds the room into `scene` (also usable on the active scene in tests); a larger floor
-    // serves measurements of crowded battles.
-    static void Build(engine::Scene* scene, int rows = kFloorRows, int cols = kFloorCols);
+    // Builds the room into `scene` (also usable on the active scene in tests) and loads the stage
+    // (startStage when 0).
+    static void Build(engine::Scene* scene, int stage = 0);
     // Prints the units and their HP, and what happened.
     void Report() const;
 
 private:
     std::vector<bool> deadSeen_;
+    int wavesSeen_ = 0;
     void InstallHooks();
     static void ClearHooks();
 };

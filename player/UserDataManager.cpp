@@ -28,6 +28,7 @@
 #include "meta/daily/AchievementManager.h"
 #include "meta/daily/PassCardData.h"
 #include "meta/modes/ChallengeModeManager.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/ItemTables.h"
 #include "player/LevelTable.h"
@@ -302,7 +303,7 @@ void UserDataManager::AddGameTime() { PlayTimes.SetValue(PlayTimes.Value() + 1);
 
 void UserDataManager::AddMaxSkillNum(int32_t num) { MaxSkillNum.SetValue(MaxSkillNum.Value() + num); }
 
-bool UserDataManager::InBattleGuide() { return IsInBattleGuide.Value() == 1; }
+bool UserDataManager::InBattleGuide() { return IsInBattleGuide.Value() == 1 && !GuideManager::isSkipGuide; }
 
 bool UserDataManager::IsBestScore(int32_t chapter, int32_t maxFloor, int32_t maxLv) {
     return Score{chapter, maxFloor, maxLv}.Key() > BestScore.Value().Key();

@@ -79,6 +79,7 @@ public:
     // ---- counters ----
     void AddGameTime();
     void AddMaxSkillNum(int32_t num);
+    // The saved flag says the battle tutorial runs and the tutorial is not skipped.
     bool InBattleGuide();
     bool BestScoreRecord(int32_t chapter, int32_t maxFloor, int32_t maxLv);
     bool IsBestScore(int32_t chapter, int32_t maxFloor, int32_t maxLv);

@@ -16,7 +16,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Joystick.h"
 #include "framework/tools/ExTools.h"
-#include "map/MapManager.h"
+#include "map/arena/MapItem.h"
+#include "map/arena/MapManager.h"
 
 using engine::Vector3;
 using A = SkillAttribute;
@@ -193,8 +194,8 @@ void EventTriggerEnemy::MoveEvent() {
     if (self.moveMode == MoveMode::FollowTarget) {
         self.FollowTarget();
     } else if (self.moveMode == MoveMode::RandomMove) {
-        Vector3 pot;
-        if (MapManager::instance && MapManager::instance->GetRandomFloor(self.moveType, pot)) self.MoveTo(pot);
+        if (MapItem* tile = MapManager::instance ? MapManager::instance->GetRandomFloor(self.moveType) : nullptr)
+            self.MoveTo(tile->transform()->position());
     }
 }
 

@@ -15,7 +15,7 @@
 #include "engine/core/Transform.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/ExTools.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 
 namespace {
 

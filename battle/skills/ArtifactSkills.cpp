@@ -20,7 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Sprite.h"
 #include "heroes/ArtifactManager.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 
 using A = SkillAttribute;
 using DataStruct::ArtifactInfo;

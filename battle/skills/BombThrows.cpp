@@ -18,7 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "framework/tools/ExTools.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 
 using engine::Quaternion;
 using engine::Vector3;

@@ -22,7 +22,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "framework/tools/MusicManager.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 
 using engine::Vector3;
 

@@ -14,7 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 
 void ExplosionBase::Describe(engine::ComponentTypeInfo& info) { info.Inherits<TriggerCollision>(); }
 

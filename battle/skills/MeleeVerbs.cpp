@@ -27,7 +27,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "framework/tools/ExTools.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 
 using engine::Quaternion;
 using engine::Vector3;

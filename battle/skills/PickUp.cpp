@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "framework/tools/ExTools.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 
 void SkillCollect::Describe(engine::ComponentTypeInfo& info) { info.Inherits<TriggerCollision>(); }
 

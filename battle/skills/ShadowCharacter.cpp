@@ -17,7 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 
 using engine::Quaternion;
 using engine::Vector3;

@@ -29,7 +29,8 @@
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "map/MapManager.h"
+#include "map/arena/MapItem.h"
+#include "map/arena/MapManager.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -59,8 +60,6 @@ engine::Object* ArenaHolder(CharacterBase& unit) {
     return unit.gameObject();
 }
 
-namespace {
-
 void EndWarning(const engine::Ref<GameObject>& warning) {
     GameObject* go = warning.get();
     if (!go) return;
@@ -70,7 +69,6 @@ void EndWarning(const engine::Ref<GameObject>& warning) {
     });
 }
 
-} // namespace
 
 void SummonStrikeByPot(CharacterBase& unit, const std::string& explosionName, const Vector3& pot,
                        const std::string& warnningEffect, float warnningTime, float scale, float aliveTime,
@@ -105,8 +103,9 @@ void SummonStrike(CharacterBase& unit, const std::string& explosionName, bool to
         pot = unit.target->transform()->position();
     } else {
         auto* map = MapManager::instance.get();
-        if (!map || !map->GetRandomFloor(CharacterMoveType::Ground, pot))
-            throw VerbError("SummonStrike: the arena has no free ground tile");
+        MapItem* tile = map ? map->GetRandomFloor(CharacterMoveType::Ground) : nullptr;
+        if (!tile) throw VerbError("SummonStrike: the arena has no free ground tile");
+        pot = tile->transform()->position();
     }
     SummonStrikeByPot(unit, explosionName, pot, warnningEffect, warnningTime, scale, aliveTime, damageCD);
 }
@@ -305,12 +304,12 @@ void Fission(CharacterBase& unit) {
         if (GameObject* fx = ParticleManager::PlayParticle("Smoke05")) fx->transform()->setPosition(at);
         auto* map = MapManager::instance.get();
         auto& random = engine::Random::Gameplay();
-        // The unit's tile: tiles lie 2 units apart from the origin, columns along x, rows along z.
-        const int column = static_cast<int>(std::nearbyint(at.x / 2));
-        const int rowIndex = static_cast<int>(std::nearbyint(at.z / 2));
-        const bool onTile = map && column >= 0 && rowIndex >= 0 && column < map->col && rowIndex < map->row;
+        // Children land on the side away from the arena's edge; off the grid none comes.
+        MapItem* under = map ? map->GetFloorByPos(at) : nullptr;
+        const bool onTile = under != nullptr;
+        const int column = under ? under->x : 0;
+        const int rowIndex = under ? under->y : 0;
         for (int i = 0; onTile && i < count; ++i) {
-            // Children land on the side away from the arena's edge.
             float dx;
             if (column == map->col - 1)
                 dx = random.Range(-1.0f, -0.5f);
@@ -334,10 +333,9 @@ void Summon(CharacterBase& unit, float warnningTime) {
     if (row->eventInfo[0] != 2) return;
     auto* map = MapManager::instance.get();
     for (int i = 0; i < row->eventInfo[2]; ++i) {
-        Vector3 pot;
-        if (!map || !map->GetRandomFloor(CharacterMoveType::Ground, pot))
-            throw VerbError("Summon: the arena has no free ground tile");
-        SummonByPos(unit, *row, pot, warnningTime);
+        MapItem* tile = map ? map->GetRandomFloor(CharacterMoveType::Ground) : nullptr;
+        if (!tile) throw VerbError("Summon: the arena has no free ground tile");
+        SummonByPos(unit, *row, tile->transform()->position(), warnningTime);
     }
 }
 

@@ -15,7 +15,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "framework/tools/ExTools.h"
-#include "map/MapManager.h"
+#include "map/arena/MapItem.h"
+#include "map/arena/MapManager.h"
 
 using A = SkillAttribute;
 using engine::GameObject;
@@ -122,7 +123,7 @@ std::vector<SkillCollect*> CharacterBase::SpawnUpanishad(bool isRandom, bool pla
 
     auto* map = MapManager::instance.get();
     const Vector3 at = transform()->position();
-    std::vector<GameObject*> tiles;
+    std::vector<MapItem*> tiles;
     if (map) tiles = map->GetRandomFloorByRange(at, 10, 0);
     for (SkillCollect* orb : spawned) {
         if (map) map->AddUpanishad(orb);

@@ -13,7 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 
 using A = SkillAttribute;
 using engine::Quaternion;

@@ -18,7 +18,8 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "framework/tools/ExTools.h"
-#include "map/MapManager.h"
+#include "map/arena/MapItem.h"
+#include "map/arena/MapManager.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -279,7 +280,7 @@ void SaveSpecialPot(CharacterBase& unit, int type) {
         const size_t r = type >= 2 ? grid.size() - 1 : 0;
         const size_t c = type % 2 == 1 ? grid[r].size() - 1 : 0;
         if (c < grid[r].size())
-            if (GameObject* tile = grid[r][c].get()) pot = tile->transform()->position();
+            if (MapItem* tile = grid[r][c].get()) pot = tile->transform()->position();
     }
     unit.targetPots.push_back(pot);
 }

@@ -28,7 +28,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/MusicManager.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 
 using engine::GameObject;
 using engine::Vector3;

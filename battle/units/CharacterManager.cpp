@@ -4,6 +4,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "battle/cards/SkillController.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterBase.h"
@@ -19,7 +20,8 @@
 #include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "framework/tables/StaticGroup.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
+#include "map/arena/StageTableInfo.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 
@@ -82,8 +84,10 @@ CharacterBase* CharacterManager::CreateEnemy(int enemyId, const engine::Vector3&
     if (auto* m = go->transform()->Find("model"); m && m->parent() == go->transform())
         m->setLocalScale(m->localScale() * row->size);
     if (!AddCharacter(unit, row->isTrap, beginAct)) return nullptr;
-    if (calls.addStageSkills && MapManager::instance)
-        calls.addStageSkills(*unit, MapManager::instance->stageAttributeEffect);
+    // Every monster of the stage gets the stage's attribute effects.
+    if (auto* map = MapManager::instance.get(); map && map->StageInfo && !map->StageInfo->attributeEffect.empty())
+        if (SkillController* cards = CardManager::GetSkillController(unit))
+            cards->AddSkillInfo(map->StageInfo->attributeEffect);
     if (row->type == EnemyType::Boss && calls.showBossHp) calls.showBossHp();
     return unit;
 }

@@ -47,7 +47,6 @@ public:
     // What the registry calls of the skills, HUD and result panels built elsewhere. Each may be
     // empty: the call is then skipped.
     struct RegistryCalls {
-        std::function<void(CharacterBase& unit, const std::vector<int>& skills)> addStageSkills;
         std::function<void()> showBossHp;
         // Killer hooks: the death explosion, freeze and beams of `killer` at `at`.
         std::function<void(CharacterBase& killer, const engine::Vector3& at, CharacterBase& dead)> deathEffects;

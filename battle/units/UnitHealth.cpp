@@ -18,7 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tools/MusicManager.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 

@@ -27,7 +27,8 @@
 #include "framework/VrelUtils.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/VrelInitArgs.h"
-#include "map/MapManager.h"
+#include "map/arena/MapItem.h"
+#include "map/arena/MapManager.h"
 #include "services/EventTracker.h"
 #include "services/PlayerImpression.h"
 #include "services/VrelServerArgs.h"
@@ -276,7 +277,7 @@ void CameraFollow::EnterMapAni(std::function<void()> act) {
     CharacterBase* hero = registry ? registry->CurrentControllerPalyer.get() : nullptr;
     MapManager* map = MapManager::instance.get();
     if (hero && map && map->row > 0 && !map->mapItems.empty() && static_cast<int>(map->mapItems[0].size()) >= map->row)
-        if (engine::GameObject* tile = map->mapItems[0][map->row - 1].get())
+        if (MapItem* tile = map->mapItems[0][map->row - 1].get())
             height = std::min(std::abs(hero->transform()->position().z - tile->transform()->position().z), 20.0f);
     t->setPosition(end + Vector3(0, height, 0));
     if (CameraShake* shake = cameraShake.get()) shake->ResetTimer();

@@ -30,7 +30,7 @@
 #include "framework/tools/MusicManager.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ArtifactViews.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 #include "meta/modes/SpecialModeManager.h"
 #include "run/GameManager.h"
 #include "ui/framework/UIManager.h"

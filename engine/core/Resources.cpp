@@ -22,13 +22,7 @@ ResourceState& S() {
     return s;
 }
 
-bool SafeRelative(const std::string& path) {
-    if (path.empty() || path[0] == '/') return false;
-    std::filesystem::path p(path);
-    for (auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
+bool SafeRelative(const std::string& path) { return Resources::IsSafeRelative(path); }
 
 // ---- JSON templates --------------------------------------------------------------------------
 struct PendingRef {
@@ -245,6 +239,14 @@ bool Resources::LoadJson(const std::string& path, OrderedJson& out) {
         return false;
     }
     out = std::move(*json);
+    return true;
+}
+
+bool Resources::IsSafeRelative(const std::string& path) {
+    if (path.empty() || path[0] == '/') return false;
+    std::filesystem::path p(path);
+    for (auto& part : p)
+        if (part == "..") return false;
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     // The last part of a resource path ("UI/Material/ImageGreyShader" gives "ImageGreyShader"): the
     // name an asset loaded from it carries.
     static std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+    // A relative path that stays under the root: not empty, not absolute, no ".." part.
+    static bool IsSafeRelative(const std::string& path);
     // Drops cached templates (their builders stay).
     static void UnloadAll();
 };

@@ -25,7 +25,7 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "heroes/ArtifactManager.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 #include "player/ItemType.h"
 #include "player/RewardDisplay.h"
 #include "run/RoomEventManager.h"

@@ -31,7 +31,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/ui/Joystick.h"
 #include "heroes/RoleManager.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 #include "run/GameManager.h"
 #include "tests/battle/ai/BattleAiScene.h"
 #include "tests/support/TestEnv.h"

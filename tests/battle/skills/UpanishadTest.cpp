@@ -10,7 +10,7 @@
 #include "battle/units/SkillAttribute.h"
 #include "engine/physics/Collider.h"
 #include "framework/tools/MusicManager.h"
-#include "map/MapItem.h"
+#include "map/arena/MapItem.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 

@@ -23,7 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "heroes/RoleManager.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "tests/battle/skills/RecordingScripts.h"

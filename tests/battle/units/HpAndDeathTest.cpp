@@ -4,6 +4,7 @@
 #include "battle/buffs/BuffSystem.h"
 #include "battle/units/AdditionInfo.h"
 #include "engine/physics/Collider.h"
+#include "meta/daily/GuideManager.h"
 #include "player/UserDataManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
@@ -152,6 +153,7 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
 
     // Early in the battle tutorial the run resumes with full HP.
     GameManager::isInTryOut = false;
+    GuideManager::isSkipGuide = false;
     engine::GameObject::Create("UserDataManager")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(1);
     CharacterBase::battleCalls.guideStepNum = [] { return 3; };
     hero->SetCurHp(0);

@@ -16,6 +16,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
+#include "meta/daily/GuideManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "tests/support/TestEnv.h"
@@ -387,6 +388,7 @@ TEST_F(UnitAttributesTest, AnEnemyTakesItsRowDefaultsAndOverridesByMode) {
     EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::MaxHp), 360);
     EXPECT_FLOAT_EQ(Enemy(30101)->GetBaseValue(A::Attack), 25) << "traps keep their row in the challenge mode";
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    GuideManager::isSkipGuide = false;
     engine::GameObject::Create("UserDataManager")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(1);
     EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::MaxHp), 120) << "the battle tutorial keeps the row";
 }

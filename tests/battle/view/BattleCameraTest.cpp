@@ -17,7 +17,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/VrelInitArgs.h"
-#include "map/MapManager.h"
+#include "map/arena/MapManager.h"
 #include "tests/services/ServerServicesTestSupport.h"
 #include "tests/support/TestEnv.h"
 

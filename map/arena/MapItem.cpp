@@ -1,4 +1,4 @@
-#include "map/MapItem.h"
+#include "map/arena/MapItem.h"
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Transform.h"
@@ -14,7 +14,9 @@ void MapItem::Fields(engine::FieldVisitor& v) {
     v("status", status);
 }
 
-void MapItem::Start() {
+void MapItem::Start() { TakeFirstState(); }
+
+void MapItem::TakeFirstState() {
     haveBarrier = Probe(kObstacleMask);
     status = CheckState();
 }

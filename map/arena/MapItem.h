@@ -20,6 +20,9 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
+    // The first-frame step: the obstacle probe and the tile's fixed status. A pooled tile takes it
+    // again on the first frame after each arena build.
+    void TakeFirstState();
     void Init(int _x, int _y, int _type);
     // Probes again: 1 under an obstacle, else 2 under water, else 0.
     int CheckState();

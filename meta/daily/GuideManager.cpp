@@ -1,0 +1,83 @@
+#include "meta/daily/GuideManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
+#include "engine/core/Transform.h"
+#include "framework/VrelExtend.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "map/arena/MapManager.h"
+
+namespace {
+[[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "GuideManager", [] {
+    GuideManager::stepNum = 0;
+    GuideManager::progress = 0;
+    GuideManager::isSkipGuide = true;
+    GuideManager::lastTip.clear();
+});
+
+MapManager* Arena() { return MapManager::instance.get(); }
+} // namespace
+
+void GuideManager::FirstEnterMap() { progress = 2; }
+
+void GuideManager::GuideEnterMap(const std::string& tipKey, const std::function<void()>& act) {
+    lastTip = tipKey;
+    engine::Log::Info("引导: " + Vrel::VrelExtend::ToText(tipKey));
+    if (act) act();
+}
+
+void GuideManager::FirstMonster() {
+    progress = 3;
+    if (auto* map = Arena()) map->CreateMonster(0);
+}
+
+void GuideManager::SecondMonster() {
+    progress = 4;
+    if (auto* map = Arena()) map->CreateMonster(1);
+}
+
+void GuideManager::ThirdMonster() {
+    progress = 6;
+    if (auto* map = Arena()) map->CreateMonster(2);
+}
+
+void GuideManager::ShowGuideArraw() {
+    progress = 5;
+    auto* map = Arena();
+    if (!map || !map->MapNode) return;
+    engine::GameObject* arrow = map->MapNode->gameObject()->AddChild("GuideArrow");
+    arrow->transform()->setLocalPosition(engine::Vector3(11, 0.2f, 45));
+}
+
+void GuideManager::FinishAllMonster() {
+    progress = 7;
+    auto* map = Arena();
+    if (!map) return;
+    Vrel::VrelExtend::DelayCall(
+        map, 2.0f,
+        [] {
+            if (auto* m = Arena()) m->OnKillAllEnemy();
+        },
+        true);
+}
+
+void GuideManager::Update() {
+    auto* map = Arena();
+    if (!map) return;
+    if (progress == 2) {
+        for (const auto& go : map->customGOs)
+            if (go && go->activeInHierarchy()) return;
+        FirstMonster();
+    } else if (progress == 5) {
+        // The hero follows the arrow; the last tutorial monster comes when it gets there.
+        auto* registry = CharacterManager::instance.get();
+        auto* hero = registry ? registry->CurrentControllerPalyer.get() : nullptr;
+        engine::Transform* arrow = map->MapNode ? map->MapNode->Find("GuideArrow") : nullptr;
+        if (hero && arrow && engine::Vector3::Distance(hero->transform()->position(), arrow->position()) < 2.0f) {
+            engine::Object::Destroy(arrow->gameObject());
+            ThirdMonster();
+        }
+    }
+}
