@@ -46,6 +46,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipManager.h"
 #include "heroes/ArtifactViews.h"
+#include "map/arena/StageTableInfo.h"
 #include "map/MapItem.h"
 #include "map/MapManager.h"
 #include "player/AddPowerPanel.h"
@@ -136,6 +137,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<BuffManager>();
     engine::ComponentRegistry::Ensure<SkillController>();
     engine::ComponentRegistry::Ensure<MapManager>();
+    engine::ComponentRegistry::Ensure<StageManager>();
     engine::ComponentRegistry::Ensure<MapItem>();
     engine::ComponentRegistry::Ensure<ItemManager>();
     engine::ComponentRegistry::Ensure<UserDataManager>();
