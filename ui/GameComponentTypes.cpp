@@ -48,6 +48,7 @@
 #include "heroes/ArtifactViews.h"
 #include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
+#include "map/arena/StageTableInfo.h"
 #include "player/AddPowerPanel.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
@@ -136,6 +137,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<BuffManager>();
     engine::ComponentRegistry::Ensure<SkillController>();
     engine::ComponentRegistry::Ensure<MapManager>();
+    engine::ComponentRegistry::Ensure<StageManager>();
     engine::ComponentRegistry::Ensure<MapItem>();
     engine::ComponentRegistry::Ensure<ItemManager>();
     engine::ComponentRegistry::Ensure<UserDataManager>();

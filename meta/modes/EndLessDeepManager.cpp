@@ -1,6 +1,8 @@
 #include "meta/modes/EndLessDeepManager.h"
 
 #include "engine/core/StateRegistry.h"
+#include "framework/tables/StaticGroup.h"
+#include "meta/modes/EndLessStaticInfo.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
 
@@ -33,6 +35,17 @@ Vrel::AutoSaveValue<int32_t>& ContinuousDeaths() {
 
 int32_t EndLessDeepManager::EndLessDeepdifficulty() { return Difficulty().Value(); }
 void EndLessDeepManager::SetEndLessDeepdifficulty(int32_t difficulty) { Difficulty().SetValue(difficulty); }
+
+std::shared_ptr<EndLessStaticInfo> EndLessDeepManager::GetEndLessStaticInfo(int32_t layer) {
+    using Group = Vrel::StaticGroup<EndLessStaticInfo>;
+    if (!Group::HasReloaded()) Group::ReloadFromJsonFile(EndLessStaticInfo::kTablePath);
+    if (auto row = Group::GetStaticInfoById(layer)) return row;
+    // Endless goes on past the authored layers at the deepest one's settings.
+    std::shared_ptr<EndLessStaticInfo> deepest;
+    for (const auto& [id, row] : Group::Infos())
+        if (id <= layer && (!deepest || id > deepest->Id())) deepest = row;
+    return deepest;
+}
 
 std::optional<int32_t> EndLessDeepManager::EndLessDifficultyDeadCount(int32_t difficulty) {
     const auto& dict = *DeadCounts().Value();

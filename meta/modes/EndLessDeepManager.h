@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+class EndLessStaticInfo;
 
 // What the player data reads of the endless mode: the layer reached and the death counters.
 class EndLessDeepManager {
@@ -12,6 +15,13 @@ public:
     // The endless layer reached (1 on a new save).
     static int32_t EndLessDeepdifficulty();
     static void SetEndLessDeepdifficulty(int32_t difficulty);
+    // The endless table's row of a layer, loading the table on first use. A layer past the last
+    // row takes the deepest row below it; null when no row is at or below the layer.
+    static std::shared_ptr<EndLessStaticInfo> GetEndLessStaticInfo(int32_t layer);
+    // The row of the layer reached.
+    static std::shared_ptr<EndLessStaticInfo> CurrentEndLessStaticInfo() {
+        return GetEndLessStaticInfo(EndLessDeepdifficulty());
+    }
     // Deaths at a difficulty; none for a difficulty without an entry.
     static std::optional<int32_t> EndLessDifficultyDeadCount(int32_t difficulty);
     static void AddEndLessDifficultyDeadCount(int32_t difficulty, int32_t count);
