@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "framework/tools/ExTools.h"
+#include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
 
 using engine::Quaternion;
