@@ -125,11 +125,13 @@ public:
         return v.is_object() ? true : Fail(where, "not an object");
     }
 
-    bool Array(const OrderedJson& v, const std::string& where) { return v.is_array() ? true : Fail(where, "not an array"); }
+    bool Array(const OrderedJson& v, const std::string& where) {
+        return v.is_array() ? true : Fail(where, "not an array");
+    }
 
     bool Tile(const OrderedJson& v, const std::string& where, ArenaTileEntry& out) {
-        return Object(v, where) && IntMember(v, where, "id", out.id) && OptionalVectorMember(v, where, "pos", out.pos) &&
-               VectorMember(v, where, "rotate", out.rotate);
+        return Object(v, where) && IntMember(v, where, "id", out.id) &&
+               OptionalVectorMember(v, where, "pos", out.pos) && VectorMember(v, where, "rotate", out.rotate);
     }
 
     bool Placed(const OrderedJson& v, const std::string& where, ArenaPlacedEntry& out) {
@@ -150,7 +152,8 @@ public:
         if (!VectorMember(v, where, "pos", out.pos) || !VectorMember(v, where, "rotate", out.rotate)) return false;
         // The game does not use the scale, so a bad one does not stop the build.
         Vector3 scale;
-        if (const OrderedJson* s = Find(v, "scale"); s && s->is_string() && ParseVectorText(s->get_ref<const std::string&>(), scale))
+        if (const OrderedJson* s = Find(v, "scale");
+            s && s->is_string() && ParseVectorText(s->get_ref<const std::string&>(), scale))
             out.scale = scale;
         return true;
     }
@@ -167,9 +170,9 @@ public:
         return true;
     }
 
-    template <typename Entry, typename ReadOne>
-    bool OptionalList(const OrderedJson& object, const std::string& where, const char* key, std::vector<Entry>& out,
-                      ReadOne readOne) {
+    template <typename Entry, typename ReadOne> bool OptionalList(const OrderedJson& object, const std::string& where,
+                                                                  const char* key, std::vector<Entry>& out,
+                                                                  ReadOne readOne) {
         const OrderedJson* v = Find(object, key);
         return !v || List(*v, Field(where, key), out, readOne);
     }
@@ -187,7 +190,8 @@ public:
         if (!IntMember(root, "", "chapter", map.chapter)) return false;
         if (!Tiles(root, map)) return false;
         if (const OrderedJson* ground = Find(root, "ground")) {
-            if (!Object(*ground, "ground") || !OptionalList(*ground, "ground", "tile", map.groundTile, &Reader::Point) ||
+            if (!Object(*ground, "ground") ||
+                !OptionalList(*ground, "ground", "tile", map.groundTile, &Reader::Point) ||
                 !OptionalList(*ground, "ground", "adorn", map.groundAdorn, &Reader::Placed))
                 return false;
         }
@@ -257,25 +261,21 @@ private:
 
 OrderedJson Vec(const Vector3& v) { return FormatArenaVector(v); }
 
-OrderedJson PlacedJson(const ArenaPlacedEntry& e) {
+// Members in the order id, pos, scale, rotate; pos and scale only where present.
+OrderedJson EntryJson(OrderedJson id, const std::optional<Vector3>& pos, const std::optional<Vector3>& scale,
+                      const Vector3& rotate) {
     OrderedJson o = OrderedJson::object();
-    o["id"] = e.id;
-    o["pos"] = Vec(e.pos);
-    if (e.scale) o["scale"] = Vec(*e.scale);
-    o["rotate"] = Vec(e.rotate);
+    o["id"] = std::move(id);
+    if (pos) o["pos"] = Vec(*pos);
+    if (scale) o["scale"] = Vec(*scale);
+    o["rotate"] = Vec(rotate);
     return o;
 }
 
-OrderedJson PointJson(const ArenaPointEntry& e) {
-    OrderedJson o = OrderedJson::object();
-    o["id"] = e.id;
-    o["pos"] = Vec(e.pos);
-    o["rotate"] = Vec(e.rotate);
-    return o;
-}
+OrderedJson PlacedJson(const ArenaPlacedEntry& e) { return EntryJson(e.id, e.pos, e.scale, e.rotate); }
+OrderedJson PointJson(const ArenaPointEntry& e) { return EntryJson(e.id, e.pos, std::nullopt, e.rotate); }
 
-template <typename Entry, typename ToJson>
-OrderedJson ListJson(const std::vector<Entry>& entries, ToJson toJson) {
+template <typename Entry, typename ToJson> OrderedJson ListJson(const std::vector<Entry>& entries, ToJson toJson) {
     OrderedJson list = OrderedJson::array();
     for (const auto& e : entries) list.push_back(toJson(e));
     return list;
@@ -317,7 +317,8 @@ std::optional<int> ArenaMapFile::EnemyIdOf(int id) const {
 int ArenaMapFile::IdFor(std::string_view name) {
     std::string bare(name);
     static constexpr std::string_view kClone = "(Clone)";
-    for (size_t at = bare.find(kClone); at != std::string::npos; at = bare.find(kClone, at)) bare.erase(at, kClone.size());
+    for (size_t at = bare.find(kClone); at != std::string::npos; at = bare.find(kClone, at))
+        bare.erase(at, kClone.size());
     for (const auto& [listed, id] : idMaps)
         if (listed == bare) return id;
     const int id = static_cast<int>(idMaps.size()) + 1;
@@ -354,13 +355,7 @@ std::string ArenaMapFile::Write() const {
     OrderedJson rows = OrderedJson::array();
     for (const auto& row : tile) {
         OrderedJson entries = OrderedJson::array();
-        for (const auto& e : row) {
-            OrderedJson o = OrderedJson::object();
-            o["id"] = e.id;
-            if (e.pos) o["pos"] = Vec(*e.pos);
-            o["rotate"] = Vec(e.rotate);
-            entries.push_back(std::move(o));
-        }
+        for (const auto& e : row) entries.push_back(EntryJson(e.id, e.pos, std::nullopt, e.rotate));
         rows.push_back(std::move(entries));
     }
     root["tile"] = std::move(rows);
@@ -376,14 +371,8 @@ std::string ArenaMapFile::Write() const {
     if (!groundAdorn.empty()) ground["adorn"] = ListJson(groundAdorn, PlacedJson);
     root["ground"] = std::move(ground);
     if (customPrfabPresent) {
-        root["customPrfab"] = ListJson(customPrfab, [](const ArenaFreeObject& e) {
-            OrderedJson o = OrderedJson::object();
-            o["id"] = e.id;
-            o["pos"] = Vec(e.pos);
-            if (e.scale) o["scale"] = Vec(*e.scale);
-            o["rotate"] = Vec(e.rotate);
-            return o;
-        });
+        root["customPrfab"] =
+            ListJson(customPrfab, [](const ArenaFreeObject& e) { return EntryJson(e.id, e.pos, e.scale, e.rotate); });
     }
     const ArenaRole start = role.value_or(ArenaRole{});
     OrderedJson roleJson = OrderedJson::object();

@@ -68,7 +68,8 @@ void StageTableInfo::ParseMonsterType(std::string_view cell, StageBattleTypeInfo
             CreateMonsterInfo info;
             if (timed) {
                 const auto parts = UniversalValueConverter::Split(wave, ':');
-                if (parts.size() != 2) Fail(column, cell, "the wave \"" + std::string(wave) + "\" is not group:seconds");
+                if (parts.size() != 2)
+                    Fail(column, cell, "the wave \"" + std::string(wave) + "\" is not group:seconds");
                 info.group = Int(parts[0], column, cell);
                 info.time = Float(parts[1], column, cell);
             } else {

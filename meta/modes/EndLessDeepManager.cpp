@@ -1,10 +1,10 @@
 #include "meta/modes/EndLessDeepManager.h"
 
 #include "engine/core/StateRegistry.h"
-#include "framework/tables/StaticGroup.h"
-#include "meta/modes/EndLessStaticInfo.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
+#include "framework/tables/StaticGroup.h"
+#include "meta/modes/EndLessStaticInfo.h"
 
 namespace {
 Vrel::AutoSaveValue<int32_t>& Difficulty() {

@@ -118,8 +118,10 @@ TEST(ArenaMapFile, AuthoredArenasHaveTheirGridGroupsAndFreeSpawnTiles) {
 
 TEST(ArenaMapFile, WritesVectorsWithAtMostThreeDecimals) {
     const std::vector<std::pair<float, std::string>> cases = {
-        {0.0f, "0"},      {-0.0f, "0"},        {2.0f, "2"},     {1.5f, "1.5"},         {-1.25f, "-1.25"},
-        {0.1234f, "0.123"}, {-0.0004f, "0"},   {100.0f, "100"}, {1234.5678f, "1234.568"}, {0.1f, "0.1"},
+        {0.0f, "0"},     {-0.0f, "0"},      {2.0f, "2"},
+        {1.5f, "1.5"},   {-1.25f, "-1.25"}, {0.1234f, "0.123"},
+        {-0.0004f, "0"}, {100.0f, "100"},   {1234.5678f, "1234.568"},
+        {0.1f, "0.1"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(FormatArenaVector({value, 0.0f, 1.0f}), "(" + text + ", 0, 1)") << value;
@@ -127,12 +129,8 @@ TEST(ArenaMapFile, WritesVectorsWithAtMostThreeDecimals) {
 
 TEST(ArenaMapFile, ReadsVectorsWithBlanksBracketsAndExtraParts) {
     const std::vector<std::pair<std::string, engine::Vector3>> cases = {
-        {"(1, 2, 3)", {1, 2, 3}},
-        {"(1,2,3)", {1, 2, 3}},
-        {" ( 1.5 , -2 , 3e1 ) ", {1.5f, -2, 30}},
-        {"4, 5, 6", {4, 5, 6}},
-        {"(1, 2, 3, junk)", {1, 2, 3}},
-        {"(+1, 0, 0)", {1, 0, 0}},
+        {"(1, 2, 3)", {1, 2, 3}}, {"(1,2,3)", {1, 2, 3}},         {" ( 1.5 , -2 , 3e1 ) ", {1.5f, -2, 30}},
+        {"4, 5, 6", {4, 5, 6}},   {"(1, 2, 3, junk)", {1, 2, 3}}, {"(+1, 0, 0)", {1, 0, 0}},
     };
     for (const auto& [text, expected] : cases) {
         const auto map = ParseOk(WithGrid(R"J(,"role":{"pos":")J" + text + R"J(","rotate":"(0, 0, 0)"})J"));
@@ -142,7 +140,8 @@ TEST(ArenaMapFile, ReadsVectorsWithBlanksBracketsAndExtraParts) {
 }
 
 TEST(ArenaMapFile, AMapWithoutOptionalSectionsWritesOnlyTheAlwaysWrittenMembers) {
-    const auto map = ParseOk(R"J({"chapter": 3,"tile": [[{"id":1,"rotate":"(0, 90, 0)"},{"id":1,"rotate":"(0, 0, 0)"}]]})J");
+    const auto map =
+        ParseOk(R"J({"chapter": 3,"tile": [[{"id":1,"rotate":"(0, 90, 0)"},{"id":1,"rotate":"(0, 0, 0)"}]]})J");
     EXPECT_EQ(map.Rows(), 1);
     EXPECT_EQ(map.Entries(), 2);
     EXPECT_FALSE(map.tile[0][0].pos); // sits at (2i, 0, 2j)
@@ -192,7 +191,8 @@ TEST(ArenaMapFile, FreeObjectsNameTheirTemplateAndIgnoreABadScale) {
 }
 
 TEST(ArenaMapFile, TheFirstNameListedWithAnIdWins) {
-    const auto map = ParseOk(R"J({"chapter":1,"tile":[[{"id":1,"rotate":"(0, 0, 0)"}]],"idMaps":{"A":4,"B":1,"C":4}})J");
+    const auto map =
+        ParseOk(R"J({"chapter":1,"tile":[[{"id":1,"rotate":"(0, 0, 0)"}]],"idMaps":{"A":4,"B":1,"C":4}})J");
     EXPECT_EQ(map.NameOf(4), "A");
     EXPECT_EQ(map.NameOf(1), "B");
     EXPECT_FALSE(map.NameOf(2));
@@ -240,29 +240,38 @@ TEST(ArenaMapFile, RefusesMalformedContentNamingTheField) {
         {R"J({"chapter":1,"tile":[[{)J" + rot + "}]]}", "tile[0][0].id: missing"},
         {R"J({"chapter":1,"tile":[[{"id":2.0,)J" + rot + "}]]}", "tile[0][0].id: not an integer"},
         {R"J({"chapter":1,"tile":[[{"id":4294967297,)J" + rot + "}]]}", "tile[0][0].id: integer out of range"},
-        {R"J({"chapter":1,"tile":[[{"id":1,"rotate":"(0, 0)"}]]})J", "tile[0][0].rotate: not a string of three numbers"},
-        {R"J({"chapter":1,"tile":[[{"id":1,"rotate":"(0, x, 0)"}]]})J", "tile[0][0].rotate: not a string of three numbers"},
-        {R"J({"chapter":1,"tile":[[{"id":1,"rotate":"(0, nan, 0)"}]]})J", "tile[0][0].rotate: not a string of three numbers"},
+        {R"J({"chapter":1,"tile":[[{"id":1,"rotate":"(0, 0)"}]]})J",
+         "tile[0][0].rotate: not a string of three numbers"},
+        {R"J({"chapter":1,"tile":[[{"id":1,"rotate":"(0, x, 0)"}]]})J",
+         "tile[0][0].rotate: not a string of three numbers"},
+        {R"J({"chapter":1,"tile":[[{"id":1,"rotate":"(0, nan, 0)"}]]})J",
+         "tile[0][0].rotate: not a string of three numbers"},
         {R"J({"chapter":1,"tile":[[{"id":1,"rotate":[0,0,0]}]]})J", "tile[0][0].rotate: not a string of three numbers"},
-        {R"J({"chapter":1,"tile":[[{"id":1,"pos":"","rotate":"(0, 0, 0)"}]]})J", "tile[0][0].pos: not a string of three numbers"},
+        {R"J({"chapter":1,"tile":[[{"id":1,"pos":"","rotate":"(0, 0, 0)"}]]})J",
+         "tile[0][0].pos: not a string of three numbers"},
         {R"J({"chapter":1,"tile":[[7]]})J", "tile[0][0]: not an object"},
         {WithGrid(R"J(,"barrier":[{"id":3,)J" + rot + "}]"), "barrier[0].pos: missing"},
-        {WithGrid(R"J(,"adorn":[{"id":3,)J" + pos + R"J(,"scale":"(1, 1)",)J" + rot + "}]"), "adorn[0].scale: not a string of three numbers"},
+        {WithGrid(R"J(,"adorn":[{"id":3,)J" + pos + R"J(,"scale":"(1, 1)",)J" + rot + "}]"),
+         "adorn[0].scale: not a string of three numbers"},
         {WithGrid(R"J(,"ground":{"tile":[{"id":3,)J" + pos + "}]}"), "ground.tile[0].rotate: missing"},
         {WithGrid(R"J(,"ground":[])J"), "ground: not an object"},
         {WithGrid(R"J(,"monster":{"0":[]})J"), R"J(monster["0"]: group key is not a decimal integer other than 0)J"},
-        {WithGrid(R"J(,"monster":{"one":[]})J"), R"J(monster["one"]: group key is not a decimal integer other than 0)J"},
+        {WithGrid(R"J(,"monster":{"one":[]})J"),
+         R"J(monster["one"]: group key is not a decimal integer other than 0)J"},
         {WithGrid(R"J(,"monster":{" 1":[]})J"), R"J(monster[" 1"]: group key is not a decimal integer other than 0)J"},
         {WithGrid(R"J(,"monster":{"1":[],"01":[]})J"), R"J(monster["01"]: repeats group 1)J"},
         {WithGrid(R"J(,"monster":{"1":{}})J"), R"J(monster["1"]: not an array)J"},
-        {WithGrid(R"J(,"monster":{"1":[{"id":9,)J" + pos + "," + rot + "}]}"), R"J(monster["1"][0].id: id 9 names no template in idMaps)J"},
+        {WithGrid(R"J(,"monster":{"1":[{"id":9,)J" + pos + "," + rot + "}]}"),
+         R"J(monster["1"][0].id: id 9 names no template in idMaps)J"},
         {WithGrid(R"J(,"monster":{"1":[{"id":1,)J" + pos + "," + rot + "}]}"),
          R"J(monster["1"][0].id: id 1 names "Tile_floor_1_101", not an enemy id)J"},
         {WithGrid(R"J(,"customPrfab":[{"id":5,)J" + pos + "," + rot + "}]"), "customPrfab[0].id: not a string"},
         {WithGrid(R"J(,"role":{)J" + pos + "}"), "role.rotate: missing"},
-        {R"J({"chapter":1,"tile":[[{"id":1,)J" + rot + R"J(}]],"idMaps":{"A":"1"}})J", R"J(idMaps["A"]: not an integer)J"},
+        {R"J({"chapter":1,"tile":[[{"id":1,)J" + rot + R"J(}]],"idMaps":{"A":"1"}})J",
+         R"J(idMaps["A"]: not an integer)J"},
     };
-    for (const auto& [text, error] : cases) EXPECT_EQ(ParseError(text).substr(0, 12 + error.size()), "Map/t.json: " + error) << text;
+    for (const auto& [text, error] : cases)
+        EXPECT_EQ(ParseError(text).substr(0, 12 + error.size()), "Map/t.json: " + error) << text;
 }
 
 } // namespace

@@ -218,8 +218,7 @@ TEST(StageTableInfoTest, TheShippedTableLoadsEveryStageWithWavesAndAScene) {
     EXPECT_EQ(StageManager::instance.get(), first) << "the first manager stays";
     const auto& rows = Vrel::StaticGroup<StageTableInfo>::Infos();
     ASSERT_FALSE(Vrel::StaticGroup<StageTableInfo>::IsStrId());
-    for (int32_t id : {10101, 10102, 10103, 10104, 10105, 10106, 50105})
-        EXPECT_TRUE(StageManager::Find(id)) << id;
+    for (int32_t id : {10101, 10102, 10103, 10104, 10105, 10106, 50105}) EXPECT_TRUE(StageManager::Find(id)) << id;
     for (const auto& [id, row] : rows) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(row->stageBattleTypeInfo.createMonsterInfos.empty());

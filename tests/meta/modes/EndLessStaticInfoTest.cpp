@@ -46,8 +46,7 @@ TEST(EndLessStaticInfoTest, TheCurrentRowFollowsTheLayerReached) {
 TEST(EndLessStaticInfoTest, ALayerWithoutTwoAscendingBoundsIsRefused) {
     for (const char* range : {"1", "2|1", "0|1|2"}) {
         Vrel::test::LogCatcher log;
-        const std::string json =
-            std::string(R"({"6": {"id": "6", "difficultIndex": "1", "range": ")") + range + "\"}}";
+        const std::string json = std::string(R"({"6": {"id": "6", "difficultIndex": "1", "range": ")") + range + "\"}}";
         EXPECT_FALSE(Vrel::StaticInfoLoader::ReloadIntDictFromJsonDataGroup<EndLessStaticInfo>(
             Group::Infos(), engine::OrderedJson::parse(json),
             [](Vrel::FieldLoadProgressInfo& p) { return p.ObjectInstance->OnFieldLoadProgress(p); }, "test"))
