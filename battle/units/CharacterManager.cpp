@@ -86,8 +86,13 @@ CharacterBase* CharacterManager::CreateEnemy(int enemyId, const engine::Vector3&
     if (!AddCharacter(unit, row->isTrap, beginAct)) return nullptr;
     // Every monster of the stage gets the stage's attribute effects.
     if (auto* map = MapManager::instance.get(); map && map->StageInfo && !map->StageInfo->attributeEffect.empty())
-        if (SkillController* cards = CardManager::GetSkillController(unit))
-            cards->AddSkillInfo(map->StageInfo->attributeEffect);
+        if (SkillController* cards = CardManager::GetSkillController(unit)) {
+            // A copy per monster: records count their unit's attacks.
+            SkillInfoList own;
+            for (const auto& record : map->StageInfo->attributeEffect)
+                if (record) own.push_back(record->Clone());
+            cards->AddSkillInfo(own);
+        }
     if (row->type == EnemyType::Boss && calls.showBossHp) calls.showBossHp();
     return unit;
 }

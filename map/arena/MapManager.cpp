@@ -235,6 +235,7 @@ void MapManager::RunLoader(int mapID, int source) {
     eventBattleSuccess = false;
     const auto file = std::move(loading_);
     loading_.reset();
+    if (StageInfo) MapScene = StageInfo->scene;
     if (!StageInfo || !file || !Build(*file)) {
         // Checked when the load was asked for; the table or the arena changed meanwhile.
         engine::Log::Error("MapManager: stage " + std::to_string(mapID) + " could not be built");
@@ -425,6 +426,7 @@ GameObject* MapManager::CreateGroupCube(const Vector3& localScale, const Vector3
 }
 
 bool MapManager::CreateMap(const std::string& scene) {
+    MapScene = scene;
     auto file = ReadArena(scene, fullPath);
     return file && Build(*file);
 }
@@ -737,15 +739,18 @@ std::vector<std::string> MapManager::GetAllEnemy() const {
 
 // ---- the kill rule, the time rule and the end ----------------------------------------------------
 
-bool MapManager::AnyMonsterAlive() const {
+int MapManager::AliveMonsters() const {
     auto* registry = CharacterManager::instance.get();
-    if (!registry) return false;
-    return std::any_of(registry->monsters.begin(), registry->monsters.end(),
-                       [](const auto& m) { return m && !m->IsDead(); });
+    if (!registry) return 0;
+    return static_cast<int>(std::count_if(registry->monsters.begin(), registry->monsters.end(),
+                                          [](const auto& m) { return m && !m->IsDead(); }));
 }
 
+bool MapManager::AnyMonsterAlive() const { return AliveMonsters() > 0; }
+
 bool MapManager::isLastMonster() const {
-    if (AnyMonsterAlive() || !pending_.empty()) return false;
+    // Asked by a monster's death before it counts as dead: it may be the one alive.
+    if (AliveMonsters() > 1 || !pending_.empty()) return false;
     if (!StageInfo) return true;
     switch (StageInfo->stageBattleTypeInfo.createMonsterType) {
     case CreateMonsterType::Normal:

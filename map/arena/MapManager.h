@@ -101,7 +101,7 @@ public:
     int GetCalculateGroup(int group) const;
     void OnKillAllEnemy();
     void CheckPassBattleRoom(int type);
-    // The monsters dying now are the last of the fight: none alive, none behind a warning, no
+    // The monster dying now is the last of the fight: no other alive, none behind a warning, no
     // further wave.
     bool isLastMonster() const;
     void FinishMap();
@@ -160,6 +160,7 @@ private:
     void TimeRule();
     void AllEnemiesGoneAfterTimeUp();
     bool AnyMonsterAlive() const;
+    int AliveMonsters() const;
     const std::vector<MonsterInfo>* Group(int key) const;
     // Tiles take their state on the first frame after a build, once its obstacles exist.
     bool probeTiles_ = false;

@@ -48,6 +48,7 @@ protected:
         room = BattleScene::instance.get();
         ASSERT_TRUE(room);
         ASSERT_TRUE(room->hero);
+        Seconds(0.1f); // the arena builds and its first wave comes
     }
     void TearDown() override {
         for (auto k : {engine::KeyCode::D, engine::KeyCode::W}) engine::Input::FeedKey(k, false);
@@ -69,7 +70,10 @@ protected:
 };
 
 TEST_F(BattleSceneTest, TheRoomHoldsTheHeroMonstersCameraAndHudWiredTogether) {
-    EXPECT_EQ(room->spawned.size(), BattleScene::RoomSpawns().size());
+    auto* map = MapManager::instance.get();
+    ASSERT_TRUE(map && map->inBattle);
+    EXPECT_EQ(map->curMapId, BattleScene::kDefaultStage);
+    EXPECT_EQ(room->spawned.size(), map->monsterGroupInfo.at(1).size()) << "the first wave stands";
     EXPECT_EQ(CharacterManager::instance->CurrentControllerPalyer.get(), room->hero.get());
     ASSERT_TRUE(CameraFollow::instance);
     EXPECT_EQ(CameraFollow::instance->target.get(), room->hero->transform());
@@ -95,7 +99,7 @@ TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPass
     for (int i = 0; i < 60 && !AMonsterWasHit(); ++i) Seconds(0.1f);
     EXPECT_TRUE(AMonsterWasHit()) << "standing, the hero attacks and a monster takes damage";
 
-    for (int i = 0; i < 300 && room->roomPasses == 0; ++i) Seconds(0.1f);
+    for (int i = 0; i < 1200 && room->roomPasses == 0; ++i) Seconds(0.1f);
     EXPECT_EQ(room->kills, static_cast<int>(room->spawned.size()));
     EXPECT_EQ(room->roomPasses, 1);
     EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "meta/daily/GuideManager.h"
 #include "engine/core/Clock.h"
 #include "framework/EnergyClock.h"
 #include "framework/EnergyManager.h"
@@ -35,6 +36,8 @@ TEST_F(ProfileTest, FreshDataFolderStartsTheFrameworkAndTheDefaults) {
     EXPECT_EQ(UserDataManager::instance(), user);
     EXPECT_EQ(user->UserAccountLv.Value(), 1);
     EXPECT_EQ(user->IsInBattleGuide.Value(), 1);
+    EXPECT_FALSE(user->InBattleGuide()) << "the tutorial counts as finished until it is played";
+    GuideManager::isSkipGuide = false;
     EXPECT_TRUE(user->InBattleGuide());
     EXPECT_EQ(user->PlayEndLessCount.Value(), 0);
     EXPECT_EQ(user->BestScore.Value().Key(), 0);

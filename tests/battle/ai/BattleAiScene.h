@@ -26,7 +26,9 @@ protected:
             for (int r = 0; r < 3; ++r) {
                 auto* tile = engine::GameObject::Create("tile");
                 tile->transform()->setPosition(engine::Vector3(-6.0f + 6.0f * c, 0, -6.0f + 6.0f * r));
-                map->mapItems[static_cast<size_t>(c)].emplace_back(tile);
+                auto* item = tile->AddComponent<MapItem>();
+                item->Init(c, r, 1);
+                map->mapItems[static_cast<size_t>(c)].emplace_back(item);
             }
     }
     CharacterBase* Hero(engine::Vector3 at = {}) {

@@ -1,3 +1,4 @@
+#include "meta/daily/GuideManager.h"
 #include "battle/cards/CardSelectPanel.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,7 @@ TEST_F(CardSelectPanelTest, ControlsFollowTheMode) {
 
     // During the battle tutorial the skip control never shows.
     engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+    GuideManager::isSkipGuide = false;
     ASSERT_TRUE(UserDataManager::instance()->InBattleGuide());
     for (SelectPanelType mode : {SelectPanelType::Common, SelectPanelType::GiveOne}) {
         panel->Init(mode, Cards({1005}));

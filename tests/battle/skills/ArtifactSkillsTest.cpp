@@ -143,6 +143,7 @@ TEST_F(ArtifactSkillsTest, TheTreasureFiresItsWavesApartAndStopsWithNoEnemyOrWit
     EXPECT_EQ(bullets.size(), 4u);
 
     // With no enemy left a wave does nothing; the fight's end stops the waves still to come.
+    map->ClearAllBullet(); // the earlier waves' arrows
     bullets.clear();
     far->Dead(false, true);
     hero->UseArtifact(0);

@@ -95,7 +95,7 @@ TEST_F(StrikeVerbsTest, TheModelFliesDownToTheGroundOverItsDuration) {
 }
 
 TEST_F(StrikeVerbsTest, AUnitSplitsIntoTheMonstersOfItsRowInsideTheArena) {
-    map->row = map->col = 11;
+    ASSERT_TRUE(BuildArena("1001"));
     CharacterBase* slime = Monster(10105, Vector3(10, 0, 10));
     ASSERT_TRUE(slime);
     const size_t before = manager->monsters.size();
@@ -193,14 +193,7 @@ TEST_F(StrikeVerbsTest, AnExplosionWithAHitIntervalKeepsItsTemplateTimeAndHitsAg
 }
 
 TEST_F(StrikeVerbsTest, SummonsWithoutAWarningAllComeAtOnce) {
-    map->row = map->col = 3;
-    map->mapItems.assign(3, std::vector<engine::Ref<engine::GameObject>>(3));
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) {
-            engine::GameObject* tile = engine::GameObject::Create("Floor");
-            tile->transform()->setPosition(Vector3(2.0f * c, 0, 2.0f * r));
-            map->mapItems[c][r] = engine::Ref<engine::GameObject>(tile);
-        }
+    ASSERT_TRUE(BuildArena("1001")); // the summons stand on free ground tiles
     CharacterBase* caller = Monster(10110, Vector3(8, 0, 8));
     ASSERT_TRUE(caller);
     const size_t before = manager->monsters.size();

@@ -43,8 +43,9 @@ protected:
         for (int i = 0; i < count; ++i) {
             auto* tile = GameObject::Create("tile");
             tile->transform()->setPosition(Vector3(2.0f * i, 0, 0));
-            tile->AddComponent<MapItem>()->Init(i, 0, 1);
-            map->mapItems[static_cast<size_t>(i)].emplace_back(tile);
+            auto* item = tile->AddComponent<MapItem>();
+            item->Init(i, 0, 1);
+            map->mapItems[static_cast<size_t>(i)].emplace_back(item);
         }
     }
     void Set(A a, float v) { hero->attributes.SetFinal(a, v); }
@@ -117,7 +118,7 @@ TEST_F(UpanishadTest, OrbsLieOnFreeTilesWithinTenUnitsThenAtTheUnitsFeet) {
     wall->transform()->setPosition(Vector3(4, 0.5f, 0));
     wall->AddComponent<engine::BoxCollider>()->setSize(Vector3(1, 1, 1));
     arpg::test::RunFrames(1); // the tiles take their states
-    ASSERT_EQ(map->mapItems[2][0]->GetComponent<MapItem>()->status, 1);
+    ASSERT_EQ(map->mapItems[2][0]->status, 1);
     EXPECT_EQ(map->GetRandomFloorByRange(Vector3(0, 7, 0), 10, 0).size(), 5u) << "height does not matter";
     EXPECT_EQ(map->GetRandomFloorByRange(Vector3(), 10, 3).size(), 6u) << "status 3 takes every state";
 

@@ -143,12 +143,12 @@ TEST_F(WarningVerbsTest, AimPointsRoundTheUnitAndAtTheArenaCorners) {
     }
 
     // A 2 x 3 grid of tiles.
-    map->mapItems.assign(2, std::vector<engine::Ref<GameObject>>(3));
+    map->mapItems.assign(2, std::vector<engine::Ref<MapItem>>(3));
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
             GameObject* tile = GameObject::Create("Floor");
             tile->transform()->setPosition(Vector3(static_cast<float>(c), 0, static_cast<float>(r)));
-            map->mapItems[r][c] = engine::Ref<GameObject>(tile);
+            map->mapItems[r][c] = engine::Ref<MapItem>(tile->AddComponent<MapItem>());
         }
     const std::pair<int, Vector3> corners[] = {{0, {0, 0, 0}}, {1, {2, 0, 0}}, {2, {0, 0, 1}},
                                                {3, {2, 0, 1}}, {7, {0, 0, 0}}, {-1, {0, 0, 0}}};

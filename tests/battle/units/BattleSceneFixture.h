@@ -23,10 +23,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "heroes/RoleManager.h"
+#include "map/arena/ArenaTemplates.h"
+#include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
+#include "map/arena/StageTableInfo.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "tests/battle/skills/RecordingScripts.h"
+#include "tests/support/TestEnv.h"
 
 // A battle scene: pool, effects, registry and enemy table, the unit templates and the hero's model.
 class BattleSceneFixture : public ::testing::Test {
@@ -84,6 +88,24 @@ protected:
         if (auto* old = go->GetComponent<FSMCharacterBase>()) engine::Object::DestroyImmediate(old);
         u.FSM = engine::Ref<FSMCharacterBase>(go->AddComponent<FSMCharacterBase>());
         u.FSM->Init();
+    }
+    // The arena of a stage, started the way a room starts its fight (the stage row, its map file,
+    // the build on a later frame) and run until the build is done; null when the stage is refused.
+    MapManager* LoadStage(int stage) {
+        RegisterArenaTemplates();
+        if (!StageManager::instance) engine::GameObject::Create("Stages")->AddComponent<StageManager>();
+        MapManager* map = MapManager::instance.get();
+        if (!map) map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
+        if (!map->LoadMap(stage)) return nullptr;
+        for (int i = 0; i < 5 && map->col == 0; ++i) arpg::test::RunFrames(1);
+        return map->col > 0 ? map : nullptr;
+    }
+    // An authored arena built without its fight: the floor, walls and pieces of a map file.
+    MapManager* BuildArena(const std::string& scene) {
+        RegisterArenaTemplates();
+        MapManager* map = MapManager::instance.get();
+        if (!map) map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
+        return map->CreateMap(scene) ? map : nullptr;
     }
     static std::string State(engine::Animator* a) {
         for (const char* s : {"Idle", "Walk", "Attack"})

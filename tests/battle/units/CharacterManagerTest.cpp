@@ -52,14 +52,15 @@ TEST_F(CharacterManagerTest, EnemiesSpawnFromTheTableByCamp) {
             errors.emplace_back(m);
     });
     int bossBars = 0;
-    std::vector<int> stageSkills;
     CharacterManager::calls.showBossHp = [&] { ++bossBars; };
-    CharacterManager::calls.addStageSkills = [&](CharacterBase&, const std::vector<int>& s) { stageSkills = s; };
-    map->stageAttributeEffect = {901, 902};
     CharacterBase* hero = Hero();
     manager->SetControllPlayer(hero);
+    // The boss stage's wave is its boss; the stage raises every monster it spawns.
+    ASSERT_TRUE(LoadStage(10105));
+    ASSERT_EQ(manager->monsters.size(), 1u);
+    CharacterBase* boss = manager->monsters[0].get();
+    EXPECT_EQ(boss->id, 20101);
     CharacterBase* wolf = Monster(10101, Vector3(3, 0, 0));
-    CharacterBase* boss = Monster(20101, Vector3(0, 0, 6));
     CharacterBase* trap = Monster(30101, Vector3(-3, 0, 0));
     EXPECT_EQ(Monster(99999), nullptr);
     engine::Log::RemoveSink(sink);
@@ -71,7 +72,20 @@ TEST_F(CharacterManagerTest, EnemiesSpawnFromTheTableByCamp) {
     EXPECT_TRUE(CardManager::GetSkillController(trap)) << "but it has its skill controller";
     EXPECT_FALSE(trap->canSelect);
     EXPECT_EQ(bossBars, 1);
-    EXPECT_EQ(stageSkills, (std::vector<int>{901, 902}));
+    const auto& stageEffects = map->StageInfo->attributeEffect;
+    ASSERT_EQ(stageEffects.size(), 2u);
+    auto stageRecords = [&](CharacterBase* u) {
+        int n = 0;
+        for (const auto& r : CardManager::GetSkillController(u)->skillTriggerAttributeInfos) {
+            EXPECT_TRUE(std::none_of(stageEffects.begin(), stageEffects.end(), [&](const auto& s) { return s == r; }))
+                << "each monster holds copies: records count their own unit's attacks";
+            n += r->id == 3 && r->attributeSource == AttributeSource::Skill;
+        }
+        return n;
+    };
+    EXPECT_EQ(stageRecords(wolf), 2);
+    EXPECT_EQ(stageRecords(boss), 2);
+    EXPECT_EQ(stageRecords(hero), 0) << "the stage raises the monsters only";
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("CreateCharacter 怪物id:99999"), std::string::npos);
 
@@ -101,11 +115,13 @@ TEST_F(CharacterManagerTest, TargetListsFollowTauntAndSelection) {
 TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
     CharacterBase* hero = Hero();
     manager->SetControllPlayer(hero);
-    map->stageType = 3;
-    CharacterBase* wolf = Monster(10101);
-    CharacterBase* rat = Monster(10102, Vector3(4, 0, 0));
-    engine::Ref<CharacterBase> trap(Monster(30101, Vector3(-4, 0, 0)));
+    ASSERT_TRUE(LoadStage(10105)); // a boss stage: its pass counts as a boss room
+    CharacterBase* boss = manager->monsters.at(0).get();
+    CharacterBase* wolf = Monster(10101, Vector3(4, 0, 4));
+    CharacterBase* rat = Monster(10102, Vector3(8, 0, 4));
+    engine::Ref<CharacterBase> trap(Monster(30101, Vector3(12, 0, 4)));
     wolf->SetCurHp(0);
+    boss->SetCurHp(0);
     arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_FALSE(manager->roleInvincible);
     EXPECT_EQ(manager->monsters.size(), 1u);
@@ -114,7 +130,7 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
     arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_TRUE(manager->roleInvincible) << "the last monster's death protects the hero";
     EXPECT_TRUE(manager->monsters.empty());
-    EXPECT_EQ(RoomEventManager::Instance().oneRoomKillNum, 2);
+    EXPECT_EQ(RoomEventManager::Instance().oneRoomKillNum, 3);
     EXPECT_EQ(roomsPassed, 1);
     EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
     EXPECT_EQ(run->BattleDataRecord.Value().at(static_cast<int>(BattleDataManager::BattleDataType::BossRooms)), 1);

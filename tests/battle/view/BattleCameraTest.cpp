@@ -17,6 +17,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/VrelInitArgs.h"
+#include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
 #include "tests/services/ServerServicesTestSupport.h"
 #include "tests/support/TestEnv.h"
@@ -49,12 +50,12 @@ protected:
         auto* map = GameObject::Create("Map")->AddComponent<MapManager>();
         map->row = rows;
         map->col = cols;
-        map->mapItems.assign(cols, std::vector<engine::Ref<GameObject>>(rows));
+        map->mapItems.assign(cols, std::vector<engine::Ref<MapItem>>(rows));
         for (int c = 0; c < cols; ++c)
             for (int r = 0; r < rows; ++r) {
                 GameObject* tile = GameObject::Create("Tile");
                 tile->transform()->setPosition(Vector3(2.0f * c, 0, 2.0f * r));
-                map->mapItems[c][r] = engine::Ref<GameObject>(tile);
+                map->mapItems[c][r] = engine::Ref<MapItem>(tile->AddComponent<MapItem>());
             }
         return map;
     }

@@ -1,3 +1,4 @@
+#include "meta/daily/GuideManager.h"
 #include "ui/framework/UiAnimWidgets.h"
 
 #include <string>
@@ -279,6 +280,7 @@ protected:
 TEST_F(FirstCardTest, TutorialFlightEndShowsTheBackpackStepAndReleasesInput) {
     engine::GameObject* user = engine::GameObject::Create("UserDataManager");
     user->AddComponent<UserDataManager>(); // a fresh profile is in the battle tutorial
+    GuideManager::isSkipGuide = false;
     ASSERT_TRUE(UserDataManager::instance()->InBattleGuide());
     Vrel::PerFrameCallbacker::Instance();
     Tick(3);
