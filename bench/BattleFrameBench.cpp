@@ -37,12 +37,27 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "map/arena/ArenaMapFile.h"
+#include "map/arena/MapManager.h"
 #include "ui/GameComponentTypes.h"
 
 namespace {
 
 constexpr float kDt = 0.02f;
 constexpr float kTile = 2.0f;
+// The meadow's floor: 11 tiles along x, 15 along z.
+constexpr int kFloorRows = 15, kFloorCols = 11;
+
+// A floor of plain tiles, cols along x and rows along z, the hero in the middle of its near edge.
+ArenaMapFile PlainFloor(int rows, int cols) {
+    ArenaMapFile f;
+    const int tile = f.IdFor("Tile_floor_1_101");
+    f.tile.assign(static_cast<size_t>(cols), std::vector<ArenaTileEntry>(static_cast<size_t>(rows)));
+    for (auto& column : f.tile)
+        for (auto& t : column) t.id = tile;
+    f.role = ArenaRole{engine::Vector3(kTile * (cols / 2), 0, kTile * 2), engine::Vector3()};
+    return f;
+}
 constexpr int kSmallUnits = 20;
 constexpr int kEnemyIds[] = {10101, 10102, 10106};
 
@@ -99,11 +114,15 @@ public:
         engine::Random::InitState(11);
         engine::Application::SetPersistentDataPath(bench::TempFolder("battle-frame").string());
         RegisterGameComponentTypes();
-        const int rows = static_cast<int>(std::lround(BattleScene::kFloorRows * floorScale));
-        const int cols = static_cast<int>(std::lround(BattleScene::kFloorCols * floorScale));
+        const int rows = static_cast<int>(std::lround(kFloorRows * floorScale));
+        const int cols = static_cast<int>(std::lround(kFloorCols * floorScale));
         width_ = kTile * static_cast<float>(cols - 1);
         depth_ = kTile * static_cast<float>(rows - 1);
-        BattleScene::Build(nullptr, rows, cols);
+        BattleScene::Build(nullptr);
+        // The room's stage builds on its first frames; the floor is then replaced by a plain one
+        // of the measured size (its first wave stays and fights on).
+        for (int i = 0; i < 3; ++i) engine::Engine::Tick(kDt);
+        if (auto* map = MapManager::instance.get()) map->CreateMap("bench", PlainFloor(rows, cols));
         CharacterBase::showHpTxt = [](CharacterBase&, const DamageTxtInfo&) { ++hits; };
         auto* registry = CharacterManager::instance.get();
         hero_ = BattleScene::instance->hero.get();

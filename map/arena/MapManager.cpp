@@ -86,6 +86,8 @@ bool KnownTemplate(const std::string& name) {
     return !path.empty() && MapManager::IsPlainResourcePath(path);
 }
 
+bool CheckArena(const std::shared_ptr<ArenaMapFile>& file, const std::string& path);
+
 // The text of a map file, or none (logged): a bad scene name, a missing or malformed file, a
 // name no template or enemy answers to, a position off the grid.
 std::shared_ptr<ArenaMapFile> ReadArena(const std::string& scene, const std::string& fullPath) {
@@ -106,9 +108,15 @@ std::shared_ptr<ArenaMapFile> ReadArena(const std::string& scene, const std::str
         return nullptr;
     }
     auto file = std::make_shared<ArenaMapFile>(std::move(*parsed));
+    return CheckArena(file, path) ? file : nullptr;
+}
+
+// Whether every name of a parsed map answers to a template and every position lies on the grid;
+// the first fault is logged naming the file and the field.
+bool CheckArena(const std::shared_ptr<ArenaMapFile>& file, const std::string& path) {
     auto refuse = [&path](const std::string& field, const std::string& why) {
         engine::Log::Error("MapManager: " + path + ": " + field + ": " + why);
-        return nullptr;
+        return false;
     };
     auto known = [&file](int id, std::string& name) {
         auto n = file->NameOf(id);
@@ -153,7 +161,7 @@ std::shared_ptr<ArenaMapFile> ReadArena(const std::string& scene, const std::str
                 return refuse("monster." + std::to_string(group.group) + "[" + std::to_string(k) + "].pos",
                               "outside the grid");
     if (file->role && !onGrid(file->role->pos)) return refuse("role.pos", "outside the grid");
-    return file;
+    return true;
 }
 
 } // namespace
@@ -429,6 +437,12 @@ bool MapManager::CreateMap(const std::string& scene) {
     MapScene = scene;
     auto file = ReadArena(scene, fullPath);
     return file && Build(*file);
+}
+
+bool MapManager::CreateMap(const std::string& scene, const ArenaMapFile& layout) {
+    MapScene = scene;
+    auto file = std::make_shared<ArenaMapFile>(layout);
+    return CheckArena(file, fullPath + scene + ".json") && Build(*file);
 }
 
 bool MapManager::Build(const ArenaMapFile& file) {

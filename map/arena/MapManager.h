@@ -111,6 +111,8 @@ public:
     // Builds the arena from the scene's map file; false (logged, nothing built) when the file is
     // missing, malformed or names what nobody knows.
     bool CreateMap(const std::string& scene);
+    // The same from a layout already read (a generated arena), checked the same way.
+    bool CreateMap(const std::string& scene, const ArenaMapFile& layout);
     MapItem* CreateItem(const std::string& itemGoName, const engine::Vector3& pos, int i, int j,
                         const engine::Quaternion& quaternion);
     engine::GameObject* CreateGroupCube(const engine::Vector3& localScale, const engine::Vector3& pos,

@@ -39,9 +39,10 @@ if [ -e "$dir/data" ]; then echo "a refused run made its data folder"; exit 1; f
 
 # A sensible step still runs.
 "$arpg" --headless --frames 5 --dt 0.05 --data-dir "$dir/ok" >/dev/null 2>&1 || { echo "--dt 0.05 refused"; exit 1; }
-# The battle room entered directly reports its units and what happened.
-out=$("$arpg" --headless --scene BattleScene --frames 900 --data-dir "$dir/room" 2>&1) || { echo "battle room run failed"; echo "$out"; exit 1; }
-for want in "scene loaded: BattleScene" "unit: hero" "battle: enemy 10101 killed" "battle: 3 of 3 enemies killed, room passed yes"; do
+# The battle room entered directly plays a stage and reports its units and what happened.
+"$arpg" --headless --scene BattleScene --stage 0 --data-dir "$dir/stage0" >/dev/null 2>&1 && { echo "--stage 0 accepted"; exit 1; }
+out=$("$arpg" --headless --scene BattleScene --stage 10101 --frames 900 --data-dir "$dir/room" 2>&1) || { echo "battle room run failed"; echo "$out"; exit 1; }
+for want in "scene loaded: BattleScene" "unit: hero" "battle: wave 1 of 1" "battle: enemy 10101 killed" "arena: stage 10101, map 1001" "battle: 3 of 3 enemies killed, room passed yes"; do
   echo "$out" | grep -qF -- "$want" || { echo "no '$want' in the battle room report"; echo "$out" | tail -20; exit 1; }
 done
 [ "$(echo "$out" | grep -c "^battle: room passed")" -eq 1 ] || { echo "the room did not pass exactly once"; exit 1; }

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "meta/daily/GuideManager.h"
+#include "player/UserDataManager.h"
+#include "run/TransitionPanel.h"
+#include "tests/battle/units/BattleSceneFixture.h"
+
+namespace {
+
+// The battle tutorial's first arena: its guide spawns the waves one after the other, the arrow
+// leads to the last one, and the room passes two seconds after the last kill.
+class ArenaTutorialTest : public BattleSceneFixture {
+protected:
+    void SetUp() override {
+        BattleSceneFixture::SetUp();
+        RoomEventManager::Instance().passOneRoom = [this](int, bool) { ++roomsPassed; };
+        arpg::test::OnRecordedSkill() = [](SkillTimer& t, int) {
+            if (auto* unit = dynamic_cast<CharacterBase*>(&t); unit && unit->deadEventId) unit->DeadAfter();
+        };
+        GuideManager::isSkipGuide = false;
+        GuideManager::stepNum = 1;
+        GuideManager::progress = 1;
+        engine::GameObject::Create("User")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(1);
+        hero = Hero();
+        manager->SetControllPlayer(hero);
+    }
+    void KillAll() {
+        const auto monsters = manager->monsters;
+        for (const auto& m : monsters)
+            if (m) m->SetCurHp(0);
+        arpg::test::RunFrames(2);
+    }
+    CharacterBase* hero = nullptr;
+    int roomsPassed = 0;
+};
+
+TEST_F(ArenaTutorialTest, TheGuideSpawnsItsWavesLeadsOnAndPassesTheRoomOnce) {
+    MapManager* map = LoadStage(10001);
+    ASSERT_TRUE(map);
+    EXPECT_FALSE(TransitionPanel::isAnim) << "early tutorial steps load without the curtain";
+    EXPECT_TRUE(manager->monsters.empty()) << "the guide brings the monsters itself";
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(GuideManager::progress, 3) << "no free object to clear: the first monsters came";
+    EXPECT_EQ(manager->monsters.size(), map->monsterGroupInfo.at(1).size());
+
+    KillAll();
+    EXPECT_EQ(GuideManager::progress, 4);
+    EXPECT_EQ(manager->monsters.size(), map->monsterGroupInfo.at(2).size()) << "the second wave";
+
+    KillAll();
+    EXPECT_EQ(GuideManager::progress, 5) << "the arrow shows the way";
+    engine::Transform* arrow = map->MapNode->Find("GuideArrow");
+    ASSERT_TRUE(arrow);
+    arpg::test::RunFrames(3);
+    EXPECT_TRUE(manager->monsters.empty()) << "nothing comes until the hero reaches the arrow";
+    hero->transform()->setPosition(arrow->position());
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(GuideManager::progress, 6);
+    EXPECT_EQ(manager->monsters.size(), map->monsterGroupInfo.at(1).size());
+
+    KillAll();
+    EXPECT_EQ(GuideManager::progress, 7);
+    EXPECT_EQ(roomsPassed, 0) << "the room passes two seconds after the last kill";
+    arpg::test::RunFrames(70);
+    EXPECT_EQ(roomsPassed, 1);
+    EXPECT_FALSE(map->inBattle);
+}
+
+} // namespace
