@@ -56,8 +56,8 @@ bool UsableDataFolder(const std::string& path, std::string& why) {
         return false;
     }
     // A link planted by another user would lead the save wherever they like.
-    if (struct stat st {}; ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid() &&
-                           st.st_uid != 0) {
+    if (struct stat st{};
+        ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid() && st.st_uid != 0) {
         why = "it is a link owned by another user";
         return false;
     }

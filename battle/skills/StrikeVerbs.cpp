@@ -69,7 +69,6 @@ void EndWarning(const engine::Ref<GameObject>& warning) {
     });
 }
 
-
 void SummonStrikeByPot(CharacterBase& unit, const std::string& explosionName, const Vector3& pot,
                        const std::string& warnningEffect, float warnningTime, float scale, float aliveTime,
                        float damageCd) {

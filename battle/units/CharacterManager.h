@@ -37,7 +37,8 @@ public:
     AttributeStores changeHeroAttributes;
     AttributeStores changeMonsterAttributes;
     // What each camp's stores share (their change count).
-    std::shared_ptr<ChangeCharacterAttribute::Owner> heroAttributeOwner = std::make_shared<ChangeCharacterAttribute::Owner>();
+    std::shared_ptr<ChangeCharacterAttribute::Owner> heroAttributeOwner =
+        std::make_shared<ChangeCharacterAttribute::Owner>();
     std::shared_ptr<ChangeCharacterAttribute::Owner> monsterAttributeOwner =
         std::make_shared<ChangeCharacterAttribute::Owner>();
     // Medals picked up in the current room.

@@ -106,27 +106,48 @@ struct Piece {
 void RegisterArenaTemplates() {
     const Piece pieces[] = {
         {"MapItem/Chapter/Tile_floor_1_101",
-         [] { return Tile("Tile_floor_1_101", {0.55f, 0.6f, 0.5f, 1}, kFloorLayer, false); }},
+         [] {
+             return Tile("Tile_floor_1_101", {0.55f, 0.6f, 0.5f, 1}, kFloorLayer, false);
+         }},
         {"MapItem/Chapter/Tile_floor_1_102",
-         [] { return Tile("Tile_floor_1_102", {0.45f, 0.5f, 0.4f, 1}, kFloorLayer, false); }},
+         [] {
+             return Tile("Tile_floor_1_102", {0.45f, 0.5f, 0.4f, 1}, kFloorLayer, false);
+         }},
         {"MapItem/Chapter/Tile_water_1_301",
-         [] { return Tile("Tile_water_1_301", {0.2f, 0.4f, 0.75f, 1}, kWaterLayer, true); }},
-        {"MapItem/Chapter/Barrier_rock_1_401", [] { return Obstacle("Barrier_rock_1_401", 2.5f, {0.5f, 0.5f, 0.52f, 1}); }},
-        {"MapItem/Chapter/Barrier_wall_1_402", [] { return Obstacle("Barrier_wall_1_402", 3.0f, {0.55f, 0.4f, 0.3f, 1}); }},
+         [] {
+             return Tile("Tile_water_1_301", {0.2f, 0.4f, 0.75f, 1}, kWaterLayer, true);
+         }},
+        {"MapItem/Chapter/Barrier_rock_1_401",
+         [] {
+             return Obstacle("Barrier_rock_1_401", 2.5f, {0.5f, 0.5f, 0.52f, 1});
+         }},
+        {"MapItem/Chapter/Barrier_wall_1_402",
+         [] {
+             return Obstacle("Barrier_wall_1_402", 3.0f, {0.55f, 0.4f, 0.3f, 1});
+         }},
         {"MapItem/Chapter/Tile_adorn_1_201",
-         [] { return Decoration("Tile_adorn_1_201", {0.8f, 0.9f, 0.8f}, {0.3f, 0.7f, 0.25f, 1}); }},
+         [] {
+             return Decoration("Tile_adorn_1_201", {0.8f, 0.9f, 0.8f}, {0.3f, 0.7f, 0.25f, 1});
+         }},
         {"MapItem/Chapter/Tile_adorn_1_202",
-         [] { return Decoration("Tile_adorn_1_202", {1.0f, 0.7f, 0.6f}, {0.35f, 0.65f, 0.3f, 1}); }},
+         [] {
+             return Decoration("Tile_adorn_1_202", {1.0f, 0.7f, 0.6f}, {0.35f, 0.65f, 0.3f, 1});
+         }},
         {"MapItem/Chapter/Tile_adorn_1_203",
-         [] { return Decoration("Tile_adorn_1_203", {0.6f, 1.1f, 0.7f}, {0.25f, 0.6f, 0.2f, 1}); }},
+         [] {
+             return Decoration("Tile_adorn_1_203", {0.6f, 1.1f, 0.7f}, {0.25f, 0.6f, 0.2f, 1});
+         }},
         {"MapItem/Chapter/Adorn_flower_1_204",
-         [] { return Decoration("Adorn_flower_1_204", {0.3f, 0.4f, 0.3f}, {0.9f, 0.4f, 0.5f, 1}); }},
+         [] {
+             return Decoration("Adorn_flower_1_204", {0.3f, 0.4f, 0.3f}, {0.9f, 0.4f, 0.5f, 1});
+         }},
         {"MapItem/Chapter/Ground_stone_1_501",
          [] {
              auto t = Decoration("Ground_stone_1_501", {1.96f, 0.1f, 1.96f}, {0.4f, 0.38f, 0.35f, 1});
              // The root's own mesh is switched off by the builder, like a tile's.
              t->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
-             t->AddComponent<engine::MeshRenderer>()->setSharedMaterial(Paint("Ground_stone_1_501Editor", {1, 1, 1, 1}));
+             t->AddComponent<engine::MeshRenderer>()->setSharedMaterial(
+                 Paint("Ground_stone_1_501Editor", {1, 1, 1, 1}));
              return t;
          }},
         {"MapItem/Chapter/Ground_tree_1_502",
@@ -148,8 +169,14 @@ void RegisterArenaTemplates() {
              t->AddComponent<engine::BoxCollider>();
              return t;
          }},
-        {"Effect/WarningSummon", [] { return Effect("WarningSummon", {0.9f, 0.2f, 0.2f, 1}, true, 0.5f); }},
-        {"Effect/Summon", [] { return Effect("Summon", {0.7f, 0.5f, 1.0f, 1}, false, 0.6f); }},
+        {"Effect/WarningSummon",
+         [] {
+             return Effect("WarningSummon", {0.9f, 0.2f, 0.2f, 1}, true, 0.5f);
+         }},
+        {"Effect/Summon",
+         [] {
+             return Effect("Summon", {0.7f, 0.5f, 1.0f, 1}, false, 0.6f);
+         }},
     };
     for (const Piece& p : pieces) engine::Resources::RegisterTemplate(p.path, p.build);
 }

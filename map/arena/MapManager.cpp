@@ -13,15 +13,15 @@
 #include "battle/units/RunMode.h"
 #include "battle/view/BattleCamera.h"
 #include "battle/view/BattleGamePanel.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/Mesh.h"
-#include "engine/core/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -54,7 +54,8 @@ using engine::Vector3;
 
 namespace {
 
-[[maybe_unused]] const bool kKept = engine::StateRegistry::Keep(engine::StateLayer::Game, "MapManager calls", MapManager::calls);
+[[maybe_unused]] const bool kKept =
+    engine::StateRegistry::Keep(engine::StateLayer::Game, "MapManager calls", MapManager::calls);
 
 constexpr const char* kRootName = "MapNode";
 // The stage whose hero gets the orb buff and whose orbs lie on fixed spots.
@@ -68,9 +69,7 @@ const Quaternion& HalfTurn() {
 
 bool InSpecialMode() { return GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema; }
 bool InEndless() { return GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema; }
-bool InEndlessOrChallenge() {
-    return InEndless() || GameManager::gameSchemaType == GameSchemaType::ChallengeModeSchma;
-}
+bool InEndlessOrChallenge() { return InEndless() || GameManager::gameSchemaType == GameSchemaType::ChallengeModeSchma; }
 
 BattleGamePanel* Hud() { return BattleGamePanel::instance.get(); }
 
@@ -140,8 +139,7 @@ bool CheckArena(const std::shared_ptr<ArenaMapFile>& file, const std::string& pa
         }
     auto placed = [&](const auto& list, const char* what) {
         for (size_t k = 0; k < list.size(); ++k)
-            if (!known(list[k].id, name))
-                return std::string(what) + "[" + std::to_string(k) + "].id";
+            if (!known(list[k].id, name)) return std::string(what) + "[" + std::to_string(k) + "].id";
         return std::string();
     };
     for (const auto& section : {std::pair{&file->barrier, "barrier"}, std::pair{&file->adorn, "adorn"},
@@ -179,8 +177,7 @@ bool MapManager::IsPlainResourcePath(const std::string& path) {
 void MapManager::Awake() {
     if (!instance) instance = engine::Ref<MapManager>(this);
     allUpanishadBalls.clear();
-    if (!BulletRecycleNode)
-        BulletRecycleNode = engine::Ref<GameObject>(gameObject()->AddChild("BulletRecycleNode"));
+    if (!BulletRecycleNode) BulletRecycleNode = engine::Ref<GameObject>(gameObject()->AddChild("BulletRecycleNode"));
     if (!MapNode) {
         GameObject* root = GameObject::Create(kRootName, gameObject()->scene());
         MapNode = engine::Ref<engine::Transform>(root->transform());
@@ -275,12 +272,8 @@ void MapManager::RunLoader(int mapID, int source) {
         SpecialModeManager::modeArgs = {0, 0};
         SpecialModeManager::addTime = 0;
         switch (GameManager::specialSubMode) {
-        case 3:
-            SpecialModeManager::modeArgs[1] = maxWave;
-            break;
-        case 2:
-            SpecialModeManager::modeArgs[1] = static_cast<int>(info.BattleTypeTime());
-            break;
+        case 3: SpecialModeManager::modeArgs[1] = maxWave; break;
+        case 2: SpecialModeManager::modeArgs[1] = static_cast<int>(info.BattleTypeTime()); break;
         case 1: {
             int total = 0;
             for (const auto& wave : info.createMonsterInfos)
@@ -288,8 +281,7 @@ void MapManager::RunLoader(int mapID, int source) {
             SpecialModeManager::modeArgs[1] = total;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     if (auto* hud = Hud()) hud->RefreshSpecialModeTxt();
@@ -356,10 +348,11 @@ void MapManager::OnEntered() {
         const int subMode = type == BattleType::Live ? 2 : type == BattleType::Time ? 1 : 0;
         if (subMode)
             if (auto* ui = UIManager::GetInstance())
-                ui->AddAction([subMode] {
-                    if (calls.showSpecialModeIntro) calls.showSpecialModeIntro(subMode);
-                },
-                              0);
+                ui->AddAction(
+                    [subMode] {
+                        if (calls.showSpecialModeIntro) calls.showSpecialModeIntro(subMode);
+                    },
+                    0);
     }
     if (auto* registry = CharacterManager::instance.get()) registry->CheckAllCharacterEnterMap();
 }
@@ -403,8 +396,8 @@ void MapManager::RecycleMap() {
 MapItem* MapManager::CreateItem(const std::string& itemGoName, const Vector3& pos, int i, int j,
                                 const Quaternion& quaternion) {
     auto* pool = ObjectPool::GetInstance();
-    GameObject* go = pool ? pool->GetObj(itemGoName, pos, quaternion, TitleNode ? TitleNode->transform() : nullptr)
-                          : nullptr;
+    GameObject* go =
+        pool ? pool->GetObj(itemGoName, pos, quaternion, TitleNode ? TitleNode->transform() : nullptr) : nullptr;
     if (!go) return nullptr;
     auto* item = go->GetComponent<MapItem>();
     if (!item) item = go->AddComponent<MapItem>();
@@ -455,9 +448,7 @@ bool MapManager::Build(const ArenaMapFile& file) {
     engine::Transform* root = MapNode.get();
     IdMaps = file.idMaps;
     Chapter = file.chapter;
-    auto name = [&file](int id) {
-        return file.NameOf(id).value_or(std::string());
-    };
+    auto name = [&file](int id) { return file.NameOf(id).value_or(std::string()); };
 
     TitleNode = engine::Ref<GameObject>(MakeNode("基础地形", root));
     col = static_cast<int>(file.tile.size());
@@ -467,8 +458,8 @@ bool MapManager::Build(const ArenaMapFile& file) {
         for (int j = 0; j < row; ++j) {
             const auto& t = file.tile[static_cast<size_t>(i)][static_cast<size_t>(j)];
             const std::string tileName = name(t.id);
-            MapItem* item = CreateItem(tileName, t.pos.value_or(Vector3(2.0f * i, 0, 2.0f * j)), i, j,
-                                       Quaternion::Euler(t.rotate));
+            MapItem* item =
+                CreateItem(tileName, t.pos.value_or(Vector3(2.0f * i, 0, 2.0f * j)), i, j, Quaternion::Euler(t.rotate));
             if (!item) continue;
             if (auto* r = item->GetComponent<engine::MeshRenderer>()) r->setEnabled(false);
             if (tileName.find("water") == std::string::npos)
@@ -592,8 +583,7 @@ void MapManager::CreateMonster(int group) {
     CreateMonsterByGroup(waves[static_cast<size_t>(group)].group, 0, 0, true, false);
 }
 
-void MapManager::CreateMonsterByGroup(int group, float warnningTime, float stepDelay, bool showEffect,
-                                      bool beginAct) {
+void MapManager::CreateMonsterByGroup(int group, float warnningTime, float stepDelay, bool showEffect, bool beginAct) {
     const int key = GetCalculateGroup(group);
     const auto* monsters = Group(key);
     if (!monsters) {
@@ -625,7 +615,8 @@ void MapManager::CreateMonsterByGroup(int group, float warnningTime, float stepD
         auto* hud = Hud();
         if (sub == 1 && curWave > 1 && curWave != maxWave && hud)
             hud->ShowSpecialTipTxtDelayHide(
-                Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("魔法庭院_限时击杀_提示_次级信息"), maxWave - curWave),
+                Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("魔法庭院_限时击杀_提示_次级信息"),
+                                         maxWave - curWave),
                 1);
         if (sub == 3) {
             if (curWave > 1 && hud)
@@ -636,8 +627,8 @@ void MapManager::CreateMonsterByGroup(int group, float warnningTime, float stepD
         if (hud) hud->RefreshSpecialModeTxt();
     }
     if (curWave < maxWave) {
-        nextWaveTime = StageInfo ? StageInfo->stageBattleTypeInfo.createMonsterInfos[static_cast<size_t>(curWave)].time
-                                 : 0;
+        nextWaveTime =
+            StageInfo ? StageInfo->stageBattleTypeInfo.createMonsterInfos[static_cast<size_t>(curWave)].time : 0;
         if (auto* hud = Hud()) hud->SetEnemyGroupTip(curWave, maxWave);
     } else if (auto* hud = Hud()) {
         hud->HideEnemyGroup(true);
@@ -645,7 +636,8 @@ void MapManager::CreateMonsterByGroup(int group, float warnningTime, float stepD
 }
 
 void MapManager::CreateNextMonterWave() {
-    if (!StageInfo || curWave < 0 || curWave >= static_cast<int>(StageInfo->stageBattleTypeInfo.createMonsterInfos.size()))
+    if (!StageInfo || curWave < 0 ||
+        curWave >= static_cast<int>(StageInfo->stageBattleTypeInfo.createMonsterInfos.size()))
         return;
     CreateMonsterByGroup(StageInfo->stageBattleTypeInfo.createMonsterInfos[static_cast<size_t>(curWave)].group, 0.5f,
                          0.2f, true, true);
@@ -767,12 +759,9 @@ bool MapManager::isLastMonster() const {
     if (AliveMonsters() > 1 || !pending_.empty()) return false;
     if (!StageInfo) return true;
     switch (StageInfo->stageBattleTypeInfo.createMonsterType) {
-    case CreateMonsterType::Normal:
-        return true;
-    case CreateMonsterType::Interval:
-        return curWave == maxWave || !canCreateNextWave;
-    case CreateMonsterType::Continue:
-        return !(curWave < maxWave && canCreateNextWave);
+    case CreateMonsterType::Normal: return true;
+    case CreateMonsterType::Interval: return curWave == maxWave || !canCreateNextWave;
+    case CreateMonsterType::Continue: return !(curWave < maxWave && canCreateNextWave);
     }
     return false;
 }
@@ -799,20 +788,13 @@ void MapManager::OnKillAllEnemy() {
     case CreateMonsterType::Normal:
         if (BattleRunMode::InBattleGuide() && GuideManager::stepNum == 1) {
             switch (GuideManager::progress) {
-            case 3:
-                GuideManager::SecondMonster();
-                break;
-            case 4:
-                GuideManager::ShowGuideArraw();
-                break;
-            case 6:
-                GuideManager::FinishAllMonster();
-                break;
+            case 3: GuideManager::SecondMonster(); break;
+            case 4: GuideManager::ShowGuideArraw(); break;
+            case 6: GuideManager::FinishAllMonster(); break;
             case 7:
                 if (auto* registry = CharacterManager::instance.get()) registry->PassBattleRoom(type);
                 break;
-            default:
-                break;
+            default: break;
             }
         } else {
             CheckPassBattleRoom(type);

@@ -1,12 +1,12 @@
 #include "meta/daily/GuideManager.h"
 
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "framework/VrelExtend.h"
-#include "battle/units/CharacterBase.h"
-#include "battle/units/CharacterManager.h"
 #include "map/arena/MapManager.h"
 
 namespace {

@@ -169,7 +169,8 @@ TEST_F(BattleSceneRewardFlight, MedalIconsLandOnTheMedalCounterAndRefreshIt) {
     EXPECT_EQ(hud->medalNumTxt->text(), "0") << "not before an icon lands";
     arpg::test::RunFrames(30, kDt); // 1 s: both have landed
     EXPECT_EQ(hud->medalNumTxt->text(), "17");
-    for (int i = 0; i < 2; ++i) EXPECT_LT(engine::Vector3::Distance(widget->GetChild(i)->position(), counter), 0.5f) << i;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LT(engine::Vector3::Distance(widget->GetChild(i)->position(), counter), 0.5f) << i;
 }
 
 TEST_F(BattleSceneTest, TheHudShowsTheEquippedArtifactAndItsButtonSpendsAUse) {

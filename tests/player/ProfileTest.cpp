@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "meta/daily/GuideManager.h"
 #include "engine/core/Clock.h"
 #include "framework/EnergyClock.h"
 #include "framework/EnergyManager.h"
@@ -14,6 +13,7 @@
 #include "framework/tables/SingleDynamicGroup.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/daily/PassCardData.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/ItemTables.h"

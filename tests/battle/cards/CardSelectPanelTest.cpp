@@ -1,5 +1,5 @@
-#include "meta/daily/GuideManager.h"
 #include "battle/cards/CardSelectPanel.h"
+#include "meta/daily/GuideManager.h"
 
 #include <gtest/gtest.h>
 

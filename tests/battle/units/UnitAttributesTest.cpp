@@ -57,9 +57,7 @@ protected:
         unit->InitChangeCharacterAttributes();
         return unit;
     }
-    static void Base(CharacterBase* u, A a, float v) {
-        u->attributes.SetBaseAndValues(a, v);
-    }
+    static void Base(CharacterBase* u, A a, float v) { u->attributes.SetBaseAndValues(a, v); }
     static void Fixed(CharacterBase* u, A a, float v, AttributeSource s = AttributeSource::Skill,
                       SkillTriggerType trig = SkillTriggerType::Immediate) {
         u->AddCharacterAttribute(1, s, trig, a, T::Fixed, v, 1000, false, 0);
@@ -516,20 +514,24 @@ TEST_F(UnitAttributesTest, AKeptFoldSeesEveryChangeOfTheUnitsOrItsCampsStores) {
         {"the attack reset", [&] { store.ClearTempAttribute(); }, 110},
         {"an extra modifier", [&] { store.AddOtherInfos(T::Fixed, 1); }, 111},
         {"extras cleared", [&] { store.ClearOtherInfos(); }, 110},
-        {"the camp's modifier", [&] { camp->dic.at(A::Defense).Add(2, AttributeSource::Skill,
-                                                                  SkillTriggerType::Immediate, T::Fixed, 7, 1, false,
-                                                                  0); },
+        {"the camp's modifier",
+         [&] {
+             camp->dic.at(A::Defense)
+                 .Add(2, AttributeSource::Skill, SkillTriggerType::Immediate, T::Fixed, 7, 1, false, 0);
+         },
          117},
         {"a room passed (the camp's lasted one)", [&] { camp->dic.at(A::Defense).RoomCount(); }, 110},
         {"a conditional list", [&] { Fixed(u, A::Defense, 3, AttributeSource::Skill, SkillTriggerType::InWall); }, 113},
         {"that list cleared", [&] { store.ClearTriggerAttribute(SkillTriggerType::InWall); }, 110},
-        {"one attack left", [&] {
+        {"one attack left",
+         [&] {
              u->AddCharacterAttribute(3, AttributeSource::Skill, SkillTriggerType::EveryXAttacksNextY, A::Defense,
                                       T::Fixed, 4, 1000, true, 1);
          },
          114},
         {"the attack done", [&] { u->AtkCount(); }, 110},
-        {"another attack-limited one", [&] {
+        {"another attack-limited one",
+         [&] {
              u->AddCharacterAttribute(3, AttributeSource::Skill, SkillTriggerType::EveryXAttacksNextY, A::Defense,
                                       T::Fixed, 6, 1000, true, 2);
          },

@@ -1,5 +1,5 @@
-#include "meta/daily/GuideManager.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "meta/daily/GuideManager.h"
 
 #include <string>
 #include <vector>
