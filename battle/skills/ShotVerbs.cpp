@@ -24,22 +24,16 @@ namespace ShotVerbs {
 
 namespace {
 
-// A random arena tile within `radius` of `centre`; false when none lies that close.
-bool RandomTileWithin(const Vector3& centre, float radius, Vector3& out) {
+// A random arena tile of `status` (3: any) within `radius` of `centre`; false when none lies that close.
+bool RandomTileWithin(const Vector3& centre, float radius, int status, Vector3& out) {
     auto* map = MapManager::instance.get();
     if (!map) return false;
-    std::vector<Vector3> near;
-    for (const auto& column : map->mapItems)
-        for (const auto& tile : column) {
-            if (!tile) continue;
-            const Vector3 p = tile->transform()->position();
-            const float dx = p.x - centre.x, dz = p.z - centre.z;
-            if (dx * dx + dz * dz <= radius * radius) near.push_back(Vector3(p.x, 0, p.z));
-        }
+    const auto near = map->GetRandomFloorByRange(centre, radius, status);
     if (near.empty()) return false;
     const int n = static_cast<int>(near.size());
     const int i = std::min(n - 1, static_cast<int>(engine::Random::Gameplay().value() * static_cast<float>(n)));
-    out = near[static_cast<size_t>(i)];
+    const Vector3 p = near[static_cast<size_t>(i)]->transform()->position();
+    out = Vector3(p.x, 0, p.z);
     return true;
 }
 
@@ -161,7 +155,7 @@ void SaveFloorPotAroundTarget(CharacterBase& unit, int num, int targetType, int 
     const Vector3 centre = ref->transform()->position();
     for (int i = 0; i < num; ++i) {
         Vector3 pot;
-        if ((findType != 0 && findType != 1) || !RandomTileWithin(centre, radius, pot))
+        if ((findType != 0 && findType != 1) || !RandomTileWithin(centre, radius, findType == 0 ? 0 : 3, pot))
             pot = unit.transform()->position();
         unit.targetPots.push_back(pot);
     }
@@ -244,7 +238,7 @@ void SavePotAroundTarget(CharacterBase& unit, int num, bool hasTargetPot, float 
         const float r = random.Range(minRadius, maxRadius);
         if (chooseType != 4) {
             Vector3 tile;
-            if (!RandomTileWithin(centre, r, tile))
+            if (!RandomTileWithin(centre, r, chooseType, tile))
                 throw SkillScript::VerbError("SavePotAroundTarget: no arena tile within " + SkillScript::TextOf(r) +
                                              " of the target");
             unit.targetPots.push_back(tile);

@@ -10,10 +10,6 @@ foreach(lib engine framework)
   target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${ARPG_FUZZ_SANITIZERS})
 endforeach()
 
-# The arena map reader lives in the game layer but stands on the engine alone: its target compiles
-# it in rather than linking the whole game.
-target_sources(fuzz_arena_map PRIVATE ${CMAKE_SOURCE_DIR}/map/arena/ArenaMapFile.cpp)
-
 add_library(fuzz_support STATIC ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzSupport.cpp)
 target_link_libraries(fuzz_support PUBLIC framework)
 target_compile_options(fuzz_support PUBLIC -fsanitize=fuzzer-no-link ${ARPG_FUZZ_SANITIZERS})
