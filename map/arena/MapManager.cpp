@@ -513,6 +513,11 @@ bool MapManager::Build(const ArenaMapFile& file) {
         GameObject* go = place(n, a.pos, Quaternion::Euler(a.rotate), AdornNode.get());
         if (!go) {
             engine::Log::Error("检查prefabName:" + n);
+            // No half-built arena stays behind.
+            ClearMap();
+            mapItems.clear();
+            col = row = 0;
+            monsterGroupInfo.clear();
             return false;
         }
         go->transform()->setLocalScale(a.scale.value_or(Vector3(1, 1, 1)));

@@ -25,6 +25,7 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "heroes/ArtifactManager.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "map/arena/MapManager.h"
 #include "player/ItemType.h"
 #include "player/RewardDisplay.h"
@@ -74,6 +75,13 @@ TEST_F(BattleSceneTest, TheRoomHoldsTheHeroMonstersCameraAndHudWiredTogether) {
     ASSERT_TRUE(map && map->inBattle);
     EXPECT_EQ(map->curMapId, BattleScene::kDefaultStage);
     EXPECT_EQ(room->spawned.size(), map->monsterGroupInfo.at(1).size()) << "the first wave stands";
+    for (const auto& m : room->spawned) {
+        auto* agent = m ? m->GetComponent<engine::NavMeshAgent>() : nullptr;
+        EXPECT_TRUE(agent && agent->isOnNavMesh()) << "every monster stands on the arena's navigation mesh";
+    }
+    const engine::Vector3 start = room->hero->transform()->position();
+    EXPECT_FLOAT_EQ(start.x, 10);
+    EXPECT_FLOAT_EQ(start.z, 4) << "the hero starts where the map file puts it";
     EXPECT_EQ(CharacterManager::instance->CurrentControllerPalyer.get(), room->hero.get());
     ASSERT_TRUE(CameraFollow::instance);
     EXPECT_EQ(CameraFollow::instance->target.get(), room->hero->transform());
