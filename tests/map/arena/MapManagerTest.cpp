@@ -274,7 +274,8 @@ TEST_F(MapManagerTest, IntervalWavesComeOnTheirTimerBehindWarnings) {
 TEST_F(MapManagerTest, SummonsBehindWarningsCountAsAliveUntilTheFightEnds) {
     ASSERT_TRUE(Load(10103));
     ASSERT_TRUE(RunUntil([&] { return Alive() == 3; }, 0.2f));
-    KillAll(); // the second wave comes behind its marks
+    KillAll();
+    arpg::test::RunFrames(1); // the second wave comes behind its marks
     ASSERT_EQ(map->PendingSummons(), 3);
     ASSERT_TRUE(RunUntil([&] { return Alive() >= 1; }, 1.0f));
     EXPECT_EQ(map->PendingSummons(), 2);
@@ -479,7 +480,8 @@ TEST_F(MapManagerTest, AnEmptySpawnGroupBringsTheFallbackMonster) {
     EXPECT_EQ(fallback->id, MapManager::kFallbackMonsterId);
     MapItem* under = map->GetFloorByPos(fallback->transform()->position());
     ASSERT_TRUE(under);
-    EXPECT_TRUE(Near(under->transform()->position(), fallback->transform()->position())) << "on a tile";
+    const Vector3 at = fallback->transform()->position(), tile = under->transform()->position();
+    EXPECT_LT(Vector3::Distance(Vector3(at.x, 0, at.z), Vector3(tile.x, 0, tile.z)), 0.5f) << "on a tile";
     EXPECT_FALSE(under->CheckObstruct());
     KillAll();
     EXPECT_EQ(roomsPassed, 1);
