@@ -393,6 +393,25 @@ TEST_F(MapManagerTest, SpecialModeTimeOutOpensTheResultOnce) {
     }
 }
 
+TEST_F(MapManagerTest, ASpecialModeWinOpensNoSecondResultAtTheTimeOut) {
+    GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
+    GameManager::specialSubMode = 1;
+    int results = 0;
+    MapManager::calls.openSpecialModeResult = [&](int, int) { ++results; };
+    CharacterManager::calls.openSpecialModeResult = [&] { ++results; };
+    ASSERT_TRUE(Load(10103)); // three waves, 60 s
+    manager->roleInvincible = true;
+    for (int wave = 1; wave <= 3; ++wave) {
+        SCOPED_TRACE(wave);
+        ASSERT_TRUE(RunUntil([&] { return map->curWave == wave && map->PendingSummons() == 0 && Alive() == 3; }, 2));
+        KillAll();
+    }
+    EXPECT_EQ(results, 1) << "the win opens the result";
+    EXPECT_FALSE(map->inBattle);
+    arpg::test::RunFrames(700, 0.1f);
+    EXPECT_EQ(results, 1);
+}
+
 TEST_F(MapManagerTest, ADeadHeroDoesNotPassTheRoom) {
     ASSERT_TRUE(Load(10101));
     ASSERT_EQ(Alive(), 3);
