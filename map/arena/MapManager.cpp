@@ -91,7 +91,8 @@ bool CheckArena(const std::shared_ptr<ArenaMapFile>& file, const std::string& pa
 // name no template or enemy answers to, a position off the grid.
 std::shared_ptr<ArenaMapFile> ReadArena(const std::string& scene, const std::string& fullPath) {
     const std::string path = fullPath + scene + ".json";
-    if (!MapManager::IsPlainResourcePath(path)) {
+    // The scene itself is checked too: "/abs" joined to the folder would read as "Map//abs".
+    if (!MapManager::IsPlainResourcePath(scene) || !MapManager::IsPlainResourcePath(path)) {
         engine::Log::Error("MapManager: the map path '" + path + "' is not a plain resource name; refused");
         return nullptr;
     }
@@ -360,6 +361,10 @@ void MapManager::OnEntered() {
 // ---- building the arena ------------------------------------------------------------------------
 
 void MapManager::ClearMap() {
+    // Free objects stand outside the map root: they go back to the pool with the arena they belong to.
+    for (const auto& go : customGOs)
+        if (go && go->activeSelf()) ObjectPool::Recycle(go.get());
+    customGOs.clear();
     if (!MapNode) return;
     // Pooled pieces go back to the pool, so the next build takes them warm; the rest is destroyed.
     RecycleMap();
@@ -536,9 +541,8 @@ bool MapManager::Build(const ArenaMapFile& file) {
             list.push_back({enemyId, e.pos, Quaternion::Euler(e.rotate) * HalfTurn()});
         }
     }
-    // Rebuilt on every build, the member present or not: objects of an earlier arena (destroyed
-    // with it) are never counted as this one's.
-    customGOs.clear();
+    // Rebuilt on every build, the member present or not: objects of an earlier arena (returned to
+    // the pool by ClearMap) are never counted as this one's.
     for (const auto& c : file.customPrfab)
         if (GameObject* go = pool->GetObj(c.id, c.pos, Quaternion::Euler(c.rotate) * HalfTurn(), nullptr)) {
             go->setName(c.id);
@@ -817,7 +821,11 @@ void MapManager::CheckPassBattleRoom(int type) {
         engine::Log::Info("本应该通过房间，但是角色已死亡");
         return;
     }
+    const bool passedBefore = RoomEventManager::Instance().isPassRoom;
     registry->PassBattleRoom(type);
+    // A trial or special-mode pass opens its result instead of finishing the map; the fight is over
+    // all the same, so the time rule opens no second result.
+    if (!passedBefore && RoomEventManager::Instance().isPassRoom) inBattle = false;
 }
 
 void MapManager::FinishMap() {
