@@ -156,7 +156,10 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
     else
         engine::Log::Error("battle room: the hero could not be set up");
     // A new run's cards: the equipment's deputy effects and skills go to the hero's controller.
-    if (room->hero) run->AddNewRunSkills(GameManager::isInTryOut);
+    if (room->hero) {
+        run->AddNewRunSkills(GameManager::isInTryOut);
+        room->hero->UpdateHealthBar();
+    }
     // The HUD starts from the run's state: medals and artifact buttons.
     if (auto* hud = BattleGamePanel::instance.get()) {
         hud->RefrshMedalNumShow();

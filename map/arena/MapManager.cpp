@@ -61,6 +61,7 @@ constexpr const char* kRootName = "MapNode";
 // The stage whose hero gets the orb buff and whose orbs lie on fixed spots.
 constexpr int kOrbStage = 50105;
 constexpr int kOrbStageBuff = 174;
+constexpr float kRotatingLayoutDepth = 44;
 
 const Quaternion& HalfTurn() {
     static const Quaternion q = Quaternion::Euler(0, 180, 0);
@@ -253,7 +254,9 @@ void MapManager::RunLoader(int mapID, int source) {
     const StageBattleTypeInfo& info = stage.stageBattleTypeInfo;
     if (auto* pool = ObjectPool::GetInstance()) pool->CombinNextMonsters(GetAllEnemy());
     auto* follow = CameraFollow::instance.get();
-    if (follow) follow->ResetOffsetZ(MapScene != "00001");
+    // The rotating layout stands the camera some 44 units behind the hero: an arena whose start lies
+    // nearer its near edge keeps the fixed layout, or the camera would frame the ground before it.
+    if (follow) follow->ResetOffsetZ(MapScene != "00001" && heroStartZ_ >= kRotatingLayoutDepth);
     if (!BattleRunMode::InBattleGuide())
         Vrel::MusicManager::PlayMusic(Chapter == 6 ? "Sound/bgm_corruption" : "Sound/music_map_2");
     auto* registry = CharacterManager::instance.get();
@@ -553,6 +556,7 @@ bool MapManager::Build(const ArenaMapFile& file) {
     surface->AddSource(engine::NavMeshBuildSource::Box(Vector3(nx - 1, -0.05f, nz - 1), Vector3(2 * nx, 0.1f, 2 * nz)));
     if (!surface->BuildNavMesh()) engine::Log::Error("MapManager: the arena's navigation mesh could not be built");
 
+    heroStartZ_ = file.role ? file.role->pos.z : 0.0f;
     if (file.role)
         if (auto* registry = CharacterManager::instance.get())
             if (CharacterBase* hero = registry->CurrentControllerPalyer.get()) {

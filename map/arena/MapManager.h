@@ -166,4 +166,6 @@ private:
     const std::vector<MonsterInfo>* Group(int key) const;
     // Tiles take their state on the first frame after a build, once its obstacles exist.
     bool probeTiles_ = false;
+    // How far into the arena the hero starts (its "role" z).
+    float heroStartZ_ = 0;
 };
