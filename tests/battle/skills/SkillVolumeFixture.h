@@ -22,7 +22,8 @@ protected:
         engine::Time::setFixedDeltaTime(kDt);
         CharacterBase::roll = [] { return 1.0f; };
         RegisterBulletTemplates();
-        map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
+        map = BuildArena("1001");
+        ASSERT_TRUE(map);
         hero = Hero();
         ASSERT_TRUE(hero);
         Plain(*hero);
