@@ -53,12 +53,15 @@ protected:
         return out;
     }
 
+    // The middle of the floor: a ring round it stays clear of the arena's walls.
+    inline static const Vector3 kMiddle{10, 0, 14};
     int group = 7100;
 };
 
 } // namespace
 
 TEST_F(OrbitVerbsTest, ARingSpreadsInWholeDegreesFromTheFacing) {
+    hero->transform()->setPosition(kMiddle);
     const Vector3 c = hero->transform()->position();
     struct Case {
         std::string line;
@@ -81,6 +84,7 @@ TEST_F(OrbitVerbsTest, ARingSpreadsInWholeDegreesFromTheFacing) {
 }
 
 TEST_F(OrbitVerbsTest, ARingTurnsAndWidensAroundAFixedCentre) {
+    hero->transform()->setPosition(kMiddle);
     const Vector3 c = hero->transform()->position();
     const Vector3 f = hero->transform()->forward();
     Play("0,SummonBulletRoundSelf(EnemyBullet,2,90,2,0,1,1)");
