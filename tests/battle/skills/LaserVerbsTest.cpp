@@ -31,8 +31,7 @@ protected:
 } // namespace
 
 TEST_F(LaserVerbsTest, ALineReflectsBetweenWallsUpToItsCountOrRunsStraight) {
-    // In the middle of the floor, clear of the arena's own walls.
-    const Vector3 o(10, 0, 14);
+    const Vector3 o = kMiddle;
     hero->transform()->setPosition(o);
     Wall(o + Vector3(3.5f, 1, 0), Vector3(1, 4, 40));
     Wall(o + Vector3(-3.5f, 1, 0), Vector3(1, 4, 40));

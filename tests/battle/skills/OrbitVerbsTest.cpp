@@ -53,8 +53,6 @@ protected:
         return out;
     }
 
-    // The middle of the floor: a ring round it stays clear of the arena's walls.
-    inline static const Vector3 kMiddle{10, 0, 14};
     int group = 7100;
 };
 

@@ -68,7 +68,7 @@ TEST_F(ShadowCharacterTest, ChangeShaderPutsTheMaterialOnEverySkinnedMesh) {
 }
 
 TEST_F(ShadowCharacterTest, TheSectorHitUsesTheScaledDamageOnEnemiesOnly) {
-    const Vector3 o(10, 0, 14); // the middle of the floor
+    const Vector3 o = kMiddle;
     CharacterBase* foe = Enemy(o + Vector3(0, 0, 2));
     CharacterBase* behind = Enemy(o + Vector3(0, 0, -2));
     hero->transform()->setPosition(o + Vector3(0.5f, 0, 1.5f));
@@ -122,7 +122,7 @@ TEST_F(ShadowCharacterTest, TheCounterCloneStandsFiveAwayFacingThePointWithItsWe
 }
 
 TEST_F(ShadowCharacterTest, ACloneScriptStrikesAndReturnsItselfToThePool) {
-    const Vector3 o(10, 0, 14);
+    const Vector3 o = kMiddle;
     CharacterBase* foe = Enemy(o + Vector3(0, 0, 2));
     SkillSystem::instance->LoadSkillConfigText(
         "Skill213:0:0:false:ShadowCharacter\n{\n0,RangeAttack(FALSE,0,60,3)\n0.1,DeadAfter()\n}\n", "clone test");

@@ -16,6 +16,8 @@
 class SkillVolumeFixture : public BattleSceneFixture {
 protected:
     static constexpr float kDt = 0.02f;
+    // The middle of the meadow's floor: a scene set round it stays clear of the arena's walls.
+    inline static const engine::Vector3 kMiddle{10, 0, 14};
 
     void SetUp() override {
         BattleSceneFixture::SetUp();
