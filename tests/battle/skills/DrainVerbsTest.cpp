@@ -87,12 +87,12 @@ TEST_F(DrainVerbsTest, AbsorbFromTargetHealsAShareOfTheHitBeforeDefence) {
 }
 
 TEST_F(DrainVerbsTest, SummonedSacrificableMinionsDieForAHeal) {
-    CharacterBase* boss = Monster(10110, Vector3(0, 0, 10)); // summons 10101
+    CharacterBase* boss = Monster(10110, Vector3(10, 0, 10)); // summons 10101
     ASSERT_TRUE(boss);
     Plain(*boss);
     MaxHp(*boss, 500, 100);
-    CharacterBase* loyal = Enemy(Vector3(4, 0, 10));
-    boss->targetPots = {Vector3(2, 0, 12), Vector3(-2, 0, 12)};
+    CharacterBase* loyal = Enemy(Vector3(14, 0, 10));
+    boss->targetPots = {Vector3(12, 0, 12), Vector3(8, 0, 12)};
     EXPECT_THROW(DrainVerbs::SummonByIndex(*boss, 2, 0), SkillScript::VerbError);
 
     DrainVerbs::SetTempSummonSacrificeMonster(*boss, true);
@@ -102,7 +102,9 @@ TEST_F(DrainVerbsTest, SummonedSacrificableMinionsDieForAHeal) {
     for (const auto& u : *manager->GetCanAtkCharacter(Camp::Enemy))
         if (u->canSacrifice) minions.push_back(u.get());
     ASSERT_EQ(minions.size(), 2u);
-    EXPECT_EQ(minions[0]->transform()->position(), Vector3(2, 0, 12));
+    // The floor's navigation mesh sets the height.
+    EXPECT_FLOAT_EQ(minions[0]->transform()->position().x, 12);
+    EXPECT_FLOAT_EQ(minions[0]->transform()->position().z, 12);
 
     DrainVerbs::SacrifaceAllMate(*boss, 0.2f);
     for (CharacterBase* m : minions) EXPECT_TRUE(m->IsDead());
@@ -115,7 +117,7 @@ TEST_F(DrainVerbsTest, SummonedSacrificableMinionsDieForAHeal) {
 
     // A unit whose row holds no summon event summons nothing.
     DrainVerbs::SummonByIndex(*loyal, 0, 0);
-    loyal->targetPots = {Vector3(0, 0, 0)};
+    loyal->targetPots = {Vector3(10, 0, 14)};
     const size_t before = manager->GetCanAtkCharacter(Camp::Enemy)->size();
     DrainVerbs::SummonByIndex(*loyal, 0, 0);
     EXPECT_EQ(manager->GetCanAtkCharacter(Camp::Enemy)->size(), before);

@@ -31,22 +31,24 @@ protected:
 } // namespace
 
 TEST_F(LaserVerbsTest, ALineReflectsBetweenWallsUpToItsCountOrRunsStraight) {
-    Wall(Vector3(3.5f, 1, 0), Vector3(1, 4, 40));
-    Wall(Vector3(-3.5f, 1, 0), Vector3(1, 4, 40));
+    const Vector3 o = kMiddle;
+    hero->transform()->setPosition(o);
+    Wall(o + Vector3(3.5f, 1, 0), Vector3(1, 4, 40));
+    Wall(o + Vector3(-3.5f, 1, 0), Vector3(1, 4, 40));
     L::DrawLine(*hero, "ReflexLine", 90, true, true, 2, 0.2f, 0.2f, 20, 0, 0.2f, 0);
     ASSERT_EQ(hero->warningObjs.size(), 1u);
     auto* line = hero->warningObjs[0]->GetComponent<engine::LineRenderer>();
     Frames(1);
     ASSERT_EQ(line->positionCount(), 4) << "start, first wall, second wall, first wall again";
     const float xs[] = {0, 3, -3, 3};
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(line->GetPosition(i).x, xs[i], 1e-3f) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(line->GetPosition(i).x, o.x + xs[i], 1e-3f) << i;
 
     hero->StopAllLines();
     L::DrawLine(*hero, "ReflexLine", 90, false, false, 2, 0.2f, 0.2f, 20, 0, 0.2f, 0);
     line = hero->warningObjs[0]->GetComponent<engine::LineRenderer>();
     Frames(1);
     ASSERT_EQ(line->positionCount(), 2) << "no obstacle layers: a straight line";
-    EXPECT_NEAR(line->GetPosition(1).x, 20, 1e-3f);
+    EXPECT_NEAR(line->GetPosition(1).x, o.x + 20, 1e-3f) << "through the arena's wall too";
     EXPECT_THROW(L::DrawLine(*hero, "NoSuchLine", 0, true, true, 0, 0.2f, 0.2f, 20, 0, 0.2f, 0),
                  SkillScript::VerbError);
 }

@@ -59,6 +59,7 @@ protected:
 } // namespace
 
 TEST_F(OrbitVerbsTest, ARingSpreadsInWholeDegreesFromTheFacing) {
+    hero->transform()->setPosition(kMiddle);
     const Vector3 c = hero->transform()->position();
     struct Case {
         std::string line;
@@ -81,6 +82,7 @@ TEST_F(OrbitVerbsTest, ARingSpreadsInWholeDegreesFromTheFacing) {
 }
 
 TEST_F(OrbitVerbsTest, ARingTurnsAndWidensAroundAFixedCentre) {
+    hero->transform()->setPosition(kMiddle);
     const Vector3 c = hero->transform()->position();
     const Vector3 f = hero->transform()->forward();
     Play("0,SummonBulletRoundSelf(EnemyBullet,2,90,2,0,1,1)");

@@ -23,15 +23,19 @@ protected:
         if (!weapons) weapons = hero->gameObject()->AddComponent<WeaponSystem>();
         weapons->curWeapon = w;
     }
-    // A clone at the origin facing +z, running nothing.
-    ShadowCharacter* Clone(float scale) {
+    // A clone at `at` facing +z, running nothing.
+    ShadowCharacter* Clone(float scale, Vector3 at) {
         auto* go = pool->GetObjByDynamicName(ShadowCharacter::kPoolName);
         auto* s = go ? go->GetComponent<ShadowCharacter>() : nullptr;
         if (!s) return nullptr;
-        go->transform()->setPosition({0, 0, 0});
+        go->transform()->setPosition(at);
         go->transform()->setRotation(engine::Quaternion::identity());
         s->Init(hero, scale, 0);
         return s;
+    }
+    // `at` raised to the height the navigation mesh gave `unit`: the clone's fan runs at the units' feet.
+    static Vector3 OnFloor(Vector3 at, const CharacterBase* unit) {
+        return {at.x, unit->transform()->position().y, at.z};
     }
     std::vector<ShadowCharacter*> LiveClones() const {
         std::vector<ShadowCharacter*> out;
@@ -64,10 +68,11 @@ TEST_F(ShadowCharacterTest, ChangeShaderPutsTheMaterialOnEverySkinnedMesh) {
 }
 
 TEST_F(ShadowCharacterTest, TheSectorHitUsesTheScaledDamageOnEnemiesOnly) {
-    CharacterBase* foe = Enemy({0, 0, 2});
-    CharacterBase* behind = Enemy({0, 0, -2});
-    hero->transform()->setPosition({0.5f, 0, 1.5f});
-    ShadowCharacter* clone = Clone(0.5f);
+    const Vector3 o = kMiddle;
+    CharacterBase* foe = Enemy(o + Vector3(0, 0, 2));
+    CharacterBase* behind = Enemy(o + Vector3(0, 0, -2));
+    hero->transform()->setPosition(o + Vector3(0.5f, 0, 1.5f));
+    ShadowCharacter* clone = Clone(0.5f, OnFloor(o, foe));
     ASSERT_TRUE(clone);
     const float plain = hero->GetDamage(false, ElementAttribute::None).damage;
     const float heroHp = hero->CurHp();
@@ -117,10 +122,11 @@ TEST_F(ShadowCharacterTest, TheCounterCloneStandsFiveAwayFacingThePointWithItsWe
 }
 
 TEST_F(ShadowCharacterTest, ACloneScriptStrikesAndReturnsItselfToThePool) {
-    CharacterBase* foe = Enemy({0, 0, 2});
+    const Vector3 o = kMiddle;
+    CharacterBase* foe = Enemy(o + Vector3(0, 0, 2));
     SkillSystem::instance->LoadSkillConfigText(
         "Skill213:0:0:false:ShadowCharacter\n{\n0,RangeAttack(FALSE,0,60,3)\n0.1,DeadAfter()\n}\n", "clone test");
-    ShadowCharacter* clone = Clone(1);
+    ShadowCharacter* clone = Clone(1, OnFloor(o, foe));
     ASSERT_TRUE(clone);
     clone->UseSkill(213);
     Frames(1);

@@ -122,9 +122,10 @@ TEST_F(ShotVerbsTest, AimPointsAroundTheTargetAndHighShotsToThem) {
 }
 
 TEST_F(ShotVerbsTest, ARangeAttackHurtsTheEnemiesInItsFanOnce) {
-    CharacterBase* front = Enemy({0.5f, 0, 2});
-    CharacterBase* behind = Enemy({0, 0, -2});
-    hero->transform()->setPosition({0, 0, 0});
+    const Vector3 o = kMiddle;
+    CharacterBase* front = Enemy(o + Vector3(0.5f, 0, 2));
+    CharacterBase* behind = Enemy(o + Vector3(0, 0, -2));
+    hero->transform()->setPosition(o);
     Play("Skill7007:0:0:false:CharacterBase\n{\n0,RangeAttack(false,0,60,3,0,1,0)\n}\n", 7007);
     Frames(1);
     EXPECT_GT(Lost(front), 0);

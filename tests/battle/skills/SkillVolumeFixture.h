@@ -16,13 +16,16 @@
 class SkillVolumeFixture : public BattleSceneFixture {
 protected:
     static constexpr float kDt = 0.02f;
+    // The middle of the meadow's floor: a scene set round it stays clear of the arena's walls.
+    inline static const engine::Vector3 kMiddle{10, 0, 14};
 
     void SetUp() override {
         BattleSceneFixture::SetUp();
         engine::Time::setFixedDeltaTime(kDt);
         CharacterBase::roll = [] { return 1.0f; };
         RegisterBulletTemplates();
-        map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
+        map = BuildArena("1001");
+        ASSERT_TRUE(map);
         hero = Hero();
         ASSERT_TRUE(hero);
         Plain(*hero);

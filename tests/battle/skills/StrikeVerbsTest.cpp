@@ -115,8 +115,9 @@ TEST_F(StrikeVerbsTest, AUnitSplitsIntoTheMonstersOfItsRowInsideTheArena) {
 }
 
 TEST_F(StrikeVerbsTest, SummonsComeAfterTheirWarningAndEventsThatDoNotFitFail) {
-    CharacterBase* slime = Monster(10105, Vector3(6, 0, 6));
-    CharacterBase* wolf = Monster(10101, Vector3(-6, 0, 6));
+    const Vector3 o = kMiddle;
+    CharacterBase* slime = Monster(10105, o + Vector3(6, 0, 6));
+    CharacterBase* wolf = Monster(10101, o + Vector3(-6, 0, 6));
     ASSERT_TRUE(slime && wolf);
     const size_t before = manager->monsters.size();
     StrikeVerbs::Summon(*slime, 0);
@@ -124,7 +125,7 @@ TEST_F(StrikeVerbsTest, SummonsComeAfterTheirWarningAndEventsThatDoNotFitFail) {
     EXPECT_THROW(StrikeVerbs::Summon(*wolf, 0), SkillScript::VerbError) << "no event at all";
 
     slime->summonSacrificeMonster = true;
-    StrikeVerbs::SummonByPos(*slime, *slime->enemyData, Vector3(2, 0, 8), 0.5f);
+    StrikeVerbs::SummonByPos(*slime, *slime->enemyData, o + Vector3(2, 0, 8), 0.5f);
     slime->summonSacrificeMonster = false;
     Frames(20);
     EXPECT_EQ(manager->monsters.size(), before);
@@ -132,7 +133,9 @@ TEST_F(StrikeVerbsTest, SummonsComeAfterTheirWarningAndEventsThatDoNotFitFail) {
     ASSERT_EQ(manager->monsters.size(), before + 1);
     CharacterBase* summoned = manager->monsters.back().get();
     EXPECT_EQ(summoned->id, 10102);
-    EXPECT_EQ(summoned->transform()->position(), Vector3(2, 0, 8));
+    // The floor's navigation mesh sets the height.
+    EXPECT_FLOAT_EQ(summoned->transform()->position().x, o.x + 2);
+    EXPECT_FLOAT_EQ(summoned->transform()->position().z, o.z + 8);
     EXPECT_TRUE(summoned->canSacrifice) << "marked when it was asked for, not when it came";
 }
 

@@ -90,6 +90,11 @@ TEST_F(UpanishadSpellsTest, MeteorsFallOnTheTargetAndOtherEnemiesAndSpreadWhenTh
 }
 
 TEST_F(UpanishadSpellsTest, IceSpikesFlyInRingsOnTheUnitsTimerUntilTheAttackEnds) {
+    // From the middle of the floor, slow enough that the first ring is still short of the arena's
+    // walls when the third one starts.
+    hero->transform()->setPosition(kMiddle);
+    hero->attributes.Base()[A::BulletSpeed] = 10;
+    hero->RefreshAllAttributes();
     Released(E::Water, {{A::IceSpellSpikeCount, 0}, {A::IceSpellSpreadWaves, 3}});
     hero->UpanishadIce("EnemyBullet", 0.3f, 1);
     Frames(2);
@@ -139,9 +144,10 @@ TEST_F(UpanishadSpellsTest, EarthBlastsMarchInRowsToTheWallAfterTheAttack) {
     };
     for (const Case& c : cases) {
         SetUp();
-        hero->transform()->setPosition(Vector3());
+        const Vector3 o = kMiddle;
+        hero->transform()->setPosition(o);
         auto* wall = GameObject::Create("Wall");
-        wall->transform()->setPosition(Vector3(0, 2, c.wallAt + 0.5f));
+        wall->transform()->setPosition(o + Vector3(0, 2, c.wallAt + 0.5f));
         wall->AddComponent<engine::BoxCollider>()->setSize(Vector3(20, 4, 1));
         Frames(1);
         Released(E::Poison, {{A::EarthSpellBlastCount, c.col}, {A::EarthSpellBlastDamage, 1}});
@@ -156,8 +162,9 @@ TEST_F(UpanishadSpellsTest, EarthBlastsMarchInRowsToTheWallAfterTheAttack) {
         for (int f = 0; f < static_cast<int>(c.ahead.size()) * 25 + 25; ++f) {
             for (GameObject* e : Live("ExplosionBombGround")) {
                 const Vector3 p = e->transform()->position();
-                if (std::find(ahead.begin(), ahead.end(), p.z) == ahead.end()) ahead.push_back(p.z);
-                if (std::find(sideways.begin(), sideways.end(), p.x) == sideways.end()) sideways.push_back(p.x);
+                if (std::find(ahead.begin(), ahead.end(), p.z - o.z) == ahead.end()) ahead.push_back(p.z - o.z);
+                if (std::find(sideways.begin(), sideways.end(), p.x - o.x) == sideways.end())
+                    sideways.push_back(p.x - o.x);
             }
             Frames(1);
         }

@@ -88,6 +88,8 @@ protected:
         if (auto* old = go->GetComponent<FSMCharacterBase>()) engine::Object::DestroyImmediate(old);
         u.FSM = engine::Ref<FSMCharacterBase>(go->AddComponent<FSMCharacterBase>());
         u.FSM->Init();
+        // The first machine may already have sent it walking (to a random floor tile of an arena).
+        u.Stop();
     }
     // The arena of a stage, started the way a room starts its fight (the stage row, its map file,
     // the build on a later frame) and run until the build is done; null when the stage is refused.
