@@ -275,25 +275,51 @@ void CharacterBase::RefreshModelInfo(bool centerIngoreOther) {
 engine::Collider* CharacterBase::SpawnColliderByCharacterCollider(ColliderType type,
                                                                   engine::Collider* characterCollider) {
     if (!characterCollider) return nullptr;
-    GameObject* copy = engine::Instantiate(characterCollider->gameObject(), transform());
-    if (!copy) return nullptr;
-    // Only the collider shape is wanted: drop the unit's own components from the copy. The list
-    // shrinks while they go, so walk a snapshot of it. A body left on the copy would make the check a
-    // second body overlapping the unit's own, pushing it.
-    const std::vector<std::shared_ptr<engine::Component>> parts = copy->components();
-    for (const auto& c : parts)
-        if (!dynamic_cast<engine::Collider*>(c.get()) && !dynamic_cast<engine::Transform*>(c.get()))
-            engine::Object::DestroyImmediate(c.get());
-    for (int i = copy->transform()->childCount(); i-- > 0;)
-        engine::Object::DestroyImmediate(copy->transform()->GetChild(i)->gameObject());
-    copy->transform()->setLocalPosition(Vector3::zero());
-    copy->transform()->setLocalRotation(engine::Quaternion::identity());
+    // Only the collider's shape is wanted, on a fresh child: a copy of the collider's object would
+    // start every component of the unit again (a second navigation agent, a second body).
     const char* typeName = type == ColliderType::Water     ? "Water"
                            : type == ColliderType::Barrier ? "Barrier"
                                                            : "Character";
-    copy->setName(std::string(typeName) + "Collider");
+    GameObject* copy = gameObject()->AddChild(std::string(typeName) + "Collider");
     copy->setLayer(engine::LayerMask::NameToLayer(type == ColliderType::Water ? "CheckWater" : "CheckBarrier"));
-    auto* collider = copy->GetComponent<engine::Collider>();
+    engine::Transform* t = copy->transform();
+    t->setLocalPosition(Vector3::zero());
+    t->setLocalRotation(engine::Quaternion::identity());
+    t->setLocalScale(characterCollider->transform()->localScale());
+    engine::Collider* collider = nullptr;
+    switch (characterCollider->shapeType()) {
+    case engine::Collider::Shape::Box: {
+        auto* box = copy->AddComponent<engine::BoxCollider>();
+        box->setSize(static_cast<engine::BoxCollider*>(characterCollider)->size());
+        collider = box;
+        break;
+    }
+    case engine::Collider::Shape::Sphere: {
+        auto* sphere = copy->AddComponent<engine::SphereCollider>();
+        sphere->setRadius(static_cast<engine::SphereCollider*>(characterCollider)->radius());
+        collider = sphere;
+        break;
+    }
+    case engine::Collider::Shape::Capsule: {
+        const auto* from = static_cast<engine::CapsuleCollider*>(characterCollider);
+        auto* capsule = copy->AddComponent<engine::CapsuleCollider>();
+        capsule->setRadius(from->radius());
+        capsule->setHeight(from->height());
+        capsule->setDirection(from->direction());
+        collider = capsule;
+        break;
+    }
+    case engine::Collider::Shape::Mesh: {
+        const auto* from = static_cast<engine::MeshCollider*>(characterCollider);
+        auto* mesh = copy->AddComponent<engine::MeshCollider>();
+        mesh->SetMesh(from->vertices(), from->triangles());
+        mesh->setConvex(from->convex());
+        collider = mesh;
+        break;
+    }
+    }
+    collider->setCenter(characterCollider->center());
+    collider->setIsTrigger(characterCollider->isTrigger());
     colliders.Remove(type);
     colliders.Add(type, engine::Ref<engine::Collider>(collider));
     return collider;

@@ -27,6 +27,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -94,6 +95,13 @@ TEST_F(BattleUnitTest, AHeroAndAMonsterAreSetUpFromTheirRows) {
     EXPECT_EQ(wall->gameObject()->name(), "BarrierCollider");
     EXPECT_EQ(wall->gameObject()->layer(), engine::LayerMask::NameToLayer("CheckBarrier"));
     EXPECT_EQ(wolf->colliders.dic.at(ColliderType::Water)->gameObject()->name(), "WaterCollider");
+    // The probes are bare shapes: nothing of the unit starts again on them.
+    for (ColliderType type : {ColliderType::Barrier, ColliderType::Water}) {
+        engine::GameObject* probe = wolf->colliders.dic.at(type)->gameObject();
+        EXPECT_EQ(probe->components().size(), 2u) << "its transform and its collider";
+        EXPECT_EQ(probe->transform()->childCount(), 0);
+    }
+    EXPECT_EQ(wolf->GetComponentsInChildren<engine::NavMeshAgent>(true).size(), 1u) << "one agent: the unit's";
     EXPECT_FLOAT_EQ(wolf->characterRadius, 0.4f);
     EXPECT_TRUE(wolf->transform()->Find("RotatePets"));
     EXPECT_GT(wolf->modelInfo.head.y, 1.0f);
