@@ -38,6 +38,7 @@
 #include "heroes/RoleManager.h"
 #include "map/arena/ArenaTemplates.h"
 #include "map/arena/MapManager.h"
+#include "map/chapter/PlayerMapManager.h"
 #include "map/arena/StageTableInfo.h"
 #include "meta/daily/GuideManager.h"
 #include "run/GameManager.h"
@@ -306,4 +307,5 @@ void BattleScene::Report() const {
                     map->MapScene.c_str(), map->col, map->row, map->curWave, map->maxWave,
                     static_cast<double>(map->enterMapTime), map->inBattle ? ", still fighting" : "");
     std::printf("battle: %d of %zu enemies killed, room passed %s\n", kills, spawned.size(), roomPasses ? "yes" : "no");
+    if (auto chapterMap = PlayerMapManager::DescribeCurrentMap()) std::printf("%s\n", chapterMap->c_str());
 }

@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StateRegistry.h"
+#include "framework/save/DataCoder.h"
+#include "meta/modes/SmallGameModeManager.h"
 #include "meta/modes/SpecialModeManager.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
@@ -23,6 +25,16 @@ GameManager::SceneSize GameManager::ChooseSceneSize(int screenWidth, int screenH
 GameManager::SceneSize GameManager::RenderSize() {
     if (sceneSize.x > 0 && sceneSize.y > 0) return sceneSize;
     return {engine::Screen::width(), engine::Screen::height()};
+}
+
+void GameManager::SaveIsNewGame(bool value) {
+    isNewGame = value;
+    if (!Vrel::DataCoder::SaveValue(kIsNewGameKey, value)) engine::Log::Error("GameManager: \"IsNewGame\" was not saved");
+}
+
+void GameManager::LoadIsNewGame() {
+    bool saved = true;
+    isNewGame = Vrel::DataCoder::LoadValue(kIsNewGameKey, saved) ? saved : true;
 }
 
 void GameManager::Fields(engine::FieldVisitor& v) { v("recommendedWidth", recommendedWidth); }
@@ -72,6 +84,7 @@ namespace {
         GameManager::specialSubMode = 0;
         SpecialModeManager::modeArgs = {0, 0};
         SpecialModeManager::addTime = 0.0f;
+        SmallGameModeManager::ChooseSmallGameType = SmallGameType::Dice;
         EndlessEnemyBonus::endLessAddEnemyHeadShoot = 0.0f;
     });
 } // namespace

@@ -50,6 +50,11 @@ public:
     static inline bool isReConnect = false;
     // The next start begins a new run (saved under "IsNewGame").
     static inline bool isNewGame = true;
+    static constexpr const char* kIsNewGameKey = "IsNewGame";
+    // Sets isNewGame and saves it.
+    static void SaveIsNewGame(bool value);
+    // Reads isNewGame back from the save (true when it was never saved), as a start does.
+    static void LoadIsNewGame();
     // The special mode's sub-mode of the current run (1 timed kill, 2 timed survival, 3 waves).
     static inline int specialSubMode = 0;
     // Screens wider than this render narrower, keeping their aspect ratio.

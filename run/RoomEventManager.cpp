@@ -5,6 +5,9 @@
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
+#include "framework/save/AutoSaveValue.h"
+#include "map/chapter/PlayerMapManager.h"
 #include "ui/framework/UIManager.h"
 
 void RoomEventManager::AddSkill(SkillType skillType, std::function<void()> added) {
@@ -28,4 +31,30 @@ void RoomEventManager::AddSkill(SkillType skillType, std::function<void()> added
         return;
     }
     panel->Init(static_cast<int>(skillType), std::move(added));
+}
+
+namespace {
+struct ChapterFloor {
+    Vrel::AutoSaveValue<int32_t> chapter{"curChapter", 1};
+    Vrel::AutoSaveValue<int32_t> floor{"curFloor", 1};
+};
+ChapterFloor& Current() {
+    static ChapterFloor held;
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "RoomEventManager chapter and floor", held, [] { return ChapterFloor{}; }, true);
+    return held;
+}
+} // namespace
+
+int32_t RoomEventManager::curChapter() { return Current().chapter.Value(); }
+int32_t RoomEventManager::curFloor() { return Current().floor.Value(); }
+void RoomEventManager::SetCurChapterFloor(int32_t chapter, int32_t floor) {
+    Current().chapter.SetValue(chapter);
+    Current().floor.SetValue(floor);
+}
+
+void RoomEventManager::PassOneRoom(int transferRow, bool isGetReward) {
+    if (passOneRoom) passOneRoom(transferRow, isGetReward);
+    if (PlayerMapManager::HasCurrentMap()) PlayerMapManager::PassRoomRefreshMap(transferRow);
 }

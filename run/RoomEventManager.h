@@ -13,9 +13,25 @@ enum class SkillType : int32_t;
 // own events and rewards come with the run flow's work.
 class RoomEventManager {
 public:
-    enum class RoomType : int32_t { Normal = 0, NormalRoom = 1, EliteRoom = 5, BossRoom = 8 };
+    // The kinds of a chapter map's cells; Null (Normal, as the battle reads it) is no room.
+    enum class RoomType : int32_t {
+        Null = 0,
+        Normal = 0,
+        NormalRoom = 1,
+        StoryRoom = 2,
+        EventRoom = 3,
+        BoxRoom = 4,
+        EliteRoom = 5,
+        StoreRoom = 6,
+        CampRoom = 7,
+        BossRoom = 8,
+    };
+    // The room being entered: its kind, its room id and its cell on the chapter map.
     struct RoomData {
         RoomType roomType = RoomType::Normal;
+        int32_t roomID = 0;
+        int32_t row = 0;
+        int32_t column = 0;
     };
 
     static RoomEventManager& Instance() {
@@ -36,10 +52,20 @@ public:
     std::vector<int32_t> oneEventRoomEventIDs;
     // Closes the room and hands out its rewards; the run flow attaches it.
     std::function<void(int transferRow, bool isGetReward)> passOneRoom;
+    // True while the player is inside a room; the chapter map clears it when the room is passed.
+    bool IsInEnterRoom = false;
+    // The highest map row reached in endless mode.
+    int32_t MapBoxMaxRow = 0;
+    // The stage of the room being played; 0 for rooms without one.
+    int32_t enterSceneID = 0;
 
-    void PassOneRoom(int transferRow, bool isGetReward) {
-        if (passOneRoom) passOneRoom(transferRow, isGetReward);
-    }
+    // The run's current chapter and floor (saved under "curChapter" and "curFloor", 1 on a new save).
+    static int32_t curChapter();
+    static int32_t curFloor();
+    static void SetCurChapterFloor(int32_t chapter, int32_t floor);
+
+    // Hands out the room's rewards, then refreshes the run's chapter map when it has one.
+    void PassOneRoom(int transferRow, bool isGetReward);
     // Grants a card the player picked: added at once while a card slot is free (equipment cards take
     // none), else through the skill replacement panel. added runs once the card is really in; a
     // refused replacement never runs it.

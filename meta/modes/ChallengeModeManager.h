@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Vrel {
 class EnergyClock;
@@ -17,4 +18,9 @@ public:
     // Challenge runs played.
     static int32_t ChallengeModePlayCount();
     static void AddChallengeModePlayCount(int32_t count);
+    // The story chapter of each 20-row segment of the challenge map (saved under
+    // "ChallengeModeMapChapter"); the map generator writes it.
+    static constexpr const char* kMapChapterKey = "ChallengeModeMapChapter";
+    static std::vector<int32_t> ChallengeModeMapChapter();
+    static void SetChallengeModeMapChapter(std::vector<int32_t> chapters);
 };

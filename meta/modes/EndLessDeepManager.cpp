@@ -1,10 +1,15 @@
 #include "meta/modes/EndLessDeepManager.h"
 
+#include <map>
+#include <string>
+
 #include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/StaticGroup.h"
 #include "meta/modes/EndLessStaticInfo.h"
+#include "map/chapter/PlayerMapManager.h"
+#include "player/UserDataManager.h"
 
 namespace {
 Vrel::AutoSaveValue<int32_t>& Difficulty() {
@@ -31,7 +36,36 @@ Vrel::AutoSaveValue<int32_t>& ContinuousDeaths() {
         engine::StateLayer::Game, "EndLessDeepManager deaths in a row", value, make, true);
     return value;
 }
+Vrel::AutoSaveValue<int32_t>& SavedInt(const char* key, const char* name) {
+    // One kept value per key; read from the save, so it starts over with the save too.
+    static std::map<std::string, Vrel::AutoSaveValue<int32_t>> values;
+    auto it = values.find(key);
+    if (it != values.end()) return it->second;
+    auto& value = values.emplace(key, Vrel::AutoSaveValue<int32_t>{key, 0}).first->second;
+    const std::string k = key;
+    engine::StateRegistry::KeepAs(engine::StateLayer::Game, name, value,
+                                  [k] { return Vrel::AutoSaveValue<int32_t>{k, 0}; }, true);
+    return value;
+}
 } // namespace
+
+int32_t EndLessDeepManager::EndLessEnterChapter() {
+    return SavedInt(kEnterChapterKey, "EndLessDeepManager map chapter").Value();
+}
+void EndLessDeepManager::SetEndLessEnterChapter(int32_t chapter) {
+    SavedInt(kEnterChapterKey, "EndLessDeepManager map chapter").SetValue(chapter);
+}
+int32_t EndLessDeepManager::CurrentDiffMiddleRoomRow() {
+    return SavedInt(kMiddleRoomRowKey, "EndLessDeepManager middle row").Value();
+}
+void EndLessDeepManager::SetCurrentDiffMiddleRoomRow(int32_t row) {
+    SavedInt(kMiddleRoomRowKey, "EndLessDeepManager middle row").SetValue(row);
+}
+void EndLessDeepManager::PassOneDifficulty() {
+    auto* user = UserDataManager::instance();
+    if (user && user->InBattleGuide()) return;
+    PlayerMapManager::SetLastEndLessMapChapter(EndLessEnterChapter());
+}
 
 int32_t EndLessDeepManager::EndLessDeepdifficulty() { return Difficulty().Value(); }
 void EndLessDeepManager::SetEndLessDeepdifficulty(int32_t difficulty) { Difficulty().SetValue(difficulty); }

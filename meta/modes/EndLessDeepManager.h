@@ -11,6 +11,8 @@ public:
     static constexpr const char* kDifficultyKey = "EndLessDeepdifficulty";
     static constexpr const char* kDifficultyDeadCountKey = "EndLessDifficultyDeadCount";
     static constexpr const char* kContinuousDeadCountKey = "EndLessContinuousDeadCount";
+    static constexpr const char* kEnterChapterKey = "EndLessEnterChapter";
+    static constexpr const char* kMiddleRoomRowKey = "CurrentDiffMiddleRoomRow";
 
     // The endless layer reached (1 on a new save).
     static int32_t EndLessDeepdifficulty();
@@ -25,6 +27,14 @@ public:
     // Deaths at a difficulty; none for a difficulty without an entry.
     static std::optional<int32_t> EndLessDifficultyDeadCount(int32_t difficulty);
     static void AddEndLessDifficultyDeadCount(int32_t difficulty, int32_t count);
+    // The chapter of the current endless map and the middle row of the current map, both written
+    // by the map generator.
+    static int32_t EndLessEnterChapter();
+    static void SetEndLessEnterChapter(int32_t chapter);
+    static int32_t CurrentDiffMiddleRoomRow();
+    static void SetCurrentDiffMiddleRoomRow(int32_t row);
+    // A layer passed outside the tutorial: the next endless map avoids this map's chapter.
+    static void PassOneDifficulty();
     static int32_t EndLessContinuousDeadCount();
     static void SetEndLessContinuousDeadCount(int32_t count);
 };
