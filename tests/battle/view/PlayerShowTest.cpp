@@ -128,6 +128,9 @@ TEST_F(PlayerShowTest, SkinsMergeIntoOneAndWeaponsStaySeparate) {
 }
 
 TEST_F(PlayerShowTest, CheckRebuildsOnlyOnChangeAndSavesNames) {
+    // Models are told apart by instance id: a new model may take a destroyed one's address.
+    auto id = [](GameObject* go) { return go ? go->GetInstanceID() : 0; };
+    const int shownId = id(shown);
     auto* manager = GameObject::Create("Show")->AddComponent<PlayerShowManager>();
     ASSERT_NE(manager->playerShowMode.get(), nullptr);
     EXPECT_EQ(manager->equipsName.Value(), PlayerShowManager::DefaultNames());
@@ -136,18 +139,20 @@ TEST_F(PlayerShowTest, CheckRebuildsOnlyOnChangeAndSavesNames) {
     manager->Check(Equips({{EquipPart::Armour, armour}}));
     GameObject* rebuilt = GameObject::FindWithTag("PlayerModel");
     ASSERT_NE(rebuilt, nullptr);
-    EXPECT_NE(rebuilt, shown);
+    EXPECT_NE(id(rebuilt), shownId);
+    const int rebuiltId = id(rebuilt);
     EXPECT_EQ(rebuilt->transform()->parent(), stage->transform());
     EXPECT_EQ(Children(rebuilt->GetComponent<PlayerShow>()->ClothesNode.get()), Names{"Clothes_3002"});
     EXPECT_EQ(manager->equipsName.Value().at(3), "Clothes_3002");
     EXPECT_FALSE(manager->haveChange);
 
     manager->Check(Equips({{EquipPart::Armour, armour}}));
-    EXPECT_EQ(GameObject::FindWithTag("PlayerModel"), rebuilt) << "no change, no rebuild";
+    EXPECT_EQ(id(GameObject::FindWithTag("PlayerModel")), rebuiltId) << "no change, no rebuild";
 
     manager->Check(Equips({}));
     GameObject* bare = GameObject::FindWithTag("PlayerModel");
-    EXPECT_NE(bare, rebuilt);
+    EXPECT_NE(id(bare), rebuiltId);
+    const int bareId = id(bare);
     EXPECT_EQ(Children(bare->GetComponent<PlayerShow>()->ClothesNode.get()), Names{"Clothes_3001"});
     EXPECT_EQ(manager->equipsName.Value().at(3), "");
     Vrel::AutoSaveValue<std::map<int32_t, std::string>> reread{"EquipsNames"};
@@ -155,7 +160,7 @@ TEST_F(PlayerShowTest, CheckRebuildsOnlyOnChangeAndSavesNames) {
 
     manager->SetIsNeedMergeMesh();
     manager->Check(Equips({}));
-    EXPECT_NE(GameObject::FindWithTag("PlayerModel"), bare) << "a screen's request rebuilds";
+    EXPECT_NE(id(GameObject::FindWithTag("PlayerModel")), bareId) << "a screen's request rebuilds";
 }
 
 TEST_F(PlayerShowTest, CheckWithoutShownModelStillSaves) {
