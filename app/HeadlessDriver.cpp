@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/BattleScene.h"
+#include "run/GameManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -76,6 +77,8 @@ void StartFramework() {
     go->AddComponent<UserDataManager>();
     go->AddComponent<ItemManager>();
     go->AddComponent<UIDataManager>();
+    // Whether the run of the save is over: a resumed run keeps its chapter map.
+    GameManager::LoadIsNewGame();
 }
 
 bool IsStartScene(const std::string& name) { return name == BattleScene::kSceneName; }
