@@ -11,6 +11,8 @@ public:
     static constexpr const char* kDifficultyKey = "EndLessDeepdifficulty";
     static constexpr const char* kDifficultyDeadCountKey = "EndLessDifficultyDeadCount";
     static constexpr const char* kContinuousDeadCountKey = "EndLessContinuousDeadCount";
+    // The chance that a prop card slot of an offer becomes two.
+    static inline float endLessAddGetCurseProb = 0;
 
     // The endless layer reached (1 on a new save).
     static int32_t EndLessDeepdifficulty();
