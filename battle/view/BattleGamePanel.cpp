@@ -619,13 +619,14 @@ std::shared_ptr<GameObject> BuildHud() {
     p->backpackGO = RefOf(pack.go());
     p->backPackTra = Ref<engine::Transform>(pack.go()->transform());
 
-    // The strip of held props under the HP and medal bars; equipment icons have their own row.
+    // The strip of held props under the HP and medal bars, above the boss bar; equipment icons
+    // (none in a run today) have their own row below.
     UiNode strip = root.Child("ItemShowLayout");
-    strip.Corner(TextAnchor::UpperLeft, {1040, 168}, {20, -100}).Vertical(8);
+    strip.Corner(TextAnchor::UpperLeft, {1040, 148}, {20, -92}).Vertical(4);
     UiNode props = strip.Child("propContent");
-    props.Corner(TextAnchor::UpperLeft, {1040, 80}).Horizontal(8).Element(1040, 80);
+    props.Corner(TextAnchor::UpperLeft, {1040, 72}).Horizontal(8).Element(1040, 72);
     UiNode equips = strip.Child("equipContent");
-    equips.Corner(TextAnchor::UpperLeft, {1040, 80}).Horizontal(8).Element(1040, 80);
+    equips.Corner(TextAnchor::UpperLeft, {1040, 72}).Horizontal(8).Element(1040, 72);
     auto* layout = strip.Add<ItemShowLayout>();
     layout->propContent = Ref<engine::Transform>(props.go()->transform());
     layout->equipContent = Ref<engine::Transform>(equips.go()->transform());

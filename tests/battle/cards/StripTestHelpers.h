@@ -2,6 +2,7 @@
 // The HUD strip of held props as the battle room sets it up: its two rows, the pooled icon and
 // the units' calls into it. Icons greyed by Invalid get a material the tests can see.
 #include <memory>
+#include <utility>
 
 #include "battle/cards/ItemShowLayout.h"
 #include "battle/units/CharacterBase.h"
@@ -14,6 +15,7 @@
 struct StripScene {
     ItemShowLayout* strip = nullptr;
     std::shared_ptr<engine::Material> grey = std::make_shared<engine::Material>("grey");
+    decltype(Vrel::ExTools::greyMaterial) greyBefore = Vrel::ExTools::greyMaterial;
 
     StripScene() {
         RegisterItemShowTemplates();
@@ -27,7 +29,7 @@ struct StripScene {
         Vrel::ExTools::greyMaterial = [m = grey](bool) { return m; };
     }
     ~StripScene() {
-        Vrel::ExTools::greyMaterial = nullptr;
+        Vrel::ExTools::greyMaterial = std::move(greyBefore);
         ItemShowLayout::instance = {};
     }
     static bool Grey(const ItemBase& item) { return item.icon && item.icon->material() != nullptr; }
