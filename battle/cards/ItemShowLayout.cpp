@@ -51,26 +51,23 @@ std::string Shortest(float value) {
 // The starting counter of the props that show one.
 void StartCounter(ItemBase& item, PropType type) {
     BattleDataManager* run = BattleDataManager::instance.get();
+    // A run's elite-room bonus up to the hero's cap, in percent.
+    auto capped = [](float bonus, A cap) { return static_cast<float>(Nearest(std::min(bonus, HeroFinal(cap)) * 100)); };
     switch (type) {
     case PropType::PhilosophersStone:
         item.SetValue(run ? static_cast<float>(run->ResurgenceCount.Value()) : 0.0f, "", true, false);
         break;
     case PropType::CursedBlade:
-        item.SetValue(static_cast<float>(Nearest(HeroFinal(A::CurseBladeHpMark) * HeroFinal(A::HpPerCurseGained) *
-                                                 100.0f)),
-                      "%", false, true);
+        item.SetValue(
+            static_cast<float>(Nearest(HeroFinal(A::CurseBladeHpMark) * HeroFinal(A::HpPerCurseGained) * 100)), "%",
+            false, true);
         break;
     case PropType::ShinyScepter:
-        item.SetValue(static_cast<float>(Nearest(
-                          std::min(run ? run->AddAtkByPassRoom.Value() : 0.0f, HeroFinal(A::AttackPerEliteRoomCap)) *
-                          100.0f)),
-                      "%", false, false);
+        item.SetValue(capped(run ? run->AddAtkByPassRoom.Value() : 0.0f, A::AttackPerEliteRoomCap), "%", false, false);
         break;
     case PropType::FineShield:
-        item.SetValue(static_cast<float>(Nearest(
-                          std::min(run ? run->AddReduceByPassRoom.Value() : 0.0f, HeroFinal(A::BlockPerEliteRoomCap)) *
-                          100.0f)),
-                      "%", false, false);
+        item.SetValue(capped(run ? run->AddReduceByPassRoom.Value() : 0.0f, A::BlockPerEliteRoomCap), "%", false,
+                      false);
         break;
     case PropType::Whetstone: item.SetValue(0, "%", false, false); break;
     case PropType::SoulRing:

@@ -1,8 +1,7 @@
 #include "battle/cards/RunPickups.h"
 
-#include <exception>
-
 #include "battle/skills/ObjectPool.h"
+#include "engine/anim/LineRenderer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/anim/LineRenderer.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/MusicManager.h"
 #include "ui/framework/UiAnimWidgets.h"
@@ -42,8 +40,8 @@ void MedealFake::Update() {
         return;
     }
     engine::Transform* t = transform();
-    t->setPosition(engine::Mathf::SmoothDamp(t->position(), target->position(), curV, smoothTime,
-                                             engine::Time::deltaTime()));
+    t->setPosition(
+        engine::Mathf::SmoothDamp(t->position(), target->position(), curV, smoothTime, engine::Time::deltaTime()));
     if (engine::Vector3::Distance(t->position(), target->position()) <= kArriveDistance) {
         moving = false;
         engine::Object::Destroy(gameObject());

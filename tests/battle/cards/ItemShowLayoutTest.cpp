@@ -195,7 +195,7 @@ TEST_F(ItemShowLayoutTest, CountersFromTheUnitsShowInShortestFormWithTheirSign) 
 }
 
 TEST_F(ItemShowLayoutTest, RunMomentsPlayOnTheIconsThatListThem) {
-    ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat)); // 19:1
+    ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));     // 19:1
     ASSERT_TRUE(CardManager::AddProp(PropType::RustedChain)); // nothing at 19
     Seconds(0.6f);
     ItemShowLayout::HudGameTimePoint(static_cast<int>(GameTimePoint::HeroHurt));
