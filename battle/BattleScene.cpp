@@ -7,6 +7,7 @@
 #include "battle/ai/ControlManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
+#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/skills/BulletTemplates.h"
@@ -238,6 +239,10 @@ void BattleScene::InstallHooks() {
     BattleDataManager::calls.showMedal = [](int) {
         if (auto* hud = BattleGamePanel::instance.get()) hud->RefrshMedalNumShow();
     };
+    // The strip of held props answers the units' item events, counters and run moments.
+    CharacterBase::battleCalls.hudItemStatus = ItemShowLayout::HudItemStatus;
+    CharacterBase::battleCalls.hudItemValue = ItemShowLayout::HudItemValue;
+    CharacterBase::battleCalls.hudGameTimePoint = ItemShowLayout::HudGameTimePoint;
     RoomEventManager::Instance().passOneRoom = [](int, bool) {
         if (auto* room = instance.get()) {
             ++room->roomPasses;
@@ -253,6 +258,9 @@ void BattleScene::ClearHooks() {
     CharacterBase::battleCalls.bossHpChanged = nullptr;
     CharacterBase::battleCalls.artifactSlotChanged = nullptr;
     CharacterBase::battleCalls.guideStepNum = nullptr;
+    CharacterBase::battleCalls.hudItemStatus = nullptr;
+    CharacterBase::battleCalls.hudItemValue = nullptr;
+    CharacterBase::battleCalls.hudGameTimePoint = nullptr;
     BattleDataManager::calls.showMedal = nullptr;
     CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().passOneRoom = nullptr;

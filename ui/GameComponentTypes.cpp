@@ -15,6 +15,7 @@
 #include "battle/buffs/BuffSystem.h"
 #include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/CardViews.h"
+#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
 #include "battle/cards/SkillManager.h"
@@ -170,6 +171,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<SkillMinItem>();
     engine::ComponentRegistry::Ensure<CardSelectPanel>();
     RegisterCardSelectPanelTemplate();
+    engine::ComponentRegistry::Ensure<ItemBase>();
+    engine::ComponentRegistry::Ensure<ItemShowLayout>();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();

@@ -27,7 +27,8 @@ bool CardManager::AddSkill(SkillType skillType, CardSource source) {
                            (hero ? " is no skill type; not added" : " has no controlled hero to go to; not added"));
         return false;
     }
-    AddSkill(hero, skillType, source);
+    // A card already at level 2 is refused by the controller; nothing else follows then.
+    if (!AddSkill(hero, skillType, source)) return false;
     // The codex lists every card the player has ever gained.
     if (UserDataManager* data = UserDataManager::instance()) RecordCollected(data->HaveCollectSkillTypes, type);
     Vrel::VrelExtend::SendEvent(nullptr, "GetSkill", Vrel::EventArgs{skillType});
@@ -36,8 +37,7 @@ bool CardManager::AddSkill(SkillType skillType, CardSource source) {
 
 bool CardManager::AddSkill(CharacterBase* unit, SkillType skillType, CardSource source) {
     SkillController* controller = AddCharacterSkillController(unit);
-    if (!controller) return false;
-    controller->AddSkill(skillType, source);
+    if (!controller || !controller->AddSkill(skillType, source)) return false;
     // The run's record and save are the hero's; another unit's cards live with the unit.
     if (unit != ControlledHero()) return true;
     RecordGainedSkill(skillType);

@@ -73,6 +73,9 @@ struct SavedHolding : SkillInfoData {
     }
 };
 
+// The equipment suit a profession's gear belongs to.
+enum class EquipSuit : int32_t { General = 0, Melee = 1, Ranged = 2, Spell = 3 };
+
 // What the last granting effect asked a reward panel to show.
 struct PendingReward {
     std::vector<ItemInfo> boxItems;    // the reveal's card choices
@@ -92,7 +95,7 @@ public:
     static void RemoveCharacterSkillController(const CharacterBase* unit);
     static void ClearCharacterSkillController() { CharacterSkillList.clear(); }
     // Adds the card to the controlled hero and sends "GetSkill"; false (logged) without a
-    // controlled hero or for a skill type of 0 or less.
+    // controlled hero, for a skill type of 0 or less, or for a card already at level 2.
     static bool AddSkill(SkillType skillType, CardSource source = CardSource::SelfChosen);
     // The unit's controller gains the card; for the hero the run records it as gained and saves
     // the hero's cards.
@@ -149,11 +152,23 @@ public:
     static int WeaponProfession();
     // Props drawn from the library, none the hero holds.
     static std::vector<PropType> RandomProp(std::vector<WeightItemLibUnit>& weightPropLibUnits, int count = 1);
+    // The prop cards of an offer: in endless mode each of the count slots becomes two with the
+    // mode's chance (one gameplay draw per slot), then one draw of props for the total.
+    static std::vector<PropType> RandomPropCards(std::vector<WeightItemLibUnit>& weightPropLibUnits, int count = 1);
     // Granting effects on the hero: choices of random cards, random relics and curses, and card
     // upgrades, each shown by its panel (the content waits in `pendingReward` for it).
     static void GetRandomSelectSkill(int num);
     static void GetRandomProps(int gainNum, int cursedNum);
     static void UpdateRandomSkillCards(int num);
+    // Granting a secret technique: nothing in a run.
+    static void GetUpanishad() {}
+    // A persistent extra modifier on the unit through its controller; the change of the final
+    // value, 0 for a unit without one.
+    static float AddAttribute(CharacterBase* character, SkillAttribute skillAttribute,
+                              SkillAttributeType skillAttributeType, float value);
+    // The suit of a profession: 0 general, 100-199 melee, 200-299 ranged, 300-399 spell, any other
+    // number general.
+    static EquipSuit FormJobGetType(int job);
     static inline PendingReward pendingReward;
 
 private:

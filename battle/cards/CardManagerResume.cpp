@@ -10,11 +10,14 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
+#include "meta/modes/EndLessDeepManager.h"
+#include "run/GameManager.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
@@ -129,6 +132,34 @@ int CardManager::GetCurrentPrice(SkillType skillType) {
 
 std::vector<PropType> CardManager::RandomProp(std::vector<WeightItemLibUnit>& weightPropLibUnits, int count) {
     return PropManager::RandomProp(GetCharacterProp(), weightPropLibUnits, count);
+}
+
+std::vector<PropType> CardManager::RandomPropCards(std::vector<WeightItemLibUnit>& weightPropLibUnits, int count) {
+    int total = count;
+    if (GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema) {
+        const float chance = EndLessDeepManager::endLessAddGetCurseProb;
+        for (int slot = 0; slot < count; ++slot)
+            if (engine::Random::Gameplay().Range(0.0f, 1.0f) <= chance) ++total;
+    }
+    return RandomProp(weightPropLibUnits, total);
+}
+
+float CardManager::AddAttribute(CharacterBase* character, SkillAttribute skillAttribute,
+                                SkillAttributeType skillAttributeType, float value) {
+    SkillController* controller = character ? GetSkillController(character) : nullptr;
+    if (!controller) {
+        engine::Log::Warning("CardManager: no skill controller for a unit gaining attribute " +
+                             std::string(SkillAttributeName(skillAttribute)) + "; nothing added");
+        return 0;
+    }
+    return controller->AddAttribute(skillAttribute, skillAttributeType, value);
+}
+
+EquipSuit CardManager::FormJobGetType(int job) {
+    if (job >= 100 && job < 200) return EquipSuit::Melee;
+    if (job >= 200 && job < 300) return EquipSuit::Ranged;
+    if (job >= 300 && job < 400) return EquipSuit::Spell;
+    return EquipSuit::General;
 }
 
 void CardManager::GetRandomSelectSkill(int num) {

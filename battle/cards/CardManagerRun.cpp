@@ -4,6 +4,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -56,6 +57,9 @@ bool CardManager::AddProp(PropType type, CardSource skillSource, bool breakEffec
     if (!AddProp(hero, type, skillSource)) return false;
     if (UserDataManager* data = UserDataManager::instance())
         RecordCollected(data->HaveCollectPropTypes, static_cast<int32_t>(type));
+    // The HUD strip shows every held prop, also those a resumed run gives back.
+    ItemShowLayout* strip = ItemShowLayout::instance.get();
+    ItemBase* item = strip ? strip->AddItem(static_cast<int>(type), AttributeSource::Prop) : nullptr;
     // A resumed run: no save, no curse bonus, no gain animation, and the daily tasks counted the
     // gain when it happened.
     if (breakEffect) return true;
@@ -69,12 +73,7 @@ bool CardManager::AddProp(PropType type, CardSource skillSource, bool breakEffec
                 controller->AddAttribute(SkillAttribute::CurseBladeHpMark, SkillAttributeType::Fixed, 1);
             }
     }
-    if (CharacterBase::battleCalls.hudItemStatus) {
-        auto events = row->skillItemEvents.find(GameTimePoint::OnGet);
-        if (events != row->skillItemEvents.end())
-            for (SkillItemEvent e : events->second)
-                CharacterBase::battleCalls.hudItemStatus(static_cast<int>(type), static_cast<int>(e));
-    }
+    if (strip) strip->SetItemStatusByGameTimePoint(item, GameTimePoint::OnGet);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "battle/cards/ItemShowLayout.h"
+#include "battle/cards/PropManager.h"
 #include "battle/cards/SkillInfo.h"
 #include "battle/cards/SkillManager.h"
 #include "engine/core/ComponentRegistry.h"
@@ -50,6 +52,18 @@ int PriceOf(const CardItem* card) {
 } // namespace
 
 void CardSelectPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
+
+void CardSelectPanel::OpenUIAnim() {
+    if (ItemShowLayout* strip = ItemShowLayout::instance.get())
+        strip->SetAllItemStatusByGameTimePoint(GameTimePoint::CardSelectStart);
+    BaseUIForm::OpenUIAnim();
+}
+
+float CardSelectPanel::CloseUIAnim() {
+    if (ItemShowLayout* strip = ItemShowLayout::instance.get())
+        strip->SetAllItemStatusByGameTimePoint(GameTimePoint::CardSelectEnd);
+    return BaseUIForm::CloseUIAnim();
+}
 
 void CardSelectPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);

@@ -57,6 +57,9 @@ public:
     void BtnOK();
     void BtnCloseFunc();
     void OnLookAdsClick();
+    // Opening and closing play the HUD strip's card-choice moments, then the panel's animation.
+    void OpenUIAnim() override;
+    float CloseUIAnim() override;
     void Close() override;
     ::CardItem* GetSelectCard() const;
     void CheckCoinState();

@@ -5,6 +5,9 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "battle/cards/ItemShowLayout.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "framework/VrelExtend.h"
@@ -226,12 +229,18 @@ bool SkillController::AddProp(PropType type, CardSource source) {
         return false;
     }
     curPropInfos.Add(type, SkillInfoData{source, 1, 0});
-    // The table's own records: their trigger counters are shared by every holder.
-    AddSkillInfo(PropManager::GetPropEffect(type));
+    // Copies, as for cards: a record's trigger counters belong to this holder alone.
+    for (const auto& record : PropManager::GetPropEffect(type))
+        if (record) AddSkillInfo(record->Clone());
     return true;
 }
 
 void SkillController::RemoveProp(int propId) {
     curPropInfos.Remove(static_cast<PropType>(propId));
     ClearOwnerEffects(propId, AttributeSource::Prop);
+    // Only the hero's props have icons; a monster's prop leaves the strip alone.
+    CharacterManager* registry = CharacterManager::instance.get();
+    const bool hero = registry && character && registry->CurrentControllerPalyer.get() == character.get();
+    if (ItemShowLayout* strip = ItemShowLayout::instance.get(); strip && hero)
+        strip->RemoveItem(propId, AttributeSource::Prop);
 }

@@ -87,7 +87,7 @@ public:
     PropType type = PropType::None;
     SkillQuality quality = SkillQuality::Grey;
     ElementAttribute elements = ElementAttribute::None;
-    // The prop's effects, shared by every holder (their trigger counters live with the table).
+    // The prop's effects as read; each holder gets its own copies.
     SkillInfoList effect;
     std::string icon;
     int32_t value = 0;
@@ -133,7 +133,7 @@ public:
     static std::shared_ptr<PropTableInfo> GetPropInfo(PropType type);
     // Normal for an unknown prop.
     static PropProperty GetPropProperty(PropType type);
-    // The row's own records, not copies; empty for an unknown prop.
+    // The row's own records (holders copy them); empty for an unknown prop.
     static const SkillInfoList& GetPropEffect(PropType type);
     static bool CanBuyProp(PropType type);
     // Up to `count` different open props drawn by weight, none of them in `held`.

@@ -23,14 +23,18 @@ void SkillController::SkillChanged() {
         CharacterBase::battleCalls.hudGameTimePoint(kGameTimePointSkillChanged);
 }
 
-void SkillController::AddSkill(SkillType skillType, CardSource source) {
+bool SkillController::AddSkill(SkillType skillType, CardSource source) {
     const int id = static_cast<int>(skillType);
     int lv = 1;
     if (auto held = curSkillInfos.dic.find(skillType); held != curSkillInfos.dic.end()) {
         lv = held->second.lv + 1;
         const CardSource first = held->second.source;
-        if (lv > 2)
-            engine::Log::Error("技能等级错误，达到" + std::to_string(lv) + "级,技能:" + SkillTypeName(skillType));
+        // Level 2 is the top: the card keeps its level-2 effects.
+        if (lv > 2) {
+            engine::Log::Error("技能等级错误，达到" + std::to_string(lv) + "级,技能:" + SkillTypeName(skillType) +
+                               "; the card stays at level 2");
+            return false;
+        }
         RemoveSkill(id);
         curSkillInfos.Add(skillType, SkillInfoData{first, lv, 0});
         EventTracker::TrackEvent("CardsLvUp", std::to_string(id));
@@ -39,10 +43,11 @@ void SkillController::AddSkill(SkillType skillType, CardSource source) {
         EventTracker::TrackEvent("GetCards", std::to_string(id));
     }
     auto effects = SkillManager::GetSkillEffect(skillType, lv);
-    if (!effects) return;
+    if (!effects) return true;
     StrengthenSkill(id, *effects);
     AddSkillInfo(*effects);
     SkillChanged();
+    return true;
 }
 
 void SkillController::RemoveSkill(int skillId) {

@@ -41,14 +41,16 @@ public:
     // The unit's props and curses in the order gained (always level 1).
     Vrel::ExTools::DicPlus<PropType, SkillInfoData> curPropInfos;
 
-    // Gains the card at level 1, or raises a held one by a level (keeping its first source).
-    void AddSkill(SkillType skillType, CardSource source);
+    // Gains the card at level 1, or raises a held one by a level (keeping its first source). A card
+    // at level 2 is not raised further: false (logged), its effects stay.
+    bool AddSkill(SkillType skillType, CardSource source);
     // Drops the card with its records, modifiers (own and on the opposing camp) and buffs.
     void RemoveSkill(int skillId);
-    // Gains a prop with the table's own effect records (PropManager.cpp); a held prop is refused
-    // with the tip, false then.
+    // Gains a prop with its own copies of the table's effect records (PropManager.cpp), so trigger
+    // counters never pass between holders or runs; a held prop is refused with the tip, false then.
     bool AddProp(PropType type, CardSource source = CardSource::SelfChosen);
-    // Drops a prop with its records, modifiers (own and on the opposing camp) and buffs.
+    // Drops a prop with its records, modifiers (own and on the opposing camp) and buffs; the hero's
+    // icon leaves the HUD strip.
     void RemoveProp(int propId);
     // Registers records; Immediate ones fire at once.
     void AddSkillInfo(const SkillInfoList& skillInfos);

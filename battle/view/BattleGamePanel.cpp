@@ -6,6 +6,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/ControlManager.h"
+#include "battle/cards/ItemShowLayout.h"
 #include "battle/skills/ObjectPool.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/FieldVisitor.h"
@@ -618,6 +619,18 @@ std::shared_ptr<GameObject> BuildHud() {
     p->backpackGO = RefOf(pack.go());
     p->backPackTra = Ref<engine::Transform>(pack.go()->transform());
 
+    // The strip of held props under the HP and medal bars, above the boss bar; equipment icons
+    // (none in a run today) have their own row below.
+    UiNode strip = root.Child("ItemShowLayout");
+    strip.Corner(TextAnchor::UpperLeft, {1040, 148}, {20, -92}).Vertical(4);
+    UiNode props = strip.Child("propContent");
+    props.Corner(TextAnchor::UpperLeft, {1040, 72}).Horizontal(8).Element(1040, 72);
+    UiNode equips = strip.Child("equipContent");
+    equips.Corner(TextAnchor::UpperLeft, {1040, 72}).Horizontal(8).Element(1040, 72);
+    auto* layout = strip.Add<ItemShowLayout>();
+    layout->propContent = Ref<engine::Transform>(props.go()->transform());
+    layout->equipContent = Ref<engine::Transform>(equips.go()->transform());
+
     UiNode boss = root.Child("bossHpGO");
     boss.Corner(TextAnchor::UpperCenter, {700, 36}, {0, -230}).Image(kWhite, {0, 0, 0, 0.6f});
     p->bossBgSlider = RefOf(AddBar(boss, "bossBgSlider", {1, 1, 1, 0.8f}));
@@ -695,6 +708,7 @@ std::shared_ptr<GameObject> BuildSpecialTipItem() {
 } // namespace
 
 void RegisterBattleHudTemplates() {
+    RegisterItemShowTemplates();
     engine::Resources::RegisterTemplate(BattleGamePanel::kTemplatePath, BuildHud);
     engine::Resources::RegisterTemplate("UI/Pool/SpecialTipItem", BuildSpecialTipItem);
 }

@@ -13,6 +13,8 @@ public:
     static constexpr const char* kContinuousDeadCountKey = "EndLessContinuousDeadCount";
     static constexpr const char* kEnterChapterKey = "EndLessEnterChapter";
     static constexpr const char* kMiddleRoomRowKey = "CurrentDiffMiddleRoomRow";
+    // The chance that a prop card slot of an offer becomes two.
+    static inline float endLessAddGetCurseProb = 0;
 
     // The endless layer reached (1 on a new save).
     static int32_t EndLessDeepdifficulty();

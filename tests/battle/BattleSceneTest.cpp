@@ -5,6 +5,8 @@
 #include "battle/BattleDataManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/cards/CardManager.h"
+#include "battle/cards/ItemShowLayout.h"
+#include "battle/cards/PropManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/view/BattleCamera.h"
@@ -227,3 +229,29 @@ TEST_F(BattleSceneTest, TheRoomsHeroStartsARunWithItsEquipmentsDeputyEffects) {
 }
 
 } // namespace
+
+TEST_F(BattleSceneTest, TheHudsStripShowsTheHerosPropsAndHearsTheUnits) {
+    ItemShowLayout* strip = ItemShowLayout::instance.get();
+    ASSERT_TRUE(strip) << "the strip is part of the HUD";
+    ASSERT_TRUE(BattleGamePanel::instance);
+    EXPECT_TRUE(strip->transform()->IsChildOf(BattleGamePanel::instance->transform()));
+    EXPECT_TRUE(strip->items.empty()) << "a new run starts with cards only";
+
+    ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
+    ItemBase* coat = strip->GetItemByIdAndSource(138, AttributeSource::Prop);
+    ASSERT_TRUE(coat);
+    EXPECT_EQ(coat->transform()->parent(), strip->propContent.get());
+    EXPECT_TRUE(coat->gameObject()->activeInHierarchy());
+    // The hero hurt: the room's hook plays the moment on the icon.
+    ASSERT_TRUE(CharacterBase::battleCalls.hudGameTimePoint);
+    CharacterBase::battleCalls.hudGameTimePoint(static_cast<int>(GameTimePoint::HeroHurt));
+    Seconds(0.1f);
+    EXPECT_EQ(coat->plays, 1);
+    CardManager::RemoveProp(PropType::GemCoat);
+    EXPECT_TRUE(strip->items.empty());
+
+    engine::Object::DestroyImmediate(room->gameObject());
+    EXPECT_FALSE(CharacterBase::battleCalls.hudGameTimePoint) << "the hooks leave with the room";
+    EXPECT_FALSE(CharacterBase::battleCalls.hudItemStatus);
+    EXPECT_FALSE(CharacterBase::battleCalls.hudItemValue);
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/cards/CardViews.h"
+#include "battle/cards/RunPickups.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Animation.h"
@@ -470,6 +471,7 @@ void JumpAni::FirstGetCard(int skillType) {
         if (auto* view = card->gameObject()->GetComponent<CardItem>()) view->Init(nullptr, skillType, false, false);
     if (engine::Transform* trail = t->Find("Trail"))
         if (auto* r = trail->gameObject()->GetComponent<engine::TrailRenderer>()) r->Clear();
+    if (auto* end = fly->GetComponent<FirstGetCardAniScript>()) end->Init(this);
     if (auto* anim = fly->GetComponent<engine::Animation>()) {
         anim->Stop();
         anim->Play(kFlightClip);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/cards/CardManager.h"
+#include "battle/cards/PropManager.h"
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -20,6 +21,7 @@
 #include "player/UserDataManager.h"
 #include "shop/AdsManager.h"
 #include "tests/battle/cards/CardTestHelpers.h"
+#include "tests/battle/cards/StripTestHelpers.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/services/ServerServicesTestSupport.h"
 #include "tests/shop/AdsTestSupport.h"
@@ -323,4 +325,30 @@ TEST_F(CardSelectPanelTest, AnAdThatCannotShowGrantsNothing) {
     EXPECT_EQ(succeeded, 0);
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(AdsManager::InShowUnit().empty());
+}
+
+TEST_F(CardSelectPanelTest, OpeningAndClosingPlayTheStripsCardChoiceMoments) {
+    panel->Close();
+    arpg::test::RunFrames(10, 0.05f);
+    ASSERT_TRUE(PropManager::LoadTable());
+    StripScene strip;
+    ASSERT_TRUE(CardManager::AddProp(PropType::SoulRing)); // 2:LoopFlash, 3:StopFlash
+    ItemBase* ring = strip.strip->GetItemByIdAndSource(133, AttributeSource::Prop);
+    ASSERT_TRUE(ring);
+    arpg::test::RunFrames(12, 0.05f); // the gain flash is over
+    const int afterGain = ring->plays;
+
+    panel = Open();
+    ASSERT_TRUE(panel);
+    panel->Init(SelectPanelType::Common, Cards({1005, 1012}));
+    arpg::test::RunFrames(20, 0.05f); // 1 s: the clip of 0.4 s loops
+    EXPECT_TRUE(ring->isLoop);
+    EXPECT_GE(ring->plays, afterGain + 3);
+
+    panel->Close();
+    arpg::test::RunFrames(10, 0.05f); // the running play ends, no other starts
+    EXPECT_FALSE(ring->isLoop);
+    const int afterClose = ring->plays;
+    arpg::test::RunFrames(20, 0.05f);
+    EXPECT_EQ(ring->plays, afterClose);
 }

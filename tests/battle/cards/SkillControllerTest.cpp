@@ -51,11 +51,12 @@ TEST_F(SkillControllerTest, ACardTakenTwiceIsRaisedAndKeepsItsFirstSource) {
     const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
-    cards->AddSkill(static_cast<SkillType>(1002), CardSource::SelfChosen);
+    const auto level2 = cards->skillTriggerAttributeInfos;
+    EXPECT_FALSE(cards->AddSkill(static_cast<SkillType>(1002), CardSource::SelfChosen)) << "no level 3";
     engine::Log::RemoveSink(sink);
-    EXPECT_EQ(cards->curSkillInfos.dic.at(static_cast<SkillType>(1002)).lv, 3);
-    EXPECT_TRUE(cards->skillTriggerAttributeInfos.empty()) << "no level 3 effects";
-    EXPECT_FLOAT_EQ(F(A::Defense), defense);
+    EXPECT_EQ(cards->curSkillInfos.dic.at(static_cast<SkillType>(1002)), (SkillInfoData{CardSource::SelfChosen, 2, 0}));
+    EXPECT_EQ(cards->skillTriggerAttributeInfos, level2) << "the level-2 records stay, untouched";
+    EXPECT_FLOAT_EQ(F(A::Defense), defense + 5);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("1002"), std::string::npos);
 }
