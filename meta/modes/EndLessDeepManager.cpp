@@ -7,8 +7,8 @@
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/StaticGroup.h"
-#include "meta/modes/EndLessStaticInfo.h"
 #include "map/chapter/PlayerMapManager.h"
+#include "meta/modes/EndLessStaticInfo.h"
 #include "player/UserDataManager.h"
 
 namespace {
@@ -20,6 +20,10 @@ Vrel::AutoSaveValue<int32_t>& Difficulty() {
         engine::StateRegistry::KeepAs(engine::StateLayer::Game, "EndLessDeepManager difficulty", value, make, true);
     return value;
 }
+[[maybe_unused]] const bool kCurseProbKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "EndLessDeepManager curse slot chance",
+                               [] { EndLessDeepManager::endLessAddGetCurseProb = 0; });
+
 Vrel::AutoSaveDict<int32_t, int32_t>& DeadCounts() {
     auto make = [] { return Vrel::AutoSaveDict<int32_t, int32_t>{EndLessDeepManager::kDifficultyDeadCountKey, {}}; };
     static auto dict = make();
@@ -43,8 +47,12 @@ Vrel::AutoSaveValue<int32_t>& SavedInt(const char* key, const char* name) {
     if (it != values.end()) return it->second;
     auto& value = values.emplace(key, Vrel::AutoSaveValue<int32_t>{key, 0}).first->second;
     const std::string k = key;
-    engine::StateRegistry::KeepAs(engine::StateLayer::Game, name, value,
-                                  [k] { return Vrel::AutoSaveValue<int32_t>{k, 0}; }, true);
+    engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, name, value,
+        [k] {
+            return Vrel::AutoSaveValue<int32_t>{k, 0};
+        },
+        true);
     return value;
 }
 } // namespace
