@@ -57,6 +57,7 @@
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "run/CampPanel.h"
 #include "run/GameManager.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
@@ -168,6 +169,8 @@ void RegisterGameComponentTypes() {
     RegisterSkillsReplacePanelTemplate();
     engine::ComponentRegistry::Ensure<NounDescribeBtn>();
     engine::ComponentRegistry::Ensure<CardVariantItem>();
+    engine::ComponentRegistry::Ensure<CardItem_ShopVariant>();
+    engine::ComponentRegistry::Ensure<CampPanel>();
     engine::ComponentRegistry::Ensure<SkillMinItem>();
     engine::ComponentRegistry::Ensure<CardSelectPanel>();
     RegisterCardSelectPanelTemplate();

@@ -20,6 +20,10 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
+#include "meta/daily/GuideManager.h"
+#include "player/ItemTables.h"
+#include "player/UIDataManager.h"
+#include "run/CampPanel.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
 
@@ -324,6 +328,50 @@ void CardVariantItem::ClickInCard() {
     });
 }
 
+// ---- the gold forge's card ----
+
+void CardItem_ShopVariant::Describe(engine::ComponentTypeInfo& info) { info.Inherits<CardVariantItem>(); }
+
+void CardItem_ShopVariant::Fields(engine::FieldVisitor& v) {
+    CardVariantItem::Fields(v);
+    v("camppanel", camppanel);
+    v("upgradeCost", upgradeCost);
+}
+
+void CardItem_ShopVariant::Init(CampPanel* _camppanel, ICardSelectManager* manager, int type, bool isShowNextName,
+                                bool showRecommend) {
+    camppanel = Ref<CampPanel>(_camppanel);
+    Init(manager, type, isShowNextName, showRecommend);
+}
+
+void CardItem_ShopVariant::Init(ICardSelectManager* manager, int type, bool isShowNextName, bool /*showRecommend*/) {
+    CardItem::Init(manager, type, isShowNextName, false);
+    const auto misc = UIDataManager::GetMiscInfo(kUpgradePriceMisc);
+    if (!misc) engine::Log::Error("CardItem_ShopVariant: no misc row 2301 for the upgrade price; it is 0");
+    const float share = misc ? static_cast<float>(misc->num) / 1000.0f : 0.0f;
+    upgradeCost = static_cast<int>(share * static_cast<float>(skillShowInfo ? skillShowInfo->value : 0));
+    CheckCoinState();
+    if (GuideManager::stepNum == 115 && GuideManager::progress == 2 &&
+        skillType() == static_cast<int>(SkillType::BraverInBattle))
+        GuideManager::FirstForgeSingleCard(transform());
+}
+
+void CardItem_ShopVariant::CheckCoinState() {
+    Vrel::ExTools::SetText(coinText.get(), std::to_string(upgradeCost));
+    CheckCoinEnough();
+}
+
+void CardItem_ShopVariant::CheckCoinEnough() {
+    if (engine::Text* t = coinText.get())
+        t->setColor(SkillManager::CanBuySkill(upgradeCost) ? SystemDefine::CanBuy() : SystemDefine::NotCanBuy());
+}
+
+void CardItem_ShopVariant::ClickInCard() {
+    if (ICardSelectManager* manager = parentManager()) manager->SelectCard(this);
+    if (CampPanel* camp = camppanel.get()) camp->NeedCostCoin = upgradeCost;
+    if (GuideManager::stepNum == 115 && GuideManager::progress == 3) GuideManager::ForgeFinish();
+}
+
 // ---- templates ----
 
 namespace {
@@ -385,14 +433,26 @@ CardItem* MakeCardView(UiNode& card, bool replaceItem) {
                     : +[](UiNode& n) -> CardItem* { return n.Add<CardItem>(); });
 }
 
-CardVariantItem* MakeCardVariantView(UiNode& card) {
-    auto* view = static_cast<CardVariantItem*>(MakeCardViewWith(
-        card, +[](UiNode& n) -> CardItem* { return n.Add<CardVariantItem>(); }));
+namespace {
+// A priced card: the card view with its price row.
+CardVariantItem* WithPriceRow(UiNode& card, CardVariantItem* view) {
     view->card = Ref<GameObject>(card.go());
     UiNode coin = card.Child("coinText");
     coin.Corner(TextAnchor::LowerCenter, {200, 44}, {0, -50}).Text("", 28).NoRaycast();
     view->coinText = Ref<engine::Text>(coin.Get<engine::Text>());
     return view;
+}
+} // namespace
+
+CardVariantItem* MakeCardVariantView(UiNode& card) {
+    return WithPriceRow(card, static_cast<CardVariantItem*>(MakeCardViewWith(
+                                  card, +[](UiNode& n) -> CardItem* { return n.Add<CardVariantItem>(); })));
+}
+
+CardItem_ShopVariant* MakeCardShopVariantView(UiNode& card) {
+    return static_cast<CardItem_ShopVariant*>(
+        WithPriceRow(card, static_cast<CardVariantItem*>(MakeCardViewWith(
+                               card, +[](UiNode& n) -> CardItem* { return n.Add<CardItem_ShopVariant>(); }))));
 }
 
 CardItem* BuildCardView(GameObject* parent, const std::string& name, bool replaceItem) {
@@ -402,11 +462,12 @@ CardItem* BuildCardView(GameObject* parent, const std::string& name, bool replac
 }
 
 namespace {
-std::shared_ptr<GameObject> BuildCardVariantTemplate() {
+// A priced card's template: a card-sized root made a view by `Make`.
+template <class View, View* (*Make)(UiNode&)> std::shared_ptr<GameObject> BuildPricedTemplate() {
     UiNode root;
-    auto tpl = UiNode::Template("CardVariantItem", &root);
+    auto tpl = UiNode::Template(View::kTypeName, &root);
     root.Size(300, 420);
-    MakeCardVariantView(root);
+    Make(root);
     return tpl;
 }
 
@@ -430,5 +491,8 @@ void RegisterCardViewTemplates() {
         engine::Sprite::Register(path, {64, 64});
     engine::Resources::RegisterTemplate(CardItem::kTemplatePath, BuildCardTemplate<false>);
     engine::Resources::RegisterTemplate(ReplaceCardItem::kTemplatePath, BuildCardTemplate<true>);
-    engine::Resources::RegisterTemplate(CardVariantItem::kTemplatePath, BuildCardVariantTemplate);
+    engine::Resources::RegisterTemplate(CardVariantItem::kTemplatePath,
+                                        BuildPricedTemplate<CardVariantItem, &MakeCardVariantView>);
+    engine::Resources::RegisterTemplate(CardItem_ShopVariant::kTemplatePath,
+                                        BuildPricedTemplate<CardItem_ShopVariant, &MakeCardShopVariantView>);
 }

@@ -117,6 +117,28 @@ public:
     virtual void CheckCoinEnough();
 };
 
+class CampPanel;
+// A card of the camp's gold forge: priced at its upgrade, a share of the card's value (misc row
+// 2301, in thousandths); choosing it tells the forge the price.
+class CardItem_ShopVariant : public CardVariantItem {
+public:
+    static constexpr const char* kTypeName = "CardItem_ShopVariant";
+    static constexpr const char* kTemplatePath = "UI/Cards/CardItem_ShopVariant";
+    static constexpr int kUpgradePriceMisc = 2301;
+    engine::Ref<CampPanel> camppanel;
+    int upgradeCost = 0;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    // Keeps the forge, then the plain Init.
+    void Init(CampPanel* _camppanel, ICardSelectManager* manager, int type, bool isShowNextName = true,
+              bool showRecommend = false);
+    void Init(ICardSelectManager* manager, int type, bool isShowNextName = true, bool showRecommend = false) override;
+    void ClickInCard() override;
+    void CheckCoinState() override;
+    void CheckCoinEnough() override;
+};
+
 // The small card icon of the result screens: tapped, it shows the card in the picker.
 class SkillMinItem : public engine::Component {
 public:
@@ -141,6 +163,8 @@ class UiNode;
 CardItem* MakeCardView(engine::UiNode& card, bool replaceItem = false);
 // The same with a price row and the glossary button: a CardVariantItem.
 CardVariantItem* MakeCardVariantView(engine::UiNode& card);
+// The same as a card of the camp's gold forge.
+CardItem_ShopVariant* MakeCardShopVariantView(engine::UiNode& card);
 // Builds a card view named `name` under `parent` (a template child or a live object): a ReplaceCardItem
 // when asked, else a plain CardItem.
 CardItem* BuildCardView(engine::GameObject* parent, const std::string& name, bool replaceItem = false);

@@ -2,6 +2,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Transform;
+}
+
 // The tutorial as the arena sees it: the current step, the battle tutorial's progress and its
 // hooks into the first arena. Until the tutorial's own content exists it counts as finished
 // (`isSkipGuide`); a test that sets its steps plays the battle tutorial's arena hooks.
@@ -22,6 +26,10 @@ public:
     static void ShowGuideArraw();
     // Every tutorial monster is dead: the arena's kill rule runs again two seconds later.
     static void FinishAllMonster();
+    // The gold forge's tutorial hooks on its first card; nothing to do until the tutorial's content
+    // exists.
+    static void FirstForgeSingleCard(engine::Transform* target) { (void)target; }
+    static void ForgeFinish() {}
     // The per-frame step while the battle tutorial runs.
     static void Update();
     // The tip last shown by GuideEnterMap (the tutorial's panels are not built yet).

@@ -1,5 +1,9 @@
 #include "battle/cards/CardSelectPanel.h"
+#include "battle/cards/SkillManager.h"
+#include "framework/tables/StaticGroup.h"
 #include "meta/daily/GuideManager.h"
+#include "player/ItemTables.h"
+#include "run/CampPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -282,14 +286,19 @@ struct Shop : engine::Component, ICardSelectManager {
     void SelectCard(ManagerItem* script) override { bought = script; }
 };
 
+// A card-sized cell on a canvas of its own, made a priced card view by `make`.
+template <class View> View* PricedCell(const char* canvasName, View* (*make)(engine::UiNode&)) {
+    engine::UiNode canvas = engine::UiNode::Canvas(canvasName);
+    engine::UiNode cell = canvas.Child("cell");
+    cell.Size(300, 420);
+    return make(cell);
+}
+
 } // namespace
 
 TEST_F(CardSelectPanelTest, APricedCardIsBoughtThroughThePicker) {
     auto* shop = engine::GameObject::Create("Shop")->AddComponent<Shop>();
-    engine::UiNode canvas = engine::UiNode::Canvas("ShopCanvas");
-    engine::UiNode cell = canvas.Child("cell");
-    cell.Size(300, 420);
-    CardVariantItem* item = MakeCardVariantView(cell);
+    CardVariantItem* item = PricedCell("ShopCanvas", &MakeCardVariantView);
     const int price = CardManager::GetCurrentPrice(Card(1005));
     run->SetCurMedal(price);
     item->Init(shop, 1005);
@@ -316,6 +325,36 @@ TEST_F(CardSelectPanelTest, APricedCardIsBoughtThroughThePicker) {
     mini->OnClick();
     EXPECT_EQ(panel->PanelType, SelectPanelType::Show);
     EXPECT_EQ(panel->skillList, Cards({1012}));
+}
+
+TEST_F(CardSelectPanelTest, AForgeCardIsPricedAtItsUpgradeAndTellsTheForgeWhenChosen) {
+    auto* forge = engine::GameObject::Create("Forge")->AddComponent<Shop>();
+    auto* camp = engine::GameObject::Create("Camp")->AddComponent<CampPanel>();
+    CardItem_ShopVariant* item = PricedCell("ForgeCanvas", &MakeCardShopVariantView);
+    const auto row = SkillManager::GetSkillInfo(Card(1005));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(Vrel::StaticGroup<MiscTaleData>::ReloadFromJsonFile(UIDataManager::kTableVaria));
+    ASSERT_TRUE(UIDataManager::GetMiscInfo(2301));
+    // Misc row 2301 holds the share in thousandths of the card's value; the price is truncated.
+    const int cost = static_cast<int>(static_cast<float>(UIDataManager::GetMiscInfo(2301)->num) / 1000.0f *
+                                      static_cast<float>(row->value));
+    ASSERT_GT(cost, 0);
+    run->SetCurMedal(cost - 1);
+    item->Init(camp, forge, 1005);
+    EXPECT_EQ(item->upgradeCost, cost);
+    EXPECT_EQ(item->coinText->text(), std::to_string(cost));
+    EXPECT_EQ(item->coinText->color(), SystemDefine::NotCanBuy());
+    run->SetCurMedal(cost);
+    item->CheckCoinEnough();
+    EXPECT_EQ(item->coinText->color(), SystemDefine::CanBuy());
+
+    panel->BtnCloseFunc();
+    ASSERT_FALSE(Open(panel));
+    item->ClickInCard();
+    EXPECT_FALSE(Open(panel)) << "the forge's card is chosen in place, not bought in the picker";
+    EXPECT_EQ(forge->bought, item);
+    EXPECT_EQ(camp->NeedCostCoin, cost);
+    EXPECT_FALSE(Held(1005)) << "choosing prices the upgrade; the forge spends and upgrades";
 }
 
 TEST_F(CardSelectPanelTest, AnAdThatCannotShowGrantsNothing) {
