@@ -9,7 +9,8 @@ namespace {
     engine::StateRegistry::Add(engine::StateLayer::Game, "TransitionPanel", [] { TransitionPanel::Reset(); });
 
 void HoldPauseCheck(bool hold) {
-    if (auto* ui = UIManager::GetInstance()) ui->breakPauseGameCheck = hold;
+    // Only a live manager holds panels to check; none is made for the curtain.
+    if (auto* ui = UIManager::_instance.get()) ui->breakPauseGameCheck = hold;
 }
 } // namespace
 
@@ -40,10 +41,7 @@ void TransitionPanel::HideAni(std::function<void()> action, bool isPlayAnim) {
 
 void TransitionPanel::HideAniFinish() {
     HoldPauseCheck(false);
-    if (auto* ui = UIManager::GetInstance())
-        ui->CheckGamePause();
-    else
-        engine::Time::setTimeScale(1);
+    UIManager::ReevaluatePause();
     // Actions chained while these run wait for the next opening.
     auto acts = std::move(hideAniFinishAct_);
     hideAniFinishAct_.clear();

@@ -54,6 +54,13 @@ void PaceWarning(GameObject* warning, float warnningTime) {
     if (length > 0) animator->speed = length / warnningTime;
 }
 
+void PlayPacedWarning(GameObject* warning, float warnningTime) {
+    PaceWarning(warning, warnningTime);
+    if (auto* animator = warning->GetComponentInChildren<engine::Animator>(true);
+        animator && Vrel::ExTools::GetAnimLength(animator, "Warning") > 0)
+        animator->Play("Warning", 0, 0);
+}
+
 engine::Object* ArenaHolder(CharacterBase& unit) {
     auto* map = MapManager::instance.get();
     if (map && map->BulletRecycleNode) return map->BulletRecycleNode.get();
@@ -362,10 +369,7 @@ void SummonByPos(CharacterBase& unit, const EnemyTableInfo& data, const Vector3&
     engine::Ref<GameObject> warning;
     if (GameObject* fx = ParticleManager::PlayParticle(PrefabTypes::EffectType::WarningSummon)) {
         fx->transform()->setPosition(pot);
-        PaceWarning(fx, warnningTime);
-        if (auto* animator = fx->GetComponentInChildren<engine::Animator>(true);
-            animator && Vrel::ExTools::GetAnimLength(animator, "Warning") > 0)
-            animator->Play("Warning", 0, 0);
+        PlayPacedWarning(fx, warnningTime);
         warning = engine::Ref<GameObject>(fx);
     }
     Vrel::ExTools::GetTimer(ArenaHolder(unit), warnningTime)->OnComplete([warning, spawn] {

@@ -22,6 +22,8 @@ namespace StrikeVerbs {
 const engine::Vector3& PotAt(const CharacterBase& unit, int index, const char* verb);
 // A warning's animation is paced to end with its timer.
 void PaceWarning(engine::GameObject* warning, float warnningTime);
+// The same, and its "Warning" clip played from the start.
+void PlayPacedWarning(engine::GameObject* warning, float warnningTime);
 // A warning stops emitting and goes back to the pool once its particles are gone.
 void EndWarning(const engine::Ref<engine::GameObject>& warning);
 // Timed work that outlives the attack runs on the arena's recycle node (the unit without an arena).

@@ -292,10 +292,7 @@ void CameraFollow::EnterMapAni(std::function<void()> act) {
     // also when the drop is cut short (camera gone, tweens killed): the game must not stay paused
     seq->OnKill([self] {
         if (CameraFollow* follow = self.get()) follow->isInEnterMapAni = false;
-        if (UIManager* ui = UIManager::_instance.get())
-            ui->CheckGamePause();
-        else
-            engine::Time::setTimeScale(1);
+        UIManager::ReevaluatePause();
     });
 }
 

@@ -13,7 +13,6 @@
 #include "battle/units/RunMode.h"
 #include "battle/view/BattleCamera.h"
 #include "battle/view/BattleGamePanel.h"
-#include "engine/anim/Animator.h"
 #include "engine/anim/Mesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +28,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 #include "framework/VrelExtend.h"
+#include "framework/events/PerFrameCallbacker.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/text/I18nAutoAssignment.h"
 #include "framework/text/TextFormat.h"
@@ -178,6 +178,8 @@ bool MapManager::IsPlainResourcePath(const std::string& path) {
 
 void MapManager::Awake() {
     if (!instance) instance = engine::Ref<MapManager>(this);
+    // The loader and the boss bar's refresh run as delayed calls on the frame scheduler.
+    Vrel::PerFrameCallbacker::Instance();
     allUpanishadBalls.clear();
     if (!BulletRecycleNode) BulletRecycleNode = engine::Ref<GameObject>(gameObject()->AddChild("BulletRecycleNode"));
     if (!MapNode) {
@@ -233,7 +235,8 @@ void MapManager::RunLoader(int mapID, int source) {
     timeUp_ = false;
     CancelSummons();
     StageInfo = StageManager::Find(mapID);
-    if (auto* ui = UIManager::GetInstance()) {
+    // Panels to close exist only under a live manager.
+    if (auto* ui = UIManager::_instance.get()) {
         ui->CloseUIForms(UIPanelType::GameMapPanel);
         ui->CloseUIForms(UIPanelType::EventCommonPanel);
     }
@@ -695,10 +698,7 @@ void MapManager::Summon(const std::vector<int>& ids, const std::vector<Vector3>&
         if (GameObject* fx = ParticleManager::PlayParticle("WarningSummon", nullptr, 1, true)) {
             fx->transform()->setPosition(p.pos);
             fx->transform()->setRotation(Quaternion::identity());
-            StrikeVerbs::PaceWarning(fx, warning);
-            if (auto* animator = fx->GetComponentInChildren<engine::Animator>(true);
-                animator && Vrel::ExTools::GetAnimLength(animator, "Warning") > 0)
-                animator->Play("Warning", 0, 0);
+            StrikeVerbs::PlayPacedWarning(fx, warning);
             p.warning = engine::Ref<GameObject>(fx);
         }
         pending_.push_back(std::move(p));

@@ -255,6 +255,13 @@ void UIManager::CheckGamePause() {
     engine::Time::setTimeScale(pause ? 0.0f : 1.0f);
 }
 
+void UIManager::ReevaluatePause() {
+    if (UIManager* ui = _instance.get())
+        ui->CheckGamePause();
+    else
+        engine::Time::setTimeScale(1.0f);
+}
+
 void UIManager::ConstraintPause() {
     breakPauseGameCheck2 = true;
     engine::Time::setTimeScale(0.0f);

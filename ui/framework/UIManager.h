@@ -99,6 +99,8 @@ public:
 
     // ---- pause ----
     void CheckGamePause();
+    // The live manager's pause check; without a manager no panel can pause, so the game runs.
+    static void ReevaluatePause();
     void ConstraintPause();
     void CancelConstraintPause();
 

@@ -31,12 +31,9 @@ protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
         engine::Random::InitState(5);
-        ASSERT_TRUE(PropManager::LoadTable());
-        engine::GameObject::Create("User")->AddComponent<UserDataManager>();
-        run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
-        hero = Hero();
-        manager->SetControllPlayer(hero);
-        CardManager::Init();
+        const StartedRun started = StartRun();
+        run = started.run;
+        hero = started.hero;
     }
     void TearDown() override {
         EndLessDeepManager::endLessAddGetCurseProb = 0;

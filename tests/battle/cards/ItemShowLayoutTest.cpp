@@ -29,12 +29,9 @@ class ItemShowLayoutTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
-        ASSERT_TRUE(PropManager::LoadTable());
-        engine::GameObject::Create("User")->AddComponent<UserDataManager>();
-        run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
-        hero = Hero();
-        manager->SetControllPlayer(hero);
-        CardManager::Init();
+        const StartedRun started = StartRun();
+        run = started.run;
+        hero = started.hero;
         scene = std::make_unique<StripScene>();
         strip = scene->strip;
     }

@@ -9,6 +9,7 @@
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
 #include "battle/cards/CardManager.h"
+#include "battle/cards/PropManager.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/units/CharacterBase.h"
@@ -27,6 +28,7 @@
 #include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
+#include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "tests/battle/skills/RecordingScripts.h"
@@ -90,6 +92,21 @@ protected:
         u.FSM->Init();
         // The first machine may already have sent it walking (to a random floor tile of an arena).
         u.Stop();
+    }
+    // A run in progress: the prop table, the profile, the run's data and the controlled hero with
+    // the run's cards started.
+    struct StartedRun {
+        BattleDataManager* run;
+        CharacterBase* hero;
+    };
+    StartedRun StartRun() {
+        EXPECT_TRUE(PropManager::LoadTable());
+        engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+        auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+        CharacterBase* hero = Hero();
+        manager->SetControllPlayer(hero);
+        CardManager::Init();
+        return {run, hero};
     }
     // The arena of a stage, started the way a room starts its fight (the stage row, its map file,
     // the build on a later frame) and run until the build is done; null when the stage is refused.
