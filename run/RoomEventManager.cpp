@@ -7,7 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveValue.h"
+#include "map/arena/MapManager.h"
 #include "map/chapter/PlayerMapManager.h"
+#include "meta/modes/EndLessDeepManager.h"
+#include "player/ItemTables.h"
+#include "player/UIDataManager.h"
+#include "run/GameManager.h"
+#include "run/RoomTables.h"
 #include "ui/framework/UIManager.h"
 
 void RoomEventManager::AddSkill(SkillType skillType, std::function<void()> added) {
@@ -57,4 +63,137 @@ void RoomEventManager::SetCurChapterFloor(int32_t chapter, int32_t floor) {
 void RoomEventManager::PassOneRoom(int transferRow, bool isGetReward) {
     if (passOneRoom) passOneRoom(transferRow, isGetReward);
     if (PlayerMapManager::HasCurrentMap()) PlayerMapManager::PassRoomRefreshMap(transferRow);
+}
+
+namespace {
+const char* KindName(RoomEventManager::RoomType type) {
+    switch (type) {
+    case RoomEventManager::RoomType::Null: return "Null";
+    case RoomEventManager::RoomType::NormalRoom: return "NormalRoom";
+    case RoomEventManager::RoomType::StoryRoom: return "StoryRoom";
+    case RoomEventManager::RoomType::EventRoom: return "EventRoom";
+    case RoomEventManager::RoomType::BoxRoom: return "BoxRoom";
+    case RoomEventManager::RoomType::EliteRoom: return "EliteRoom";
+    case RoomEventManager::RoomType::StoreRoom: return "StoreRoom";
+    case RoomEventManager::RoomType::CampRoom: return "CampRoom";
+    case RoomEventManager::RoomType::BossRoom: return "BossRoom";
+    }
+    return "unknown";
+}
+
+bool InEndless() { return GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema; }
+
+// A uniform medal count of a [min, max) range; -1 without a range.
+int DrawMedal(const std::vector<int32_t>& range, const std::string& where) {
+    if (range.empty()) return -1;
+    if (range.size() < 2 || range[1] <= range[0]) {
+        engine::Log::Error(where + ": the medal range is not two numbers min|max with max above min");
+        return -1;
+    }
+    return engine::Random::Gameplay().Range(range[0], range[1]);
+}
+} // namespace
+
+std::shared_ptr<RoomStaticInfo> RoomEventManager::RoomInfo(int roomID) const {
+    const int id = roomID == -1 ? playerEnterOneRoomData.roomID : roomID;
+    auto row = RoomStaticInfo::Find(id);
+    if (!row) engine::Log::Error("RoomEventManager: table/table_room has no room " + std::to_string(id));
+    return row;
+}
+
+std::vector<SkillType> RoomEventManager::GetRoomRewardSkills(int count, bool isAllDifferentSKill, int roomID) {
+    auto row = RoomInfo(roomID);
+    if (!row || row->skill.empty() || count < 1) return {};
+    return CardManager::RandomSkill(row->skill, count, isAllDifferentSKill);
+}
+
+std::vector<PropType> RoomEventManager::GetRoomRewardProps(int count, int roomID) {
+    auto row = RoomInfo(roomID);
+    if (!row || row->item.empty() || count < 1) return {};
+    std::vector<WeightItemLibUnit> pool = row->item;
+    return CardManager::RandomProp(pool, count);
+}
+
+int RoomEventManager::GetRoomRewardMedal(int roomID) {
+    auto row = RoomInfo(roomID);
+    if (!row) return -1;
+    int m = DrawMedal(row->medal, "table/table_room row " + std::to_string(row->Id()));
+    if (m > 0 && InEndless())
+        m = static_cast<int>(static_cast<float>(m) * EndLessDeepManager::EndLessNormalRoomMetalDiscount());
+    return m;
+}
+
+namespace {
+std::shared_ptr<MiscTaleData> BoxRow(int boxID) {
+    auto row = UIDataManager::GetMiscInfo(boxID);
+    if (!row) engine::Log::Error("RoomEventManager: the misc table has no box row " + std::to_string(boxID));
+    return row;
+}
+} // namespace
+
+int RoomEventManager::GetBoxRoomRewardMedal(int boxID) {
+    auto row = BoxRow(boxID);
+    if (!row) return -1;
+    int m = DrawMedal(row->medal, "table/table_varia box row " + std::to_string(boxID));
+    if (m > 0 && InEndless())
+        m = static_cast<int>(static_cast<float>(m) * EndLessDeepManager::EndLessNormalRoomMetalDiscount());
+    return m;
+}
+
+std::vector<PropType> RoomEventManager::GetBoxRoomRewardProps(int boxID, int count) {
+    auto row = BoxRow(boxID);
+    if (!row || row->prop.empty() || count < 1) return {};
+    std::vector<WeightItemLibUnit> pool = row->prop;
+    return CardManager::RandomProp(pool, count);
+}
+
+std::vector<SkillType> RoomEventManager::GetBoxRoomRewardSkills(int boxID, int count, bool isAllDifferentSKill) {
+    auto row = BoxRow(boxID);
+    if (!row || row->skillGroup.empty() || count < 1) return {};
+    return CardManager::RandomSkill(row->skillGroup, count, isAllDifferentSKill);
+}
+
+void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
+    const std::string where = std::string(KindName(room.roomType)) + " room " + std::to_string(room.roomID) + " at (" +
+                              std::to_string(room.row) + ", " + std::to_string(room.column) + ")";
+    switch (room.roomType) {
+    case RoomType::Null: engine::Log::Error("进入了一个空房间，检查地图"); return;
+    case RoomType::NormalRoom:
+    case RoomType::EliteRoom:
+    case RoomType::BoxRoom:
+    case RoomType::StoreRoom: break;
+    default:
+        if (!enterRoomPanel) {
+            engine::Log::Error("RoomEventManager: " + where + " opens a panel this build does not have; not entered");
+            return;
+        }
+        break;
+    }
+    isPassRoom = false;
+    IsInEnterRoom = true;
+    EnterRoom(room.roomType);
+    playerEnterOneRoomData = RoomData{room.roomType, room.roomID, room.row, room.column};
+    enterSceneID = 0;
+    switch (room.roomType) {
+    case RoomType::NormalRoom:
+    case RoomType::EliteRoom: {
+        auto row = RoomInfo(room.roomID);
+        if (!row) return;
+        if (row->scene.empty()) {
+            engine::Log::Error("roomID为：" + std::to_string(room.roomID) + "的房间找不到sceneID");
+            return;
+        }
+        enterSceneID = row->GetRoomSceneStageID();
+        MapManager* arena = MapManager::instance.get();
+        if (!arena) {
+            engine::Log::Error("RoomEventManager: " + where + " needs the battle room's arena; none is loaded");
+            return;
+        }
+        arena->LoadMap(enterSceneID, 1);
+        return;
+    }
+    default:
+        if (enterRoomPanel) enterRoomPanel(room);
+        return;
+    }
 }

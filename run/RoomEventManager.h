@@ -2,12 +2,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "battle/units/BattleTypes.h"
 #include "engine/core/StateRegistry.h"
 
 enum class SkillType : int32_t;
+enum class PropType : int32_t;
+struct OneMapRoomData;
+class RoomStaticInfo;
 
 // The room events of the run. What is here is what the battle units read and count; the rooms'
 // own events and rewards come with the run flow's work.
@@ -50,6 +54,9 @@ public:
     std::map<ElementAttribute, int32_t> oneRoomCauseDamageCounts;
     // The event ids met in the current room.
     std::vector<int32_t> oneEventRoomEventIDs;
+    // Opens the panel of a room kind played in a panel (box, shop, camp, events), set where the game
+    // starts; the room is already the current one when it runs.
+    std::function<void(const OneMapRoomData& room)> enterRoomPanel;
     // Closes the room and hands out its rewards; the run flow attaches it.
     std::function<void(int transferRow, bool isGetReward)> passOneRoom;
     // True while the player is inside a room; the chapter map clears it when the room is passed.
@@ -70,6 +77,23 @@ public:
     // none), else through the skill replacement panel. added runs once the card is really in; a
     // refused replacement never runs it.
     static void AddSkill(SkillType skillType, std::function<void()> added);
+    // Enters a room of the chapter map: it becomes the current room, then by its kind the arena loads
+    // its stage or the room's panel opens. A kind this build cannot play yet is logged and not
+    // entered.
+    void EnterIntoOneRoom(const OneMapRoomData& room);
+    // The row of the room table that room id names; -1 names the room being played. Null (logged)
+    // when the table has no such row.
+    std::shared_ptr<RoomStaticInfo> RoomInfo(int roomID) const;
+    // Reward draws from a room row (-1: the current room): cards of its card pool, props of its prop
+    // pool none of which the hero holds, medals uniform in its range (-1 without a range).
+    std::vector<SkillType> GetRoomRewardSkills(int count, bool isAllDifferentSKill, int roomID);
+    std::vector<PropType> GetRoomRewardProps(int count, int roomID);
+    int GetRoomRewardMedal(int roomID);
+    // The same from a box row of the misc table: medals uniform in [min, max) (scaled in endless
+    // mode, -1 without a range), props and cards of its libraries (empty without one).
+    int GetBoxRoomRewardMedal(int boxID);
+    std::vector<PropType> GetBoxRoomRewardProps(int boxID, int count);
+    std::vector<SkillType> GetBoxRoomRewardSkills(int boxID, int count, bool isAllDifferentSKill);
     // A new room: nothing passed, nothing counted.
     void EnterRoom(RoomType type) {
         isPassRoom = false;

@@ -55,7 +55,18 @@ Vrel::AutoSaveValue<int32_t>& SavedInt(const char* key, const char* name) {
         true);
     return value;
 }
+Vrel::AutoSaveValue<float>& MetalDiscount() {
+    auto make = [] { return Vrel::AutoSaveValue<float>{EndLessDeepManager::kNormalRoomMetalDiscountKey, 1.0f}; };
+    static auto value = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "EndLessDeepManager box medal factor", value, make, true);
+    return value;
+}
 } // namespace
+
+float EndLessDeepManager::EndLessNormalRoomMetalDiscount() { return MetalDiscount().Value(); }
+void EndLessDeepManager::SetEndLessNormalRoomMetalDiscount(float factor) { MetalDiscount().SetValue(factor); }
 
 int32_t EndLessDeepManager::EndLessEnterChapter() {
     return SavedInt(kEnterChapterKey, "EndLessDeepManager map chapter").Value();

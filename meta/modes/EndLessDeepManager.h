@@ -13,6 +13,7 @@ public:
     static constexpr const char* kContinuousDeadCountKey = "EndLessContinuousDeadCount";
     static constexpr const char* kEnterChapterKey = "EndLessEnterChapter";
     static constexpr const char* kMiddleRoomRowKey = "CurrentDiffMiddleRoomRow";
+    static constexpr const char* kNormalRoomMetalDiscountKey = "EndLessNormalRoomMetalDiscount";
     // The chance that a prop card slot of an offer becomes two.
     static inline float endLessAddGetCurseProb = 0;
 
@@ -37,6 +38,9 @@ public:
     static void SetCurrentDiffMiddleRoomRow(int32_t row);
     // A layer passed outside the tutorial: the next endless map avoids this map's chapter.
     static void PassOneDifficulty();
+    // The factor of a box room's medals in endless mode (1 until the mode sets it).
+    static float EndLessNormalRoomMetalDiscount();
+    static void SetEndLessNormalRoomMetalDiscount(float factor);
     static int32_t EndLessContinuousDeadCount();
     static void SetEndLessContinuousDeadCount(int32_t count);
 };
