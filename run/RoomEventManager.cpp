@@ -2,9 +2,12 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveValue.h"
 #include "map/arena/MapManager.h"
@@ -83,6 +86,15 @@ const char* KindName(RoomEventManager::RoomType type) {
 
 bool InEndless() { return GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema; }
 
+CharacterBase* Hero() {
+    CharacterManager* registry = CharacterManager::instance.get();
+    return registry ? registry->CurrentControllerPalyer.get() : nullptr;
+}
+float HeroFinal(SkillAttribute a) {
+    CharacterBase* hero = Hero();
+    return hero ? hero->Final(a) : 0.0f;
+}
+
 // A uniform medal count of a [min, max) range; -1 without a range.
 int DrawMedal(const std::vector<int32_t>& range, const std::string& where) {
     if (range.empty()) return -1;
@@ -120,6 +132,8 @@ int RoomEventManager::GetRoomRewardMedal(int roomID) {
     int m = DrawMedal(row->medal, "table/table_room row " + std::to_string(row->Id()));
     if (m > 0 && InEndless())
         m = static_cast<int>(static_cast<float>(m) * EndLessDeepManager::EndLessNormalRoomMetalDiscount());
+    if (m > 0 && playerEnterOneRoomData.roomType == RoomType::EliteRoom)
+        m = engine::Mathf::RoundToInt((1 + HeroFinal(SkillAttribute::EliteMedalBonusRatio)) * static_cast<float>(m));
     return m;
 }
 
@@ -196,4 +210,33 @@ void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
         if (enterRoomPanel) enterRoomPanel(room);
         return;
     }
+}
+
+std::vector<ItemInfo> RoomEventManager::BattleRoomRewards() {
+    std::vector<ItemInfo> cells;
+    auto row = RoomInfo(-1);
+    if (!row) return cells;
+    if (!row->skill.empty()) {
+        const int count = static_cast<int>(HeroFinal(SkillAttribute::SkillChoiceCardCount));
+        std::vector<SkillType> cards = GetRoomRewardSkills(count, true, -1);
+        if (!cards.empty()) cells.push_back(ItemInfo::Skills(std::move(cards)));
+    }
+    if (!row->item.empty()) {
+        const int count = static_cast<int>(HeroFinal(SkillAttribute::EliteRewardPropCount));
+        std::vector<PropType> props = GetRoomRewardProps(count, -1);
+        if (!props.empty()) cells.push_back(ItemInfo::Props(std::move(props)));
+    }
+    if (!row->medal.empty()) {
+        int m = GetRoomRewardMedal(-1);
+        if (m > 0 && playerEnterOneRoomData.roomType == RoomType::EliteRoom)
+            m = engine::Mathf::RoundToInt((1 + HeroFinal(SkillAttribute::EliteMedalBonus)) * static_cast<float>(m));
+        if (m > 0) cells.emplace_back(m, kMedalItem);
+        // Medals picked up in the arena wait for a room that gives medals.
+        if (CharacterManager* registry = CharacterManager::instance.get()) {
+            const int picked = registry->playerPickMedal;
+            registry->playerPickMedal = 0;
+            if (picked > 0) cells.emplace_back(picked, kPickedMedalItem);
+        }
+    }
+    return cells;
 }

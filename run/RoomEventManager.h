@@ -11,6 +11,7 @@
 enum class SkillType : int32_t;
 enum class PropType : int32_t;
 struct OneMapRoomData;
+struct ItemInfo;
 class RoomStaticInfo;
 
 // The room events of the run. What is here is what the battle units read and count; the rooms'
@@ -94,6 +95,11 @@ public:
     int GetBoxRoomRewardMedal(int boxID);
     std::vector<PropType> GetBoxRoomRewardProps(int boxID, int count);
     std::vector<SkillType> GetBoxRoomRewardSkills(int boxID, int count, bool isAllDifferentSKill);
+    // The reward cells of the fight room being passed: a card choice from its card pool, props from
+    // its prop pool, its medals (the elite bonus on top) and the medals picked up in the arena.
+    static constexpr int32_t kMedalItem = 6;
+    static constexpr int32_t kPickedMedalItem = 10000;
+    std::vector<ItemInfo> BattleRoomRewards();
     // A new room: nothing passed, nothing counted.
     void EnterRoom(RoomType type) {
         isPassRoom = false;

@@ -156,3 +156,62 @@ TEST_F(RoomRewardTest, EnteringARoomMakesItCurrentOrRefusesWhatCannotBePlayed) {
 }
 
 } // namespace
+
+namespace {
+
+// Cell kinds and counts of a reward list, as "Skill:3 Object6:27 Object10000:5".
+std::string Describe(const std::vector<ItemInfo>& cells) {
+    std::string out;
+    for (const ItemInfo& c : cells) {
+        if (!out.empty()) out += ' ';
+        switch (c.settlementItemType) {
+        case SettlementItemType::Skill: out += "Skill:" + std::to_string(c.skillTypes.size()); break;
+        case SettlementItemType::Prop: out += "Prop:" + std::to_string(c.propTypes.size()); break;
+        case SettlementItemType::Object:
+            out += "Object" + std::to_string(c.itemType) + ":" + std::to_string(c.num);
+            break;
+        default: out += "?";
+        }
+    }
+    return out;
+}
+
+TEST_F(RoomRewardTest, AFightRoomPaysItsPoolsAndTheElitePaysItsBonusTwice) {
+    auto& rooms = RoomEventManager::Instance();
+    ASSERT_TRUE(CardManager::AddCharacterSkillController(hero));
+    CardManager::AddAttribute(hero, SkillAttribute::SkillChoiceCardCount, SkillAttributeType::Fixed,
+                              2.9f - hero->Final(SkillAttribute::SkillChoiceCardCount));
+    CardManager::AddAttribute(hero, SkillAttribute::EliteRewardPropCount, SkillAttributeType::Fixed,
+                              1 - hero->Final(SkillAttribute::EliteRewardPropCount));
+
+    // A store row has no medal range: the picked-up medals wait for a room that has one.
+    manager->playerPickMedal = 5;
+    rooms.EnterIntoOneRoom(Cell(RoomType::StoreRoom, 71001));
+    EXPECT_EQ(Describe(rooms.BattleRoomRewards()), "Skill:2 Prop:1") << "counts are truncated";
+    EXPECT_EQ(manager->playerPickMedal, 5);
+
+    rooms.EnterIntoOneRoom(Cell(RoomType::NormalRoom, 31003));
+    const auto normal = rooms.BattleRoomRewards();
+    ASSERT_EQ(normal.size(), 3u) << Describe(normal);
+    EXPECT_GE(normal[1].num, 20);
+    EXPECT_LT(normal[1].num, 41);
+    EXPECT_EQ(normal[2].itemType, RoomEventManager::kPickedMedalItem);
+    EXPECT_EQ(normal[2].num, 5);
+    EXPECT_EQ(manager->playerPickMedal, 0);
+
+    // Elite medals: 40..60, then x1.5 in the draw and x2 on the cell.
+    CardManager::AddAttribute(hero, SkillAttribute::EliteMedalBonusRatio, SkillAttributeType::Fixed, 0.5f);
+    CardManager::AddAttribute(hero, SkillAttribute::EliteMedalBonus, SkillAttributeType::Fixed, 1.0f);
+    ASSERT_FLOAT_EQ(hero->Final(SkillAttribute::EliteMedalBonusRatio), 0.5f);
+    ASSERT_FLOAT_EQ(hero->Final(SkillAttribute::EliteMedalBonus), 1.0f);
+    rooms.EnterIntoOneRoom(Cell(RoomType::EliteRoom, 61001));
+    for (int i = 0; i < 20; ++i) {
+        const auto elite = rooms.BattleRoomRewards();
+        ASSERT_EQ(elite.size(), 3u) << Describe(elite);
+        EXPECT_GE(elite[2].num, 120);
+        EXPECT_LE(elite[2].num, 180);
+        EXPECT_EQ(elite[2].num % 2, 0);
+    }
+}
+
+} // namespace
