@@ -36,10 +36,10 @@
 
 namespace {
 
-constexpr PropType kRelic = PropType::GemCoat;       // 138, "use" label
-constexpr PropType kRelic2 = PropType::HunterBadge;  // 102
-constexpr PropType kCurse = PropType::RustedChain;   // 501
-constexpr PropType kCurse2 = PropType::HeavyHeart;   // 502
+constexpr PropType kRelic = PropType::GemCoat;      // 138, "use" label
+constexpr PropType kRelic2 = PropType::HunterBadge; // 102
+constexpr PropType kCurse = PropType::RustedChain;  // 501
+constexpr PropType kCurse2 = PropType::HeavyHeart;  // 502
 
 class PropPanelsTest : public BattleSceneFixture {
 protected:
@@ -195,7 +195,8 @@ TEST_F(PropPanelsTest, WithTheAdReadyACurseIsTakenOrSkippedButNeverDeclined) {
     AdsManager::DelegateAdsClosed(unit, true);
     EXPECT_EQ(oks, 1);
     EXPECT_FALSE(Held(kCurse));
-    EXPECT_EQ(LastTip(), Localised("通用文本_诅咒_删除诅咒") + ":" + Localised(PropManager::GetPropInfo(kCurse)->Name().c_str()));
+    EXPECT_EQ(LastTip(),
+              Localised("通用文本_诅咒_删除诅咒") + ":" + Localised(PropManager::GetPropInfo(kCurse)->Name().c_str()));
     EXPECT_FALSE(StillOpen(panel));
 
     // A watched ad that arrives after the panel moved on skips nothing.
@@ -433,7 +434,8 @@ TEST_F(PropPanelsTest, ThePickerAddsTheOneSelectedProp) {
     panel->Close();
     auto* picker = UIManager::GetInstance()->OpenUIForms<PropSelectPanel>(UIPanelType::PropSelectPanel);
     ASSERT_TRUE(picker);
-    picker->Init({kRelic, kRelic2, kCurse}, [this] { ++oks; }, [this] { ++skips; });
+    picker->Init(
+        {kRelic, kRelic2, kCurse}, [this] { ++oks; }, [this] { ++skips; });
     ASSERT_EQ(picker->gamePackPropVariants.size(), 3u);
     EXPECT_EQ(picker->transCont->childCount(), 3);
     EXPECT_FALSE(Shown(picker->goInfoPanel));
@@ -476,7 +478,8 @@ TEST_F(PropPanelsTest, ThePickerAddsTheOneSelectedProp) {
 
     // Skipping adds nothing; a new offer replaces the old cells.
     picker = UIManager::GetInstance()->OpenUIForms<PropSelectPanel>(UIPanelType::PropSelectPanel);
-    picker->Init({kCurse}, [this] { ++oks; }, [this] { ++skips; });
+    picker->Init(
+        {kCurse}, [this] { ++oks; }, [this] { ++skips; });
     EXPECT_EQ(picker->transCont->childCount(), 1);
     picker->OnCloseClick();
     EXPECT_EQ(skips, 1);
