@@ -16,6 +16,8 @@
 #include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/ItemShowLayout.h"
+#include "battle/cards/OpenBoxPanel.h"
+#include "battle/cards/TreasureBoxPanel.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
 #include "battle/cards/SkillManager.h"
@@ -59,6 +61,7 @@
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
 #include "run/GameManager.h"
+#include "run/SettlementItem.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -176,6 +179,11 @@ void RegisterGameComponentTypes() {
     RegisterCardSelectPanelTemplate();
     engine::ComponentRegistry::Ensure<ItemBase>();
     engine::ComponentRegistry::Ensure<ItemShowLayout>();
+    engine::ComponentRegistry::Ensure<SettlementItem>();
+    engine::ComponentRegistry::Ensure<OpenBoxPanel>();
+    engine::ComponentRegistry::Ensure<TreasureBoxPanel>();
+    RegisterOpenBoxPanelTemplates();
+    RegisterTreasureBoxPanelTemplate();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();
