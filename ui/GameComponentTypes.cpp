@@ -19,6 +19,7 @@
 #include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/TreasureBoxPanel.h"
 #include "battle/cards/PropManager.h"
+#include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillController.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/skills/BulletBase.h"
@@ -61,6 +62,7 @@
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
 #include "run/GameManager.h"
+#include "run/GamePackPropVariant.h"
 #include "run/SettlementItem.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
@@ -177,6 +179,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<SkillMinItem>();
     engine::ComponentRegistry::Ensure<CardSelectPanel>();
     RegisterCardSelectPanelTemplate();
+    engine::ComponentRegistry::Ensure<PropInfoPanel>();
+    engine::ComponentRegistry::Ensure<PropSelectPanel>();
+    engine::ComponentRegistry::Ensure<PropItem>();
+    engine::ComponentRegistry::Ensure<PropMinItem>();
+    engine::ComponentRegistry::Ensure<PropShowItem>();
+    engine::ComponentRegistry::Ensure<GamePackPropVariant>();
+    RegisterPropPanelTemplates();
     engine::ComponentRegistry::Ensure<ItemBase>();
     engine::ComponentRegistry::Ensure<ItemShowLayout>();
     engine::ComponentRegistry::Ensure<SettlementItem>();
