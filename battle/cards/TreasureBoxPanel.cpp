@@ -44,16 +44,16 @@ void Tip(const std::string& text) {
     if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(text, 1, 300);
 }
 
-// One box of a box library: its id, with its row checked.
-int DrawBox(int library) {
+// One box of a box library into `boxID`, with its row checked.
+void DrawBox(int library, int& boxID) {
     const auto row = UIDataManager::GetMiscInfo(library);
     if (!row) throw std::runtime_error("the misc table has no box library " + std::to_string(library));
     const std::vector<BoxRoomLibUnit>& boxes = row->boxRoomWeight;
     const auto picked = Vrel::WeightInfo::GetRandomInfo(boxes);
     if (!picked) throw std::runtime_error("box library " + std::to_string(library) + " gives no box");
-    if (!UIDataManager::GetMiscInfo(picked->boxID))
-        throw std::runtime_error("the misc table has no box row " + std::to_string(picked->boxID));
-    return picked->boxID;
+    boxID = picked->boxID;
+    if (!UIDataManager::GetMiscInfo(boxID))
+        throw std::runtime_error("the misc table has no box row " + std::to_string(boxID));
 }
 
 } // namespace
@@ -117,7 +117,7 @@ void TreasureBoxPanel::OpenBox(int type) {
     std::vector<ItemInfo> rewards;
     // Everything is drawn before any medal is taken.
     try {
-        boxID = DrawBox(paid ? kPaidLibrary : kFreeLibrary);
+        DrawBox(paid ? kPaidLibrary : kFreeLibrary, boxID);
         RoomEventManager& rooms = RoomEventManager::Instance();
         madelNum = rooms.GetBoxRoomRewardMedal(boxID) + HeroNearest(SkillAttribute::ChestExtraCoins);
         propTypes = rooms.GetBoxRoomRewardProps(boxID, 1 + HeroNearest(SkillAttribute::ChestExtraProps));
