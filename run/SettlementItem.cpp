@@ -10,6 +10,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -28,6 +29,11 @@ using engine::Ref;
 namespace {
 
 constexpr int kGuideFirstCell = 107;
+
+[[maybe_unused]] const bool kSeamsKept = engine::StateRegistry::Add(engine::StateLayer::Game, "SettlementItem seams", [] {
+    SettlementItem::openPurify = nullptr;
+    SettlementItem::closeRectGuide = nullptr;
+});
 
 template <class T> T* Open(UIPanelType type) {
     UIManager* ui = UIManager::GetInstance();

@@ -10,9 +10,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
@@ -25,6 +28,9 @@ using engine::GameObject;
 using engine::Ref;
 
 namespace {
+
+[[maybe_unused]] const bool kSeamKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "OpenBoxPanel guide step", [] { OpenBoxPanel::guideStep = nullptr; });
 
 void SetShown(const Ref<GameObject>& go, bool shown) {
     GameObject* g = go.get();

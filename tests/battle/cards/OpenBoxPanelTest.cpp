@@ -46,7 +46,9 @@ protected:
         icon = strip->strip->GetItemByIdAndSource(static_cast<int>(PropType::SoulRing), AttributeSource::Prop);
         ASSERT_TRUE(icon);
         arpg::test::RunFrames(12, 0.05f); // the gain flash is over
-        icon->info.skillItemEvents = {{GameTimePoint::SettlementDoneNormal, {SkillItemEvent::Flash}}};
+        for (GameTimePoint point : {GameTimePoint::SettlementOpenNormal, GameTimePoint::SettlementDoneNormal,
+                                    GameTimePoint::SettlementDoneElite, GameTimePoint::SettlementDoneBoss})
+            icon->info.skillItemEvents[point] = {SkillItemEvent::Flash};
         RoomEventManager::Instance().playerEnterOneRoomData.roomType = RT::NormalRoom;
     }
     void TearDown() override {
@@ -92,10 +94,12 @@ protected:
 } // namespace
 
 TEST_F(OpenBoxPanelTest, TakingTheOnlyMedalCellGrantsOnceAndClosesWithoutTheDonePoint) {
+    int before = Flashes();
     OpenBoxPanel* panel = Open();
     ASSERT_TRUE(panel);
-    const int before = Flashes();
     panel->Init(Medals({30}), [this] { ++calls; }, true);
+    EXPECT_EQ(Flashes(), before + 1) << "opening in a normal room";
+    before = icon->plays;
     EXPECT_TRUE(Shown(panel->bg));
     EXPECT_TRUE(Shown(panel->SettlementBG));
     EXPECT_FALSE(Shown(panel->commonBG));
@@ -113,26 +117,34 @@ TEST_F(OpenBoxPanelTest, TakingTheOnlyMedalCellGrantsOnceAndClosesWithoutTheDone
 }
 
 TEST_F(OpenBoxPanelTest, LeavingThroughSkipPlaysTheDonePointUnlessTheSecondRevealIsOpen) {
-    OpenBoxPanel* panel = Open();
-    panel->Init(Medals({10, 20}), [this] { ++calls; }, true);
-    EXPECT_FALSE(Shown(panel->bg));
-    const int before = Flashes();
-    panel->breakReward->GetComponent<engine::Button>()->onClick.Invoke();
-    EXPECT_FALSE(IsOpen(panel));
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(run->BattleMedal.Value(), 0) << "untaken cells are forfeited";
-    EXPECT_EQ(Flashes(), before + 1);
+    // Each fight room has its moment; other rooms none.
+    const std::pair<RT, int> rooms[] = {{RT::NormalRoom, 1}, {RT::EliteRoom, 1}, {RT::BossRoom, 1}, {RT::BoxRoom, 0}};
+    for (auto [room, flashes] : rooms) {
+        SCOPED_TRACE(static_cast<int>(room));
+        RoomEventManager::Instance().playerEnterOneRoomData.roomType = room;
+        OpenBoxPanel* panel = Open();
+        panel->Init(Medals({10, 20}), [this] { ++calls; }, true);
+        EXPECT_FALSE(Shown(panel->bg));
+        const int before = Flashes();
+        panel->breakReward->GetComponent<engine::Button>()->onClick.Invoke();
+        EXPECT_FALSE(IsOpen(panel));
+        EXPECT_EQ(run->BattleMedal.Value(), 0) << "untaken cells are forfeited";
+        EXPECT_EQ(Flashes(), before + flashes);
+    }
+    EXPECT_EQ(calls, 4);
 
-    panel = Open();
+    RoomEventManager::Instance().playerEnterOneRoomData.roomType = RT::NormalRoom;
+    OpenBoxPanel* panel = Open();
     panel->Init(Medals({10}), nullptr, true);
     OpenBoxPanel* choices = Open(UIPanelType::OpenBoxPanel2);
     ASSERT_TRUE(choices);
     ASSERT_NE(choices, panel);
     choices->Init({ItemInfo::Skills(Cards({1005, 1012}))}, nullptr, false);
+    const int before = Flashes();
     panel->Close();
     EXPECT_FALSE(IsOpen(panel));
     EXPECT_TRUE(IsOpen(choices));
-    EXPECT_EQ(Flashes(), before + 1);
+    EXPECT_EQ(Flashes(), before);
 }
 
 TEST_F(OpenBoxPanelTest, CellsFlyInOneTenthApartAndTheSkipShowsWhenTheLastLanded) {
@@ -227,6 +239,28 @@ TEST_F(OpenBoxPanelTest, ASingleCardCellGoesWhenItsCardIsGainedElsewhere) {
     EXPECT_TRUE(IsOpen(panel));
     // The last cell going that way closes the reveal through its callback.
     ASSERT_TRUE(CardManager::AddSkill(Card(1012)));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(IsOpen(panel));
+}
+
+TEST_F(OpenBoxPanelTest, ACurseRemovalGoesWhenThePurifyPanelIsDone) {
+    ASSERT_EQ(PropManager::GetPropProperty(static_cast<PropType>(501)), PropProperty::Curse);
+    ASSERT_TRUE(CardManager::AddProp(static_cast<PropType>(501)));
+    OpenBoxPanel* panel = Open();
+    ItemInfo removal;
+    removal.settlementItemType = SettlementItemType::RemoveCurse;
+    panel->Init({removal}, [this] { ++calls; }, true);
+    std::function<void()> done;
+    SettlementItem::openPurify = [&](std::function<void()> d) {
+        done = std::move(d);
+        return true;
+    };
+    Cells(panel).front()->OnClick();
+    SettlementItem::openPurify = nullptr;
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(IsOpen(panel));
+    done();
+    done(); // told twice, taken once
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(IsOpen(panel));
 }
