@@ -30,10 +30,11 @@ namespace {
 
 constexpr int kGuideFirstCell = 107;
 
-[[maybe_unused]] const bool kSeamsKept = engine::StateRegistry::Add(engine::StateLayer::Game, "SettlementItem seams", [] {
-    SettlementItem::openPurify = nullptr;
-    SettlementItem::closeRectGuide = nullptr;
-});
+[[maybe_unused]] const bool kSeamsKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "SettlementItem seams", [] {
+        SettlementItem::openPurify = nullptr;
+        SettlementItem::closeRectGuide = nullptr;
+    });
 
 template <class T> T* Open(UIPanelType type) {
     UIManager* ui = UIManager::GetInstance();
@@ -132,7 +133,9 @@ void SettlementItem::SetItemInfo() {
             Face(*this, "UI/ChanceIcon/img_jinenngjihuiicon", "UI_event_reward_3");
         }
         break;
-    case SettlementItemType::RemoveCurse: Face(*this, "UI/ChanceIcon/img_yichudaojujihuiicon", "UI_event_reward_9"); break;
+    case SettlementItemType::RemoveCurse:
+        Face(*this, "UI/ChanceIcon/img_yichudaojujihuiicon", "UI_event_reward_9");
+        break;
     case SettlementItemType::AllSkillChooseOne: Face(*this, "UI/ChanceIcon/img_ziseicon", "选择任意卡牌_标题"); break;
     default: break;
     }
@@ -160,8 +163,8 @@ void SettlementItem::OnClick() {
     switch (settlementItemType) {
     case SettlementItemType::Object: {
         const int count = num;
-        const bool medals = itemType == static_cast<int>(ItemType::Medal) ||
-                            itemType == static_cast<int>(ItemType::DroppedMedal);
+        const bool medals =
+            itemType == static_cast<int>(ItemType::Medal) || itemType == static_cast<int>(ItemType::DroppedMedal);
         Remove();
         if (medals)
             if (BattleDataManager* run = BattleDataManager::instance.get()) run->AddUserMedal(count, true);
@@ -184,7 +187,8 @@ void SettlementItem::OnClick() {
         break;
     case SettlementItemType::RemoveCurse:
         if (CardManager::GetCharacterProp(PropProperty::Curse).empty()) {
-            if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(Vrel::VrelExtend::ToText(kRemoveCurseTip), 1, 300);
+            if (UIManager* ui = UIManager::GetInstance())
+                ui->ShowTip(Vrel::VrelExtend::ToText(kRemoveCurseTip), 1, 300);
             Remove();
             return;
         }

@@ -29,8 +29,8 @@ using engine::Ref;
 
 namespace {
 
-[[maybe_unused]] const bool kSeamKept =
-    engine::StateRegistry::Add(engine::StateLayer::Game, "OpenBoxPanel guide step", [] { OpenBoxPanel::guideStep = nullptr; });
+[[maybe_unused]] const bool kSeamKept = engine::StateRegistry::Add(engine::StateLayer::Game, "OpenBoxPanel guide step",
+                                                                   [] { OpenBoxPanel::guideStep = nullptr; });
 
 void SetShown(const Ref<GameObject>& go, bool shown) {
     GameObject* g = go.get();

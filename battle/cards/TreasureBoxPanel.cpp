@@ -74,7 +74,8 @@ void TreasureBoxPanel::Awake() {
     BaseUIForm::Awake();
     Ref<TreasureBoxPanel> self(this);
     if (BtnItemAni* pay = payCoinNode.get())
-        if (engine::Button* b = pay->button.get()) OnButtonClick(b->gameObject(), [self] {
+        if (engine::Button* b = pay->button.get())
+            OnButtonClick(b->gameObject(), [self] {
                 if (TreasureBoxPanel* p = self.get()) p->OpenBox(0);
             });
     OnButtonClick(btnFree.get(), [self] {
@@ -144,9 +145,12 @@ void TreasureBoxPanel::OpenBox(int type) {
     }
     Ref<TreasureBoxPanel> self(this);
     try {
-        reveal->Init(rewards, [self] {
-            if (TreasureBoxPanel* p = self.get()) p->SelectOver();
-        }, false);
+        reveal->Init(
+            rewards,
+            [self] {
+                if (TreasureBoxPanel* p = self.get()) p->SelectOver();
+            },
+            false);
     } catch (const std::exception& e) {
         reveal->callBack = nullptr;
         ui->CloseUIForms(UIPanelType::OpenBoxPanel);

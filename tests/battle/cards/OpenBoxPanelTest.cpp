@@ -97,7 +97,8 @@ TEST_F(OpenBoxPanelTest, TakingTheOnlyMedalCellGrantsOnceAndClosesWithoutTheDone
     int before = Flashes();
     OpenBoxPanel* panel = Open();
     ASSERT_TRUE(panel);
-    panel->Init(Medals({30}), [this] { ++calls; }, true);
+    panel->Init(
+        Medals({30}), [this] { ++calls; }, true);
     EXPECT_EQ(Flashes(), before + 1) << "opening in a normal room";
     before = icon->plays;
     EXPECT_TRUE(Shown(panel->bg));
@@ -123,7 +124,8 @@ TEST_F(OpenBoxPanelTest, LeavingThroughSkipPlaysTheDonePointUnlessTheSecondRevea
         SCOPED_TRACE(static_cast<int>(room));
         RoomEventManager::Instance().playerEnterOneRoomData.roomType = room;
         OpenBoxPanel* panel = Open();
-        panel->Init(Medals({10, 20}), [this] { ++calls; }, true);
+        panel->Init(
+            Medals({10, 20}), [this] { ++calls; }, true);
         EXPECT_FALSE(Shown(panel->bg));
         const int before = Flashes();
         panel->breakReward->GetComponent<engine::Button>()->onClick.Invoke();
@@ -213,7 +215,8 @@ TEST_F(OpenBoxPanelTest, CellsWithoutRewardsStayAndACurseRemovalWithoutCursesGoe
     noProps.settlementItemType = SettlementItemType::Prop;
     ItemInfo removal;
     removal.settlementItemType = SettlementItemType::RemoveCurse;
-    panel->Init({noProps, removal, Medals({5}).front()}, [this] { ++calls; }, true);
+    panel->Init(
+        {noProps, removal, Medals({5}).front()}, [this] { ++calls; }, true);
     auto cells = Cells(panel);
     ASSERT_EQ(cells.size(), 3u);
     cells[0]->OnClick();
@@ -231,7 +234,8 @@ TEST_F(OpenBoxPanelTest, CellsWithoutRewardsStayAndACurseRemovalWithoutCursesGoe
 
 TEST_F(OpenBoxPanelTest, ASingleCardCellGoesWhenItsCardIsGainedElsewhere) {
     OpenBoxPanel* panel = Open();
-    panel->Init({ItemInfo::Skills(Cards({1005})), ItemInfo::Skills(Cards({1012}))}, [this] { ++calls; }, true);
+    panel->Init(
+        {ItemInfo::Skills(Cards({1005})), ItemInfo::Skills(Cards({1012}))}, [this] { ++calls; }, true);
     ASSERT_TRUE(CardManager::AddSkill(Card(1005)));
     auto cells = Cells(panel);
     ASSERT_EQ(cells.size(), 1u);
@@ -249,7 +253,8 @@ TEST_F(OpenBoxPanelTest, ACurseRemovalGoesWhenThePurifyPanelIsDone) {
     OpenBoxPanel* panel = Open();
     ItemInfo removal;
     removal.settlementItemType = SettlementItemType::RemoveCurse;
-    panel->Init({removal}, [this] { ++calls; }, true);
+    panel->Init(
+        {removal}, [this] { ++calls; }, true);
     std::function<void()> done;
     SettlementItem::openPurify = [&](std::function<void()> d) {
         done = std::move(d);
