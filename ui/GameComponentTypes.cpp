@@ -16,6 +16,8 @@
 #include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/ItemShowLayout.h"
+#include "battle/cards/OpenBoxPanel.h"
+#include "battle/cards/TreasureBoxPanel.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillController.h"
@@ -61,6 +63,7 @@
 #include "run/CampPanel.h"
 #include "run/GameManager.h"
 #include "run/GamePackPropVariant.h"
+#include "run/SettlementItem.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -185,6 +188,11 @@ void RegisterGameComponentTypes() {
     RegisterPropPanelTemplates();
     engine::ComponentRegistry::Ensure<ItemBase>();
     engine::ComponentRegistry::Ensure<ItemShowLayout>();
+    engine::ComponentRegistry::Ensure<SettlementItem>();
+    engine::ComponentRegistry::Ensure<OpenBoxPanel>();
+    engine::ComponentRegistry::Ensure<TreasureBoxPanel>();
+    RegisterOpenBoxPanelTemplates();
+    RegisterTreasureBoxPanelTemplate();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
     engine::ComponentRegistry::Ensure<ConsumeItem>();
     engine::ComponentRegistry::Ensure<ItemPage>();

@@ -5,6 +5,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillManager.h"
@@ -183,7 +184,10 @@ void CardManager::GetRandomSelectSkill(int num) {
             {drawn.begin() + static_cast<std::ptrdiff_t>(from), drawn.begin() + static_cast<std::ptrdiff_t>(to)}));
     }
     pendingReward.boxItems = std::move(groups);
-    OpenPanel(UIPanelType::OpenBoxPanel2);
+    UIManager* ui = UIManager::GetInstance();
+    // The choices are granted by an effect, not a room: no callback, the common look.
+    if (auto* reveal = ui ? ui->OpenUIForms<OpenBoxPanel>(UIPanelType::OpenBoxPanel2) : nullptr)
+        reveal->Init(pendingReward.boxItems, nullptr, false);
 }
 
 void CardManager::GetRandomProps(int gainNum, int cursedNum) {

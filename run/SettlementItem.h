@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+class OpenBoxPanel;
+enum class PropType : int32_t;
+enum class SkillType : int32_t;
+enum class SettlementItemType : int32_t;
+
+// One reward cell of the reward reveal: medals, a prop or a choice of props, a card or a choice of
+// cards, a curse removal or a free pick among cards. Tapped, it grants the medals itself or opens
+// the matching picker; once the reward is taken (or the picker skipped) it tells its panel and
+// goes, exactly once, so no reward is granted twice.
+class SettlementItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "SettlementItem";
+    static constexpr const char* kRemoveCurseTip = "飘分提示_移除诅咒失效";
+
+    engine::Ref<engine::Image> ItemIcon;
+    engine::Ref<engine::Text> ItemName;
+    SettlementItemType settlementItemType{};
+    int num = 0;
+    int itemType = 0;
+    std::vector<PropType> propTypes;
+    std::vector<SkillType> skillTypes;
+    engine::Ref<OpenBoxPanel> parent;
+
+    // Opens the purify panel with the action its completion must run; false when it could not
+    // open. Empty: the panel is opened by its type, and its completion is not heard.
+    static inline std::function<bool(std::function<void()> done)> openPurify;
+    // The tutorial's highlight on the first cell, closed by its tap.
+    static inline std::function<void()> closeRectGuide;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+
+    void Init(OpenBoxPanel* parent, int num, int itemType);
+    void Init(OpenBoxPanel* parent, SettlementItemType type, const std::vector<PropType>& props);
+    void Init(OpenBoxPanel* parent, const std::vector<SkillType>& skills, SettlementItemType type);
+    void OnClick();
+    // Whether the cell was taken or skipped; it ignores further taps and callbacks.
+    bool taken() const { return taken_; }
+
+private:
+    bool taken_ = false;
+    void SetItemInfo();
+    // Tells the panel and goes.
+    void Remove();
+    void RemoveCurrentSkillCard(SkillType gained);
+    std::function<void()> RemoveAction();
+};
