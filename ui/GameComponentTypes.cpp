@@ -13,7 +13,9 @@
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardSelectPanel.h"
+#include "battle/cards/CardShopPanel.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
@@ -59,6 +61,7 @@
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
 #include "run/GameManager.h"
+#include "run/ShopRoomPanel.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -174,6 +177,11 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<SkillMinItem>();
     engine::ComponentRegistry::Ensure<CardSelectPanel>();
     RegisterCardSelectPanelTemplate();
+    engine::ComponentRegistry::Ensure<BtnItemAni>();
+    engine::ComponentRegistry::Ensure<CardShopPanel>();
+    RegisterCardShopPanelTemplate();
+    engine::ComponentRegistry::Ensure<ShopRoomPanel>();
+    RegisterShopRoomPanelTemplate();
     engine::ComponentRegistry::Ensure<ItemBase>();
     engine::ComponentRegistry::Ensure<ItemShowLayout>();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();

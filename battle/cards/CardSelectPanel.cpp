@@ -307,17 +307,21 @@ void CardSelectPanel::OnLookAdsClick() {
         if (CardSelectPanel* p = self.get()) p->rerollPending_ = false;
     };
     rerollPending_ = true;
-    const std::string scene = adsScence;
+    LookAdsOrTicket(adsScence, reward, failed);
+}
+
+void LookAdsOrTicket(const std::string& adsScene, std::function<void()> reward, std::function<void()> failed) {
     UIDataManager::JumpHaveLookMoveCard(
         [reward, failed] {
-            // A held ticket stands in for the advert: it is spent first, and only a spent one rerolls.
+            // A held ticket stands in for the advert: it is spent first, and only a spent one grants.
             UserDataManager* user = UserDataManager::instance();
-            if (user && user->AddUserItem(ItemType::AdSkipTicket, -1, false))
-                reward();
-            else
+            if (user && user->AddUserItem(ItemType::AdSkipTicket, -1, false)) {
+                if (reward) reward();
+            } else if (failed) {
                 failed();
+            }
         },
-        [scene, reward, failed] { UIDataManager::ShowAds(scene, reward, failed, ""); });
+        [adsScene, reward, failed] { UIDataManager::ShowAds(adsScene, reward, failed, ""); });
 }
 
 void CardSelectPanel::SetAdsBtn() {

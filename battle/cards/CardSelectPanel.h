@@ -79,3 +79,7 @@ private:
 };
 
 void RegisterCardSelectPanelTemplate();
+
+// The ad-or-ticket flow of the run's offers: a held ad ticket is spent, else a rewarded ad of the
+// scene plays. reward runs only for a spent ticket or an ad watched to the end; failed otherwise.
+void LookAdsOrTicket(const std::string& adsScene, std::function<void()> reward, std::function<void()> failed);
