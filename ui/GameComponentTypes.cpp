@@ -19,6 +19,7 @@
 #include "battle/cards/CardViews.h"
 #include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
+#include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillController.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/skills/BulletBase.h"
@@ -62,6 +63,7 @@
 #include "run/CampPanel.h"
 #include "run/GameManager.h"
 #include "run/ShopRoomPanel.h"
+#include "run/GamePackPropVariant.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -182,6 +184,13 @@ void RegisterGameComponentTypes() {
     RegisterCardShopPanelTemplate();
     engine::ComponentRegistry::Ensure<ShopRoomPanel>();
     RegisterShopRoomPanelTemplate();
+    engine::ComponentRegistry::Ensure<PropInfoPanel>();
+    engine::ComponentRegistry::Ensure<PropSelectPanel>();
+    engine::ComponentRegistry::Ensure<PropItem>();
+    engine::ComponentRegistry::Ensure<PropMinItem>();
+    engine::ComponentRegistry::Ensure<PropShowItem>();
+    engine::ComponentRegistry::Ensure<GamePackPropVariant>();
+    RegisterPropPanelTemplates();
     engine::ComponentRegistry::Ensure<ItemBase>();
     engine::ComponentRegistry::Ensure<ItemShowLayout>();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();

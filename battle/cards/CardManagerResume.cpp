@@ -6,6 +6,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
+#include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -196,7 +197,9 @@ void CardManager::GetRandomProps(int gainNum, int cursedNum) {
     }
     if (drawn.empty()) return;
     pendingReward.gainedProps = std::move(drawn);
-    OpenPanel(UIPanelType::PropInfoPanel);
+    UIManager* ui = UIManager::GetInstance();
+    if (auto* panel = ui ? ui->OpenUIForms<PropInfoPanel>(UIPanelType::PropInfoPanel) : nullptr)
+        panel->Init(pendingReward.gainedProps, nullptr);
 }
 
 void CardManager::UpdateRandomSkillCards(int num) {

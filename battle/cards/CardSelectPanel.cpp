@@ -307,13 +307,13 @@ void CardSelectPanel::OnLookAdsClick() {
         if (CardSelectPanel* p = self.get()) p->rerollPending_ = false;
     };
     rerollPending_ = true;
-    LookAdsOrTicket(adsScence, reward, failed);
+    RunAdOrTicket(adsScence, reward, failed);
 }
 
-void LookAdsOrTicket(const std::string& adsScene, std::function<void()> reward, std::function<void()> failed) {
+void RunAdOrTicket(const std::string& adsScene, std::function<void()> reward, std::function<void()> failed) {
     UIDataManager::JumpHaveLookMoveCard(
         [reward, failed] {
-            // A held ticket stands in for the advert: it is spent first, and only a spent one grants.
+            // A held ticket stands in for the advert: it is spent first, and only a spent one rewards.
             UserDataManager* user = UserDataManager::instance();
             if (user && user->AddUserItem(ItemType::AdSkipTicket, -1, false)) {
                 if (reward) reward();

@@ -78,8 +78,9 @@ private:
     void SetAdsBtn();
 };
 
-void RegisterCardSelectPanelTemplate();
+// The run screens' watch-an-ad step: a held ad ticket is spent in place of the advert, else the
+// scene's rewarded ad shows. reward runs once the ticket was spent or the ad was watched to its end;
+// failed runs otherwise (no ticket left, no ad ready, an ad closed early). Either runs once.
+void RunAdOrTicket(const std::string& adsScene, std::function<void()> reward, std::function<void()> failed);
 
-// The ad-or-ticket flow of the run's offers: a held ad ticket is spent, else a rewarded ad of the
-// scene plays. reward runs only for a spent ticket or an ad watched to the end; failed otherwise.
-void LookAdsOrTicket(const std::string& adsScene, std::function<void()> reward, std::function<void()> failed);
+void RegisterCardSelectPanelTemplate();

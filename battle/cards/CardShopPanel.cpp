@@ -33,9 +33,6 @@ using engine::UiNode;
 
 namespace {
 
-// The prop panels' cell, shown by the prop and curse stores.
-constexpr const char* kPropCellPath = "UI/Cards/PropItem";
-
 void SetShown(const Ref<GameObject>& go, bool shown) {
     GameObject* g = go.get();
     if (g && g->activeSelf() != shown) g->SetActive(shown);
@@ -340,7 +337,7 @@ void CardShopPanel::OnLookAdsClick() {
         return;
     refreshPending_ = true;
     Ref<CardShopPanel> self(this);
-    LookAdsOrTicket(
+    RunAdOrTicket(
         adsScence,
         [self] {
             if (CardShopPanel* p = self.get()) {
@@ -457,9 +454,10 @@ std::shared_ptr<GameObject> BuildCardShopPanel() {
 
     p->ItemsPrefabs[static_cast<size_t>(StoreType::CardStore)] =
         Ref<GameObject>(engine::Resources::Load(CardShopPanel::kCardCellPath));
-    GameObject* propCell = engine::Resources::Load(kPropCellPath);
-    p->ItemsPrefabs[static_cast<size_t>(StoreType::PropStore)] = Ref<GameObject>(propCell);
-    p->ItemsPrefabs[static_cast<size_t>(StoreType::CurseStore)] = Ref<GameObject>(propCell);
+    p->ItemsPrefabs[static_cast<size_t>(StoreType::PropStore)] =
+        Ref<GameObject>(engine::Resources::Load(PropItem::kTemplatePath));
+    p->ItemsPrefabs[static_cast<size_t>(StoreType::CurseStore)] =
+        Ref<GameObject>(engine::Resources::Load(PropItem::kCurseTemplatePath));
     root.go()->SetActive(false);
     return tpl;
 }

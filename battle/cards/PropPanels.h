@@ -34,6 +34,9 @@ enum class PropPanelType : int32_t {
 class PropInfoPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "PropInfoPanel";
+    static constexpr const char* kSkipCurseScene = "Skip Curse";
+    // Chance that a gained curse is offered the ad skip while its ad scene is ready.
+    static constexpr float kAdsSkipChance = 0.4f;
     PropPanelType panelType = PropPanelType::None;
     engine::Ref<engine::Image> propIcon;
     engine::Ref<engine::Text> propName, propExplain, propCoin;
@@ -55,12 +58,42 @@ public:
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
 
+    void Awake() override;
+
+    // One prop in a mode. An unknown prop is logged and the panel closes without calling back.
     void Init(PropPanelType type, PropType propType, std::function<void()> okCallBack);
+    // A gained list, one entry after another; the callback runs once, after the last. Unknown props
+    // are logged and left out; a list left empty closes the panel and calls back at once.
     void Init(const std::vector<PropType>& propTypes, std::function<void()> okCallBack);
     void BtnOK();
+    // The two controls of the ad-skip offer: 1 takes the curse, 2 skips it by ad; BtnOK otherwise.
     void AdsOK(int type);
+    // Declines the shown gain: nothing is added.
     void BreakGet();
+    // The close control: no callback.
     void Close() override;
+
+    void UpdateUI();
+    void SetPropInfo();
+    void SetPropInfo2(int index);
+    void UpdateShow(int index);
+    void CheckCanBuy();
+    bool inListMode() const { return !propShowInfoList.empty(); }
+    // Whether an ad or ticket skip is on its way (taps are ignored until it ends).
+    bool adsPending() const { return adsPending_; }
+
+private:
+    bool adsPending_ = false;
+    // Bumped by every Init, so an ad reward that arrives for older content skips nothing.
+    int content_ = 0;
+    PropType shownType() const;
+    void TakeGain();
+    void SkipByAds();
+    void OnCurseSkipped();
+    // Past the shown entry: the next one, or the end (close, then the opener's callback, then the
+    // marked prop).
+    void NextOrFinish(PropType marked);
+    void Finish(PropType marked);
 };
 
 // Picks one prop of several.
@@ -74,6 +107,8 @@ public:
     std::vector<engine::Ref<GamePackPropVariant>> gamePackPropVariants;
     std::function<void()> OkCallBack, SkipCallBack;
     engine::Ref<NounDescribeBtn> nounDescribeBtn;
+    // The confirm and skip controls.
+    engine::Ref<engine::GameObject> btnSelect, btnSkip;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -95,6 +130,9 @@ public:
 class PropItem : public ManagerItem {
 public:
     static constexpr const char* kTypeName = "PropItem";
+    // Cell templates of the prop store and of the curse store.
+    static constexpr const char* kTemplatePath = "UI/Props/PropItem";
+    static constexpr const char* kCurseTemplatePath = "UI/Props/CurseItem";
     PropPanelType propPanelType = PropPanelType::None;
     engine::Ref<engine::Image> bg;
     std::vector<std::string> bgSprites = std::vector<std::string>(2);
@@ -116,16 +154,20 @@ public:
 
 private:
     engine::Ref<engine::Component> parentManager_;
+    PropType propType_{};
 };
 
 // The small prop icon of the result screens: tapped, it shows the prop.
 class PropMinItem : public engine::Component {
 public:
     static constexpr const char* kTypeName = "PropMinItem";
+    static constexpr const char* kTemplatePath = "UI/Props/PropMinItem";
     engine::Ref<engine::Image> icon;
     int propType = 0;
 
+    static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
     void Init(int type);
     void OnClick();
 };

@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+enum class PropType : int32_t;
+
+// A selectable prop cell of a prop list: picture, name and relic or curse background. A tap toggles
+// its selection and tells the list which cell changed ("RefreshPropSelectPanel" with the index); the
+// list then has every cell refresh its look.
+class GamePackPropVariant : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "GamePackPropVariant";
+    static constexpr float kSelectScale = 1.1f;
+    static constexpr float kSelectTime = 0.1f;
+
+    engine::Ref<engine::Image> icon, bg;
+    engine::Ref<engine::Text> propName;
+    // Relic background first, curse background second.
+    std::vector<std::string> bgSprites = std::vector<std::string>(2);
+    // The selection glow.
+    engine::Ref<engine::GameObject> selectEffect;
+    bool isSelect = false;
+    int index = 0;
+    int propType = 0;
+    engine::Vector3 defaultScale{1, 1, 1};
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+
+    // Shows the prop (an unknown prop is logged and shows an empty cell) and keeps its index.
+    void InitPropItem(PropType type, int _index);
+    void OnClick();
+    // Selected: grows to its selected size on real time, then shows the glow; else at once back to its
+    // default size without the glow.
+    void RefreshPropItem();
+};
