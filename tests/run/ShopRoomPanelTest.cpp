@@ -56,6 +56,12 @@ TEST_F(ShopRoomPanelTest, WithoutCursesTheOtherCountersSlideInAtTwoTenthsApart) 
     EXPECT_GT(SlideX(shop, 1), from);
     arpg::test::RunFrames(10, 0.05f);
     for (int i : {0, 1, 3}) EXPECT_FLOAT_EQ(SlideX(shop, i), 0) << i;
+
+    // Opened again mid-slide, every counter starts over from the left.
+    shop->Init(-1);
+    arpg::test::RunFrames(3, 0.05f);
+    shop->Init(-1);
+    for (int i : {0, 1, 3}) EXPECT_FLOAT_EQ(SlideX(shop, i), from) << i;
 }
 
 TEST_F(ShopRoomPanelTest, LeavePassesTheRoomAndLetsTheGameRun) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/cards/CardSelectPanel.h"
+#include "battle/cards/PropPanels.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -169,4 +170,63 @@ TEST_F(CardShopPanelTest, AGainElsewhereLeavesTheShopsLists) {
     EXPECT_TRUE(page->skillCardList.empty());
     EXPECT_EQ(page->StoreName->text(), "Null");
     EXPECT_TRUE(Logged(CardShopPanel::kStoreTypeError));
+}
+
+TEST_F(CardShopPanelTest, ARelicIsBoughtFromItsCellOnlyWithTheMedalsForIt) {
+    const PropType relic = static_cast<PropType>(101), other = static_cast<PropType>(102);
+    shop->propList = {relic, other};
+    shop->BuyProp();
+    CardShopPanel* page = Page();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->propList.size(), 2u);
+    EXPECT_EQ(page->propList.front()->propPanelType, PropPanelType::Buy);
+    const int price = CardManager::GetCurrentPrice(relic);
+    ASSERT_GT(price, 0);
+    run->SetCurMedal(price - 1);
+    page->propList.front()->OnClick();
+    auto* info = engine::GameObject::FindObjectOfType<PropInfoPanel>();
+    ASSERT_TRUE(info && info->gameObject()->activeSelf());
+    info->BtnOK();
+    Settle();
+    EXPECT_TRUE(info->gameObject()->activeSelf());
+    EXPECT_EQ(run->BattleMedal.Value(), price - 1);
+    EXPECT_FALSE(CardManager::GetPlayerIsHaveProp(relic));
+    EXPECT_EQ(page->propList.size(), 2u);
+
+    run->AddUserMedal(1, false);
+    info->BtnOK();
+    Settle();
+    EXPECT_FALSE(info->gameObject()->activeSelf());
+    EXPECT_EQ(run->BattleMedal.Value(), 0);
+    EXPECT_TRUE(CardManager::GetPlayerIsHaveProp(relic));
+    EXPECT_EQ(shop->propList, std::vector<PropType>{other});
+    ASSERT_EQ(Page(), page);
+    ASSERT_EQ(page->propList.size(), 1u);
+    EXPECT_EQ(page->propList.front()->propType(), other);
+    EXPECT_EQ(page->showHaveCoin->text(), "0");
+}
+
+TEST_F(CardShopPanelTest, RemovingACurseRepricesTheOtherCurses) {
+    const PropType first = static_cast<PropType>(501), second = static_cast<PropType>(502);
+    for (PropType c : {first, second}) ASSERT_TRUE(CardManager::AddProp(c, CardSource::SelfChosen));
+    shop->curseList = CardManager::GetCharacterProp(PropProperty::Curse);
+    ASSERT_EQ(shop->curseList, (std::vector<PropType>{first, second}));
+    run->SetCurMedal(1000);
+    shop->RemoveCurse();
+    CardShopPanel* page = Page();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->curseList.size(), 2u);
+    EXPECT_EQ(page->curseList.front()->propPanelType, PropPanelType::CostDelete);
+    EXPECT_FALSE(Shown(page->goBtnAds));
+
+    run->RemoveCurseMadel.SetValue(300); // a new price that no event announces
+    page->curseList.front()->OnClick();
+    auto* info = engine::GameObject::FindObjectOfType<PropInfoPanel>();
+    ASSERT_TRUE(info && info->gameObject()->activeSelf());
+    info->BtnOK();
+    EXPECT_FALSE(CardManager::GetPlayerIsHaveProp(first));
+    EXPECT_EQ(run->BattleMedal.Value(), 1000 - run->GetRemoveCurseMadelVelue());
+    EXPECT_EQ(shop->curseList, std::vector<PropType>{second});
+    ASSERT_EQ(page->curseList.size(), 1u);
+    EXPECT_EQ(page->curseList.front()->coinText->text(), std::to_string(run->GetRemoveCurseMadelVelue()));
 }
