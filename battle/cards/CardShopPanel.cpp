@@ -78,6 +78,22 @@ template <class Cell> void Drop(std::vector<Ref<Cell>>& cells, const ManagerItem
     std::erase_if(cells, [script](const Ref<Cell>& c) { return !c.get() || c.get() == script; });
 }
 
+// On the event the shop's list keeps the entries held (keepHeld) or not held by the hero in `saved`;
+// a page showing that store is rebuilt from it.
+template <class T>
+void FollowGains(CardShopPanel* page, const char* event, std::vector<T> ShopRoomPanel::*list,
+                 Vrel::AutoSaveList<SavedHolding>& saved, bool keepHeld, StoreType store) {
+    Ref<CardShopPanel> self(page);
+    Vrel::VrelExtend::AddEventListener(page, event, [self, list, &saved, keepHeld, store](Vrel::GameEvent&) {
+        CardShopPanel* p = self.get();
+        ShopRoomPanel* shop = p ? p->parentPanel.get() : nullptr;
+        if (!shop) return;
+        const auto held = SavedTypes(saved);
+        KeepOnly(shop->*list, [&held, keepHeld](int32_t t) { return Has(held, t) == keepHeld; });
+        if (p->storeType == store) p->RefreshShow(shop->*list);
+    });
+}
+
 } // namespace
 
 void CardShopPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
@@ -102,31 +118,11 @@ void CardShopPanel::Awake() {
     if (engine::Transform* close = transform()->FindDeep("BtnClose"))
         BindClick(close->gameObject(), this, &CardShopPanel::Close);
     // Whatever the hero gains elsewhere leaves the shop's lists; the page follows when it shows them.
-    Ref<CardShopPanel> self(this);
-    Vrel::VrelExtend::AddEventListener(this, "GetSkill", [self](Vrel::GameEvent&) {
-        CardShopPanel* p = self.get();
-        ShopRoomPanel* shop = p ? p->parentPanel.get() : nullptr;
-        if (!shop) return;
-        const auto held = SavedTypes(CardManager::curSkillList);
-        KeepOnly(shop->skillList, [&held](int32_t t) { return !Has(held, t); });
-        if (p->storeType == StoreType::CardStore) p->RefreshShow(shop->skillList);
-    });
-    Vrel::VrelExtend::AddEventListener(this, "GetGainProp", [self](Vrel::GameEvent&) {
-        CardShopPanel* p = self.get();
-        ShopRoomPanel* shop = p ? p->parentPanel.get() : nullptr;
-        if (!shop) return;
-        const auto held = SavedTypes(CardManager::curPropLists);
-        KeepOnly(shop->propList, [&held](int32_t t) { return !Has(held, t); });
-        if (p->storeType == StoreType::PropStore) p->RefreshShow(shop->propList);
-    });
-    Vrel::VrelExtend::AddEventListener(this, "GetCurseProp", [self](Vrel::GameEvent&) {
-        CardShopPanel* p = self.get();
-        ShopRoomPanel* shop = p ? p->parentPanel.get() : nullptr;
-        if (!shop) return;
-        const auto held = SavedTypes(CardManager::curPropLists);
-        KeepOnly(shop->curseList, [&held](int32_t t) { return Has(held, t); });
-        if (p->storeType == StoreType::CurseStore) p->RefreshShow(shop->curseList);
-    });
+    FollowGains(this, "GetSkill", &ShopRoomPanel::skillList, CardManager::curSkillList, false, StoreType::CardStore);
+    FollowGains(this, "GetGainProp", &ShopRoomPanel::propList, CardManager::curPropLists, false,
+                StoreType::PropStore);
+    FollowGains(this, "GetCurseProp", &ShopRoomPanel::curseList, CardManager::curPropLists, true,
+                StoreType::CurseStore);
 }
 
 template <class T>

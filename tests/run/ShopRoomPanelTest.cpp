@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "meta/daily/GuideManager.h"
 #include "player/UserDataManager.h"
@@ -84,6 +85,8 @@ TEST_F(ShopRoomPanelTest, TheTutorialsShopSellsItsOwnCardsAndNoRelicsUntilLeft) 
     ASSERT_TRUE(shop);
     EXPECT_TRUE(shop->inGuide);
     EXPECT_EQ(shop->skillList, Cards({1401, 1418, 1415}));
+    auto* props = shop->ItemsList[ShopRoomPanel::kPropCounter]->GetComponent<BtnItemAni>();
+    EXPECT_TRUE(props->showbtnImg->material()) << "the relic counter is greyed";
     shop->BuyProp();
     EXPECT_FALSE(Page());
     shop->Leave();
@@ -91,5 +94,6 @@ TEST_F(ShopRoomPanelTest, TheTutorialsShopSellsItsOwnCardsAndNoRelicsUntilLeft) 
     EXPECT_FALSE(GuideManager::RoomShopGuide());
     shop = OpenShop();
     EXPECT_FALSE(shop->inGuide);
+    EXPECT_FALSE(props->showbtnImg->material());
     EXPECT_EQ(shop->skillList.size(), static_cast<size_t>(ShopRoomPanel::kCardCount));
 }
