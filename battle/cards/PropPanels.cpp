@@ -170,8 +170,8 @@ void PropInfoPanel::Init(const std::vector<PropType>& propTypes, std::function<v
         if (auto row = PropManager::GetPropInfo(t))
             propShowInfoList.push_back(std::move(row));
         else
-            engine::Log::Error("PropInfoPanel: gained prop " + std::to_string(static_cast<int>(t)) + " has no row in \"" +
-                               PropTableInfo::kTablePath + "\"; it is left out");
+            engine::Log::Error("PropInfoPanel: gained prop " + std::to_string(static_cast<int>(t)) +
+                               " has no row in \"" + PropTableInfo::kTablePath + "\"; it is left out");
     }
     OkCallBack = std::move(okCallBack);
     if (propShowInfoList.empty()) {
@@ -530,9 +530,7 @@ void PropItem::Awake() {
         });
 }
 
-ICardSelectManager* PropItem::parentManager() const {
-    return dynamic_cast<ICardSelectManager*>(parentManager_.get());
-}
+ICardSelectManager* PropItem::parentManager() const { return dynamic_cast<ICardSelectManager*>(parentManager_.get()); }
 
 PropType PropItem::propType() const { return propType_; }
 
@@ -618,7 +616,8 @@ void PropMinItem::Init(int type) {
 }
 
 void PropMinItem::OnClick() {
-    if (PropInfoPanel* panel = OpenInfoPanel()) panel->Init(PropPanelType::Show, static_cast<PropType>(propType), [] {});
+    if (PropInfoPanel* panel = OpenInfoPanel())
+        panel->Init(PropPanelType::Show, static_cast<PropType>(propType), [] {});
 }
 
 // ---- templates ----
@@ -660,9 +659,8 @@ std::shared_ptr<GameObject> BuildPropInfoPanel() {
     UiNode frame = body.Child("node3");
     frame.Corner(TextAnchor::UpperCenter, {840, 560}, {0, -30}).Image(kWhite, {0, 0, 0, 0.25f});
     p->node3 = Ref<GameObject>(frame.go());
-    p->propIcon = Ref<engine::Image>(frame.Child("propIcon").Corner(TextAnchor::UpperCenter, {220, 220}, {0, -30})
-                                         .Image()
-                                         .Get<engine::Image>());
+    p->propIcon = Ref<engine::Image>(
+        frame.Child("propIcon").Corner(TextAnchor::UpperCenter, {220, 220}, {0, -30}).Image().Get<engine::Image>());
     p->propName = Ref<engine::Text>(
         frame.Child("propName").Corner(TextAnchor::UpperCenter, {800, 60}, {0, -270}).Text("", 40).Get<engine::Text>());
     p->propExplain = Ref<engine::Text>(frame.Child("propExplain")
@@ -682,8 +680,8 @@ std::shared_ptr<GameObject> BuildPropInfoPanel() {
     p->btnOKText = Ref<engine::Text>(okLabel);
     p->adsObject = Ref<GameObject>(
         PanelButton(body, "adsObject", TextAnchor::LowerRight, {260, 100}, {-40, 120}, "道具_按钮_看广告跳过"));
-    p->closeNode = Ref<GameObject>(
-        PanelButton(body, "closeNode", TextAnchor::LowerLeft, {220, 90}, {40, 125}, "道具_按钮_放弃"));
+    p->closeNode =
+        Ref<GameObject>(PanelButton(body, "closeNode", TextAnchor::LowerLeft, {220, 90}, {40, 125}, "道具_按钮_放弃"));
     p->BtnClose =
         Ref<GameObject>(PanelButton(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭"));
     root.go()->SetActive(false);
@@ -700,8 +698,11 @@ void MakePackPropCell(UiNode& cell) {
     glow.Stretch(-8, -8, -8, -8).Image(kWhite, {1, 0.85f, 0.3f, 0.5f}).NoRaycast();
     glow.go()->SetActive(false);
     c->selectEffect = Ref<GameObject>(glow.go());
-    c->icon = Ref<engine::Image>(
-        cell.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20}).Image().NoRaycast().Get<engine::Image>());
+    c->icon = Ref<engine::Image>(cell.Child("icon")
+                                     .Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20})
+                                     .Image()
+                                     .NoRaycast()
+                                     .Get<engine::Image>());
     c->propName = Ref<engine::Text>(cell.Child("propName")
                                         .Corner(TextAnchor::LowerCenter, {220, 60}, {0, 20})
                                         .Text("", 28)
@@ -719,7 +720,8 @@ std::shared_ptr<GameObject> BuildPropSelectPanel() {
     p->uiPanelName = UIPanelType::PropSelectPanel;
 
     UiNode row = body.Child("transCont");
-    row.Corner(TextAnchor::UpperCenter, {960, 340}, {0, -60}).Horizontal(30, {20, 20, 20, 20}, TextAnchor::MiddleCenter);
+    row.Corner(TextAnchor::UpperCenter, {960, 340}, {0, -60})
+        .Horizontal(30, {20, 20, 20, 20}, TextAnchor::MiddleCenter);
     p->transCont = Ref<engine::Transform>(row.go()->transform());
     UiNode cellTpl = body.Child("propItem");
     cellTpl.Corner(TextAnchor::MiddleCenter, {240, 280}).Element(240, 280);
@@ -750,8 +752,11 @@ std::shared_ptr<GameObject> BuildPropItem(const char* path, engine::Color colour
     auto* c = root.Add<PropItem>();
     c->bg = Ref<engine::Image>(root.Get<engine::Image>());
     c->bgSprites = {"UI/PropCard/bg_relic", "UI/PropCard/bg_curse"};
-    c->icon = Ref<engine::Image>(
-        root.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20}).Image().NoRaycast().Get<engine::Image>());
+    c->icon = Ref<engine::Image>(root.Child("icon")
+                                     .Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20})
+                                     .Image()
+                                     .NoRaycast()
+                                     .Get<engine::Image>());
     c->itemName = Ref<engine::Text>(root.Child("itemName")
                                         .Corner(TextAnchor::MiddleCenter, {220, 50}, {0, -50})
                                         .Text("", 26)
@@ -779,8 +784,9 @@ std::shared_ptr<GameObject> BuildPropMinItem() {
 void RegisterPropPanelTemplates() {
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::PropInfoPanel), BuildPropInfoPanel);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::PropSelectPanel), BuildPropSelectPanel);
-    engine::Resources::RegisterTemplate(PropItem::kTemplatePath,
-                                        [] { return BuildPropItem(PropItem::kTemplatePath, {0.25f, 0.3f, 0.4f, 1}); });
+    engine::Resources::RegisterTemplate(PropItem::kTemplatePath, [] {
+        return BuildPropItem(PropItem::kTemplatePath, {0.25f, 0.3f, 0.4f, 1});
+    });
     engine::Resources::RegisterTemplate(PropItem::kCurseTemplatePath, [] {
         return BuildPropItem(PropItem::kCurseTemplatePath, {0.35f, 0.18f, 0.3f, 1});
     });

@@ -36,10 +36,10 @@
 
 namespace {
 
-constexpr PropType kRelic = PropType::GemCoat;       // 138, "use" label
-constexpr PropType kRelic2 = PropType::HunterBadge;  // 102
-constexpr PropType kCurse = PropType::RustedChain;   // 501
-constexpr PropType kCurse2 = PropType::HeavyHeart;   // 502
+constexpr PropType kRelic = PropType::GemCoat;      // 138, "use" label
+constexpr PropType kRelic2 = PropType::HunterBadge; // 102
+constexpr PropType kCurse = PropType::RustedChain;  // 501
+constexpr PropType kCurse2 = PropType::HeavyHeart;  // 502
 
 class PropPanelsTest : public BattleSceneFixture {
 protected:
@@ -195,11 +195,21 @@ TEST_F(PropPanelsTest, WithTheAdReadyACurseIsTakenOrSkippedButNeverDeclined) {
     AdsManager::DelegateAdsClosed(unit, true);
     EXPECT_EQ(oks, 1);
     EXPECT_FALSE(Held(kCurse));
-    EXPECT_EQ(LastTip(), Localised("通用文本_诅咒_删除诅咒") + ":" + Localised(PropManager::GetPropInfo(kCurse)->Name().c_str()));
+    EXPECT_EQ(LastTip(),
+              Localised("通用文本_诅咒_删除诅咒") + ":" + Localised(PropManager::GetPropInfo(kCurse)->Name().c_str()));
     EXPECT_FALSE(StillOpen(panel));
 
-    // The main button of the offer takes the curse.
+    // A watched ad that arrives after the panel moved on skips nothing.
     panel = OpenInfo();
+    InitCurseUntil(PropPanelType::GetCanAdsRemove);
+    panel->AdsOK(2);
+    panel->Init(PropPanelType::Show, kRelic, [this] { ++oks; });
+    AdsManager::DelegateAdsClosed(unit, true);
+    EXPECT_EQ(panel->propShowInfo->type, kRelic);
+    EXPECT_TRUE(StillOpen(panel));
+    EXPECT_EQ(oks, 1);
+
+    // The main button of the offer takes the curse.
     InitCurseUntil(PropPanelType::GetCanAdsRemove);
     panel->AdsOK(1);
     EXPECT_TRUE(AdsManager::InShowUnit().empty());
@@ -258,6 +268,29 @@ TEST_F(PropPanelsTest, AGainedListShowsEachEntryInTurnAndCallsBackOnceAfterTheLa
     EXPECT_EQ(oks, 1);
     panel->BreakGet();
     EXPECT_EQ(oks, 2);
+}
+
+TEST_F(PropPanelsTest, UnknownPropsAreLoggedAndNeverShown) {
+    ErrorLog errors;
+    panel->Init(PropPanelType::Buy, static_cast<PropType>(999), [this] { ++oks; });
+    EXPECT_TRUE(errors.Has("no row 999"));
+    EXPECT_FALSE(StillOpen(panel));
+    EXPECT_EQ(oks, 0);
+
+    // In a gained list the unknown entry is left out and the rest is shown.
+    panel = OpenInfo();
+    panel->Init({static_cast<PropType>(998), kRelic}, [this] { ++oks; });
+    EXPECT_TRUE(errors.Has("gained prop 998"));
+    ASSERT_EQ(panel->propShowInfoList.size(), 1u);
+    panel->BtnOK();
+    EXPECT_TRUE(Held(kRelic));
+    EXPECT_EQ(oks, 1);
+
+    // A list of nothing known closes at once and lets the opener go on.
+    panel = OpenInfo();
+    panel->Init({static_cast<PropType>(998)}, [this] { ++oks; });
+    EXPECT_EQ(oks, 2);
+    EXPECT_FALSE(StillOpen(panel));
 }
 
 TEST_F(PropPanelsTest, TheCardKeepersRandomPropsOpenTheGainedList) {
@@ -401,7 +434,8 @@ TEST_F(PropPanelsTest, ThePickerAddsTheOneSelectedProp) {
     panel->Close();
     auto* picker = UIManager::GetInstance()->OpenUIForms<PropSelectPanel>(UIPanelType::PropSelectPanel);
     ASSERT_TRUE(picker);
-    picker->Init({kRelic, kRelic2, kCurse}, [this] { ++oks; }, [this] { ++skips; });
+    picker->Init(
+        {kRelic, kRelic2, kCurse}, [this] { ++oks; }, [this] { ++skips; });
     ASSERT_EQ(picker->gamePackPropVariants.size(), 3u);
     EXPECT_EQ(picker->transCont->childCount(), 3);
     EXPECT_FALSE(Shown(picker->goInfoPanel));
@@ -444,7 +478,8 @@ TEST_F(PropPanelsTest, ThePickerAddsTheOneSelectedProp) {
 
     // Skipping adds nothing; a new offer replaces the old cells.
     picker = UIManager::GetInstance()->OpenUIForms<PropSelectPanel>(UIPanelType::PropSelectPanel);
-    picker->Init({kCurse}, [this] { ++oks; }, [this] { ++skips; });
+    picker->Init(
+        {kCurse}, [this] { ++oks; }, [this] { ++skips; });
     EXPECT_EQ(picker->transCont->childCount(), 1);
     picker->OnCloseClick();
     EXPECT_EQ(skips, 1);
