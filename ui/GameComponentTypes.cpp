@@ -13,7 +13,9 @@
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardSelectPanel.h"
+#include "battle/cards/CardShopPanel.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/OpenBoxPanel.h"
@@ -62,6 +64,7 @@
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
 #include "run/GameManager.h"
+#include "run/ShopRoomPanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/SettlementItem.h"
 #include "ui/framework/BaseUIForm.h"
@@ -179,6 +182,11 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<SkillMinItem>();
     engine::ComponentRegistry::Ensure<CardSelectPanel>();
     RegisterCardSelectPanelTemplate();
+    engine::ComponentRegistry::Ensure<BtnItemAni>();
+    engine::ComponentRegistry::Ensure<CardShopPanel>();
+    RegisterCardShopPanelTemplate();
+    engine::ComponentRegistry::Ensure<ShopRoomPanel>();
+    RegisterShopRoomPanelTemplate();
     engine::ComponentRegistry::Ensure<PropInfoPanel>();
     engine::ComponentRegistry::Ensure<PropSelectPanel>();
     engine::ComponentRegistry::Ensure<PropItem>();

@@ -62,9 +62,10 @@ void BtnItemAni::ShowNode(float delayTime) {
     engine::GameObject* node = moveNode.get();
     if (!node) return;
     engine::Transform* t = node->transform();
+    // A slide still running puts the node home as it is killed: kill it before placing the node.
+    engine::Tweens::Kill(node);
     t->setLocalPosition({kSlideFrom, oldPos.y, oldPos.z});
     node->SetActive(true);
-    engine::Tweens::Kill(node);
     const engine::Ref<engine::GameObject> held(node);
     const engine::Vector3 home = oldPos;
     auto back = [held, home] {

@@ -7,7 +7,9 @@
 #include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/AutoSaveValue.h"
 #include "map/arena/MapManager.h"
+#include "player/UserDataManager.h"
 
 namespace {
 [[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "GuideManager", [] {
@@ -18,7 +20,24 @@ namespace {
 });
 
 MapManager* Arena() { return MapManager::instance.get(); }
+
+// 1 once the tutorial's shop step was done.
+Vrel::AutoSaveValue<int32_t>& RoomShopGuideDone() {
+    static Vrel::AutoSaveValue<int32_t> held{"RoomShopGuideDone", 0};
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "GuideManager shop step", held,
+        [] { return Vrel::AutoSaveValue<int32_t>{"RoomShopGuideDone", 0}; }, true);
+    return held;
+}
 } // namespace
+
+bool GuideManager::RoomShopGuide() {
+    UserDataManager* user = UserDataManager::instance();
+    return user && user->InBattleGuide() && RoomShopGuideDone().Value() == 0;
+}
+
+void GuideManager::PassRoomShopGuide() { RoomShopGuideDone().SetValue(1); }
 
 void GuideManager::FirstEnterMap() { progress = 2; }
 

@@ -30,6 +30,10 @@ public:
     // exists.
     static void FirstForgeSingleCard(engine::Transform* target) { (void)target; }
     static void ForgeFinish() {}
+    // The shop step of the battle tutorial: due while the battle tutorial runs and the step was not
+    // done yet; passing it is saved.
+    static bool RoomShopGuide();
+    static void PassRoomShopGuide();
     // The per-frame step while the battle tutorial runs.
     static void Update();
     // The tip last shown by GuideEnterMap (the tutorial's panels are not built yet).
