@@ -2,6 +2,8 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "battle/cards/OpenBoxPanel.h"
+#include "battle/cards/TreasureBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/view/SkillsReplacePanel.h"
@@ -17,6 +19,7 @@
 #include "player/UIDataManager.h"
 #include "run/GameManager.h"
 #include "run/RoomTables.h"
+#include "run/ShopRoomPanel.h"
 #include "ui/framework/UIManager.h"
 
 void RoomEventManager::AddSkill(SkillType skillType, std::function<void()> added) {
@@ -63,9 +66,37 @@ void RoomEventManager::SetCurChapterFloor(int32_t chapter, int32_t floor) {
     Current().floor.SetValue(floor);
 }
 
+namespace {
+// The map screen is shown (opened when it is not), then the map moves on from the passed room.
+void RefreshMapAfterRoom(int transferRow) {
+    UIManager* ui = UIManager::GetInstance();
+    bool shown = false;
+    if (ui)
+        for (const auto& form : ui->_dicAllUIForms)
+            if (BaseUIForm* f = form.get();
+                f && f->uiPanelName == UIPanelType::GameMapPanel && f->gameObject()->activeInHierarchy())
+                shown = true;
+    if (ui && !shown) ui->OpenUIForms(UIPanelType::GameMapPanel);
+    PlayerMapManager::PassRoomRefreshMap(transferRow);
+}
+} // namespace
+
 void RoomEventManager::PassOneRoom(int transferRow, bool isGetReward) {
     if (passOneRoom) passOneRoom(transferRow, isGetReward);
-    if (PlayerMapManager::HasCurrentMap()) PlayerMapManager::PassRoomRefreshMap(transferRow);
+    // A fight played without a run's map (a stage on its own) has no rewards and no map to move.
+    if (!PlayerMapManager::HasCurrentMap()) return;
+    const RoomType kind = playerEnterOneRoomData.roomType;
+    std::vector<ItemInfo> cells;
+    if (kind == RoomType::NormalRoom || kind == RoomType::EliteRoom) cells = BattleRoomRewards();
+    if (!cells.empty() && isGetReward) {
+        UIManager* ui = UIManager::GetInstance();
+        if (auto* reveal = ui ? ui->OpenUIForms<OpenBoxPanel>(UIPanelType::OpenBoxPanel) : nullptr) {
+            reveal->Init(
+                cells, [transferRow] { RefreshMapAfterRoom(transferRow); }, true);
+            return;
+        }
+    }
+    RefreshMapAfterRoom(transferRow);
 }
 
 namespace {
@@ -177,17 +208,16 @@ void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
     case RoomType::BoxRoom:
     case RoomType::StoreRoom: break;
     default:
-        if (!enterRoomPanel) {
-            engine::Log::Error("RoomEventManager: " + where + " opens a panel this build does not have; not entered");
-            return;
-        }
-        break;
+        // Story, event, camp and boss rooms open screens of the run flow that are not built.
+        engine::Log::Error("RoomEventManager: " + where + " opens a screen this build does not have; not entered");
+        return;
     }
     isPassRoom = false;
     IsInEnterRoom = true;
     EnterRoom(room.roomType);
     playerEnterOneRoomData = RoomData{room.roomType, room.roomID, room.row, room.column};
     enterSceneID = 0;
+    UIManager* ui = UIManager::GetInstance();
     switch (room.roomType) {
     case RoomType::NormalRoom:
     case RoomType::EliteRoom: {
@@ -206,9 +236,18 @@ void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
         arena->LoadMap(enterSceneID, 1);
         return;
     }
-    default:
-        if (enterRoomPanel) enterRoomPanel(room);
+    case RoomType::BoxRoom:
+        if (auto* box = ui ? ui->OpenUIForms<TreasureBoxPanel>(UIPanelType::TreasureBoxPanel) : nullptr) box->Init();
         return;
+    case RoomType::StoreRoom: {
+        if (CharacterBase* hero = Hero(); hero && hero->Final(SkillAttribute::HealOnEnterShop) != 0)
+            hero->ReplyHp(engine::Mathf::RoundToInt(hero->Final(SkillAttribute::HealOnEnterShop) *
+                                                    hero->Final(SkillAttribute::MaxHp)),
+                          ReplyType::Normal);
+        if (auto* shop = ui ? ui->OpenUIForms<ShopRoomPanel>(UIPanelType::ShopRoomPanel) : nullptr) shop->Init(-1);
+        return;
+    }
+    default: return;
     }
 }
 

@@ -55,9 +55,6 @@ public:
     std::map<ElementAttribute, int32_t> oneRoomCauseDamageCounts;
     // The event ids met in the current room.
     std::vector<int32_t> oneEventRoomEventIDs;
-    // Opens the panel of a room kind played in a panel (box, shop, camp, events), set where the game
-    // starts; the room is already the current one when it runs.
-    std::function<void(const OneMapRoomData& room)> enterRoomPanel;
     // Closes the room and hands out its rewards; the run flow attaches it.
     std::function<void(int transferRow, bool isGetReward)> passOneRoom;
     // True while the player is inside a room; the chapter map clears it when the room is passed.
@@ -72,7 +69,8 @@ public:
     static int32_t curFloor();
     static void SetCurChapterFloor(int32_t chapter, int32_t floor);
 
-    // Hands out the room's rewards, then refreshes the run's chapter map when it has one.
+    // After a room: while the run has its chapter map, a fight room's rewards are revealed first; then
+    // the map screen is shown (opened when hidden) and the map moves on (PassRoomRefreshMap).
     void PassOneRoom(int transferRow, bool isGetReward);
     // Grants a card the player picked: added at once while a card slot is free (equipment cards take
     // none), else through the skill replacement panel. added runs once the card is really in; a

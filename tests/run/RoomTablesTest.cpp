@@ -142,7 +142,6 @@ TEST_F(RoomRewardTest, EnteringARoomMakesItCurrentOrRefusesWhatCannotBePlayed) {
     EXPECT_FALSE(rooms.IsInEnterRoom);
 
     // A room whose kind opens a panel this build lacks stays unentered.
-    rooms.enterRoomPanel = nullptr;
     rooms.EnterIntoOneRoom(Cell(RoomType::CampRoom, 81001));
     EXPECT_FALSE(rooms.IsInEnterRoom);
     EXPECT_TRUE(Logged("CampRoom room 81001"));
