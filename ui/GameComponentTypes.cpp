@@ -14,6 +14,9 @@
 #include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/cards/CardSelectPanel.h"
+#include "map/chapter/GameMapPanel.h"
+#include "map/chapter/MapRoomViews.h"
+#include "meta/modes/ChallengeEffectItem.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
@@ -174,6 +177,14 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<SkillMinItem>();
     engine::ComponentRegistry::Ensure<CardSelectPanel>();
     RegisterCardSelectPanelTemplate();
+    engine::ComponentRegistry::Ensure<GameMapPanel>();
+    engine::ComponentRegistry::Ensure<OneMapRoomInfo>();
+    engine::ComponentRegistry::Ensure<MapLineImage>();
+    engine::ComponentRegistry::Ensure<GameMapBoxItem>();
+    engine::ComponentRegistry::Ensure<ChapterMapState>();
+    engine::ComponentRegistry::Ensure<Line>();
+    engine::ComponentRegistry::Ensure<ChallengeEffectItem>();
+    RegisterGameMapTemplates();
     engine::ComponentRegistry::Ensure<ItemBase>();
     engine::ComponentRegistry::Ensure<ItemShowLayout>();
     engine::ComponentRegistry::Ensure<BackItemShowPanel>();
