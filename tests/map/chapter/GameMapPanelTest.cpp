@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ai/ControlManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,11 +17,13 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "heroes/ArtifactManager.h"
 #include "map/chapter/MapRoomViews.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "meta/modes/ModeRewardTables.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
@@ -432,4 +435,68 @@ TEST_F(GameMapPanelTest, TheTutorialTourScrollsFromTheTopToTheFrontier) {
     EXPECT_NEAR(p->ScrollValue(), 0, 1e-4f);
     EXPECT_EQ(GuideManager::chooseLevelTourEnds, 1);
     EXPECT_EQ(UIManager::GetInstance()->stopBlocksRaycastsCount, 0);
+}
+
+TEST_F(GameMapPanelTest, AnEndlessChestClaimIsSavedInTheLayersRecord) {
+    Install(MakeMap({"111", "111", "111", "111", "111", "111", "111", "111", "080"}));
+    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    EndLessDeepManager::SetEndLessDeepdifficulty(2);
+    GameMapPanel* p = Open();
+    GameMapBoxItem* box = p->gameMapBoxItem.get();
+    ASSERT_EQ(box->boxIndex, 0);
+    EXPECT_EQ(box->row, 4);
+    EXPECT_EQ(box->txt_row->text().find("4") != std::string::npos, true);
+    // Chest 1 holds reward2, chest 2 reward3, any other index reward1.
+    const auto info = EndLessDeepManager::GetEndLessRewardStaticInfo(2);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(EndLessDeepManager::GetEndLessMapRowBoxReward(2, 1).size(), info->reward2.size());
+    EXPECT_EQ(EndLessDeepManager::GetEndLessMapRowBoxReward(2, 5).front().num, info->reward1.front().num);
+
+    Enter(3, 1);
+    p->RefreshPanel();
+    const auto record = EndLessDeepManager::GetMapRowBoxState(2);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->mapRowBoxStates.size(), 3u);
+    EXPECT_EQ(record->mapRowBoxStates[0], RewardGetState::Claimed);
+    EXPECT_EQ(record->mapRowBoxStates[1], RewardGetState::NotClaimed);
+    EXPECT_EQ(box->boxIndex, 1);
+    EXPECT_EQ(box->row, 8);
+    p->RefreshPanel(); // nothing more to claim at row 4
+    EXPECT_EQ(record->mapRowBoxStates[1], RewardGetState::NotClaimed);
+}
+
+TEST_F(GameMapPanelTest, TheFirstArtifactHintOpensOnceAfterTheMapHides) {
+    Install(MakeMap({"111", "080"}));
+    Open();
+    auto* ui = UIManager::GetInstance();
+    auto control = [] {
+        auto* c = engine::GameObject::FindObjectOfType<ControlPanel>();
+        return c && c->gameObject()->activeSelf();
+    };
+    ui->CloseUIForms(UIPanelType::GameMapPanel);
+    RunReal(0.5f);
+    EXPECT_FALSE(control()) << "no artifact equipped";
+
+    ASSERT_TRUE(ArtifactManager::GetArtifact(3, 1, 1));
+    ArtifactManager::EquipArtifact(ArtifactManager::GetArtifactData(3));
+    GameMapPanel* p = ui->OpenUIForms<GameMapPanel>(UIPanelType::GameMapPanel);
+    RunReal(0.2f);
+    ui->CloseUIForms(UIPanelType::GameMapPanel);
+    ASSERT_TRUE(arpg::test::TickUntil([p] { return !p->gameObject()->activeSelf(); }, 100, 0.01f));
+    ui->OpenUIForms<GameMapPanel>(UIPanelType::GameMapPanel); // shown again within 0.1 s
+    RunReal(0.5f);
+    EXPECT_FALSE(control());
+    EXPECT_FALSE(GuideManager::isFirstUseArtifact());
+
+    ui->CloseUIForms(UIPanelType::GameMapPanel);
+    RunReal(0.5f);
+    EXPECT_TRUE(control());
+    EXPECT_TRUE(GuideManager::isFirstUseArtifact());
+    ui->CloseUIForms(UIPanelType::ControlPanel);
+    RunReal(0.5f);
+    ui->OpenUIForms<GameMapPanel>(UIPanelType::GameMapPanel);
+    RunReal(0.2f);
+    ui->CloseUIForms(UIPanelType::GameMapPanel);
+    RunReal(0.5f);
+    EXPECT_FALSE(control()) << "only the first time";
 }
