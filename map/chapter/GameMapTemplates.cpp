@@ -204,6 +204,7 @@ std::shared_ptr<GameObject> BuildPanel() {
     UiNode title = frame.Child("goTitle");
     title.Corner(TextAnchor::UpperCenter, {780, 120}, {0, -10}).NoRaycast();
     p->goTitle = Ref<GameObject>(title.go());
+    title.Child("titlePlate").Corner(TextAnchor::MiddleCenter, {520, 88}).Image(kWhite, {0.05f, 0.04f, 0.03f, 0.85f}).NoRaycast();
     p->txt_chapterName = Ref<engine::Text>(
         title.Child("txt_chapterName").Corner(TextAnchor::MiddleCenter, {480, 80}).Text("", 44).Outline().Get<engine::Text>());
     UiNode layer = title.Child("txt_layer");

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "framework/text/TextFormat.h"
 #include "heroes/ArtifactManager.h"
 #include "map/chapter/MapRoomViews.h"
 #include "map/chapter/PlayerMapManager.h"
@@ -499,4 +500,49 @@ TEST_F(GameMapPanelTest, TheFirstArtifactHintOpensOnceAfterTheMapHides) {
     ui->CloseUIForms(UIPanelType::GameMapPanel);
     RunReal(0.5f);
     EXPECT_FALSE(control()) << "only the first time";
+}
+
+TEST_F(GameMapPanelTest, TheTitleAndSideButtonsFollowTheMode) {
+    Install(MakeMap({"111", "080"}));
+    EndLessDeepManager::SetEndLessDeepdifficulty(3);
+    struct Case {
+        GameSchemaType mode;
+        std::string title;
+        bool effectButton, legendPanelButton;
+    };
+    const std::string endless = Vrel::VrelExtend::ToText("深渊模式_标题") + " " +
+                                Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("深渊模式_层数"), 3);
+    const Case cases[] = {
+        {GameSchemaType::NormalSchema, Vrel::VrelExtend::ToText("章节信息_名称_1"), false, true},
+        {GameSchemaType::EndlessDeepSchema, endless, true, true},
+        {GameSchemaType::ChallengeModeSchma, Vrel::VrelExtend::ToText("挑战模式_地图标题"), false, true},
+        {GameSchemaType::SmallGameModeSchma, Vrel::VrelExtend::ToText("小酒馆_界面_大标题"), false, false},
+    };
+    GameMapPanel* p = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        GameManager::gameSchemaType = c.mode;
+        p->RefreshPanel();
+        EXPECT_EQ(p->txt_chapterName->text(), c.title);
+        EXPECT_EQ(p->btn_endLessEffect->gameObject()->activeSelf(), c.effectButton);
+        EXPECT_EQ(p->btn_NewTulie->gameObject()->activeSelf(), c.legendPanelButton);
+    }
+    EXPECT_NE(Vrel::VrelExtend::ToText("章节信息_名称_1"), "章节信息_名称_1") << "the texts exist";
+    EXPECT_TRUE(p->startGameBg->activeSelf()) << "no stage was loaded yet";
+}
+
+TEST_F(GameMapPanelTest, TheLegendTogglesAndScrollingClosesIt) {
+    Install(MakeMap(kTwelve));
+    GameMapPanel* p = Open();
+    RunReal(0.8f);
+    p->OnOpenCloseTuLie();
+    RunReal(0.1f);
+    EXPECT_TRUE(p->isTuLieOpen);
+    EXPECT_TRUE(p->goTulie->activeSelf());
+    EXPECT_TRUE(p->animatorTuLi->GetCurrentAnimatorStateInfo(2).IsName("TuLieOpened"));
+    p->SetScrollValue(0.5f);
+    RunReal(0.1f);
+    EXPECT_FALSE(p->isTuLieOpen);
+    EXPECT_FALSE(p->goTulie->activeSelf());
+    EXPECT_TRUE(p->animatorTuLi->GetCurrentAnimatorStateInfo(2).IsName("TuLieClosed"));
 }
