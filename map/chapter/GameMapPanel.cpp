@@ -449,6 +449,16 @@ void GameMapPanel::ChooseLevelGuide() {
         });
 }
 
+void GameMapPanel::OnBeginDrag(engine::PointerEventData& e) {
+    if (engine::ScrollRect* s = scrollRect.get()) s->OnBeginDrag(e);
+}
+void GameMapPanel::OnDrag(engine::PointerEventData& e) {
+    if (engine::ScrollRect* s = scrollRect.get()) s->OnDrag(e);
+}
+void GameMapPanel::OnEndDrag(engine::PointerEventData& e) {
+    if (engine::ScrollRect* s = scrollRect.get()) s->OnEndDrag(e);
+}
+
 void GameMapPanel::OpenUIAnim() {
     SetShown(goTitle, false);
     OpenGameMapAnim();

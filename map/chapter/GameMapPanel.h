@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/EventSystem.h"
 #include "player/RewardUnits.h"
 #include "ui/framework/BaseUIForm.h"
 
@@ -28,7 +29,10 @@ class OneMapRoomInfo;
 // challenge effect cards and the row chest. The player scrolls and taps a room that may be
 // entered; "RefreshMapRoomInfo" refreshes it after every room. Everything runs on real time: the
 // open screen pauses the game. Main thread only.
-class GameMapPanel : public BaseUIForm {
+class GameMapPanel : public BaseUIForm,
+                     public engine::IBeginDragHandler,
+                     public engine::IDragHandler,
+                     public engine::IEndDragHandler {
 public:
     static constexpr const char* kTypeName = "GameMapPanel";
     static constexpr const char* kControllerPath = "UI/Animators/GameMapPanel";
@@ -95,6 +99,10 @@ public:
     void OnEffcctTypeClick();
     void OnCutlinePanelClick();
     void OpenUIAnim() override;
+    // Drags anywhere on the panel move the map.
+    void OnBeginDrag(engine::PointerEventData& e) override;
+    void OnDrag(engine::PointerEventData& e) override;
+    void OnEndDrag(engine::PointerEventData& e) override;
     void OpenGameMapAnim();
     void StartMapOpen();
     void EndMapOpen();

@@ -546,3 +546,28 @@ TEST_F(GameMapPanelTest, TheLegendTogglesAndScrollingClosesIt) {
     EXPECT_FALSE(p->goTulie->activeSelf());
     EXPECT_TRUE(p->animatorTuLi->GetCurrentAnimatorStateInfo(2).IsName("TuLieClosed"));
 }
+
+TEST_F(GameMapPanelTest, PassingTheTappedRoomOpensItsLinksOnScreen) {
+    Grid g = MakeMap({"111", "111", "080"});
+    g(0, 1).lineList = {0, 0, 1};
+    Install(g);
+    GameMapPanel* p = Open();
+    Node(p, 0, 1)->OnChooseRoomClick();
+    ASSERT_TRUE(RoomEventManager::Instance().IsInEnterRoom);
+    PlayerMapManager::PassRoomRefreshMap();
+    OneMapRoomInfo* passed = Node(p, 0, 1);
+    EXPECT_EQ(passed->roomState, RoomState::Pass);
+    EXPECT_FALSE(passed->tappable());
+    EXPECT_EQ(passed->roomImage->spritePath(), passed->roomPassSprites[0]);
+    EXPECT_EQ(passed->bgDownImage->spritePath(), passed->GetBgDownImage(RoomType::NormalRoom, 0));
+    EXPECT_FALSE(Node(p, 0, 0)->tappable());
+    EXPECT_FALSE(Node(p, 1, 0)->tappable()) << "not linked";
+    EXPECT_TRUE(Node(p, 1, 2)->tappable());
+    EXPECT_TRUE(Node(p, 1, 2)->canPassImage->gameObject()->activeSelf());
+    EXPECT_TRUE(Node(p, 1, 2)->roomAnimator->GetCurrentAnimatorStateInfo(0).IsName(OneMapRoomInfo::kCanPassState));
+    EXPECT_EQ(p->txt_layer->text(), "<color=#FCFCFC>2</color>/<color=#4DF2FC>3</color>");
+    int open = 0;
+    for (const auto& line : PlayerMapManager::mapLineImages())
+        if (line->starroomState == RoomState::Pass && line->endroomState == RoomState::CanPass) ++open;
+    EXPECT_EQ(open, 1);
+}
