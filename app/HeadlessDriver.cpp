@@ -102,6 +102,7 @@ void BuildGame(const RunOptions& options) {
     }
     // A scene entered directly skips the start-up flow but not the framework and the profile.
     if (options.stage > 0) BattleScene::startStage = options.stage;
+    BattleScene::startOnChapterMap = options.chapterMap;
     StartFramework();
     engine::SceneManager::LoadScene(options.scene);
 }

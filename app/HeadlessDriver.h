@@ -13,6 +13,8 @@ struct RunOptions {
     std::string scene;
     // The stage the battle room plays; 0: its default.
     int stage = 0;
+    // The battle room starts a run on its chapter map instead of a stage.
+    bool chapterMap = false;
 };
 
 // The scenes one may start in directly.

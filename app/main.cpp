@@ -35,6 +35,7 @@ void Usage() {
         "  --dt SECONDS the fixed step of a headless frame, from 0.0001 to 1 (default 1/30)\n"
         "  --scene NAME start in that scene (BattleScene: a battle room) instead of the start-up\n"
         "  --stage ID   with --scene BattleScene: the stage of table/table_stage the room plays (default 10102)\n"
+        "  --chapter-map with --scene BattleScene: start a run on its chapter map instead of a stage\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
         "newer)\n");
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "bad --stage: give a stage id of table/table_stage\n");
                 return 2;
             }
+        } else if (a == "--chapter-map") {
+            options.chapterMap = true;
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
         } else if (a == "--data-dir") {

@@ -167,6 +167,15 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
         hud->RefrshMedalNumShow();
         hud->RefreshArtifactGroup();
     }
+    // A run start: the run's chapter map of its current chapter and floor, whose rooms lead on.
+    if (startOnChapterMap && stage == 0) {
+        PlayerMapManager::GetChapterMapInfo(
+            ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor()));
+        UIManager* ui = UIManager::GetInstance();
+        if (!ui || !ui->OpenUIForms(UIPanelType::GameMapPanel))
+            engine::Log::Error("battle room: the chapter map could not be opened");
+        return;
+    }
     // The fight: the stage's arena, its waves and its rules. The arena builds on a later frame and
     // starts the units through their room-entry hooks.
     const int stageId = stage > 0 ? stage : startStage;

@@ -27,6 +27,9 @@ public:
     static constexpr int kDefaultStage = 10102;
     // The stage of the next room built without one (the game's `--stage`).
     static inline int startStage = kDefaultStage;
+    // The next room built starts a run on its chapter map instead of a stage (the game's
+    // `--chapter-map`).
+    static inline bool startOnChapterMap = false;
     int stage = 0;
 
     engine::Ref<CharacterBase> hero;

@@ -19,11 +19,11 @@
 #include "battle/cards/CardViews.h"
 #include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/OpenBoxPanel.h"
-#include "battle/cards/TreasureBoxPanel.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillController.h"
 #include "battle/cards/SkillManager.h"
+#include "battle/cards/TreasureBoxPanel.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ChainLightning.h"
 #include "battle/skills/DrainVerbs.h"
@@ -55,6 +55,9 @@
 #include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
+#include "map/chapter/GameMapPanel.h"
+#include "map/chapter/MapRoomViews.h"
+#include "meta/modes/ChallengeEffectItem.h"
 #include "player/AddPowerPanel.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
@@ -64,9 +67,9 @@
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
 #include "run/GameManager.h"
-#include "run/ShopRoomPanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/SettlementItem.h"
+#include "run/ShopRoomPanel.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -194,6 +197,14 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<PropShowItem>();
     engine::ComponentRegistry::Ensure<GamePackPropVariant>();
     RegisterPropPanelTemplates();
+    engine::ComponentRegistry::Ensure<GameMapPanel>();
+    engine::ComponentRegistry::Ensure<OneMapRoomInfo>();
+    engine::ComponentRegistry::Ensure<MapLineImage>();
+    engine::ComponentRegistry::Ensure<GameMapBoxItem>();
+    engine::ComponentRegistry::Ensure<ChapterMapState>();
+    engine::ComponentRegistry::Ensure<Line>();
+    engine::ComponentRegistry::Ensure<ChallengeEffectItem>();
+    RegisterGameMapTemplates();
     engine::ComponentRegistry::Ensure<ItemBase>();
     engine::ComponentRegistry::Ensure<ItemShowLayout>();
     engine::ComponentRegistry::Ensure<SettlementItem>();

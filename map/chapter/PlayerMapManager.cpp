@@ -13,6 +13,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "map/chapter/ChapterMapTables.h"
+#include "map/chapter/MapRoomViews.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
@@ -234,6 +235,9 @@ void PlayerMapManager::PassRoomRefreshMap(int transferRow) {
     }
     grid(r, passed.column).roomState = RoomState::Pass;
     SaveOneMapInfo(grid.chapterFloorKey, grid);
+    // The lines read the saved cells, so they follow the save.
+    for (const auto& line : mapLineImages())
+        if (MapLineImage* l = line.get()) l->RefreshLineState();
     Vrel::VrelExtend::SendEvent(nullptr, kRefreshEvent, Vrel::EventArgs{std::any(transferRow)});
 }
 

@@ -4,11 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "map/chapter/ChapterMapData.h"
 
 namespace Vrel {
 template <class T> class AutoSaveValue;
 }
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+class MapLineImage;
+class OneMapRoomInfo;
 
 // The run's chapter maps: generated once per run for a chapter and floor, saved under
 // "_CMSK-<chapter × 10000 + floor>" so an interrupted run resumes on the same map, and updated room
@@ -63,6 +71,24 @@ public:
     static RoomType CreateRangeRoom(OneMapRoomData& startRoom, const std::vector<RoomType>& roomTypes, int column,
                                     float pathDrop, bool isMustCreate = false);
     static bool RangeDrawLine(OneMapRoomData& startRoom, int column, float pathDrop, bool isMustLine = false);
+
+    // ---- the map screen's nodes and lines ----
+    using NodeGrid = std::vector<std::vector<engine::Ref<OneMapRoomInfo>>>;
+    // One node per cell of the map under roomsParent (the boss template in the last row) and one
+    // line per link under lineParentTrans; the lines become mapLineImages. Saves the map.
+    static NodeGrid CreateOneMap(int chapter, int floor, int columnNum, engine::Transform* roomsParent,
+                                 engine::Transform* lineParentTrans);
+    static OneMapRoomInfo* CraetOneRoomInfo(engine::Transform* parent);
+    static OneMapRoomInfo* CreatBossRoomInfo(engine::Transform* parent);
+    static void TwoRoomDrawLine(OneMapRoomInfo* startRoom, OneMapRoomInfo* endRoom, engine::Transform* parentTrans);
+    // A line from 25 units past the raised start to 30 units short of the end, in the parent's
+    // space; null (logged) without the line template.
+    static engine::GameObject* Two2DPonitDrawLine(engine::Vector3 startPoint, engine::Vector3 endPoint,
+                                                  engine::Transform* parentTrans);
+    // The signed angle in degrees from (start − end) to straight down, in the x-y plane.
+    static float GetAngle(engine::Vector3 startPoint, engine::Vector3 endPoint);
+    // The lines of the map on screen.
+    static std::vector<engine::Ref<MapLineImage>>& mapLineImages();
 
     // The table rows that built the last generated map, in order.
     static const std::vector<int>& careteId();

@@ -17,7 +17,20 @@ namespace {
     GuideManager::progress = 0;
     GuideManager::isSkipGuide = true;
     GuideManager::lastTip.clear();
+    GuideManager::lastGuideStep = 0;
+    GuideManager::lastGuideTarget = nullptr;
+    GuideManager::lastHighlight = nullptr;
+    GuideManager::chooseLevelTourEnds = 0;
 });
+
+Vrel::AutoSaveValue<bool>& FirstUseArtifact() {
+    auto make = [] { return Vrel::AutoSaveValue<bool>{"isFirstUseArtifact", false}; };
+    static auto value = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "GuideManager first artifact", value, make, true);
+    return value;
+}
 
 MapManager* Arena() { return MapManager::instance.get(); }
 
@@ -100,3 +113,24 @@ void GuideManager::Update() {
         }
     }
 }
+
+void GuideManager::SetGuideStep(int step, engine::GameObject* target, std::function<void()> callback) {
+    (void)callback;
+    if (isSkipGuide) return;
+    lastGuideStep = step;
+    lastGuideTarget = target;
+}
+
+void GuideManager::SetTarget(engine::GameObject* target, bool isPauseGame, int maskType, float timer, bool showHand,
+                             int orientation) {
+    (void)isPauseGame, (void)maskType, (void)timer, (void)showHand, (void)orientation;
+    lastHighlight = target;
+}
+
+void GuideManager::GuideChooseLevelAnimCallBack(engine::GameObject* target) {
+    lastHighlight = target;
+    ++chooseLevelTourEnds;
+}
+
+bool GuideManager::isFirstUseArtifact() { return FirstUseArtifact().Value(); }
+void GuideManager::SetFirstUseArtifact(bool shown) { FirstUseArtifact().SetValue(shown); }

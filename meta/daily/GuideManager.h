@@ -3,8 +3,9 @@
 #include <string>
 
 namespace engine {
+class GameObject;
 class Transform;
-}
+} // namespace engine
 
 // The tutorial as the arena sees it: the current step, the battle tutorial's progress and its
 // hooks into the first arena. Until the tutorial's own content exists it counts as finished
@@ -38,4 +39,18 @@ public:
     static void Update();
     // The tip last shown by GuideEnterMap (the tutorial's panels are not built yet).
     static inline std::string lastTip;
+
+    // The chapter map's tutorial hooks. Until the tutorial's highlight exists they only note what
+    // was asked: the step and target last set, the last highlight target and the tour's end.
+    static void SetGuideStep(int step, engine::GameObject* target = nullptr, std::function<void()> callback = {});
+    static void SetTarget(engine::GameObject* target, bool isPauseGame, int maskType, float timer, bool showHand,
+                          int orientation);
+    static void GuideChooseLevelAnimCallBack(engine::GameObject* target);
+    static inline int lastGuideStep = 0;
+    static inline engine::GameObject* lastGuideTarget = nullptr;
+    static inline engine::GameObject* lastHighlight = nullptr;
+    static inline int chooseLevelTourEnds = 0;
+    // The first-artifact hint was shown (saved under "isFirstUseArtifact").
+    static bool isFirstUseArtifact();
+    static void SetFirstUseArtifact(bool shown);
 };

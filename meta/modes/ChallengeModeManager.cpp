@@ -1,8 +1,14 @@
 #include "meta/modes/ChallengeModeManager.h"
 
+#include <map>
+#include <string>
+
 #include "engine/core/StateRegistry.h"
 #include "framework/EnergyManager.h"
+#include "engine/core/Log.h"
 #include "framework/save/AutoSaveValue.h"
+#include "framework/tables/StaticGroup.h"
+#include "meta/modes/ModeRewardTables.h"
 
 namespace {
 Vrel::AutoSaveValue<int32_t>& PlayCount() {
@@ -13,15 +19,65 @@ Vrel::AutoSaveValue<int32_t>& PlayCount() {
         engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ChallengeModeManager plays", value, make, true);
     return value;
 }
-Vrel::AutoSaveValue<std::vector<int32_t>>& MapChapters() {
-    auto make = [] { return Vrel::AutoSaveValue<std::vector<int32_t>>{ChallengeModeManager::kMapChapterKey, {}}; };
-    static auto value = make();
-    // Read from the save: starts over with the save too.
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
-        engine::StateLayer::Game, "ChallengeModeManager map chapters", value, make, true);
+using IntList = Vrel::AutoSaveValue<std::vector<int32_t>>;
+// One kept list per save key; read from the save, so it starts over with the save too.
+IntList& SavedList(const char* key) {
+    static std::map<std::string, IntList> lists;
+    if (auto it = lists.find(key); it != lists.end()) return it->second;
+    auto& value = lists.emplace(key, IntList{key, {}}).first->second;
+    const std::string k = key;
+    engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "ChallengeModeManager " + k, value, [k] { return IntList{k, {}}; }, true);
     return value;
 }
+IntList& MapChapters() { return SavedList(ChallengeModeManager::kMapChapterKey); }
+
+std::shared_ptr<ChallengeModeReward> RewardRow(int id) {
+    using Group = Vrel::StaticGroup<ChallengeModeReward>;
+    if (!Group::HasReloaded()) Group::ReloadFromJsonFile(ChallengeModeReward::kTablePath);
+    return Group::GetStaticInfoById(id);
+}
 } // namespace
+
+std::vector<int32_t> ChallengeModeManager::ChallengeModeMapBoxRow() { return SavedList(kMapBoxRowKey).Value(); }
+void ChallengeModeManager::SetChallengeModeMapBoxRow(std::vector<int32_t> rows) {
+    SavedList(kMapBoxRowKey).SetValue(std::move(rows));
+}
+std::vector<int32_t> ChallengeModeManager::ChallengeModeMapBoxState() { return SavedList(kMapBoxStateKey).Value(); }
+void ChallengeModeManager::SetChallengeModeMapBoxState(std::vector<int32_t> states) {
+    SavedList(kMapBoxStateKey).SetValue(std::move(states));
+}
+std::vector<int32_t> ChallengeModeManager::ChallengeModeUserEffects() { return SavedList(kUserEffectsKey).Value(); }
+void ChallengeModeManager::SetChallengeModeUserEffects(std::vector<int32_t> effects) {
+    SavedList(kUserEffectsKey).SetValue(std::move(effects));
+}
+
+void ChallengeModeManager::InitChallengeModeMapBoxState() {
+    std::vector<int32_t> rows, states;
+    for (int id = 1; id <= kMapBoxCount; ++id) {
+        auto row = RewardRow(id);
+        if (!row) {
+            engine::Log::Error("ChallengeModeManager: no chest row " + std::to_string(id) + " in " +
+                               ChallengeModeReward::kTablePath + "; the challenge map has " +
+                               std::to_string(rows.size()) + " chests");
+            break;
+        }
+        rows.push_back(row->condition);
+        states.push_back(static_cast<int32_t>(RewardGetState::NotClaimed));
+    }
+    SetChallengeModeMapBoxState(std::move(states));
+    SetChallengeModeMapBoxRow(std::move(rows));
+}
+
+std::vector<ResourceItem> ChallengeModeManager::GetChallengeModeBoxReward(int boxIndex) {
+    auto row = RewardRow(boxIndex + 1);
+    if (!row) {
+        engine::Log::Error("ChallengeModeManager: no chest row " + std::to_string(boxIndex + 1) + " in " +
+                           ChallengeModeReward::kTablePath);
+        return {};
+    }
+    return row->item1;
+}
 
 std::vector<int32_t> ChallengeModeManager::ChallengeModeMapChapter() { return MapChapters().Value(); }
 void ChallengeModeManager::SetChallengeModeMapChapter(std::vector<int32_t> chapters) {

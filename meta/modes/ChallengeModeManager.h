@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "player/RewardUnits.h"
+
 namespace Vrel {
 class EnergyClock;
 }
@@ -23,4 +25,22 @@ public:
     static constexpr const char* kMapChapterKey = "ChallengeModeMapChapter";
     static std::vector<int32_t> ChallengeModeMapChapter();
     static void SetChallengeModeMapChapter(std::vector<int32_t> chapters);
+
+    // The challenge map's row chests: the 1-based map row each needs and its claim state (0 not
+    // claimed, 1 claimed), index for index; both saved.
+    static constexpr const char* kMapBoxRowKey = "ChallengeModeMapBoxRow";
+    static constexpr const char* kMapBoxStateKey = "ChallengeModeMapBoxState";
+    static constexpr int kMapBoxCount = 12;
+    static std::vector<int32_t> ChallengeModeMapBoxRow();
+    static void SetChallengeModeMapBoxRow(std::vector<int32_t> rows);
+    static std::vector<int32_t> ChallengeModeMapBoxState();
+    static void SetChallengeModeMapBoxState(std::vector<int32_t> states);
+    // A new run's chests: rows 1..12 of the reward table, none claimed.
+    static void InitChallengeModeMapBoxState();
+    // The contents of chest boxIndex (reward row boxIndex + 1); empty (logged) without that row.
+    static std::vector<ResourceItem> GetChallengeModeBoxReward(int boxIndex);
+    // The effect ids active in challenge runs (saved).
+    static constexpr const char* kUserEffectsKey = "ChallengeModeUserEffects";
+    static std::vector<int32_t> ChallengeModeUserEffects();
+    static void SetChallengeModeUserEffects(std::vector<int32_t> effects);
 };

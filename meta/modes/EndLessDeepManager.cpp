@@ -6,9 +6,11 @@
 #include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
+#include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/modes/EndLessStaticInfo.h"
+#include "meta/modes/ModeRewardTables.h"
 #include "player/UserDataManager.h"
 
 namespace {
@@ -114,3 +116,35 @@ void EndLessDeepManager::AddEndLessDifficultyDeadCount(int32_t difficulty, int32
 
 int32_t EndLessDeepManager::EndLessContinuousDeadCount() { return ContinuousDeaths().Value(); }
 void EndLessDeepManager::SetEndLessContinuousDeadCount(int32_t count) { ContinuousDeaths().SetValue(count); }
+
+std::shared_ptr<EndLessRewardStaticInfo> EndLessDeepManager::GetEndLessRewardStaticInfo(int32_t layer) {
+    using Group = Vrel::StaticGroup<EndLessRewardStaticInfo>;
+    if (!Group::HasReloaded()) {
+        Group::ReloadFromJsonFile(EndLessRewardStaticInfo::kTablePath);
+        Vrel::SingleDynamicGroup<DynamicEndLessMapRowBoxState>::Instance().Reload();
+    }
+    return Group::GetStaticInfoById(layer);
+}
+
+std::shared_ptr<DynamicEndLessMapRowBoxState> EndLessDeepManager::GetMapRowBoxState(int32_t layer) {
+    auto row = GetEndLessRewardStaticInfo(layer);
+    if (!row) return nullptr;
+    auto& records = Vrel::SingleDynamicGroup<DynamicEndLessMapRowBoxState>::Instance();
+    if (records.Infos().empty()) records.Reload();
+    auto record = records.GetInfoById(layer);
+    if (record && record->mapRowBoxStates.empty() && !row->lvward.empty()) {
+        record->mapRowBoxStates.assign(row->lvward.size(), RewardGetState::NotClaimed);
+        record->Save();
+    }
+    return record;
+}
+
+std::vector<ResourceItem> EndLessDeepManager::GetEndLessMapRowBoxReward(int32_t layer, int boxIndex) {
+    auto row = GetEndLessRewardStaticInfo(layer);
+    if (!row) return {};
+    const std::vector<ResourceItem>& list = boxIndex == 1 ? row->reward2 : boxIndex == 2 ? row->reward3 : row->reward1;
+    std::vector<ResourceItem> out;
+    for (const ResourceItem& item : list)
+        if (item.num > 0) out.push_back(item);
+    return out;
+}

@@ -2,8 +2,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "player/RewardUnits.h"
 
 class EndLessStaticInfo;
+class EndLessRewardStaticInfo;
+class DynamicEndLessMapRowBoxState;
 
 // What the player data reads of the endless mode: the layer reached and the death counters.
 class EndLessDeepManager {
@@ -41,6 +46,14 @@ public:
     // The factor of a box room's medals in endless mode (1 until the mode sets it).
     static float EndLessNormalRoomMetalDiscount();
     static void SetEndLessNormalRoomMetalDiscount(float factor);
+    // The layer's row of "table/table_endlessReward", loading it on first use; null without one.
+    static std::shared_ptr<EndLessRewardStaticInfo> GetEndLessRewardStaticInfo(int32_t layer);
+    // The saved claim states of the layer's map-row chests, one per `lvward` entry (a record whose
+    // list is still empty gets one unclaimed entry per chest, saved); null without the row.
+    static std::shared_ptr<DynamicEndLessMapRowBoxState> GetMapRowBoxState(int32_t layer);
+    // The contents of a map-row chest of the layer: reward2 for index 1, reward3 for 2, else
+    // reward1; entries with a count above 0, in row order. Empty without the row.
+    static std::vector<ResourceItem> GetEndLessMapRowBoxReward(int32_t layer, int boxIndex);
     static int32_t EndLessContinuousDeadCount();
     static void SetEndLessContinuousDeadCount(int32_t count);
 };

@@ -32,13 +32,14 @@ constexpr UIPanelType kOneShot = UIPanelType::CutlinePanel;    // pop-up destroy
 class UIManagerTest : public PanelFixture {
 protected:
     void SetUp() override {
+        // After the game's own templates, so these stand in for them.
+        PanelFixture::SetUp();
         RegisterTestPanel(kNormal, {UIFormsType::Normal, UIFormsShowMode::Normal, false});
         RegisterTestPanel(kFixed, {UIFormsType::Fixed, UIFormsShowMode::HideOther, false});
         RegisterTestPanel(kLower, {});
         RegisterTestPanel(kUpper, {});
         RegisterTestPanel(
             kOneShot, {UIFormsType::PopUp, UIFormsShowMode::Normal, false, UIFormsLucenyType::HighTransparency, true});
-        PanelFixture::SetUp();
     }
     static bool Shown(const BaseUIForm* f) { return f && f->gameObject()->activeSelf(); }
     static int Index(const GameObject* go) { return go->transform()->GetSiblingIndex(); }

@@ -1,0 +1,127 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/EventSystem.h"
+#include "player/RewardUnits.h"
+#include "ui/framework/BaseUIForm.h"
+
+namespace engine {
+class Animator;
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class ScrollRect;
+class Text;
+class Transform;
+} // namespace engine
+class ChallengeEffectItem;
+class GameMapBoxItem;
+class OneMapRoomInfo;
+
+// The run's chapter map screen: the rooms of the current chapter and floor in rows from the bottom,
+// their links, the title and layer counter, the legend and, by mode, the endless effect button, the
+// challenge effect cards and the row chest. The player scrolls and taps a room that may be
+// entered; "RefreshMapRoomInfo" refreshes it after every room. Everything runs on real time: the
+// open screen pauses the game. Main thread only.
+class GameMapPanel : public BaseUIForm,
+                     public engine::IBeginDragHandler,
+                     public engine::IDragHandler,
+                     public engine::IEndDragHandler {
+public:
+    static constexpr const char* kTypeName = "GameMapPanel";
+    static constexpr const char* kControllerPath = "UI/Animators/GameMapPanel";
+    static constexpr const char* kOpenState = "OpenGameMapAnim";
+    static constexpr const char* kTitleState = "TitleAnimation";
+    static constexpr float kRowSpacing = 250;
+    static constexpr float kMapWidth = 720;
+    static inline engine::Ref<GameMapPanel> instance;
+
+    // What the map opens of panels other subsystems own; each may be empty (the panel then only
+    // opens). `endLessReward` gets the reward and, for a claim, whether the ad doubling is offered
+    // (none for a preview).
+    struct Calls {
+        std::function<void(BaseUIForm& panel, const std::vector<ResourceItem>& reward, std::optional<bool> lookAds)>
+            endLessReward;
+        std::function<void(BaseUIForm& panel)> endLessEffectDesc;
+    };
+    static inline Calls calls;
+
+    engine::Ref<engine::Text> txt_chapterName, txt_layer;
+    engine::Ref<engine::Transform> roomsParent, lineParentTrans;
+    int rowCount = 0, columnCount = 0;
+    engine::Ref<engine::Image> mapBg, mapBgTop, mapBgMiddle;
+    engine::Ref<engine::GameObject> goTulie, goTitle;
+    engine::Ref<engine::Button> btn_Tulie, btn_endLessEffect, btn_NewTulie;
+    std::vector<std::string> spritesBtnTulie;
+    engine::Ref<engine::ScrollRect> scrollRect;
+    float transferSpeed = 0.8f;
+    engine::Ref<engine::Animator> animatorTuLi;
+    bool isTuLieOpen = false;
+    engine::Vector3 startGoTuliePosition, endGoTuliePosition;
+    // [row][column].
+    std::vector<std::vector<engine::Ref<OneMapRoomInfo>>> currentMapInfos;
+    std::vector<std::string> topMapSprites, middleSprites;
+    engine::Ref<engine::GameObject> rightBtns;
+    engine::Ref<GameMapBoxItem> gameMapBoxItem;
+    engine::Ref<engine::GameObject> startGameBg;
+    engine::Ref<engine::Transform> gameMapOne, gameMapTwo;
+    float openAnimTime = 1;
+    bool isStartMapOpen = false;
+    bool isPlayOpenAnimSound = false;
+    std::vector<engine::Ref<ChallengeEffectItem>> challengeEffectItems;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    void GetMapInfo();
+    void RefreshRoomState();
+    void RefreshPanel();
+    void ChooseLevelGuide();
+    // The lowest row holding an enterable cell; 0 when none.
+    int GetCanPassRow() const;
+    // The scroll target of a frontier row on a map of n rows (0 bottom, 1 top).
+    static float AutoScrollValue(int frontierRow, int rows);
+    void AutoScrollRect();
+    void OnOpenCloseTuLie();
+    void OnValueChange();
+    void OnEffcctTypeClick();
+    void OnCutlinePanelClick();
+    void OpenUIAnim() override;
+    // Drags anywhere on the panel move the map.
+    void OnBeginDrag(engine::PointerEventData& e) override;
+    void OnDrag(engine::PointerEventData& e) override;
+    void OnEndDrag(engine::PointerEventData& e) override;
+    void OpenGameMapAnim();
+    void StartMapOpen();
+    void EndMapOpen();
+    void CheckIsFirstUseArtifact();
+    // The vertical scroll position (0 bottom, 1 top).
+    float ScrollValue() const;
+    void SetScrollValue(float value);
+    // Whether a transfer scroll or the tutorial's tour holds the scroll.
+    bool scrollHeld() const { return scrollHeld_; }
+
+private:
+    bool scrollHeld_ = false;
+    void OnRefreshMapRoomInfo(int transferRow);
+    void Transfer(int transferRow);
+    void InitGoTulie();
+    void SetTitle();
+    void RefreshBackgrounds();
+    void RefreshChallengeEffects();
+    void UnrollFrame();
+};
+
+void RegisterGameMapTemplates();

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
+// The card of one challenge effect: its id and its name.
+class ChallengeEffectItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "ChallengeEffectItem";
+
+    int32_t effectID = 0;
+    engine::Ref<engine::Image> img_icon;
+    engine::Ref<engine::Text> txt_name;
+
+    void Fields(engine::FieldVisitor& v) override;
+    // Shows the effect: the name text of "挑战效果_名称_<id>".
+    void Init(int effectId);
+};

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "framework/tables/DynamicInfo.h"
+#include "framework/tables/StaticInfo.h"
+#include "player/RewardUnits.h"
+
+// A claim state of a reward: 0 not claimed, 1 claimed.
+enum class RewardGetState : int32_t { NotClaimed = 0, Claimed = 1 };
+
+// One row of "table/table_endlessReward" (the row id is the layer): the map-row chests of the
+// layer's chapter map and what each holds.
+class EndLessRewardStaticInfo : public Vrel::StaticInfo {
+public:
+    static constexpr const char* kTablePath = "table/table_endlessReward";
+
+    // The 1-based map rows of the layer's map-row chests, one entry per chest.
+    std::vector<int32_t> lvward;
+    // The contents of the first, second and third chest.
+    std::vector<ResourceItem> reward1, reward2, reward3;
+
+    void Fields(engine::FieldVisitor& v) {
+        v("lvward", lvward);
+        v("reward1", reward1);
+        v("reward2", reward2);
+        v("reward3", reward3);
+        Vrel::StaticInfo::Fields(v);
+    }
+};
+
+// The saved claim state of each map-row chest of one endless layer, in `lvward` order.
+class DynamicEndLessMapRowBoxState : public Vrel::DynamicInfo<EndLessRewardStaticInfo> {
+public:
+    std::vector<RewardGetState> mapRowBoxStates;
+
+    void Fields(engine::FieldVisitor& v) override {
+        Vrel::DynamicInfo<>::Fields(v);
+        v("mapRowBoxStates", mapRowBoxStates);
+    }
+};
+
+// One row of "table/table_ArtifactReward": rows 1.. are the challenge map's chests (the map row
+// each needs and its contents).
+class ChallengeModeReward : public Vrel::StaticInfo {
+public:
+    static constexpr const char* kTablePath = "table/table_ArtifactReward";
+
+    int32_t condition = 0;
+    std::vector<ResourceItem> item1;
+
+    void Fields(engine::FieldVisitor& v) {
+        v("condition", condition);
+        v("item1", item1);
+        Vrel::StaticInfo::Fields(v);
+    }
+};
