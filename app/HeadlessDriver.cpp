@@ -1,4 +1,5 @@
 #include "app/HeadlessDriver.h"
+#include "app/HeadlessPlayer.h"
 
 #include <algorithm>
 
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "battle/BattleScene.h"
-#include "run/GameManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +22,7 @@
 #include "player/ItemManager.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "run/GameManager.h"
 #include "services/GameServicesRegistration.h"
 #include "services/PlayerImpression.h"
 #include "services/ServerServicesRegistration.h"
@@ -116,9 +117,12 @@ int RunHeadless(const RunOptions& options) {
     int launches = engine::PlayerSettings::GetInt("launches", 0) + 1;
     engine::PlayerSettings::SetInt("launches", launches);
     engine::PlayerSettings::Save();
+    // A run on the chapter map is played by taps, as a player would.
+    HeadlessPlayer player;
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
         NoteFrame();
+        if (options.chapterMap) player.Step();
     }
     auto* scene = engine::SceneManager::GetActiveScene();
     std::printf("ran %d frames, %.2f s of game time; scene %s holds %d root objects; launch %d on this data folder\n",

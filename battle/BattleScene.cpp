@@ -1,4 +1,5 @@
 #include "battle/BattleScene.h"
+#include "meta/modes/EndLessDeepManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,8 +40,8 @@
 #include "heroes/RoleManager.h"
 #include "map/arena/ArenaTemplates.h"
 #include "map/arena/MapManager.h"
-#include "map/chapter/PlayerMapManager.h"
 #include "map/arena/StageTableInfo.h"
+#include "map/chapter/PlayerMapManager.h"
 #include "meta/daily/GuideManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
@@ -140,6 +141,8 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
     // The card keeper's catalogues live on the manager object.
     root->AddComponent<SkillManager>();
     root->AddComponent<PropManager>();
+    // The modes set the run's card slots before the run's battle data read them.
+    EndLessDeepManager::Init(false);
     run->Init();
     auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
     auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();

@@ -198,17 +198,20 @@ std::vector<SkillType> RoomEventManager::GetBoxRoomRewardSkills(int boxID, int c
     return CardManager::RandomSkill(row->skillGroup, count, isAllDifferentSKill);
 }
 
+bool RoomEventManager::PlaysRoomKind(RoomType type) {
+    // Story, event, camp and boss rooms open screens of the run flow that are not built.
+    return type == RoomType::NormalRoom || type == RoomType::EliteRoom || type == RoomType::BoxRoom ||
+           type == RoomType::StoreRoom;
+}
+
 void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
     const std::string where = std::string(KindName(room.roomType)) + " room " + std::to_string(room.roomID) + " at (" +
                               std::to_string(room.row) + ", " + std::to_string(room.column) + ")";
-    switch (room.roomType) {
-    case RoomType::Null: engine::Log::Error("进入了一个空房间，检查地图"); return;
-    case RoomType::NormalRoom:
-    case RoomType::EliteRoom:
-    case RoomType::BoxRoom:
-    case RoomType::StoreRoom: break;
-    default:
-        // Story, event, camp and boss rooms open screens of the run flow that are not built.
+    if (room.roomType == RoomType::Null) {
+        engine::Log::Error("进入了一个空房间，检查地图");
+        return;
+    }
+    if (!PlaysRoomKind(room.roomType)) {
         engine::Log::Error("RoomEventManager: " + where + " opens a screen this build does not have; not entered");
         return;
     }

@@ -80,6 +80,8 @@ public:
     // its stage or the room's panel opens. A kind this build cannot play yet is logged and not
     // entered.
     void EnterIntoOneRoom(const OneMapRoomData& room);
+    // Whether this build plays rooms of that kind (fights, boxes and shops).
+    static bool PlaysRoomKind(RoomType type);
     // The row of the room table that room id names; -1 names the room being played. Null (logged)
     // when the table has no such row.
     std::shared_ptr<RoomStaticInfo> RoomInfo(int roomID) const;

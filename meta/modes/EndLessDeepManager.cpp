@@ -67,6 +67,11 @@ Vrel::AutoSaveValue<float>& MetalDiscount() {
 }
 } // namespace
 
+void EndLessDeepManager::Init(bool isReConnect) {
+    (void)isReConnect;
+    if (UserDataManager* user = UserDataManager::instance()) user->MaxSkillNum.SetValue(kBaseSkillSlots);
+}
+
 float EndLessDeepManager::EndLessNormalRoomMetalDiscount() { return MetalDiscount().Value(); }
 void EndLessDeepManager::SetEndLessNormalRoomMetalDiscount(float factor) { MetalDiscount().SetValue(factor); }
 

@@ -54,6 +54,10 @@ public:
     // The contents of a map-row chest of the layer: reward2 for index 1, reward3 for 2, else
     // reward1; entries with a count above 0, in row order. Empty without the row.
     static std::vector<ResourceItem> GetEndLessMapRowBoxReward(int32_t layer, int boxIndex);
+    // Run set-up on every load of the battle room, before a new run's battle data: the run's card
+    // slots (nine; the month card and the pay level add theirs once they exist).
+    static constexpr int32_t kBaseSkillSlots = 9;
+    static void Init(bool isReConnect);
     static int32_t EndLessContinuousDeadCount();
     static void SetEndLessContinuousDeadCount(int32_t count);
 };

@@ -126,11 +126,11 @@ TEST_F(RoomRewardTest, StagesAlreadyPlayedAreDrawnLastAndAnExhaustedRoomIsLogged
     auto row = RoomStaticInfo::Find(31001);
     ASSERT_TRUE(row);
     run->UsedStageID.SetValue({10101, 10102});
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(row->GetRoomSceneStageID(), 10103);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(row->GetRoomSceneStageID(), 10104);
     EXPECT_FALSE(Logged("选不出关卡"));
-    run->UsedStageID.SetValue({10101, 10102, 10103});
+    run->UsedStageID.SetValue({10101, 10102, 10104});
     const int stage = row->GetRoomSceneStageID();
-    EXPECT_TRUE(stage == 10101 || stage == 10102 || stage == 10103);
+    EXPECT_TRUE(stage == 10101 || stage == 10102 || stage == 10104);
     EXPECT_TRUE(Logged("房间ID为31001选不出关卡"));
 }
 

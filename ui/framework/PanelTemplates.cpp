@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -181,6 +182,8 @@ std::shared_ptr<GameObject> BuildCanvas() {
     popUp.Child(SystemDefine::SYS_MASK_NODE).Stretch().Image(kWhite, {0, 0, 0, 191.0f / 255.0f}).Active(false);
     root.Child(SystemDefine::SYS_TIPS_NODE).Stretch();
     root.Child(SystemDefine::SYS_SCRIPTMANAGER_NODE).Stretch();
+    // Taps reach the panels only through an event system; the UI root brings its own.
+    root.Child("EventSystem").Add<engine::EventSystem>();
     return tpl;
 }
 

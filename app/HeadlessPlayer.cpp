@@ -1,0 +1,171 @@
+#include "app/HeadlessPlayer.h"
+
+#include <cstdio>
+
+#include "battle/cards/BtnItemAni.h"
+#include "battle/cards/CardSelectPanel.h"
+#include "battle/cards/OpenBoxPanel.h"
+#include "battle/cards/PropPanels.h"
+#include "battle/cards/TreasureBoxPanel.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "map/chapter/GameMapPanel.h"
+#include "map/chapter/MapRoomViews.h"
+#include "run/GamePackPropVariant.h"
+#include "run/RoomEventManager.h"
+#include "run/ShopRoomPanel.h"
+#include "ui/framework/BaseUIForm.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIPanelType.h"
+
+namespace app {
+namespace {
+
+// Frames between two taps: a panel's opening and the map's scroll settle first.
+constexpr int kPace = 24;
+
+bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+
+// The panel on top: the last shown pop-up, else the chapter map when it is shown.
+BaseUIForm* TopPanel() {
+    UIManager* ui = UIManager::_instance.get();
+    if (!ui) return nullptr;
+    for (auto it = ui->_staCurrentUIForms.rbegin(); it != ui->_staCurrentUIForms.rend(); ++it)
+        if (BaseUIForm* f = it->get(); f && Shown(f->gameObject())) return f;
+    BaseUIForm* map = GameMapPanel::instance.get();
+    return map && Shown(map->gameObject()) ? map : nullptr;
+}
+
+bool Tappable(engine::GameObject* go) {
+    if (!Shown(go)) return false;
+    auto* b = go->GetComponent<engine::Button>();
+    return !b || (b->isActiveAndEnabled() && b->interactable());
+}
+
+engine::GameObject* Live(const engine::Ref<engine::GameObject>& ref) {
+    engine::GameObject* go = ref.get();
+    return Tappable(go) ? go : nullptr;
+}
+
+// What the player taps next on that panel, and what to call it; none when there is nothing to do.
+engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
+    if (auto* map = dynamic_cast<GameMapPanel*>(top)) {
+        for (const auto& row : map->currentMapInfos)
+            for (const auto& ref : row) {
+                OneMapRoomInfo* node = ref.get();
+                engine::Button* b = node ? node->chooseBtn.get() : nullptr;
+                if (!b || !Tappable(b->gameObject()) || !RoomEventManager::PlaysRoomKind(node->oneRoomData.roomType))
+                    continue;
+                what = "room (" + std::to_string(node->oneRoomData.row) + ", " +
+                       std::to_string(node->oneRoomData.column) + ")";
+                return b->gameObject();
+            }
+        return nullptr;
+    }
+    if (auto* reveal = dynamic_cast<OpenBoxPanel*>(top)) {
+        engine::GameObject* content = reveal->Content.get();
+        if (!content) return nullptr;
+        for (int i = 0; i < content->transform()->childCount(); ++i) {
+            engine::Transform* child = content->transform()->GetChild(i);
+            if (child && Tappable(child->gameObject())) {
+                what = "reward " + child->gameObject()->name();
+                return child->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    if (auto* picker = dynamic_cast<CardSelectPanel*>(top)) {
+        if (!picker->GetSelectCard() && !picker->skillCardList.empty())
+            if (CardItem* first = picker->skillCardList.front().get()) {
+                what = "card " + std::to_string(first->skillType());
+                return first->gameObject();
+            }
+        what = "the picker's confirm";
+        return Live(picker->Note3);
+    }
+    if (auto* prop = dynamic_cast<PropInfoPanel*>(top)) {
+        what = "the prop's confirm";
+        return Live(prop->btnOk);
+    }
+    if (auto* props = dynamic_cast<PropSelectPanel*>(top)) {
+        if (props->GetSelectPropType() == -100 && !props->gamePackPropVariants.empty())
+            if (GamePackPropVariant* first = props->gamePackPropVariants.front().get()) {
+                what = "the first prop";
+                return first->gameObject();
+            }
+        what = "the prop choice's confirm";
+        return Live(props->btnSelect);
+    }
+    if (auto* box = dynamic_cast<TreasureBoxPanel*>(top)) {
+        BtnItemAni* pay = box->payCoinNode.get();
+        engine::Button* paid = pay ? pay->button.get() : nullptr;
+        if (paid && Tappable(paid->gameObject())) {
+            what = "the paid box";
+            return paid->gameObject();
+        }
+        what = "the free box";
+        return Live(box->btnFree);
+    }
+    if (auto* shop = dynamic_cast<ShopRoomPanel*>(top)) {
+        // The last counter is the way out.
+        what = "the shop's way out";
+        if (shop->ItemsList.empty()) return nullptr;
+        engine::GameObject* leave = shop->ItemsList.back().get();
+        auto* ani = leave ? leave->GetComponent<BtnItemAni>() : nullptr;
+        engine::Button* b = ani ? ani->button.get() : nullptr;
+        return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+void Press(engine::GameObject* go) {
+    engine::Vector2 at{0, 0};
+    if (auto* rect = go->GetComponent<engine::RectTransform>()) {
+        const engine::Vector2 c = rect->rect().center();
+        const engine::Vector3 w = rect->TransformPoint({c.x, c.y, 0});
+        at = {w.x, w.y};
+    } else {
+        const engine::Vector3 w = go->transform()->position();
+        at = {w.x, w.y};
+    }
+    engine::Input::FeedPointer(at);
+    engine::Input::FeedMouseButton(0, true);
+}
+
+} // namespace
+
+void HeadlessPlayer::Step() {
+    if (pressed_) {
+        engine::Input::FeedMouseButton(0, false);
+        pressed_ = false;
+        wait_ = kPace;
+        return;
+    }
+    if (wait_ > 0) {
+        --wait_;
+        return;
+    }
+    BaseUIForm* top = TopPanel();
+    if (!top) return;
+    std::string what;
+    engine::GameObject* target = NextTap(top, what);
+    const std::string panel(UIPanelTypeName(top->uiPanelName));
+    if (!target) {
+        if (lastIdle_ != panel)
+            std::printf("player: nothing to tap on %s (frame %d)\n", panel.c_str(), engine::Time::frameCount());
+        lastIdle_ = panel;
+        wait_ = kPace;
+        return;
+    }
+    lastIdle_.clear();
+    Press(target);
+    pressed_ = true;
+    taps_.push_back(panel + ": " + what);
+    std::printf("player: taps %s on %s (frame %d)\n", what.c_str(), panel.c_str(), engine::Time::frameCount());
+}
+
+} // namespace app
