@@ -41,12 +41,7 @@ class CardSelectPanelTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
-        RegisterGameComponentTypes();
-        Vrel::PerFrameCallbacker::Instance();
-        run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
-        run->BattleMaxSkillNum.SetValue(4);
-        hero = Hero();
-        manager->SetControllPlayer(hero);
+        StartPanelRun(run, hero, 4);
         for (SkillType t : Cards({1001, 1002})) ASSERT_TRUE(CardManager::AddSkill(t, CardSource::SelfChosen));
         sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
         panel = Open();

@@ -34,12 +34,7 @@ class OpenBoxPanelTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
-        RegisterGameComponentTypes();
-        Vrel::PerFrameCallbacker::Instance();
-        run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
-        run->BattleMaxSkillNum.SetValue(6);
-        hero = Hero();
-        manager->SetControllPlayer(hero);
+        StartPanelRun(run, hero, 6);
         ASSERT_TRUE(PropManager::LoadTable());
         strip = std::make_unique<StripScene>();
         ASSERT_TRUE(CardManager::AddProp(PropType::SoulRing));

@@ -22,13 +22,8 @@ protected:
 
     void SetUp() override {
         BattleSceneFixture::SetUp();
-        RegisterGameComponentTypes();
-        Vrel::PerFrameCallbacker::Instance();
-        run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
-        run->BattleMaxSkillNum.SetValue(6);
+        StartPanelRun(run, hero, 6);
         run->InitRemoveCurseMadel();
-        hero = Hero();
-        manager->SetControllPlayer(hero);
         ASSERT_TRUE(PropManager::LoadTable());
         RoomEventManager::Instance().playerEnterOneRoomData.roomID = kShopRoom;
         sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });

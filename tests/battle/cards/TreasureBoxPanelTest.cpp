@@ -37,12 +37,7 @@ class TreasureBoxPanelTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
-        RegisterGameComponentTypes();
-        Vrel::PerFrameCallbacker::Instance();
-        run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
-        run->BattleMaxSkillNum.SetValue(6);
-        hero = Hero();
-        manager->SetControllPlayer(hero);
+        StartPanelRun(run, hero, 6);
         ASSERT_TRUE(PropManager::LoadTable());
         // The tests change box rows of their own copy of the loaded table.
         ASSERT_TRUE(Vrel::StaticGroup<MiscTaleData>::ReloadFromJsonFile(UIDataManager::kTableVaria));

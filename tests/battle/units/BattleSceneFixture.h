@@ -23,6 +23,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "framework/events/PerFrameCallbacker.h"
 #include "heroes/RoleManager.h"
 #include "map/arena/ArenaTemplates.h"
 #include "map/arena/MapItem.h"
@@ -33,6 +34,7 @@
 #include "run/RoomEventManager.h"
 #include "tests/battle/skills/RecordingScripts.h"
 #include "tests/support/TestEnv.h"
+#include "ui/GameComponentTypes.h"
 
 // A battle scene: pool, effects, registry and enemy table, the unit templates and the hero's model.
 class BattleSceneFixture : public ::testing::Test {
@@ -99,6 +101,16 @@ protected:
         BattleDataManager* run;
         CharacterBase* hero;
     };
+    // A run for the run's panels: the game's component types and templates, the scheduler their
+    // delayed steps run on, the run data with that many card slots and the controlled hero.
+    void StartPanelRun(BattleDataManager*& run, CharacterBase*& hero, int cardSlots) {
+        RegisterGameComponentTypes();
+        Vrel::PerFrameCallbacker::Instance();
+        run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+        run->BattleMaxSkillNum.SetValue(cardSlots);
+        hero = Hero();
+        manager->SetControllPlayer(hero);
+    }
     StartedRun StartRun() {
         EXPECT_TRUE(PropManager::LoadTable());
         engine::GameObject::Create("User")->AddComponent<UserDataManager>();
