@@ -25,6 +25,7 @@
 #include "run/RoomEventManager.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
 
@@ -34,11 +35,6 @@ using engine::TextAnchor;
 using engine::UiNode;
 
 namespace {
-
-void SetShown(const Ref<GameObject>& go, bool shown) {
-    GameObject* g = go.get();
-    if (g && g->activeSelf() != shown) g->SetActive(shown);
-}
 
 bool InBattleGuide() {
     UserDataManager* user = UserDataManager::instance();
@@ -117,7 +113,7 @@ void CardSelectPanel::Init(SelectPanelType type, const std::vector<SkillType>& s
         if (skip) skip();
         return;
     }
-    SetShown(Note3, true);
+    EngineHelper::SetShown(Note3, true);
     SetShowState();
     switch (PanelType) {
     case SelectPanelType::Common: CreateCard(); break;
@@ -147,7 +143,7 @@ void CardSelectPanel::Init(SelectPanelType type, const std::vector<SkillType>& s
 }
 
 void CardSelectPanel::ResetInfo() {
-    SetShown(InfoPanel, false);
+    EngineHelper::SetShown(InfoPanel, false);
     if (GameObject* parent = cardParent.get()) {
         std::vector<GameObject*> doomed;
         for (int i = 0; i < parent->transform()->childCount(); ++i)
@@ -171,14 +167,14 @@ void CardSelectPanel::SetShowState() {
     case SelectPanelType::Buy: look = {true, true, true, false, false, nullptr, false}; break;
     default: break;
     }
-    SetShown(InfoPanel, true);
-    SetShown(coinNode, look.coin);
-    SetShown(BtnClose, look.close);
-    SetShown(Note3, look.ok);
+    EngineHelper::SetShown(InfoPanel, true);
+    EngineHelper::SetShown(coinNode, look.coin);
+    EngineHelper::SetShown(BtnClose, look.close);
+    EngineHelper::SetShown(Note3, look.ok);
     if (engine::ScrollRect* s = scrollRect.get()) s->horizontal = look.scroll;
-    SetShown(titleNode, look.title);
+    EngineHelper::SetShown(titleNode, look.title);
     if (look.titleId) Vrel::ExTools::AutoToText(Title.get(), look.titleId);
-    SetShown(CloseNode, look.skip && !InBattleGuide());
+    EngineHelper::SetShown(CloseNode, look.skip && !InBattleGuide());
 }
 
 void CardSelectPanel::CreateCard() {
@@ -204,15 +200,15 @@ void CardSelectPanel::CreateCard() {
         skillCardList.emplace_back(view);
         if (PanelType == SelectPanelType::Show)
             if (NounDescribeBtn* noun = view->nounDescribeBtn.get()) {
-                SetShown(Ref<GameObject>(noun->gameObject()), view->skillShowInfo->ShowNoun());
+                EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), view->skillShowInfo->ShowNoun());
                 noun->ResetNoun(view->skillShowInfo->nounDes);
             }
     }
 }
 
 void CardSelectPanel::RefreshAdsBtn() {
-    SetShown(BtnAds, PanelType == SelectPanelType::Common && lookAdsCount > 0 && !InBattleGuide() &&
-                         AdsManager::IsAdsSceneReady(adsScence));
+    EngineHelper::SetShown(BtnAds, PanelType == SelectPanelType::Common && lookAdsCount > 0 && !InBattleGuide() &&
+                                       AdsManager::IsAdsSceneReady(adsScence));
 }
 
 void CardSelectPanel::SetTipsTextShow() {
@@ -229,8 +225,8 @@ void CardSelectPanel::SetTipsTextShow() {
 
 void CardSelectPanel::SelectCard(ManagerItem* script) {
     if (PanelType != SelectPanelType::Common) return;
-    SetShown(InfoPanel, true);
-    SetShown(Note3, true);
+    EngineHelper::SetShown(InfoPanel, true);
+    EngineHelper::SetShown(Note3, true);
     for (const auto& item : skillCardList) {
         ::CardItem* card = item.get();
         if (!card) continue;
@@ -370,14 +366,6 @@ namespace {
 constexpr const char* kWhite = "UI/Common/white";
 const engine::Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
 
-GameObject* PanelButton(UiNode& parent, const char* name, TextAnchor at, engine::Vector2 size, engine::Vector2 offset,
-                        const char* label) {
-    UiNode b = parent.Child(name);
-    b.Corner(at, size, offset).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
-    b.Child(std::string("I18n_") + label).Stretch().Text("", 32).NoRaycast();
-    return b.go();
-}
-
 std::shared_ptr<GameObject> BuildCardSelectPanel() {
     UiNode root;
     auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::CardSelectPanel)), &root);
@@ -422,12 +410,12 @@ std::shared_ptr<GameObject> BuildCardSelectPanel() {
     p->tips =
         Ref<engine::Text>(tipsNode.Child("tips").Stretch().Text("", 26, TextAnchor::MiddleLeft).Get<engine::Text>());
 
-    p->Note3 = Ref<GameObject>(PanelButton(body, "Note3", TextAnchor::LowerCenter, {260, 90}, {0, 60}, "通用_确定"));
-    p->BtnAds = Ref<GameObject>(PanelButton(body, "BtnAds", TextAnchor::LowerRight, {240, 90}, {-30, 60}, "刷新技能"));
+    p->Note3 = Ref<GameObject>(ButtonNode(body, "Note3", TextAnchor::LowerCenter, {260, 90}, {0, 60}, "通用_确定"));
+    p->BtnAds = Ref<GameObject>(ButtonNode(body, "BtnAds", TextAnchor::LowerRight, {240, 90}, {-30, 60}, "刷新技能"));
     p->CloseNode =
-        Ref<GameObject>(PanelButton(body, "CloseNode", TextAnchor::LowerLeft, {200, 80}, {30, 100}, "通用_跳过"));
+        Ref<GameObject>(ButtonNode(body, "CloseNode", TextAnchor::LowerLeft, {200, 80}, {30, 100}, "通用_跳过"));
     p->BtnClose =
-        Ref<GameObject>(PanelButton(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭"));
+        Ref<GameObject>(ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭"));
     root.go()->SetActive(false);
     return tpl;
 }

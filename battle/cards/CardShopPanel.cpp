@@ -24,6 +24,7 @@
 #include "run/ShopRoomPanel.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UiAnimWidgets.h"
 
 using engine::GameObject;
@@ -32,11 +33,6 @@ using engine::TextAnchor;
 using engine::UiNode;
 
 namespace {
-
-void SetShown(const Ref<GameObject>& go, bool shown) {
-    GameObject* g = go.get();
-    if (g && g->activeSelf() != shown) g->SetActive(shown);
-}
 
 bool InBattleGuide() {
     UserDataManager* user = UserDataManager::instance();
@@ -80,9 +76,8 @@ template <class Cell> void Drop(std::vector<Ref<Cell>>& cells, const ManagerItem
 
 // On the event the shop's list keeps the entries held (keepHeld) or not held by the hero in `saved`;
 // a page showing that store is rebuilt from it.
-template <class T>
-void FollowGains(CardShopPanel* page, const char* event, std::vector<T> ShopRoomPanel::*list,
-                 Vrel::AutoSaveList<SavedHolding>& saved, bool keepHeld, StoreType store) {
+template <class T> void FollowGains(CardShopPanel* page, const char* event, std::vector<T> ShopRoomPanel::*list,
+                                    Vrel::AutoSaveList<SavedHolding>& saved, bool keepHeld, StoreType store) {
     Ref<CardShopPanel> self(page);
     Vrel::VrelExtend::AddEventListener(page, event, [self, list, &saved, keepHeld, store](Vrel::GameEvent&) {
         CardShopPanel* p = self.get();
@@ -119,8 +114,7 @@ void CardShopPanel::Awake() {
         BindClick(close->gameObject(), this, &CardShopPanel::Close);
     // Whatever the hero gains elsewhere leaves the shop's lists; the page follows when it shows them.
     FollowGains(this, "GetSkill", &ShopRoomPanel::skillList, CardManager::curSkillList, false, StoreType::CardStore);
-    FollowGains(this, "GetGainProp", &ShopRoomPanel::propList, CardManager::curPropLists, false,
-                StoreType::PropStore);
+    FollowGains(this, "GetGainProp", &ShopRoomPanel::propList, CardManager::curPropLists, false, StoreType::PropStore);
     FollowGains(this, "GetCurseProp", &ShopRoomPanel::curseList, CardManager::curPropLists, true,
                 StoreType::CurseStore);
 }
@@ -158,15 +152,14 @@ template void CardShopPanel::RefreshShow<PropType>(const std::vector<PropType>&)
 void CardShopPanel::RefreshAdsBtn() {
     const ShopRoomPanel* shop = parentPanel.get();
     const bool refreshable = storeType == StoreType::CardStore || storeType == StoreType::PropStore;
-    SetShown(goBtnAds, refreshable && shop && shop->lookAdsCount > 0 && !InBattleGuide() &&
-                           AdsManager::IsAdsSceneReady(adsScence));
+    EngineHelper::SetShown(goBtnAds, refreshable && shop && shop->lookAdsCount > 0 && !InBattleGuide() &&
+                                         AdsManager::IsAdsSceneReady(adsScence));
 }
 
 void CardShopPanel::RefreshCells(const std::vector<int>& entries) {
     ResetInfo();
     SetStoreName();
-    if (storeType != StoreType::CardStore && storeType != StoreType::PropStore &&
-        storeType != StoreType::CurseStore) {
+    if (storeType != StoreType::CardStore && storeType != StoreType::PropStore && storeType != StoreType::CurseStore) {
         if (!entries.empty()) engine::Log::Error(kStoreTypeError);
     } else {
         float delay = kPopInFirst;
@@ -227,7 +220,7 @@ ManagerItem* CardShopPanel::CreateCell(int entry) {
         }
     } else if (auto* prop = go->GetComponent<PropItem>()) {
         const bool curse = storeType == StoreType::CurseStore;
-        const PropPanelType mode = !curse            ? PropPanelType::Buy
+        const PropPanelType mode = !curse              ? PropPanelType::Buy
                                    : parentPanel.get() ? PropPanelType::CostDelete
                                                        : PropPanelType::Delete;
         prop->Init(this, static_cast<PropType>(entry), mode);
@@ -376,14 +369,6 @@ namespace {
 constexpr const char* kWhite = "UI/Common/white";
 const engine::Color kPanelColour{0.16f, 0.13f, 0.1f, 0.97f};
 
-GameObject* PageButton(UiNode& parent, const char* name, TextAnchor at, engine::Vector2 size, engine::Vector2 offset,
-                       const char* label) {
-    UiNode b = parent.Child(name);
-    b.Corner(at, size, offset).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
-    b.Child(std::string("I18n_") + label).Stretch().Text("", 30).NoRaycast();
-    return b.go();
-}
-
 // The card store's cell: the card ("card") pops in, then its price row ("DownInfo") with the buy
 // picture ("ButtonImage") shows.
 std::shared_ptr<GameObject> BuildShopCardCell() {
@@ -444,9 +429,9 @@ std::shared_ptr<GameObject> BuildCardShopPanel() {
     back.Add<engine::LayoutElement>()->setIgnoreLayout(true);
     p->Content = Ref<engine::Transform>(content.go()->transform());
 
-    p->goBtnAds =
-        Ref<GameObject>(PageButton(body, "goBtnAds", TextAnchor::LowerRight, {280, 90}, {-40, 50}, "房间商店_刷新"));
-    PageButton(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭");
+    p->goBtnAds = Ref<GameObject>(
+        ButtonNode(body, "goBtnAds", TextAnchor::LowerRight, {280, 90}, {-40, 50}, "房间商店_刷新", 30));
+    ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
 
     p->ItemsPrefabs[static_cast<size_t>(StoreType::CardStore)] =
         Ref<GameObject>(engine::Resources::Load(CardShopPanel::kCardCellPath));

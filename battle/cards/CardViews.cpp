@@ -24,6 +24,7 @@
 #include "player/ItemTables.h"
 #include "player/UIDataManager.h"
 #include "run/CampPanel.h"
+#include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
 
@@ -70,11 +71,6 @@ void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
 
 void SetText(const Ref<engine::Text>& text, const std::string& key) {
     if (engine::Text* t = text.get()) t->setText(Vrel::VrelExtend::ToText(key));
-}
-
-void SetShown(const Ref<GameObject>& go, bool shown) {
-    GameObject* g = go.get();
-    if (g && g->activeSelf() != shown) g->SetActive(shown);
 }
 
 const std::shared_ptr<const SkillTableInfo>& EmptyRow() {
@@ -140,7 +136,8 @@ void CardItem::Init(ICardSelectManager* manager, int type, bool isShowNextName, 
         const BattleDataManager* run = BattleDataManager::instance.get();
         const bool recommended = run && std::find(run->curRecommendSkills.begin(), run->curRecommendSkills.end(),
                                                   type) != run->curRecommendSkills.end();
-        if (engine::Image* mark = recommend.get()) SetShown(Ref<GameObject>(mark->gameObject()), recommended);
+        if (engine::Image* mark = recommend.get())
+            EngineHelper::SetShown(Ref<GameObject>(mark->gameObject()), recommended);
     }
 }
 
@@ -155,12 +152,12 @@ void CardItem::SetShowInfo2() {
     const SkillTableInfo& row = *skillShowInfo;
     SetSprite(Icon, row.Icon());
     for (const auto& image : {skillTypeImage, minTypeImage})
-        if (engine::Image* i = image.get()) SetShown(Ref<GameObject>(i->gameObject()), true);
+        if (engine::Image* i = image.get()) EngineHelper::SetShown(Ref<GameObject>(i->gameObject()), true);
     const JobLook* look = LookOfJob(row.job);
     if (!look) return;
     if (look->bg < static_cast<int>(BGSprite.size())) SetSprite(BG, BGSprite[static_cast<size_t>(look->bg)]);
     SetSprite(skillTypeImage, look->family);
-    SetShown(minType, look->weaponBadge != nullptr);
+    EngineHelper::SetShown(minType, look->weaponBadge != nullptr);
     if (look->weaponBadge) SetSprite(minTypeImage, look->weaponBadge + std::to_string(row.job));
 }
 
@@ -183,13 +180,13 @@ void CardItem::ClickInCard() {
 void CardItem::SelectCard() {
     isSelect = true;
     transform()->setLocalScale({kSelectScale * defalutSize.x, kSelectScale * defalutSize.y, 1});
-    SetShown(Effect, true);
+    EngineHelper::SetShown(Effect, true);
 }
 
 void CardItem::CancelSelectCard() {
     isSelect = false;
     transform()->setLocalScale(defalutSize);
-    SetShown(Effect, false);
+    EngineHelper::SetShown(Effect, false);
 }
 
 void ReplaceCardItem::Describe(engine::ComponentTypeInfo& info) { info.Inherits<CardItem>(); }

@@ -32,11 +32,6 @@ namespace {
 [[maybe_unused]] const bool kSeamKept = engine::StateRegistry::Add(engine::StateLayer::Game, "OpenBoxPanel guide step",
                                                                    [] { OpenBoxPanel::guideStep = nullptr; });
 
-void SetShown(const Ref<GameObject>& go, bool shown) {
-    GameObject* g = go.get();
-    if (g && g->activeSelf() != shown) g->SetActive(shown);
-}
-
 void PlayOnStrip(GameTimePoint point) {
     if (ItemShowLayout* strip = ItemShowLayout::instance.get()) strip->SetAllItemStatusByGameTimePoint(point);
 }
@@ -110,7 +105,7 @@ void OpenBoxPanel::Init(const std::vector<ItemInfo>& items, std::function<void()
         default: cell->parent = Ref<OpenBoxPanel>(this); break;
         }
     }
-    SetShown(bg, CellCount() < 2);
+    EngineHelper::SetShown(bg, CellCount() < 2);
 }
 
 int OpenBoxPanel::CellCount() const {
@@ -172,7 +167,7 @@ void OpenBoxPanel::AniCallBack() {
                     g->setAlpha(1);
                     g->setBlocksRaycasts(true);
                 }
-                if (last && !BattleRunMode::InBattleGuide()) SetShown(skip, true);
+                if (last && !BattleRunMode::InBattleGuide()) EngineHelper::SetShown(skip, true);
             });
     }
     if (BattleRunMode::InBattleGuide() && count > 0 && guideStep) guideStep(107, itemList.front().get());
@@ -182,7 +177,7 @@ void OpenBoxPanel::AniCallback_Sound() { Vrel::MusicManager::PlaySoundMustPlay("
 
 void OpenBoxPanel::CheckIsNull() {
     const int count = CellCount();
-    SetShown(bg, count < 3);
+    EngineHelper::SetShown(bg, count < 3);
     if (count == 1 && gameObject()->activeInHierarchy()) {
         auto done = std::move(callBack);
         callBack = nullptr;
@@ -228,8 +223,8 @@ void OpenBoxPanel::Close() {
 }
 
 void OpenBoxPanel::ShowSettlementBG(bool isShow) {
-    SetShown(SettlementBG, isShow);
-    SetShown(commonBG, !isShow);
+    EngineHelper::SetShown(SettlementBG, isShow);
+    EngineHelper::SetShown(commonBG, !isShow);
 }
 
 void OpenBoxPanel::Emtpy() {
@@ -241,7 +236,7 @@ void OpenBoxPanel::Emtpy() {
         for (GameObject* child : doomed) engine::Object::DestroyImmediate(child);
     }
     itemList.clear();
-    SetShown(breakReward, false);
+    EngineHelper::SetShown(breakReward, false);
 }
 
 // ---- templates ----

@@ -31,11 +31,6 @@ using engine::UiNode;
 
 namespace {
 
-void SetShown(const Ref<GameObject>& go, bool shown) {
-    GameObject* g = go.get();
-    if (g && g->activeSelf() != shown) g->SetActive(shown);
-}
-
 void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
     if (engine::Image* i = image.get()) i->setSprite(path);
 }
@@ -81,7 +76,7 @@ bool SkipCurseReady(const std::string& scene) { return AdsManager::IsAdsSceneRea
 void ShowNoun(const Ref<NounDescribeBtn>& btn, const PropTableInfo& row) {
     NounDescribeBtn* noun = btn.get();
     if (!noun) return;
-    SetShown(Ref<GameObject>(noun->gameObject()), row.ShowNoun());
+    EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), row.ShowNoun());
     noun->ResetNoun(row.nounDes);
 }
 
@@ -198,8 +193,8 @@ void PropInfoPanel::SetPropInfo2(int index) {
     UpdateUI();
     Vrel::ExTools::AutoToText(btnOKText.get(), "通用文本_按钮_确定");
     if (panelType == PropPanelType::GetCanAdsRemove) {
-        SetShown(btnOk, true);
-        SetShown(adsObject, true);
+        EngineHelper::SetShown(btnOk, true);
+        EngineHelper::SetShown(adsObject, true);
     }
     SetSprite(propIcon, propShowInfo->Icon());
     Vrel::ExTools::AutoToText(propName.get(), propShowInfo->Name());
@@ -210,9 +205,9 @@ void PropInfoPanel::SetPropInfo2(int index) {
 }
 
 void PropInfoPanel::UpdateUI() {
-    SetShown(btnOk, true);
-    SetShown(adsObject, false);
-    SetShown(closeNode, false);
+    EngineHelper::SetShown(btnOk, true);
+    EngineHelper::SetShown(adsObject, false);
+    EngineHelper::SetShown(closeNode, false);
     struct Look {
         const char* label;
         bool price, close;
@@ -223,20 +218,20 @@ void PropInfoPanel::UpdateUI() {
     case PropPanelType::Buy: look = {"通用文本_按钮_购买", true, true}; break;
     case PropPanelType::Get:
         look = {propShowInfo && propShowInfo->isOpen == 1 ? "通用文本_按钮_使用" : "通用文本_按钮_确定", false, false};
-        SetShown(closeNode, !isGetcurse);
+        EngineHelper::SetShown(closeNode, !isGetcurse);
         break;
     case PropPanelType::GetCanAdsRemove:
         look = {nullptr, false, false};
-        SetShown(adsObject, true);
+        EngineHelper::SetShown(adsObject, true);
         break;
     case PropPanelType::Delete: look = {"通用文本_按钮_删除", false, true}; break;
     case PropPanelType::CostDelete: look = {"通用文本_按钮_删除", true, true}; break;
     default: return;
     }
     if (look.label) Vrel::ExTools::AutoToText(btnOKText.get(), look.label);
-    SetShown(node2, look.price);
-    SetShown(BtnClose, look.close);
-    SetShown(node3, true);
+    EngineHelper::SetShown(node2, look.price);
+    EngineHelper::SetShown(BtnClose, look.close);
+    EngineHelper::SetShown(node3, true);
 }
 
 void PropInfoPanel::SetPropInfo() {
@@ -473,7 +468,7 @@ int PropSelectPanel::GetSelectPropType() const {
 void PropSelectPanel::SetgoInfoPanel() {
     const int selected = GetSelectPropType();
     const auto row = selected == -100 ? nullptr : PropManager::GetPropInfo(static_cast<PropType>(selected));
-    SetShown(goInfoPanel, row != nullptr);
+    EngineHelper::SetShown(goInfoPanel, row != nullptr);
     if (!row) return;
     Vrel::ExTools::AutoToText(txtPropInfo.get(), row->Desc());
     ShowNoun(nounDescribeBtn, *row);

@@ -27,6 +27,7 @@
 #include "player/ItemType.h"
 #include "player/UIDataManager.h"
 #include "run/RoomEventManager.h"
+#include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 
 using engine::GameObject;
@@ -214,14 +215,6 @@ namespace {
 
 constexpr const char* kWhite = "UI/Common/white";
 
-GameObject* PanelButton(engine::UiNode& parent, const char* name, engine::Vector2 offset, const char* label) {
-    using engine::TextAnchor;
-    engine::UiNode b = parent.Child(name);
-    b.Corner(TextAnchor::MiddleCenter, {300, 100}, offset).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
-    b.Child(std::string(BaseUIForm::kI18nPrefix) + label).Stretch().Text("", 32).NoRaycast();
-    return b.go();
-}
-
 std::shared_ptr<GameObject> BuildTreasureBoxPanel() {
     using engine::TextAnchor;
     using engine::UiNode;
@@ -244,8 +237,10 @@ std::shared_ptr<GameObject> BuildTreasureBoxPanel() {
     UiNode pay = body.Child("payCoinNode");
     pay.Corner(TextAnchor::MiddleCenter, {420, 110}, {0, -120});
     p->payCoinNode = Ref<BtnItemAni>(BuildBtnItemAni(pay, "宝箱房_按钮_付费", {}));
-    p->btnFree = Ref<GameObject>(PanelButton(body, "BtnFree", {0, -260}, "宝箱房_按钮_免费"));
-    p->btnForward = Ref<GameObject>(PanelButton(body, "BtnForward", {0, -400}, "宝箱房_按钮_前进"));
+    p->btnFree = Ref<GameObject>(
+        ButtonNode(body, "BtnFree", engine::TextAnchor::MiddleCenter, {300, 100}, {0, -260}, "宝箱房_按钮_免费"));
+    p->btnForward = Ref<GameObject>(
+        ButtonNode(body, "BtnForward", engine::TextAnchor::MiddleCenter, {300, 100}, {0, -400}, "宝箱房_按钮_前进"));
     root.go()->SetActive(false);
     return tpl;
 }

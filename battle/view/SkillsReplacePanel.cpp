@@ -13,6 +13,7 @@
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
 
@@ -25,10 +26,6 @@ namespace {
 
 void SetScale(const Ref<CardItem>& card, float s) {
     if (CardItem* c = card.get()) c->transform()->setLocalScale({s, s, 1});
-}
-
-void SetShown(const Ref<GameObject>& go, bool shown) {
-    if (GameObject* g = go.get()) g->SetActive(shown);
 }
 
 } // namespace
@@ -86,7 +83,7 @@ void SkillsReplacePanel::Empty() {
     skillCardList.clear();
     currentSelect.reset();
     oldSkillType_ = 0;
-    SetShown(ReplaceNode, false);
+    EngineHelper::SetShown(ReplaceNode, false);
     SetCompareScales(1.0f, 1.1f);
 }
 
@@ -118,7 +115,7 @@ void SkillsReplacePanel::SelectCard(ManagerItem* script) {
     for (const auto& item : skillCardList) {
         ReplaceCardItem* card = item.get();
         if (!card || card != script) continue;
-        SetShown(ReplaceNode, true);
+        EngineHelper::SetShown(ReplaceNode, true);
         currentSelect = card->skillShowInfo;
         oldSkillType_ = card->skillType();
         ShowReplaceInfo(currentSelect);
@@ -171,13 +168,13 @@ void SkillsReplacePanel::OKClick() {
     auto done = std::move(callBack);
     callBack = nullptr;
     Close();
-    SetShown(ReplaceNode, false);
+    EngineHelper::SetShown(ReplaceNode, false);
     if (done) done();
 }
 
 void SkillsReplacePanel::CloseClick() {
     Vrel::ExTools::ButtonClickSound("button_cancle");
-    SetShown(ReplaceNode, false);
+    EngineHelper::SetShown(ReplaceNode, false);
 }
 
 void SkillsReplacePanel::ClosePanel() {
@@ -192,13 +189,6 @@ namespace {
 
 constexpr const char* kWhite = "UI/Common/white";
 const engine::Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
-
-GameObject* PanelButton(UiNode& parent, const char* name, TextAnchor at, engine::Vector2 offset, const char* label) {
-    UiNode b = parent.Child(name);
-    b.Corner(at, {240, 90}, offset).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
-    b.Child(std::string("I18n_") + label).Stretch().Text("", 32).NoRaycast();
-    return b.go();
-}
 
 std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
     UiNode root;
@@ -223,7 +213,8 @@ std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
     MakeCardView(cardTpl, true);
     cardTpl.go()->SetActive(false);
     p->skillCardItem = Ref<GameObject>(cardTpl.go());
-    p->closeBtn = Ref<GameObject>(PanelButton(body, "btn_close", TextAnchor::LowerCenter, {0, 40}, "通用_关闭"));
+    p->closeBtn =
+        Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerCenter, {240, 90}, {0, 40}, "通用_关闭"));
 
     // The comparison: the owned card beside the new one, the description and the two controls.
     UiNode compare = body.Child("ReplaceNode");
@@ -240,8 +231,10 @@ std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
                                          .Corner(TextAnchor::MiddleCenter, {860, 240}, {0, -260})
                                          .Text("", 30)
                                          .Get<engine::Text>());
-    p->okBtn = Ref<GameObject>(PanelButton(compare, "btn_ok", TextAnchor::LowerRight, {-80, 40}, "通用_确定"));
-    p->backBtn = Ref<GameObject>(PanelButton(compare, "btn_back", TextAnchor::LowerLeft, {80, 40}, "通用_返回"));
+    p->okBtn =
+        Ref<GameObject>(ButtonNode(compare, "btn_ok", TextAnchor::LowerRight, {240, 90}, {-80, 40}, "通用_确定"));
+    p->backBtn =
+        Ref<GameObject>(ButtonNode(compare, "btn_back", TextAnchor::LowerLeft, {240, 90}, {80, 40}, "通用_返回"));
     p->ReplaceNode = Ref<GameObject>(compare.go());
     compare.go()->SetActive(false);
     root.go()->SetActive(false);

@@ -249,12 +249,18 @@ std::shared_ptr<GameObject> PanelRootWith(UIPanelType type, UiNode& body, BaseUI
     return tpl;
 }
 
-GameObject* ButtonNode(UiNode& parent, const char* name, TextAnchor corner, const std::string& labelKey) {
+GameObject* ButtonNode(UiNode& parent, const char* name, TextAnchor corner, engine::Vector2 size,
+                       engine::Vector2 offset, const std::string& labelKey, int textSize) {
     UiNode b = parent.Child(name);
-    b.Corner(corner, {240, 90}, {corner == TextAnchor::LowerLeft ? 40.0f : -40.0f, 30}).Image(kWhite, kButtonColour);
+    b.Corner(corner, size, offset).Image(kWhite, kButtonColour);
     b.Button();
-    b.Child(std::string(BaseUIForm::kI18nPrefix) + labelKey).Stretch().Text("", 32).NoRaycast();
+    b.Child(std::string(BaseUIForm::kI18nPrefix) + labelKey).Stretch().Text("", textSize).NoRaycast();
     return b.go();
+}
+
+GameObject* ButtonNode(UiNode& parent, const char* name, TextAnchor corner, const std::string& labelKey) {
+    return ButtonNode(parent, name, corner, {240, 90}, {corner == TextAnchor::LowerLeft ? 40.0f : -40.0f, 30},
+                      labelKey);
 }
 
 void RegisterPanelTemplates() {

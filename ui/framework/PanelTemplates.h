@@ -26,6 +26,11 @@ std::shared_ptr<engine::GameObject> PanelRoot(UIPanelType type, engine::UiNode& 
     panel = static_cast<P*>(base);
     return tpl;
 }
-// A button with its label bound to a localisation key ("I18n_<key>").
+// A button with its label bound to a localisation key ("I18n_<key>"): at a corner of its parent,
+// 240 by 90 and 40 units in from the side.
 engine::GameObject* ButtonNode(engine::UiNode& parent, const char* name, engine::TextAnchor corner,
                                const std::string& labelKey);
+// The same with its size, its offset from the corner and its text size.
+engine::GameObject* ButtonNode(engine::UiNode& parent, const char* name, engine::TextAnchor corner,
+                               engine::Vector2 size, engine::Vector2 offset, const std::string& labelKey,
+                               int textSize = 32);
