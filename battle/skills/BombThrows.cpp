@@ -54,6 +54,23 @@ bool ParseElement(const std::string& text, ElementAttribute& out) {
     return false;
 }
 
+// Every bomb is dressed from the script's own explosion: a verb writes each bomb's blast over it
+// only while that bomb is fired and puts the script's record back after it.
+class ScriptBlast {
+public:
+    explicit ScriptBlast(CharacterBase& unit) : unit_(unit), own_(unit.tempExplosions.front()) {}
+    ScriptBlast(const ScriptBlast&) = delete;
+    ScriptBlast& operator=(const ScriptBlast&) = delete;
+    ~ScriptBlast() { Restore(); }
+    void Restore() {
+        if (!unit_.tempExplosions.empty()) unit_.tempExplosions.front() = own_;
+    }
+
+private:
+    CharacterBase& unit_;
+    const DataStruct::BulletExplosionInfo own_;
+};
+
 const char* BallBlast(ElementAttribute e) {
     switch (e) {
     case ElementAttribute::Poison: return "ExplosionBombGround";
@@ -90,6 +107,7 @@ void ShotBombCheckSkill(CharacterBase& unit, const std::string& bulletName, floa
     if (salvo) damage.ChangeDamageByMult(unit.Final(A::FullSalvoDamageFactor));
     CheckElementPowerBomb(unit);
     CheckCloseAttack(unit);
+    const ScriptBlast own(unit);
     std::string name = bulletName;
     DataStruct::BulletExplosionInfo blast;
     damage = SetBulletAndExplosionBySkill(unit, damage, type, name, blast);
@@ -126,14 +144,15 @@ void SectRandomAreaShotBombCheckSkill(CharacterBase& unit, int num, float euler,
     unit.tempBulletSplitInfo.splitCount = 0;
     const Vector3 from = ShotVerbs::GetPotByOffset(unit, offsetX, offsetY, offsetZ);
     auto& random = engine::Random::Gameplay();
+    ScriptBlast own(unit);
     for (int i = 0; i < num; ++i) {
+        own.Restore();
         int type = 0;
         DamageInfo d = damage;
         d.ChangeDamageElement(ShotVerbs::GetAttackElementBall(unit, type), unit.attributes.Final());
         std::string name;
         DataStruct::BulletExplosionInfo blast;
         d = SetBulletAndExplosionBySkill(unit, d, type, name, blast);
-        // A bomb of no element keeps the blast the previous one left.
         unit.tempExplosions.front() = blast;
         const Vector3 dir = ShotVerbs::TurnedBy(unit, random.Range(-euler, euler)) * Vector3(0, 0, 1);
         const Vector3 land = unit.transform()->position() + dir * random.Range(minRadius, maxRadius);

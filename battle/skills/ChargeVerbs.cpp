@@ -38,9 +38,9 @@ int Precision(float castRange) { return static_cast<int>(std::lrint(castRange * 
 // One fan of rays; every enemy it meets takes a copy of the damage, with the hit effect on it.
 void FanHit(CharacterBase& unit, const Vector3& origin, float castRange, float length, const DamageInfo& damage,
             const std::string& hitParticle) {
-    const auto hits =
+    const auto hits = ShotVerbs::FirstHitPerUnit(
         Vrel::ExTools::GetResultsBySectorRayCast(origin, unit.transform()->rotation(), castRange, Precision(castRange),
-                                                 length * unit.modelInfo.curScale, kUnitMask);
+                                                 length * unit.modelInfo.curScale, kUnitMask));
     for (const engine::RaycastHit& hit : hits) {
         CharacterBase* victim = WeaponVerbs::SectorVictim(unit, hit);
         if (!victim) continue;

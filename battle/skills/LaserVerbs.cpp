@@ -116,7 +116,7 @@ void DrawLine(CharacterBase& unit, const std::string& lineObjName, float euler, 
     if (!redraw) redraw = go->AddComponent<ReflexLine>();
     redraw->layerMask = ObstacleMask(canCheckBarrier, canCheckDefult);
     redraw->reflexCount = reflexCount;
-    redraw->maxLength = maxLength;
+    redraw->maxLength = std::isfinite(maxLength) ? maxLength : kLineMaxLength;
     redraw->armed = true;
     redraw->Update();
 }
@@ -183,8 +183,12 @@ void RotateByEuler(CharacterBase& unit, float euler) {
 }
 
 void RotateOverTime(CharacterBase& unit, float totalEuler, float duration) {
-    // A zero duration would turn at an undefined speed until now: it never turns.
-    if (!(duration > 0)) return;
+    if (!(duration > 0)) {
+        // No time to spread the turn over: all of it now (a dead unit turns no more).
+        if (!unit.IsDead())
+            unit.transform()->setRotation(Quaternion::AngleAxis(totalEuler, Vector3::up()) * unit.transform()->rotation());
+        return;
+    }
     const float endTime = engine::Time::time() + duration;
     const float speed = totalEuler / duration;
     CharacterBase* self = &unit;

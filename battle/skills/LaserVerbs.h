@@ -50,6 +50,10 @@ void RegisterLaserTemplates();
 // The script verbs of lasers, reflected lines and turning the unit.
 namespace LaserVerbs {
 
+// How far a line reaches when its script gives no length (or an endless one): longer than any
+// arena, yet a point the renderer can draw.
+inline constexpr float kLineMaxLength = 100;
+
 // Layers a line or laser stops at: the barrier layer, the default layer, both or none.
 int ObstacleMask(bool canCheckBarrier, bool canCheckDefult);
 
@@ -64,7 +68,8 @@ void ReleaseLaserToPot(CharacterBase& unit, const std::string& laserName, float 
                        float offsetX, float offsetY, float offsetZ, bool atkEndStop, float followTargetSpeed,
                        int particleBoneIndex, float moveEuler, float moveSpeed, float endPotOffsetY);
 void RotateByEuler(CharacterBase& unit, float euler);
-// Turns by totalEuler over duration seconds of physics steps, slowed with the unit's animation.
+// Turns by totalEuler over duration seconds of physics steps, slowed with the unit's animation;
+// with no duration the whole turn is made at once.
 void RotateOverTime(CharacterBase& unit, float totalEuler, float duration);
 
 } // namespace LaserVerbs

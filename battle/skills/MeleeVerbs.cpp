@@ -126,17 +126,17 @@ void DropSword(CharacterBase& unit, ElementAttribute element, int index, const V
 void SpawnShadowPlayerCheckAttack(CharacterBase& unit, const Vector3& targetPos, float minRange, float maxRange) {
     const float c = unit.Final(A::AttackShadowChance);
     if (c <= 0 || c < Roll01()) return;
-    ShadowCharacter::Spawn(unit, targetPos, unit.Final(A::AttackShadowFactor), minRange, maxRange,
-                           engine::Random::Gameplay().Range(213, 216));
-    unit.PlaySoundOnce("Sound/skill_fsfj");
+    if (ShadowCharacter::Spawn(unit, targetPos, unit.Final(A::AttackShadowFactor), minRange, maxRange,
+                               engine::Random::Gameplay().Range(213, 216)))
+        unit.PlaySoundOnce("Sound/skill_fsfj");
 }
 
 void RangeAttackCheckSkill(CharacterBase& unit, bool atkCount, float euler, float castRange, float length,
                            float offsetY, float offsetZ, const std::string& hitParticle, bool hitParticleFollow) {
     const Vector3 origin = Origin(unit, offsetY, offsetZ);
-    const auto hits =
+    const auto hits = ShotVerbs::FirstHitPerUnit(
         Vrel::ExTools::GetResultsBySectorRayCast(origin, ShotVerbs::TurnedBy(unit, euler), castRange,
-                                                 Precision(castRange), length * unit.modelInfo.curScale, kUnitMask);
+                                                 Precision(castRange), length * unit.modelInfo.curScale, kUnitMask));
     DamageInfo damage = unit.GetDamage(atkCount, unit.nextSkillElement);
     damage.ChangeDamageByMult(NormalAttackFactor(unit));
     bool hasWeapon = false;
@@ -184,13 +184,13 @@ void RangeAttackOverTime(CharacterBase& unit, float interval, bool atkCount, flo
 void JumpHackRangeAttack(CharacterBase& unit, float castRange, float length, float yOffset, float zOffset,
                          int jumpType) {
     const Vector3 centre = Origin(unit, yOffset, zOffset);
-    const auto colliders =
-        Vrel::ExTools::SectorRayCast(centre, unit.transform()->rotation(), castRange, Precision(castRange),
-                                     length * unit.modelInfo.curScale, kUnitMask);
+    const auto hits = ShotVerbs::FirstHitPerUnit(
+        Vrel::ExTools::GetResultsBySectorRayCast(centre, unit.transform()->rotation(), castRange, Precision(castRange),
+                                                 length * unit.modelInfo.curScale, kUnitMask));
     const auto type = static_cast<WeaponSkillType>(jumpType);
     const DamageInfo damage = ResetDamageInfoByWeaponSkill(unit, unit.GetDamage(true, unit.nextSkillElement), type);
-    for (engine::Collider* c : colliders) {
-        auto* victim = c ? c->gameObject()->GetComponentInParent<CharacterBase>() : nullptr;
+    for (const engine::RaycastHit& hit : hits) {
+        auto* victim = hit.collider ? hit.collider->gameObject()->GetComponentInParent<CharacterBase>() : nullptr;
         if (!victim || victim == &unit || !victim->gameObject()->CompareTag(unit.enemyTag)) continue;
         victim->TakeDamage(damage);
         SpawnShadowPlayerCheckAttack(unit, victim->transform()->position(), 3, 5);

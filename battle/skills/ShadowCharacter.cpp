@@ -5,6 +5,8 @@
 #include "battle/ai/WeaponSystem.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
+#include "battle/skills/ShotVerbs.h"
+#include "battle/skills/SkillSystem.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/DamageInfo.h"
 #include "engine/anim/Animator.h"
@@ -63,8 +65,8 @@ void ShadowCharacter::RangeAttack(bool atkCount, float euler, float castRange, f
     engine::Transform* t = transform();
     const Vector3 origin = t->position() + t->right() * offsetX + t->up() * offsetY + t->forward() * offsetZ;
     const Quaternion rotation = t->rotation() * Quaternion::Euler(0, euler, 0);
-    const auto hits = Vrel::ExTools::GetResultsBySectorRayCast(
-        origin, rotation, castRange, static_cast<int>(std::lrint(castRange * 0.75f)), length, layerMask);
+    const auto hits = ShotVerbs::FirstHitPerUnit(Vrel::ExTools::GetResultsBySectorRayCast(
+        origin, rotation, castRange, static_cast<int>(std::lrint(castRange * 0.75f)), length, layerMask));
     DamageInfo damage = owner->GetDamage(atkCount, ElementAttribute::None);
     damage.ChangeDamageByMult(damageScale);
     damage.playHitSound = true;
@@ -95,6 +97,13 @@ void ShadowCharacter::DeadAfter() { ObjectPool::Recycle(gameObject()); }
 
 ShadowCharacter* ShadowCharacter::Spawn(CharacterBase& owner, const Vector3& targetPos, float scale, float minRange,
                                         float maxRange, int skillId) {
+    // A clone without a script would stand in the arena for good: none steps in. Weapons without
+    // clones pass 0; any other id is content that is missing.
+    if (!SkillSystem::FindGroup(skillId)) {
+        if (skillId != 0)
+            engine::Log::Error("ShadowCharacter: skill " + std::to_string(skillId) + " has no script group; no clone");
+        return nullptr;
+    }
     auto* pool = ObjectPool::GetInstance();
     engine::GameObject* go = pool ? pool->GetObjByDynamicName(kPoolName) : nullptr;
     auto* shadow = go ? go->GetComponent<ShadowCharacter>() : nullptr;
@@ -124,6 +133,5 @@ void CharacterBase::SpawnShadowAttack(const Vector3& targetPot, float scale) {
         skill = rng.Range(213, 216);
     else if (weapon == WeaponType::Hammer)
         skill = rng.Range(216, 218);
-    ShadowCharacter::Spawn(*this, targetPot, scale, 5, 5, skill);
-    PlaySoundOnce("Sound/skill_fsfj");
+    if (ShadowCharacter::Spawn(*this, targetPot, scale, 5, 5, skill)) PlaySoundOnce("Sound/skill_fsfj");
 }

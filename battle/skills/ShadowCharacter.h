@@ -40,7 +40,8 @@ public:
     void DeadAfter();
 
     // Takes a clone from the pool, puts it `range.x` to `range.y` from `targetPos` in a random
-    // horizontal direction facing the point, and starts `skillId` on it. Null without a template.
+    // horizontal direction facing the point, and starts `skillId` on it. Null, with no clone taken,
+    // without a template or without a script group for `skillId`.
     static ShadowCharacter* Spawn(CharacterBase& controller, const engine::Vector3& targetPos, float damageScale,
                                   float minRange, float maxRange, int skillId);
 };

@@ -1,6 +1,8 @@
 #include "battle/skills/ShotVerbs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ParticleManager.h"
@@ -260,12 +262,22 @@ void SavePotByTargetAndOffset(CharacterBase& unit, int targetType, bool useTarge
     unit.targetPots.push_back(t->position() + offset);
 }
 
+std::vector<engine::RaycastHit> FirstHitPerUnit(std::vector<engine::RaycastHit> hits) {
+    std::unordered_set<const CharacterBase*> struck;
+    const auto repeat = [&struck](const engine::RaycastHit& hit) {
+        const auto* owner = hit.collider ? hit.collider->gameObject()->GetComponentInParent<CharacterBase>() : nullptr;
+        return owner && !struck.insert(owner).second;
+    };
+    hits.erase(std::remove_if(hits.begin(), hits.end(), repeat), hits.end());
+    return hits;
+}
+
 void RangeAttack(CharacterBase& unit, bool atkCount, float euler, float castRange, float length, float offsetX,
                  float offsetY, float offsetZ, int layerMask, const std::string& hitParticle) {
     const Vector3 origin = GetPotByOffset(unit, offsetX, offsetY, offsetZ);
     const int rays = static_cast<int>(std::nearbyint(castRange * 0.75f)) + 1;
-    const auto hits = Vrel::ExTools::GetResultsBySectorRayCast(origin, TurnedBy(unit, euler), castRange, rays,
-                                                               length * unit.modelInfo.curScale, layerMask);
+    const auto hits = FirstHitPerUnit(Vrel::ExTools::GetResultsBySectorRayCast(
+        origin, TurnedBy(unit, euler), castRange, rays, length * unit.modelInfo.curScale, layerMask));
     const DamageInfo damage = unit.GetDamage(atkCount, unit.nextSkillElement);
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.collider) continue;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "battle/units/BattleTypes.h"
 #include "engine/core/Math.h"
@@ -7,6 +8,9 @@
 class BulletBase;
 class CharacterBase;
 struct DamageInfo;
+namespace engine {
+struct RaycastHit;
+}
 
 // The script verbs of a unit that aim its attacks: the offset point, aim points, the attack's
 // element and the instant ray fan. Bullets are fired by the bullet verbs of the same family.
@@ -54,7 +58,10 @@ void SavePotAroundTarget(CharacterBase& unit, int num, bool hasTargetPot, float 
                          int chooseType);
 void SavePotByTargetAndOffset(CharacterBase& unit, int targetType, bool useTargetDir, float offsetX, float offsetY,
                               float offsetZ);
-// An instant fan of rays from the offset point that hurts every enemy collider it touches once.
+// A sector's hits with one per unit, its first: a unit met through several of its colliders is
+// struck once. Hits on colliders without a unit stay, for the callers that report them.
+std::vector<engine::RaycastHit> FirstHitPerUnit(std::vector<engine::RaycastHit> hits);
+// An instant fan of rays from the offset point that hurts every enemy it touches once.
 void RangeAttack(CharacterBase& unit, bool atkCount, float euler, float castRange, float length, float offsetX,
                  float offsetY, float offsetZ, int layerMask, const std::string& hitParticle);
 

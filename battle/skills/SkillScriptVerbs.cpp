@@ -305,7 +305,6 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "SaveSpecialPot", &WarningVerbs::SaveSpecialPot, {"type"});
     r.Add<C>(unit, "LookAtPot", &WarningVerbs::LookAtPot, {"potIndex"});
     // Lasers, reflected lines and turning.
-    const float inf = std::numeric_limits<float>::infinity();
     r.Add<C>(unit, "DrawLine", &LaserVerbs::DrawLine,
              {"lineObjName",
               "euler",
@@ -314,7 +313,7 @@ void RegisterGameVerbs(Registry& r) {
               {"reflexCount", 0},
               {"beginWidth", 0.2f},
               {"endWidth", 0.2f},
-              {"maxLength", inf},
+              {"maxLength", LaserVerbs::kLineMaxLength},
               {"offsetX", 0},
               {"offsetY", 0.2f},
               {"offsetZ", 0}});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,12 +110,38 @@ TEST_F(BombThrowsTest, AThunderOrbBombPullsWithTheWindBombAndDoesNotSplit) {
     ASSERT_EQ(bombs.size(), 1u);
     EXPECT_EQ(bombs[0]->gameObject()->name(), "Bomb_Wind");
     EXPECT_EQ(bombs[0]->tempExplosions.at(0).explosionName, "ExplosionBombWind");
-    EXPECT_EQ(hero->tempExplosions.at(0).explosionName, "ExplosionBombWind") << "written back for later throws";
+    EXPECT_EQ(hero->tempExplosions.at(0).explosionName, "ExplosionBombNone") << "the script's own is kept";
     EXPECT_EQ(bombs[0]->bulletSplitInfo.splitCount, 0);
     EXPECT_TRUE(bombs[0]->bezierInfo.followBezier);
     EXPECT_FLOAT_EQ(bombs[0]->bezierInfo.controlPotDisY, 15);
     EXPECT_FLOAT_EQ(bombs[0]->checkTime, 0.2f);
     EXPECT_FLOAT_EQ(bombs[0]->damageInfo.damage, 0) << "the bomb hurts through its explosion";
+}
+
+TEST_F(BombThrowsTest, EveryBombStartsFromTheScriptsExplosionNotFromThePreviousBomb) {
+    Set(A::WhirlwindOrbPullRange, 7);
+    Blast();
+    auto scatter = [&] { WeaponVerbs::SectRandomAreaShotBombCheckSkill(*hero, 1, 30, 2, 5, 15, 0, 0, 0); };
+    auto aimed = [&] { WeaponVerbs::ShotBombCheckSkill(*hero, "HighBullet", 15, 0, 0, 0); };
+    for (const auto& second : {std::function<void()>(scatter), std::function<void()>(aimed)})
+        for (const auto& first : {std::function<void()>(scatter), std::function<void()>(aimed)}) {
+            Set(A::WhirlwindOrbChance, 1);
+            // The aimed throw rolls its orb chance against the on-hit chances: throw until it wins.
+            for (int tries = 0; tries < 50 && Live("Bomb_Wind").empty(); ++tries) {
+                Clear();
+                first();
+            }
+            ASSERT_EQ(Live("Bomb_Wind").size(), 1u);
+            EXPECT_FLOAT_EQ(Live("Bomb_Wind")[0]->tempExplosions.at(0).scale, 2);
+            Set(A::WhirlwindOrbChance, 0);
+            second();
+            const auto plainBombs = Live("HighBullet");
+            ASSERT_EQ(plainBombs.size(), 1u);
+            const auto& blast = plainBombs[0]->tempExplosions.at(0);
+            EXPECT_EQ(blast.explosionName, "ExplosionBombNone");
+            EXPECT_FLOAT_EQ(blast.scale, 1);
+            Clear();
+        }
 }
 
 TEST_F(BombThrowsTest, ScatteredBombsLandWithinTheSectorAndTheRing) {

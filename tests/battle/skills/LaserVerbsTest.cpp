@@ -4,6 +4,7 @@
 
 #include "battle/skills/LaserVerbs.h"
 #include "battle/skills/SkillScript.h"
+#include "battle/skills/SkillSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/LineRenderer.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
@@ -90,7 +91,27 @@ TEST_F(LaserVerbsTest, TurningOverTimeFollowsTheAnimationSpeedAndStops) {
     EXPECT_NEAR(Yaw(hero), 90, 2);
     Frames(50);
     EXPECT_NEAR(Yaw(hero), 90, 2) << "no turning after its time";
-    L::RotateOverTime(*hero, 180, 0);
+}
+
+TEST_F(LaserVerbsTest, ATurnWithoutDurationIsMadeAtOnce) {
+    hero->anim->speed = 0.5f;
+    L::RotateOverTime(*hero, 90, 0);
+    EXPECT_NEAR(Yaw(hero), 90, 1e-3f) << "the whole angle, before any step";
     Frames(10);
-    EXPECT_NEAR(Yaw(hero), 90, 2) << "a zero duration never turns";
+    EXPECT_NEAR(Yaw(hero), 90, 1e-3f) << "and nothing more afterwards";
+}
+
+TEST_F(LaserVerbsTest, ALineWithoutALengthStopsAtTheCap) {
+    const Vector3 o = kMiddle;
+    hero->transform()->setPosition(o);
+    SkillSystem::instance->LoadSkillConfigText(
+        "Skill7102:0:0:false:CharacterBase\n{\n0,DrawLine(ReflexLine,90,false,false)\n}\n", "line test");
+    hero->UseSkill(7102);
+    Frames(1);
+    ASSERT_EQ(hero->warningObjs.size(), 1u);
+    auto* line = hero->warningObjs[0]->GetComponent<engine::LineRenderer>();
+    ASSERT_EQ(line->positionCount(), 2);
+    const Vector3 far = line->GetPosition(1);
+    ASSERT_TRUE(std::isfinite(far.x));
+    EXPECT_NEAR(Vector3::Distance(line->GetPosition(0), far), L::kLineMaxLength, 1e-3f);
 }

@@ -100,6 +100,11 @@ TEST_F(ShadowCharacterTest, TheCounterCloneStandsFiveAwayFacingThePointWithItsWe
         hero->SpawnShadowAttack(point, 0.5f);
         Frames(1);
         auto clones = LiveClones();
+        if (c.lo == 0) {
+            EXPECT_TRUE(clones.empty()) << "other weapons pass 0: no script, no clone";
+            arpg::test::OnRecordedSkill() = nullptr;
+            continue;
+        }
         ASSERT_FALSE(clones.empty());
         ShadowCharacter* s = clones.back();
         EXPECT_FLOAT_EQ(s->damageScale, 0.5f);
@@ -108,17 +113,20 @@ TEST_F(ShadowCharacterTest, TheCounterCloneStandsFiveAwayFacingThePointWithItsWe
         d.y = 0;
         EXPECT_NEAR(d.magnitude(), 5, 1e-3f);
         EXPECT_NEAR(Vector3::Dot(s->transform()->forward(), d.normalized()), 1, 1e-3f);
-        if (c.lo == 0) {
-            EXPECT_TRUE(played.empty()) << "other weapons pass 0: no script";
-        } else {
-            ASSERT_EQ(played.size(), 1u);
-            EXPECT_GE(played[0], c.lo);
-            EXPECT_LE(played[0], c.hi);
-        }
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_GE(played[0], c.lo);
+        EXPECT_LE(played[0], c.hi);
         for (auto* live : clones) live->DeadAfter();
         EXPECT_TRUE(LiveClones().empty()) << "DeadAfter returns the clone to the pool";
         arpg::test::OnRecordedSkill() = nullptr;
     }
+}
+
+TEST_F(ShadowCharacterTest, NoCloneStepsInForASkillWithoutAScriptGroup) {
+    ASSERT_FALSE(SkillSystem::FindGroup(7001));
+    EXPECT_EQ(ShadowCharacter::Spawn(*hero, Vector3(3, 0, 4), 0.5f, 3, 5, 7001), nullptr);
+    EXPECT_TRUE(LiveClones().empty());
+    EXPECT_TRUE(Logged("skill 7001 has no script group"));
 }
 
 TEST_F(ShadowCharacterTest, ACloneScriptStrikesAndReturnsItselfToThePool) {

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/skills/ChargeVerbs.h"
 #include "battle/skills/ShadowCharacter.h"
+#include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillSurround.h"
 #include "battle/skills/SkillSystem.h"
@@ -311,6 +314,41 @@ TEST_F(MeleeVerbsTest, ASwordHitHurtsTheSectorWithTheNormalFactorAndMayCallAShad
             EXPECT_FLOAT_EQ(s->damageScale, 0.5f);
         }
     EXPECT_EQ(clones, 2) << "one clone chance per enemy struck";
+}
+
+TEST_F(MeleeVerbsTest, ASectorStrikeHurtsAUnitOnceThroughAllItsColliders) {
+    foe->transform()->setPosition({0, 0, 2});
+    CharacterBase* side = Enemy({1.5f, 0, 1.5f});
+    // A second body collider in front of the foe's own: every middle ray crosses both.
+    engine::GameObject* guard = foe->gameObject()->AddChild("Guard");
+    guard->setLayer(UnitLayers::kUnits);
+    guard->transform()->setLocalPosition({0, 1, -0.7f});
+    guard->AddComponent<engine::BoxCollider>()->setSize({1.2f, 2, 0.3f});
+    auto* cloneObject = pool->GetObjByDynamicName(ShadowCharacter::kPoolName);
+    ShadowCharacter* clone = cloneObject ? cloneObject->GetComponent<ShadowCharacter>() : nullptr;
+    ASSERT_TRUE(clone);
+    cloneObject->transform()->setPosition(hero->transform()->position());
+    cloneObject->transform()->setRotation(engine::Quaternion::identity());
+    clone->Init(hero, 1, 0);
+    struct Case {
+        const char* verb;
+        std::function<void()> strike;
+    };
+    const Case cases[] = {
+        {"RangeAttackCheckSkill", [&] { WeaponVerbs::RangeAttackCheckSkill(*hero, false, 0, 60, 3, 1, 0, "", false); }},
+        {"JumpHackRangeAttack",
+         [&] { WeaponVerbs::JumpHackRangeAttack(*hero, 60, 3, 1, 0, static_cast<int>(WeaponSkillType::Shock)); }},
+        {"RangeAttack", [&] { ShotVerbs::RangeAttack(*hero, false, 0, 60, 3, 0, 1, 0, 1 << UnitLayers::kUnits, ""); }},
+        {"SprintRangeAttack", [&] { ChargeVerbs::SprintRangeAttack(*hero, 60, 3, 1, 0, 0, ""); }},
+        {"the clone's RangeAttack", [&] { clone->RangeAttack(false, 0, 60, 3, 0, 1, 0, 1 << UnitLayers::kUnits, ""); }},
+    };
+    for (const Case& c : cases) {
+        const float foeBefore = Lost(foe), sideBefore = Lost(side);
+        c.strike();
+        const float once = Lost(side) - sideBefore;
+        EXPECT_GT(once, 0) << c.verb;
+        EXPECT_NEAR(Lost(foe) - foeBefore, once, 0.01f) << c.verb << ": one hit, not one per collider";
+    }
 }
 
 TEST_F(MeleeVerbsTest, CrescentsFlyAtFixedWorldYawsWhateverTheHerosFacing) {
