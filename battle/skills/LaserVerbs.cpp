@@ -186,7 +186,8 @@ void RotateOverTime(CharacterBase& unit, float totalEuler, float duration) {
     if (!(duration > 0)) {
         // No time to spread the turn over: all of it now (a dead unit turns no more).
         if (!unit.IsDead())
-            unit.transform()->setRotation(Quaternion::AngleAxis(totalEuler, Vector3::up()) * unit.transform()->rotation());
+            unit.transform()->setRotation(Quaternion::AngleAxis(totalEuler, Vector3::up()) *
+                                          unit.transform()->rotation());
         return;
     }
     const float endTime = engine::Time::time() + duration;
