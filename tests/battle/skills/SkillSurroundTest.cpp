@@ -8,6 +8,7 @@
 #include "battle/ai/MoveBase.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/skills/OrbitVerbs.h"
+#include "battle/skills/WeaponVerbs.h"
 #include "engine/anim/ParticleSystem.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
 
@@ -32,17 +33,6 @@ protected:
         hero->RefreshAllAttributes();
     }
     float PlainHit() { return hero->GetDamage(false, ElementAttribute::None).damage; }
-    // Game times at which the unit lost HP over `frames` frames.
-    std::vector<float> HitTimes(CharacterBase* u, int frames) {
-        std::vector<float> times;
-        float last = u->CurHp();
-        for (int i = 0; i < frames; ++i) {
-            Frames(1);
-            if (u->CurHp() != last) times.push_back(engine::Time::time());
-            last = u->CurHp();
-        }
-        return times;
-    }
     static bool HasBuff(const CharacterBase& u, int id) {
         return u.buffSystem && std::any_of(u.buffSystem->buffs.begin(), u.buffSystem->buffs.end(),
                                            [id](const auto& b) { return b->id == id; });
@@ -203,6 +193,20 @@ TEST_F(SkillSurroundTest, TheHerosOrbitingBallsAndSwordsHurtAMonsterTheyPass) {
     ASSERT_EQ(hero->elementSwords.Count(), 1u);
     Frames(100);
     EXPECT_NEAR(Lost(wolf) - before, 2 * 0.5f * base, 1) << "two swords, one pass each";
+}
+
+TEST_F(SkillSurroundTest, TheBowsThrownBallsHurtTheTargetBeyondTheOrbit) {
+    hero->mover->WarpTo(kMiddle);
+    CharacterBase* wolf = Enemy(kMiddle + Vector3(0, 0, 6));
+    ASSERT_TRUE(wolf);
+    Set(A::FireBallDamage, 0.5f);
+    Set(A::ElementPowerDamageFactor, 2);
+    Frames(50);
+    ASSERT_FLOAT_EQ(Lost(wolf), 0) << "out of the orbit's reach";
+    hero->target = engine::Ref<CharacterBase>(wolf);
+    WeaponVerbs::CheckElementPowerBow(*hero);
+    Frames(75);
+    EXPECT_GT(Lost(wolf), 0);
 }
 
 TEST_F(SkillSurroundTest, ATrapsBladesHurtTheHeroOnceArmed) {
