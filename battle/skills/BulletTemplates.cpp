@@ -130,14 +130,10 @@ struct BladeShape {
 };
 
 constexpr BladeShape kBlades[] = {
-    {"FireBall", false, PrefabTypes::EffectType::Hit_Fire_01},
-    {"IceBall", false, PrefabTypes::EffectType::Hit_ICE},
-    {"GroundBall", false, PrefabTypes::EffectType::Hit_Land},
-    {"WindBall", false, PrefabTypes::EffectType::Hit_Wind},
-    {"FireSword", true, PrefabTypes::EffectType::Hit_Fire_01},
-    {"WaterSword", true, PrefabTypes::EffectType::Hit_ICE},
-    {"GroundSword", true, PrefabTypes::EffectType::Hit_Land},
-    {"WindSword", true, PrefabTypes::EffectType::Hit_Wind},
+    {"FireBall", false, PrefabTypes::EffectType::Hit_Fire_01}, {"IceBall", false, PrefabTypes::EffectType::Hit_ICE},
+    {"GroundBall", false, PrefabTypes::EffectType::Hit_Land},  {"WindBall", false, PrefabTypes::EffectType::Hit_Wind},
+    {"FireSword", true, PrefabTypes::EffectType::Hit_Fire_01}, {"WaterSword", true, PrefabTypes::EffectType::Hit_ICE},
+    {"GroundSword", true, PrefabTypes::EffectType::Hit_Land},  {"WindSword", true, PrefabTypes::EffectType::Hit_Wind},
 };
 
 std::shared_ptr<GameObject> BuildBlade(const BladeShape& shape) {
@@ -159,9 +155,8 @@ std::shared_ptr<GameObject> BuildBlade(const BladeShape& shape) {
     blade->checkOnStay = true;
     blade->hitEffect = shape.hit;
     using S = FSMStatus;
-    blade->skillStatusInfos = shape.sword
-                                  ? std::vector<SkillStatusInfo>{{S::Idle, 3.5f, 6}, {S::Move, 2.5f, 6}}
-                                  : std::vector<SkillStatusInfo>{{S::Idle, 3, 4}, {S::Move, 2.2f, 4}};
+    blade->skillStatusInfos = shape.sword ? std::vector<SkillStatusInfo>{{S::Idle, 3.5f, 6}, {S::Move, 2.5f, 6}}
+                                          : std::vector<SkillStatusInfo>{{S::Idle, 3, 4}, {S::Move, 2.2f, 4}};
     return root;
 }
 

@@ -88,7 +88,8 @@ TEST_F(SkillSurroundTest, OnlyTheArmedCampIsHurt) {
         Camp armedAgainst;
         bool heroHurt, wolfHurt;
     };
-    const Case cases[] = {{"against enemies", Camp::Enemy, false, true}, {"against players", Camp::Player, true, false}};
+    const Case cases[] = {{"against enemies", Camp::Enemy, false, true},
+                          {"against players", Camp::Player, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
