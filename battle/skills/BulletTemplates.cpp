@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ExplosionBase.h"
+#include "battle/skills/SkillSurround.h"
 #include "battle/view/MotionWidgets.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
@@ -117,7 +119,46 @@ std::shared_ptr<GameObject> BuildBurst(const char* name) {
     return root;
 }
 
-constexpr const char* kEffects[] = {"Hit_Player"};
+constexpr const char* kEffects[] = {"Hit_Player", "Hit_Fire_01", "Hit_ICE", "Hit_Land", "Hit_Wind"};
+
+// The hero's orbiting element balls and swords. Balls pull in while the hero walks so they stay
+// near it in crowds; swords sweep wider while it stands.
+struct BladeShape {
+    const char* name;
+    bool sword; // a long box along the facing, else a ball
+    PrefabTypes::EffectType hit;
+};
+
+constexpr BladeShape kBlades[] = {
+    {"FireBall", false, PrefabTypes::EffectType::Hit_Fire_01}, {"IceBall", false, PrefabTypes::EffectType::Hit_ICE},
+    {"GroundBall", false, PrefabTypes::EffectType::Hit_Land},  {"WindBall", false, PrefabTypes::EffectType::Hit_Wind},
+    {"FireSword", true, PrefabTypes::EffectType::Hit_Fire_01}, {"WaterSword", true, PrefabTypes::EffectType::Hit_ICE},
+    {"GroundSword", true, PrefabTypes::EffectType::Hit_Land},  {"WindSword", true, PrefabTypes::EffectType::Hit_Wind},
+};
+
+std::shared_ptr<GameObject> BuildBlade(const BladeShape& shape) {
+    auto root = GameObject::CreateTemplate(shape.name);
+    AddVolumeBody(root.get());
+    if (shape.sword) {
+        auto* box = root->AddComponent<engine::BoxCollider>();
+        box->setSize(Vector3(0.3f, 0.6f, 1.6f));
+        box->setIsTrigger(true);
+    } else {
+        auto* sphere = root->AddComponent<engine::SphereCollider>();
+        sphere->setRadius(0.5f);
+        sphere->setIsTrigger(true);
+    }
+    root->AddChild("Effect");
+    root->AddChild("Trail")->AddComponent<engine::TrailRenderer>()->time = 0.2f;
+    auto* blade = root->AddComponent<SkillSurround>();
+    // A unit the blade keeps touching is hurt again once the interval has passed.
+    blade->checkOnStay = true;
+    blade->hitEffect = shape.hit;
+    using S = FSMStatus;
+    blade->skillStatusInfos = shape.sword ? std::vector<SkillStatusInfo>{{S::Idle, 3.5f, 6}, {S::Move, 2.5f, 6}}
+                                          : std::vector<SkillStatusInfo>{{S::Idle, 3, 4}, {S::Move, 2.2f, 4}};
+    return root;
+}
 
 } // namespace
 
@@ -139,6 +180,8 @@ void RegisterBulletTemplates() {
             }
     for (const char* name : kExplosions)
         engine::Resources::RegisterTemplate(std::string("Explosion/") + name, [name] { return BuildExplosion(name); });
+    for (const BladeShape& shape : kBlades)
+        engine::Resources::RegisterTemplate(std::string("Skill/") + shape.name, [shape] { return BuildBlade(shape); });
     for (const char* name : kEffects)
         engine::Resources::RegisterTemplate(std::string("Effect/") + name, [name] { return BuildBurst(name); });
 }

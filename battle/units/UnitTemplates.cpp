@@ -8,7 +8,9 @@
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
 #include "battle/skills/ObjectPool.h"
+#include "battle/skills/SkillSurround.h"
 #include "battle/units/CharacterBase.h"
+#include "battle/view/MotionWidgets.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Material.h"
@@ -134,6 +136,28 @@ constexpr MonsterShape kMonsters[] = {
     {2001, CharacterMoveType::Ground, 3.2f, 1.1f},  {3001, CharacterMoveType::Trap, 0.4f, 1.0f},
 };
 
+// A trap's two blades on a spinning arm, each reaching `reach` from the trap's centre. They hurt
+// nothing until the trap's script arms them; the script also sets the spin.
+void AddTrapBlades(GameObject* trap, float reach) {
+    GameObject* arm = trap->AddChild("Blades");
+    arm->transform()->setLocalPosition(Vector3(0, 0.5f, 0));
+    arm->AddComponent<Rotate>()->rotate = Vector3(0, 90, 0);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* blade = arm->AddChild("Blade" + std::to_string(i + 1));
+        blade->setLayer(TriggerCollision::kVolumeLayer);
+        blade->transform()->setLocalPosition(Vector3(0, 0, i == 0 ? reach : -reach));
+        auto* body = blade->AddComponent<engine::Rigidbody>();
+        body->setIsKinematic(true);
+        body->setUseGravity(false);
+        auto* box = blade->AddComponent<engine::BoxCollider>();
+        box->setSize(Vector3(0.3f, 0.6f, 1.4f));
+        box->setIsTrigger(true);
+        auto* s = blade->AddComponent<SkillSurround>();
+        s->checkOnStay = true;
+        s->hitEffect = PrefabTypes::EffectType::Hit_Player;
+    }
+}
+
 std::shared_ptr<GameObject> BuildMonster(const MonsterShape& shape) {
     const std::string name = std::to_string(shape.model);
     auto root = GameObject::CreateTemplate(name);
@@ -158,6 +182,7 @@ std::shared_ptr<GameObject> BuildMonster(const MonsterShape& shape) {
         auto* box = root->AddComponent<engine::BoxCollider>();
         box->setSize(Vector3(shape.width * 2, 0.5f, shape.width * 2));
         box->setIsTrigger(true);
+        AddTrapBlades(root.get(), shape.width * 2);
     } else {
         auto* capsule = root->AddComponent<engine::CapsuleCollider>();
         capsule->setRadius(shape.width);

@@ -8,20 +8,7 @@
 
 namespace {
 
-class ExplosionBaseTest : public SkillVolumeFixture {
-protected:
-    // Game times at which the unit lost HP over `frames` frames.
-    std::vector<float> HitTimes(CharacterBase* u, int frames) {
-        std::vector<float> times;
-        float last = u->CurHp();
-        for (int i = 0; i < frames; ++i) {
-            Frames(1);
-            if (u->CurHp() != last) times.push_back(engine::Time::time());
-            last = u->CurHp();
-        }
-        return times;
-    }
-};
+class ExplosionBaseTest : public SkillVolumeFixture {};
 
 } // namespace
 

@@ -215,10 +215,10 @@ TEST_F(OrbitVerbsTest, TrapPartsAreArmedAndSpun) {
     Play("0,InitTrapSkillSurround()\n0,SetTrapRotation(120)");
     Frames(1);
     for (SkillSurround* blade : blades) {
-        EXPECT_EQ(blade->owner.get(), hero);
+        EXPECT_EQ(blade->character.get(), hero);
         EXPECT_FLOAT_EQ(blade->damageScale, 1);
         EXPECT_EQ(blade->buffId, 0);
-        EXPECT_EQ(blade->camp, hero->enemyCamp);
+        EXPECT_EQ(blade->checkCharacterCamp, hero->enemyCamp);
     }
     // Only the first spin in hierarchy order (the unit's own parts come before the added ones).
     const auto spins = hero->GetComponentsInChildren<Rotate>();

@@ -61,6 +61,17 @@ protected:
         return u;
     }
     float Lost(const CharacterBase* u) const { return 10000 - u->CurHp(); }
+    // Game times at which the unit lost HP over `frames` frames.
+    std::vector<float> HitTimes(CharacterBase* u, int frames) {
+        std::vector<float> times;
+        float last = u->CurHp();
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            if (u->CurHp() != last) times.push_back(engine::Time::time());
+            last = u->CurHp();
+        }
+        return times;
+    }
 
     DamageInfo Hit(float damage, Camp camp = Camp::Enemy) {
         DamageInfo d;

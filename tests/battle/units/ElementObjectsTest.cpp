@@ -56,7 +56,7 @@ TEST_F(ElementObjectsTest, BallsShareTheCircleAndFollowTheirDamage) {
     }
     EXPECT_FLOAT_EQ(fire[0]->damageScale, 0.8f);
     EXPECT_EQ(fire[0]->buffId, 7);
-    EXPECT_EQ(fire[0]->camp, hero->enemyCamp);
+    EXPECT_EQ(fire[0]->checkCharacterCamp, hero->enemyCamp);
 
     hero->ClearAttributeBySkillId(2, AttributeSource::Skill);
     ASSERT_EQ(hero->elementBalls.Count(), 1u);
