@@ -7,7 +7,6 @@
 
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ObjectPool.h"
-#include "battle/skills/ParticleManager.h"
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/StrikeVerbs.h"
@@ -23,7 +22,6 @@
 #include "engine/tween/Tween.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
 
 using engine::GameObject;
@@ -160,15 +158,8 @@ void ReleaseBulletRoundAndShot(CharacterBase& unit, const std::string& bulletNam
 void SummonBulletAt(CharacterBase& unit, const std::string& bulletName, const Vector3& spot, float bulletHeight,
                     const std::string& warnningEffect, float warnningTime) {
     DamageInfo damage = unit.GetDamage(true, unit.nextSkillElement);
-    engine::Ref<GameObject> warning;
-    const std::string_view effect = SkillScript::Trim(warnningEffect);
-    if (!effect.empty() && effect != "-") {
-        GameObject* fx = ParticleManager::PlayParticle(warnningEffect);
-        if (!fx) throw VerbError("no warning effect '" + warnningEffect + "'");
-        fx->transform()->setPosition(spot);
-        StrikeVerbs::PlayPacedWarning(fx, warnningTime);
-        warning = engine::Ref<GameObject>(fx);
-    }
+    const engine::Ref<GameObject> warning = StrikeVerbs::ShowWarning(warnningEffect, spot);
+    if (warning) StrikeVerbs::PlayPacedWarning(warning.get(), warnningTime);
     const Vector3 ground = AtHeight(spot, 0);
     // Forward straight down.
     BulletBase& bullet = ShotVerbs::FireOrFail(unit, bulletName, damage, spot + Vector3::up() * bulletHeight,
@@ -188,16 +179,8 @@ void SummonBulletAt(CharacterBase& unit, const std::string& bulletName, const Ve
 
 void SummonBullet(CharacterBase& unit, const std::string& bulletName, bool toPlayerPos, float bulletHeight,
                   const std::string& warnningEffect, float warnningTime) {
-    Vector3 spot;
-    if (toPlayerPos && unit.target) {
-        spot = unit.target->transform()->position();
-    } else {
-        auto* map = MapManager::instance.get();
-        MapItem* tile = map ? map->GetRandomFloor(CharacterMoveType::Ground) : nullptr;
-        if (!tile) throw VerbError("SummonBullet: the arena has no free ground tile");
-        spot = tile->transform()->position();
-    }
-    SummonBulletAt(unit, bulletName, spot, bulletHeight, warnningEffect, warnningTime);
+    SummonBulletAt(unit, bulletName, StrikeVerbs::TargetOrRandomFloor(unit, toPlayerPos, "SummonBullet"),
+                   bulletHeight, warnningEffect, warnningTime);
 }
 
 void SummonBulletByIndex(CharacterBase& unit, const std::string& bulletName, int potIndex, float bulletHeight,
