@@ -10,13 +10,12 @@
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/SkillSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "engine/io/Json.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/ExTools.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
+#include "tests/battle/skills/WarningEffectTemplate.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -155,33 +154,8 @@ TEST_F(RingVerbsTest, ARingFromAMissingBoneFailsAndAnEmptyRingFiresNothing) {
     EXPECT_TRUE(Logged("effect bone 2 of 0"));
 }
 
-namespace {
-
-// An effect whose animator has a "Warning" clip of `length` seconds.
-void RegisterWarningEffect(const std::string& name, float length) {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    std::string error;
-    const std::string text = R"({"name": "Warn", "clips": [{"name": "Warning", "length": )" + std::to_string(length) +
-                             R"(}], "layers": [{"name": "Base", "default": "Warning", "states": [{"name": "Warning",
-                             "clip": "Warning"}]}]})";
-    ASSERT_TRUE(engine::AnimatorController::FromJson(*engine::Json::Parse(text), *controller, &error)) << error;
-    engine::AnimatorController::Register("Anim/" + name, controller);
-    auto row = std::make_shared<PrefabInfo>();
-    row->name = name;
-    row->path = "Effect/" + name;
-    Vrel::StaticGroup<PrefabInfo>::Infos().Add(9115, row);
-    engine::Resources::RegisterTemplate("Effect/" + name, [name] {
-        auto t = engine::GameObject::CreateTemplate(name);
-        t->AddComponent<engine::ParticleSystem>()->duration = 0.1f;
-        t->AddComponent<engine::Animator>()->controllerPath = "Anim/" + name;
-        return t;
-    });
-}
-
-} // namespace
-
 TEST_F(RingVerbsTest, ASummonedBulletWaitsHiddenThroughItsWarningThenFallsOnTheTarget) {
-    RegisterWarningEffect("WarnHalf", 0.5f);
+    RegisterWarningEffect("WarnHalf", 0.5f, 9115);
     CharacterBase* wolf = Target(kMiddle + Vector3(3, 0, 3));
     const Vector3 spot = wolf->transform()->position();
     Play("0,SummonBullet(EnemyBullet,true,15,WarnHalf,1)");
@@ -191,9 +165,7 @@ TEST_F(RingVerbsTest, ASummonedBulletWaitsHiddenThroughItsWarningThenFallsOnTheT
     EXPECT_FALSE(b->enable);
     EXPECT_NEAR(Vector3::Distance(b->transform()->position(), spot + Vector3(0, 15, 0)), 0, 1e-3f);
     EXPECT_LT(Vector3::Dot(b->transform()->forward(), Vector3::up()), -0.999f) << "facing straight down";
-    engine::Animator* clip = nullptr;
-    for (auto* a : engine::GameObject::FindObjectsOfType<engine::Animator>())
-        if (a->gameObject()->name().find("WarnHalf") != std::string::npos) clip = a;
+    engine::Animator* clip = WarningAnimator("WarnHalf");
     ASSERT_TRUE(clip);
     EXPECT_FLOAT_EQ(clip->speed, 0.5f) << "a half-second clip over a one-second warning";
     EXPECT_NEAR(FlatDist(clip->transform()->position(), spot), 0, 1e-3f);
