@@ -276,6 +276,21 @@ TEST_F(RingVerbsTest, AMedalCannotBePickedUpInFlight) {
     EXPECT_EQ(manager->playerPickMedal, 0);
 }
 
+TEST_F(RingVerbsTest, AUnitGoneStopsItsDropsAndWhatItDroppedStillLands) {
+    EnsureMedalTemplate();
+    CharacterBase* boss = Enemy(kMiddle);
+    RingVerbs::SpawnLoot(*boss, 5, RingVerbs::kMedalItemType, 1, 0.2f, 0, 1, 0);
+    auto medals = [&] { return LiveObjects([](const std::string& n) { return n == RingVerbs::kLootMedal; }); };
+    Frames(15); // 0.3 s: two out
+    engine::Object::Destroy(boss->gameObject());
+    Frames(25);
+    const auto left = medals();
+    ASSERT_EQ(left.size(), 2u);
+    for (auto* m : left) EXPECT_NEAR(m->transform()->position().y, 0, 1e-4f);
+    Frames(40);
+    EXPECT_TRUE(medals().empty());
+}
+
 TEST_F(RingVerbsTest, AJumpPointIsTheFirstFreeSpotOnTheFanOfLines) {
     // The target 10 units in front; the search starts 1.5 units outside its centre on the unit's
     // side: steps of 2 with 4 candidates a line.
@@ -351,17 +366,20 @@ TEST_F(RingVerbsTest, AJumpPointNeedsATargetAndOneTooCloseIsTheUnitItself) {
     EXPECT_NEAR(Vector3::Distance(hero->targetPots[0], kMiddle), 0, 1e-3f);
 }
 
-TEST_F(RingVerbsTest, AJumpMovesAtTheSpeedThatArrivesInItsDurationUntilTheMoveIsCleared) {
+TEST_F(RingVerbsTest, AJumpMovesInAnimationTimeUntilTheMoveIsCleared) {
     hero->targetPots = {kMiddle + Vector3(0, 0, 1), kMiddle + Vector3(4, 0, 0)};
+    // A unit at half speed: its keys and its jump both take twice as long.
+    hero->SetBaseAnimSpeed(0.5f);
+    ASSERT_TRUE(hero->anim);
+    ASSERT_FLOAT_EQ(hero->anim->speed, 0.5f);
     Play("0,JumpHack(Attack,0.5,1)\n0.6,ClearMoveFixedEvent()");
-    const float speed = hero->anim ? hero->anim->speed : 1.0f;
-    ASSERT_GT(speed, 0);
-    // Key 0 runs in the first frame; 0.5 s of moving at 8 units per second.
-    Frames(1 + static_cast<int>(std::lround(0.5f / speed / kDt)));
-    EXPECT_NEAR(hero->transform()->position().x, kMiddle.x + 4, 0.2f);
-    Frames(20);
+    // Key 0 runs in the first frame; then 1 s of game time at 8 units per second of animation time.
+    Frames(51);
+    EXPECT_NEAR(hero->transform()->position().x, kMiddle.x + 4, 0.1f);
+    EXPECT_NEAR(hero->transform()->position().z, kMiddle.z, 1e-3f);
+    Frames(15);
     const float stopped = hero->transform()->position().x;
-    EXPECT_GT(stopped, kMiddle.x + 4.3f) << "on past the point until the move is cleared";
+    EXPECT_NEAR(stopped, kMiddle.x + 4.8f, 0.1f) << "on past the point until the move is cleared at 1.2 s";
     Frames(20);
     EXPECT_NEAR(hero->transform()->position().x, stopped, 1e-3f);
     EXPECT_TRUE(hero->mover->fixedEvents.empty());
