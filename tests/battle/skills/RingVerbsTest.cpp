@@ -385,6 +385,24 @@ TEST_F(RingVerbsTest, AJumpMovesInAnimationTimeUntilTheMoveIsCleared) {
     EXPECT_TRUE(hero->mover->fixedEvents.empty());
 }
 
+TEST_F(RingVerbsTest, AScriptedLeapLandsOnTheSpotFoundBesideTheTarget) {
+    CharacterBase* boss = Enemy(kMiddle + Vector3(0, 0, -10));
+    boss->target = engine::Ref<CharacterBase>(hero);
+    ASSERT_TRUE(boss->anim);
+    Play("0,SaveJumpPot(8,4,60,3,1)\n0,JumpHack(Attack,0.5,0)\n0.5,ClearMoveFixedEvent()", boss);
+    Frames(1);
+    ASSERT_EQ(boss->targetPots.size(), 1u);
+    const Vector3 spot = boss->targetPots[0];
+    // Between the two, on the near side of the target.
+    EXPECT_NEAR(spot.x, kMiddle.x, 1e-3f);
+    EXPECT_LT(spot.z, kMiddle.z - hero->characterRadius - 1);
+    EXPECT_GT(spot.z, kMiddle.z - 5);
+    // The key that clears the move runs after that frame's physics step: it lands one step on.
+    const float oneStep = FlatDist(boss->transform()->position(), spot) / 0.5f * kDt * boss->anim->speed;
+    Frames(100);
+    EXPECT_NEAR(FlatDist(boss->transform()->position(), spot), oneStep, 0.5f * oneStep);
+}
+
 TEST_F(RingVerbsTest, AJumpToAMissingAimPointIsInPlaceAndANegativeIndexFails) {
     hero->targetPots = {kMiddle + Vector3(0, 0, 1), kMiddle + Vector3(4, 0, 0)};
     Play("0,JumpHack(Attack,0.5,5)");
