@@ -178,8 +178,12 @@ std::vector<WeaponSystem::WeaponInfo> HeroWeapons() {
         info.skillWeights.assign(info.skillIds.size(), 1);
         info.skillDistance.assign(info.skillIds.size(), Vector2(0, reach));
         info.skillCDs.assign(info.skillIds.size(), cd);
-        info.specialIds = {base + 10, base + 11, base + 12, base + 13, base + 14};
-        info.specialSkillDistance = {Vector2(0, reach * 0.5f), Vector2(0, reach * 0.5f), Vector2(0, reach * 0.5f)};
+        // Fifteen slots: the decision components name slots up to 14 (the staff's spells 0 to 10,
+        // the sword's element jump 14); a slot nothing names has no group.
+        for (int k = 0; k < 15; ++k) {
+            info.specialIds.push_back(base + 10 + k);
+            info.specialSkillDistance.push_back(Vector2(0, type == WeaponType::Staff ? reach : reach * 0.5f));
+        }
         info.deathEvent = 1;
         info.weaponFindType = find;
         return info;
