@@ -246,6 +246,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ShadowCharacter>();
     engine::ComponentRegistry::Ensure<SkillCollect>();
     RegisterUpanishadTemplates();
+    RegisterLootTemplates();
     engine::ComponentRegistry::Ensure<UVChainLightning>();
     RegisterLightningTemplates();
     engine::ComponentRegistry::Ensure<DrainHeart>();

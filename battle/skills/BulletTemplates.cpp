@@ -121,7 +121,9 @@ std::shared_ptr<GameObject> BuildBurst(const char* name) {
 // a revive) and those the skill scripts name.
 constexpr const char* kEffects[] = {"Hit_Player",   "Locked",       "ReplyHp",     "Charge01",   "Smoke05",
                                     "HitShield",    "FuHuo_Green",  "FuHuo_Yellow", "Artifact_06", "Hit_Zhuankuai",
-                                    "Shadow_Slash", "Drain_Aura",   "Summon_Ring", "Boss_Roar",  "Charge_Dust"};
+                                    "Shadow_Slash", "Drain_Aura",   "Summon_Ring", "Boss_Roar",  "Charge_Dust",
+                                    "Buff_Fire",    "Buff_ICE",     "Buff_Poison", "Buff_Speeddown", "Buff_Vertigo",
+                                    "Invincible",   "SpeedUp"};
 
 // A beam: a box one unit long from the origin along +z, which the laser verbs stretch to its length.
 struct LaserShape {
