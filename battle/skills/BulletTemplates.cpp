@@ -125,19 +125,21 @@ constexpr const char* kEffects[] = {"Hit_Player",   "Locked",       "ReplyHp",  
                                     "Buff_Fire",    "Buff_ICE",     "Buff_Poison", "Buff_Speeddown", "Buff_Vertigo",
                                     "Invincible",   "SpeedUp"};
 
-// A beam: a box one unit long from the origin along +z, which the laser verbs stretch to its length.
+// A beam: a box from the origin along +z, as long as the laser length the scripts give it; the laser
+// verbs scale it down to where it meets an obstacle.
 struct LaserShape {
     const char* name;
     float width;
+    float length;
 };
-constexpr LaserShape kLasers[] = {{"Laser_Red", 1.0f}, {"Laser_Thin", 0.5f}};
+constexpr LaserShape kLasers[] = {{"Laser_Red", 1.0f, 16.0f}, {"Laser_Thin", 0.5f, 12.0f}};
 
 std::shared_ptr<GameObject> BuildLaser(const LaserShape& shape) {
     auto root = GameObject::CreateTemplate(shape.name);
     AddVolumeBody(root.get());
     auto* box = root->AddComponent<engine::BoxCollider>();
-    box->setSize(Vector3(shape.width, 2, 1));
-    box->setCenter(Vector3(0, 0, 0.5f));
+    box->setSize(Vector3(shape.width, 2, shape.length));
+    box->setCenter(Vector3(0, 0, shape.length * 0.5f));
     box->setIsTrigger(true);
     auto* laser = root->AddComponent<ExplosionBase>();
     laser->useAliveTime = true;

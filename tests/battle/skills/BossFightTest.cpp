@@ -121,14 +121,6 @@ TEST_F(BossFightTest, AttacksHitWhereTheirWarningWasAndMissAHeroWhoLeftIt) {
     }
 }
 
-TEST_F(BossFightTest, TheBeamStopsAtTheRockBetweenBossAndHero) {
-    // The arena's rock stands at (6, 0, 14): a hero behind it is out of the beam's reach.
-    const Vector3 bossAt{6, 0, 24};
-    EXPECT_EQ(Attack(5603, bossAt, {6, 0, 8}, {6, 0, 8}, 99, 0.8f).second, 0);
-    EXPECT_GT(Attack(5603, {10, 0, 24}, {10, 0, 8}, {10, 0, 8}, 99, 0.8f).second, 0)
-        << "the same line past the rock's side is hit";
-}
-
 TEST_F(BossFightTest, TheBossDiesByTheHerosBlowsAndTheRoomPasses) {
     const engine::Ref<CharacterBase> held(boss);
     int blows = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/skills/PickUp.h"
 #include "battle/skills/ShadowCharacter.h"
 #include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillScript.h"
@@ -139,4 +140,13 @@ TEST_F(ScriptContentTest, TheGroupsUseEveryRegisteredVerb) {
         if (!used.count({m->className, m->name}) && !kCodeOnlyVerbs.count({m->className, m->name}))
             unused.insert({m->className, m->name});
     for (const auto& [cls, name] : unused) ADD_FAILURE() << "no script uses " << cls << "." << name;
+}
+
+TEST_F(ScriptContentTest, EveryEffectTheTablesNameAndTheLootMedalArePooledTemplates) {
+    Vrel::StaticGroup<ParticleTableInfo>::ReloadFromJsonFile(ParticleManager::kTablePath);
+    const auto& rows = Vrel::StaticGroup<ParticleTableInfo>::Infos();
+    ASSERT_FALSE(rows.empty());
+    for (const auto& [id, row] : rows) EXPECT_TRUE(pool->GetPrefab(row->paritcleName)) << "particle row " << id;
+    EXPECT_TRUE(pool->GetPrefab(kMedalTemplate));
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
