@@ -7,6 +7,7 @@
 #include "battle/skills/DrainVerbs.h"
 #include "battle/skills/LaserVerbs.h"
 #include "battle/skills/OrbitVerbs.h"
+#include "battle/skills/RingVerbs.h"
 #include "battle/skills/ShadowCharacter.h"
 #include "battle/skills/ShotVerbs.h"
 #include "battle/skills/SkillPet.h"
@@ -383,6 +384,33 @@ void RegisterGameVerbs(Registry& r) {
                    "followRotateSpeed"}));
     r.Add<C>(unit, "InitTrapSkillSurround", &OrbitVerbs::InitTrapSkillSurround, {});
     r.Add<C>(unit, "SetTrapRotation", &OrbitVerbs::SetTrapRotation, {"rotateSpeed"});
+    // Bullet rings, dropped bullets, loot and jumps. JumpAttack takes a point and is for code only.
+    r.Add<C>(unit, "ReleaseBulletRoundAndShot", &RingVerbs::ReleaseBulletRoundAndShot,
+             {"bulletName",
+              "num",
+              "roundSpeed",
+              "radius",
+              "minRoundTime",
+              "shotDelay",
+              "offsetY",
+              {"canCheckBarrier", true},
+              {"canCheckDefault", true},
+              {"spawnBoneIndex", -1},
+              {"bezierTime", 0},
+              {"beginEuler", 0},
+              {"shotSound", ""}});
+    // No default text: a script always names the warning effect ("-" for none).
+    r.Add<C>(unit, "SummonBullet", &RingVerbs::SummonBullet,
+             {"bulletName", {"toPlayerPos", false}, {"bulletHeight", 15}, {"warnningEffect", nullptr},
+              {"warnningTime", 0}});
+    r.Add<C>(unit, "SummonBulletByIndex", &RingVerbs::SummonBulletByIndex,
+             {"bulletName", "potIndex", {"bulletHeight", 15}, {"warnningEffect", nullptr}, {"warnningTime", 0}});
+    r.Add<C>(unit, "SpawnLoot", &RingVerbs::SpawnLoot,
+             {"num", "itemType", "disableTime", "dropUnit", {"offsetX", 0}, {"offsetY", 0}, {"offsetZ", 0}});
+    r.Add<C>(unit, "SaveJumpPot", &RingVerbs::SaveJumpPot,
+             {"length", "castSphereNum", "angle", "castLineNum", "offsetDis"});
+    r.Add<C>(unit, "JumpHack", &RingVerbs::JumpHack, {"jumpHackClip", "duration", "index"});
+    r.Add<C>(unit, "ClearMoveFixedEvent", &C::ClearMoveFixedEvent, {});
 
     // Element pets; LookAt and SetLookAtPos take a vector and are for code only.
     using P = SkillPet;

@@ -76,19 +76,21 @@ void EndWarning(const engine::Ref<GameObject>& warning) {
     });
 }
 
+engine::Ref<GameObject> ShowWarning(const std::string& warnningEffect, const Vector3& pot) {
+    const std::string_view effect = SkillScript::Trim(warnningEffect);
+    if (effect.empty() || effect == "-") return {};
+    GameObject* fx = ParticleManager::PlayParticle(warnningEffect);
+    if (!fx) throw VerbError("no warning effect '" + warnningEffect + "'");
+    fx->transform()->setPosition(pot);
+    return engine::Ref<GameObject>(fx);
+}
+
 void SummonStrikeByPot(CharacterBase& unit, const std::string& explosionName, const Vector3& pot,
                        const std::string& warnningEffect, float warnningTime, float scale, float aliveTime,
                        float damageCd) {
     const DamageInfo damage = unit.GetDamage(true, unit.nextSkillElement);
-    engine::Ref<GameObject> warning;
-    const std::string_view effect = SkillScript::Trim(warnningEffect);
-    if (!effect.empty() && effect != "-") {
-        GameObject* fx = ParticleManager::PlayParticle(warnningEffect);
-        if (!fx) throw VerbError("no warning effect '" + warnningEffect + "'");
-        fx->transform()->setPosition(pot);
-        PaceWarning(fx, warnningTime);
-        warning = engine::Ref<GameObject>(fx);
-    }
+    const engine::Ref<GameObject> warning = ShowWarning(warnningEffect, pot);
+    if (warning) PaceWarning(warning.get(), warnningTime);
     // Timed on the arena: the strike comes even after the attack has ended.
     engine::Ref<CharacterBase> source(&unit);
     auto timer = Vrel::ExTools::GetTimer(ArenaHolder(unit), warnningTime > 0 ? warnningTime : 0.0f);
@@ -102,18 +104,18 @@ void SummonStrikeByPot(CharacterBase& unit, const std::string& explosionName, co
     });
 }
 
+Vector3 TargetOrRandomFloor(const CharacterBase& unit, bool toTarget, const char* verb) {
+    if (toTarget && unit.target) return unit.target->transform()->position();
+    auto* map = MapManager::instance.get();
+    MapItem* tile = map ? map->GetRandomFloor(CharacterMoveType::Ground) : nullptr;
+    if (!tile) throw VerbError(std::string(verb) + ": the arena has no free ground tile");
+    return tile->transform()->position();
+}
+
 void SummonStrike(CharacterBase& unit, const std::string& explosionName, bool toPlayerPos,
                   const std::string& warnningEffect, float warnningTime, float scale, float aliveTime, float damageCD) {
-    Vector3 pot;
-    if (toPlayerPos && unit.target) {
-        pot = unit.target->transform()->position();
-    } else {
-        auto* map = MapManager::instance.get();
-        MapItem* tile = map ? map->GetRandomFloor(CharacterMoveType::Ground) : nullptr;
-        if (!tile) throw VerbError("SummonStrike: the arena has no free ground tile");
-        pot = tile->transform()->position();
-    }
-    SummonStrikeByPot(unit, explosionName, pot, warnningEffect, warnningTime, scale, aliveTime, damageCD);
+    SummonStrikeByPot(unit, explosionName, TargetOrRandomFloor(unit, toPlayerPos, "SummonStrike"), warnningEffect,
+                      warnningTime, scale, aliveTime, damageCD);
 }
 
 void SummonStrikeByPotIndex(CharacterBase& unit, const std::string& explosionName, int potIndex,

@@ -20,10 +20,16 @@ namespace StrikeVerbs {
 
 // Aim point `index` of the attack; an index outside the list fails the verb.
 const engine::Vector3& PotAt(const CharacterBase& unit, int index, const char* verb);
+// The target's position when `toTarget` and the unit has one, else a random free ground tile; an
+// arena without one fails the verb.
+engine::Vector3 TargetOrRandomFloor(const CharacterBase& unit, bool toTarget, const char* verb);
 // A warning's animation is paced to end with its timer.
 void PaceWarning(engine::GameObject* warning, float warnningTime);
 // The same, and its "Warning" clip played from the start.
 void PlayPacedWarning(engine::GameObject* warning, float warnningTime);
+// The warning effect played at `pot`; none for an empty name or "-", and an effect the particle
+// manager does not know fails the verb.
+engine::Ref<engine::GameObject> ShowWarning(const std::string& warnningEffect, const engine::Vector3& pot);
 // A warning stops emitting and goes back to the pool once its particles are gone.
 void EndWarning(const engine::Ref<engine::GameObject>& warning);
 // Timed work that outlives the attack runs on the arena's recycle node (the unit without an arena).

@@ -17,6 +17,7 @@
 #include "engine/io/Json.h"
 #include "framework/tables/StaticGroup.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
+#include "tests/battle/skills/WarningEffectTemplate.h"
 
 using engine::Vector3;
 using A = SkillAttribute;
@@ -139,41 +140,10 @@ TEST_F(StrikeVerbsTest, SummonsComeAfterTheirWarningAndEventsThatDoNotFitFail) {
     EXPECT_TRUE(summoned->canSacrifice) << "marked when it was asked for, not when it came";
 }
 
-namespace {
-
-// An effect whose animator has a "Warning" clip of one second.
-void RegisterWarningEffect() {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    std::string error;
-    const char* text = R"({"name": "Warn", "clips": [{"name": "Warning", "length": 1.0}],
-        "layers": [{"name": "Base", "default": "Warning", "states": [{"name": "Warning", "clip": "Warning"}]}]})";
-    ASSERT_TRUE(engine::AnimatorController::FromJson(*engine::Json::Parse(text), *controller, &error)) << error;
-    engine::AnimatorController::Register("Anim/WarnTest", controller);
-    // Listed until the pool next reloads its table.
-    auto row = std::make_shared<PrefabInfo>();
-    row->name = "WarnTest";
-    row->path = "Effect/WarnTest";
-    Vrel::StaticGroup<PrefabInfo>::Infos().Add(9001, row);
-    engine::Resources::RegisterTemplate("Effect/WarnTest", [] {
-        auto t = engine::GameObject::CreateTemplate("WarnTest");
-        t->AddComponent<engine::ParticleSystem>()->duration = 0.1f;
-        t->AddComponent<engine::Animator>()->controllerPath = "Anim/WarnTest";
-        return t;
-    });
-}
-
-engine::Animator* WarningAnimator() {
-    for (auto* a : engine::GameObject::FindObjectsOfType<engine::Animator>())
-        if (a->gameObject()->name().find("WarnTest") != std::string::npos) return a;
-    return nullptr;
-}
-
-} // namespace
-
 TEST_F(StrikeVerbsTest, AWarningAnimationIsPacedToEndWithItsTimer) {
-    RegisterWarningEffect();
+    RegisterWarningEffect("WarnTest", 1, 9001);
     StrikeVerbs::SummonStrikeByPot(*hero, "ExplosionBombNone", Vector3(4, 0, 4), "WarnTest", 2, 1, -1, -1);
-    engine::Animator* warning = WarningAnimator();
+    engine::Animator* warning = WarningAnimator("WarnTest");
     ASSERT_TRUE(warning);
     EXPECT_FLOAT_EQ(warning->speed, 0.5f) << "a one-second clip over two seconds";
     EXPECT_EQ(LiveUnder("ExplosionBombNone"), 0);
