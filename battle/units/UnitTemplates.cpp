@@ -38,8 +38,9 @@ std::shared_ptr<const engine::AnimatorController> UnitController() {
         k.loop = loop;
         return k;
     };
+    // "Jump" is named like its state: scripts play it by name for a set duration (leaps).
     c->clips = {clip("idle", 1.2f, true), clip("walk", 0.8f, true), clip("attack", 0.6f, false),
-                clip("hit", 0.3f, false), clip("die", 1.0f, false)};
+                clip("hit", 0.3f, false), clip("die", 1.0f, false), clip("Jump", 0.6f, false)};
     engine::AnimationEvent hit;
     hit.time = 0.3f;
     hit.functionName = "OnAttackHit";
@@ -63,8 +64,9 @@ std::shared_ptr<const engine::AnimatorController> UnitController() {
         return s;
     };
     base.states = {state("Idle", "idle"), state("Walk", "walk"), state("Attack", "attack"), state("Hit", "hit"),
-                   state("Die", "die")};
+                   state("Die", "die"), state("Jump", "Jump")};
     base.states[2].speedParameter = "AtkSpd";
+    base.states[5].speedParameter = "AtkSpd";
     // The hero stands and walks by its weapon's name.
     for (const char* weapon : {"Bow", "Bomb", "Sword", "Hammer", "Staff"}) {
         const std::string w = weapon;
