@@ -136,7 +136,13 @@ TEST_F(BossFightTest, TheBossDiesByTheHerosBlowsAndTheRoomPasses) {
     }
     ASSERT_TRUE(!held || held->IsDead());
     EXPECT_GT(blows, 1) << "the boss took several blows";
-    Frames(150); // the death script dissolves the body before the unit leaves
+    Frames(40);
+    int medals = 0;
+    auto* node = map->BulletRecycleNode->transform();
+    for (int i = 0; i < node->childCount(); ++i)
+        medals += node->GetChild(i)->gameObject()->activeSelf() && node->GetChild(i)->gameObject()->name() == "Medal";
+    EXPECT_GT(medals, 0) << "the colossus scatters medals as it falls";
+    Frames(110); // the death script dissolves the body before the unit leaves
     EXPECT_TRUE(manager->monsters.empty());
     EXPECT_EQ(roomsPassed, 1);
     EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);

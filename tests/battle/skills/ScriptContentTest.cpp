@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "battle/ai/WeaponSystem.h"
 #include "battle/skills/PickUp.h"
 #include "battle/skills/ShadowCharacter.h"
 #include "battle/skills/SkillPet.h"
@@ -149,4 +151,27 @@ TEST_F(ScriptContentTest, EveryEffectTheTablesNameAndTheLootMedalArePooledTempla
     for (const auto& [id, row] : rows) EXPECT_TRUE(pool->GetPrefab(row->paritcleName)) << "particle row " << id;
     EXPECT_TRUE(pool->GetPrefab(kMedalTemplate));
     EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST_F(ScriptContentTest, EveryWeaponGroupTheHerosDecisionsNameHasAScript) {
+    // The special slots each weapon's decision component asks for.
+    const std::map<WeaponType, std::vector<size_t>> named = {
+        {WeaponType::Bow, {0}},
+        {WeaponType::Bomb, {0, 1, 2, 3}},
+        {WeaponType::Sword, {0, 1, 2, 3, 14}},
+        {WeaponType::Hammer, {0, 1, 2, 3, 4}},
+        {WeaponType::Staff, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    auto* weapons = engine::Resources::Load("Character/Player")->GetComponent<WeaponSystem>();
+    ASSERT_TRUE(weapons);
+    ASSERT_EQ(weapons->weaponInfos.size(), named.size());
+    for (const auto& info : weapons->weaponInfos) {
+        SCOPED_TRACE(static_cast<int>(info.weapon));
+        for (int id : info.skillIds) EXPECT_TRUE(SkillSystem::instance->GetSkillGroupById(id)) << id;
+        for (size_t k : named.at(info.weapon)) {
+            ASSERT_LT(k, info.specialIds.size());
+            ASSERT_LT(k, info.specialSkillDistance.size());
+            EXPECT_TRUE(SkillSystem::instance->GetSkillGroupById(info.specialIds[k])) << "slot " << k;
+        }
+    }
 }
