@@ -246,7 +246,6 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ShadowCharacter>();
     engine::ComponentRegistry::Ensure<SkillCollect>();
     RegisterUpanishadTemplates();
-    RegisterLootTemplates();
     engine::ComponentRegistry::Ensure<UVChainLightning>();
     RegisterLightningTemplates();
     engine::ComponentRegistry::Ensure<DrainHeart>();

@@ -117,35 +117,7 @@ std::shared_ptr<GameObject> BuildBurst(const char* name) {
     return root;
 }
 
-// Effects the game plays by name (a unit's lock mark, its heal, a charge, a split, a shield hit,
-// a revive) and those the skill scripts name.
-constexpr const char* kEffects[] = {"Hit_Player",   "Locked",       "ReplyHp",     "Charge01",   "Smoke05",
-                                    "HitShield",    "FuHuo_Green",  "FuHuo_Yellow", "Artifact_06", "Hit_Zhuankuai",
-                                    "Shadow_Slash", "Drain_Aura",   "Summon_Ring", "Boss_Roar",  "Charge_Dust",
-                                    "Buff_Fire",    "Buff_ICE",     "Buff_Poison", "Buff_Speeddown", "Buff_Vertigo",
-                                    "Invincible",   "SpeedUp"};
-
-// A beam: a box from the origin along +z, as long as the laser length the scripts give it; the laser
-// verbs scale it down to where it meets an obstacle.
-struct LaserShape {
-    const char* name;
-    float width;
-    float length;
-};
-constexpr LaserShape kLasers[] = {{"Laser_Red", 1.0f, 16.0f}, {"Laser_Thin", 0.5f, 12.0f}};
-
-std::shared_ptr<GameObject> BuildLaser(const LaserShape& shape) {
-    auto root = GameObject::CreateTemplate(shape.name);
-    AddVolumeBody(root.get());
-    auto* box = root->AddComponent<engine::BoxCollider>();
-    box->setSize(Vector3(shape.width, 2, shape.length));
-    box->setCenter(Vector3(0, 0, shape.length * 0.5f));
-    box->setIsTrigger(true);
-    auto* laser = root->AddComponent<ExplosionBase>();
-    laser->useAliveTime = true;
-    laser->checkOnStay = true;
-    return root;
-}
+constexpr const char* kEffects[] = {"Hit_Player"};
 
 } // namespace
 
@@ -167,9 +139,6 @@ void RegisterBulletTemplates() {
             }
     for (const char* name : kExplosions)
         engine::Resources::RegisterTemplate(std::string("Explosion/") + name, [name] { return BuildExplosion(name); });
-    for (const LaserShape& shape : kLasers)
-        engine::Resources::RegisterTemplate(std::string("Explosion/") + shape.name,
-                                            [shape] { return BuildLaser(shape); });
     for (const char* name : kEffects)
         engine::Resources::RegisterTemplate(std::string("Effect/") + name, [name] { return BuildBurst(name); });
 }

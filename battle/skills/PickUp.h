@@ -38,6 +38,3 @@ private:
 // The orb templates ("Skill/Upanishad_*"), the held-orb effects ("Effect/Wand_Lock*") and the
 // spells' release effects ("Effect/Release_*").
 void RegisterUpanishadTemplates();
-// The pooled pick-ups that loot drops ("Medal").
-inline constexpr const char* kMedalTemplate = "Medal";
-void RegisterLootTemplates();

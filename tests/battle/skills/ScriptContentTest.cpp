@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/ai/WeaponSystem.h"
-#include "battle/skills/PickUp.h"
+#include "battle/skills/EffectTemplates.h"
 #include "battle/skills/ShadowCharacter.h"
 #include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillScript.h"
