@@ -12,6 +12,7 @@
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/skills/BulletTemplates.h"
+#include "battle/skills/EffectTemplates.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/SkillSystem.h"
@@ -128,6 +129,7 @@ void BattleScene::RegisterScene() {
 void BattleScene::Build(engine::Scene* scene, int stage) {
     RegisterUnitTemplates();
     RegisterBulletTemplates();
+    RegisterEffectTemplates();
     RegisterArenaTemplates();
     auto* pool = GameObject::Create("ObjectPool", scene)->AddComponent<ObjectPool>();
     GameObject::Create("Particles", scene)->AddComponent<ParticleManager>();

@@ -13,6 +13,7 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
@@ -335,9 +336,42 @@ struct PetTemplate {
     DataStruct::FindTargetType find;
 };
 
+constexpr const char* kPetControllerPath = "Anim/Pet";
+
+// The pet's states carry their clips' names: the pet and its scripts play clips by name ("Idle" at
+// the attack end), and "AtkSpd" paces the attack.
+std::shared_ptr<const engine::AnimatorController> PetController() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = "Pet";
+    engine::AnimationClip idle;
+    idle.name = "Idle";
+    idle.length = 1.0f;
+    idle.loop = true;
+    engine::AnimationClip attack;
+    attack.name = "Attack";
+    attack.length = 0.5f;
+    c->clips = {idle, attack};
+    engine::AnimatorControllerParameter atkSpd;
+    atkSpd.name = "AtkSpd";
+    atkSpd.type = engine::AnimatorControllerParameterType::Float;
+    atkSpd.defaultFloat = 1;
+    c->parameters = {atkSpd};
+    engine::AnimatorLayerSpec base;
+    base.name = "Base";
+    engine::AnimatorStateSpec rest;
+    rest.name = rest.clip = "Idle";
+    engine::AnimatorStateSpec strike;
+    strike.name = strike.clip = "Attack";
+    strike.speedParameter = "AtkSpd";
+    base.states = {rest, strike};
+    c->layers = {base};
+    return c;
+}
+
 std::shared_ptr<engine::GameObject> BuildPet(const PetTemplate& t) {
     auto go = engine::GameObject::CreateTemplate(t.name);
     auto* anim = go->AddComponent<engine::Animator>();
+    anim->setRuntimeAnimatorController(engine::AnimatorController::Load(kPetControllerPath));
     auto* pet = go->AddComponent<SkillPet>();
     pet->anim = Ref<engine::Animator>(anim);
     pet->skillId = t.skillId;
@@ -352,6 +386,7 @@ std::shared_ptr<engine::GameObject> BuildPet(const PetTemplate& t) {
 } // namespace
 
 void RegisterPetTemplates() {
+    engine::AnimatorController::Register(kPetControllerPath, PetController());
     using F = DataStruct::FindTargetType;
     for (const PetTemplate& t : {PetTemplate{"GroundSprite", 6201, 6211, F::minDistance},
                                  PetTemplate{"FireSprite", 6202, 6212, F::canAtkMinDistance},

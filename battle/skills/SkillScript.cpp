@@ -53,6 +53,13 @@ void Registry::Fail(const std::string& className, const std::string& name, const
     throw std::logic_error("skill verb " + className + "." + name + ": " + what);
 }
 
+std::vector<std::shared_ptr<const Method>> Registry::Declared() const {
+    std::vector<std::shared_ptr<const Method>> all;
+    for (const auto& [name, entry] : classes_)
+        for (const auto& [verb, method] : entry.methods) all.push_back(method);
+    return all;
+}
+
 void Registry::Insert(std::shared_ptr<const Method> method) {
     auto it = classes_.find(method->className);
     if (it == classes_.end()) Fail(method->className, method->name, "its class is not declared");

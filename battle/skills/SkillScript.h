@@ -98,6 +98,8 @@ public:
     bool HasClass(const std::string& name) const { return classes_.count(name) > 0; }
     // Every script-callable method of that name: declared by the class or inherited from its bases.
     std::vector<std::shared_ptr<const Method>> Find(const std::string& className, const std::string& name) const;
+    // Every method each class declares itself (inherited ones under their own class), by class name.
+    std::vector<std::shared_ptr<const Method>> Declared() const;
 
     // A verb of class `className` (declared before) whose instances are T. `fn` is a member
     // function of T or a function taking T& first; its parameters are described by `args` in

@@ -40,8 +40,9 @@ std::shared_ptr<const engine::AnimatorController> UnitController() {
         k.loop = loop;
         return k;
     };
+    // "Jump" is named like its state: scripts play it by name for a set duration (leaps).
     c->clips = {clip("idle", 1.2f, true), clip("walk", 0.8f, true), clip("attack", 0.6f, false),
-                clip("hit", 0.3f, false), clip("die", 1.0f, false)};
+                clip("hit", 0.3f, false), clip("die", 1.0f, false), clip("Jump", 0.6f, false)};
     engine::AnimationEvent hit;
     hit.time = 0.3f;
     hit.functionName = "OnAttackHit";
@@ -65,8 +66,9 @@ std::shared_ptr<const engine::AnimatorController> UnitController() {
         return s;
     };
     base.states = {state("Idle", "idle"), state("Walk", "walk"), state("Attack", "attack"), state("Hit", "hit"),
-                   state("Die", "die")};
+                   state("Die", "die"), state("Jump", "Jump")};
     base.states[2].speedParameter = "AtkSpd";
+    base.states[5].speedParameter = "AtkSpd";
     // The hero stands and walks by its weapon's name.
     for (const char* weapon : {"Bow", "Bomb", "Sword", "Hammer", "Staff"}) {
         const std::string w = weapon;
@@ -203,8 +205,12 @@ std::vector<WeaponSystem::WeaponInfo> HeroWeapons() {
         info.skillWeights.assign(info.skillIds.size(), 1);
         info.skillDistance.assign(info.skillIds.size(), Vector2(0, reach));
         info.skillCDs.assign(info.skillIds.size(), cd);
-        info.specialIds = {base + 10, base + 11, base + 12, base + 13, base + 14};
-        info.specialSkillDistance = {Vector2(0, reach * 0.5f), Vector2(0, reach * 0.5f), Vector2(0, reach * 0.5f)};
+        // Fifteen slots: the decision components name slots up to 14 (the staff's spells 0 to 10,
+        // the sword's element jump 14); a slot nothing names has no group.
+        for (int k = 0; k < 15; ++k) {
+            info.specialIds.push_back(base + 10 + k);
+            info.specialSkillDistance.push_back(Vector2(0, type == WeaponType::Staff ? reach : reach * 0.5f));
+        }
         info.deathEvent = 1;
         info.weaponFindType = find;
         return info;

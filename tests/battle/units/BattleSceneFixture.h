@@ -10,6 +10,7 @@
 #include "battle/ai/WeaponSystem.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
+#include "battle/skills/EffectTemplates.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/units/CharacterBase.h"
@@ -46,6 +47,8 @@ protected:
         CardManager::CharacterSkillList.clear();
         arpg::test::OnRecordedSkill() = [this](SkillTimer&, int id) { usedSkills.push_back(id); };
         RegisterUnitTemplates();
+        // As the battle scene does: the effects the game plays by name exist.
+        RegisterEffectTemplates();
         WeaponSystem::InstallSetUp();
         pool = engine::GameObject::Create("Pool")->AddComponent<ObjectPool>();
         engine::GameObject::Create("Particles")->AddComponent<ParticleManager>();

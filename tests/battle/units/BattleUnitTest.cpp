@@ -306,7 +306,7 @@ TEST_F(BattleUnitTest, UnitsMoveTurnAndPlayTheirClips) {
     wolf->BeginSprint();
     arpg::test::RunFrames(5, 0.1f);
     EXPECT_GT(wolf->transform()->position().z, z + 1.0f);
-    EXPECT_EQ(wolf->particles.dic.count("Charge01"), 0u) << "no effect of that name exists here";
+    EXPECT_EQ(wolf->particles.dic.count("Charge01"), 1u) << "the sprint wears its charge effect";
     wolf->EndSprint();
     wolf->health.SetDeadForSetUp(true);
     const size_t events = wolf->mover->fixedEvents.size();

@@ -74,8 +74,8 @@ TEST(EnemyTableInfoTest, TheTableLoadsWithGenericRecordColumns) {
         bosses += row->type == EnemyType::Boss;
         traps += row->isTrap;
     }
-    EXPECT_EQ(bosses, 1);
-    EXPECT_EQ(traps, 1);
+    EXPECT_EQ(bosses, 2);
+    EXPECT_EQ(traps, 2);
     auto brute = Vrel::StaticGroup<EnemyTableInfo>::GetStaticInfoById(10110);
     ASSERT_TRUE(brute);
     ASSERT_EQ(brute->hpTriggers.size(), 2u);
