@@ -60,12 +60,6 @@ constexpr float kTile = 2.0f;
 // standing still fights the whole room (and clears it).
 constexpr int kHeroSkill = 1001;
 
-std::shared_ptr<engine::Material> Coloured(const std::string& name, const engine::Color& c) {
-    auto m = std::make_shared<engine::Material>(name);
-    m->SetColor("_Color", c);
-    return m;
-}
-
 CharacterBase* SpawnHero(CharacterManager& registry) {
     // The hero's base attributes come from the equipped weapon's profession.
     if (!RoleManager::Instance().RefreshFinalAttributes(EquipManager::GetCurProfession()))

@@ -109,16 +109,6 @@ std::shared_ptr<GameObject> BuildExplosion(const char* name) {
     return root;
 }
 
-// A one-shot burst; the particle manager recycles it when it ends.
-std::shared_ptr<GameObject> BuildBurst(const char* name) {
-    auto root = GameObject::CreateTemplate(name);
-    auto* ps = root->AddComponent<engine::ParticleSystem>();
-    ps->loop = false;
-    ps->duration = 0.4f;
-    ps->startLifetime = engine::MinMaxFloat(0.2f, 0.4f);
-    return root;
-}
-
 constexpr const char* kEffects[] = {"Hit_Player", "Hit_Fire_01", "Hit_ICE", "Hit_Land", "Hit_Wind"};
 
 // The hero's orbiting element balls and swords. Balls pull in while the hero walks so they stay
@@ -162,6 +152,16 @@ std::shared_ptr<GameObject> BuildBlade(const BladeShape& shape) {
 
 } // namespace
 
+// A one-shot burst; the particle manager recycles it when it ends.
+std::shared_ptr<engine::GameObject> BuildBurstEffect(const char* name) {
+    auto root = engine::GameObject::CreateTemplate(name);
+    auto* ps = root->AddComponent<engine::ParticleSystem>();
+    ps->loop = false;
+    ps->duration = 0.4f;
+    ps->startLifetime = engine::MinMaxFloat(0.2f, 0.4f);
+    return root;
+}
+
 void RegisterBulletTemplates() {
     for (const BulletShape& shape : kBullets)
         engine::Resources::RegisterTemplate(std::string("Bullet/") + shape.name,
@@ -183,5 +183,5 @@ void RegisterBulletTemplates() {
     for (const BladeShape& shape : kBlades)
         engine::Resources::RegisterTemplate(std::string("Skill/") + shape.name, [shape] { return BuildBlade(shape); });
     for (const char* name : kEffects)
-        engine::Resources::RegisterTemplate(std::string("Effect/") + name, [name] { return BuildBurst(name); });
+        engine::Resources::RegisterTemplate(std::string("Effect/") + name, [name] { return BuildBurstEffect(name); });
 }

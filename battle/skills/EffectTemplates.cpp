@@ -1,5 +1,7 @@
 #include "battle/skills/EffectTemplates.h"
 
+#include "battle/skills/BulletTemplates.h"
+
 #include <memory>
 #include <string>
 
@@ -19,11 +21,10 @@ namespace {
 
 // Effects the game plays by name (a unit's lock mark, its heal, a charge, a split, a shield hit, a
 // revive, buff marks) and those the skill scripts name.
-constexpr const char* kEffects[] = {"Locked",       "ReplyHp",       "Charge01",     "Smoke05",        "HitShield",
-                                    "FuHuo_Green",  "FuHuo_Yellow",  "Artifact_06",  "Hit_Zhuankuai",  "Shadow_Slash",
-                                    "Drain_Aura",   "Summon_Ring",   "Boss_Roar",    "Charge_Dust",    "Buff_Fire",
-                                    "Buff_ICE",     "Buff_Poison",   "Buff_Speeddown", "Buff_Vertigo", "Invincible",
-                                    "SpeedUp"};
+constexpr const char* kEffects[] = {
+    "Locked",      "ReplyHp",       "Charge01",     "Smoke05",        "HitShield",    "FuHuo_Green", "FuHuo_Yellow",
+    "Artifact_06", "Hit_Zhuankuai", "Shadow_Slash", "Drain_Aura",     "Summon_Ring",  "Boss_Roar",   "Charge_Dust",
+    "Buff_Fire",   "Buff_ICE",      "Buff_Poison",  "Buff_Speeddown", "Buff_Vertigo", "Invincible",  "SpeedUp"};
 
 // A beam: a box from the origin along +z, as long as the laser length the scripts give it; the laser
 // verbs scale it down to where it meets an obstacle.
@@ -33,16 +34,6 @@ struct LaserShape {
     float length;
 };
 constexpr LaserShape kLasers[] = {{"Laser_Red", 1.0f, 16.0f}, {"Laser_Thin", 0.5f, 12.0f}};
-
-// Plays once; the particle manager recycles it when it ends.
-std::shared_ptr<GameObject> BuildEffect(const char* name) {
-    auto root = GameObject::CreateTemplate(name);
-    auto* ps = root->AddComponent<engine::ParticleSystem>();
-    ps->loop = false;
-    ps->duration = 0.4f;
-    ps->startLifetime = engine::MinMaxFloat(0.2f, 0.4f);
-    return root;
-}
 
 std::shared_ptr<GameObject> BuildLaser(const LaserShape& shape) {
     auto root = GameObject::CreateTemplate(shape.name);
@@ -81,7 +72,7 @@ std::shared_ptr<GameObject> BuildMedal() {
 
 void RegisterEffectTemplates() {
     for (const char* name : kEffects)
-        engine::Resources::RegisterTemplate(std::string("Effect/") + name, [name] { return BuildEffect(name); });
+        engine::Resources::RegisterTemplate(std::string("Effect/") + name, [name] { return BuildBurstEffect(name); });
     for (const LaserShape& shape : kLasers)
         engine::Resources::RegisterTemplate(std::string("Explosion/") + shape.name,
                                             [shape] { return BuildLaser(shape); });
