@@ -17,6 +17,7 @@
 #include "map/chapter/MapRoomViews.h"
 #include "run/GamePackPropVariant.h"
 #include "run/RoomEventManager.h"
+#include "run/SettlementItem.h"
 #include "run/ShopRoomPanel.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/UIManager.h"
@@ -67,15 +68,11 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         return nullptr;
     }
     if (auto* reveal = dynamic_cast<OpenBoxPanel*>(top)) {
-        engine::GameObject* content = reveal->Content.get();
-        if (!content) return nullptr;
-        for (int i = 0; i < content->transform()->childCount(); ++i) {
-            engine::Transform* child = content->transform()->GetChild(i);
-            if (child && Tappable(child->gameObject())) {
-                what = "reward " + child->gameObject()->name();
-                return child->gameObject();
+        for (SettlementItem* cell : reveal->OpenCells())
+            if (Tappable(cell->gameObject())) {
+                what = "reward " + cell->gameObject()->name();
+                return cell->gameObject();
             }
-        }
         return nullptr;
     }
     if (auto* picker = dynamic_cast<CardSelectPanel*>(top)) {

@@ -13,6 +13,7 @@
 #include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveValue.h"
 #include "map/arena/MapManager.h"
+#include "map/chapter/GameMapPanel.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/ItemTables.h"
@@ -69,14 +70,9 @@ void RoomEventManager::SetCurChapterFloor(int32_t chapter, int32_t floor) {
 namespace {
 // The map screen is shown (opened when it is not), then the map moves on from the passed room.
 void RefreshMapAfterRoom(int transferRow) {
-    UIManager* ui = UIManager::GetInstance();
-    bool shown = false;
-    if (ui)
-        for (const auto& form : ui->_dicAllUIForms)
-            if (BaseUIForm* f = form.get();
-                f && f->uiPanelName == UIPanelType::GameMapPanel && f->gameObject()->activeInHierarchy())
-                shown = true;
-    if (ui && !shown) ui->OpenUIForms(UIPanelType::GameMapPanel);
+    GameMapPanel* map = GameMapPanel::instance.get();
+    const bool shown = map && map->gameObject()->activeInHierarchy();
+    if (UIManager* ui = shown ? nullptr : UIManager::GetInstance()) ui->OpenUIForms(UIPanelType::GameMapPanel);
     PlayerMapManager::PassRoomRefreshMap(transferRow);
 }
 } // namespace

@@ -108,6 +108,18 @@ void OpenBoxPanel::Init(const std::vector<ItemInfo>& items, std::function<void()
     EngineHelper::SetShown(bg, CellCount() < 2);
 }
 
+std::vector<SettlementItem*> OpenBoxPanel::OpenCells() const {
+    std::vector<SettlementItem*> open;
+    GameObject* row = Content.get();
+    if (!row) return open;
+    for (int i = 0; i < row->transform()->childCount(); ++i) {
+        GameObject* child = row->transform()->GetChild(i)->gameObject();
+        auto* cell = child->IsDestroyed() ? nullptr : child->GetComponent<SettlementItem>();
+        if (cell && !cell->taken()) open.push_back(cell);
+    }
+    return open;
+}
+
 int OpenBoxPanel::CellCount() const {
     GameObject* row = Content.get();
     if (!row) return 0;

@@ -16,6 +16,8 @@ struct ItemInfo;
 // component serves the room rewards (OpenBoxPanel) and the effects' card choices (OpenBoxPanel2),
 // so both can be open at once. Its clip and tweens run on real time, as the open panel pauses the
 // game. Main thread only.
+class SettlementItem;
+
 class OpenBoxPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "OpenBoxPanel";
@@ -60,6 +62,8 @@ public:
     void Emtpy();
     // Cells under Content not yet taken (a taken cell stays there until the frame ends).
     int CellCount() const;
+    // The reward cells not taken yet, in order.
+    std::vector<SettlementItem*> OpenCells() const;
 };
 
 void RegisterOpenBoxPanelTemplates();

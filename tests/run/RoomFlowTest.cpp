@@ -91,10 +91,7 @@ TEST_F(RoomFlowTest, APassedFightRoomRevealsItsRewardsBeforeTheMapMovesOn) {
 
     // Every cell taken: medals and picked-up medals granted once, then the map shows and moves on.
     arpg::test::RunFrames(30, 0.05f);
-    std::vector<SettlementItem*> cells;
-    for (int i = 0; i < reveal->Content->transform()->childCount(); ++i)
-        if (auto* c = reveal->Content->transform()->GetChild(i)->gameObject()->GetComponent<SettlementItem>())
-            cells.push_back(c);
+    const std::vector<SettlementItem*> cells = reveal->OpenCells();
     ASSERT_EQ(cells.size(), 2u) << "a medal cell and the picked-up medals";
     int granted = 0;
     for (SettlementItem* c : cells) {

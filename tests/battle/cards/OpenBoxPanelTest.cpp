@@ -53,14 +53,7 @@ protected:
     static OpenBoxPanel* Open(UIPanelType type = UIPanelType::OpenBoxPanel) {
         return UIManager::GetInstance()->OpenUIForms<OpenBoxPanel>(type);
     }
-    static std::vector<SettlementItem*> Cells(const OpenBoxPanel* p) {
-        std::vector<SettlementItem*> out;
-        engine::Transform* row = p->Content->transform();
-        for (int i = 0; i < row->childCount(); ++i)
-            if (auto* c = row->GetChild(i)->gameObject()->GetComponent<SettlementItem>(); c && !c->taken())
-                out.push_back(c);
-        return out;
-    }
+    static std::vector<SettlementItem*> Cells(const OpenBoxPanel* p) { return p->OpenCells(); }
     static engine::CanvasGroup* NodeGroup(SettlementItem* cell) {
         return cell->transform()->Find(OpenBoxPanel::kCellNode)->gameObject()->GetComponent<engine::CanvasGroup>();
     }

@@ -63,14 +63,7 @@ protected:
             if (p->uiPanelName == UIPanelType::OpenBoxPanel) return p;
         return nullptr;
     }
-    static std::vector<SettlementItem*> Cells(const OpenBoxPanel* p) {
-        std::vector<SettlementItem*> out;
-        engine::Transform* row = p->Content->transform();
-        for (int i = 0; i < row->childCount(); ++i)
-            if (auto* c = row->GetChild(i)->gameObject()->GetComponent<SettlementItem>(); c && !c->taken())
-                out.push_back(c);
-        return out;
-    }
+    static std::vector<SettlementItem*> Cells(const OpenBoxPanel* p) { return p->OpenCells(); }
     static bool Up(const engine::Component* p) {
         arpg::test::RunFrames(10, 0.05f);
         return p && p->gameObject()->activeSelf();
