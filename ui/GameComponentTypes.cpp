@@ -16,6 +16,7 @@
 #include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/CardShopPanel.h"
+#include "battle/cards/CardTurnOver.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/OpenBoxPanel.h"
@@ -258,6 +259,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Wave>();
     engine::ComponentRegistry::Ensure<ShakeAnim>();
     engine::ComponentRegistry::Ensure<LightFlashing>();
+    engine::ComponentRegistry::Ensure<CardTurnOver>();
+    RegisterCardTurnOverTemplate();
     engine::ComponentRegistry::Ensure<AutoScroll>();
     engine::ComponentRegistry::Ensure<ButtonListener>();
     engine::ComponentRegistry::Ensure<ButtonListener2>();
