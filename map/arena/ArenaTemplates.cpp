@@ -137,8 +137,8 @@ void RegisterChapterPieces(int c) {
     }
     for (int k = 0; k < kShoreVariants; ++k) {
         auto [waterPath, water] = path("water", k);
-        engine::Resources::RegisterTemplate(waterPath,
-                                            [water, k] { return Tile(water.c_str(), WaterTint(k), kWaterLayer, true); });
+        engine::Resources::RegisterTemplate(
+            waterPath, [water, k] { return Tile(water.c_str(), WaterTint(k), kWaterLayer, true); });
     }
     const Color rocks[] = {{0.5f, 0.5f, 0.52f, 1}, {0.55f, 0.4f, 0.3f, 1}, {0.35f, 0.35f, 0.4f, 1}};
     for (int n = 1; n <= 3; ++n) {
@@ -234,5 +234,16 @@ void RegisterArenaTemplates() {
              return Effect("Summon", {0.7f, 0.5f, 1.0f, 1}, false, 0.6f);
          }},
     };
-    for (const Piece& p : pieces) engine::Resources::RegisterTemplate(p.path, p.build);
+    for (const Piece& p : pieces) {
+        engine::Resources::RegisterTemplate(p.path, p.build);
+        // The map editor finds a piece "<a>_<kind>_<c>_<n>" under its chapter and kind, so it can
+        // open the shipped maps too.
+        const std::string name = engine::Resources::NameOf(p.path);
+        const size_t a = name.find('_'), b = a == std::string::npos ? a : name.find('_', a + 1);
+        const size_t c = b == std::string::npos ? b : name.find('_', b + 1);
+        if (c != std::string::npos && std::string(p.path).rfind("MapItem/Chapter/", 0) == 0)
+            engine::Resources::RegisterTemplate("MapItem/Chapter/" + name.substr(b + 1, c - b - 1) + "/" +
+                                                    name.substr(a + 1, b - a - 1) + "/" + name,
+                                                p.build);
+    }
 }

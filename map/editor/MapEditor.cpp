@@ -392,9 +392,7 @@ void MapEditor::ResetMapSize() {
 
 // ---- water ---------------------------------------------------------------------------------------
 
-bool MapEditor::IsWet(int i, int j) const {
-    return i >= 0 && i < SizeX() && j >= 0 && j < SizeY() && waterItems[i][j];
-}
+bool MapEditor::IsWet(int i, int j) const { return i >= 0 && i < SizeX() && j >= 0 && j < SizeY() && waterItems[i][j]; }
 
 int MapEditor::ShoreVariant(int e, bool ul, bool ur, bool dl, bool dr) {
     switch (e) {
@@ -469,7 +467,8 @@ void MapEditor::RefrshMonsterGroup() {
         if (!ParseInt(g->name(), n) || n == 0 || n > 怪物出生点组数) engine::Object::DestroyImmediate(g);
     }
     for (int g = 1; g <= 怪物出生点组数; ++g)
-        if (!groups->Find(std::to_string(g))) 怪物父节点->AddChild(std::to_string(g))->transform()->setLocalPosition({});
+        if (!groups->Find(std::to_string(g)))
+            怪物父节点->AddChild(std::to_string(g))->transform()->setLocalPosition({});
     RefrshMonsterGroupShow();
 }
 
@@ -572,8 +571,8 @@ bool MapEditor::CastRay(const Vector2& screen, int mask, GameObject*& hitObject,
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return false;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(cam->ScreenPointToRay(Vector3(screen.x, screen.y, 0)), hit,
-                                  engine::Mathf::Infinity, mask))
+    if (!engine::Physics::Raycast(cam->ScreenPointToRay(Vector3(screen.x, screen.y, 0)), hit, engine::Mathf::Infinity,
+                                  mask))
         return false;
     hitObject = hit.collider ? hit.collider->gameObject() : nullptr;
     point = hit.point;
@@ -589,8 +588,8 @@ void MapEditor::PaintStroke(GameObject* hit) {
         tileItemTypes[i][j] = 1;
         SetCollider(hit, false);
         // The brush paints its chosen variant; without one, the floor kind's first.
-        GameObject* brush = 地板 ? 地板.get()
-                                  : (选择地板 == MapEditorBaseType::NormalFloor ? GetBaseTile() : GetFullGrass());
+        GameObject* brush =
+            地板 ? 地板.get() : (选择地板 == MapEditorBaseType::NormalFloor ? GetBaseTile() : GetFullGrass());
         if (auto* made = CreateItem(brush, 1, i, j, RandomQuarterTurn())) SetCollider(made->gameObject(), false);
         break;
     }
@@ -656,7 +655,8 @@ void MapEditor::Pointer(const PointerState& p, float dt) {
             if (curTime > 随机装饰生成间隔) {
                 curTime = 0;
                 if (CastRay(p.screen, ground, hit, point) && !随机装饰组.empty()) {
-                    const auto& pick = 随机装饰组[engine::Random::Cosmetic().Range(0, static_cast<int>(随机装饰组.size()))];
+                    const auto& pick =
+                        随机装饰组[engine::Random::Cosmetic().Range(0, static_cast<int>(随机装饰组.size()))];
                     const Vector3 jitter(engine::Random::Cosmetic().Range(-0.3f, 0.3f), 0,
                                          engine::Random::Cosmetic().Range(-0.3f, 0.3f));
                     PlaceAdorn(pick.get(), point + jitter, 随机装饰物旋转范围, 随机装饰物随机缩放范围);
@@ -843,7 +843,11 @@ bool MapEditor::CreateMap() {
             const auto& t = file.tile[i][j];
             const std::string name = nameOf(t.id);
             const std::string kind = KindOf(name);
-            const int type = kind == "base" ? 1 : kind == "fullGrass" ? 2 : kind == "grassPath" ? 3 : kind == "water" ? 4 : 1;
+            const int type = kind == "base"        ? 1
+                             : kind == "fullGrass" ? 2
+                             : kind == "grassPath" ? 3
+                             : kind == "water"     ? 4
+                                                   : 1;
             CreateItem(load(name), type, i, j, Quaternion::Euler(t.rotate));
         }
     auto placeAll = [&](const std::vector<ArenaPlacedEntry>& list, GameObject* parent, bool adorn) {
@@ -854,7 +858,8 @@ bool MapEditor::CreateMap() {
             GameObject* go = Copy(tmpl, e.pos, Quaternion::Euler(e.rotate), parent->transform());
             go->transform()->setLocalScale(e.ScaleOrOne());
             if (adorn) {
-                if (!go->CompareTag("EditorOnly")) go->AddComponent<engine::BoxCollider>()->setCenter(Vector3(0, 0.5f, 0));
+                if (!go->CompareTag("EditorOnly"))
+                    go->AddComponent<engine::BoxCollider>()->setCenter(Vector3(0, 0.5f, 0));
                 go->setLayer(kDecorationLayer);
             }
         }
@@ -894,7 +899,8 @@ bool MapEditor::CreateMap() {
     RefrshMonsterGroupShow();
 
     角色父节点 = engine::Ref<GameObject>(MakeNode("角色父节点", root));
-    if (file.role && 角色) Copy(角色.get(), file.role->pos, Quaternion::Euler(file.role->rotate), 角色父节点->transform());
+    if (file.role && 角色)
+        Copy(角色.get(), file.role->pos, Quaternion::Euler(file.role->rotate), 角色父节点->transform());
 
     周围装饰父节点 = engine::Ref<GameObject>(MakeNode("周围装饰父节点", root));
     周围装饰地板父节点 = engine::Ref<GameObject>(MakeNode("周围装饰地板父节点", 周围装饰父节点.get()));
@@ -944,7 +950,8 @@ bool MapCreator::Build() {
     for (auto [list, node] : {std::pair{&file->barrier, "障碍父节点"}, std::pair{&file->adorn, "装饰父节点"}}) {
         GameObject* parent = gameObject()->AddChild(node);
         for (const auto& e : *list)
-            if (GameObject* tmpl = load(nameOf(e.id))) Copy(tmpl, e.pos, Quaternion::Euler(e.rotate), parent->transform());
+            if (GameObject* tmpl = load(nameOf(e.id)))
+                Copy(tmpl, e.pos, Quaternion::Euler(e.rotate), parent->transform());
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "map/arena/ArenaTemplates.h"
@@ -110,7 +111,10 @@ public:
     void Update() override {
         MapEditor* e = editor.get();
         if (!e || !engine::DevGui::available()) return;
-        if (engine::DevGui::BeginPanel("MapEditor", engine::Rect(8, 8, 380, 760))) Draw(*e);
+        // Along the left edge, as tall as the window allows; the map shows to its right.
+        const float h = std::min(760.0f, static_cast<float>(engine::Screen::height()) - 16);
+        if (engine::DevGui::BeginPanel("MapEditor", engine::Rect(8, engine::Screen::height() - 8 - h, 360, h)))
+            Draw(*e);
         engine::DevGui::EndPanel();
     }
 
@@ -166,13 +170,15 @@ private:
         IntField("地图章节", e.章节, 1, 10);
         TextField("需要保存的地图id，作为文件名", e.地图ID);
         engine::DevGui::Label("最终保存的地图文件名称为: 地图ID.json, 例如地图ID为1001，保存后的文件名称:1001.json");
-        Field("地图尺寸", std::to_string(e.地图尺寸.x) + ", " + std::to_string(e.地图尺寸.y), [&e](const std::string& s) {
-            const auto parts = SplitComma(s);
-            int x = 0, y = 0;
-            if (parts.size() != 2 || !ParseInt(parts[0], x) || !ParseInt(parts[1], y) || x < 1 || y < 1) return false;
-            e.地图尺寸 = {x, y};
-            return true;
-        });
+        Field("地图尺寸", std::to_string(e.地图尺寸.x) + ", " + std::to_string(e.地图尺寸.y),
+              [&e](const std::string& s) {
+                  const auto parts = SplitComma(s);
+                  int x = 0, y = 0;
+                  if (parts.size() != 2 || !ParseInt(parts[0], x) || !ParseInt(parts[1], y) || x < 1 || y < 1)
+                      return false;
+                  e.地图尺寸 = {x, y};
+                  return true;
+              });
         if (engine::DevGui::Button("生成基础地形")) e.CreateBaseMap();
         engine::DevGui::Label(std::string("当前选择类型: ") + MapEditorSelectTypeLabel(e.当前选择类型));
         for (T t : {T::NormalFloor, T::Water, T::Barrier, T::Adorn, T::MonsterSpawn, T::RoleStart, T::RandomAdorn})
@@ -378,8 +384,8 @@ std::string MapEditorScene::PaintDemo(MapEditor& e, const std::string& folder) {
     for (int k = 0; k < groups->childCount(); ++k)
         out << (k ? ", " : "") << "group " << groups->GetChild(k)->gameObject()->name() << ": "
             << groups->GetChild(k)->childCount() << " markers";
-    const Vector3 hero = e.角色父节点->transform()->childCount() ? e.角色父节点->transform()->GetChild(0)->position()
-                                                                   : Vector3();
+    const Vector3 hero =
+        e.角色父节点->transform()->childCount() ? e.角色父节点->transform()->GetChild(0)->position() : Vector3();
     out << "), hero at (" << Num(hero.x) << ", " << Num(hero.y) << ", " << Num(hero.z) << "), " << e.IdMaps.size()
         << " template ids\n";
     return out.str();

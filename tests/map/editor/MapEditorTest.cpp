@@ -209,6 +209,21 @@ TEST_F(MapEditorTest, LoadingAMissingFileLogsAndKeepsTheMap) {
     EXPECT_EQ(rig.Children(e->障碍父节点), 1);
 }
 
+TEST_F(MapEditorTest, ByDefaultTheEditorOpensTheMapsWhereTheGameReadsThem) {
+    const MapEditor fresh;
+    EXPECT_EQ(fresh.fullPath, MapEditor::DefaultMapFolder());
+    EXPECT_EQ(fresh.IDMapPath, MapEditor::DefaultMapFolder() + "IDmap.txt");
+    EXPECT_EQ(engine::FileSystem::ReadText(fresh.fullPath + "1001.json"),
+              Vrel::HotFix::GetTextFromSmartPath("Map/1001.json"));
+    // A shipped map opens for editing (read only: nothing is saved here).
+    e->fullPath = fresh.fullPath;
+    e->需要生成的地图ID = "1001";
+    ASSERT_TRUE(e->CreateMap());
+    EXPECT_EQ(e->地图尺寸, (Vector2Int{11, 15}));
+    EXPECT_EQ(rig.Children(e->装饰父节点), 36);
+    EXPECT_GT(rig.Children(e->周围装饰地板父节点), 0);
+}
+
 // ---- water -------------------------------------------------------------------------------------
 
 TEST_F(MapEditorTest, WaterTakesItsShoreFromItsWetNeighbours) {
@@ -376,7 +391,8 @@ TEST_F(MapEditorTest, ANewMapHasOneGridOverlayAndATwoTileGroundRing) {
     e->CreateBaseMap();
     e->CreateBaseMap();
     int grids = 0;
-    for (int k = 0; k < e->transform()->childCount(); ++k) grids += e->transform()->GetChild(k)->gameObject()->name() == "Grid";
+    for (int k = 0; k < e->transform()->childCount(); ++k)
+        grids += e->transform()->GetChild(k)->gameObject()->name() == "Grid";
     EXPECT_EQ(grids, 1);
     engine::Transform* grid = e->transform()->Find("Grid");
     EXPECT_EQ(grid->localScale(), Vector3(13, 1, 11));
@@ -399,9 +415,9 @@ TEST_F(MapEditorTest, TheKeysMoveAndZoomTheCamera) {
         float zoom;
     };
     const float s = e->基础相机偏移系数;
-    for (const Case& c : {Case{{.a = true}, {-s, 0, 0}, 0}, Case{{.d = true}, {s, 0, 0}, 0},
-                          Case{{.s = true}, {0, 0, -s}, 0}, Case{{.w = true}, {0, 0, s}, 0},
-                          Case{{.q = true}, {}, -s}, Case{{.e = true}, {}, s}}) {
+    for (const Case& c :
+         {Case{{.a = true}, {-s, 0, 0}, 0}, Case{{.d = true}, {s, 0, 0}, 0}, Case{{.s = true}, {0, 0, -s}, 0},
+          Case{{.w = true}, {0, 0, s}, 0}, Case{{.q = true}, {}, -s}, Case{{.e = true}, {}, s}}) {
         const Vector3 before = rig.camera->transform()->position();
         const float size = rig.camera->orthographicSize;
         e->Keys(c.keys);
