@@ -682,7 +682,11 @@ void MapEditor::Pointer(const PointerState& p, float dt) {
 // ---- saving --------------------------------------------------------------------------------------
 
 void MapEditor::FillArenaFile(ArenaMapFile& file, bool& ok) {
-    ok = true;
+    ok = SizeX() > 0 && SizeY() > 0;
+    if (!ok) {
+        engine::Log::Error("MapEditor: there is no map to save; press \"生成基础地形\" or \"生成地图\" first");
+        return;
+    }
     file.chapter = 章节;
     auto euler = [](engine::Transform* t) { return t->localEulerAngles(); };
     for (int i = 0; i < SizeX(); ++i) {

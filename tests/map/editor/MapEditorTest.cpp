@@ -187,7 +187,7 @@ TEST_F(MapEditorTest, SavingOverAMapKeepsTheOldOneAsABackupAndLeavesNoTemporaryF
     EXPECT_EQ(files, (std::set<std::string>{"IDmap.txt", "IDmap.txt.bak", "Twice.json", "Twice.json.bak"}));
 }
 
-TEST_F(MapEditorTest, AMapIdWithAnythingButLettersAndDigitsIsRefusedAndNothingWritten) {
+TEST_F(MapEditorTest, ABadMapIdOrAnEmptySceneIsRefusedAndNothingWritten) {
     for (const char* id : {"../up", "a b", "", "地图", "x.json", "Ok1/"}) {
         SCOPED_TRACE(id);
         LogCatcher log;
@@ -195,8 +195,14 @@ TEST_F(MapEditorTest, AMapIdWithAnythingButLettersAndDigitsIsRefusedAndNothingWr
         EXPECT_FALSE(e->WriteToFile());
         EXPECT_TRUE(log.HasError("letters and digits only"));
     }
-    EXPECT_TRUE(engine::FileSystem::List(rig.folder).value_or(std::vector<std::filesystem::path>{}).empty());
     EXPECT_TRUE(MapEditor::IsValidMapId("Map1001"));
+    // Nor is a scene without a map.
+    LogCatcher log;
+    e->地图ID = "Empty";
+    e->tileItems.clear();
+    EXPECT_FALSE(e->WriteToFile());
+    EXPECT_TRUE(log.HasError("there is no map to save"));
+    EXPECT_TRUE(engine::FileSystem::List(rig.folder).value_or(std::vector<std::filesystem::path>{}).empty());
 }
 
 TEST_F(MapEditorTest, LoadingAMissingFileLogsAndKeepsTheMap) {
