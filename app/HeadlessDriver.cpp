@@ -19,6 +19,7 @@
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/SimpleZipUtility.h"
+#include "map/editor/MapEditorScene.h"
 #include "player/ItemManager.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
@@ -82,13 +83,17 @@ void StartFramework() {
     GameManager::LoadIsNewGame();
 }
 
-bool IsStartScene(const std::string& name) { return name == BattleScene::kSceneName; }
+bool IsStartScene(const std::string& name) {
+    return name == BattleScene::kSceneName || name == MapEditorScene::kSceneName;
+}
 
 void BuildGame(const RunOptions& options) {
     InterimScene::RegisterScene();
     RegisterLoadingScene(StartFramework);
     MainUINode::RegisterScene();
     BattleScene::RegisterScene();
+    MapEditorScene::RegisterScene();
+    MapEditorScene::demo = options.editorDemo;
     static bool listening = false;
     if (!listening) {
         listening = true;
@@ -113,7 +118,10 @@ void NoteFrame() { NotePanels(); }
 int RunHeadless(const RunOptions& options) {
     std::printf("arpg headless: %d frames at dt %.4f s, seed %llu, data folder %s\n", options.frames, options.dt,
                 static_cast<unsigned long long>(options.seed), engine::Application::persistentDataPath().c_str());
-    BuildGame(options);
+    // Headless, the editor shows what it does by painting, saving and loading its demo map.
+    RunOptions run = options;
+    run.editorDemo = true;
+    BuildGame(run);
     int launches = engine::PlayerSettings::GetInt("launches", 0) + 1;
     engine::PlayerSettings::SetInt("launches", launches);
     engine::PlayerSettings::Save();

@@ -15,6 +15,8 @@ struct RunOptions {
     int stage = 0;
     // The battle room starts a run on its chapter map instead of a stage.
     bool chapterMap = false;
+    // The map editor paints, saves and loads its demo map on its first frame (always headless).
+    bool editorDemo = false;
 };
 
 // The scenes one may start in directly.

@@ -33,10 +33,12 @@ void Usage() {
         "  --seed S     seed of the random streams\n"
         "  --data-dir   the persistent data folder (or ARPG_DATA_DIR)\n"
         "  --dt SECONDS the fixed step of a headless frame, from 0.0001 to 1 (default 1/30)\n"
-        "  --scene NAME start in that scene (BattleScene: a battle room) instead of the start-up\n"
+        "  --scene NAME start in that scene instead of the start-up: BattleScene (a battle room) or MapEditor\n"
+        "               (the designers' map editor; headless it paints, saves and reloads a demo map)\n"
         "  --stage ID   with --scene BattleScene: the stage of table/table_stage the room plays (default 10102)\n"
         "  --chapter-map with --scene BattleScene: start a run on its chapter map instead of a stage\n"
-        "  --screenshot PATH  with --window: write the last frame as a PNG\n"
+        "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
+        "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
         "newer)\n");
 }
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
         } else if (a == "--scene") {
             options.scene = std::string(next());
             if (!app::IsStartScene(options.scene)) {
-                std::fprintf(stderr, "bad --scene '%s': the scene to start in is BattleScene\n", options.scene.c_str());
+                std::fprintf(stderr, "bad --scene '%s': the scene to start in is BattleScene or MapEditor\n", options.scene.c_str());
                 return 2;
             }
         } else if (a == "--stage") {
@@ -142,6 +144,9 @@ int main(int argc, char** argv) {
             options.chapterMap = true;
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
+            options.editorDemo = true;
+        } else if (a == "--editor-demo") {
+            options.editorDemo = true;
         } else if (a == "--data-dir") {
             dataDir = std::string(next());
             dataDirGiven = true;

@@ -9,6 +9,8 @@
 #include "engine/core/DevGui.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/io/FileSystem.h"
+#include "engine/render/TtfFontMetrics.h"
 
 namespace engine::render {
 namespace {
@@ -73,6 +75,16 @@ bool ImGuiLayer::Init(void* window, void* context) {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr; // no layout file next to the game
     ImGui::StyleColorsDark();
+    // The tools' labels are Chinese as often as not: the game's own font carries the glyphs.
+    if (FileSystem::IsFile(TtfFontMetrics::kDefaultFont)) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.Fonts->AddFontDefault();
+        ImFontConfig merge;
+        merge.MergeMode = true;
+        if (!io.Fonts->AddFontFromFileTTF(TtfFontMetrics::kDefaultFont, 15.0f, &merge,
+                                          io.Fonts->GetGlyphRangesChineseSimplifiedCommon()))
+            Log::Warning("renderer: the developer GUI keeps its own font; Chinese labels will not show");
+    }
     impl_->sdl = ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window), context);
     impl_->gl = impl_->sdl && ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!impl_->gl) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Material.h"
 #include "engine/anim/Mesh.h"
@@ -22,6 +23,7 @@ constexpr int kWaterLayer = 4;
 constexpr int kObstacleLayer = 9;
 constexpr int kFloorLayer = 10;
 constexpr int kDecorationLayer = 11;
+constexpr int kShoreVariants = 47;
 
 std::shared_ptr<engine::Material> Paint(const std::string& name, const Color& c) {
     auto m = std::make_shared<engine::Material>(name);
@@ -103,7 +105,61 @@ struct Piece {
 
 } // namespace
 
+namespace {
+
+// A water piece's tint by shore variant: 0 (water all round) deepest, 46 (a lone pool) lightest,
+// so the designer sees the shore the editor chose.
+Color WaterTint(int k) {
+    const float t = static_cast<float>(k) / (kShoreVariants - 1);
+    return {0.1f + 0.3f * t, 0.3f + 0.35f * t, 0.7f + 0.2f * t, 1};
+}
+
+} // namespace
+
+// The chapter pieces the map editor paints with and the game builds from its files, by the
+// editor's folder path "MapItem/Chapter/<c>/<kind>/Tile_<kind>_<c>_<n>".
+void RegisterChapterPieces(int c) {
+    const std::string ch = std::to_string(c);
+    auto path = [&ch](const char* kind, int n) {
+        const std::string name = std::string("Tile_") + kind + "_" + ch + "_" + std::to_string(n);
+        return std::pair{"MapItem/Chapter/" + ch + "/" + kind + "/" + name, name};
+    };
+    for (int n = 1; n <= 3; ++n) {
+        auto [basePath, base] = path("base", n);
+        const float shade = 0.05f * static_cast<float>(n - 1);
+        engine::Resources::RegisterTemplate(basePath, [base, shade] {
+            return Tile(base.c_str(), {0.62f - shade, 0.56f - shade, 0.42f - shade, 1}, kFloorLayer, false);
+        });
+        auto [grassPath, grass] = path("fullGrass", n);
+        engine::Resources::RegisterTemplate(grassPath, [grass, shade] {
+            return Tile(grass.c_str(), {0.36f - shade, 0.62f - shade, 0.3f - shade, 1}, kFloorLayer, false);
+        });
+    }
+    for (int k = 0; k < kShoreVariants; ++k) {
+        auto [waterPath, water] = path("water", k);
+        engine::Resources::RegisterTemplate(
+            waterPath, [water, k] { return Tile(water.c_str(), WaterTint(k), kWaterLayer, true); });
+    }
+    const Color rocks[] = {{0.5f, 0.5f, 0.52f, 1}, {0.55f, 0.4f, 0.3f, 1}, {0.35f, 0.35f, 0.4f, 1}};
+    for (int n = 1; n <= 3; ++n) {
+        auto [barrierPath, barrier] = path("barrier", n);
+        const Color c = rocks[n - 1];
+        const float height = 1.5f + 0.5f * static_cast<float>(n);
+        engine::Resources::RegisterTemplate(barrierPath,
+                                            [barrier, c, height] { return Obstacle(barrier.c_str(), height, c); });
+    }
+    const Vector3 sizes[] = {{0.8f, 0.9f, 0.8f}, {0.4f, 0.5f, 0.4f}, {0.6f, 1.2f, 0.6f}};
+    const Color greens[] = {{0.3f, 0.7f, 0.25f, 1}, {0.9f, 0.4f, 0.5f, 1}, {0.2f, 0.5f, 0.2f, 1}};
+    for (int n = 1; n <= 3; ++n) {
+        auto [adornPath, adorn] = path("adorn", n);
+        const Vector3 size = sizes[n - 1];
+        const Color c = greens[n - 1];
+        engine::Resources::RegisterTemplate(adornPath, [adorn, size, c] { return Decoration(adorn.c_str(), size, c); });
+    }
+}
+
 void RegisterArenaTemplates() {
+    RegisterChapterPieces(1);
     const Piece pieces[] = {
         {"MapItem/Chapter/Tile_floor_1_101",
          [] {
@@ -178,5 +234,16 @@ void RegisterArenaTemplates() {
              return Effect("Summon", {0.7f, 0.5f, 1.0f, 1}, false, 0.6f);
          }},
     };
-    for (const Piece& p : pieces) engine::Resources::RegisterTemplate(p.path, p.build);
+    for (const Piece& p : pieces) {
+        engine::Resources::RegisterTemplate(p.path, p.build);
+        // The map editor finds a piece "<a>_<kind>_<c>_<n>" under its chapter and kind, so it can
+        // open the shipped maps too.
+        const std::string name = engine::Resources::NameOf(p.path);
+        const size_t a = name.find('_'), b = a == std::string::npos ? a : name.find('_', a + 1);
+        const size_t c = b == std::string::npos ? b : name.find('_', b + 1);
+        if (c != std::string::npos && std::string(p.path).rfind("MapItem/Chapter/", 0) == 0)
+            engine::Resources::RegisterTemplate("MapItem/Chapter/" + name.substr(b + 1, c - b - 1) + "/" +
+                                                    name.substr(a + 1, b - a - 1) + "/" + name,
+                                                p.build);
+    }
 }

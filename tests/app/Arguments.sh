@@ -46,4 +46,10 @@ for want in "scene loaded: BattleScene" "unit: hero" "battle: wave 1 of 1" "batt
   echo "$out" | grep -qF -- "$want" || { echo "no '$want' in the battle room report"; echo "$out" | tail -20; exit 1; }
 done
 [ "$(echo "$out" | grep -c "^battle: room passed")" -eq 1 ] || { echo "the room did not pass exactly once"; exit 1; }
+# The map editor entered headless paints its demo map, saves it under the data folder and loads it back.
+out=$("$arpg" --headless --scene MapEditor --frames 3 --data-dir "$dir/editor" 2>&1) || { echo "map editor run failed"; echo "$out"; exit 1; }
+for want in "scene loaded: MapEditor" "saved $dir/editor/Map/EditorDemo.json and loaded it back" "108 tiles, 8 obstacles" "group 1: 3 markers, group 2: 2 markers"; do
+  echo "$out" | grep -qF -- "$want" || { echo "no '$want' in the map editor report"; echo "$out" | tail -20; exit 1; }
+done
+[ -f "$dir/editor/Map/IDmap.txt" ] || { echo "the map editor wrote no IDmap.txt"; exit 1; }
 echo ok
