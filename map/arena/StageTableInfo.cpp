@@ -105,8 +105,7 @@ std::vector<std::shared_ptr<DataStruct::SkillInfo>> StageTableInfo::ParseAttribu
         return SkillEffectParser::ParseList(cell, ownerType, 0, AttributeSource::Skill,
                                             {kTablePath, std::string(row), "attribute"});
     } catch (const SkillEffectError& e) {
-        engine::Log::Error("id:" + std::to_string(ownerType) + ",attribute字段填写错误，请检查,出错数据 " +
-                           std::string(cell));
+        engine::Log::Error(SkillEffectParser::CellErrorText(ownerType, "attribute", cell));
         throw Vrel::ConvertError(std::string("attribute: ") + e.what());
     }
 }
