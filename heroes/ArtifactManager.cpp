@@ -88,6 +88,7 @@ bool ArtifactTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progres
         try {
             SplitValue(rank, *texts[rank - 1]);
         } catch (const SkillEffectError& e) {
+            engine::Log::Error(SkillEffectParser::RowErrorText(IdStr()));
             fail("effect" + std::to_string(rank), e.what());
         }
     }
@@ -97,7 +98,8 @@ bool ArtifactTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progres
 void ArtifactTableInfo::SplitValue(int32_t rank, std::string_view value) {
     ArtifactEffects* lists[] = {&skillEffect1, &skillEffect2, &skillEffect3, &skillEffect4, &skillEffect5};
     if (rank < 1 || rank > kRanks) return;
-    *lists[rank - 1] = SkillEffectParser::ParseEquipList(value, Id(), rank, AttributeSource::Other);
+    const EffectCellOrigin origin{ArtifactManager::kTableArtifact, IdStr(), "effect" + std::to_string(rank)};
+    *lists[rank - 1] = SkillEffectParser::ParseEquipList(value, Id(), rank, AttributeSource::Other, origin);
 }
 
 const ArtifactEffects& ArtifactTableInfo::Effects(int32_t rank) const {

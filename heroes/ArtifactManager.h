@@ -90,7 +90,8 @@ public:
     // The base values and the effect list of a rank (ranks outside 2..5 read rank 1).
     const std::vector<int32_t>& StarValues(int32_t rank) const;
     const ArtifactEffects& Effects(int32_t rank) const;
-    // Parses one rank's effect text into its list (ranks 1..5); throws SkillEffectError.
+    // Parses one rank's effect text into its list (ranks 1..5); throws SkillEffectError. "", "-"
+    // and "0" give no effects; an entry naming an unknown value is logged and left out.
     void SplitValue(int32_t rank, std::string_view value);
 };
 

@@ -97,7 +97,9 @@ void PropTableInfo::Fields(engine::FieldVisitor& v) {
 
 SkillInfoList PropTableInfo::ParseEffect(std::string_view cell, int32_t type) {
     if (engine::TrimAsciiWhitespace(cell) == "200") return {};
-    SkillInfoList list = SkillEffectParser::ParseList(cell, type, 1, AttributeSource::Prop);
+    // The row id is the prop's type.
+    const EffectCellOrigin origin{kTablePath, std::to_string(type), "effect"};
+    SkillInfoList list = SkillEffectParser::ParseList(cell, type, 1, AttributeSource::Prop, origin);
     for (const auto& record : list) {
         // A relic's per-attack modifiers stay for the whole run, where a card's last one room.
         switch (record->type) {
@@ -143,17 +145,15 @@ bool PropTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressInf
         effect = ParseEffect(effectText, owner);
     } catch (const SkillEffectError& e) {
         effect.clear();
-        engine::Log::Error(std::string("PropTableInfo: table \"") + kTablePath + "\" row \"" + IdStr() +
-                           "\" column \"effect\": " + e.what() + "; id:" + std::to_string(owner) +
-                           ",effect字段填写错误，请检查,出错数据 " + effectText + " (the prop has no effects)");
+        SkillEffectParser::LogBadCell(SkillEffectParser::CellErrorText(owner, "effect", effectText),
+                                      {kTablePath, IdStr(), "effect"}, effectText, e.what(), "the prop has no effects");
     }
     try {
         skillItemEvents = ParseShow(show);
     } catch (const SkillEffectError& e) {
         skillItemEvents.clear();
-        engine::Log::Error(std::string("PropTableInfo: table \"") + kTablePath + "\" row \"" + IdStr() +
-                           "\" column \"show\": " + e.what() + "; 道具显示效果填写错误.错误字段:" + show +
-                           " (the prop plays no HUD animation)");
+        SkillEffectParser::LogBadCell("道具显示效果填写错误.错误字段:" + show, {kTablePath, IdStr(), "show"}, show,
+                                      e.what(), "the prop plays no HUD animation");
     }
     return false;
 }

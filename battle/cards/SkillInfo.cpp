@@ -1,7 +1,6 @@
 #include "battle/cards/SkillInfo.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "battle/cards/CardManager.h"
 #include "engine/core/Log.h"
@@ -38,44 +37,56 @@ bool IsEmptyList(std::string_view cell) {
     return s.empty() || s == "0" || s == "-";
 }
 
-// Trigger arguments and the record and modifier settings they give.
+// How one reader reads its entries, and where its cell came from.
+struct EntryReader {
+    int32_t ownerId = 0;
+    int32_t lv = 0;
+    AttributeSource source = AttributeSource::Skill;
+    AttributeSource modifierSource = AttributeSource::Skill;
+    // Card, prop and stage triggers take an optional maximum; equipment and artifact ones do not.
+    bool readsMaximum = true;
+    const EffectCellOrigin* origin = nullptr;
+    std::string_view cell;
+};
+
+// Trigger arguments and the record and modifier settings they give. Arguments after the ones
+// the trigger reads are ignored.
 void ApplyTrigger(DataStruct::SkillInfo& record, AddAttributeInfo& m, const std::vector<std::string_view>& args,
-                  std::string_view entry) {
+                  bool readsMaximum, std::string_view entry) {
     const size_t n = args.size();
-    auto arity = [&](size_t lo, size_t hi) {
-        if (n < lo || n > hi)
-            Fail(entry, "trigger " + std::to_string(static_cast<int>(record.type)) + " takes " + std::to_string(lo) +
-                            (lo == hi ? "" : " to " + std::to_string(hi)) + " arguments, not " + std::to_string(n));
+    auto needs = [&](size_t count) {
+        if (n < count)
+            Fail(entry, "trigger " + std::to_string(static_cast<int>(record.type)) + " needs " +
+                            std::to_string(count) + (count == 1 ? " argument" : " arguments") + ", has " +
+                            std::to_string(n));
     };
-    auto optionalMax = [&] {
-        arity(0, 1);
-        if (n == 1) record.maxEffectNum = Int(args[0], entry, "maximum");
+    auto optionalMax = [&](size_t at) {
+        if (!readsMaximum || n <= at) return;
+        record.maxEffectNum = Int(args[at], entry, "maximum");
         if (record.maxEffectNum < 0) Fail(entry, "the maximum is negative");
     };
     switch (record.type) {
     case SkillTriggerType::Immediate:
-        arity(0, 0);
         m.roomNum = 1000;
         break;
     case SkillTriggerType::InWall:
     case SkillTriggerType::OnWater:
-        arity(0, 0);
         m.roomNum = 1;
         break;
     case SkillTriggerType::EveryXAttacksNextY:
-        arity(2, 3);
+        needs(2);
         record.conditionNum = Int(args[0], entry, "attack count");
         record.effectiveNum = Int(args[1], entry, "empowered attacks");
-        if (n == 3) record.maxEffectNum = Int(args[2], entry, "maximum");
         // X of 0 would take the every-attack path and never count.
         if (record.conditionNum < 1) Fail(entry, "the attack count must be at least 1");
-        if (record.effectiveNum < 0 || record.maxEffectNum < 0) Fail(entry, "a count is negative");
+        if (record.effectiveNum < 0) Fail(entry, "a count is negative");
+        optionalMax(2);
         m.roomNum = 1;
         m.hasAtkCountlimit = true;
         m.atkCount = record.effectiveNum;
         break;
     case SkillTriggerType::IdleLongerThanX:
-        arity(1, 1);
+        needs(1);
         record.triggerTime = Float(args[0], entry, "idle seconds");
         if (record.triggerTime < 0.0f) Fail(entry, "the idle time is negative");
         m.roomNum = 1;
@@ -83,15 +94,68 @@ void ApplyTrigger(DataStruct::SkillInfo& record, AddAttributeInfo& m, const std:
     case SkillTriggerType::PerAttackUntilMove:
     case SkillTriggerType::EachAttack:
     case SkillTriggerType::EachAttackUntilStop:
-        optionalMax();
+        optionalMax(0);
         m.roomNum = 1;
         break;
     case SkillTriggerType::BattleStart:
-        arity(0, 0);
         // Lasts the room it fired in: a modifier of no rooms would be dropped before it counted.
         m.roomNum = 1;
         break;
     }
+}
+
+// One plain entry; null when it names a trigger, attribute or value type that does not exist (it
+// is logged and left out, so no list is ever indexed with such a number).
+SkillInfoPtr ParseEntry(std::string_view entry, const EntryReader& reader) {
+    const auto parts = UniversalValueConverter::Split(entry, '|');
+    if (parts.size() < 3) Fail(entry, "needs trigger:attribute|valueType|value");
+    const auto condition = UniversalValueConverter::Split(parts[0], ':');
+    if (condition.size() < 2) Fail(entry, "the condition needs trigger:attribute");
+    auto args = UniversalValueConverter::Split(condition[0], ',');
+    const int32_t trigger = Int(args[0], entry, "trigger");
+    args.erase(args.begin());
+    const int32_t attribute = Int(condition[1], entry, "attribute");
+    const int32_t valueType = Int(parts[1], entry, "value type");
+    float value = Float(parts[2], entry, "value");
+
+    const bool knownTrigger = trigger >= 0 && trigger < kSkillTriggerTypeCount;
+    auto record = std::make_shared<DataStruct::SkillInfo>();
+    record->id = reader.ownerId;
+    record->lv = reader.lv;
+    record->attributeSource = reader.source;
+    AddAttributeInfo m;
+    m.id = reader.ownerId;
+    m.attributeSource = reader.modifierSource;
+    if (knownTrigger) {
+        // The arguments are checked before the entry may be left out: a malformed entry stays an error.
+        record->type = static_cast<SkillTriggerType>(trigger);
+        ApplyTrigger(*record, m, args, reader.readsMaximum, entry);
+    }
+
+    std::string unknown;
+    auto note = [&](const std::string& what) { unknown += (unknown.empty() ? "" : ", ") + what; };
+    if (!knownTrigger) note("trigger type " + std::to_string(trigger) + " is unknown");
+    if (attribute <= -kSkillAttributeCount || attribute >= kSkillAttributeCount)
+        note("attribute " + std::to_string(attribute) + " is unknown");
+    if (valueType < 0 || valueType >= kSkillAttributeTypeCount)
+        note("value type " + std::to_string(valueType) + " is unknown");
+    if (!unknown.empty()) {
+        static const EffectCellOrigin kNowhere{"(no table)", "", ""};
+        const EffectCellOrigin& o = reader.origin ? *reader.origin : kNowhere;
+        engine::Log::Error("effect entry \"" + std::string(entry) + "\" left out: " + unknown + " (table \"" +
+                           o.table + "\" row \"" + o.row + "\" column \"" + o.column + "\" cell \"" +
+                           std::string(reader.cell) + "\")");
+        return nullptr;
+    }
+
+    m.valueType = static_cast<SkillAttributeType>(valueType);
+    // Percentages are written in thousandths.
+    if (m.valueType == SkillAttributeType::PercentOfBase || m.valueType == SkillAttributeType::PercentOfTotal)
+        value /= 1000.0f;
+    m.value = value;
+    m.target = attribute < 0 ? SkillAttrubeTarget::Enemy : SkillAttrubeTarget::Self;
+    record->infos.Add(static_cast<SkillAttribute>(attribute < 0 ? -attribute : attribute), std::move(m));
+    return record;
 }
 
 } // namespace
@@ -163,66 +227,30 @@ bool SkillInfo::AtkCount() {
 
 } // namespace DataStruct
 
-SkillInfoPtr SkillEffectParser::ParseEntry(std::string_view entry, int32_t ownerId, int32_t lv, AttributeSource source,
-                                           AttributeSource modifierSource) {
-    const auto parts = UniversalValueConverter::Split(entry, '|');
-    if (parts.size() != 3) Fail(entry, "needs condition|valueType|value");
-    const auto condition = UniversalValueConverter::Split(parts[0], ':');
-    if (condition.size() != 2) Fail(entry, "the condition needs trigger:attribute");
-    auto args = UniversalValueConverter::Split(condition[0], ',');
-    const int32_t trigger = Int(args[0], entry, "trigger");
-    if (trigger < 0 || trigger >= kSkillTriggerTypeCount)
-        Fail(entry, "trigger " + std::to_string(trigger) + " is unknown");
-    args.erase(args.begin());
-
-    const int32_t attribute = Int(condition[1], entry, "attribute");
-    if (std::abs(attribute) >= kSkillAttributeCount)
-        Fail(entry, "attribute " + std::to_string(attribute) + " is unknown");
-    const int32_t valueType = Int(parts[1], entry, "value type");
-    if (valueType < 0 || valueType >= kSkillAttributeTypeCount)
-        Fail(entry, "value type " + std::to_string(valueType) + " is unknown");
-
-    auto record = std::make_shared<DataStruct::SkillInfo>();
-    record->id = ownerId;
-    record->lv = lv;
-    record->attributeSource = source;
-    record->type = static_cast<SkillTriggerType>(trigger);
-
-    AddAttributeInfo m;
-    m.id = ownerId;
-    m.attributeSource = modifierSource;
-    m.valueType = static_cast<SkillAttributeType>(valueType);
-    m.value = Float(parts[2], entry, "value");
-    // Percentages are written in thousandths.
-    if (m.valueType == SkillAttributeType::PercentOfBase || m.valueType == SkillAttributeType::PercentOfTotal)
-        m.value /= 1000.0f;
-    m.target = attribute < 0 ? SkillAttrubeTarget::Enemy : SkillAttrubeTarget::Self;
-    ApplyTrigger(*record, m, args, entry);
-    record->infos.Add(static_cast<SkillAttribute>(std::abs(attribute)), std::move(m));
-    return record;
-}
-
-SkillInfoList SkillEffectParser::ParseList(std::string_view cell, int32_t ownerId, int32_t lv, AttributeSource source) {
+SkillInfoList SkillEffectParser::ParseList(std::string_view cell, int32_t ownerId, int32_t lv, AttributeSource source,
+                                           const EffectCellOrigin& origin) {
     SkillInfoList out;
     if (IsEmptyList(cell)) return out;
+    const EntryReader reader{ownerId, lv, source, source, true, &origin, cell};
     for (std::string_view entry : UniversalValueConverter::Split(cell, ';')) {
         entry = engine::TrimAsciiWhitespace(entry);
         // A trailing ";" leaves an empty entry.
         if (entry.empty()) continue;
-        out.push_back(ParseEntry(entry, ownerId, lv, source, source));
+        if (auto record = ParseEntry(entry, reader)) out.push_back(std::move(record));
     }
     return out;
 }
 
 SkillInfoList SkillEffectParser::ParseEquipList(std::string_view cell, int32_t rowId, int32_t lv,
-                                                AttributeSource recordSource) {
+                                                AttributeSource recordSource, const EffectCellOrigin& origin) {
     SkillInfoList out;
     if (IsEmptyList(cell)) return out;
+    const EntryReader reader{rowId, lv, recordSource, AttributeSource::Skill, false, &origin, cell};
     for (std::string_view entry : UniversalValueConverter::Split(cell, ';')) {
         entry = engine::TrimAsciiWhitespace(entry);
         if (entry.empty()) continue;
         if (entry.front() != 'S') {
-            out.push_back(ParseEntry(entry, rowId, lv, recordSource, AttributeSource::Skill));
+            if (auto record = ParseEntry(entry, reader)) out.push_back(std::move(record));
             continue;
         }
         // "S<card>|<index>|" before an ordinary entry.
@@ -232,13 +260,28 @@ SkillInfoList SkillEffectParser::ParseEquipList(std::string_view cell, int32_t r
         const int32_t card = Int(entry.substr(1, bar1 - 1), entry, "card");
         const int32_t index = Int(entry.substr(bar1 + 1, bar2 - bar1 - 1), entry, "effect index");
         if (index < 0) Fail(entry, "the effect index is negative");
-        auto record = ParseEntry(entry.substr(bar2 + 1), rowId, lv, recordSource, AttributeSource::Skill);
+        auto record = ParseEntry(entry.substr(bar2 + 1), reader);
+        if (!record) continue;
         record->id = card;
         record->index = index;
         record->isSkillUp = true;
         out.push_back(std::move(record));
     }
     return out;
+}
+
+std::string SkillEffectParser::CellErrorText(int32_t ownerId, std::string_view column, std::string_view cell) {
+    return "id:" + std::to_string(ownerId) + "," + std::string(column) + "字段填写错误，请检查,出错数据 " +
+           std::string(cell);
+}
+
+std::string SkillEffectParser::RowErrorText(std::string_view rowId) { return "id:" + std::string(rowId) + ",请检查。"; }
+
+void SkillEffectParser::LogBadCell(const std::string& text, const EffectCellOrigin& origin, std::string_view cell,
+                                   std::string_view what, std::string_view outcome) {
+    engine::Log::Error(text);
+    engine::Log::Error("table \"" + origin.table + "\" row \"" + origin.row + "\" column \"" + origin.column +
+                       "\" cell \"" + std::string(cell) + "\": " + std::string(what) + "; " + std::string(outcome));
 }
 
 void SkillTableInfo::Fields(engine::FieldVisitor& v) {
@@ -265,14 +308,13 @@ bool SkillTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressIn
     if (!progressInfo.IsFinished) return false;
     const int32_t owner = static_cast<int32_t>(type);
     auto parse = [&](const char* column, const std::string& cell, int32_t lv, SkillInfoList& into) {
+        const EffectCellOrigin origin{kTablePath, IdStr(), column};
         try {
-            into = SkillEffectParser::ParseList(cell, owner, lv, AttributeSource::Skill);
+            into = SkillEffectParser::ParseList(cell, owner, lv, AttributeSource::Skill, origin);
         } catch (const SkillEffectError& e) {
             into.clear();
-            engine::Log::Error(std::string("SkillTableInfo: table \"") + kTablePath + "\" row \"" + IdStr() +
-                               "\" column \"" + column + "\": " + e.what() + "; id:" + std::to_string(owner) + "," +
-                               column + "字段填写错误，请检查,出错数据 " + cell +
-                               " (the card has no effects at this level)");
+            SkillEffectParser::LogBadCell(SkillEffectParser::CellErrorText(owner, column, cell), origin, cell, e.what(),
+                                          "the card has no effects at this level");
         }
     };
     parse("effect1", effect1Text, 1, effect1);
@@ -327,14 +369,14 @@ SkillInfoList* SkillEffectInfo::Level(int32_t lv) {
 bool SkillEffectInfo::SplitValue(int32_t intKey, std::string_view value) {
     SkillInfoList* into = Level(intKey);
     if (!into) return false;
+    const EffectCellOrigin origin{kTablePath, IdStr(), "effect" + std::to_string(intKey)};
     try {
-        *into = SkillEffectParser::ParseEquipList(value, Id(), intKey);
+        *into = SkillEffectParser::ParseEquipList(value, Id(), intKey, AttributeSource::Equipment, origin);
         return true;
     } catch (const SkillEffectError& e) {
         into->clear();
-        engine::Log::Error(std::string("SkillEffectInfo: table \"") + kTablePath + "\" row \"" + IdStr() +
-                           "\" column \"effect" + std::to_string(intKey) + "\": " + e.what() + "; id:" + IdStr() +
-                           ",请检查。 (" + std::string(value) + "; this level has no effects)");
+        SkillEffectParser::LogBadCell(SkillEffectParser::RowErrorText(IdStr()), origin, value, e.what(),
+                                      "this level has no effects");
         return false;
     }
 }

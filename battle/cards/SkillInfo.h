@@ -102,23 +102,41 @@ private:
 using SkillInfoPtr = std::shared_ptr<DataStruct::SkillInfo>;
 using SkillInfoList = std::vector<SkillInfoPtr>;
 
+// Where an effect cell was read: named by every line logged about it.
+struct EffectCellOrigin {
+    std::string table;
+    std::string row;
+    std::string column;
+};
+
 // The one effect-list cell syntax: entries split by ";", each
 // "trigger[,arg...]:attribute|valueType|value". A negative attribute targets the opposing camp;
 // percent values are written in thousandths. Equipment cells may also hold upgrade entries
 // "S<card>|<index>|<entry>" that strengthen a card's effect instead of acting themselves.
+// Pieces after the ones an entry reads are ignored. An entry whose trigger, attribute or value
+// type is no known value is left out and logged with its origin; the rest of the cell still counts.
 class SkillEffectParser {
 public:
-    // Card and prop lists: every record gets the owner id, level and source. "0", "-" and the empty
-    // cell give no records. Throws SkillEffectError on a malformed entry.
-    static SkillInfoList ParseList(std::string_view cell, int32_t ownerId, int32_t lv, AttributeSource source);
-    // Equipment effect lists of one effect row at one level (the record's source is Equipment, or
-    // the one given, its modifier's Skill). Throws SkillEffectError on a malformed entry.
+    // Card, prop and stage lists: every record gets the owner id, level and source; a trigger's
+    // optional maximum is read. "0", "-" and the empty cell give no records. Throws
+    // SkillEffectError on a malformed entry.
+    static SkillInfoList ParseList(std::string_view cell, int32_t ownerId, int32_t lv, AttributeSource source,
+                                   const EffectCellOrigin& origin = {});
+    // Equipment and artifact lists of one row at one level (the record's source is Equipment, or
+    // the one given, its modifier's Skill); no trigger reads a maximum. Throws SkillEffectError on a
+    // malformed entry.
     static SkillInfoList ParseEquipList(std::string_view cell, int32_t rowId, int32_t lv,
-                                        AttributeSource recordSource = AttributeSource::Equipment);
+                                        AttributeSource recordSource = AttributeSource::Equipment,
+                                        const EffectCellOrigin& origin = {});
 
-private:
-    static SkillInfoPtr ParseEntry(std::string_view entry, int32_t ownerId, int32_t lv, AttributeSource source,
-                                   AttributeSource modifierSource);
+    // The data-error lines the readers log for a malformed cell, as the table designers know them:
+    // "id:<owner>,<column>字段填写错误，请检查,出错数据 <cell>" and "id:<row>,请检查。".
+    static std::string CellErrorText(int32_t ownerId, std::string_view column, std::string_view cell);
+    static std::string RowErrorText(std::string_view rowId);
+    // Logs a malformed cell: `text` on its own line, then the origin, what is wrong and what the
+    // reader does about it.
+    static void LogBadCell(const std::string& text, const EffectCellOrigin& origin, std::string_view cell,
+                           std::string_view what, std::string_view outcome);
 };
 
 // One row of "table/table_skill": a skill card. The row id is the card's SkillType.

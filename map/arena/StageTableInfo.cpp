@@ -98,13 +98,14 @@ void StageTableInfo::ParseBattleType(std::string_view cell, StageBattleTypeInfo&
 }
 
 std::vector<std::shared_ptr<DataStruct::SkillInfo>> StageTableInfo::ParseAttribute(std::string_view cell,
-                                                                                   int32_t ownerType) {
+                                                                                   int32_t ownerType,
+                                                                                   std::string_view row) {
     try {
         // The stage's effects follow the card rules, owned by the stage kind.
-        return SkillEffectParser::ParseList(cell, ownerType, 0, AttributeSource::Skill);
+        return SkillEffectParser::ParseList(cell, ownerType, 0, AttributeSource::Skill,
+                                            {kTablePath, std::string(row), "attribute"});
     } catch (const SkillEffectError& e) {
-        engine::Log::Error("id:" + std::to_string(ownerType) + ",attribute字段填写错误，请检查,出错数据 " +
-                           std::string(cell));
+        engine::Log::Error(SkillEffectParser::CellErrorText(ownerType, "attribute", cell));
         throw Vrel::ConvertError(std::string("attribute: ") + e.what());
     }
 }
@@ -121,7 +122,7 @@ bool StageTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressIn
     }
     if (progressInfo.TableKey != "attribute") return false;
     // "type" comes before "attribute" in the field order, so the owner is known here.
-    attributeEffect = ParseAttribute(progressInfo.TableValue, type);
+    attributeEffect = ParseAttribute(progressInfo.TableValue, type, IdStr());
     attribute = std::string(progressInfo.TableValue);
     return true;
 }

@@ -79,8 +79,9 @@ public:
     // Battle cell: "1", or "type|seconds".
     static void ParseBattleType(std::string_view cell, StageBattleTypeInfo& into);
     // Effect cell, in the effect-record syntax; the records are owned by the stage kind
-    // `ownerType`. A bad cell is also logged with the owner and the cell.
-    static std::vector<std::shared_ptr<DataStruct::SkillInfo>> ParseAttribute(std::string_view cell, int32_t ownerType);
+    // `ownerType`, read from the stage row `row`. A bad cell is also logged with the owner and the cell.
+    static std::vector<std::shared_ptr<DataStruct::SkillInfo>> ParseAttribute(std::string_view cell, int32_t ownerType,
+                                                                              std::string_view row = {});
 };
 
 // Loads the stage table for the scene. The first manager stays the singleton; every new one

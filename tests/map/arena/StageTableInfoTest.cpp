@@ -157,11 +157,15 @@ TEST(StageTableInfoTest, EffectCellGivesStageOwnedRecordsPerTrigger) {
 }
 
 TEST(StageTableInfoTest, MalformedEffectCellIsLoggedWithTheStageKindAndCell) {
-    for (const char* bad : {"0:12|1", "x:1|0|5", "0:1|0|abc", "3,4:1|0|5", "0:1|9|5", "99:1|0|5"}) {
+    for (const char* bad : {"0:12|1", "x:1|0|5", "0:1|0|abc", "3,4:1|0|5"}) {
         Vrel::test::LogCatcher log;
         EXPECT_THROW(StageTableInfo::ParseAttribute(bad, 2), Vrel::ConvertError) << bad;
         EXPECT_TRUE(log.HasError(std::string("id:2,attribute字段填写错误，请检查,出错数据 ") + bad)) << bad;
     }
+    // An unknown trigger or value type leaves its entry out, naming the stage row.
+    Vrel::test::LogCatcher log;
+    EXPECT_EQ(StageTableInfo::ParseAttribute("0:1|9|5;99:1|0|5;0:1|0|5", 2, "7").size(), 1u);
+    EXPECT_TRUE(log.HasError("table \"table/table_stage\" row \"7\" column \"attribute\""));
 }
 
 TEST(StageTableInfoTest, TheLoaderBuildsRowsAndRefusesBadOnes) {
