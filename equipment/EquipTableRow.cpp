@@ -18,6 +18,9 @@ bool EquipTableRow::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressInf
     try {
         progressInfo.AutoSetTableValueToFieldInfo();
     } catch (const std::exception& e) {
+        // A list may hold the entries read before the bad one: the whole cell is dropped.
+        const engine::Field* field = progressInfo.NowFieldInfo;
+        if (field && field->kind() == engine::FieldKind::List && field->ops->resize) field->ops->resize(field->ptr, 0);
         BadCell(progressInfo.TableKey, progressInfo.TableValue, e.what());
     }
     return true;
