@@ -101,6 +101,8 @@ public:
     // Break-throughs passed: (level - 1) / 20.
     int32_t breakNum = 0;
     int32_t mainValue = 0;
+    // The three deputy skills. Entry 0 acts on the hero's permanent attributes; the others are run
+    // effects.
     std::vector<EquipDeputySkill> equipDeputySkills;
     // In at least one hero's set.
     bool isEquip = false;
