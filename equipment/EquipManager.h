@@ -2,14 +2,17 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/tables/MultiDynamicGroup.h"
 
 class EquipData;
 class EquipInfo;
+struct ItemResource;
 
 // The equipment singleton: a component kept across scenes, reached through `instance`.
 class EquipManager : public engine::Component {
@@ -46,6 +49,38 @@ public:
     // The highest level and rank of owned equipment: owned records carry neither yet, so -1 and 0.
     static int32_t GetEquipMaxLv() { return -1; }
     static int32_t GetMaxEquipRank() { return 0; }
+
+    // Rank rules by EquipQuality: the start rank, the rank cap (purple 3 and 14, blue 1 and 6,
+    // anything else 0 and 0).
+    static int32_t GetInitEquipRank(int32_t quality);
+    static int32_t GetMaxEquipRank(int32_t quality);
+    // The rank's colour; white outside 0..14.
+    static engine::Color GetEquipColorByRank(int32_t rank);
+    // "equip_rank_" + rank.
+    static std::string GetRankNameKey(int32_t rank);
+    // The rank's member name as the analytics text writes it ("紫加"); empty outside 0..14.
+    static std::string GetEquipRankName(int32_t rank);
+    // The class or weapon picture of an EquipProfession; empty for a profession without one.
+    static std::string GetProfessionSprite(int32_t equipProfession);
+    // The ranks at which a deputy slot 1..3 of an item of that quality gains its levels, in table
+    // order.
+    static std::vector<int32_t> GetUnlockEffectRank(int32_t quality, int32_t slot);
+    // The deputy slots that an item of that quality gains a level in on reaching the rank; empty
+    // when the table has no row for them.
+    static std::vector<int32_t> GetUnlockEfectByQualityAndRank(int32_t quality, int32_t rank);
+    // The cost of one level from lv; a missing row is logged and replaced by the row whose id is
+    // the number of rows minus 1.
+    static std::vector<ItemResource> GetUpgradeItem(int32_t lv);
+
+    // Link level: the owned items that are not link items, the six of highest level being the link
+    // materials; the link level is the sixth's level (1 with fewer than six).
+    static std::vector<std::shared_ptr<EquipData>> GetLinkMaterialList();
+    static int32_t GetLinkLv();
+    static void RefreshLinkEquipMaterial();
+    static void RefreshAllLinkEquip();
+
+    // Loads the equipment tables (every one is needed before owned items are read).
+    static bool LoadTables();
 
     // Becomes the instance when there is none, loads the equipment table, reloads the owned
     // items and gives the framework's records their lookup of owned items by uuid.

@@ -15,12 +15,6 @@ class Image;
 class Text;
 } // namespace engine
 
-// An item amount as the reward screens show it.
-struct ItemResource {
-    ItemType itemType = ItemType::None;
-    int32_t num = 0;
-};
-
 // How rewards are expanded and granted, shared by every reward screen and by item use.
 namespace RewardGrant {
 // Artifact shards become what granting them gives (shards still of use, challenge coins for the

@@ -13,6 +13,13 @@ struct GiftRole {
     int32_t count = 0;
 };
 
+// An item id with a count: costs, returns and what the reward screens show.
+struct ItemResource {
+    ItemType itemType = ItemType::None;
+    int32_t num = 0;
+    friend bool operator==(const ItemResource&, const ItemResource&) = default;
+};
+
 namespace DataStruct {
 
 // One reward as chests, gifts, sign-in, passes and modes hand it to the reward screens.

@@ -3,15 +3,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "equipment/EquipTypes.h"
 #include "framework/save/AutoSaveList.h"
 #include "framework/save/AutoSaveValue.h"
 #include "ui/framework/BaseUIForm.h"
 
 // The on-screen control layout: where the battle HUD groups its buttons.
 enum class ControlType : int { Left = 1, Both = 2, Right = 3 };
-
-// A hero profession as the hero tables number it.
-using RoleProfession = int;
 
 // The scene's holder of the chosen control layout and of the hero professions the player has been
 // shown. Both live in the save store; each new manager takes over as the instance.

@@ -8,6 +8,7 @@
 #include "battle/cards/SkillInfo.h"
 #include "battle/units/AttributeInfo.h"
 #include "engine/core/Ref.h"
+#include "equipment/EquipTypes.h"
 #include "framework/save/AutoSaveHashSet.h"
 #include "framework/save/AutoSaveList.h"
 #include "player/RewardUnits.h"
@@ -72,9 +73,6 @@ struct SavedHolding : SkillInfoData {
         return list;
     }
 };
-
-// The equipment suit a profession's gear belongs to.
-enum class EquipSuit : int32_t { General = 0, Melee = 1, Ranged = 2, Spell = 3 };
 
 // What the last granting effect asked a reward panel to show.
 struct PendingReward {

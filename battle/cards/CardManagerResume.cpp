@@ -158,9 +158,9 @@ float CardManager::AddAttribute(CharacterBase* character, SkillAttribute skillAt
 }
 
 EquipSuit CardManager::FormJobGetType(int job) {
-    if (job >= 100 && job < 200) return EquipSuit::Melee;
-    if (job >= 200 && job < 300) return EquipSuit::Ranged;
-    if (job >= 300 && job < 400) return EquipSuit::Spell;
+    if (job >= 100 && job < 200) return EquipSuit::MeleeSuit;
+    if (job >= 200 && job < 300) return EquipSuit::RangedSuit;
+    if (job >= 300 && job < 400) return EquipSuit::SpellSuit;
     return EquipSuit::General;
 }
 

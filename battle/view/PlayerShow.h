@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
+#include "equipment/EquipTypes.h"
 #include "framework/save/AutoSaveValue.h"
 
 namespace engine {
@@ -20,9 +21,6 @@ class GameObject;
 class Transform;
 } // namespace engine
 class EquipData;
-
-// Equipment parts 1 to 6, in the order the display model walks them.
-enum class EquipPart : int32_t { Weapon = 1, Helmet = 2, Armour = 3, Shoes = 4, Ring = 5, Necklace = 6 };
 
 using EquippedMap = std::map<EquipPart, std::shared_ptr<EquipData>>;
 

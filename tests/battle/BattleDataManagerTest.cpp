@@ -134,25 +134,25 @@ TEST_F(BattleDataManagerTest, EquipmentAndTrialCardsGoToTheControlledHero) {
     auto& owned = EquipManager::OwnedEquipment();
     int skillEvents = 0;
     Vrel::VrelExtend::AddEventListener(holder, "GetSkill", [&](Vrel::GameEvent&) { ++skillEvents; });
-    // Sword weapon (card 1100); part 2 of no profession (1103); part 3 of the sword's family
-    // (1104); part 4 of another family (1105); part 5 empty.
-    for (auto [part, row] : {std::pair{1, 100000}, {2, 200000}, {3, 300000}, {4, 400000}})
+    // Sword weapon (card 1402); part 2 of no profession (general card 1004); part 3 of the sword's
+    // class (melee card 1401); part 4 of the ranged class (ranged card 1012); part 5 empty.
+    for (auto [part, row] : {std::pair{1, 131010}, {2, 210000}, {3, 331000}, {4, 432000}})
         EquipManager::SetEquipped(part, owned.AddDefaultInfo(row).at(0));
     EquipManager::SetEquipped(7, 1);
 
     run->AddEquipSkill();
     SkillController* cards = CardManager::GetSkillController(hero);
     ASSERT_TRUE(cards);
-    EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<SkillType>{Card(1100), Card(1103), Card(1104)}));
+    EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<SkillType>{Card(1402), Card(1004), Card(1401)}));
     for (SkillType type : cards->curSkillInfos.keys)
         EXPECT_EQ(cards->curSkillInfos.dic.at(type).source, CardSource::Equipment);
     EXPECT_EQ(skillEvents, 3);
 
     // A trial's skills are chosen cards; one already held goes up a level.
-    ProfessionManager::SetTryOutSkill({2001, 1100});
+    ProfessionManager::SetTryOutSkill({2001, 1402});
     run->AddTryOutSkill();
     EXPECT_EQ(cards->curSkillInfos.dic.at(Card(2001)), (SkillInfoData{CardSource::SelfChosen, 1, 0}));
-    EXPECT_EQ(cards->curSkillInfos.dic.at(Card(1100)), (SkillInfoData{CardSource::Equipment, 2, 0}));
+    EXPECT_EQ(cards->curSkillInfos.dic.at(Card(1402)), (SkillInfoData{CardSource::Equipment, 2, 0}));
 
     // No controlled hero: nothing is added and no event goes out.
     manager->SetControllPlayer(nullptr);

@@ -29,7 +29,7 @@ TEST_F(EquipManagerTest, EquipmentTableLoadsItsRows) {
     auto* manager = CreateManager();
     ASSERT_EQ(EquipManager::instance(), manager);
     auto& rows = Vrel::StaticGroup<EquipInfo>::Infos();
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 100u);
     EXPECT_EQ(rows.begin()->first, 100000); // file order
     auto bow = Vrel::StaticGroup<EquipInfo>::GetStaticInfoById(100001);
     ASSERT_TRUE(bow);

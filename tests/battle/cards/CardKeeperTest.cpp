@@ -87,8 +87,8 @@ TEST_F(CardKeeperTest, HalfTheEndlessSlotsDoubleOverManyOffers) {
 
 TEST_F(CardKeeperTest, ProfessionsMapToTheirEquipmentSuit) {
     const std::vector<std::pair<int, EquipSuit>> cases = {
-        {0, EquipSuit::General},  {100, EquipSuit::Melee}, {199, EquipSuit::Melee}, {201, EquipSuit::Ranged},
-        {299, EquipSuit::Ranged}, {300, EquipSuit::Spell}, {399, EquipSuit::Spell}, {400, EquipSuit::General},
+        {0, EquipSuit::General},  {100, EquipSuit::MeleeSuit}, {199, EquipSuit::MeleeSuit}, {201, EquipSuit::RangedSuit},
+        {299, EquipSuit::RangedSuit}, {300, EquipSuit::SpellSuit}, {399, EquipSuit::SpellSuit}, {400, EquipSuit::General},
         {-5, EquipSuit::General}, {50, EquipSuit::General}};
     for (const auto& [job, suit] : cases) EXPECT_EQ(CardManager::FormJobGetType(job), suit) << job;
 }

@@ -102,7 +102,7 @@ TEST_F(PlayerShowTest, DefaultBodyAndBareHead) {
     EXPECT_EQ(Children(show->ClothesNode.get()), Names{"Clothes_3001"});
     EXPECT_TRUE(show->defaultHear.get()->activeSelf());
 
-    show->SetEquips(Equips({{EquipPart::Helmet, Item("Head_2001")}, {EquipPart::Armour, Item("Clothes_3002")}}));
+    show->SetEquips(Equips({{EquipPart::Helmet, Item("Head_2001")}, {EquipPart::Armor, Item("Clothes_3002")}}));
     EXPECT_EQ(Children(show->ClothesNode.get()), Names{"Clothes_3002"});
     EXPECT_EQ(Children(show->HearNode.get()), Names{"Head_2001"});
     EXPECT_FALSE(show->defaultHear.get()->activeSelf());
@@ -111,7 +111,7 @@ TEST_F(PlayerShowTest, DefaultBodyAndBareHead) {
 TEST_F(PlayerShowTest, SkinsMergeIntoOneAndWeaponsStaySeparate) {
     show->SetEquips(Equips({{EquipPart::Weapon, Item("Weapon_3001", 3, 102)},
                             {EquipPart::Helmet, Item("Head_2001")},
-                            {EquipPart::Armour, Item("Clothes_3002")}}));
+                            {EquipPart::Armor, Item("Clothes_3002")}}));
     GameObject* model = shown->transform()->Find("model")->gameObject();
     auto renderers = model->GetComponentsInChildren<engine::SkinnedMeshRenderer>(false);
     int weapons = 0, others = 0;
@@ -136,7 +136,7 @@ TEST_F(PlayerShowTest, CheckRebuildsOnlyOnChangeAndSavesNames) {
     EXPECT_EQ(manager->equipsName.Value(), PlayerShowManager::DefaultNames());
 
     auto armour = Item("Clothes_3002");
-    manager->Check(Equips({{EquipPart::Armour, armour}}));
+    manager->Check(Equips({{EquipPart::Armor, armour}}));
     GameObject* rebuilt = GameObject::FindWithTag("PlayerModel");
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_NE(id(rebuilt), shownId);
@@ -146,7 +146,7 @@ TEST_F(PlayerShowTest, CheckRebuildsOnlyOnChangeAndSavesNames) {
     EXPECT_EQ(manager->equipsName.Value().at(3), "Clothes_3002");
     EXPECT_FALSE(manager->haveChange);
 
-    manager->Check(Equips({{EquipPart::Armour, armour}}));
+    manager->Check(Equips({{EquipPart::Armor, armour}}));
     EXPECT_EQ(id(GameObject::FindWithTag("PlayerModel")), rebuiltId) << "no change, no rebuild";
 
     manager->Check(Equips({}));
