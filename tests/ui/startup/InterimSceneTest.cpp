@@ -26,7 +26,7 @@ TEST(InterimSceneTest, LoadsTheLastSceneAndLetsItInOnceReady) {
     ASSERT_NE(interim, nullptr);
 
     arpg::test::RunFrames(1);
-    EXPECT_FALSE(interim->isEnter);
+    EXPECT_FALSE(interim->haveEnterScene);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), InterimScene::kSceneName);
 
     arpg::test::RunFrames(6);
@@ -52,5 +52,5 @@ TEST(InterimSceneTest, WithoutALastSceneItStaysAndDoesNotFail) {
     ASSERT_TRUE(engine::SceneManager::LoadScene(InterimScene::kSceneName));
     arpg::test::RunFrames(5);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), InterimScene::kSceneName);
-    EXPECT_FALSE(engine::GameObject::Find(InterimScene::kSceneName)->GetComponent<InterimScene>()->isEnter);
+    EXPECT_FALSE(engine::GameObject::Find(InterimScene::kSceneName)->GetComponent<InterimScene>()->haveEnterScene);
 }
