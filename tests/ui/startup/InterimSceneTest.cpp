@@ -54,3 +54,14 @@ TEST(InterimSceneTest, WithoutALastSceneItStaysAndDoesNotFail) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), InterimScene::kSceneName);
     EXPECT_FALSE(engine::GameObject::Find(InterimScene::kSceneName)->GetComponent<InterimScene>()->haveEnterScene);
 }
+
+TEST(InterimSceneTest, LoadThroughNamesTheSceneAndRefusesAnUnknownOne) {
+    RegisterScenes();
+    EXPECT_FALSE(InterimScene::LoadThrough("NoSuchScene"));
+    EXPECT_TRUE(Vrel::ExTools::lastSceneName.empty()) << "nothing named, nothing loaded";
+    ASSERT_TRUE(InterimScene::LoadThrough("MainUIScene"));
+    EXPECT_EQ(Vrel::ExTools::lastSceneName, "MainUIScene");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), InterimScene::kSceneName);
+    arpg::test::RunFrames(6);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainUIScene");
+}
