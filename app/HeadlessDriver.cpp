@@ -24,6 +24,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "run/TransitionPanel.h"
 #include "services/GameServicesRegistration.h"
 #include "services/PlayerImpression.h"
 #include "services/ServerServicesRegistration.h"
@@ -60,11 +61,21 @@ void NotePanels() {
     }
 }
 
+// Tells when the scene curtain starts to close and when it is open again.
+void NoteCurtain() {
+    static bool wasClosing = false;
+    const bool closing = TransitionPanel::IsAnim();
+    if (closing == wasClosing) return;
+    wasClosing = closing;
+    std::printf("curtain %s (frame %d)\n", closing ? "closes" : "open", engine::Time::frameCount());
+}
+
 } // namespace
 
 // The services above the framework take their places in its start-up order; then the player
 // profile is created with the first scene, and its creation starts the framework once. The item
-// table and the meta data hub live on the same object, kept across scenes.
+// table and the meta data hub live on the same object, kept across scenes; so does the scene
+// curtain, on an object of its own.
 void StartFramework() {
     static bool registered = false;
     if (!registered) {
@@ -79,6 +90,7 @@ void StartFramework() {
     go->AddComponent<UserDataManager>();
     go->AddComponent<ItemManager>();
     go->AddComponent<UIDataManager>();
+    TransitionPanel::Create();
     // Whether the run of the save is over: a resumed run keeps its chapter map.
     GameManager::LoadIsNewGame();
 }
@@ -113,7 +125,10 @@ void BuildGame(const RunOptions& options) {
     engine::SceneManager::LoadScene(options.scene);
 }
 
-void NoteFrame() { NotePanels(); }
+void NoteFrame() {
+    NotePanels();
+    NoteCurtain();
+}
 
 int RunHeadless(const RunOptions& options) {
     std::printf("arpg headless: %d frames at dt %.4f s, seed %llu, data folder %s\n", options.frames, options.dt,

@@ -34,10 +34,12 @@
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "run/TransitionPanel.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/MainUINode.h"
+#include "ui/startup/InterimScene.h"
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
@@ -420,8 +422,9 @@ void GetResourcePanel::OnOkClick() {
         UserDataManager::PlaySoundWithItemType(item.itemType);
     }
     const auto mode = GameManager::gameSchemaType;
+    // The run is over: back to the hub behind the curtain, freeing the battle on the way.
     if (isEnd && (mode == GameSchemaType::EndlessDeepSchema || mode == GameSchemaType::ChallengeModeSchma))
-        Vrel::ExTools::LoadScene(MainUINode::kSceneName);
+        TransitionPanel::ShowAniOrRun([] { InterimScene::LoadThrough(MainUINode::kSceneName); });
     Close();
 }
 

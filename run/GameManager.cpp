@@ -1,6 +1,7 @@
 #include "run/GameManager.h"
 
 #include <cmath>
+#include <utility>
 
 #include "battle/units/RunMode.h"
 #include "engine/core/FieldVisitor.h"
@@ -8,13 +9,21 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StateRegistry.h"
+#include "framework/VrelExtend.h"
+#include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "meta/modes/SmallGameModeManager.h"
 #include "meta/modes/SpecialModeManager.h"
+#include "run/TransitionPanel.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
+#include "ui/startup/InterimScene.h"
 #include "ui/startup/LoadingScene.h"
 #include "ui/startup/PlayerSettingManager.h"
+#include "ui/startup/VersionManager.h"
+
+Vrel::AutoSaveValue<GameSchemaType> GameManager::userChooseSchemaType{GameManager::kUserChooseSchemaTypeKey,
+                                                                       GameSchemaType::NormalSchema};
 
 GameManager::SceneSize GameManager::ChooseSceneSize(int screenWidth, int screenHeight, int maxWidth) {
     if (maxWidth <= 0 || screenWidth <= maxWidth || screenWidth <= 0) return {screenWidth, screenHeight};
@@ -45,12 +54,15 @@ void GameManager::Awake() {
     sceneSize = ChooseSceneSize(engine::Screen::width(), engine::Screen::height(), recommendedWidth);
     // The saved image quality scales the render size from now on.
     if (auto* settings = PlayerSettingManager::instance.get()) settings->ApplyRenderScale();
-    if (auto* active = engine::SceneManager::GetActiveScene()) lastSceneName_ = active->name();
+    if (auto* active = engine::SceneManager::GetActiveScene(); active && active->name() != InterimScene::kSceneName)
+        lastScene = active->name();
     engine::Ref<GameManager> self(this);
     sceneLoadedId_ = engine::SceneManager::AddSceneLoaded([self](engine::Scene& scene, engine::LoadSceneMode mode) {
         if (auto* m = self.get()) m->SceneLoadListen(scene, mode);
     });
 }
+
+void GameManager::Start() { channelType = VersionManager::IsDisablePurchase() ? 1 : 0; }
 
 void GameManager::OnDestroy() {
     if (sceneLoadedId_ >= 0) engine::SceneManager::RemoveSceneLoaded(sceneLoadedId_);
@@ -59,9 +71,14 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode) {
-    const std::string from = lastSceneName_;
-    lastSceneName_ = scene.name();
-    if (scene.name() != MainUINode::kSceneName || from != kLoadingSceneName) return;
+    if (scene.name() == InterimScene::kSceneName) return;
+    const std::string from = std::exchange(lastScene, scene.name());
+    if (scene.name() != MainUINode::kSceneName) return;
+    if (from != kLoadingSceneName) {
+        Vrel::VrelExtend::DelayCall(
+            this, kOpenCurtainDelay, [] { TransitionPanel::HideAniOrRun(nullptr, true); }, false);
+        return;
+    }
     if (auto* red = RedPointsManager::instance.get())
         red->EveryTimeLoaingShowRiskLimit.SetValue(true);
     else
@@ -77,11 +94,19 @@ namespace {
         GameManager::goGameSchemaType = 1;
         GameManager::goSpecialMode = 0;
         GameManager::isGoInTryOut = false;
+        GameManager::isGoOpenUnlockRole = false;
+        GameManager::tryOutProfession = 101;
+        GameManager::tryoutType = 1;
+        GameManager::tryoutGiftIdx = 0;
+        GameManager::curDifficulty = 1;
+        GameManager::channelType = 1;
+        // Bound again: a restart reads the saved choice afresh.
+        GameManager::userChooseSchemaType = {GameManager::kUserChooseSchemaTypeKey, GameSchemaType::NormalSchema};
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         GameManager::isInTryOut = false;
         GameManager::isReConnect = false;
         GameManager::isNewGame = true;
-        GameManager::specialSubMode = 0;
+        GameManager::specialSubMode = static_cast<int>(SpecialMode::TimedKill);
         SpecialModeManager::modeArgs = {0, 0};
         SpecialModeManager::addTime = 0.0f;
         SmallGameModeManager::ChooseSmallGameType = SmallGameType::Dice;

@@ -9,6 +9,9 @@ namespace engine {
 class Scene;
 enum class LoadSceneMode;
 } // namespace engine
+namespace Vrel {
+template <class T> class AutoSaveValue;
+} // namespace Vrel
 
 // The game modes a run can be in.
 enum class GameSchemaType : int32_t {
@@ -19,44 +22,67 @@ enum class GameSchemaType : int32_t {
     SmallGameModeSchma = 4,
 };
 
+// The sub-mode of a special-mode run (GameManager::specialSubMode holds its value).
+enum class SpecialMode : int32_t {
+    TimedKill = 1,
+    TimedSurvival = 2,
+    Gauntlet = 3,
+};
+
 // A render size in pixels.
 struct GameSceneSize {
     int x = 0;
     int y = 0;
 };
 
-// The run flow's manager, kept across scenes. What is here is what the UI shell reads so far: the
-// render size chosen when it wakes. The run flow joins with its own work.
+// The run flow's manager, kept across scenes, and the run flags the whole game reads. Only
+// userChooseSchemaType is saved; the rest lives as long as the process.
 class GameManager : public engine::Component {
 public:
     static constexpr const char* kTypeName = "GameManager";
     using SceneSize = GameSceneSize;
     // Set when the manager wakes; the first one stays.
     static inline engine::Ref<GameManager> instance;
-    // The render size chosen when the manager woke; zero before.
-    static inline SceneSize sceneSize;
-    // Entries of the main scene since the process started.
-    static inline int enterMainUiNum = 0;
-    // The mode the player came back from (1 endless, 2 special, 3 challenge, 4 small game).
-    static inline int goGameSchemaType = 1;
-    static inline int goSpecialMode = 0;
-    // The player left a hero trial.
-    static inline bool isGoInTryOut = false;
-    // The mode of the current run.
-    static inline GameSchemaType gameSchemaType = GameSchemaType::NormalSchema;
-    // The current run is a hero trial.
-    static inline bool isInTryOut = false;
-    // A saved run is being resumed.
-    static inline bool isReConnect = false;
-    // The next start begins a new run (saved under "IsNewGame").
+    // The next start begins a new run (saved under "IsNewGame"); false while a saved run resumes.
     static inline bool isNewGame = true;
     static constexpr const char* kIsNewGameKey = "IsNewGame";
     // Sets isNewGame and saves it.
     static void SaveIsNewGame(bool value);
     // Reads isNewGame back from the save (true when it was never saved), as a start does.
     static void LoadIsNewGame();
-    // The special mode's sub-mode of the current run (1 timed kill, 2 timed survival, 3 waves).
-    static inline int specialSubMode = 0;
+    // A saved run is being resumed: only while the battle scene's load handling runs.
+    static inline bool isReConnect = false;
+    // The mode of the current run.
+    static inline GameSchemaType gameSchemaType = GameSchemaType::NormalSchema;
+    // The special mode's sub-mode (a SpecialMode value) and difficulty of the current run.
+    static inline int specialSubMode = static_cast<int>(SpecialMode::TimedKill);
+    static inline int curDifficulty = 1;
+    // The mode of the run started last; decides how a saved run resumes.
+    static constexpr const char* kUserChooseSchemaTypeKey = "userChooseSchemaType";
+    static Vrel::AutoSaveValue<GameSchemaType> userChooseSchemaType;
+    // The render size chosen when the manager woke; zero before.
+    static inline SceneSize sceneSize;
+    // Hand-over to the main scene: the mode page to reopen (1 endless, 2 special, 3 challenge,
+    // 4 small game) and whether a special-mode run was started.
+    static inline int goGameSchemaType = 1;
+    static inline int goSpecialMode = 0;
+    // The current run is a hero trial.
+    static inline bool isInTryOut = false;
+    // Hand-over: reopen the trial page, or the hero unlock offer, on return.
+    static inline bool isGoInTryOut = false;
+    static inline bool isGoOpenUnlockRole = false;
+    // The hero of the trial run (a RoleProfession).
+    static inline int32_t tryOutProfession = 101;
+    // The kind of trial run (1 trial page, 2 unlock offer) and the index of its gift.
+    static inline int tryoutType = 1;
+    static inline int tryoutGiftIdx = 0;
+    // Entries of the main scene since the process started.
+    static inline int enterMainUiNum = 0;
+    // 1 when the build sells nothing (set before the first frame), else 0.
+    static inline int channelType = 1;
+
+    // The last scene loaded other than "InterimScene"; the scene the manager woke in before any.
+    std::string lastScene = "LoadingScene";
     // Screens wider than this render narrower, keeping their aspect ratio.
     int recommendedWidth = 1080;
 
@@ -68,14 +94,17 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
-    // Every scene load: entering the main scene from the loading scene marks the gift carousel as
-    // due again for this start.
+    // Every scene load but "InterimScene" becomes lastScene. Entering the main scene from the
+    // loading scene marks the gift carousel as due again for this start; entering it from any
+    // other opens the curtain the way there closed.
     void SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode mode);
+
+    // The curtain opens this long after the main scene has loaded (real time).
+    static constexpr float kOpenCurtainDelay = 0.2f;
 
 private:
     int sceneLoadedId_ = -1;
-    // The scene loaded last (the active one when the manager woke).
-    std::string lastSceneName_;
 };

@@ -71,6 +71,7 @@
 #include "run/GamePackPropVariant.h"
 #include "run/SettlementItem.h"
 #include "run/ShopRoomPanel.h"
+#include "run/TransitionPanel.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -191,6 +192,8 @@ void RegisterGameComponentTypes() {
     RegisterCardShopPanelTemplate();
     engine::ComponentRegistry::Ensure<ShopRoomPanel>();
     RegisterShopRoomPanelTemplate();
+    engine::ComponentRegistry::Ensure<TransitionPanel>();
+    RegisterTransitionPanelTemplate();
     engine::ComponentRegistry::Ensure<PropInfoPanel>();
     engine::ComponentRegistry::Ensure<PropSelectPanel>();
     engine::ComponentRegistry::Ensure<PropItem>();

@@ -222,7 +222,7 @@ bool MapManager::LoadMap(int mapID, int source) {
     if (BattleRunMode::InBattleGuide() && user && user->GuideMaxLineStep.Value() < 8)
         next();
     else
-        TransitionPanel::ShowAni(next);
+        TransitionPanel::ShowAniOrRun(next);
     return true;
 }
 
@@ -250,7 +250,7 @@ void MapManager::RunLoader(int mapID, int source) {
         // Checked when the load was asked for; the table or the arena changed meanwhile.
         engine::Log::Error("MapManager: stage " + std::to_string(mapID) + " could not be built");
         inBattle = false;
-        TransitionPanel::HideAni(nullptr, true);
+        TransitionPanel::HideAniOrRun(nullptr, true);
         return;
     }
     const StageTableInfo& stage = *StageInfo;
@@ -306,7 +306,7 @@ void MapManager::RunLoader(int mapID, int source) {
             GuideManager::GuideEnterMap(tip, [this] { OnEntered(); });
         }
     } else if (!tutorial) {
-        TransitionPanel::HideAni(
+        TransitionPanel::HideAniOrRun(
             [this] {
                 engine::Log::Info("关闭");
                 OnArenaReady(false);
@@ -314,7 +314,7 @@ void MapManager::RunLoader(int mapID, int source) {
             true);
     } else {
         // The tutorial is past its battle steps: the room opens as outside it.
-        TransitionPanel::HideAni([this] { OnArenaReady(false); }, true);
+        TransitionPanel::HideAniOrRun([this] { OnArenaReady(false); }, true);
     }
     if (auto* hud = Hud()) hud->HideBossHp();
 

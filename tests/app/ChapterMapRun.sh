@@ -7,9 +7,11 @@ arpg=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 out=$("$arpg" --headless --scene BattleScene --chapter-map --frames 1700 --seed 1 --data-dir "$dir/data" 2>&1)
-fail() { echo "$1"; echo "$out" | grep -E "player:|panel|room|chapter map|error" | tail -40; exit 1; }
+fail() { echo "$1"; echo "$out" | grep -E "player:|panel|curtain|room|chapter map|error" | tail -40; exit 1; }
 echo "$out" | grep -q "panel shown: GameMapPanel (frame 1)" || fail "the run does not start on its map"
 echo "$out" | grep -q "player: taps room (0, 0) on GameMapPanel" || fail "no room was tapped"
+echo "$out" | grep -q "curtain closes" || fail "the fight's arena did not load behind the curtain"
+echo "$out" | grep -q "curtain open" || fail "the curtain did not open on the fight"
 echo "$out" | grep -q "panel shown: OpenBoxPanel" || fail "the fight's reward was not revealed"
 echo "$out" | grep -q "player: taps room (1, 0) on GameMapPanel" || fail "the map did not open the next row"
 echo "$out" | grep -q "panel shown: ShopRoomPanel" || fail "the shop room did not open"

@@ -16,8 +16,11 @@
 #include "player/PlayerTips.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "engine/core/Scene.h"
 #include "run/GameManager.h"
+#include "run/TransitionPanel.h"
 #include "tests/ui/framework/PanelTestSupport.h"
+#include "ui/startup/InterimScene.h"
 
 namespace {
 
@@ -100,6 +103,29 @@ TEST_F(RewardDisplayTest, OkButtonReadsReturnOnlyAtTheEndOfAChallengeRun) {
         panel->Init({{ItemType::Coin, 1}}, c.end);
         EXPECT_EQ(panel->txt_OKBtn->text(), Vrel::StaticText::GetText(c.label)) << c.label;
     }
+}
+
+TEST_F(RewardDisplayTest, TheLastRewardsOfAnEndlessRunLeadBackToTheHubBehindTheCurtain) {
+    InterimScene::RegisterScene();
+    engine::SceneManager::Register("MainUIScene", [](engine::Scene& scene) { GameObject::Create("Hub", &scene); });
+    TransitionPanel* curtain = TransitionPanel::Create();
+    ASSERT_TRUE(curtain);
+    const std::string before = engine::SceneManager::GetActiveScene()->name();
+    auto* panel = ui->OpenUIForms<GetResourcePanel>(UIPanelType::GetResourcePanel);
+    ASSERT_TRUE(panel);
+    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    panel->Init({{ItemType::Coin, 1}}, true);
+    panel->OnOkClick();
+    EXPECT_TRUE(curtain->isAnim);
+    Tick(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), before) << "the scene stays until the curtain is closed";
+    std::vector<std::string> seen;
+    for (int i = 0; i < 40 && !GameObject::Find("Hub"); ++i) {
+        Tick();
+        const std::string name = engine::SceneManager::GetActiveScene()->name();
+        if (seen.empty() || seen.back() != name) seen.push_back(name);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{before, InterimScene::kSceneName, "MainUIScene"}));
 }
 
 TEST_F(RewardDisplayTest, ShardsOfAMaxRankArtifactShowAsChallengeCoins) {

@@ -1,6 +1,7 @@
 #include "ui/startup/InterimScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "framework/tools/ExTools.h"
 
@@ -10,16 +11,29 @@ void InterimScene::RegisterScene() {
     });
 }
 
+bool InterimScene::LoadThrough(const std::string& sceneName) {
+    if (!engine::SceneManager::IsRegistered(kSceneName)) {
+        engine::Log::Debug("InterimScene: not registered; " + sceneName + " loads directly");
+        return Vrel::ExTools::LoadScene(sceneName);
+    }
+    if (!engine::SceneManager::IsRegistered(sceneName)) {
+        engine::Log::Error("InterimScene: no scene " + sceneName + " to go to; the current scene stays");
+        return false;
+    }
+    Vrel::ExTools::lastSceneName = sceneName;
+    return Vrel::ExTools::LoadScene(kSceneName);
+}
+
 void InterimScene::Start() {
-    isEnter = false;
-    asyncOperation_ = Vrel::ExTools::LoadSceneAsync(Vrel::ExTools::lastSceneName, true);
+    haveEnterScene = false;
+    async_ = Vrel::ExTools::LoadSceneAsync(Vrel::ExTools::lastSceneName, true);
 }
 
 void InterimScene::Update() {
-    if (isEnter || !asyncOperation_) return;
+    if (haveEnterScene || !async_) return;
     // The held-back load stops at 0.9; its float may land a hair below.
-    if (asyncOperation_->progress() >= 0.9f - 1e-5f) {
-        asyncOperation_->allowSceneActivation = true;
-        isEnter = true;
+    if (async_->progress() >= 0.9f - 1e-5f) {
+        async_->allowSceneActivation = true;
+        haveEnterScene = true;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 
@@ -8,7 +9,8 @@ class AsyncOperation;
 }
 
 // The component of the transition scene "InterimScene": it loads ExTools::lastSceneName
-// asynchronously and lets the new scene in as soon as the load is ready.
+// asynchronously and lets the new scene in as soon as the load is ready. Passing through it takes
+// the old scene down before the next one is built.
 class InterimScene : public engine::Component {
 public:
     static constexpr const char* kTypeName = "InterimScene";
@@ -16,12 +18,16 @@ public:
 
     // Registers the scene "InterimScene": one object carrying this component.
     static void RegisterScene();
+    // Goes to `sceneName` through "InterimScene" (the scene is named in ExTools::lastSceneName);
+    // straight there when the interim scene is not registered. False when nothing could be loaded.
+    static bool LoadThrough(const std::string& sceneName);
 
     void Start() override;
     void Update() override;
 
-    bool isEnter = false;
+    // The switch to the loaded scene was made.
+    bool haveEnterScene = false;
 
 private:
-    std::shared_ptr<engine::AsyncOperation> asyncOperation_;
+    std::shared_ptr<engine::AsyncOperation> async_;
 };

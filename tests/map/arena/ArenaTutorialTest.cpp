@@ -4,6 +4,7 @@
 #include "player/UserDataManager.h"
 #include "run/TransitionPanel.h"
 #include "tests/battle/units/BattleSceneFixture.h"
+#include "ui/GameComponentTypes.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ protected:
         engine::GameObject::Create("User")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(1);
         hero = Hero();
         manager->SetControllPlayer(hero);
+        RegisterGameComponentTypes();
+        ASSERT_TRUE(TransitionPanel::Create());
     }
     void KillAll() {
         const auto monsters = manager->monsters;
@@ -37,7 +40,7 @@ protected:
 TEST_F(ArenaTutorialTest, TheGuideSpawnsItsWavesLeadsOnAndPassesTheRoomOnce) {
     MapManager* map = LoadStage(10001);
     ASSERT_TRUE(map);
-    EXPECT_FALSE(TransitionPanel::isAnim) << "early tutorial steps load without the curtain";
+    EXPECT_FALSE(TransitionPanel::IsAnim()) << "early tutorial steps load without the curtain";
     EXPECT_TRUE(manager->monsters.empty()) << "the guide brings the monsters itself";
     arpg::test::RunFrames(1);
     EXPECT_EQ(GuideManager::progress, 3) << "no free object to clear: the first monsters came";

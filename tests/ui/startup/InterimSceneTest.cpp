@@ -26,7 +26,7 @@ TEST(InterimSceneTest, LoadsTheLastSceneAndLetsItInOnceReady) {
     ASSERT_NE(interim, nullptr);
 
     arpg::test::RunFrames(1);
-    EXPECT_FALSE(interim->isEnter);
+    EXPECT_FALSE(interim->haveEnterScene);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), InterimScene::kSceneName);
 
     arpg::test::RunFrames(6);
@@ -52,5 +52,16 @@ TEST(InterimSceneTest, WithoutALastSceneItStaysAndDoesNotFail) {
     ASSERT_TRUE(engine::SceneManager::LoadScene(InterimScene::kSceneName));
     arpg::test::RunFrames(5);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), InterimScene::kSceneName);
-    EXPECT_FALSE(engine::GameObject::Find(InterimScene::kSceneName)->GetComponent<InterimScene>()->isEnter);
+    EXPECT_FALSE(engine::GameObject::Find(InterimScene::kSceneName)->GetComponent<InterimScene>()->haveEnterScene);
+}
+
+TEST(InterimSceneTest, LoadThroughNamesTheSceneAndRefusesAnUnknownOne) {
+    RegisterScenes();
+    EXPECT_FALSE(InterimScene::LoadThrough("NoSuchScene"));
+    EXPECT_TRUE(Vrel::ExTools::lastSceneName.empty()) << "nothing named, nothing loaded";
+    ASSERT_TRUE(InterimScene::LoadThrough("MainUIScene"));
+    EXPECT_EQ(Vrel::ExTools::lastSceneName, "MainUIScene");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), InterimScene::kSceneName);
+    arpg::test::RunFrames(6);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainUIScene");
 }
