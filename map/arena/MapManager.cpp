@@ -296,6 +296,9 @@ void MapManager::RunLoader(int mapID, int source) {
 
     const bool tutorial = BattleRunMode::InBattleGuide();
     if (tutorial && GuideManager::progress == 1) {
+        // A tutorial replayed past its line steps loaded behind the curtain; its guide steps do not
+        // open it, so it opens here or the arena stays black and paused.
+        if (TransitionPanel::IsAnim()) TransitionPanel::HideAniOrRun(nullptr, true);
         static const char* tips[] = {"引导_任务目标2", "引导_任务目标3", "引导_任务目标4", "引导_任务目标5"};
         const int step = GuideManager::stepNum;
         if (step == 1) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "meta/daily/GuideManager.h"
 #include "player/UserDataManager.h"
 #include "run/TransitionPanel.h"
@@ -67,6 +68,19 @@ TEST_F(ArenaTutorialTest, TheGuideSpawnsItsWavesLeadsOnAndPassesTheRoomOnce) {
     arpg::test::RunFrames(70);
     EXPECT_EQ(roomsPassed, 1);
     EXPECT_FALSE(map->inBattle);
+}
+
+TEST_F(ArenaTutorialTest, ATutorialPastItsLineStepsOpensTheCurtainItLoadedBehind) {
+    UserDataManager::instance()->GuideMaxLineStep.SetValue(8);
+    RegisterArenaTemplates();
+    engine::GameObject::Create("Stages")->AddComponent<StageManager>();
+    auto* map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
+    ASSERT_TRUE(map->LoadMap(10001));
+    EXPECT_TRUE(TransitionPanel::IsAnim()) << "this load goes behind the curtain";
+    arpg::test::RunFrames(60);
+    EXPECT_GT(map->col, 0) << "the arena was built";
+    EXPECT_FALSE(TransitionPanel::IsAnim()) << "the curtain opens again";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "and the game runs";
 }
 
 } // namespace
