@@ -36,6 +36,8 @@ void Usage() {
         "  --scene NAME start in that scene (BattleScene: a battle room) instead of the start-up\n"
         "  --stage ID   with --scene BattleScene: the stage of table/table_stage the room plays (default 10102)\n"
         "  --chapter-map with --scene BattleScene: start a run on its chapter map instead of a stage\n"
+        "  --codex      from the main page, walk through the codices by taps, printing each tap and screen\n"
+        "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
         "newer)\n");
@@ -140,6 +142,10 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--chapter-map") {
             options.chapterMap = true;
+        } else if (a == "--codex") {
+            options.codex = true;
+        } else if (a == "--codex-hold") {
+            options.codexHold = std::string(next());
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
         } else if (a == "--data-dir") {
@@ -180,7 +186,10 @@ int main(int argc, char** argv) {
     if (window) {
         engine::InstallSdlAudio(); // silent without a device
         const int rc = engine::render::RunWindow(
-            options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60), [&] { app::BuildGame(options); },
+            options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60), [&] {
+                app::BuildGame(options);
+                app::PlayInWindow(options);
+            },
             screenshot);
         engine::WebClient::Shutdown();
         engine::ShutdownSdlAudio();
