@@ -139,6 +139,15 @@ void CardItemBoxroom::Fields(engine::FieldVisitor& v) {
 
 void CardItemBoxroom::Refresh(float w, float h, SkillType type) {
     if (auto* rt = dynamic_cast<engine::RectTransform*>(transform())) rt->setSizeDelta({w, h});
+    // The card inside keeps its shape: as tall as the cell, at most as wide as the list's slot,
+    // and in the middle of the slot, so cards of every width read alike; it takes taps too.
+    if (engine::Transform* card = transform()->Find(kCardChild)) {
+        auto* list = gameObject()->GetComponentInParent<engine::RecyclingScrollList>();
+        const float slot = list ? std::max(w, list->cellSize.x) : w;
+        const float scale = std::max(0.0f, std::min(slot / kCardWidth, h / kCardHeight));
+        card->setLocalScale({scale, scale, 1});
+        if (auto* crt = dynamic_cast<engine::RectTransform*>(card)) crt->setAnchoredPosition({(slot - w) / 2, 0});
+    }
     Init(nullptr, static_cast<int>(type), true, false);
 }
 
@@ -262,6 +271,7 @@ void CardBoxroomPanel::RenderCell(GameObject* cell, int index) {
     engine::RecyclingScrollList* l = list();
     auto* view = l ? dynamic_cast<engine::RectTransform*>(l->transform()) : nullptr;
     const float h = (view ? view->rect().height : 0) - 40;
+
     item->Refresh(static_cast<float>(index % 15) * 20 + 150, h, shown_[static_cast<size_t>(index)]);
 }
 
@@ -625,7 +635,7 @@ void CardViewSystemPanel::Close() {
 namespace {
 
 constexpr const char* kWhite = "UI/Common/white";
-constexpr float kListHeight = 640;
+constexpr float kListHeight = 600;
 
 UiNode Label(UiNode& parent, const char* name, TextAnchor at, engine::Vector2 size, engine::Vector2 offset,
              int textSize) {
@@ -658,22 +668,33 @@ template <class P> void CodexHead(UiNode& body, P* p, const char* titleKey, Ref<
     p->dropdown2 = Ref<engine::Dropdown>(DropdownNode(body, "dropdown2", {550, -210}));
 }
 
+// The list's cell: the whole cell is the tap area; the card view sits in its middle ("card"), scaled
+// to the cell by Refresh.
 std::shared_ptr<GameObject> BuildBoxroomCell() {
     UiNode root;
     auto tpl = UiNode::Template("CardItemBoxroom", &root);
-    root.Size(300, 420);
+    root.Size(CardItemBoxroom::kCardWidth, CardItemBoxroom::kCardHeight);
     auto* view = static_cast<CardItemBoxroom*>(
         MakeCardViewWith(root, +[](UiNode& n) -> CardItem* { return n.Add<CardItemBoxroom>(); }));
-    UiNode mask = root.Child("mask");
+    engine::Transform* rt = root.go()->transform();
+    std::vector<engine::Transform*> parts;
+    for (int i = 0; i < rt->childCount(); ++i) parts.push_back(rt->GetChild(i));
+    UiNode card = root.Child(CardItemBoxroom::kCardChild);
+    card.Corner(TextAnchor::MiddleCenter, {CardItemBoxroom::kCardWidth, CardItemBoxroom::kCardHeight})
+        .Image(kWhite, {0.25f, 0.28f, 0.36f, 1});
+    for (engine::Transform* part : parts) part->SetParent(card.go()->transform(), false);
+    UiNode mask = card.Child("mask");
     mask.Stretch().Image(kWhite, {0, 0, 0, 0.12f}).NoRaycast();
     view->mask = Ref<engine::Image>(mask.Get<engine::Image>());
+    if (auto* image = root.Get<engine::Image>()) image->setColor({1, 1, 1, 0});
+    view->BG = Ref<engine::Image>(card.Get<engine::Image>());
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildCardBoxroomPanel() {
     UiNode body;
     CardBoxroomPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardBoxroomPanel, body, p, 1040, 1200);
+    auto tpl = PanelRoot(UIPanelType::CardBoxroomPanel, body, p, 1040, 1000);
     CodexHead(body, p, "图鉴_技能卡", p->textCollectedCount);
     UiNode view = body.Child("list");
     view.Corner(TextAnchor::UpperCenter, {980, kListHeight}, {0, -330}).Image(kWhite, {0, 0, 0, 0.25f});
@@ -720,7 +741,8 @@ std::shared_ptr<GameObject> BuildBoxroomCardShowPanel() {
 std::shared_ptr<GameObject> BuildPropCell() {
     UiNode root;
     auto tpl = UiNode::Template(CardViewPropItem::kPoolName, &root);
-    root.Corner(TextAnchor::UpperCenter, {940, 190}).Image(kWhite, {0.25f, 0.28f, 0.36f, 1});
+    // centred on its row: the list places cells by their middle
+    root.Corner(TextAnchor::UpperCenter, {940, 190}).Pivot(0.5f, 0.5f).Image(kWhite, {0.25f, 0.28f, 0.36f, 1});
     auto* item = root.Add<CardViewPropItem>();
     item->img_bg = Ref<engine::Image>(root.Get<engine::Image>());
     UiNode icon = root.Child("img_prop");

@@ -40,6 +40,9 @@ class CardItemBoxroom : public CardItem {
 public:
     static constexpr const char* kTypeName = "CardItemBoxroom";
     static constexpr const char* kTemplatePath = "UI/Cards/CardItemBoxroom";
+    // The list cell's card view, scaled to the cell.
+    static constexpr const char* kCardChild = "card";
+    static constexpr float kCardWidth = 300, kCardHeight = 420;
     engine::Ref<engine::Image> mask;
 
     static void Describe(engine::ComponentTypeInfo& info);
