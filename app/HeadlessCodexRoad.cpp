@@ -185,8 +185,7 @@ engine::GameObject* CodexRoad::Next(std::string& what, std::string& where) {
             }
         }
         break;
-    default:
-        return nullptr;
+    default: return nullptr;
     }
     if (!target) return nullptr;
     Report(where, screen);

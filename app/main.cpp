@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
     if (window) {
         engine::InstallSdlAudio(); // silent without a device
         const int rc = engine::render::RunWindow(
-            options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60), [&] {
+            options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60),
+            [&] {
                 app::BuildGame(options);
                 app::PlayInWindow(options);
             },

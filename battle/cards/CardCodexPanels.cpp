@@ -15,8 +15,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -299,9 +299,7 @@ void CardBoxroomPanel::CheckReset() {
     case CardBoxroomLookType::NoHave: source = &notCollectSkill; break;
     case CardBoxroomLookType::Have: source = &collectSkill; break;
     case CardBoxroomLookType::All: source = &allSkill; break;
-    default:
-        engine::Log::Error("CheckReset Error");
-        return;
+    default: engine::Log::Error("CheckReset Error"); return;
     }
     const std::optional<EquipSuit> suit = SuitOf(jobType);
     if (!suit) {
@@ -674,8 +672,8 @@ std::shared_ptr<GameObject> BuildBoxroomCell() {
     UiNode root;
     auto tpl = UiNode::Template("CardItemBoxroom", &root);
     root.Size(CardItemBoxroom::kCardWidth, CardItemBoxroom::kCardHeight);
-    auto* view = static_cast<CardItemBoxroom*>(
-        MakeCardViewWith(root, +[](UiNode& n) -> CardItem* { return n.Add<CardItemBoxroom>(); }));
+    auto* view = static_cast<CardItemBoxroom*>(MakeCardViewWith(
+        root, +[](UiNode& n) -> CardItem* { return n.Add<CardItemBoxroom>(); }));
     engine::Transform* rt = root.go()->transform();
     std::vector<engine::Transform*> parts;
     for (int i = 0; i < rt->childCount(); ++i) parts.push_back(rt->GetChild(i));
@@ -717,8 +715,8 @@ std::shared_ptr<GameObject> BuildBoxroomCardShowPanel() {
     auto tpl = PanelRoot(UIPanelType::BoxroomCardShowPanel, body, p, 700, 900);
     UiNode card = body.Child("cardItem");
     card.Corner(TextAnchor::UpperCenter, {300, 420}, {0, -80});
-    p->cardItem = Ref<CardItemBoxroom>(static_cast<CardItemBoxroom*>(
-        MakeCardViewWith(card, +[](UiNode& n) -> CardItem* { return n.Add<CardItemBoxroom>(); })));
+    p->cardItem = Ref<CardItemBoxroom>(static_cast<CardItemBoxroom*>(MakeCardViewWith(
+        card, +[](UiNode& n) -> CardItem* { return n.Add<CardItemBoxroom>(); })));
     UiNode mask = card.Child("mask");
     mask.Stretch().Image(kWhite, {0, 0, 0, 0.12f}).NoRaycast();
     p->cardItem->mask = Ref<engine::Image>(mask.Get<engine::Image>());
@@ -785,10 +783,10 @@ std::shared_ptr<GameObject> BuildCardViewSystemPanel() {
         .NoRaycast();
     p->btnSkill = Ref<GameObject>(
         ButtonNode(body, "btnSkill", TextAnchor::UpperCenter, {520, 150}, {0, -200}, "图鉴_技能卡", 40));
-    p->btnProp = Ref<GameObject>(
-        ButtonNode(body, "btnProp", TextAnchor::UpperCenter, {520, 150}, {0, -400}, "图鉴_道具", 40));
-    p->btnEquip = Ref<GameObject>(
-        ButtonNode(body, "btnEquip", TextAnchor::UpperCenter, {520, 150}, {0, -600}, "图鉴_装备", 40));
+    p->btnProp =
+        Ref<GameObject>(ButtonNode(body, "btnProp", TextAnchor::UpperCenter, {520, 150}, {0, -400}, "图鉴_道具", 40));
+    p->btnEquip =
+        Ref<GameObject>(ButtonNode(body, "btnEquip", TextAnchor::UpperCenter, {520, 150}, {0, -600}, "图鉴_装备", 40));
     UiNode red = UiNode(p->btnEquip.get()).Child("equipCardViewRedPoint");
     red.Corner(TextAnchor::UpperRight, {40, 40}, {10, 10}).Image(kWhite, {0.9f, 0.15f, 0.15f, 1}).NoRaycast();
     p->equipCardViewRedPoint = Ref<GameObject>(red.go());

@@ -19,8 +19,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/VrelExtend.h"
@@ -51,7 +51,7 @@ struct PropRow {
 
 // Quality 0 and 5 sort before grey, blue and gold; rows 13 and 16 are never shown.
 const SkillRow kSkills[] = {
-    {10, 3, 0, 1},   {11, 1, 100, 1}, {12, 5, 250, 1}, {13, 2, 0, 0},      {14, 1, 399, 1},
+    {10, 3, 0, 1},   {11, 1, 100, 1}, {12, 5, 250, 1}, {13, 2, 0, 0},        {14, 1, 399, 1},
     {15, 0, 400, 1}, {16, 3, -5, 2},  {17, 2, 99, 1},  {18, 1, 150, 1, {7}},
 };
 const std::unordered_set<int32_t> kCollectedSkills{13, 14, 17};
@@ -183,8 +183,7 @@ TEST_F(CardCodexTest, ClassFilterSelectsByJobAndCountsIgnoreTheCollectedFilter) 
         {0, 3, {14}, 1, 1},         // spell: 399 still counts
         {0, 4, {15, 17, 10}, 1, 3}, // general: 0, 1 to 99, 400 and above
         {1, 4, {17}, 1, 3},         // collected general: the count stays that of the class
-        {2, 4, {15, 10}, 1, 3},
-        {2, 0, {12, 15, 11, 18, 10}, 2, 7},
+        {2, 4, {15, 10}, 1, 3},     {2, 0, {12, 15, 11, 18, 10}, 2, 7},
     };
     CardBoxroomPanel* p = OpenSkills();
     ASSERT_TRUE(p);
@@ -249,8 +248,8 @@ TEST_F(CardCodexTest, UncollectedCardIsGreyWithHalfAlphaTexts) {
         auto* cell = Cell<CardItemBoxroom>(CardItemBoxroom::kTemplatePath);
         ASSERT_TRUE(cell);
         cell->Init(nullptr, c.card);
-        for (const auto& image : {cell->BG, cell->miniBg, cell->Icon, cell->skillTypeImage, cell->minTypeImage,
-                                  cell->bg2, cell->mask})
+        for (const auto& image :
+             {cell->BG, cell->miniBg, cell->Icon, cell->skillTypeImage, cell->minTypeImage, cell->bg2, cell->mask})
             EXPECT_EQ(Grey(image), c.grey) << c.card;
         EXPECT_FLOAT_EQ(cell->Name->color().a, c.grey ? 0.5f : 1.0f) << c.card;
         EXPECT_FLOAT_EQ(cell->describeText->color().a, c.grey ? 0.5f : 1.0f) << c.card;
@@ -294,8 +293,12 @@ TEST_F(CardCodexTest, PropCodexListsShownPropsInTableOrderAndFiltersByKind) {
         int collected, total;
     };
     const Case cases[] = {
-        {0, 0, {101, 102, 104, 105}, 2, 4}, {0, 2, {102, 104}, 1, 2}, {1, 2, {104}, 1, 2},
-        {2, 2, {102}, 1, 2},                {2, 1, {105}, 1, 2},      {1, 1, {101}, 1, 2},
+        {0, 0, {101, 102, 104, 105}, 2, 4},
+        {0, 2, {102, 104}, 1, 2},
+        {1, 2, {104}, 1, 2},
+        {2, 2, {102}, 1, 2},
+        {2, 1, {105}, 1, 2},
+        {1, 1, {101}, 1, 2},
         {1, 0, {101, 104}, 2, 4},
     };
     CardViewPropPanel* p = OpenProps();
