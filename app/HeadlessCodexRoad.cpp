@@ -92,6 +92,13 @@ std::string PropScreen(CardViewPropPanel* p) {
 
 bool CodexRoad::done() const { return stage_ >= kDone; }
 
+bool CodexRoad::CanHoldOn(const std::string& panel) {
+    for (UIPanelType type : {UIPanelType::CardViewSystemPanel, UIPanelType::CardBoxroomPanel,
+                             UIPanelType::BoxroomCardShowPanel, UIPanelType::CardViewPropPanel})
+        if (panel == UIPanelTypeName(type)) return true;
+    return false;
+}
+
 void CodexRoad::Report(const std::string& where, const std::string& screen) {
     if (seen_ == stage_) return;
     seen_ = stage_;

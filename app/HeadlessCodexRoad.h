@@ -19,6 +19,8 @@ public:
     // The road stops before leaving this panel ("CardBoxroomPanel", "CardViewPropPanel", ...), so a
     // window's last frame shows it; empty: the whole road.
     explicit CodexRoad(std::string holdOn = {}) : holdOn_(std::move(holdOn)) {}
+    // The panels the road can stop on.
+    static bool CanHoldOn(const std::string& panel);
     // The next thing to tap, what to call it and where it is; null while the screen is not ready.
     engine::GameObject* Next(std::string& what, std::string& where);
     // The last stage was tapped through.

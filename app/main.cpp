@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/HeadlessCodexRoad.h"
 #include "app/HeadlessDriver.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -146,6 +147,13 @@ int main(int argc, char** argv) {
             options.codex = true;
         } else if (a == "--codex-hold") {
             options.codexHold = std::string(next());
+            if (!app::CodexRoad::CanHoldOn(options.codexHold)) {
+                std::fprintf(stderr,
+                             "bad --codex-hold '%s': give CardViewSystemPanel, CardBoxroomPanel, "
+                             "BoxroomCardShowPanel or CardViewPropPanel\n",
+                             options.codexHold.c_str());
+                return 2;
+            }
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
         } else if (a == "--data-dir") {

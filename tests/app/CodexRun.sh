@@ -42,4 +42,8 @@ player: the codex road is done'
 for panel in CardViewSystemPanel CardBoxroomPanel BoxroomCardShowPanel CardViewPropPanel; do
   expect "panel shown: $panel"
 done
+# A panel the road cannot stop on is refused before anything runs.
+rc=0
+"$arpg" --headless --codex --codex-hold Nowhere --data-dir "$dir/data2" >/dev/null 2>"$dir/err" || rc=$?
+[ "$rc" -eq 2 ] && grep -q "bad --codex-hold 'Nowhere'" "$dir/err" || fail "a bad --codex-hold is not refused (rc $rc)"
 echo ok
