@@ -130,6 +130,20 @@ void NoteFrame() {
     NoteCurtain();
 }
 
+namespace {
+HeadlessPlayer PlayerFor(const RunOptions& options) {
+    return options.codex ? HeadlessPlayer(HeadlessPlayer::Road::Codex, options.codexHold)
+                         : HeadlessPlayer(HeadlessPlayer::Road::ChapterMap);
+}
+} // namespace
+
+void PlayInWindow(const RunOptions& options) {
+    if (!options.chapterMap && !options.codex) return;
+    static HeadlessPlayer player;
+    player = PlayerFor(options);
+    engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { player.Step(); });
+}
+
 int RunHeadless(const RunOptions& options) {
     std::printf("arpg headless: %d frames at dt %.4f s, seed %llu, data folder %s\n", options.frames, options.dt,
                 static_cast<unsigned long long>(options.seed), engine::Application::persistentDataPath().c_str());
@@ -140,12 +154,13 @@ int RunHeadless(const RunOptions& options) {
     int launches = engine::PlayerSettings::GetInt("launches", 0) + 1;
     engine::PlayerSettings::SetInt("launches", launches);
     engine::PlayerSettings::Save();
-    // A run on the chapter map is played by taps, as a player would.
-    HeadlessPlayer player;
+    // A run on the chapter map, or the codex, is played by taps, as a player would.
+    HeadlessPlayer player = PlayerFor(options);
+    const bool plays = options.chapterMap || options.codex;
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
         NoteFrame();
-        if (options.chapterMap) player.Step();
+        if (plays) player.Step();
     }
     auto* scene = engine::SceneManager::GetActiveScene();
     std::printf("ran %d frames, %.2f s of game time; scene %s holds %d root objects; launch %d on this data folder\n",

@@ -17,6 +17,9 @@ struct RunOptions {
     bool chapterMap = false;
     // The map editor paints, saves and loads its demo map on its first frame (always headless).
     bool editorDemo = false;
+    // The player walks the codex road from the main page; with codexHold, it stops on that panel.
+    bool codex = false;
+    std::string codexHold;
 };
 
 // The scenes one may start in directly.
@@ -25,6 +28,8 @@ bool IsStartScene(const std::string& name);
 void BuildGame(const RunOptions& options);
 // After every headless frame: notes the panels shown.
 void NoteFrame();
+// In the window: the player's road, when one was asked for, steps after every frame.
+void PlayInWindow(const RunOptions& options);
 // Runs the game without a window for options.frames frames at a fixed step and reports.
 int RunHeadless(const RunOptions& options);
 

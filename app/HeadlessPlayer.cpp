@@ -1,5 +1,7 @@
 #include "app/HeadlessPlayer.h"
 
+#include "app/HeadlessTaps.h"
+
 #include <cstdio>
 
 #include "battle/cards/BtnItemAni.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
@@ -24,27 +27,62 @@
 #include "ui/framework/UIPanelType.h"
 
 namespace app {
-namespace {
 
-// Frames between two taps: a panel's opening and the map's scroll settle first.
-constexpr int kPace = 24;
+namespace taps {
 
 bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
-
-// The panel on top: the last shown pop-up, else the chapter map when it is shown.
-BaseUIForm* TopPanel() {
-    UIManager* ui = UIManager::_instance.get();
-    if (!ui) return nullptr;
-    for (auto it = ui->_staCurrentUIForms.rbegin(); it != ui->_staCurrentUIForms.rend(); ++it)
-        if (BaseUIForm* f = it->get(); f && Shown(f->gameObject())) return f;
-    BaseUIForm* map = GameMapPanel::instance.get();
-    return map && Shown(map->gameObject()) ? map : nullptr;
-}
 
 bool Tappable(engine::GameObject* go) {
     if (!Shown(go)) return false;
     auto* b = go->GetComponent<engine::Button>();
     return !b || (b->isActiveAndEnabled() && b->interactable());
+}
+
+bool TakesTaps(const engine::GameObject* go) {
+    for (const engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (auto* g = t->gameObject()->GetComponent<engine::CanvasGroup>();
+            g && g->isActiveAndEnabled() && (!g->blocksRaycasts() || !g->interactable()))
+            return false;
+    return go != nullptr;
+}
+
+BaseUIForm* TopPopUp() {
+    UIManager* ui = UIManager::_instance.get();
+    if (!ui) return nullptr;
+    for (auto it = ui->_staCurrentUIForms.rbegin(); it != ui->_staCurrentUIForms.rend(); ++it)
+        if (BaseUIForm* f = it->get(); f && Shown(f->gameObject())) return f;
+    return nullptr;
+}
+
+void Press(engine::GameObject* go) {
+    engine::Vector2 at{0, 0};
+    if (auto* rect = go->GetComponent<engine::RectTransform>()) {
+        const engine::Vector2 c = rect->rect().center();
+        const engine::Vector3 w = rect->TransformPoint({c.x, c.y, 0});
+        at = {w.x, w.y};
+    } else {
+        const engine::Vector3 w = go->transform()->position();
+        at = {w.x, w.y};
+    }
+    engine::Input::FeedPointer(at);
+    engine::Input::FeedMouseButton(0, true);
+}
+
+} // namespace taps
+
+namespace {
+
+using taps::Shown;
+using taps::Tappable;
+
+// Frames between two taps: a panel's opening and the map's scroll settle first.
+constexpr int kPace = 24;
+
+// The panel on top: the last shown pop-up, else the chapter map when it is shown.
+BaseUIForm* TopPanel() {
+    if (BaseUIForm* top = taps::TopPopUp()) return top;
+    BaseUIForm* map = GameMapPanel::instance.get();
+    return map && Shown(map->gameObject()) ? map : nullptr;
 }
 
 engine::GameObject* Live(const engine::Ref<engine::GameObject>& ref) {
@@ -119,20 +157,6 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
     return nullptr;
 }
 
-void Press(engine::GameObject* go) {
-    engine::Vector2 at{0, 0};
-    if (auto* rect = go->GetComponent<engine::RectTransform>()) {
-        const engine::Vector2 c = rect->rect().center();
-        const engine::Vector3 w = rect->TransformPoint({c.x, c.y, 0});
-        at = {w.x, w.y};
-    } else {
-        const engine::Vector3 w = go->transform()->position();
-        at = {w.x, w.y};
-    }
-    engine::Input::FeedPointer(at);
-    engine::Input::FeedMouseButton(0, true);
-}
-
 } // namespace
 
 void HeadlessPlayer::Step() {
@@ -146,11 +170,22 @@ void HeadlessPlayer::Step() {
         --wait_;
         return;
     }
-    BaseUIForm* top = TopPanel();
-    if (!top) return;
-    std::string what;
-    engine::GameObject* target = NextTap(top, what);
-    const std::string panel(UIPanelTypeName(top->uiPanelName));
+    std::string what, panel;
+    engine::GameObject* target = nullptr;
+    if (road_ == Road::Codex) {
+        if (codex_.done()) {
+            if (!reportedDone_) std::printf("player: the codex road is done (frame %d)\n", engine::Time::frameCount());
+            reportedDone_ = true;
+            return;
+        }
+        target = codex_.Next(what, panel);
+        if (!target) return;
+    } else {
+        BaseUIForm* top = TopPanel();
+        if (!top) return;
+        target = NextTap(top, what);
+        panel = UIPanelTypeName(top->uiPanelName);
+    }
     if (!target) {
         if (lastIdle_ != panel)
             std::printf("player: nothing to tap on %s (frame %d)\n", panel.c_str(), engine::Time::frameCount());
@@ -159,7 +194,7 @@ void HeadlessPlayer::Step() {
         return;
     }
     lastIdle_.clear();
-    Press(target);
+    taps::Press(target);
     pressed_ = true;
     taps_.push_back(panel + ": " + what);
     std::printf("player: taps %s on %s (frame %d)\n", what.c_str(), panel.c_str(), engine::Time::frameCount());

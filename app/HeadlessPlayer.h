@@ -2,21 +2,30 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessCodexRoad.h"
+
 namespace app {
 
-// Plays a run headless as a player would, by taps on the screen: the first room the chapter map
-// lets it enter, then whatever the room's panels ask for (rewards taken one by one, the first card
-// or prop chosen, the box opened, the shop left). The fight itself is the hero's own. Each tap is
-// printed, so a headless run shows the road it took.
+// Plays headless as a player would, by taps on the screen, along one of two roads. The chapter-map
+// road enters the first room the chapter map lets it, then does whatever the room's panels ask for
+// (rewards taken one by one, the first card or prop chosen, the box opened, the shop left); the
+// fight itself is the hero's own. The codex road goes from the main page through the codices
+// (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
+    enum class Road { ChapterMap, Codex };
+    explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
+        : road_(road), codex_(std::move(codexHold)) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
     void Step();
     const std::vector<std::string>& taps() const { return taps_; }
 
 private:
+    Road road_;
+    CodexRoad codex_;
     int wait_ = 0;
     bool pressed_ = false;
+    bool reportedDone_ = false;
     std::vector<std::string> taps_;
     std::string lastIdle_;
 };

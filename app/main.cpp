@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/HeadlessCodexRoad.h"
 #include "app/HeadlessDriver.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,8 @@ void Usage() {
         "               (the designers' map editor; headless it paints, saves and reloads a demo map)\n"
         "  --stage ID   with --scene BattleScene: the stage of table/table_stage the room plays (default 10102)\n"
         "  --chapter-map with --scene BattleScene: start a run on its chapter map instead of a stage\n"
+        "  --codex      from the main page, walk through the codices by taps, printing each tap and screen\n"
+        "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
@@ -142,6 +145,17 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--chapter-map") {
             options.chapterMap = true;
+        } else if (a == "--codex") {
+            options.codex = true;
+        } else if (a == "--codex-hold") {
+            options.codexHold = std::string(next());
+            if (!app::CodexRoad::CanHoldOn(options.codexHold)) {
+                std::fprintf(stderr,
+                             "bad --codex-hold '%s': give CardViewSystemPanel, CardBoxroomPanel, "
+                             "BoxroomCardShowPanel or CardViewPropPanel\n",
+                             options.codexHold.c_str());
+                return 2;
+            }
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
             options.editorDemo = true;
@@ -185,7 +199,11 @@ int main(int argc, char** argv) {
     if (window) {
         engine::InstallSdlAudio(); // silent without a device
         const int rc = engine::render::RunWindow(
-            options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60), [&] { app::BuildGame(options); },
+            options.framesGiven ? options.frames : (screenshot.empty() ? 0 : 60),
+            [&] {
+                app::BuildGame(options);
+                app::PlayInWindow(options);
+            },
             screenshot);
         engine::WebClient::Shutdown();
         engine::ShutdownSdlAudio();

@@ -14,6 +14,7 @@
 #include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/cards/BtnItemAni.h"
+#include "battle/cards/CardCodexPanels.h"
 #include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/CardShopPanel.h"
 #include "battle/cards/CardTurnOver.h"
@@ -201,6 +202,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<PropShowItem>();
     engine::ComponentRegistry::Ensure<GamePackPropVariant>();
     RegisterPropPanelTemplates();
+    engine::ComponentRegistry::Ensure<CardItemBoxroom>();
+    engine::ComponentRegistry::Ensure<CardBoxroomPanel>();
+    engine::ComponentRegistry::Ensure<BoxroomCardShowPanel>();
+    engine::ComponentRegistry::Ensure<CardViewPropItem>();
+    engine::ComponentRegistry::Ensure<CardViewPropPanel>();
+    engine::ComponentRegistry::Ensure<CardViewSystemPanel>();
+    RegisterCardCodexTemplates();
     engine::ComponentRegistry::Ensure<GameMapPanel>();
     engine::ComponentRegistry::Ensure<OneMapRoomInfo>();
     engine::ComponentRegistry::Ensure<MapLineImage>();

@@ -371,8 +371,6 @@ void CardItem_ShopVariant::ClickInCard() {
 
 // ---- templates ----
 
-namespace {
-
 CardItem* MakeCardViewWith(UiNode& card, CardItem* (*add)(UiNode&)) {
     card.Image(kWhite, {0.25f, 0.28f, 0.36f, 1}).Button();
     UiNode effect = card.Child("Effect");
@@ -420,8 +418,6 @@ CardItem* MakeCardViewWith(UiNode& card, CardItem* (*add)(UiNode&)) {
     view->miniBgSprite = {"UI/SkillCard/mini_grey", "UI/SkillCard/mini_blue", "UI/SkillCard/mini_gold"};
     return view;
 }
-
-} // namespace
 
 CardItem* MakeCardView(UiNode& card, bool replaceItem) {
     return MakeCardViewWith(

@@ -159,6 +159,8 @@ public:
 namespace engine {
 class UiNode;
 }
+// Makes `card` (a sized UI node) a card view with all its parts, its component added by `add`.
+CardItem* MakeCardViewWith(engine::UiNode& card, CardItem* (*add)(engine::UiNode&));
 // Makes `card` (a sized UI node) a card view with all its parts: a ReplaceCardItem when asked.
 CardItem* MakeCardView(engine::UiNode& card, bool replaceItem = false);
 // The same with a price row and the glossary button: a CardVariantItem.

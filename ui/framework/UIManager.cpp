@@ -97,7 +97,12 @@ BaseUIForm* UIManager::LoadPanel(UIPanelType type) {
         return nullptr;
     }
     GameObject* go = ResourcesManager::GetInstance()->LoadAsset(path->second, true);
-    if (!_transCanvasTransfrom.alive() || !go) {
+    if (!go) {
+        engine::Log::Error("UIManager: the panel " + name + " has no template at \"" + path->second +
+                           "\"; it is not opened");
+        return nullptr;
+    }
+    if (!_transCanvasTransfrom.alive()) {
         engine::Log::Error("_transCanvasTransfrom 或者 goCloneUIPrefabs 为空，请检查");
         if (go) engine::Object::Destroy(go);
         return nullptr;

@@ -290,7 +290,9 @@ bool RedPointsManager::HaveChallengeCountModeRedPoint() {
 bool RedPointsManager::HaveSpecialModeCountRedPoint() { return false; }
 
 // The handbook's attributes are not built yet.
-bool RedPointsManager::CardViewEquipHaveRedPoint() { return false; }
+bool RedPointsManager::CardViewEquipHaveRedPoint() {
+    return sources.equipHandbookActivatable && sources.equipHandbookActivatable();
+}
 bool RedPointsManager::EquipQualityCanActiveRedPoint(int32_t) { return false; }
 
 // ---- green badge ----

@@ -42,6 +42,8 @@ public:
         std::function<std::optional<int32_t>(int32_t profession)> boxDiamondPrice;
         // A pass card of a pass type with a reward to claim.
         std::function<bool(int32_t passType)> passCardReward;
+        // An equipment handbook effect can be activated.
+        std::function<bool()> equipHandbookActivatable;
     };
     static inline Sources sources;
 
