@@ -33,40 +33,23 @@ void EquipRankInfo::Fields(engine::FieldVisitor& v) {
     Vrel::StaticInfo::Fields(v);
 }
 
-void EquipUpgradeInfo::Fields(engine::FieldVisitor& v) {
-    v("items", itemsText_);
+void EquipItemListRow::ListFields(engine::FieldVisitor& v) {
+    v(column_, text_);
     Vrel::StaticInfo::Fields(v);
 }
 
-bool EquipUpgradeInfo::TakeCell(std::string_view column, std::string_view cell) {
-    if (column != "items") return false;
-    itemsText_ = std::string(cell);
-    hasItems_ = true;
+bool EquipItemListRow::TakeCell(std::string_view column, std::string_view cell) {
+    if (column != column_) return false;
+    text_ = std::string(cell);
+    hasCell_ = true;
     return true;
 }
 
-void EquipUpgradeInfo::Finish() {
-    items.clear();
-    if (!hasItems_ || itemsText_ == "-") return;
-    items = ParseItemResources(itemsText_, [&](const std::string& what) { BadCell("items", itemsText_, what); });
-}
-
-void EquipResolveInfo::Fields(engine::FieldVisitor& v) {
-    v("reward", rewardText_);
-    Vrel::StaticInfo::Fields(v);
-}
-
-bool EquipResolveInfo::TakeCell(std::string_view column, std::string_view cell) {
-    if (column != "reward") return false;
-    rewardText_ = std::string(cell);
-    hasReward_ = true;
-    return true;
-}
-
-void EquipResolveInfo::Finish() {
-    reward.clear();
-    if (!hasReward_) return;
-    reward = ParseItemResources(rewardText_, [&](const std::string& what) { BadCell("reward", rewardText_, what); });
+void EquipItemListRow::Finish() {
+    std::vector<ItemResource>& list = List();
+    list.clear();
+    if (!hasCell_ || (dashIsEmpty_ && text_ == "-")) return;
+    list = ParseItemResources(text_, [&](const std::string& what) { BadCell(column_, text_, what); });
 }
 
 void EquipLinkFrameInfo::Fields(engine::FieldVisitor& v) {

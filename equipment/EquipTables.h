@@ -39,38 +39,47 @@ protected:
     const char* TablePath() const override { return kTablePath; }
 };
 
+// A row whose one own cell is an item list, kept as text while the row loads and read at its end.
+class EquipItemListRow : public EquipTableRow {
+protected:
+    // With dashIsEmpty the cell "-" is an empty list; otherwise it is a bad entry.
+    EquipItemListRow(const char* column, bool dashIsEmpty) : column_(column), dashIsEmpty_(dashIsEmpty) {}
+    virtual std::vector<ItemResource>& List() = 0;
+    void ListFields(engine::FieldVisitor& v);
+    bool TakeCell(std::string_view column, std::string_view cell) override;
+    void Finish() override;
+
+private:
+    const char* column_;
+    bool dashIsEmpty_;
+    std::string text_;
+    bool hasCell_ = false;
+};
+
 // Row of "table/table_Upgrade", id = the level being upgraded from: the cost of one level.
-class EquipUpgradeInfo : public EquipTableRow {
+class EquipUpgradeInfo : public EquipItemListRow {
 public:
     static constexpr const char* kTablePath = "table/table_Upgrade";
     std::vector<ItemResource> items;
-    void Fields(engine::FieldVisitor& v);
+    EquipUpgradeInfo() : EquipItemListRow("items", true) {}
+    void Fields(engine::FieldVisitor& v) { ListFields(v); }
 
 protected:
     const char* TablePath() const override { return kTablePath; }
-    bool TakeCell(std::string_view column, std::string_view cell) override;
-    void Finish() override;
-
-private:
-    std::string itemsText_;
-    bool hasItems_ = false;
+    std::vector<ItemResource>& List() override { return items; }
 };
 
 // Row of "table/table_Recovery", id = rank: what resolving an item of that rank returns.
-class EquipResolveInfo : public EquipTableRow {
+class EquipResolveInfo : public EquipItemListRow {
 public:
     static constexpr const char* kTablePath = "table/table_Recovery";
     std::vector<ItemResource> reward;
-    void Fields(engine::FieldVisitor& v);
+    EquipResolveInfo() : EquipItemListRow("reward", false) {}
+    void Fields(engine::FieldVisitor& v) { ListFields(v); }
 
 protected:
     const char* TablePath() const override { return kTablePath; }
-    bool TakeCell(std::string_view column, std::string_view cell) override;
-    void Finish() override;
-
-private:
-    std::string rewardText_;
-    bool hasReward_ = false;
+    std::vector<ItemResource>& List() override { return reward; }
 };
 
 // Row of "table/table_EquipLinkFrame", id = frame id.

@@ -25,23 +25,6 @@ constexpr int kFloorLayer = 10;
 constexpr int kDecorationLayer = 11;
 constexpr int kShoreVariants = 47;
 
-std::shared_ptr<engine::Material> Paint(const std::string& name, const Color& c) {
-    auto m = std::make_shared<engine::Material>(name);
-    m->SetColor("_Color", c);
-    return m;
-}
-
-// A box of the given size standing on its object's origin (or centred on it), painted.
-GameObject* Box(GameObject& parent, const char* name, const Vector3& size, const Vector3& at,
-                const std::shared_ptr<engine::Material>& paint) {
-    GameObject* go = parent.AddChild(name);
-    go->transform()->setLocalPosition(at);
-    go->transform()->setLocalScale(size);
-    go->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
-    go->AddComponent<engine::MeshRenderer>()->setSharedMaterial(paint);
-    return go;
-}
-
 void SetLayerAll(GameObject& go, int layer) {
     go.WalkTree(true, [layer](GameObject& g) {
         g.setLayer(layer);
@@ -54,11 +37,11 @@ void SetLayerAll(GameObject& go, int layer) {
 std::shared_ptr<GameObject> Tile(const char* name, const Color& surface, int layer, bool water) {
     auto t = GameObject::CreateTemplate(name);
     t->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
-    t->AddComponent<engine::MeshRenderer>()->setSharedMaterial(Paint(std::string(name) + "Editor", surface));
+    t->AddComponent<engine::MeshRenderer>()->setSharedMaterial(PaintMaterial(std::string(name) + "Editor", surface));
     auto* box = t->AddComponent<engine::BoxCollider>();
     box->setSize(Vector3(2, water ? 0.4f : 0.2f, 2));
     box->setCenter(Vector3(0, -0.1f, 0));
-    Box(*t, "Surface", Vector3(1.96f, 0.1f, 1.96f), Vector3(0, -0.05f, 0), Paint(name, surface));
+    PaintedBox(*t, "Surface", Vector3(1.96f, 0.1f, 1.96f), Vector3(0, -0.05f, 0), PaintMaterial(name, surface));
     if (water) {
         // Ground units walk round water.
         auto* cut = t->AddComponent<engine::NavMeshObstacle>();
@@ -70,7 +53,7 @@ std::shared_ptr<GameObject> Tile(const char* name, const Color& surface, int lay
 
 std::shared_ptr<GameObject> Obstacle(const char* name, float height, const Color& c) {
     auto t = GameObject::CreateTemplate(name);
-    Box(*t, "Body", Vector3(1.9f, height, 1.9f), Vector3(0, height / 2, 0), Paint(name, c));
+    PaintedBox(*t, "Body", Vector3(1.9f, height, 1.9f), Vector3(0, height / 2, 0), PaintMaterial(name, c));
     auto* box = t->AddComponent<engine::BoxCollider>();
     box->setSize(Vector3(2, height, 2));
     box->setCenter(Vector3(0, height / 2, 0));
@@ -83,7 +66,7 @@ std::shared_ptr<GameObject> Obstacle(const char* name, float height, const Color
 
 std::shared_ptr<GameObject> Decoration(const char* name, const Vector3& size, const Color& c) {
     auto t = GameObject::CreateTemplate(name);
-    Box(*t, "Body", size, Vector3(0, size.y / 2, 0), Paint(name, c));
+    PaintedBox(*t, "Body", size, Vector3(0, size.y / 2, 0), PaintMaterial(name, c));
     SetLayerAll(*t, kDecorationLayer);
     return t;
 }
@@ -104,6 +87,23 @@ struct Piece {
 };
 
 } // namespace
+
+std::shared_ptr<engine::Material> PaintMaterial(const std::string& name, const Color& c) {
+    auto m = std::make_shared<engine::Material>(name);
+    m->SetColor("_Color", c);
+    return m;
+}
+
+// A box of the given size standing on its object's origin (or centred on it), painted.
+GameObject* PaintedBox(GameObject& parent, const char* name, const Vector3& size, const Vector3& at,
+                       const std::shared_ptr<engine::Material>& paint) {
+    GameObject* go = parent.AddChild(name);
+    go->transform()->setLocalPosition(at);
+    go->transform()->setLocalScale(size);
+    go->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
+    go->AddComponent<engine::MeshRenderer>()->setSharedMaterial(paint);
+    return go;
+}
 
 namespace {
 
@@ -203,13 +203,14 @@ void RegisterArenaTemplates() {
              // The root's own mesh is switched off by the builder, like a tile's.
              t->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
              t->AddComponent<engine::MeshRenderer>()->setSharedMaterial(
-                 Paint("Ground_stone_1_501Editor", {1, 1, 1, 1}));
+                 PaintMaterial("Ground_stone_1_501Editor", {1, 1, 1, 1}));
              return t;
          }},
         {"MapItem/Chapter/Ground_tree_1_502",
          [] {
              auto t = Decoration("Ground_tree_1_502", {0.5f, 2.0f, 0.5f}, {0.4f, 0.28f, 0.18f, 1});
-             Box(*t, "Crown", {2.2f, 1.8f, 2.2f}, {0, 2.6f, 0}, Paint("Ground_tree_1_502Crown", {0.2f, 0.5f, 0.2f, 1}));
+             PaintedBox(*t, "Crown", {2.2f, 1.8f, 2.2f}, {0, 2.6f, 0},
+                        PaintMaterial("Ground_tree_1_502Crown", {0.2f, 0.5f, 0.2f, 1}));
              return t;
          }},
         {"MapItem/Chapter/Custom_torch_1_601",

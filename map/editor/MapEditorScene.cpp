@@ -31,22 +31,6 @@ namespace {
 
 constexpr int kDefaultMonster = 10101;
 
-std::shared_ptr<engine::Material> Paint(const std::string& name, const engine::Color& c) {
-    auto m = std::make_shared<engine::Material>(name);
-    m->SetColor("_Color", c);
-    return m;
-}
-
-GameObject* Box(GameObject& parent, const char* name, const Vector3& size, const Vector3& at,
-                const std::shared_ptr<engine::Material>& paint) {
-    GameObject* go = parent.AddChild(name);
-    go->transform()->setLocalPosition(at);
-    go->transform()->setLocalScale(size);
-    go->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Mesh::Cube());
-    go->AddComponent<engine::MeshRenderer>()->setSharedMaterial(paint);
-    return go;
-}
-
 // The grid overlay draws the cell borders of the grid it is scaled to: the editor scales it to
 // (X + 5, 1, Y + 5) over an X x Y grid, so the lines are laid out when it starts.
 class GridOverlay : public engine::Component {
@@ -57,17 +41,17 @@ public:
         const int X = static_cast<int>(s.x + 0.5f) - 5, Y = static_cast<int>(s.z + 0.5f) - 5;
         if (X < 1 || Y < 1) return;
         const Vector3 centre = transform()->position();
-        auto paint = Paint("GridLine", {0.1f, 0.1f, 0.1f, 1});
+        auto paint = PaintMaterial("GridLine", {0.1f, 0.1f, 0.1f, 1});
         const float thick = 0.08f;
         for (int i = 0; i <= X; ++i) {
             const float x = 2.0f * i - 1 - centre.x;
-            Box(*gameObject(), "line", Vector3(thick / s.x, 0.01f, 2.0f * Y / s.z),
-                Vector3(x / s.x, 0, (Y - 1 - centre.z) / s.z), paint);
+            PaintedBox(*gameObject(), "line", Vector3(thick / s.x, 0.01f, 2.0f * Y / s.z),
+                       Vector3(x / s.x, 0, (Y - 1 - centre.z) / s.z), paint);
         }
         for (int j = 0; j <= Y; ++j) {
             const float z = 2.0f * j - 1 - centre.z;
-            Box(*gameObject(), "line", Vector3(2.0f * X / s.x, 0.01f, thick / s.z),
-                Vector3((X - 1 - centre.x) / s.x, 0, z / s.z), paint);
+            PaintedBox(*gameObject(), "line", Vector3(2.0f * X / s.x, 0.01f, thick / s.z),
+                       Vector3((X - 1 - centre.x) / s.x, 0, z / s.z), paint);
         }
     }
 };
@@ -288,8 +272,10 @@ void MapEditorScene::RegisterTemplates() {
     RegisterUnitTemplates();
     engine::Resources::RegisterTemplate("Role/Role", [] {
         auto t = GameObject::CreateTemplate("Role");
-        Box(*t, "Body", Vector3(0.9f, 1.8f, 0.9f), Vector3(0, 0.9f, 0), Paint("RoleMarker", {1, 0.85f, 0.1f, 1}));
-        Box(*t, "Facing", Vector3(0.3f, 0.3f, 0.6f), Vector3(0, 1.9f, 0.5f), Paint("RoleFacing", {0.9f, 0.5f, 0, 1}));
+        PaintedBox(*t, "Body", Vector3(0.9f, 1.8f, 0.9f), Vector3(0, 0.9f, 0),
+                   PaintMaterial("RoleMarker", {1, 0.85f, 0.1f, 1}));
+        PaintedBox(*t, "Facing", Vector3(0.3f, 0.3f, 0.6f), Vector3(0, 1.9f, 0.5f),
+                   PaintMaterial("RoleFacing", {0.9f, 0.5f, 0, 1}));
         return t;
     });
     engine::Resources::RegisterTemplate("MapEditor/GridGO", [] {
