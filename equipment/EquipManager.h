@@ -82,6 +82,19 @@ public:
     // Loads the equipment tables (every one is needed before owned items are read).
     static bool LoadTables();
 
+    // ---- the codex (equipment/EquipCodex.cpp) ---------------------------------------------------
+    // Reloads the saved codex: "CollectEquipMaxRankDic" and the records of codex slots.
+    static void ReloadCollectRecords();
+    // Gives every open equipment row without slots its slots, one per non-empty bonus list.
+    static void InitAllCollectEquipSdgInfo();
+    // ChangeOneCollectEquip(item's equipment id, item's rank).
+    static void CollectOneEquip(const EquipData& item);
+    // Raises the codex rank of the id (never lowers it) and unlocks the slots it reaches; always
+    // sends "RefreshCardViewRedPoint".
+    static void ChangeOneCollectEquip(int32_t equipID, int32_t equipRank);
+    // The id's codex rank; -1 when the id was never owned.
+    static int32_t GetCollectRank(int32_t equipID);
+
     // Becomes the instance when there is none, loads the equipment table, reloads the owned
     // items and gives the framework's records their lookup of owned items by uuid.
     void Awake() override;
