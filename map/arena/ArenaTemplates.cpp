@@ -127,18 +127,18 @@ void RegisterChapterPieces(int c) {
     for (int n = 1; n <= 3; ++n) {
         auto [basePath, base] = path("base", n);
         const float shade = 0.05f * static_cast<float>(n - 1);
-        engine::Resources::RegisterTemplate(basePath, [base, shade] {
-            return Tile(base.c_str(), {0.62f - shade, 0.56f - shade, 0.42f - shade, 1}, kFloorLayer, false);
+        engine::Resources::RegisterTemplate(basePath, [name = base, shade] {
+            return Tile(name.c_str(), {0.62f - shade, 0.56f - shade, 0.42f - shade, 1}, kFloorLayer, false);
         });
         auto [grassPath, grass] = path("fullGrass", n);
-        engine::Resources::RegisterTemplate(grassPath, [grass, shade] {
-            return Tile(grass.c_str(), {0.36f - shade, 0.62f - shade, 0.3f - shade, 1}, kFloorLayer, false);
+        engine::Resources::RegisterTemplate(grassPath, [name = grass, shade] {
+            return Tile(name.c_str(), {0.36f - shade, 0.62f - shade, 0.3f - shade, 1}, kFloorLayer, false);
         });
     }
     for (int k = 0; k < kShoreVariants; ++k) {
         auto [waterPath, water] = path("water", k);
         engine::Resources::RegisterTemplate(
-            waterPath, [water, k] { return Tile(water.c_str(), WaterTint(k), kWaterLayer, true); });
+            waterPath, [name = water, k] { return Tile(name.c_str(), WaterTint(k), kWaterLayer, true); });
     }
     const Color rocks[] = {{0.5f, 0.5f, 0.52f, 1}, {0.55f, 0.4f, 0.3f, 1}, {0.35f, 0.35f, 0.4f, 1}};
     for (int n = 1; n <= 3; ++n) {
@@ -146,7 +146,7 @@ void RegisterChapterPieces(int c) {
         const Color c = rocks[n - 1];
         const float height = 1.5f + 0.5f * static_cast<float>(n);
         engine::Resources::RegisterTemplate(barrierPath,
-                                            [barrier, c, height] { return Obstacle(barrier.c_str(), height, c); });
+                                            [name = barrier, c, height] { return Obstacle(name.c_str(), height, c); });
     }
     const Vector3 sizes[] = {{0.8f, 0.9f, 0.8f}, {0.4f, 0.5f, 0.4f}, {0.6f, 1.2f, 0.6f}};
     const Color greens[] = {{0.3f, 0.7f, 0.25f, 1}, {0.9f, 0.4f, 0.5f, 1}, {0.2f, 0.5f, 0.2f, 1}};
@@ -154,7 +154,8 @@ void RegisterChapterPieces(int c) {
         auto [adornPath, adorn] = path("adorn", n);
         const Vector3 size = sizes[n - 1];
         const Color c = greens[n - 1];
-        engine::Resources::RegisterTemplate(adornPath, [adorn, size, c] { return Decoration(adorn.c_str(), size, c); });
+        engine::Resources::RegisterTemplate(adornPath,
+                                            [name = adorn, size, c] { return Decoration(name.c_str(), size, c); });
     }
 }
 
