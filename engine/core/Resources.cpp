@@ -172,6 +172,11 @@ void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builde
     S().templates.erase(path);
 }
 
+void Resources::UnregisterTemplate(const std::string& path) {
+    S().builders.erase(path);
+    S().templates.erase(path);
+}
+
 bool Resources::HasTemplate(const std::string& path) {
     return S().builders.count(path) || S().templates.count(path) ||
            FileSystem::IsFile(Application::dataPath() + "/" + path + ".prefab");

@@ -20,6 +20,8 @@ public:
 
     // A template made by code; built on first load and cached.
     static void RegisterTemplate(const std::string& path, TemplateBuilder builder);
+    // Forgets a code-made template and its cached copy (a test's own stand-in, for one).
+    static void UnregisterTemplate(const std::string& path);
     static bool HasTemplate(const std::string& path);
     // A template: a registered builder, else a JSON template file "<path>.prefab".
     static GameObject* Load(const std::string& path);

@@ -399,6 +399,7 @@ TEST_F(CardCodexTest, HubOpensTheCodicesAndFillsThem) {
     panels::test::RegisterTestPanel(UIPanelType::CardViewEquipPanel, {});
     hub->OnOpenEquipCardViewClick();
     EXPECT_EQ(fills, 1);
+    engine::Resources::UnregisterTemplate(UIPanelTypePath(UIPanelType::CardViewEquipPanel));
 }
 
 TEST_F(CardCodexTest, HubRedPointFollowsTheEvent) {
