@@ -14,6 +14,16 @@ class EquipData;
 class EquipInfo;
 struct ItemResource;
 
+class EquipActivatedAttribute;
+struct SkillAttributeDic;
+enum class SkillAttribute : int32_t;
+namespace DataStruct {
+class SkillInfo;
+}
+namespace engine {
+struct Sprite;
+}
+
 // The equipment singleton: a component kept across scenes, reached through `instance`.
 class EquipManager : public engine::Component {
 public:
@@ -94,6 +104,37 @@ public:
     static void ChangeOneCollectEquip(int32_t equipID, int32_t equipRank);
     // The id's codex rank; -1 when the id was never owned.
     static int32_t GetCollectRank(int32_t equipID);
+    static constexpr const char* kCollectRankKey = "CollectEquipMaxRankDic";
+    static constexpr const char* kActivationEvent = "ActivationEquipAttribute";
+    static constexpr const char* kCodexRedPointEvent = "RefreshCardViewRedPoint";
+    // The codex record of an equipment row; null for an id without a row.
+    static std::shared_ptr<EquipActivatedAttribute> GetCollectRecord(int32_t equipID);
+    // Slot `index` of the id becomes Activated and is saved; sends "ActivationEquipAttribute" (the
+    // id) and "RefreshCardViewRedPoint". Callers offer only slots that CanActivate; any other slot
+    // is refused with a logged message.
+    static void ActivationOneAttribute(int32_t equipID, int32_t index);
+    // Some slot of the id CanActivate.
+    static bool IsEquipCanActive(int32_t equipId);
+    // Some open row (of that EquipQuality) has a slot that CanActivate.
+    static bool IsAllEquipHaveCanActive();
+    static bool IsHaveEquipQualityCanActive(int32_t quality);
+    // The effect list of every Activated slot: rows in table order, slots in order.
+    static std::vector<std::vector<std::shared_ptr<DataStruct::SkillInfo>>> GetAllCollectEquipAttributes();
+    // Every attribute entry of every effect, summed per attribute in order of first appearance.
+    static SkillAttributeDic
+    GetAttributesBySkillInfosList(const std::vector<std::vector<std::shared_ptr<DataStruct::SkillInfo>>>& lists);
+    // The codex's total bonus.
+    static SkillAttributeDic GetAllCollectEquipAttributeDic();
+    // Every attribute of the id's slots, with its value where the slot is Activated and 0 elsewhere.
+    // `type` is not read.
+    static SkillAttributeDic GetOneCollectEquipAttributesDic(int32_t equipID, int32_t type = 0);
+    // The pictures of bonus kinds, set on the scene object; GetAdditionEffectSprite picks one by
+    // attribute (null, logged, when the list is too short).
+    std::vector<std::shared_ptr<const engine::Sprite>> additionEffectSprList;
+    static int32_t AdditionEffectSpriteIndex(SkillAttribute attribute);
+    std::shared_ptr<const engine::Sprite> GetAdditionEffectSprite(SkillAttribute attribute) const;
+    // Points the codex hub's equipment badge (RedPointsManager) at IsAllEquipHaveCanActive.
+    static void InstallCodexRedPoint();
 
     // Becomes the instance when there is none, loads the equipment table, reloads the owned
     // items and gives the framework's records their lookup of owned items by uuid.

@@ -65,6 +65,25 @@ SkillInfoList EquipActivatedAttribute::GetSkillInfo(int32_t i) const {
     return list ? *list : SkillInfoList{};
 }
 
+EquipActivatedAttributeInfo EquipActivatedAttribute::GetAttributeInfo(int32_t i) const {
+    EquipActivatedAttributeInfo info;
+    info.skillSkillAttributeDic = EquipManager::GetAttributesBySkillInfosList({GetSkillInfo(i)});
+    const auto slot = static_cast<size_t>(i);
+    if (i >= 0 && slot < equipActivatedAttributeStates.size()) info.attributeState = equipActivatedAttributeStates[slot];
+    auto row = StaticInfo();
+    if (row && i >= 0 && slot < row->attributeUnlock.size()) info.unlockRank = row->attributeUnlock[slot];
+    return info;
+}
+
+void SkillAttributeDic::Plus(SkillAttribute attribute, float value) {
+    if (!Add(attribute, value)) dic[attribute] += value;
+}
+
+float SkillAttributeDic::Get(SkillAttribute attribute) const {
+    auto it = dic.find(attribute);
+    return it == dic.end() ? 0.0f : it->second;
+}
+
 std::shared_ptr<EquipData> DynamicEquipLinkFrameState::equipData() const {
     auto* manager = EquipManager::instance();
     return manager && equipDataUuid ? manager->GetEquipDataByUUID(equipDataUuid) : nullptr;

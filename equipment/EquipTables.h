@@ -103,6 +103,21 @@ struct PerofessionEquip {
     void Fields(engine::FieldVisitor& v) { v("parts", parts); }
 };
 
+// Attribute -> summed value, in the order each attribute first appeared.
+struct SkillAttributeDic : Vrel::ExTools::DicPlus<SkillAttribute, float> {
+    // Adds to the attribute's sum, appending the attribute when it is new.
+    void Plus(SkillAttribute attribute, float value);
+    // The sum; 0 for an attribute never added.
+    float Get(SkillAttribute attribute) const;
+};
+
+// One codex slot as the panels show it.
+struct EquipActivatedAttributeInfo {
+    SkillAttributeDic skillSkillAttributeDic;
+    int32_t attributeState = 0; // EquipActivatedAttributeState
+    int32_t unlockRank = 0;
+};
+
 // The saved codex record of one equipment row: a state per codex attribute slot.
 class EquipActivatedAttribute : public Vrel::DynamicInfo<EquipInfo> {
 public:
@@ -113,6 +128,9 @@ public:
     }
     // Level i + 1 (i = 0..3) of the row's codex effect row; empty otherwise.
     SkillInfoList GetSkillInfo(int32_t i) const;
+    // Slot i: the sums of its effect list, its state and the codex rank that unlocks it (0 state and
+    // rank for a slot the record or the row lacks).
+    EquipActivatedAttributeInfo GetAttributeInfo(int32_t i) const;
 };
 
 // The saved state of one link frame.

@@ -36,7 +36,7 @@ std::string ArtifactTypeName(int32_t type);
 
 enum class ArtifactQuality : int32_t { Blue = 1, Purple = 2, Gold = 3, Platinum = 4 };
 
-// One row of "table/table_artifact", keyed by artifact type. The base values and the growth are
+// One row of "table/table_ArtifactEquipment", keyed by artifact type. The base values and the growth are
 // four numbers each, in the order attack, max HP, physical defence, magic defence.
 class ArtifactTableInfo : public Vrel::StaticInfo {
 public:
@@ -177,7 +177,7 @@ public:
 // thread only.
 class ArtifactManager {
 public:
-    static constexpr const char* kTableArtifact = "table/table_artifact";
+    static constexpr const char* kTableArtifact = "table/table_ArtifactEquipment";
     static constexpr const char* kTableUpgrade = "table/table_ArtifactUpgrade";
     static constexpr const char* kTableUpRank = "table/table_ArtifactUpRank";
     static constexpr const char* kEquipArtifactsKey = "equipArtifacts";

@@ -1,6 +1,7 @@
 #include "services/GameServicesRegistration.h"
 
 #include "battle/view/BattleCamera.h"
+#include "equipment/EquipManager.h"
 #include "framework/VrelUtils.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
@@ -24,6 +25,7 @@ void RegisterGameServices() {
 
     VrelUtilsInitCallbacker::Register();
     InstallToolboxSeams();
+    EquipManager::InstallCodexRedPoint();
     CameraABTest::AutoInit();
 
     // Start-up

@@ -13,6 +13,7 @@
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillInfo.h"
+#include "equipment/EquipManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -416,6 +417,25 @@ TEST_F(CardCodexTest, HubRedPointFollowsTheEvent) {
     activatable = true;
     Vrel::VrelExtend::SendEvent(nullptr, CardViewSystemPanel::kRedPointEvent);
     EXPECT_TRUE(hub->equipCardViewRedPoint->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The hub's equipment badge as the game wires it: the codex answers, its events refresh the hub.
+TEST_F(CardCodexTest, HubEquipmentRedPointFollowsTheEquipmentCodex) {
+    ASSERT_TRUE(EquipManager::LoadTables());
+    EquipManager::InstallCodexRedPoint();
+    EquipManager::InitAllCollectEquipSdgInfo();
+    auto* hub = ui->OpenUIForms<CardViewSystemPanel>(UIPanelType::CardViewSystemPanel);
+    ASSERT_TRUE(hub);
+    Tick();
+    EXPECT_FALSE(hub->equipCardViewRedPoint->activeSelf());
+    EquipManager::ChangeOneCollectEquip(131010, 3); // a purple item's first ownership
+    EXPECT_TRUE(hub->equipCardViewRedPoint->activeSelf());
+    EquipManager::ActivationOneAttribute(131010, 0);
+    EXPECT_FALSE(hub->equipCardViewRedPoint->activeSelf());
 }
 
 } // namespace

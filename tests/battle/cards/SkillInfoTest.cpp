@@ -276,7 +276,7 @@ TEST(SkillEffectParserTest, ArtifactAndPropCellsReadTheGrammar) {
         {kA,
          "9:1|0|5;0:1|0|5",
          {{}},
-         {"\"9:1|0|5\"", "trigger type 9", "table/table_artifact", "row \"9\"", "effect3", "9:1|0|5;0:1|0|5"}},
+         {"\"9:1|0|5\"", "trigger type 9", "table/table_ArtifactEquipment", "row \"9\"", "effect3", "9:1|0|5;0:1|0|5"}},
         {kA, "0:1|7|5", {}, {"value type 7", "effect3"}},
         {kA, "S12|0|0:1|4|5;0:2|0|5", {{.attribute = SkillAttribute::Defense}}, {"value type 4"}},
         {kA, "0:388|0|5", {}, {"attribute 388"}},
