@@ -242,6 +242,17 @@ TEST_F(ShippedRoomTablesTest, DrawsComeFromTheGivenStream) {
     EXPECT_EQ(std::set<int>(fight.begin(), fight.end()), (std::set<int>{10102, 10103, 10104}));
 }
 
+TEST(EventTablesTest, AChoiceDrawSkipsEmptySlotsAndGivesNothingWithoutWeight) {
+    EventRows rows;
+    ASSERT_TRUE(Load(rows, engine::OrderedJson::parse(R"({"5": {"id": "5", "choiceId": "|50,6|10;7|0"}})")));
+    const EventStaticInfo& e = **rows.Find(5);
+    engine::Random random(3);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(e.GetEventChoiceIDForWeight(0, random), 6);
+    LevelLog errors(engine::LogLevel::Error);
+    EXPECT_EQ(e.GetEventChoiceIDForWeight(1, random), 0);
+    EXPECT_EQ(errors.Count({"table/table_event row 5 choice 1 has no next event to draw"}), 1);
+}
+
 TEST(EventTablesTest, TheBattleRoomOfAChapterIsItsFirstEntry) {
     EventRows rows;
     ASSERT_TRUE(Load(rows, engine::OrderedJson::parse(
