@@ -210,7 +210,9 @@ bool HasOutcomeLists(EventType t) {
     return t == EventType::CardMiniGame || t == EventType::DiceMiniGame || t == EventType::SpecialMode;
 }
 
-bool StartsBattle(EventType t) { return t == EventType::Fight || t == EventType::EliteLevel || t == EventType::SpecialMode; }
+bool StartsBattle(EventType t) {
+    return t == EventType::Fight || t == EventType::EliteLevel || t == EventType::SpecialMode;
+}
 
 // Room kinds that load an arena stage when entered.
 bool IsBattleRoom(int32_t type) { return type == 1 || type == 5; }
@@ -232,9 +234,8 @@ public:
         faults_.push_back(RoomTableFault{table, row.Id(), std::move(field), std::move(what)});
     }
     // A pool drawn from: when `needed`, not empty; when not empty, weights above 0 in sum.
-    template <class Row, class T>
-    void Pool(const char* table, Row& row, const char* field, const std::vector<T>& list, bool needed,
-              const std::string& why) {
+    template <class Row, class T> void Pool(const char* table, Row& row, const char* field, const std::vector<T>& list,
+                                            bool needed, const std::string& why) {
         if (list.empty()) {
             if (needed) Fault(table, row, field, "is empty, but " + why);
             return;
@@ -328,8 +329,8 @@ std::vector<RoomTableFault> RoomTables::Check(const RoomRows& rooms, const Event
         bool needsSkill = false, needsItem = false, needsFixed = false, needsGroup = false;
         for (size_t i = 0; i < event.rewardType.size(); ++i) {
             const EventRewardType r = event.rewardType[i];
-            const std::string entry = "rewardType entry " + Num(static_cast<int64_t>(i)) + " (" +
-                                      Num(static_cast<int>(r)) + ")";
+            const std::string entry =
+                "rewardType entry " + Num(static_cast<int64_t>(i)) + " (" + Num(static_cast<int>(r)) + ")";
             if (!KnownRewardType(r)) {
                 check.Fault(kEventTable, event, "rewardType", entry + " is not an outcome");
                 continue;
@@ -342,8 +343,8 @@ std::vector<RoomTableFault> RoomTables::Check(const RoomRows& rooms, const Event
                                 "entry " + Num(static_cast<int64_t>(i)) + " is not a range with max above min");
             }
             needsSkill |= r == EventRewardType::RandomSkill || r == EventRewardType::ChooseSkill;
-            needsItem |= r == EventRewardType::RandomProp || r == EventRewardType::ChooseProp ||
-                         r == EventRewardType::GainCurse;
+            needsItem |=
+                r == EventRewardType::RandomProp || r == EventRewardType::ChooseProp || r == EventRewardType::GainCurse;
             needsFixed |= r == EventRewardType::GivenSkillCard;
             needsGroup |= r == EventRewardType::CustomSkillCardPool;
         }

@@ -10,6 +10,7 @@
 #include "framework/tables/StaticGroup.h"
 #include "framework/tables/StaticInfoLoader.h"
 #include "framework/text/StaticText.h"
+#include "map/arena/StageTableInfo.h"
 #include "run/RoomTables.h"
 #include "tests/support/LevelLog.h"
 
@@ -118,8 +119,7 @@ TEST(EventTablesTest, AnEventRowReadsEveryColumn) {
     EXPECT_TRUE((*rows.Find(8))->rewardType.empty());
     for (const char* bad : {R"("choiceId": "5")", R"("rewardType": "1|x")", R"("type": "-")", R"("Fixed": "a")"}) {
         LevelLog errors(engine::LogLevel::Error);
-        EXPECT_FALSE(Load(rows, engine::OrderedJson::parse(std::string(R"({"9": {"id": "9", )") + bad + "}}")))
-            << bad;
+        EXPECT_FALSE(Load(rows, engine::OrderedJson::parse(std::string(R"({"9": {"id": "9", )") + bad + "}}"))) << bad;
         EXPECT_EQ(errors.Count({"row \"9\""}), 1) << bad;
         EXPECT_TRUE(rows.Find(8)) << "the previous rows stay";
     }
@@ -129,7 +129,9 @@ TEST(EventTablesTest, AnEventRowReadsEveryColumn) {
 class ShippedRoomTablesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(RoomTables::Load()); }
-    static std::shared_ptr<RoomStaticInfo> Room(int32_t id) { return Vrel::StaticGroup<RoomStaticInfo>::GetStaticInfoById(id); }
+    static std::shared_ptr<RoomStaticInfo> Room(int32_t id) {
+        return Vrel::StaticGroup<RoomStaticInfo>::GetStaticInfoById(id);
+    }
     static std::shared_ptr<EventStaticInfo> Event(int32_t id) {
         return Vrel::StaticGroup<EventStaticInfo>::GetStaticInfoById(id);
     }
@@ -148,6 +150,8 @@ TEST_F(ShippedRoomTablesTest, LoadCleanWithTheRowsTheRunNeeds) {
         kinds.insert(room->type);
     }
     EXPECT_EQ(kinds, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    for (const auto& [id, room] : Vrel::StaticGroup<RoomStaticInfo>::Infos())
+        for (int32_t stage : room->scene) EXPECT_TRUE(StageManager::Find(stage)) << id << " stage " << stage;
     EXPECT_EQ(Room(41001)->group.size(), 4u);
 
     std::set<int> types;
@@ -227,9 +231,9 @@ TEST_F(ShippedRoomTablesTest, DrawsComeFromTheGivenStream) {
         std::set<int> drawn;
         bool exhausted;
     };
-    for (const Case& c : {Case{{}, {10101, 10102, 10104}, false}, Case{{10101, 10102}, {10104}, false},
-                          Case{{10104, 10105}, {10101, 10102}, false},
-                          Case{{10101, 10102, 10104}, {10101, 10102, 10104}, true}}) {
+    for (const Case& c :
+         {Case{{}, {10101, 10102, 10104}, false}, Case{{10101, 10102}, {10104}, false},
+          Case{{10104, 10105}, {10101, 10102}, false}, Case{{10101, 10102, 10104}, {10101, 10102, 10104}, true}}) {
         LevelLog errors(engine::LogLevel::Error);
         const auto stages = Sequence(3, [&](engine::Random& r) { return battle->GetRoomSceneStageID(c.used, r); });
         EXPECT_EQ(std::set<int>(stages.begin(), stages.end()), c.drawn);
@@ -360,8 +364,9 @@ TEST_F(TableCheckTest, EachBrokenRowIsLoggedWithTableRowAndFieldAndKept) {
     events.erase("20114");
     const auto faults = Check();
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(RoomTables::Describe(faults[0]),
-              "table/table_event row 20114 field id: the endless start curses are drawn from this row, which is missing");
+    EXPECT_EQ(
+        RoomTables::Describe(faults[0]),
+        "table/table_event row 20114 field id: the endless start curses are drawn from this row, which is missing");
 }
 
 } // namespace
