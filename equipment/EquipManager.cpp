@@ -97,6 +97,18 @@ std::shared_ptr<EquipData> WornWeapon() {
     return it == set.end() ? nullptr : it->second;
 }
 
+[[maybe_unused]] const bool kCodexListenerKept =
+    engine::StateRegistry::Keep(engine::StateLayer::Game, "EquipManager codex listener", EquipManager::onCodexFed);
+
+void FeedCodex(int32_t id, int32_t rank) {
+    EquipManager::ChangeOneCollectEquip(id, rank);
+    if (EquipManager::onCodexFed) EquipManager::onCodexFed(id, rank);
+}
+void FeedCodex(const EquipData& item) {
+    EquipManager::CollectOneEquip(item);
+    if (EquipManager::onCodexFed) EquipManager::onCodexFed(item.Id(), item.EquipRank());
+}
+
 bool IsDefinedSuit(int32_t suit) { return suit >= 0 && suit <= 3; }
 bool IsDefinedProfession(int32_t p) {
     if (p == 0) return true;
@@ -206,7 +218,7 @@ std::shared_ptr<EquipData> EquipManager::GetEquipByInfo(const std::shared_ptr<Eq
     if (!have.contains(id)) {
         have.insert(id);
         State().haveEquipID.SetValue(std::move(have));
-        CollectOneEquip(*item);
+        FeedCodex(*item);
         ProfessionManager::RefreshOpenStatus();
         if (info->quality == static_cast<int32_t>(EquipQuality::Purple))
             AchievementManager::AddAchievementValue(AchievementManager::kPurpleEquipOwned, 1, true);
@@ -228,7 +240,7 @@ std::shared_ptr<EquipData> EquipManager::GetEquipByInfo(const std::shared_ptr<Eq
     item->SetEquipRank(std::min(equipRank, GetMaxEquipRank(info->quality)));
     item->SetLv(std::min(lv, item->MaxLv()));
     item->Save();
-    ChangeOneCollectEquip(info->Id(), item->EquipRank());
+    FeedCodex(info->Id(), item->EquipRank());
     return item;
 }
 
@@ -503,7 +515,7 @@ void EquipManager::Start() {
             if (item->EquipRank() >= 1) pick = item;
         }
         if (!pick) pick = first;
-        if (pick) CollectOneEquip(*pick);
+        if (pick) FeedCodex(*pick);
     }
 }
 
