@@ -13,14 +13,15 @@
 #include "equipment/EquipTypes.h"
 #include "framework/tables/MultiDynamicGroup.h"
 
+enum class WeaponType : int32_t;
 class EquipData;
 class EquipInfo;
 struct ItemResource;
-enum class WeaponType : int32_t;
 
-// The equipment singleton: a component kept across scenes, reached through `instance`. Its saved
-// values and the owned group are class-wide, so every operation below works on them whether or
-// not the component exists; the component runs the start-up (Awake) and the migrations (Start).
+// The equipment singleton: a component kept across scenes, reached through `instance`.
+// Its saved values and the owned group are class-wide, so every operation below works on them
+// whether or not the component exists; the component runs the start-up (Awake) and the
+// migrations (Start).
 class EquipManager : public engine::Component {
 public:
     static constexpr const char* kTableEquipment = "table/table_Equipment";
