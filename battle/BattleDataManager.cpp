@@ -230,9 +230,9 @@ void BattleDataManager::AddEquipDeputySkills(int type) {
             if (deputy.effectId == 0 || deputy.curLv < 1) continue;
             auto row = SkillEffectInfo::Find(deputy.effectId);
             if (!row) {
-                engine::Log::Error("BattleDataManager: equipment part " + std::to_string(static_cast<int32_t>(part)) + " deputy skill " +
-                                   std::to_string(i) + " names effect row " + std::to_string(deputy.effectId) +
-                                   ", which is not in the table; skipped");
+                engine::Log::Error("BattleDataManager: equipment part " + std::to_string(static_cast<int32_t>(part)) +
+                                   " deputy skill " + std::to_string(i) + " names effect row " +
+                                   std::to_string(deputy.effectId) + ", which is not in the table; skipped");
                 continue;
             }
             const SkillInfoList* effects = row->Effects(deputy.curLv);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "battle/ai/WeaponSystem.h"
-#include "battle/units/CharacterBase.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/units/CharacterBase.h"
 #include "battle/view/PlayerShow.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
@@ -49,8 +49,8 @@ struct Saved {
 Saved& State() {
     static Saved saved;
     // Read from the save: starts over with the save too.
-    [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "EquipManager saved values", saved, [] { return Saved{}; }, true);
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "EquipManager saved values", saved, [] { return Saved{}; }, true);
     return saved;
 }
 
@@ -86,7 +86,8 @@ void CheckPlayerShow() {
 void FillNew(EquipData& item, const EquipInfo& row) {
     item.equipDeputySkills.clear();
     for (int32_t slot = 1; slot <= 3; ++slot)
-        item.equipDeputySkills.push_back({row.DeputyEffect(slot), 0, EquipManager::GetUnlockEffectRank(row.quality, slot)});
+        item.equipDeputySkills.push_back(
+            {row.DeputyEffect(slot), 0, EquipManager::GetUnlockEffectRank(row.quality, slot)});
     item.SetEquipRank(EquipManager::GetInitEquipRank(row.quality));
     item.SetLv(1);
 }
@@ -134,9 +135,7 @@ void EquipManager::SetRoleStarSwitchProfession(int32_t profession) {
 }
 std::set<int32_t> EquipManager::HaveEquipID() { return State().haveEquipID.Value(); }
 std::map<int32_t, int32_t> EquipManager::EquipPartMaxLvDic() { return State().equipPartMaxLvDic.Value(); }
-RoleProfession EquipManager::EquipTransformSelectProfession() {
-    return State().equipTransformSelectProfession.Value();
-}
+RoleProfession EquipManager::EquipTransformSelectProfession() { return State().equipTransformSelectProfession.Value(); }
 void EquipManager::SetEquipTransformSelectProfession(RoleProfession profession) {
     State().equipTransformSelectProfession.SetValue(profession);
 }
@@ -416,7 +415,8 @@ std::string EquipManager::GetEquipmentStr() {
             text += '0';
             continue;
         }
-        text += std::to_string(item->Id()) + "_" + GetEquipRankName(item->EquipRank()) + "_" + std::to_string(item->Lv());
+        text +=
+            std::to_string(item->Id()) + "_" + GetEquipRankName(item->EquipRank()) + "_" + std::to_string(item->Lv());
     }
     return text;
 }
@@ -459,9 +459,8 @@ void EquipManager::Awake() {
         item->lv = 0;
     }
     ReloadCollectRecords();
-    Vrel::DynamicInfoLinks::SetEquipDataByUuid([](int32_t uuid) -> std::shared_ptr<Vrel::DynamicInfo<>> {
-        return EquipManager::GetEquipDataByUUID(uuid);
-    });
+    Vrel::DynamicInfoLinks::SetEquipDataByUuid(
+        [](int32_t uuid) -> std::shared_ptr<Vrel::DynamicInfo<>> { return EquipManager::GetEquipDataByUUID(uuid); });
 }
 
 void EquipManager::Start() {
@@ -533,7 +532,7 @@ struct RankLook {
     const char* colour;
 };
 constexpr RankLook kRankLooks[kEquipRankCount] = {
-    {"绿", "19B079"},   {"蓝", "3188CE"},   {"蓝加", "3188CE"}, {"紫", "BE4EEA"}, {"紫加", "BE4EEA"},
+    {"绿", "19B079"},   {"蓝", "3188CE"},   {"蓝加", "3188CE"}, {"紫", "BE4EEA"},   {"紫加", "BE4EEA"},
     {"金", "EDE04E"},   {"金加", "EDE04E"}, {"红", "ED4E4E"},   {"红加", "ED4E4E"}, {"白", "D6DDFF"},
     {"白一", "D6DDFF"}, {"白二", "D6DDFF"}, {"白三", "D6DDFF"}, {"白四", "D6DDFF"}, {"白五", "D6DDFF"},
 };

@@ -245,7 +245,7 @@ TEST_F(EquipOwnershipTest, RankedRewardsArriveAtTheirRankAndLevelWithinTheCaps) 
     struct Case {
         int32_t id, rank, lv, wantRank, wantLv;
     } cases[] = {
-        {131010, 6, 100, 6, 100},  // purple, within both caps
+        {131010, 6, 100, 6, 100},   // purple, within both caps
         {131010, 20, 999, 14, 320}, // purple caps: rank 14, level 14 * 20 + 40
         {121010, 10, 150, 6, 150},  // blue rank cap 6 (level cap 160)
         {121010, 2, 150, 2, 80},    // level cap of the new rank
@@ -253,7 +253,8 @@ TEST_F(EquipOwnershipTest, RankedRewardsArriveAtTheirRankAndLevelWithinTheCaps) 
     std::vector<int32_t> uuids;
     for (const auto& c : cases) {
         codexFed.clear();
-        ASSERT_TRUE(RewardGrant::Grant(DataStruct::BoxUnit(DataStruct::BoxUnit::EquipWithRank, c.id, 1, c.rank, c.lv), false));
+        ASSERT_TRUE(
+            RewardGrant::Grant(DataStruct::BoxUnit(DataStruct::BoxUnit::EquipWithRank, c.id, 1, c.rank, c.lv), false));
         std::shared_ptr<EquipData> item;
         for (const auto& [uuid, added] : EquipManager::OwnedEquipment().Infos()) item = added;
         EXPECT_EQ(item->Id(), c.id);
@@ -405,18 +406,19 @@ TEST_F(EquipOwnershipTest, OpenProfessionsAddTheirClassesAndTheGeneralOne) {
     ProfessionManager::CloseProfession(102);
     EXPECT_EQ(EquipManager::GetOpenProfession(), (std::vector<int32_t>{0}));
     EXPECT_EQ(EquipManager::GetEquipProfession(203), (std::vector<int32_t>{200, 0, 203}));
-    const std::pair<int32_t, WeaponType> kinds[] = {{101, WeaponType::Sword}, {102, WeaponType::Hammer},
-                                                    {103, WeaponType::Bow},   {201, WeaponType::Bow},
-                                                    {202, WeaponType::Bomb},  {303, WeaponType::Staff},
-                                                    {0, WeaponType::Bow}};
-    for (auto [profession, kind] : kinds) EXPECT_EQ(EquipManager::GetWeaponTypeByEnumType(profession), kind) << profession;
+    const std::pair<int32_t, WeaponType> kinds[] = {
+        {101, WeaponType::Sword}, {102, WeaponType::Hammer}, {103, WeaponType::Bow}, {201, WeaponType::Bow},
+        {202, WeaponType::Bomb},  {303, WeaponType::Staff},  {0, WeaponType::Bow}};
+    for (auto [profession, kind] : kinds)
+        EXPECT_EQ(EquipManager::GetWeaponTypeByEnumType(profession), kind) << profession;
 }
 
 TEST_F(EquipOwnershipTest, RowListsFilterOpenRowsByDefinedValuesOnly) {
     ASSERT_TRUE(EquipManager::LoadTables());
     auto ids = [](int32_t part, int32_t suit, int32_t profession, int32_t quality) {
         std::vector<int32_t> out;
-        for (const auto& row : EquipManager::GetEquipmentInfoList(part, suit, profession, quality)) out.push_back(row->Id());
+        for (const auto& row : EquipManager::GetEquipmentInfoList(part, suit, profession, quality))
+            out.push_back(row->Id());
         return out;
     };
     EXPECT_EQ(ids(-1, -1, -1, -1).size(), Vrel::StaticGroup<EquipInfo>::Infos().size()) << "every row is open";

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
 #include "framework/EnergyClock.h"
 #include "framework/EnergyManager.h"
 #include "framework/VrelUtils.h"
 #include "framework/condition/VrelCondition.h"
 #include "framework/events/TrustedClock.h"
 #include "framework/tables/SingleDynamicGroup.h"
-#include "equipment/EquipData.h"
-#include "equipment/EquipManager.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
 #include "meta/daily/GuideManager.h"
