@@ -16,6 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/net/WebRequest.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/SimpleZipUtility.h"
@@ -90,6 +92,7 @@ void StartFramework() {
     go->AddComponent<UserDataManager>();
     go->AddComponent<ItemManager>();
     go->AddComponent<UIDataManager>();
+    go->AddComponent<EquipManager>();
     TransitionPanel::Create();
     // Whether the run of the save is over: a resumed run keeps its chapter map.
     GameManager::LoadIsNewGame();
@@ -176,6 +179,9 @@ int RunHeadless(const RunOptions& options) {
     if (auto* profile = UserDataManager::instance())
         std::printf("profile: account level %d, %zu item kinds held\n", profile->UserAccountLv.Value(),
                     profile->GetAllItemTypes().size());
+    if (EquipManager::instance())
+        std::printf("equipment: %zu owned, worn %s\n", EquipManager::OwnedEquipment().Infos().size(),
+                    EquipManager::GetEquipmentStr().c_str());
     if (auto* room = BattleScene::instance.get()) room->Report();
     Vrel::VrelUtils::SaveDataCacheToLocal();
     Vrel::SimpleZipUtility::WaitForAllTasks();

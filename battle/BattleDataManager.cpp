@@ -205,7 +205,7 @@ void BattleDataManager::AddEquipSkill() {
         if (!item) continue;
         auto row = item->StaticInfo();
         if (!row || row->skill <= 0) continue;
-        if (part == EquipManager::kWeaponPart || item->IsSkillTakeEffect())
+        if (part == EquipPart::Weapon || item->IsSkillTakeEffect())
             CardManager::AddSkill(static_cast<SkillType>(row->skill), CardSource::Equipment);
     }
 }
@@ -230,9 +230,9 @@ void BattleDataManager::AddEquipDeputySkills(int type) {
             if (deputy.effectId == 0 || deputy.curLv < 1) continue;
             auto row = SkillEffectInfo::Find(deputy.effectId);
             if (!row) {
-                engine::Log::Error("BattleDataManager: equipment part " + std::to_string(part) + " deputy skill " +
-                                   std::to_string(i) + " names effect row " + std::to_string(deputy.effectId) +
-                                   ", which is not in the table; skipped");
+                engine::Log::Error("BattleDataManager: equipment part " + std::to_string(static_cast<int32_t>(part)) +
+                                   " deputy skill " + std::to_string(i) + " names effect row " +
+                                   std::to_string(deputy.effectId) + ", which is not in the table; skipped");
                 continue;
             }
             const SkillInfoList* effects = row->Effects(deputy.curLv);

@@ -201,14 +201,13 @@ engine::Color EquipData::GetEquipColor() const { return EquipManager::GetEquipCo
 
 bool EquipData::IsCurProfesssionEquip() const {
     auto row = StaticInfo();
-    if (!row || uuid == 0) return false;
-    const auto set = EquipManager::EquippedEquipment();
-    const auto it = set.find(row->parts);
-    return it != set.end() && it->second && it->second->uuid == uuid;
+    if (!row || uuid == 0 || row->parts < 1 || row->parts > kEquipPartCount) return false;
+    const auto parts = EquipManager::ProfessionParts(EquipManager::curProfession());
+    return !parts.empty() && parts[static_cast<size_t>(row->parts - 1)] == uuid;
 }
 
 bool EquipData::IsSkillTakeEffect() const {
-    auto weapon = EquipManager::EquippedWeapon();
+    auto weapon = EquipManager::EquippedEquipment()[EquipPart::Weapon];
     auto weaponRow = weapon ? weapon->StaticInfo() : nullptr;
     if (!weaponRow) return false;
     auto row = StaticInfo();

@@ -1,15 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "equipment/EquipTypes.h"
 #include "framework/tables/MultiDynamicGroup.h"
 
+enum class WeaponType : int32_t;
 class EquipData;
 class EquipInfo;
 struct ItemResource;
@@ -25,40 +29,125 @@ struct Sprite;
 }
 
 // The equipment singleton: a component kept across scenes, reached through `instance`.
+// Its saved values and the owned group are class-wide, so every operation below works on them
+// whether or not the component exists; the component runs the start-up (Awake) and the
+// migrations (Start).
 class EquipManager : public engine::Component {
 public:
     static constexpr const char* kTableEquipment = "table/table_Equipment";
+    static constexpr const char* kChangeEvent = "EquipItemChange";
+    // The weapon every new player starts with.
+    static constexpr int32_t kFirstWeapon = 100000;
+    // Seconds a link frame cools after its item is taken out.
+    static constexpr int32_t takeDownLinkEquipCd = 86400;
 
     // The first EquipManager created; null before and after it is destroyed.
     static EquipManager* instance();
 
-    // The owned items, by uuid.
+    // The owned items, by uuid, in the order they were added.
     static Vrel::MultiDynamicGroup<EquipData>& OwnedEquipment();
 
-    // The owned item with that uuid, or null.
-    std::shared_ptr<EquipData> GetEquipDataByUUID(int32_t uuid) const;
+    // ---- saved values ----
+    // The hero whose set is worn (saved "curProfession").
+    static RoleProfession curProfession();
+    // When not 0, the hero whose set is shown instead (the star-up screen sets it; 0 at start).
+    static int32_t RoleStarSwitchProfession();
+    static void SetRoleStarSwitchProfession(int32_t profession);
+    // Every equipment id ever owned.
+    static std::set<int32_t> HaveEquipID();
+    // Highest level ever reached per part.
+    static std::map<int32_t, int32_t> EquipPartMaxLvDic();
+    static RoleProfession EquipTransformSelectProfession();
+    static void SetEquipTransformSelectProfession(RoleProfession profession);
+    // The single set of old saves (part -> uuid); empty after the start-up migration.
+    static std::map<int32_t, int32_t> equipPartItems();
+    static void SetEquipPartItems(std::map<int32_t, int32_t> parts);
+    // The six uuids of a hero's set (index part - 1, 0 empty); empty when the hero has no set.
+    static std::vector<int32_t> ProfessionParts(RoleProfession profession);
 
-    // The equipment rows that match; -1 for any part, suit, profession or quality.
+    // ---- set views ----
+    // The shown set (RoleStarSwitchProfession when not 0, else curProfession) as part -> uuid.
+    static std::map<EquipPart, int32_t> CurEquipPartItems();
+    // The shown set's owned items; null for an empty part or a uuid no longer owned.
+    static EquippedMap GetEquippedEquipment();
+    // The set the hero wears now: the try-out set in a trial, the challenge set in a challenge run,
+    // otherwise GetEquippedEquipment(). Every reader of the worn items reads this.
+    static EquippedMap EquippedEquipment();
+    // Non-empty parts of the shown set.
+    static int32_t EquipedCount();
+
+    // ---- creation and lookup ----
+    // The equipment row, or null.
+    static std::shared_ptr<EquipInfo> GetEquipInfo(int32_t id);
+    // Open rows whose part, suit, profession and quality equal the arguments, in table order; a
+    // value that names no member of its enum (-1; 0 for part and quality) matches every row.
     static std::vector<std::shared_ptr<EquipInfo>> GetEquipmentInfoList(int32_t part, int32_t suit, int32_t profession,
                                                                         int32_t quality);
-    // Adds one owned piece of that equipment row; its uuid, or 0 (logged) when the row is missing.
-    static int32_t AddEquip(int32_t rowId);
+    // GetEquipByInfo(row of id, isSave); null (logged) for an id without a row.
+    static std::shared_ptr<EquipData> GetEquipmentById(int32_t id, bool isSave);
+    // Creates an owned item: the only way items come to exist. The record is always saved; the
+    // group's index only with isSave, so a caller that passes false saves the index
+    // (SaveOwnedIndex) once its batch is created. First ownership of an id feeds the codex, the
+    // profession unlocks and the achievements of owned blue and purple ids.
+    static std::shared_ptr<EquipData> GetEquipByInfo(const std::shared_ptr<EquipInfo>& info, bool isSave);
+    // A saved item raised to the rank and level (each within its caps); the codex takes its rank.
+    static std::shared_ptr<EquipData> GetEquipByInfo(const std::shared_ptr<EquipInfo>& info, int32_t equipRank,
+                                                     int32_t lv);
+    // Told of every (equipment id, rank) that ownership gives the codex, after the codex took it.
+    static inline std::function<void(int32_t equipID, int32_t equipRank)> onCodexFed;
+    // Saves the owned group's index and announces the change, after a batch created with isSave
+    // false.
+    static void SaveOwnedIndex();
+    // A preview item, neither owned nor saved: level 1 at its quality's start rank.
+    static std::shared_ptr<EquipData> GetEquipData(const std::shared_ptr<EquipInfo>& info);
+    // Raises a preview in place, not saved: rank within the quality's cap, then level within the
+    // quality's ceiling. Null gives null.
+    static std::shared_ptr<EquipData> GetUpEquipData(const std::shared_ptr<EquipData>& item, int32_t equipRank,
+                                                     int32_t lv);
+    // The owned item with that uuid, or null.
+    static std::shared_ptr<EquipData> GetEquipDataByUUID(int32_t uuid);
+    // Owned items of that equipment id.
+    static int32_t GetOneEquipCount(int32_t id);
+    // Creates and equips the profession's initial items into its own set; a missing id is logged
+    // and skipped.
+    static void GetInitEquipByProfession(RoleProfession profession);
 
-    // The profession of the equipped weapon; 101 without a weapon.
+    // ---- equipping ----
+    // A weapon goes into its own hero's set, any other part into curProfession's. True when a
+    // slot changed.
+    static bool EquipEquipment(const std::shared_ptr<EquipData>& item, bool isSave, bool refreshPlayerShow);
+    static bool EquipEquipmentProfession(RoleProfession profession, EquipPart part,
+                                         const std::shared_ptr<EquipData>& item);
+    static void TakeDownEquipProfession(RoleProfession profession, EquipPart part);
+    // Out of every hero's set (before the item is removed).
+    static void TakeDownEquip(const std::shared_ptr<EquipData>& item);
+    // That part of curProfession's set.
+    static void TakeDownEquip(EquipPart part);
+
+    // ---- professions ----
+    static void SwitchProfession(RoleProfession profession);
+    // The EquipProfession of the worn weapon; 101 without one.
     static int32_t GetCurProfession();
-    // Which owned item is the equipped weapon (0: none). Held for this run of the process until
-    // the equipped set is saved by its own feature.
-    static void SetEquippedWeapon(int32_t uuid) { SetEquipped(kWeaponPart, uuid); }
-    static std::shared_ptr<EquipData> EquippedWeapon();
-    // The equipped item of a part 1 to 6 (0: none); other parts are refused with a logged message.
-    static void SetEquipped(int32_t part, int32_t uuid);
-    // The six parts in order 1 to 6; an empty part holds null.
-    static std::map<int32_t, std::shared_ptr<EquipData>> EquippedEquipment();
-    static constexpr int32_t kWeaponPart = 1;
-    static constexpr int32_t kPartCount = 6;
-    // The highest level and rank of owned equipment: owned records carry neither yet, so -1 and 0.
-    static int32_t GetEquipMaxLv() { return -1; }
-    static int32_t GetMaxEquipRank() { return 0; }
+    // The open heroes in their order, then each one's class general value, then 0.
+    static std::vector<int32_t> GetOpenProfession();
+    static bool IsProfessionOpen(int32_t profession);
+    // The equipment professions hero p may use: its class general value, 0, p.
+    static std::vector<int32_t> GetEquipProfession(int32_t profession);
+    // 101 Sword, 102 Hammer, 202 Bomb, 303 Staff, anything else Bow.
+    static WeaponType GetWeaponTypeByEnumType(int32_t profession);
+    // The kind of the worn weapon (Bow without one).
+    static WeaponType GetWeaponTypeByCurEquipProfession();
+
+    // ---- analytics and refresh ----
+    // "|id_rank_level" per worn part in part order, "|0" for an empty part.
+    static std::string GetEquipmentStr();
+    // Re-assigns each worn item's level (refreshing its break count and the link materials).
+    static void RefreshEquipmentEquip();
+
+    // Highest value of EquipPartMaxLvDic over the six parts (a part without an entry counts 0).
+    static int32_t GetEquipMaxLv();
+    // Highest rank among owned items; 0 when none.
+    static int32_t GetMaxEquipRank();
 
     // Rank rules by EquipQuality: the start rank, the rank cap (purple 3 and 14, blue 1 and 6,
     // anything else 0 and 0).
@@ -136,8 +225,12 @@ public:
     // Points the codex hub's equipment badge (RedPointsManager) at IsAllEquipHaveCanActive.
     static void InstallCodexRedPoint();
 
-    // Becomes the instance when there is none, loads the equipment table, reloads the owned
-    // items and gives the framework's records their lookup of owned items by uuid.
+    // Becomes the instance when there is none, loads the tables, reloads the owned items (moving
+    // old-save levels) and the codex, and gives the framework's records their lookup of owned
+    // items by uuid.
     void Awake() override;
+    // Before the first frame: every hero gets a set, a new player owns and wears the first weapon,
+    // the old single set moves into the heroes' sets, and the codex re-syncs with owned items.
+    void Start() override;
     void OnDestroy() override;
 };

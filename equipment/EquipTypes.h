@@ -1,10 +1,16 @@
 #pragma once
 // The equipment enumerations. Their numbers are written in tables and saves: never renumber.
 #include <cstdint>
+#include <map>
+#include <memory>
+
+class EquipData;
 
 // Slots of the equipped set; the saved set of a hero holds one uuid per part, index part - 1.
 enum class EquipPart : int32_t { Weapon = 1, Helmet = 2, Armor = 3, Shoes = 4, Ring = 5, Necklace = 6 };
 inline constexpr int32_t kEquipPartCount = 6;
+// A set of worn items by part; an empty part holds null.
+using EquippedMap = std::map<EquipPart, std::shared_ptr<EquipData>>;
 
 // Decides the start rank and the rank cap of an item.
 enum class EquipQuality : int32_t { Green = 1, Blue = 2, Purple = 3 };

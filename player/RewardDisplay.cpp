@@ -134,9 +134,22 @@ bool Grant(const BoxUnit& unit, bool haveAni) {
     switch (unit.type) {
     case BoxUnit::EquipById:
     case BoxUnit::EquipWithRank: {
-        bool all = unit.num > 0;
-        for (int32_t i = 0; i < std::max(1, unit.num); ++i) all = EquipManager::AddEquip(unit.id) != 0 && all;
-        return all;
+        auto row = EquipManager::GetEquipInfo(unit.id);
+        if (!row) {
+            engine::Log::Error("reward: equipment id " + std::to_string(unit.id) + " has no row in " +
+                               std::string(EquipManager::kTableEquipment) + "; nothing granted");
+            return false;
+        }
+        // A batch saves the owned index once, after its last item.
+        const int32_t count = std::max(1, unit.num);
+        for (int32_t i = 0; i < count; ++i) {
+            if (unit.type == BoxUnit::EquipWithRank)
+                EquipManager::GetEquipByInfo(row, unit.equipRank, unit.lv);
+            else
+                EquipManager::GetEquipByInfo(row, false);
+        }
+        if (unit.type == BoxUnit::EquipById) EquipManager::SaveOwnedIndex();
+        return unit.num > 0;
     }
     case BoxUnit::Item:
         return UserDataManager::instance() &&

@@ -466,7 +466,7 @@ void UserDataManager::SendDailyAnalytics() {
     if (DayImpression::GetTodaySubImpressions(kEveryDaySigninKey) != 0) return;
     DayImpression::GainTodaySubImpressionCount(kEveryDaySigninKey, 1);
     EventTracker::TrackEvent("ALvDistribution", std::to_string(UserAccountLv.Value()));
-    auto weapon = EquipManager::EquippedWeapon();
+    auto weapon = EquipManager::EquippedEquipment()[EquipPart::Weapon];
     auto row = weapon ? weapon->StaticInfo() : nullptr;
     if (const char* name = row ? ProfessionName(row->profession) : nullptr)
         EventTracker::TrackEvent("Occupation", name);

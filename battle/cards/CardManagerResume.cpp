@@ -116,7 +116,7 @@ std::vector<SkillType> CardManager::GetCanRemoveSkill() {
 }
 
 int CardManager::WeaponProfession() {
-    const auto weapon = EquipManager::EquippedWeapon();
+    const auto weapon = EquipManager::EquippedEquipment()[EquipPart::Weapon];
     const auto row = weapon ? weapon->StaticInfo() : nullptr;
     return row ? row->profession : 201;
 }

@@ -176,9 +176,9 @@ std::map<int32_t, std::string> PlayerShowManager::DefaultNames() {
 }
 
 EquippedMap PlayerShowManager::EquippedEquipment() {
-    EquippedMap equips;
-    for (int32_t part = 1; part <= 6; ++part) equips[static_cast<EquipPart>(part)] = nullptr;
-    equips[EquipPart::Weapon] = EquipManager::EquippedWeapon();
+    // A try-out set may leave parts out: the display compares all six.
+    EquippedMap equips = EquipManager::EquippedEquipment();
+    for (int32_t part = 1; part <= kEquipPartCount; ++part) equips.try_emplace(static_cast<EquipPart>(part));
     return equips;
 }
 

@@ -20,9 +20,6 @@ class Animator;
 class GameObject;
 class Transform;
 } // namespace engine
-class EquipData;
-
-using EquippedMap = std::map<EquipPart, std::shared_ptr<EquipData>>;
 
 class PlayerShow : public engine::Component {
 public:

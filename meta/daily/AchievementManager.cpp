@@ -27,3 +27,10 @@ int32_t AchievementManager::GetAchievementValue(int32_t type) {
     auto it = values.find(type);
     return it == values.end() ? 0 : it->second;
 }
+
+void AchievementManager::AddAchievementValue(int32_t type, int32_t n, bool modeRestricted) {
+    (void)modeRestricted;
+    if (n == 0) return;
+    (*Values().Value())[type] += n;
+    Values().Save();
+}

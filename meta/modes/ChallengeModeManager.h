@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "equipment/EquipTypes.h"
 #include "player/RewardUnits.h"
 
 namespace Vrel {
@@ -43,4 +44,7 @@ public:
     static constexpr const char* kUserEffectsKey = "ChallengeModeUserEffects";
     static std::vector<int32_t> ChallengeModeUserEffects();
     static void SetChallengeModeUserEffects(std::vector<int32_t> effects);
+    // The random set worn in place of the player's in a challenge run. The mode's equipment draw
+    // fills it part by part.
+    static EquippedMap& equipDatas();
 };

@@ -15,6 +15,11 @@ using A = SkillAttribute;
 namespace {
 
 SkillType Card(int type) { return static_cast<SkillType>(type); }
+// Puts the owned item into that part of the current hero's set.
+void Wear(int part, int uuid) {
+    EquipManager::EquipEquipmentProfession(EquipManager::curProfession(), static_cast<EquipPart>(part),
+                                           EquipManager::GetEquipDataByUUID(uuid));
+}
 
 class BattleDataManagerTest : public BattleSceneFixture {
 protected:
@@ -137,8 +142,7 @@ TEST_F(BattleDataManagerTest, EquipmentAndTrialCardsGoToTheControlledHero) {
     // Sword weapon (card 1402); part 2 of no profession (general card 1004); part 3 of the sword's
     // class (melee card 1401); part 4 of the ranged class (ranged card 1012); part 5 empty.
     for (auto [part, row] : {std::pair{1, 131010}, {2, 210000}, {3, 331000}, {4, 432000}})
-        EquipManager::SetEquipped(part, owned.AddDefaultInfo(row).at(0));
-    EquipManager::SetEquipped(7, 1);
+        Wear(part, owned.AddDefaultInfo(row).at(0));
 
     run->AddEquipSkill();
     SkillController* cards = CardManager::GetSkillController(hero);
@@ -160,7 +164,6 @@ TEST_F(BattleDataManagerTest, EquipmentAndTrialCardsGoToTheControlledHero) {
     EXPECT_EQ(skillEvents, 5);
 
     ProfessionManager::SetTryOutSkill({});
-    for (int part = 1; part <= EquipManager::kPartCount; ++part) EquipManager::SetEquipped(part, 0);
     engine::Object::DestroyImmediate(equipment->gameObject());
 }
 
@@ -170,7 +173,7 @@ TEST_F(BattleDataManagerTest, DeputySkillsGoInByKindAndLevelFromTheSecondEntryOn
     auto equip = [&](int part, int row, std::vector<EquipDeputySkill> deputies) {
         const int uuid = owned.AddDefaultInfo(row).at(0);
         owned.GetInfoByUuid(uuid)->equipDeputySkills = std::move(deputies);
-        EquipManager::SetEquipped(part, uuid);
+        Wear(part, uuid);
     };
     // Effect rows: 1 attack +3/5/8/12 %, 2 max HP, 3 an upgrade of card 1003 at every level.
     equip(1, 100000, {{1, 4, {}}, {1, 2, {}}, {3, 1, {}}});
@@ -194,7 +197,6 @@ TEST_F(BattleDataManagerTest, DeputySkillsGoInByKindAndLevelFromTheSecondEntryOn
     EXPECT_EQ(cards->strengthenSkillInfos.size(), 2u);
     EXPECT_EQ(cards->skillTriggerAttributeInfos.size(), 2u);
 
-    for (int part = 1; part <= EquipManager::kPartCount; ++part) EquipManager::SetEquipped(part, 0);
     engine::Object::DestroyImmediate(equipment->gameObject());
 }
 
@@ -203,7 +205,7 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     auto& owned = EquipManager::OwnedEquipment();
     const int uuid = owned.AddDefaultInfo(100000).at(0);
     owned.GetInfoByUuid(uuid)->equipDeputySkills = {{}, {3, 1, {}}, {1, 1, {}}};
-    EquipManager::SetEquipped(1, uuid);
+    Wear(1, uuid);
     BattleDataManager::calls.roleStartMedal = [] { return 40; };
     SkillController* cards = CardManager::AddCharacterSkillController(hero);
 
@@ -233,6 +235,5 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     EXPECT_EQ(shownMedal, 40);
 
     ProfessionManager::SetTryOutSkill({});
-    EquipManager::SetEquipped(1, 0);
     engine::Object::DestroyImmediate(equipment->gameObject());
 }

@@ -213,7 +213,7 @@ TEST_F(BattleSceneTest, TheRoomsHeroStartsARunWithItsEquipmentsDeputyEffects) {
     const int uuid = owned.AddDefaultInfo(100000).at(0);
     // Effect rows: 3 an upgrade of card 1003, 1 attack +5 % at level 2.
     owned.GetInfoByUuid(uuid)->equipDeputySkills = {{}, {3, 1, {}}, {1, 2, {}}};
-    EquipManager::SetEquipped(1, uuid);
+    EquipManager::EquipEquipmentProfession(EquipManager::curProfession(), EquipPart::Weapon, owned.GetInfoByUuid(uuid));
     BattleScene::Build(nullptr);
     room = BattleScene::instance.get();
     ASSERT_TRUE(room && room->hero);
@@ -225,7 +225,6 @@ TEST_F(BattleSceneTest, TheRoomsHeroStartsARunWithItsEquipmentsDeputyEffects) {
     for (const auto& r : cards->skillTriggerAttributeInfos) attack = attack || (r->id == 1 && r->lv == 2);
     EXPECT_TRUE(attack) << "the deputy effect acts in the room";
     EXPECT_GT(room->hero->Final(SkillAttribute::Attack), room->hero->GetBaseValue(SkillAttribute::Attack));
-    EquipManager::SetEquipped(1, 0);
 }
 
 } // namespace

@@ -238,13 +238,14 @@ TEST(EquipDataTest, AnItemsSkillTakesEffectByTheWornWeapon) {
 
     EXPECT_FALSE(meleeHelm->IsSkillTakeEffect()) << "no weapon worn";
     EXPECT_FALSE(sword->IsSkillTakeEffect()) << "not even the weapon";
-    EquipManager::SetEquippedWeapon(sword->uuid);
-    EquipManager::SetEquipped(2, meleeHelm->uuid);
+    const RoleProfession hero = EquipManager::curProfession();
+    EquipManager::EquipEquipmentProfession(hero, EquipPart::Weapon, sword);
+    EquipManager::EquipEquipmentProfession(hero, EquipPart::Helmet, meleeHelm);
     EXPECT_TRUE(sword->IsSkillTakeEffect());
     EXPECT_TRUE(meleeHelm->IsSkillTakeEffect()) << "a melee card with a melee weapon";
     EXPECT_TRUE(meleeHelm->IsCurProfesssionEquip());
     EXPECT_FALSE(bow->IsCurProfesssionEquip());
-    EquipManager::SetEquippedWeapon(bow->uuid);
+    EquipManager::EquipEquipmentProfession(hero, EquipPart::Weapon, bow);
     EXPECT_TRUE(bow->IsSkillTakeEffect()) << "the weapon itself";
     EXPECT_FALSE(meleeHelm->IsSkillTakeEffect()) << "a melee card with a bow";
     engine::Object::DestroyImmediate(manager->gameObject());

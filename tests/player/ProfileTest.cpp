@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
 #include "framework/EnergyClock.h"
 #include "framework/EnergyManager.h"
 #include "framework/VrelUtils.h"
@@ -122,6 +124,8 @@ TEST_F(ProfileTest, ConditionVariablesAnswerInConditions) {
     ProfessionManager::AddProfessionEquipTryUseCount(201, 2, 3);
     ASSERT_TRUE(ArtifactManager::GetArtifact(2, 1, 4));
     EndLessDeepManager::AddEndLessDifficultyDeadCount(3, 2);
+    ASSERT_TRUE(EquipManager::LoadTables());
+    ASSERT_TRUE(EquipManager::GetEquipmentById(131010, true)); // purple: rank 3
     const std::vector<std::pair<std::string, std::optional<bool>>> cases = {
         {"钻石数量 >= 120", true},
         {"道具数量[5] == 120 && 道具数量[Diamond] == 120", true},
@@ -133,7 +137,7 @@ TEST_F(ProfileTest, ConditionVariablesAnswerInConditions) {
         {"zoze难度 == 1 && zoze挑战次数 == 0", true},
         {"VIP等级 == 0", true},
         {"钻石数量 >= 很多", std::nullopt}, // a right-hand text is refused
-        {"任一装备觉醒到指定品质 < 3", true},
+        {"任一装备觉醒到指定品质 == 3 && 任一装备达到指定等级 == 0", true},
         {"zozeX层难度死亡次数[4] == 0", std::nullopt}, // a difficulty without an entry
         {"职业套装试用次数[201] == 0", std::nullopt},
         {"职业套装试用次数[201_0] == 0", std::nullopt},

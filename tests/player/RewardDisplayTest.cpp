@@ -216,6 +216,7 @@ TEST_F(RewardDisplayTest, GrantByKindAndNothingForAnUnknownKind) {
 
 TEST_F(RewardDisplayTest, ItemViewShowsAnEnlargedPreparedCopyAndLeavesTheOriginal) {
     engine::ComponentRegistry::Ensure<ShownThing>();
+    ShownThing::prepared = 0; // counted across the tests of this process
     GameObject* original = GameObject::Create("thing");
     auto* rt = original->AddComponent<engine::RectTransform>();
     rt->setSizeDelta({90, 70});

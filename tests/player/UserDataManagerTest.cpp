@@ -83,9 +83,10 @@ TEST_F(UserDataManagerTest, SpecialIdsAreRemappedBeforeTheyAreStored) {
     ASSERT_TRUE(user->AddUserItem(ItemType::ProfessionPurpleShard, 2, false));
     EXPECT_EQ(Count(ItemType::SwordShard), 2); // no weapon: 101
     go->AddComponent<EquipManager>();
-    const auto wand = EquipManager::OwnedEquipment().AddDefaultInfo(100002); // a profession-303 weapon
-    ASSERT_EQ(wand.size(), 1u);
-    EquipManager::SetEquippedWeapon(wand[0]);
+    const auto wand = EquipManager::GetEquipmentById(100002, true); // a profession-303 weapon
+    ASSERT_TRUE(wand);
+    EquipManager::EquipEquipment(wand, true, false);
+    EquipManager::SwitchProfession(303);
     ASSERT_TRUE(user->AddUserItem(ItemType::ProfessionPurpleShard, 3, false));
     EXPECT_EQ(Count(ItemType::StaffShard), 3);
     EXPECT_EQ(Count(ItemType::ProfessionPurpleShard), 0);

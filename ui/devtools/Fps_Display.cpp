@@ -172,7 +172,9 @@ bool Fps_Display::AddResource(const std::string& type, const std::string& num) {
 int Fps_Display::AddTopEquipment() {
     int added = 0;
     for (const auto& row : EquipManager::GetEquipmentInfoList(-1, -1, -1, 3))
-        if (EquipManager::AddEquip(row->Id()) != 0) ++added;
+        if (EquipManager::GetEquipByInfo(row, false)) ++added;
+    // One index save for the whole batch.
+    EquipManager::SaveOwnedIndex();
     ShowTip("获取高级装备成功，返回角色界面查看");
     return added;
 }

@@ -150,8 +150,7 @@ bool RedPointsManager::RedPointEquipItem(const std::shared_ptr<EquipData>& equip
 }
 
 bool RedPointsManager::NewRedPointEquip(const std::shared_ptr<EquipData>& equipData, bool isSender) {
-    // Owned records carry no new mark yet.
-    const bool result = false;
+    const bool result = equipData && equipData->isNewEquipID;
     bool changed = Keep(equipItemNewRedPoints, equipData, result);
     if (isSender && changed) SendRefresh(kEquipRefreshEvent);
     return result;

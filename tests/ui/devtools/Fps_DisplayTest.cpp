@@ -5,8 +5,11 @@
 
 #include "battle/cards/PropManager.h"
 #include "engine/core/Time.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
 #include "framework/VrelUtils.h"
 #include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/framework/tables/TableTestSupport.h"
 
 class Fps_DisplayTest : public BattleSceneFixture {
 protected:
@@ -63,6 +66,16 @@ TEST_F(Fps_DisplayTest, AttributeAndCardGrantsReachTheHero) {
         EXPECT_FALSE(console.AddAttribute(bad)) << bad;
     EXPECT_FLOAT_EQ(hero->Final(SkillAttribute::Attack), attack + 25);
     EXPECT_TRUE(console.AttributeLabel("abc").empty());
+}
+
+// The console makes its items unsaved and saves the owned index once for the batch.
+TEST_F(Fps_DisplayTest, TopEquipmentIsKeptAfterARestart) {
+    ASSERT_TRUE(EquipManager::LoadTables());
+    const int added = console.AddTopEquipment();
+    EXPECT_EQ(added, static_cast<int>(EquipManager::GetEquipmentInfoList(-1, -1, -1, 3).size()));
+    Vrel::test::RestartSave();
+    EquipManager::OwnedEquipment().Reload();
+    EXPECT_EQ(static_cast<int>(EquipManager::OwnedEquipment().Infos().size()), added);
 }
 
 TEST_F(Fps_DisplayTest, PunchingBagAndGivenMonster) {

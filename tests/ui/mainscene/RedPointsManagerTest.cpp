@@ -145,10 +145,16 @@ TEST_F(RedPointsManagerTest, EquipmentQueriesKeepTheirListsAndSendTheRefresh) {
     EXPECT_FALSE(badges->IsEquipUpgrade(record, true)); // the sender announces, changed or not
     EXPECT_TRUE(badges->equipUpgradeRedPoints.empty());
     EXPECT_EQ(redPointRefreshes, 1);
+    record->isNewEquipID = false;
     EXPECT_FALSE(badges->NewRedPointEquip(record, true)); // list changed: announced
     EXPECT_FALSE(badges->NewRedPointEquip(record, true)); // unchanged: silent
     EXPECT_EQ(redPointRefreshes, 2);
     EXPECT_FALSE(badges->IsHvaeEquipItemNewRedPoint());
+    // A new mark puts the item back on the list.
+    record->isNewEquipID = true;
+    EXPECT_TRUE(badges->NewRedPointEquip(record, true));
+    EXPECT_EQ(redPointRefreshes, 3);
+    EXPECT_TRUE(badges->IsHvaeEquipItemNewRedPoint());
 }
 
 TEST_F(RedPointsManagerTest, DailyBadgesFollowTodaysCounts) {
