@@ -98,17 +98,8 @@ std::shared_ptr<EquipData> WornWeapon() {
     return it == set.end() ? nullptr : it->second;
 }
 
-[[maybe_unused]] const bool kCodexListenerKept =
-    engine::StateRegistry::Keep(engine::StateLayer::Game, "EquipManager codex listener", EquipManager::onCodexFed);
-
-void FeedCodex(int32_t id, int32_t rank) {
-    EquipManager::ChangeOneCollectEquip(id, rank);
-    if (EquipManager::onCodexFed) EquipManager::onCodexFed(id, rank);
-}
-void FeedCodex(const EquipData& item) {
-    EquipManager::CollectOneEquip(item);
-    if (EquipManager::onCodexFed) EquipManager::onCodexFed(item.Id(), item.EquipRank());
-}
+void FeedCodex(int32_t id, int32_t rank) { EquipManager::ChangeOneCollectEquip(id, rank); }
+void FeedCodex(const EquipData& item) { EquipManager::CollectOneEquip(item); }
 
 bool IsDefinedSuit(int32_t suit) { return suit >= 0 && suit <= 3; }
 bool IsDefinedProfession(int32_t p) {

@@ -93,8 +93,6 @@ public:
     // A saved item raised to the rank and level (each within its caps); the codex takes its rank.
     static std::shared_ptr<EquipData> GetEquipByInfo(const std::shared_ptr<EquipInfo>& info, int32_t equipRank,
                                                      int32_t lv);
-    // Told of every (equipment id, rank) that ownership gives the codex, after the codex took it.
-    static inline std::function<void(int32_t equipID, int32_t equipRank)> onCodexFed;
     // Saves the owned group's index and announces the change, after a batch created with isSave
     // false.
     static void SaveOwnedIndex();

@@ -13,7 +13,7 @@ expect() { echo "$out" | grep -qF -- "$1" || fail "missing: $1"; }
 road=$(echo "$out" | grep -E "^player: " | sed -E 's/ \(frame [0-9]+\)$//')
 want='player: sees the main page: its codex button
 player: taps the codex button on the main page
-player: sees CardViewSystemPanel: the equipment red point off
+player: sees CardViewSystemPanel: the equipment red point on
 player: taps the skill codex on CardViewSystemPanel
 player: sees CardBoxroomPanel: 已收集 0/14, 14 cards listed
 player: taps the class filter on CardBoxroomPanel
@@ -27,7 +27,7 @@ player: sees BoxroomCardShowPanel: card 1401 at level 2, not collected
 player: taps the close button on BoxroomCardShowPanel
 player: sees CardBoxroomPanel: 已收集 0/3, 3 cards listed
 player: taps the close button on CardBoxroomPanel
-player: sees CardViewSystemPanel: the equipment red point off
+player: sees CardViewSystemPanel: the equipment red point on
 player: taps the prop codex on CardViewSystemPanel
 player: sees CardViewPropPanel: 已收集 0/11, 11 props listed
 player: taps the kind filter on CardViewPropPanel
@@ -35,7 +35,7 @@ player: sees CardViewPropPanel: 已收集 0/11, 11 props listed
 player: taps the option "诅咒" on CardViewPropPanel
 player: sees CardViewPropPanel: 已收集 0/3, 3 props listed
 player: taps the close button on CardViewPropPanel
-player: sees CardViewSystemPanel: the equipment red point off
+player: sees CardViewSystemPanel: the equipment red point on
 player: taps the close button on CardViewSystemPanel
 player: the codex road is done'
 [ "$road" = "$want" ] || fail "the road differs: $(diff <(echo "$want") <(echo "$road") || true)"

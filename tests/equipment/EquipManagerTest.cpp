@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "battle/ai/WeaponSystem.h"
 #include "battle/units/CharacterBase.h"
 #include "engine/core/GameObject.h"
@@ -93,7 +95,6 @@ protected:
         Vrel::DynamicGroup::ReloadNeededSave();
         holder = engine::GameObject::Create("listener");
         engine::Object::DontDestroyOnLoad(holder);
-        EquipManager::onCodexFed = [this](int32_t id, int32_t rank) { codexFed.emplace_back(id, rank); };
     }
     void TearDown() override {
         Stop();
@@ -127,7 +128,6 @@ protected:
     }
 
     engine::GameObject* holder = nullptr;
-    std::vector<std::pair<int32_t, int32_t>> codexFed;
     std::map<std::string, int> sent;
     std::map<std::string, size_t> lastArgs;
 };
@@ -188,7 +188,6 @@ TEST_F(EquipOwnershipTest, TheOldSingleSetMovesIntoTheHeroSetsOnce) {
 
 TEST_F(EquipOwnershipTest, FirstOwnershipFeedsTheCodexTheAchievementsAndTheUnlocks) {
     Start();
-    codexFed.clear();
     Count("LockNewProfession");
     Count(EquipManager::kChangeEvent);
     // Bow heroes are given a purple bow when they unlock; an id without a row is skipped.
@@ -198,7 +197,8 @@ TEST_F(EquipOwnershipTest, FirstOwnershipFeedsTheCodexTheAchievementsAndTheUnloc
     ASSERT_TRUE(bow);
     EXPECT_TRUE(bow->isNewEquipID);
     EXPECT_TRUE(log.HasError("id:999装备不存在"));
-    EXPECT_EQ(codexFed, (std::vector<std::pair<int32_t, int32_t>>{{100001, 1}, {132010, 3}}));
+    EXPECT_EQ(EquipManager::GetCollectRank(100001), 1) << "the codex takes a first blue at its start rank";
+    EXPECT_EQ(EquipManager::GetCollectRank(132010), 3) << "and the unlock bow";
     EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementManager::kBlueEquipOwned), 1);
     EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementManager::kPurpleEquipOwned), 1);
     EXPECT_EQ(ProfessionManager::GetOpenProfession(), (std::vector<int32_t>{101, 201}));
@@ -212,7 +212,7 @@ TEST_F(EquipOwnershipTest, FirstOwnershipFeedsTheCodexTheAchievementsAndTheUnloc
     const int changes = sent[EquipManager::kChangeEvent];
     auto again = Make(100001);
     EXPECT_FALSE(again->isNewEquipID);
-    EXPECT_EQ(codexFed.size(), 2u);
+    EXPECT_EQ(EquipManager::GetCollectRank(100001), 1);
     EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementManager::kBlueEquipOwned), 1);
     EXPECT_EQ(sent["LockNewProfession"], 1);
     EXPECT_EQ(sent[EquipManager::kChangeEvent], changes + 1) << "a saved creation is announced";
@@ -251,8 +251,9 @@ TEST_F(EquipOwnershipTest, RankedRewardsArriveAtTheirRankAndLevelWithinTheCaps) 
         {121010, 2, 150, 2, 80},    // level cap of the new rank
     };
     std::vector<int32_t> uuids;
+    std::map<int32_t, int32_t> best;
     for (const auto& c : cases) {
-        codexFed.clear();
+        best[c.id] = std::max(best[c.id], c.wantRank);
         ASSERT_TRUE(
             RewardGrant::Grant(DataStruct::BoxUnit(DataStruct::BoxUnit::EquipWithRank, c.id, 1, c.rank, c.lv), false));
         std::shared_ptr<EquipData> item;
@@ -260,8 +261,7 @@ TEST_F(EquipOwnershipTest, RankedRewardsArriveAtTheirRankAndLevelWithinTheCaps) 
         EXPECT_EQ(item->Id(), c.id);
         EXPECT_EQ(item->EquipRank(), c.wantRank) << c.id << " rank " << c.rank;
         EXPECT_EQ(item->Lv(), c.wantLv) << c.id << " level " << c.lv;
-        ASSERT_FALSE(codexFed.empty());
-        EXPECT_EQ(codexFed.back(), std::make_pair(c.id, c.wantRank)) << "the codex takes the new rank";
+        EXPECT_EQ(EquipManager::GetCollectRank(c.id), best[c.id]) << "the codex keeps the best rank";
         uuids.push_back(item->uuid);
     }
     Restart();
@@ -453,7 +453,7 @@ TEST_F(EquipOwnershipTest, PreviewsAreNeitherOwnedNorSavedAndRiseWithinTheQualit
     EXPECT_EQ(blue->Lv(), 160);
     EXPECT_EQ(EquipManager::GetUpEquipData(nullptr, 1, 1), nullptr);
     EXPECT_EQ(EquipManager::OwnedEquipment().Infos().size(), owned);
-    EXPECT_TRUE(codexFed.empty() || codexFed.back().first != 131010) << "a preview is no ownership";
+    EXPECT_EQ(EquipManager::GetCollectRank(131010), -1) << "a preview is no ownership";
     EXPECT_EQ(EquipManager::GetEquipmentById(1, true), nullptr) << "no such row";
 }
 
