@@ -1,6 +1,7 @@
 #include "heroes/ProfessionManager.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveList.h"
 #include "framework/save/DataCoder.h"
+#include "framework/text/StaticText.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "run/GameManager.h"
 #include "services/EventTracker.h"
@@ -279,6 +281,43 @@ TEST_F(ProfessionManagerTest, OlderSavesAreTakenOverOnce) {
     ProfessionManager::CloseProfession(201);
     RestartAll();
     EXPECT_EQ(StateOf(201), Status::Locked) << "taken over once";
+}
+
+// The shipped tables hold together: one row per hero, pieces that exist in the parts they fill,
+// offered trials with texts.
+TEST_F(ProfessionManagerTest, TheTablesNameOnlyRowsThatExist) {
+    Vrel::StaticText::Init();
+    for (RoleProfession hero : RoleProfessions::All) {
+        auto row = ProfessionManager::GetOneTableData(hero);
+        ASSERT_TRUE(row) << hero;
+        EXPECT_EQ(row->unlock.size(), 2u) << hero;
+        for (size_t i = 0; i < row->tryOutEquip.size(); ++i) {
+            if (row->tryOutEquip[i] == 0) continue;
+            auto info = EquipManager::GetEquipInfo(row->tryOutEquip[i]);
+            ASSERT_TRUE(info) << hero << " try-out piece " << row->tryOutEquip[i];
+            EXPECT_EQ(info->parts, static_cast<int32_t>(i) + 1) << hero << " try-out piece " << info->Id();
+        }
+        for (int32_t id : row->unlockEquip) {
+            auto info = EquipManager::GetEquipInfo(id);
+            ASSERT_TRUE(info) << hero << " unlock piece " << id;
+            EXPECT_EQ(info->profession, hero) << "an unlock piece is worn by its own hero: " << id;
+        }
+        EXPECT_FALSE(row->tryOutSkill.empty()) << hero;
+        EXPECT_NE(row->tryOutMapId, 0) << hero;
+        for (int32_t id : row->tryUse) {
+            auto trial = ProfessionManager::GetTryUseInfo(id);
+            ASSERT_TRUE(trial) << hero << " trial " << id;
+            std::set<int32_t> parts;
+            for (int32_t piece : trial->equipment) {
+                auto info = EquipManager::GetEquipInfo(piece);
+                ASSERT_TRUE(info) << "trial " << id << " piece " << piece;
+                EXPECT_TRUE(parts.insert(info->parts).second) << "trial " << id << ": one piece per part";
+            }
+            EXPECT_FALSE(Vrel::StaticText::GetText(trial->name).empty()) << trial->name;
+            EXPECT_FALSE(Vrel::StaticText::GetText(trial->describe).empty()) << trial->describe;
+            EXPECT_NE(trial->stage, 0) << id;
+        }
+    }
 }
 
 } // namespace
