@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/BattleDataManager.h"
 #include "engine/core/StateRegistry.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
@@ -159,6 +160,16 @@ TEST_F(ProfessionManagerTest, OwningAPieceUnlocksAndTheTableSwitchHidesAndBrings
     ASSERT_TRUE(EquipManager::GetEquipmentById(132020, true));
     EXPECT_EQ(StateOf(202), Status::Locked);
     EXPECT_EQ(ProfessionManager::GetAllProfession().size(), 9u);
+}
+
+TEST_F(ProfessionManagerTest, TheEndOfARunOpensTheHeroesItQualifiesFor) {
+    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    ASSERT_EQ(ProfessionManager::GetOneTableData(201)->unlock, (std::vector<int32_t>{2, 1}));
+    auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+    EXPECT_EQ(StateOf(201), Status::Locked);
+    run->EndOneGame();
+    EXPECT_EQ(StateOf(201), Status::UnlockedUnseen) << "one endless run played";
+    engine::Object::DestroyImmediate(run->gameObject());
 }
 
 TEST_F(ProfessionManagerTest, UnlockProfessionOpensOnlyAnOfferedLockedHero) {
