@@ -263,15 +263,16 @@ TEST_F(ProfessionManagerTest, TryOutCountersAndTheTrialIdAreSaved) {
     EXPECT_EQ(ProfessionManager::GetProfessionEquipTryUseCount(303, 1), 4);
     EXPECT_EQ(ProfessionManager::GetProfessionEquipTryUseCount(101, 1), 0);
     EXPECT_EQ(ProfessionManager::EquipTryUseID(), 3011);
-    const auto saved = Vrel::DataCoder::LoadValue<std::unordered_map<std::string, int32_t>>(
-        ProfessionManager::kEquipTryUseCountKey);
+    const auto saved =
+        Vrel::DataCoder::LoadValue<std::unordered_map<std::string, int32_t>>(ProfessionManager::kEquipTryUseCountKey);
     EXPECT_EQ(saved, (std::unordered_map<std::string, int32_t>{{"剑_2", 1}, {"魔杖_1", 4}}));
 }
 
 TEST_F(ProfessionManagerTest, TheTrialGradeIsTheLastThresholdReached) {
     // Misc row 2201: 30, 60, 120 seconds.
     const std::pair<float, int32_t> cases[] = {{10, 0}, {30, 1}, {60, 2}, {119, 2}, {120, 3}, {999, 3}};
-    for (const auto& [time, grade] : cases) EXPECT_EQ(ProfessionManager::GetProfessionEquipTryUseScore(time), grade) << time;
+    for (const auto& [time, grade] : cases)
+        EXPECT_EQ(ProfessionManager::GetProfessionEquipTryUseScore(time), grade) << time;
 }
 
 TEST_F(ProfessionManagerTest, OlderSavesAreTakenOverOnce) {
