@@ -398,7 +398,8 @@ TEST_F(EquipOwnershipTest, OpenProfessionsAddTheirClassesAndTheGeneralOne) {
     ProfessionManager::OpenProfession(201);
     EXPECT_EQ(EquipManager::GetOpenProfession(), (std::vector<int32_t>{101, 201, 100, 200, 0}));
     ProfessionManager::OpenProfession(102);
-    EXPECT_EQ(EquipManager::GetOpenProfession(), (std::vector<int32_t>{101, 102, 201, 100, 200, 0})) << "in table order";
+    EXPECT_EQ(EquipManager::GetOpenProfession(), (std::vector<int32_t>{101, 102, 201, 100, 200, 0}))
+        << "in table order";
     EXPECT_TRUE(EquipManager::IsProfessionOpen(200));
     EXPECT_TRUE(EquipManager::IsProfessionOpen(0));
     EXPECT_FALSE(EquipManager::IsProfessionOpen(300));

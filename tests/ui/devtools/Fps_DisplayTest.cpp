@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
-#include "heroes/ProfessionManager.h"
 #include "framework/VrelUtils.h"
+#include "heroes/ProfessionManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/framework/tables/TableTestSupport.h"
 
