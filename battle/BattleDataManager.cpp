@@ -271,5 +271,7 @@ void BattleDataManager::EndOneGame() {
         if (auto* user = UserDataManager::instance())
             user->UserPlayEndLessCount.SetValue(user->UserPlayEndLessCount.Value() + 1);
     }
+    // Heroes unlocked by runs played open at the end of the run.
+    ProfessionManager::RefreshOpenStatus();
     if (auto* r = CharacterManager::instance.get()) r->Init();
 }

@@ -507,6 +507,9 @@ void EquipManager::Start() {
         if (!pick) pick = first;
         if (pick) FeedCodex(*pick);
     }
+
+    // ---- professions: the unlocks are checked once the owned ids are known ----
+    ProfessionManager::RefreshOpenStatus();
 }
 
 void EquipManager::OnDestroy() {

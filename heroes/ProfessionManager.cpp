@@ -3,25 +3,53 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_map>
 
+#include "battle/view/PlayerShow.h"
+#include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/ui/Sprite.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/AutoSaveDict.h"
-#include "framework/save/AutoSaveList.h"
+#include "framework/save/AutoSaveValue.h"
+#include "framework/save/DataCoder.h"
+#include "framework/tables/SingleDynamicGroup.h"
+#include "framework/tables/StaticGroup.h"
+#include "framework/tools/NumberText.h"
+#include "meta/modes/EndLessDeepManager.h"
+#include "player/ItemTables.h"
+#include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
+#include "run/GameManager.h"
+#include "services/EventTracker.h"
 
 namespace {
-Vrel::AutoSaveList<int32_t>& OpenList() {
-    auto make = [] {
-        return Vrel::AutoSaveList<int32_t>{ProfessionManager::kOpenProfessionKey,
-                                           {ProfessionManager::kFirstProfession}};
-    };
-    static auto list = make();
+using Rows = Vrel::StaticGroup<ProfessionInfo>;
+using TryUseRows = Vrel::StaticGroup<ProfessionTryUseInfo>;
+using Records = Vrel::SingleDynamicGroup<ProfessionDynamicData>;
+using Status = ProfessionOpenStatus;
+
+bool& Loaded() {
+    static bool loaded = false;
+    // The records are read from the save: loaded again with a new one too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "ProfessionManager loaded", loaded, true);
+    return loaded;
+}
+
+void EnsureLoaded() {
+    if (!Loaded()) ProfessionManager::Reload();
+}
+
+Vrel::AutoSaveValue<int32_t>& TryUseID() {
+    auto make = [] { return Vrel::AutoSaveValue<int32_t>{ProfessionManager::kEquipTryUseIDKey, 0}; };
+    static auto value = make();
     // Read from the save: starts over with the save too.
     [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ProfessionManager open professions", list, make, true);
-    return list;
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ProfessionManager try-use id", value, make, true);
+    return value;
 }
 Vrel::AutoSaveDict<int32_t, int32_t>& TryUse() {
     auto make = [] { return Vrel::AutoSaveDict<int32_t, int32_t>{ProfessionManager::kTryUseCountKey, {}}; };
@@ -39,41 +67,290 @@ Vrel::AutoSaveDict<std::string, int32_t>& EquipTryUse() {
         engine::StateLayer::Game, "ProfessionManager equipment try counts", dict, make, true);
     return dict;
 }
-EquippedMap& TryOutSet() {
-    static EquippedMap set;
+std::vector<std::shared_ptr<EquipData>>& TryUseSet() {
+    static std::vector<std::shared_ptr<EquipData>> set;
     [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::Keep(engine::StateLayer::Game, "ProfessionManager try-out set", set);
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "ProfessionManager try-use set", set);
     return set;
 }
-std::map<int32_t, std::vector<int32_t>>& UnlockEquip() {
-    static std::map<int32_t, std::vector<int32_t>> ids;
-    [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::Keep(engine::StateLayer::Game, "ProfessionManager unlock equipment", ids);
-    return ids;
+
+std::vector<std::shared_ptr<ProfessionDynamicData>> AllRecords() {
+    std::vector<std::shared_ptr<ProfessionDynamicData>> all;
+    for (const auto& [id, record] : Records::Instance().Infos())
+        if (record) all.push_back(record);
+    return all;
 }
-std::string EquipKey(int32_t profession, int32_t number) {
-    return std::to_string(profession) + "_" + std::to_string(number);
+
+std::shared_ptr<ProfessionDynamicData> RecordOf(int32_t profession) {
+    for (const auto& record : AllRecords())
+        if (record->Profession() == profession) return record;
+    return nullptr;
+}
+
+void SetStatus(ProfessionDynamicData& record, Status status) {
+    record.open = static_cast<int32_t>(status);
+    record.Save();
+}
+
+std::vector<int32_t> ProfessionsIn(std::initializer_list<Status> states) {
+    EnsureLoaded();
+    std::vector<int32_t> out;
+    for (const auto& record : AllRecords())
+        if (std::ranges::find(states, record->Status()) != states.end()) out.push_back(record->Profession());
+    return out;
+}
+
+bool OwnsPieceOf(int32_t profession, const std::set<int32_t>& owned) {
+    return std::ranges::any_of(owned, [profession](int32_t id) {
+        auto row = EquipManager::GetEquipInfo(id);
+        return row && row->profession == profession;
+    });
+}
+
+bool RuleMet(const ProfessionInfo& row) {
+    if (row.unlock.size() != 2) return false;
+    const int32_t value = row.unlock[1];
+    switch (row.unlock[0]) {
+    case 1: return EndLessDeepManager::EndLessDeepdifficulty() > value;
+    case 2: {
+        auto* user = UserDataManager::instance();
+        return (user ? user->UserPlayEndLessCount.Value() : 0) >= value;
+    }
+    case 4: return EventTracker::PayMoney() >= static_cast<float>(value);
+    default: return false;
+    }
+}
+
+// A hero other than the first is given its initial equipment and announced. Its state is set
+// before the items are made: making them re-checks the unlocks.
+void GrantUnlocked(int32_t profession) {
+    EquipManager::GetInitEquipByProfession(profession);
+    Vrel::VrelExtend::SendEvent(nullptr, ProfessionManager::kLockNewProfessionEvent);
+}
+
+// An older build saved the open heroes as one list and the equipment counters under the
+// profession's number ("201_2"); both move into today's keys once.
+void TakeOverOlderSaves() {
+    Vrel::DataCoder::Group group;
+    if (Vrel::DataCoder::HasKey(ProfessionManager::kOpenProfessionKey)) {
+        const auto open = Vrel::DataCoder::LoadValue<std::vector<int32_t>>(ProfessionManager::kOpenProfessionKey);
+        for (int32_t profession : open) {
+            auto record = RecordOf(profession);
+            auto row = record ? record->StaticInfo() : nullptr;
+            if (row && row->isOpen == 1 && record->Status() == Status::Locked) SetStatus(*record, Status::Unlocked);
+        }
+        Vrel::DataCoder::RemoveKey(ProfessionManager::kOpenProfessionKey);
+    }
+    auto& dict = EquipTryUse();
+    auto counts = dict.Value();
+    if (!counts) return;
+    std::unordered_map<std::string, int32_t> moved;
+    bool changed = false;
+    for (const auto& [key, count] : *counts) {
+        const auto cut = key.find('_');
+        int32_t profession = 0;
+        const char* text = nullptr;
+        if (cut != std::string::npos &&
+            Vrel::NumberText::ParseInteger(std::string_view(key).substr(0, cut), profession) &&
+            (text = ProfessionManager::ProfessionText(profession))) {
+            moved[text + key.substr(cut)] += count;
+            changed = true;
+        } else {
+            moved[key] += count;
+        }
+    }
+    if (!changed) return;
+    *counts = std::move(moved);
+    dict.Save();
 }
 } // namespace
 
+// ---- rows and records ----
+
+std::shared_ptr<const engine::Sprite> ProfessionInfo::Icon() const {
+    return engine::Sprite::Load("UI/SkillCardType/Weapons/" + icon);
+}
+
+int32_t ProfessionDynamicData::Profession() const {
+    auto row = StaticInfo();
+    return row ? row->profession : 0;
+}
+
+// ---- ProfessionManager ----
+
+void ProfessionManager::Reload() {
+    Loaded() = true;
+    Rows::ReloadFromJsonFile(kTableProfession);
+    TryUseRows::ReloadFromJsonFile(kTableTryUse);
+    Records::Instance().Reload(std::string(kOpenProfessionKey));
+    for (const auto& [id, row] : Rows::Infos())
+        if (row && row->isOpen == 1 && row->unlock.size() != 2)
+            engine::Log::Error(std::string(kTableProfession) + " row " + row->IdStr() +
+                               ", column unlock: needs [kind, value], has " + std::to_string(row->unlock.size()) +
+                               " numbers; the hero unlocks only by ownership or directly");
+    TakeOverOlderSaves();
+}
+
+const char* ProfessionManager::ProfessionText(int32_t profession) {
+    switch (profession) {
+    case 0: return "通用";
+    case 100: return "近程通用";
+    case 101: return "剑";
+    case 102: return "锤";
+    case 103: return "匕首";
+    case 200: return "远程通用";
+    case 201: return "弓箭";
+    case 202: return "炸弹";
+    case 203: return "回旋镖";
+    case 300: return "法术通用";
+    case 301: return "法术书";
+    case 302: return "仙女棒";
+    case 303: return "魔杖";
+    default: return nullptr;
+    }
+}
+
+void ProfessionManager::RefreshOpenStatus() {
+    EnsureLoaded();
+    for (const auto& record : AllRecords()) {
+        auto row = record->StaticInfo();
+        if (!row) continue;
+        // Unchanged records are not written again.
+        if (row->isOpen == 0 && record->Status() != Status::NotOpen)
+            SetStatus(*record, Status::NotOpen);
+        else if (row->isOpen != 0 && record->Status() == Status::NotOpen)
+            SetStatus(*record, Status::Locked);
+        if (row->isOpen != 1 || record->Status() != Status::Locked) continue;
+        // Owning a piece unlocks whatever the rule says; the rule is read only otherwise.
+        if (!OwnsPieceOf(row->profession, EquipManager::HaveEquipID()) && !RuleMet(*row)) continue;
+        SetStatus(*record, Status::UnlockedUnseen);
+        if (row->profession == kFirstProfession)
+            SetStatus(*record, Status::Unlocked);
+        else
+            GrantUnlocked(row->profession);
+    }
+}
+
+void ProfessionManager::UnlockProfession(int32_t profession) {
+    EnsureLoaded();
+    for (const auto& record : AllRecords()) {
+        auto row = record->StaticInfo();
+        if (!row || row->isOpen != 1 || row->profession != profession || record->Status() != Status::Locked) continue;
+        SetStatus(*record, Status::UnlockedUnseen);
+        if (profession != kFirstProfession) GrantUnlocked(profession);
+        return;
+    }
+}
+
+void ProfessionManager::SetOpenStatus(int32_t profession, ProfessionOpenStatus status) {
+    EnsureLoaded();
+    if (auto record = RecordOf(profession))
+        SetStatus(*record, status);
+    else
+        engine::Log::Error("ProfessionManager: profession " + std::to_string(profession) + " has no row in " +
+                           kTableProfession + "; its state is not set");
+}
+
+std::vector<std::shared_ptr<ProfessionDynamicData>> ProfessionManager::GetAllProfessionData() {
+    EnsureLoaded();
+    return AllRecords();
+}
+
+int32_t ProfessionManager::GetNewProfession() {
+    return static_cast<int32_t>(ProfessionsIn({Status::UnlockedUnseen}).size());
+}
+
+std::shared_ptr<ProfessionInfo> ProfessionManager::GetOneTableData(int32_t profession) {
+    EnsureLoaded();
+    for (const auto& [id, row] : Rows::Infos())
+        if (row && row->profession == profession) return row;
+    return nullptr;
+}
+
+std::shared_ptr<ProfessionTryUseInfo> ProfessionManager::GetTryUseInfo(int32_t id) {
+    EnsureLoaded();
+    return TryUseRows::GetStaticInfoById(id);
+}
+
+std::vector<int32_t> ProfessionManager::GetAllProfession() {
+    return ProfessionsIn({Status::Locked, Status::UnlockedUnseen, Status::Unlocked});
+}
+
 std::vector<int32_t> ProfessionManager::GetOpenProfession() {
-    const auto& list = OpenList().Value();
-    return list ? *list : std::vector<int32_t>{};
+    return ProfessionsIn({Status::UnlockedUnseen, Status::Unlocked});
 }
 
-void ProfessionManager::OpenProfession(int32_t profession) {
-    auto& list = OpenList().Value();
-    if (!list || std::ranges::find(*list, profession) != list->end()) return;
-    list->push_back(profession);
-    OpenList().Save();
+// ---- try-outs ----
+
+void ProfessionManager::SwitchTryOutProfession(int32_t profession) {
+    GameManager::isInTryOut = true;
+    GameManager::tryOutProfession = profession;
+    // The hero's attributes follow the try-out set at the end of the frame.
+    Vrel::VrelExtend::SendEvent(nullptr, EquipManager::kChangeEvent);
+    if (auto* show = PlayerShowManager::Instance) show->Check();
+    AddProfessionTryUseCount(profession, 1);
+    if (calls.tryOutStartGame) calls.tryOutStartGame();
 }
 
-void ProfessionManager::CloseProfession(int32_t profession) {
-    auto& list = OpenList().Value();
-    if (!list) return;
-    std::erase(*list, profession);
-    OpenList().Save();
+int32_t ProfessionManager::EquipTryUseID() { return TryUseID().Value(); }
+void ProfessionManager::SetEquipTryUseID(int32_t id) { TryUseID().SetValue(id); }
+std::vector<std::shared_ptr<EquipData>>& ProfessionManager::tryUseEquipDatas() { return TryUseSet(); }
+
+int32_t ProfessionManager::GetCurTryOutProfessionMap() {
+    if (const int32_t id = EquipTryUseID(); id != 0) {
+        if (auto row = GetTryUseInfo(id)) return row->stage;
+        engine::Log::Error("ProfessionManager: equipment try-out " + std::to_string(id) + " has no row in " +
+                           kTableTryUse + "; no map");
+        return 0;
+    }
+    auto row = GetOneTableData(GameManager::tryOutProfession);
+    return row ? row->tryOutMapId : 0;
 }
+
+EquippedMap ProfessionManager::GetTryOutEquippedEquipment() {
+    EquippedMap set;
+    if (EquipTryUseID() != 0) {
+        for (const auto& item : TryUseSet()) {
+            auto row = item ? item->StaticInfo() : nullptr;
+            if (row) set[static_cast<EquipPart>(row->parts)] = item;
+        }
+        return set;
+    }
+    auto row = GetOneTableData(GameManager::tryOutProfession);
+    if (!row) return set;
+    for (size_t i = 0; i < row->tryOutEquip.size(); ++i) {
+        const int32_t id = row->tryOutEquip[i];
+        auto& slot = set[static_cast<EquipPart>(i + 1)];
+        if (id == 0) continue;
+        auto info = EquipManager::GetEquipInfo(id);
+        if (!info)
+            engine::Log::Error(std::string(kTableProfession) + " row " + row->IdStr() + ", column tryOutEquip: id " +
+                               std::to_string(id) + " has no equipment row; the part stays empty");
+        slot = EquipManager::GetEquipData(info);
+    }
+    return set;
+}
+
+std::vector<int32_t> ProfessionManager::GetTryOutSkill() {
+    auto row = GetOneTableData(GameManager::tryOutProfession);
+    return row ? row->tryOutSkill : std::vector<int32_t>{};
+}
+
+std::vector<std::shared_ptr<EquipData>> ProfessionManager::GetTryOutEquipDate(const std::vector<int32_t>& ids) {
+    std::vector<std::shared_ptr<EquipData>> out;
+    for (int32_t id : ids) {
+        auto info = EquipManager::GetEquipInfo(id);
+        if (!info) {
+            engine::Log::Error("ProfessionManager: try-out equipment id " + std::to_string(id) +
+                               " has no equipment row; left out");
+            continue;
+        }
+        out.push_back(EquipManager::GetUpEquipData(EquipManager::GetEquipData(info), kTryOutRank, kTryOutLv));
+    }
+    return out;
+}
+
+// ---- counters ----
 
 int32_t ProfessionManager::GetProfessionTryUseCount(int32_t profession) {
     const auto& dict = TryUse().Value();
@@ -86,42 +363,34 @@ void ProfessionManager::AddProfessionTryUseCount(int32_t profession, int32_t cou
     TryUse().Save();
 }
 
+std::string ProfessionManager::EquipTryUseKey(int32_t profession, int32_t number) {
+    const char* text = ProfessionText(profession);
+    return (text ? std::string(text) : std::to_string(profession)) + "_" + std::to_string(number);
+}
+
 int32_t ProfessionManager::GetProfessionEquipTryUseCount(int32_t profession, int32_t number) {
+    EnsureLoaded();
     const auto& dict = EquipTryUse().Value();
-    auto it = dict->find(EquipKey(profession, number));
+    auto it = dict->find(EquipTryUseKey(profession, number));
     return it == dict->end() ? 0 : it->second;
 }
 
 void ProfessionManager::AddProfessionEquipTryUseCount(int32_t profession, int32_t number, int32_t count) {
-    (*EquipTryUse().Value())[EquipKey(profession, number)] += count;
+    EnsureLoaded();
+    (*EquipTryUse().Value())[EquipTryUseKey(profession, number)] += count;
     EquipTryUse().Save();
 }
 
-EquippedMap ProfessionManager::GetTryOutEquippedEquipment() { return TryOutSet(); }
-void ProfessionManager::SetTryOutEquippedEquipment(EquippedMap set) { TryOutSet() = std::move(set); }
+int32_t ProfessionManager::GetProfessionEquipTryUseScore(float time) {
+    auto row = UIDataManager::GetMiscInfo(MiscType::SuitTrialScore);
+    if (!row) return 0;
+    int32_t grade = 0;
+    for (size_t i = 0; i < row->lvward.size(); ++i)
+        if (static_cast<float>(row->lvward[i]) <= time) grade = static_cast<int32_t>(i) + 1;
+    return grade;
+}
 
 std::vector<int32_t> ProfessionManager::GetUnlockEquip(int32_t profession) {
-    auto it = UnlockEquip().find(profession);
-    return it == UnlockEquip().end() ? std::vector<int32_t>{} : it->second;
-}
-void ProfessionManager::SetUnlockEquip(int32_t profession, std::vector<int32_t> ids) {
-    UnlockEquip()[profession] = std::move(ids);
-}
-
-void ProfessionManager::RefreshOpenStatus() {
-    const auto owned = EquipManager::HaveEquipID();
-    for (int32_t hero : RoleProfessions::All) {
-        const auto open = GetOpenProfession();
-        if (std::ranges::find(open, hero) != open.end()) continue;
-        const bool ownsOne = std::ranges::any_of(owned, [hero](int32_t id) {
-            auto row = EquipManager::GetEquipInfo(id);
-            return row && row->profession == hero;
-        });
-        if (!ownsOne) continue;
-        // Opened before its equipment is made: making it re-checks the unlocks.
-        OpenProfession(hero);
-        if (hero == kFirstProfession) continue;
-        EquipManager::GetInitEquipByProfession(hero);
-        Vrel::VrelExtend::SendEvent(nullptr, "LockNewProfession");
-    }
+    auto row = GetOneTableData(profession);
+    return row ? row->unlockEquip : std::vector<int32_t>{};
 }

@@ -62,25 +62,6 @@ ItemType WishBoxOfProfession(int32_t profession) {
     }
 }
 
-const char* ProfessionName(int32_t profession) {
-    switch (profession) {
-    case 0: return "通用";
-    case 100: return "近程通用";
-    case 101: return "剑";
-    case 102: return "锤";
-    case 103: return "匕首";
-    case 200: return "远程通用";
-    case 201: return "弓箭";
-    case 202: return "炸弹";
-    case 203: return "回旋镖";
-    case 300: return "法术通用";
-    case 301: return "法术书";
-    case 302: return "仙女棒";
-    case 303: return "魔杖";
-    default: return nullptr;
-    }
-}
-
 bool ParseInt(const std::optional<std::string>& text, int32_t& out) {
     return text && Vrel::NumberText::ParseInteger(std::string_view(*text), out);
 }
@@ -423,7 +404,7 @@ void UserDataManager::RegisterConditionVariables() {
             int32_t number = 0;
             if (!Vrel::NumberText::ParseInteger(parts[1], number) || number == 0) Fail("职业套装序号有误：" + text);
             int32_t profession = 0;
-            if (!Vrel::NumberText::ParseInteger(parts[0], profession) || !ProfessionName(profession))
+            if (!Vrel::NumberText::ParseInteger(parts[0], profession) || !ProfessionManager::ProfessionText(profession))
                 Fail("无法转换左值职业参数：" + text);
             return static_cast<double>(ProfessionManager::GetProfessionEquipTryUseCount(profession, number));
         }));
@@ -468,7 +449,7 @@ void UserDataManager::SendDailyAnalytics() {
     EventTracker::TrackEvent("ALvDistribution", std::to_string(UserAccountLv.Value()));
     auto weapon = EquipManager::EquippedEquipment()[EquipPart::Weapon];
     auto row = weapon ? weapon->StaticInfo() : nullptr;
-    if (const char* name = row ? ProfessionName(row->profession) : nullptr)
+    if (const char* name = row ? ProfessionManager::ProfessionText(row->profession) : nullptr)
         EventTracker::TrackEvent("Occupation", name);
 }
 

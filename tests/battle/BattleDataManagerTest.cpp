@@ -153,7 +153,8 @@ TEST_F(BattleDataManagerTest, EquipmentAndTrialCardsGoToTheControlledHero) {
     EXPECT_EQ(skillEvents, 3);
 
     // A trial's skills are chosen cards; one already held goes up a level.
-    ProfessionManager::SetTryOutSkill({2001, 1402});
+    GameManager::tryOutProfession = 201;
+    ProfessionManager::GetOneTableData(201)->tryOutSkill = {2001, 1402};
     run->AddTryOutSkill();
     EXPECT_EQ(cards->curSkillInfos.dic.at(Card(2001)), (SkillInfoData{CardSource::SelfChosen, 1, 0}));
     EXPECT_EQ(cards->curSkillInfos.dic.at(Card(1402)), (SkillInfoData{CardSource::Equipment, 2, 0}));
@@ -163,7 +164,6 @@ TEST_F(BattleDataManagerTest, EquipmentAndTrialCardsGoToTheControlledHero) {
     EXPECT_FALSE(CardManager::AddSkill(Card(3001), CardSource::SelfChosen));
     EXPECT_EQ(skillEvents, 5);
 
-    ProfessionManager::SetTryOutSkill({});
     engine::Object::DestroyImmediate(equipment->gameObject());
 }
 
@@ -210,7 +210,8 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     SkillController* cards = CardManager::AddCharacterSkillController(hero);
 
     // New run: the trial card 1003 is strengthened by the upgrade registered before it.
-    ProfessionManager::SetTryOutSkill({1003});
+    GameManager::tryOutProfession = 201;
+    ProfessionManager::GetOneTableData(201)->tryOutSkill = {1003};
     run->AddNewRunSkills(true);
     ASSERT_EQ(cards->skillTriggerAttributeInfos.size(), 2u);
     EXPECT_EQ(cards->skillTriggerAttributeInfos[0]->id, 1003);
@@ -234,6 +235,5 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<SkillType>{Card(1100), Card(1003)}));
     EXPECT_EQ(shownMedal, 40);
 
-    ProfessionManager::SetTryOutSkill({});
     engine::Object::DestroyImmediate(equipment->gameObject());
 }

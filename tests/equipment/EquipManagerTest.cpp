@@ -191,7 +191,7 @@ TEST_F(EquipOwnershipTest, FirstOwnershipFeedsTheCodexTheAchievementsAndTheUnloc
     Count("LockNewProfession");
     Count(EquipManager::kChangeEvent);
     // Bow heroes are given a purple bow when they unlock; an id without a row is skipped.
-    ProfessionManager::SetUnlockEquip(201, {999, 132010});
+    ProfessionManager::GetOneTableData(201)->unlockEquip = {999, 132010};
     Vrel::test::LogCatcher log;
     auto bow = Make(100001); // blue, profession 201
     ASSERT_TRUE(bow);
@@ -355,7 +355,8 @@ TEST_F(EquipOwnershipTest, TheWornSetIsTheTrialsInATrialAndTheChallengesInAChall
     const auto own = Worn(EquipPart::Weapon);
     const auto trialBow = EquipManager::GetEquipData(EquipManager::GetEquipInfo(132010));
     const auto challengeWand = EquipManager::GetEquipData(EquipManager::GetEquipInfo(133030));
-    ProfessionManager::SetTryOutEquippedEquipment({{EquipPart::Weapon, trialBow}, {EquipPart::Helmet, nullptr}});
+    ProfessionManager::SetEquipTryUseID(2011);
+    ProfessionManager::tryUseEquipDatas() = {trialBow};
     ChallengeModeManager::equipDatas()[EquipPart::Weapon] = challengeWand;
     struct Case {
         const char* name;
@@ -366,9 +367,9 @@ TEST_F(EquipOwnershipTest, TheWornSetIsTheTrialsInATrialAndTheChallengesInAChall
         int32_t profession;
     } cases[] = {
         {"own set", false, GameSchemaType::EndlessDeepSchema, own, 6, 101},
-        {"trial", true, GameSchemaType::NormalSchema, trialBow, 2, 201},
+        {"trial", true, GameSchemaType::NormalSchema, trialBow, 1, 201},
         {"challenge run", false, GameSchemaType::ChallengeModeSchma, challengeWand, 1, 303},
-        {"trial in a challenge run", true, GameSchemaType::ChallengeModeSchma, trialBow, 2, 201},
+        {"trial in a challenge run", true, GameSchemaType::ChallengeModeSchma, trialBow, 1, 201},
     };
     for (const auto& c : cases) {
         GameManager::isInTryOut = c.tryOut;
@@ -379,7 +380,7 @@ TEST_F(EquipOwnershipTest, TheWornSetIsTheTrialsInATrialAndTheChallengesInAChall
         EXPECT_EQ(Slot(101, EquipPart::Weapon), own->uuid) << c.name << ": the saved set is unchanged";
     }
     GameManager::isInTryOut = true;
-    EXPECT_EQ(EquipManager::GetEquipmentStr(), "|132010_紫_1|0") << "one group per part of the trial set";
+    EXPECT_EQ(EquipManager::GetEquipmentStr(), "|132010_紫_1") << "one group per part of the trial set";
 }
 
 TEST_F(EquipOwnershipTest, TheEquipmentTextHasOneGroupPerPart) {
@@ -394,10 +395,12 @@ TEST_F(EquipOwnershipTest, TheEquipmentTextHasOneGroupPerPart) {
 }
 
 TEST_F(EquipOwnershipTest, OpenProfessionsAddTheirClassesAndTheGeneralOne) {
+    ProfessionManager::OpenProfession(101);
     ProfessionManager::OpenProfession(201);
     EXPECT_EQ(EquipManager::GetOpenProfession(), (std::vector<int32_t>{101, 201, 100, 200, 0}));
     ProfessionManager::OpenProfession(102);
-    EXPECT_EQ(EquipManager::GetOpenProfession(), (std::vector<int32_t>{101, 201, 102, 100, 200, 0}));
+    EXPECT_EQ(EquipManager::GetOpenProfession(), (std::vector<int32_t>{101, 102, 201, 100, 200, 0}))
+        << "in table order";
     EXPECT_TRUE(EquipManager::IsProfessionOpen(200));
     EXPECT_TRUE(EquipManager::IsProfessionOpen(0));
     EXPECT_FALSE(EquipManager::IsProfessionOpen(300));

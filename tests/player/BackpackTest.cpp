@@ -9,6 +9,7 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/text/StaticText.h"
+#include "heroes/ProfessionManager.h"
 #include "player/ItemManager.h"
 #include "player/PlayerTips.h"
 #include "player/RewardDisplay.h"
@@ -115,6 +116,8 @@ TEST_F(BackpackTest, FirstChallengeChestBonusIsGivenOnceAcrossUses) {
 }
 
 TEST_F(BackpackTest, ShardUseGrantsMatchingEquipment) {
+    // Every hero open: no unlock adds its initial equipment to the count.
+    for (RoleProfession hero : RoleProfessions::All) ProfessionManager::OpenProfession(hero);
     user->AddUserItem(ItemType::PurpleWeaponShard, 2, false);
     ASSERT_TRUE(ItemUse::Use(ItemType::PurpleWeaponShard, 2));
     auto& owned = EquipManager::OwnedEquipment().Infos();

@@ -8,6 +8,7 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/VrelUtils.h"
+#include "heroes/ProfessionManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/framework/tables/TableTestSupport.h"
 
@@ -71,6 +72,8 @@ TEST_F(Fps_DisplayTest, AttributeAndCardGrantsReachTheHero) {
 // The console makes its items unsaved and saves the owned index once for the batch.
 TEST_F(Fps_DisplayTest, TopEquipmentIsKeptAfterARestart) {
     ASSERT_TRUE(EquipManager::LoadTables());
+    // Every hero open: no unlock saves the owned index in the middle of the batch.
+    for (RoleProfession hero : RoleProfessions::All) ProfessionManager::OpenProfession(hero);
     const int added = console.AddTopEquipment();
     EXPECT_EQ(added, static_cast<int>(EquipManager::GetEquipmentInfoList(-1, -1, -1, 3).size()));
     Vrel::test::RestartSave();
