@@ -134,6 +134,9 @@ void EquipManager::SetRoleStarSwitchProfession(int32_t profession) {
 }
 std::set<int32_t> EquipManager::HaveEquipID() { return State().haveEquipID.Value(); }
 std::map<int32_t, int32_t> EquipManager::EquipPartMaxLvDic() { return State().equipPartMaxLvDic.Value(); }
+void EquipManager::SetEquipPartMaxLvDic(std::map<int32_t, int32_t> dic) {
+    State().equipPartMaxLvDic.SetValue(std::move(dic));
+}
 RoleProfession EquipManager::EquipTransformSelectProfession() {
     return State().equipTransformSelectProfession.Value();
 }
