@@ -41,8 +41,9 @@ void RaiseRank(const ItemPtr& item) {
     item->Save();
     EquipManager::ChangeOneCollectEquip(item->Id(), rank);
     if (EquipManager::onCodexFed) EquipManager::onCodexFed(item->Id(), rank);
-    if (AchievementManager::GetAchievementValue(kAchievementAwakenRank) < rank)
-        AchievementManager::EqualAchievementValue(kAchievementAwakenRank, rank);
+    // The achievement's numbers count from 1 where ranks count from 0.
+    if (AchievementManager::GetAchievementValue(kAchievementAwakenRank) < rank + 1)
+        AchievementManager::EqualAchievementValue(kAchievementAwakenRank, rank + 1);
 }
 
 void RefreshAwakenBadge(const ItemPtr& item) {
