@@ -6,12 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipBreakTipsPanel.h"
 #include "player/RewardUnits.h"
 #include "tests/equipment/EquipOpsFixture.h"
 #include "tests/framework/tables/TableTestSupport.h"
 #include "tests/support/LevelLog.h"
+#include "ui/framework/Tips.h"
 
 namespace {
 
@@ -172,6 +175,22 @@ TEST_F(EquipUpgradeTest, QuickUpgradeRaisesTheLowestPlannedLevelFirstUpToTheNext
         Vrel::VrelExtend::RemoveEventListener(profile, "EquipUpgrade");
         for (int32_t part : {2, 3}) EquipManager::TakeDownEquip(static_cast<EquipPart>(part));
     }
+}
+
+TEST_F(EquipUpgradeTest, AQuickUpgradeWithNothingToDoSaysSoAtTheSelectedControl) {
+    Wear(Own(kHelm, 3, 40));
+    Hold(ItemType::Coin, 1000000);
+    Hold(ItemType::EnhanceStone, 1000);
+    auto* button = engine::GameObject::Create("quickUpgradeBtn");
+    button->AddComponent<engine::RectTransform>()->setSizeDelta({200, 80});
+    auto* events = engine::EventSystem::current();
+    ASSERT_TRUE(events);
+    events->SetSelectedGameObject(button);
+    EXPECT_FALSE(BubbleItem::instance.get());
+    EXPECT_FALSE(EquipManager::QuickUpgrade());
+    ASSERT_TRUE(BubbleItem::instance.get());
+    EXPECT_TRUE(BubbleItem::instance->gameObject()->activeSelf());
+    EXPECT_EQ(Held(ItemType::Coin), 1000000);
 }
 
 class EquipBreakTipsPanelTest : public EquipOpsFixture {
