@@ -190,6 +190,8 @@ public:
     static constexpr int32_t kBreakStep = 20;
     static constexpr const char* kMaxLvError = "装备已经是最大强化等级";
     static constexpr const char* kNoUpgradeBubble = "装备信息_气泡_无法强化";
+    // Sent with the item after each upgrade that asks for it.
+    static constexpr const char* kUpgradeEvent = "EquipUpgrade";
     // The player holds every cost of one level from the item's level (caps are not looked at).
     static bool IsEquipUpgrade(const std::shared_ptr<EquipData>& item);
     // The first cost item other than coins that the player lacks for one level; 0 for none.

@@ -137,7 +137,7 @@ bool EquipManager::EquipUpgrade(const std::shared_ptr<EquipData>& item, int32_t 
     AchievementManager::EqualAchievementValue(kAchievementAllPartsLv, GetEquipMinLv());
 
     if (sendChangeEvent) Vrel::VrelExtend::SendEvent(nullptr, kChangeEvent, Vrel::MakeEventArgs(item));
-    if (sendUpgradeEvent) Vrel::VrelExtend::SendEvent(nullptr, "EquipUpgrade", Vrel::MakeEventArgs(item));
+    if (sendUpgradeEvent) Vrel::VrelExtend::SendEvent(nullptr, kUpgradeEvent, Vrel::MakeEventArgs(item));
     return true;
 }
 

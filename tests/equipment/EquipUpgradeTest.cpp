@@ -53,14 +53,14 @@ TEST_F(EquipUpgradeTest, UpgradesRecordABreakThroughOnlyWhenLeavingABreakPoint) 
 TEST_F(EquipUpgradeTest, AnUpgradeRaisesThePartRecordAndAnnouncesWhatItIsAskedTo) {
     auto low = Own(kHelm, 3, 10), high = Own(kHelm, 3, 30);
     Count(EquipManager::kChangeEvent);
-    Count("EquipUpgrade");
+    Count(EquipManager::kUpgradeEvent);
     ASSERT_TRUE(EquipManager::EquipUpgrade(high, 1, true, false));
     EXPECT_EQ(EquipManager::EquipPartMaxLvDic(), (std::map<int32_t, int32_t>{{2, 31}}));
     ASSERT_TRUE(EquipManager::EquipUpgrade(low, 1, false, true));
     EXPECT_EQ(EquipManager::EquipPartMaxLvDic().at(2), 31) << "never lowered";
     EXPECT_EQ(EquipManager::GetEquipMaxLv(), 31);
     EXPECT_EQ(sent[EquipManager::kChangeEvent], (std::vector<size_t>{1}));
-    EXPECT_EQ(sent["EquipUpgrade"], (std::vector<size_t>{1}));
+    EXPECT_EQ(sent[EquipManager::kUpgradeEvent], (std::vector<size_t>{1}));
 
     // The lowest part counts only once all six parts were upgraded.
     EXPECT_EQ(EquipManager::GetEquipMinLv(), 0);
@@ -161,7 +161,7 @@ TEST_F(EquipUpgradeTest, QuickUpgradeRaisesTheLowestPlannedLevelFirstUpToTheNext
         Hold(ItemType::EnhanceStone, c.stones);
         sent.clear();
         Count(EquipManager::kChangeEvent);
-        Count("EquipUpgrade");
+        Count(EquipManager::kUpgradeEvent);
         const bool any = c.after != c.levels;
         EXPECT_EQ(EquipManager::QuickUpgrade(), any);
         for (size_t i = 0; i < worn.size(); ++i) EXPECT_EQ(worn[i]->Lv(), c.after[i]) << "part " << i + 2;
@@ -170,9 +170,9 @@ TEST_F(EquipUpgradeTest, QuickUpgradeRaisesTheLowestPlannedLevelFirstUpToTheNext
         EXPECT_EQ(sent[EquipManager::kChangeEvent], any ? std::vector<size_t>{0} : std::vector<size_t>{});
         size_t raised = 0;
         for (size_t i = 0; i < worn.size(); ++i) raised += worn[i]->Lv() != c.levels[i];
-        EXPECT_EQ(sent["EquipUpgrade"].size(), raised);
+        EXPECT_EQ(sent[EquipManager::kUpgradeEvent].size(), raised);
         Vrel::VrelExtend::RemoveEventListener(profile, EquipManager::kChangeEvent);
-        Vrel::VrelExtend::RemoveEventListener(profile, "EquipUpgrade");
+        Vrel::VrelExtend::RemoveEventListener(profile, EquipManager::kUpgradeEvent);
         for (int32_t part : {2, 3}) EquipManager::TakeDownEquip(static_cast<EquipPart>(part));
     }
 }
