@@ -68,7 +68,8 @@ EquipManager::AwakenRule EquipManager::GetRankLevelUpMaterial(const std::shared_
     rule.materialRank = row->materialRank;
     rule.materialNum = row->materialNum;
     auto info = item->StaticInfo();
-    rule.key = rule.materialType == static_cast<int32_t>(MaterialType::SameKind) ? item->Id() : (info ? info->parts : 0);
+    rule.key =
+        rule.materialType == static_cast<int32_t>(MaterialType::SameKind) ? item->Id() : (info ? info->parts : 0);
     return rule;
 }
 
@@ -89,9 +90,9 @@ bool EquipManager::IsConformAwakenMaterial(const std::shared_ptr<EquipData>& mai
     }
 }
 
-std::vector<std::shared_ptr<EquipData>> EquipManager::GetEquipMaterials(
-    const std::shared_ptr<EquipData>& main, const std::vector<int32_t>& excludedUuids,
-    const std::vector<std::shared_ptr<EquipData>>& candidates) {
+std::vector<std::shared_ptr<EquipData>>
+EquipManager::GetEquipMaterials(const std::shared_ptr<EquipData>& main, const std::vector<int32_t>& excludedUuids,
+                                const std::vector<std::shared_ptr<EquipData>>& candidates) {
     std::vector<ItemPtr> materials;
     if (!main || main->IsMaxEquipRank()) return materials;
     const AwakenRule rule = GetRankLevelUpMaterial(main);

@@ -102,10 +102,16 @@ EquipBreakItem* Cell(UiNode& parent, const std::string& name, engine::Vector2 at
     UiNode cell = parent.Child(name);
     cell.Corner(TextAnchor::MiddleCenter, {160, 190}, at).Image(kWhite, {0.22f, 0.25f, 0.32f, 1});
     auto* c = cell.Add<EquipBreakItem>();
-    c->icon = Ref<engine::Image>(
-        cell.Child("icon").Corner(TextAnchor::UpperCenter, {120, 120}, {0, -10}).Image().NoRaycast().Get<engine::Image>());
-    c->num = Ref<engine::Text>(
-        cell.Child("num").Corner(TextAnchor::LowerCenter, {160, 50}, {0, 8}).Text("", 30).NoRaycast().Get<engine::Text>());
+    c->icon = Ref<engine::Image>(cell.Child("icon")
+                                     .Corner(TextAnchor::UpperCenter, {120, 120}, {0, -10})
+                                     .Image()
+                                     .NoRaycast()
+                                     .Get<engine::Image>());
+    c->num = Ref<engine::Text>(cell.Child("num")
+                                   .Corner(TextAnchor::LowerCenter, {160, 50}, {0, 8})
+                                   .Text("", 30)
+                                   .NoRaycast()
+                                   .Get<engine::Text>());
     return c;
 }
 

@@ -134,9 +134,6 @@ void EquipManager::SetRoleStarSwitchProfession(int32_t profession) {
 }
 std::set<int32_t> EquipManager::HaveEquipID() { return State().haveEquipID.Value(); }
 std::map<int32_t, int32_t> EquipManager::EquipPartMaxLvDic() { return State().equipPartMaxLvDic.Value(); }
-void EquipManager::SetEquipPartMaxLvDic(std::map<int32_t, int32_t> dic) {
-    State().equipPartMaxLvDic.SetValue(std::move(dic));
-}
 RoleProfession EquipManager::EquipTransformSelectProfession() {
     return State().equipTransformSelectProfession.Value();
 }
@@ -656,4 +653,10 @@ void EquipManager::RefreshAllLinkEquip() {
         item->SetLv(level);
         item->Save();
     }
+}
+
+// ---- saved values the item operations write (equipment/EquipUpgrade.cpp) ----
+
+void EquipManager::SetEquipPartMaxLvDic(std::map<int32_t, int32_t> dic) {
+    State().equipPartMaxLvDic.SetValue(std::move(dic));
 }

@@ -230,9 +230,9 @@ public:
                                         const std::shared_ptr<EquipData>& candidate);
     // The first materialNum fitting candidates in order, skipping excluded uuids; empty when fewer
     // fit or the main item is at its rank cap.
-    static std::vector<std::shared_ptr<EquipData>> GetEquipMaterials(
-        const std::shared_ptr<EquipData>& main, const std::vector<int32_t>& excludedUuids,
-        const std::vector<std::shared_ptr<EquipData>>& candidates);
+    static std::vector<std::shared_ptr<EquipData>>
+    GetEquipMaterials(const std::shared_ptr<EquipData>& main, const std::vector<int32_t>& excludedUuids,
+                      const std::vector<std::shared_ptr<EquipData>>& candidates);
     // Materials for the item exist among the owned items in no set.
     static bool IsEquipCanAwanke(const std::shared_ptr<EquipData>& item);
     // One awakening: rank + 1, awakeNum + 1, the codex and the achievement follow. The caller has

@@ -131,7 +131,8 @@ bool EquipManager::EquipUpgrade(const std::shared_ptr<EquipData>& item, int32_t 
     }
 
     // Read when the call runs, so a batch of upgrades reports the levels reached.
-    Vrel::VrelExtend::DelayCall(Vrel::WeakHolder(instance()), 0.0f, [item] { TrackUpgrade(item); }, false);
+    Vrel::VrelExtend::DelayCall(
+        Vrel::WeakHolder(instance()), 0.0f, [item] { TrackUpgrade(item); }, false);
 
     AchievementManager::EqualAchievementValue(kAchievementItemLv, GetEquipMaxLv());
     AchievementManager::EqualAchievementValue(kAchievementAllPartsLv, GetEquipMinLv());
@@ -194,8 +195,7 @@ bool EquipManager::QuickUpgrade() {
     }
 
     if (auto* user = UserDataManager::instance())
-        for (const auto& [type, amount] : reserved)
-            user->AddUserItem(type, static_cast<int32_t>(-amount), true);
+        for (const auto& [type, amount] : reserved) user->AddUserItem(type, static_cast<int32_t>(-amount), true);
 
     std::vector<const Plan*> planned;
     for (const auto& plan : plans)

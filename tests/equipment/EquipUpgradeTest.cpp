@@ -20,7 +20,7 @@ namespace {
 
 using equip_test::EquipOpsFixture;
 
-constexpr int32_t kHelm = 231010;  // purple, part 2: levels up to 100 at its start rank
+constexpr int32_t kHelm = 231010;   // purple, part 2: levels up to 100 at its start rank
 constexpr int32_t kArmour = 331010; // purple, part 3
 
 class EquipUpgradeTest : public EquipOpsFixture {};
@@ -156,7 +156,8 @@ TEST_F(EquipUpgradeTest, QuickUpgradeRaisesTheLowestPlannedLevelFirstUpToTheNext
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::shared_ptr<EquipData>> worn;
-        for (size_t i = 0; i < c.levels.size(); ++i) worn.push_back(Wear(Own(i == 0 ? kHelm : kArmour, 3, c.levels[i])));
+        for (size_t i = 0; i < c.levels.size(); ++i)
+            worn.push_back(Wear(Own(i == 0 ? kHelm : kArmour, 3, c.levels[i])));
         Hold(ItemType::Coin, c.coins);
         Hold(ItemType::EnhanceStone, c.stones);
         sent.clear();
@@ -197,7 +198,8 @@ class EquipBreakTipsPanelTest : public EquipOpsFixture {
 protected:
     EquipBreakTipsPanel* Open(const std::shared_ptr<EquipData>& item) {
         auto* panel = ui->OpenUIForms<EquipBreakTipsPanel>(UIPanelType::EquipBreakTipsPanel);
-        if (panel) panel->Init(EquipManager::GetUpgradeItem(item->Lv()), [item] { EquipManager::PayAndUpgradeOne(item); });
+        if (panel)
+            panel->Init(EquipManager::GetUpgradeItem(item->Lv()), [item] { EquipManager::PayAndUpgradeOne(item); });
         return panel;
     }
     static void Click(const engine::Ref<engine::GameObject>& go) {
