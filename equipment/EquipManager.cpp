@@ -647,3 +647,9 @@ void EquipManager::RefreshAllLinkEquip() {
         item->Save();
     }
 }
+
+// ---- saved values the item operations write (equipment/EquipUpgrade.cpp) ----
+
+void EquipManager::SetEquipPartMaxLvDic(std::map<int32_t, int32_t> dic) {
+    State().equipPartMaxLvDic.SetValue(std::move(dic));
+}

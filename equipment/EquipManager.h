@@ -223,6 +223,66 @@ public:
     // Points the codex hub's equipment badge (RedPointsManager) at IsAllEquipHaveCanActive.
     static void InstallCodexRedPoint();
 
+    // ---- upgrade and break-through (equipment/EquipUpgrade.cpp) ---------------------------------
+    // Levels 20, 40, ... are break points: leaving one is a break-through, which only a single
+    // upgrade performs (the detail panel asks first); quick upgrade stops at them.
+    static constexpr int32_t kBreakStep = 20;
+    static constexpr const char* kMaxLvError = "装备已经是最大强化等级";
+    static constexpr const char* kNoUpgradeBubble = "装备信息_气泡_无法强化";
+    // Sent with the item after each upgrade that asks for it.
+    static constexpr const char* kUpgradeEvent = "EquipUpgrade";
+    // The player holds every cost of one level from the item's level (caps are not looked at).
+    static bool IsEquipUpgrade(const std::shared_ptr<EquipData>& item);
+    // The first cost item other than coins that the player lacks for one level; 0 for none.
+    static int32_t EquipUpgradeScarceResource(const std::shared_ptr<EquipData>& item);
+    // Some owned item below its cap cannot be paid now and lacks exactly that item first.
+    static bool ScarceUpgradeItem(int32_t itemType);
+    // The first part 1..6 whose worn item can be paid now; -1 for none.
+    static int32_t IsEquipmentUpgrade();
+    // What levels 1 .. Lv - 1 cost together, per item id in order of first appearance.
+    static std::vector<ItemResource> GetCostUpgradeItemByData(const std::shared_ptr<EquipData>& item);
+    // Raises an owned item by lv levels; the caller has paid. False (logged) at the cap.
+    static bool EquipUpgrade(const std::shared_ptr<EquipData>& item, int32_t lv, bool sendChangeEvent,
+                             bool sendUpgradeEvent);
+    // Pays the cost of one level from the item's level and upgrades it by one; false, nothing paid,
+    // when a cost is not held or the item is at its cap.
+    static bool PayAndUpgradeOne(const std::shared_ptr<EquipData>& item);
+    // One-key upgrade of the worn set up to each item's next break point or cap, lowest planned
+    // level first; pays everything at once. False, nothing paid, when no step is affordable.
+    static bool QuickUpgrade();
+    // Lowest value of EquipPartMaxLvDic over the six parts (a part without an entry counts 0).
+    static int32_t GetEquipMinLv();
+    static void SetEquipPartMaxLvDic(std::map<int32_t, int32_t> dic);
+
+    // ---- awakening (equipment/EquipAwaken.cpp) --------------------------------------------------
+    static constexpr const char* kMaxRankError = "已达到该装备的最大品阶，不能继续提升";
+    // The material rule of the item's current rank: materialType 1 same equipment id (key = id),
+    // 2 same part (key = part).
+    struct AwakenRule {
+        int32_t materialType = 0;
+        int32_t key = 0;
+        int32_t materialRank = 0;
+        int32_t materialNum = 0;
+    };
+    static AwakenRule GetRankLevelUpMaterial(const std::shared_ptr<EquipData>& item);
+    static bool IsConformAwakenMaterial(const std::shared_ptr<EquipData>& main,
+                                        const std::shared_ptr<EquipData>& candidate);
+    // The first materialNum fitting candidates in order, skipping excluded uuids; empty when fewer
+    // fit or the main item is at its rank cap.
+    static std::vector<std::shared_ptr<EquipData>>
+    GetEquipMaterials(const std::shared_ptr<EquipData>& main, const std::vector<int32_t>& excludedUuids,
+                      const std::vector<std::shared_ptr<EquipData>>& candidates);
+    // Materials for the item exist among the owned items in no set.
+    static bool IsEquipCanAwanke(const std::shared_ptr<EquipData>& item);
+    // One awakening: rank + 1, awakeNum + 1, the codex and the achievement follow. The caller has
+    // removed the materials.
+    static void EquipRankLevelUp(const std::shared_ptr<EquipData>& item);
+    // The quick awakening's batch: each item rank + 1 (awakeNum unchanged), one change event.
+    static void EquipRankLevelUp(const std::vector<std::shared_ptr<EquipData>>& items);
+    // Groups [main, materials...]: worn items first, then the items in no set (only the first of
+    // those with isJumpRedPoint). A material serves one group only.
+    static std::vector<std::vector<std::shared_ptr<EquipData>>> GetQuickEquipRankData(bool isJumpRedPoint);
+
     // Becomes the instance when there is none, loads the tables, reloads the owned items (moving
     // old-save levels) and the codex, and gives the framework's records their lookup of owned
     // items by uuid.

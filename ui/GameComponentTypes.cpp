@@ -52,6 +52,7 @@
 #include "battle/view/PlayerShow.h"
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
+#include "equipment/EquipBreakTipsPanel.h"
 #include "equipment/EquipManager.h"
 #include "heroes/ArtifactViews.h"
 #include "map/arena/MapItem.h"
@@ -230,6 +231,9 @@ void RegisterGameComponentTypes() {
     RegisterBackpackTemplates();
     engine::ComponentRegistry::Ensure<AddPowerPanel>();
     RegisterAddPowerPanelTemplate();
+    engine::ComponentRegistry::Ensure<EquipBreakItem>();
+    engine::ComponentRegistry::Ensure<EquipBreakTipsPanel>();
+    RegisterEquipBreakTipsPanelTemplate();
     engine::ComponentRegistry::Ensure<PlayerShow>();
     engine::ComponentRegistry::Ensure<PlayerShowManager>();
     engine::ComponentRegistry::Ensure<DragRorationPlayer>();
