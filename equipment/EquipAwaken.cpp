@@ -40,7 +40,6 @@ void RaiseRank(const ItemPtr& item) {
     item->SetEquipRank(rank);
     item->Save();
     EquipManager::ChangeOneCollectEquip(item->Id(), rank);
-    if (EquipManager::onCodexFed) EquipManager::onCodexFed(item->Id(), rank);
     // The achievement's numbers count from 1 where ranks count from 0.
     if (AchievementManager::GetAchievementValue(kAchievementAwakenRank) < rank + 1)
         AchievementManager::EqualAchievementValue(kAchievementAwakenRank, rank + 1);

@@ -616,7 +616,8 @@ std::vector<ItemResource> EquipManager::GetUpgradeItem(int32_t lv) {
 std::vector<std::shared_ptr<EquipData>> EquipManager::GetLinkMaterialList() {
     std::vector<std::shared_ptr<EquipData>> list;
     for (const auto& [uuid, item] : OwnedEquipment().Infos())
-        if (item && item->isLinkEquipMaterial) list.push_back(item);
+        // A link item never counts, even with a stale material flag: its level is the link level.
+        if (item && item->isLinkEquipMaterial && !item->isLinkEquip) list.push_back(item);
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Lv() > b->Lv(); });
     return list;
 }
@@ -628,8 +629,15 @@ int32_t EquipManager::GetLinkLv() {
 
 void EquipManager::RefreshLinkEquipMaterial() {
     std::vector<std::shared_ptr<EquipData>> plain;
-    for (const auto& [uuid, item] : OwnedEquipment().Infos())
-        if (item && !item->isLinkEquip) plain.push_back(item);
+    for (const auto& [uuid, item] : OwnedEquipment().Infos()) {
+        if (!item) continue;
+        if (!item->isLinkEquip) {
+            plain.push_back(item);
+        } else if (item->isLinkEquipMaterial) {
+            item->isLinkEquipMaterial = false;
+            item->Save();
+        }
+    }
     std::stable_sort(plain.begin(), plain.end(), [](const auto& a, const auto& b) { return a->Lv() > b->Lv(); });
     for (size_t i = 0; i < plain.size(); ++i) {
         const bool material = i < 6;

@@ -77,7 +77,6 @@ TEST_F(EquipAwakenTest, AnAwakeningRaisesTheRankTheDeputySkillsTheCodexAndTheAch
     auto item = Own(kHelm, 3, 1);
     EXPECT_EQ(DeputyLevels(*item), (std::vector<int32_t>{1, 0, 0}));
     AchievementManager::EqualAchievementValue(kAwakenAchievement, 2);
-    codexFed.clear();
     Count(EquipManager::kChangeEvent);
     arpg::test::LevelLog info(engine::LogLevel::Info);
 
@@ -86,7 +85,7 @@ TEST_F(EquipAwakenTest, AnAwakeningRaisesTheRankTheDeputySkillsTheCodexAndTheAch
     EXPECT_EQ(item->awakeNum, 1);
     EXPECT_EQ(item->MaxLv(), 120);
     EXPECT_EQ(DeputyLevels(*item), (std::vector<int32_t>{1, 1, 0})) << "rank 4 raises slot 2";
-    EXPECT_EQ(codexFed, (std::vector<std::pair<int32_t, int32_t>>{{kHelm, 4}}));
+    EXPECT_EQ(EquipManager::GetCollectRank(kHelm), 4) << "the codex takes the new rank";
     EXPECT_EQ(AchievementManager::GetAchievementValue(kAwakenAchievement), 5);
     EXPECT_EQ(info.Count({"EventTracker: event EquipAwake {EquipAwake=231010|1}"}), 1);
     EXPECT_EQ(sent[EquipManager::kChangeEvent], (std::vector<size_t>{1}));
@@ -116,7 +115,6 @@ TEST_F(EquipAwakenTest, AnAwakeningRaisesTheRankTheDeputySkillsTheCodexAndTheAch
 
 TEST_F(EquipAwakenTest, TheBatchRaisesEachItemOnceAndAnnouncesOnce) {
     auto helm = Own(kHelm, 3, 1), armour = Own(kArmour, 5, 1), capped = Own(kHelm2, 14, 1);
-    codexFed.clear();
     Count(EquipManager::kChangeEvent);
     arpg::test::LevelLog errors(engine::LogLevel::Error);
     arpg::test::LevelLog info(engine::LogLevel::Info);
@@ -127,7 +125,9 @@ TEST_F(EquipAwakenTest, TheBatchRaisesEachItemOnceAndAnnouncesOnce) {
     EXPECT_EQ(errors.Count({EquipManager::kMaxRankError}), 1) << "the batch goes on past a capped item";
     EXPECT_EQ(helm->awakeNum, 0);
     EXPECT_EQ(info.Count({"EquipAwake"}), 0);
-    EXPECT_EQ(codexFed, (std::vector<std::pair<int32_t, int32_t>>{{kHelm, 4}, {kArmour, 6}}));
+    EXPECT_EQ(EquipManager::GetCollectRank(kHelm), 4);
+    EXPECT_EQ(EquipManager::GetCollectRank(kArmour), 6);
+    EXPECT_EQ(EquipManager::GetCollectRank(kHelm2), 14) << "a capped item feeds nothing new";
     EXPECT_EQ(AchievementManager::GetAchievementValue(kAwakenAchievement), 7);
     EXPECT_EQ(sent[EquipManager::kChangeEvent], (std::vector<size_t>{0}));
 }

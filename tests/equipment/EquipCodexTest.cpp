@@ -122,8 +122,9 @@ TEST_F(EquipCodexTest, ActivationSavesSendsItsEventsAndAddsTheBonuses) {
     EquipManager::ActivationOneAttribute(kPurpleHelmet, 0);
     // Rows in table order, slots in order; each attribute where it first appears.
     EXPECT_EQ(EquipManager::GetAllCollectEquipAttributes().size(), 3u);
-    EXPECT_EQ(Pairs(EquipManager::GetAllCollectEquipAttributeDic()),
-              (Sums{{SkillAttribute::Attack, 30.0f}, {SkillAttribute::CritRate, 15.0f}, {SkillAttribute::MaxHp, 30.0f}}));
+    EXPECT_EQ(
+        Pairs(EquipManager::GetAllCollectEquipAttributeDic()),
+        (Sums{{SkillAttribute::Attack, 30.0f}, {SkillAttribute::CritRate, 15.0f}, {SkillAttribute::MaxHp, 30.0f}}));
 
     // A slot not yet unlocked, an activated one and a slot the id lacks change nothing.
     events.clear();
@@ -151,8 +152,9 @@ TEST_F(EquipCodexTest, ActivationSavesSendsItsEventsAndAddsTheBonuses) {
     EXPECT_EQ(StatesOf(kPurpleHelmet), (States{2, 0, 0, 0}));
     EXPECT_EQ(EquipManager::GetCollectRank(kPurpleSword), 6);
     EXPECT_EQ(EquipManager::GetCollectRank(kBlueBow), -1);
-    EXPECT_EQ(Pairs(EquipManager::GetAllCollectEquipAttributeDic()),
-              (Sums{{SkillAttribute::Attack, 30.0f}, {SkillAttribute::CritRate, 15.0f}, {SkillAttribute::MaxHp, 30.0f}}));
+    EXPECT_EQ(
+        Pairs(EquipManager::GetAllCollectEquipAttributeDic()),
+        (Sums{{SkillAttribute::Attack, 30.0f}, {SkillAttribute::CritRate, 15.0f}, {SkillAttribute::MaxHp, 30.0f}}));
 }
 
 TEST_F(EquipCodexTest, OneItemsAttributesListEverySlotWithZeroUntilActivated) {
@@ -203,7 +205,7 @@ TEST_F(EquipCodexTest, BonusPicturesByAttribute) {
         engine::Sprite::Register(path, {10, 10});
         manager->additionEffectSprList.push_back(engine::Sprite::Load(path));
     }
-    const std::pair<int32_t, size_t> cases[] = {{0, 1},  {1, 0},  {2, 0},  {4, 5},   {5, 3},   {6, 2},  {9, 6},
+    const std::pair<int32_t, size_t> cases[] = {{0, 1},  {1, 0},  {2, 0},   {4, 5},   {5, 3},  {6, 2},  {9, 6},
                                                 {13, 4}, {14, 7}, {16, 10}, {17, 11}, {18, 9}, {19, 8}, {387, 0}};
     for (const auto& [attribute, k] : cases)
         EXPECT_EQ(manager->GetAdditionEffectSprite(static_cast<SkillAttribute>(attribute)),

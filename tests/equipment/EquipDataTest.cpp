@@ -160,6 +160,13 @@ TEST(EquipDataTest, LinkItemsReadTheLinkLevel) {
     EXPECT_EQ(linked->linkLv, 30);
     EXPECT_EQ(linked->breakNum, 1);
     EXPECT_FALSE(linked->CanUpgradeNoBreak());
+
+    // A damaged save marks the link item a material as well: it is no material, and the flag goes.
+    linked->isLinkEquipMaterial = true;
+    EXPECT_EQ(linked->Lv(), 30) << "its level is still the link level";
+    EXPECT_EQ(EquipManager::GetLinkMaterialList().size(), 6u);
+    EquipManager::RefreshLinkEquipMaterial();
+    EXPECT_FALSE(linked->isLinkEquipMaterial);
 }
 
 TEST(EquipDataTest, ARankChangeReLevelsTheDeputySkills) {
@@ -200,9 +207,9 @@ TEST(EquipDataTest, RankRulesColoursAndNames) {
         const char* colour;
         const char* name;
     };
-    for (const auto& l : {Look{0, "19B079", "绿"}, Look{2, "3188CE", "蓝加"}, Look{4, "BE4EEA", "紫加"},
-                          Look{6, "EDE04E", "金加"}, Look{7, "ED4E4E", "红"}, Look{14, "D6DDFF", "白五"},
-                          Look{15, "FFFFFF", ""}, Look{-1, "FFFFFF", ""}}) {
+    for (const auto& l :
+         {Look{0, "19B079", "绿"}, Look{2, "3188CE", "蓝加"}, Look{4, "BE4EEA", "紫加"}, Look{6, "EDE04E", "金加"},
+          Look{7, "ED4E4E", "红"}, Look{14, "D6DDFF", "白五"}, Look{15, "FFFFFF", ""}, Look{-1, "FFFFFF", ""}}) {
         const auto colour = EquipManager::GetEquipColorByRank(l.rank);
         EXPECT_EQ(Vrel::ExTools::GetHtmlColor(colour), l.colour) << l.rank;
         EXPECT_EQ(colour.a, 1.0f);

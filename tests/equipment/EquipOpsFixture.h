@@ -38,7 +38,6 @@ protected:
         profile->AddComponent<EquipManager>();
         Tick();
         EquipManager::TakeDownEquip(EquipPart::Weapon); // the first weapon every save starts with
-        EquipManager::onCodexFed = [this](int32_t id, int32_t rank) { codexFed.emplace_back(id, rank); };
     }
     // An owned item of that id at the rank and level.
     static std::shared_ptr<EquipData> Own(int32_t id, int32_t rank, int32_t lv) {
@@ -63,7 +62,6 @@ protected:
 
     engine::GameObject* profile = nullptr;
     UserDataManager* user = nullptr;
-    std::vector<std::pair<int32_t, int32_t>> codexFed;
     std::map<std::string, std::vector<size_t>> sent;
 };
 

@@ -159,7 +159,8 @@ TEST(EquipTablesTest, EveryShippedTableLoadsAndItsReferencesResolve) {
         for (int32_t rank = EquipManager::GetInitEquipRank(quality); rank <= EquipManager::GetMaxEquipRank(quality);
              ++rank) {
             bool found = false;
-            for (const auto& [id, row] : Rows<SkillEffectUnlockNew>()) found |= row->quality == quality && row->rank == rank;
+            for (const auto& [id, row] : Rows<SkillEffectUnlockNew>())
+                found |= row->quality == quality && row->rank == rank;
             EXPECT_TRUE(found) << quality << " " << rank;
         }
         for (int32_t slot = 1; quality > 1 && slot <= 3; ++slot) {
