@@ -12,3 +12,7 @@ void EquipManager::CollectOneEquip(const EquipData& item) { ChangeOneCollectEqui
 void EquipManager::ChangeOneCollectEquip(int32_t, int32_t) {}
 
 int32_t EquipManager::GetCollectRank(int32_t) { return -1; }
+
+std::vector<std::vector<std::shared_ptr<DataStruct::SkillInfo>>> EquipManager::GetAllCollectEquipAttributes() {
+    return {};
+}

@@ -17,6 +17,9 @@ enum class WeaponType : int32_t;
 class EquipData;
 class EquipInfo;
 struct ItemResource;
+namespace DataStruct {
+class SkillInfo;
+}
 
 // The equipment singleton: a component kept across scenes, reached through `instance`.
 // Its saved values and the owned group are class-wide, so every operation below works on them
@@ -183,6 +186,8 @@ public:
     static void ChangeOneCollectEquip(int32_t equipID, int32_t equipRank);
     // The id's codex rank; -1 when the id was never owned.
     static int32_t GetCollectRank(int32_t equipID);
+    // One effect list per activated codex attribute (the hero's attributes add them all).
+    static std::vector<std::vector<std::shared_ptr<DataStruct::SkillInfo>>> GetAllCollectEquipAttributes();
 
     // Becomes the instance when there is none, loads the tables, reloads the owned items (moving
     // old-save levels) and the codex, and gives the framework's records their lookup of owned
