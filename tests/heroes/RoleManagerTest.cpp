@@ -10,6 +10,7 @@
 #include "framework/VrelExtend.h"
 #include "framework/condition/VrelCondition.h"
 #include "framework/events/GameEvent.h"
+#include "framework/tables/StaticGroup.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
 #include "meta/modes/ChallengeModeManager.h"
@@ -270,6 +271,17 @@ TEST_F(RoleManagerTest, TheStarUpReaderHasItsEmptyMarkersAndLevelIds) {
     EXPECT_EQ(list[0]->maxEffectNum, 0);
     EXPECT_THROW(SkillEffectParser::ParseStarUpList("S12|0|0:1|0|5", 3), SkillEffectError) << "no upgrade entries";
     EXPECT_THROW(SkillEffectParser::ParseStarUpList("0:1|x|5", 3), SkillEffectError);
+}
+
+TEST_F(RoleManagerTest, AMalformedStarLevelCellStopsTheTableLoad) {
+    Vrel::test::ResourceRoot root("star-level-table");
+    root.Write("table/table_starLevel.json",
+               R"({"10100": {"id": "10100", "profession": "101", "level": "0", "effect": "200"},
+                   "10101": {"id": "10101", "profession": "101", "level": "1", "effect": "0:1|1|x"}})");
+    Vrel::test::LogCatcher log;
+    EXPECT_FALSE(Vrel::StaticGroup<RoleStarUpDataInfo>::ReloadFromJsonFile(RoleStarUpDataInfo::kTablePath));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "id:1,effect字段填写错误，请检查,出错数据 0:1|1|x"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "the table was not loaded"));
 }
 
 } // namespace
