@@ -127,13 +127,14 @@ TEST_F(RoleManagerTest, WithoutAWeaponTheRowGivesThePaceAndWithoutModifiersFinal
     }
 }
 
+// Row 5 at level 2 is a run effect (idle trigger); row 3 upgrades a card and is skipped here.
 TEST_F(RoleManagerTest, OnlyTheFirstDeputySkillAtLevelsOneToFourCounts) {
     GameManager::isInTryOut = true;
     const struct {
         int32_t effectId, lv;
         float attackFactor;
         size_t runEffects;
-    } cases[] = {{3100, 1, 1.03f, 0}, {3100, 4, 1.12f, 0}, {3100, 5, 1, 0}, {0, 1, 1, 0}, {3100, 0, 1, 0}, {5, 2, 1, 1}};
+    } cases[] = {{3100, 1, 1.03f, 0}, {3100, 4, 1.12f, 0}, {3100, 5, 1, 0}, {0, 1, 1, 0}, {3100, 0, 1, 0}, {5, 2, 1, 1}, {3, 1, 1, 0}};
     for (const auto& c : cases) {
         auto weapon = Preview(100000);
         Deputy(weapon, c.effectId, c.lv);
@@ -143,6 +144,8 @@ TEST_F(RoleManagerTest, OnlyTheFirstDeputySkillAtLevelsOneToFourCounts) {
         const float base = Role().baseCharacterAttributes[A::Attack];
         EXPECT_NEAR(Final(A::Attack), c.attackFactor * base, 1e-3) << c.effectId << " at " << c.lv;
         EXPECT_EQ(Role().roleSkillInfos.size(), c.runEffects) << c.effectId << " at " << c.lv;
+        EXPECT_FLOAT_EQ(Final(A::AttackSpeed), Role().baseCharacterAttributes[A::AttackSpeed])
+            << c.effectId << " at " << c.lv << ": a card upgrade is not the hero's";
     }
 }
 
