@@ -18,6 +18,7 @@
 #include "engine/net/WebRequest.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
+#include "heroes/RoleManager.h"
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/SimpleZipUtility.h"
@@ -93,6 +94,7 @@ void StartFramework() {
     go->AddComponent<ItemManager>();
     go->AddComponent<UIDataManager>();
     go->AddComponent<EquipManager>();
+    RoleManager::Instance().StartUp();
     TransitionPanel::Create();
     // Whether the run of the save is over: a resumed run keeps its chapter map.
     GameManager::LoadIsNewGame();

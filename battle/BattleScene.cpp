@@ -61,9 +61,9 @@ constexpr float kTile = 2.0f;
 constexpr int kHeroSkill = 1001;
 
 CharacterBase* SpawnHero(CharacterManager& registry) {
-    // The hero's base attributes come from the equipped weapon's profession.
-    if (!RoleManager::Instance().RefreshFinalAttributes(EquipManager::GetCurProfession()))
-        engine::Log::Error("battle room: no role row for the equipped profession; the hero keeps the defaults");
+    // The hero's base attributes: the hero row with what the worn set, artifacts, codex and stars give.
+    if (!RoleManager::Instance().RefreshCharacterAttributes())
+        engine::Log::Error("battle room: no hero row; the hero keeps the defaults");
     GameObject* go =
         engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
     if (!go) return nullptr;

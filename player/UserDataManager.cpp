@@ -25,6 +25,7 @@
 #include "framework/tools/NumberText.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
+#include "heroes/RoleManager.h"
 #include "meta/daily/AchievementManager.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/daily/PassCardData.h"
@@ -367,6 +368,8 @@ void UserDataManager::RegisterConditionVariables() {
     VrelCondition::AddConditionVariableTemplate(Plain("冒险等级", "无法转换冒险等级", [user] {
         return user() ? static_cast<double>(user()->UserAccountLv.Value()) : 1.0;
     }));
+    VrelCondition::AddConditionVariableTemplate(
+        Plain("战斗力", "无法转换战斗力", [] { return static_cast<double>(RoleManager::Instance().GetFight()); }));
     VrelCondition::AddConditionVariableTemplate(Plain("VIP等级", "无法转换VIP等级", [] {
         return UIDataManager::Instance() ? static_cast<double>(UIDataManager::Instance()->GetCurrentPayLv()) : 0.0;
     }));

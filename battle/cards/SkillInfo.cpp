@@ -158,6 +158,18 @@ SkillInfoPtr ParseEntry(std::string_view entry, const EntryReader& reader) {
     return record;
 }
 
+// A list of entries without upgrade prefixes.
+SkillInfoList ParsePlainEntries(std::string_view cell, const EntryReader& reader) {
+    SkillInfoList out;
+    for (std::string_view entry : UniversalValueConverter::Split(cell, ';')) {
+        entry = engine::TrimAsciiWhitespace(entry);
+        // A trailing ";" leaves an empty entry.
+        if (entry.empty()) continue;
+        if (auto record = ParseEntry(entry, reader)) out.push_back(std::move(record));
+    }
+    return out;
+}
+
 } // namespace
 
 std::string SkillTypeName(SkillType type) {
@@ -229,16 +241,14 @@ bool SkillInfo::AtkCount() {
 
 SkillInfoList SkillEffectParser::ParseList(std::string_view cell, int32_t ownerId, int32_t lv, AttributeSource source,
                                            const EffectCellOrigin& origin) {
-    SkillInfoList out;
-    if (IsEmptyList(cell)) return out;
-    const EntryReader reader{ownerId, lv, source, source, true, &origin, cell};
-    for (std::string_view entry : UniversalValueConverter::Split(cell, ';')) {
-        entry = engine::TrimAsciiWhitespace(entry);
-        // A trailing ";" leaves an empty entry.
-        if (entry.empty()) continue;
-        if (auto record = ParseEntry(entry, reader)) out.push_back(std::move(record));
-    }
-    return out;
+    if (IsEmptyList(cell)) return {};
+    return ParsePlainEntries(cell, EntryReader{ownerId, lv, source, source, true, &origin, cell});
+}
+
+SkillInfoList SkillEffectParser::ParseStarUpList(std::string_view cell, int32_t level, const EffectCellOrigin& origin) {
+    if (IsEmptyList(cell) || engine::TrimAsciiWhitespace(cell) == "200") return {};
+    return ParsePlainEntries(
+        cell, EntryReader{level, 1, AttributeSource::HeroStarUp, AttributeSource::HeroStarUp, false, &origin, cell});
 }
 
 SkillInfoList SkillEffectParser::ParseEquipList(std::string_view cell, int32_t rowId, int32_t lv,

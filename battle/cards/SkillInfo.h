@@ -129,6 +129,11 @@ public:
                                         AttributeSource recordSource = AttributeSource::Equipment,
                                         const EffectCellOrigin& origin = {});
 
+    // Hero star-level lists: every record and modifier gets the level as id, level 1 and the source
+    // HeroStarUp; "200" is one more empty marker; no upgrade entries, no trigger maximum. Throws
+    // SkillEffectError on a malformed entry.
+    static SkillInfoList ParseStarUpList(std::string_view cell, int32_t level, const EffectCellOrigin& origin = {});
+
     // The data-error lines the readers log for a malformed cell, as the table designers know them:
     // "id:<owner>,<column>字段填写错误，请检查,出错数据 <cell>" and "id:<row>,请检查。".
     static std::string CellErrorText(int32_t ownerId, std::string_view column, std::string_view cell);

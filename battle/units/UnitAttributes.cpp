@@ -66,7 +66,7 @@ UnitAttributes::UnitAttributes(CharacterBase& unit) : unit_(unit), cache_(std::m
 UnitAttributes::~UnitAttributes() = default;
 
 void UnitAttributes::InitValues() {
-    base_ = unit_.characterCamp == Camp::Player ? RoleManager::Instance().finalAttributes
+    base_ = unit_.characterCamp == Camp::Player ? RoleManager::Instance().finalCharacterAttributes
                                                 : std::make_shared<AttributeValues>();
     lastFinal_ = AttributeValues();
     final_ = AttributeValues();

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/EventListener.h"
+#include "heroes/RoleManager.h"
 
 using engine::Tweens;
 
@@ -47,8 +48,8 @@ void FightTip::BackToPool() {
 }
 
 void FightTip::Init() {
-    Values v = attributeValues ? attributeValues() : Values{};
-    Init(v.first, v.second);
+    RoleManager& role = RoleManager::Instance();
+    Init(role.curAttributeVal, role.GetNewAttributeVal());
 }
 
 void FightTip::Init(const std::vector<int>& oldVals, const std::vector<int>& newVals) {

@@ -31,11 +31,8 @@ public:
     engine::Ref<engine::CanvasGroup> canvasGroup;
     void Fields(engine::FieldVisitor& v) override;
 
-    // Where Init() reads the old and the new values (power, attack, max HP, physical defence,
-    // magic defence, dodge) until the hero roster keeps them.
-    using Values = std::pair<std::vector<int>, std::vector<int>>;
-    static inline std::function<Values()> attributeValues;
-
+    // Shows the values last shown (RoleManager::curAttributeVal) against the hero's current ones:
+    // power, attack, max HP, physical defence, magic defence, dodge.
     void Init();
     void Init(const std::vector<int>& oldVals, const std::vector<int>& newVals);
     void RefreshShow(float time);

@@ -81,6 +81,9 @@ TEST_F(RoomFlowTest, APassedFightRoomRevealsItsRewardsBeforeTheMapMovesOn) {
     rooms.EnterIntoOneRoom(first); // no arena here: the room is current, its fight does not load
     manager->playerPickMedal = 7;
     const int before = run->BattleMedal.Value();
+    // The hero starts with a choice of three cards per battle room; here only the medals are looked at.
+    CardManager::AddAttribute(hero, SkillAttribute::SkillChoiceCardCount, SkillAttributeType::Fixed, -3.0f);
+    hero->RefreshAllAttributes();
 
     rooms.PassOneRoom(-1, true);
     OpenBoxPanel* reveal = Shown<OpenBoxPanel>();

@@ -55,7 +55,7 @@ protected:
         engine::GameObject::Create("Enemies")->AddComponent<EnemyManager>();
         manager = engine::GameObject::Create("Characters")->AddComponent<CharacterManager>();
         arpg::test::InstallRecordingScripts();
-        ASSERT_TRUE(RoleManager::Instance().RefreshFinalAttributes(101));
+        ASSERT_TRUE(RoleManager::Instance().RefreshCharacterAttributes());
         ASSERT_TRUE(RegisterPlayerModel(*pool));
     }
     void TearDown() override {

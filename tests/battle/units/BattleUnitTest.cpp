@@ -64,7 +64,7 @@ TEST_F(BattleUnitTest, AHeroAndAMonsterAreSetUpFromTheirRows) {
 
     EXPECT_EQ(hero->gameObject()->tag(), "Player");
     EXPECT_EQ(hero->enemyTag, "Enemy");
-    EXPECT_EQ(hero->attributes.BaseShared(), RoleManager::Instance().finalAttributes);
+    EXPECT_EQ(hero->attributes.BaseShared(), RoleManager::Instance().finalCharacterAttributes);
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::MaxHp), 520);
     EXPECT_FLOAT_EQ(hero->CurHp(), 520);
     EXPECT_EQ(hero->model->gameObject()->name(), "PlayerModel");

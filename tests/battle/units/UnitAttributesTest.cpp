@@ -392,19 +392,20 @@ TEST_F(UnitAttributesTest, AnEnemyTakesItsRowDefaultsAndOverridesByMode) {
 }
 
 TEST_F(UnitAttributesTest, TheHeroBaseIsTheRoleManagersMapItself) {
-    ASSERT_TRUE(RoleManager::Instance().RefreshFinalAttributes(101));
+    ASSERT_TRUE(RoleManager::Instance().RefreshCharacterAttributes());
     auto* hero = GameObject::Create("Hero")->AddComponent<CharacterBase>();
     hero->characterCamp = Camp::Player;
     hero->InitCharacterAttributes();
     hero->InitChangeCharacterAttributes();
-    EXPECT_EQ(hero->attributes.BaseShared(), RoleManager::Instance().finalAttributes);
+    EXPECT_EQ(hero->attributes.BaseShared(), RoleManager::Instance().finalCharacterAttributes);
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::MaxHp), 520);
     EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::Attack), 48);
-    RoleManager::Instance().RefreshFinalAttributes(201);
+    // Level 1 of the sword hero: + 5 flat levels, + 2 percent.
+    RoleManager::SetRoleStarLv(101, 1);
+    RoleManager::Instance().RefreshCharacterAttributes();
     hero->RefreshAllAttributes();
-    EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::MaxHp), 440) << "a change of the hero shows at the next refresh";
-    EXPECT_FALSE(RoleManager::Instance().RefreshFinalAttributes(999));
-    EXPECT_FLOAT_EQ((*RoleManager::Instance().finalAttributes)[A::CritMultiplier], 2) << "defaults stay";
+    EXPECT_FLOAT_EQ(hero->GetAttributesValue(A::MaxHp), 1.02f * (520 + 4.5f * 5))
+        << "a change of the hero shows at the next refresh";
 }
 
 TEST_F(UnitAttributesTest, AddingResistsActsAtOnceOrStores) {
@@ -453,7 +454,7 @@ TEST_F(UnitAttributesTest, StoresCountAttacksAndRoomsAndRemoveOneEntryPerCall) {
 }
 
 TEST_F(UnitAttributesTest, TheHerosExtraModifiersAreSavedOnlyWhileItHasThem) {
-    RoleManager::Instance().RefreshFinalAttributes(101);
+    RoleManager::Instance().RefreshCharacterAttributes();
     auto* hero = GameObject::Create("Hero")->AddComponent<CharacterBase>();
     hero->characterCamp = Camp::Player;
     hero->InitCharacterAttributes();
