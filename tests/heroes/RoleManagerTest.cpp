@@ -75,7 +75,9 @@ TEST_F(RoleManagerTest, AttributesFollowTheWornSetArtifactsAndStarsWithTheTrialA
     Deputy(wand, 3100, 1);
     ASSERT_EQ(trialSword->MainValue(), sword->MainValue());
     ASSERT_EQ(trialHelm->MainValue(), helm->MainValue());
-    ProfessionManager::SetTryOutEquippedEquipment({{EquipPart::Weapon, trialSword}, {EquipPart::Helmet, trialHelm}});
+    // An equipment try-out wears the pieces it is handed.
+    ProfessionManager::SetEquipTryUseID(2011);
+    ProfessionManager::tryUseEquipDatas() = {trialSword, trialHelm};
     ChallengeModeManager::equipDatas()[EquipPart::Weapon] = wand;
 
     struct Case {
@@ -87,8 +89,8 @@ TEST_F(RoleManagerTest, AttributesFollowTheWornSetArtifactsAndStarsWithTheTrialA
     } cases[] = {
         {"own set", false, GameSchemaType::NormalSchema, 0, 1.03f * (48 + swordMain + 13), 520 + helmMain + 65, 4.5f,
          1.2f},
-        {"own set, star level 5", false, GameSchemaType::NormalSchema, 5,
-         1.1f * (1.05f * (48 + swordMain + 13) + 25), 1.1f * (1.01f * (520 + helmMain + 65) + 4.5f * 25), 4.5f, 1.2f},
+        {"own set, star level 5", false, GameSchemaType::NormalSchema, 5, 1.1f * (1.05f * (48 + swordMain + 13) + 25),
+         1.1f * (1.01f * (520 + helmMain + 65) + 4.5f * 25), 4.5f, 1.2f},
         {"trial: no artifact", true, GameSchemaType::NormalSchema, 5, 1.1f * (1.05f * (48 + swordMain) + 25),
          1.1f * (1.01f * (520 + helmMain) + 4.5f * 25), 4.5f, 1.2f},
         {"challenge: the wand's row, no main value, artifact or flat star part", false,
@@ -105,7 +107,26 @@ TEST_F(RoleManagerTest, AttributesFollowTheWornSetArtifactsAndStarsWithTheTrialA
         EXPECT_FLOAT_EQ(Final(A::MoveSpeed), c.moveSpeed) << c.name;
         EXPECT_FLOAT_EQ(Final(A::KnockbackDistance), c.knockback) << c.name;
     }
+    // An activated codex bonus counts in the own set, not in a trial or a challenge run.
+    RoleManager::SetRoleStarLv(101, 0);
+    RoleManager::SetRoleStarLv(303, 0);
+    const auto sums = [&](bool tryOut, GameSchemaType mode) {
+        GameManager::isInTryOut = tryOut;
+        GameManager::gameSchemaType = mode;
+        Role().RefreshCharacterAttributes();
+        return Final(A::Attack) + Final(A::MaxHp);
+    };
+    const float own = sums(false, GameSchemaType::NormalSchema);
+    const float trial = sums(true, GameSchemaType::NormalSchema);
+    const float challenge = sums(false, GameSchemaType::ChallengeModeSchma);
+    ASSERT_TRUE(EquipManager::IsEquipCanActive(100000)) << "the first weapon unlocks its first codex slot";
+    EquipManager::ActivationOneAttribute(100000, 0);
+    EXPECT_GT(sums(false, GameSchemaType::NormalSchema), own);
+    EXPECT_FLOAT_EQ(sums(true, GameSchemaType::NormalSchema), trial);
+    EXPECT_FLOAT_EQ(sums(false, GameSchemaType::ChallengeModeSchma), challenge);
+
     // The sword overrides attribute 7; the wand overrides nothing.
+    GameManager::isInTryOut = false;
     GameManager::gameSchemaType = GameSchemaType::NormalSchema;
     Role().RefreshCharacterAttributes();
     EXPECT_FLOAT_EQ(Final(static_cast<A>(7)), 0.35f);
@@ -117,10 +138,21 @@ TEST_F(RoleManagerTest, WithoutAWeaponTheRowGivesThePaceAndWithoutModifiersFinal
     const struct {
         A attribute;
         float value;
-    } cases[] = {{A::MaxHp, 520},      {A::Attack, 48},         {A::CritRate, 0.05f},      {A::CritMultiplier, 2},
-                 {A::AttackSpeed, 1},  {A::AttackSpeedCap, 5},  {A::MoveSpeed, 5},         {A::KnockbackDistance, 3},
-                 {A::BulletSpeed, 20}, {A::HurtInterval, 0.5f}, {A::CampHealRatio, 0.3f},  {A::DiceCount, 3},
-                 {A::HealBonus, 1},    {A::Dodge, 0},           {A::ChargeDamageFactor, 1.5f}};
+    } cases[] = {{A::MaxHp, 520},
+                 {A::Attack, 48},
+                 {A::CritRate, 0.05f},
+                 {A::CritMultiplier, 2},
+                 {A::AttackSpeed, 1},
+                 {A::AttackSpeedCap, 5},
+                 {A::MoveSpeed, 5},
+                 {A::KnockbackDistance, 3},
+                 {A::BulletSpeed, 20},
+                 {A::HurtInterval, 0.5f},
+                 {A::CampHealRatio, 0.3f},
+                 {A::DiceCount, 3},
+                 {A::HealBonus, 1},
+                 {A::Dodge, 0},
+                 {A::ChargeDamageFactor, 1.5f}};
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(Final(c.attribute), c.value) << static_cast<int>(c.attribute);
         EXPECT_FLOAT_EQ(Role().baseCharacterAttributes[c.attribute], c.value) << static_cast<int>(c.attribute);
@@ -134,12 +166,14 @@ TEST_F(RoleManagerTest, OnlyTheFirstDeputySkillAtLevelsOneToFourCounts) {
         int32_t effectId, lv;
         float attackFactor;
         size_t runEffects;
-    } cases[] = {{3100, 1, 1.03f, 0}, {3100, 4, 1.12f, 0}, {3100, 5, 1, 0}, {0, 1, 1, 0}, {3100, 0, 1, 0}, {5, 2, 1, 1}, {3, 1, 1, 0}};
+    } cases[] = {{3100, 1, 1.03f, 0}, {3100, 4, 1.12f, 0}, {3100, 5, 1, 0}, {0, 1, 1, 0},
+                 {3100, 0, 1, 0},     {5, 2, 1, 1},        {3, 1, 1, 0}};
     for (const auto& c : cases) {
         auto weapon = Preview(100000);
         Deputy(weapon, c.effectId, c.lv);
         weapon->equipDeputySkills.push_back({3100, 4, {}}); // a second skill never counts here
-        ProfessionManager::SetTryOutEquippedEquipment({{EquipPart::Weapon, weapon}});
+        ProfessionManager::SetEquipTryUseID(2011);
+        ProfessionManager::tryUseEquipDatas() = {weapon};
         Role().RefreshCharacterAttributes();
         const float base = Role().baseCharacterAttributes[A::Attack];
         EXPECT_NEAR(Final(A::Attack), c.attackFactor * base, 1e-3) << c.effectId << " at " << c.lv;
@@ -194,8 +228,8 @@ TEST_F(RoleManagerTest, ChangeEventsOfAFrameGiveOneRecomputeAtItsEnd) {
     RoleManager& role = Role();
     arpg::test::RunFrames(1);
     const int32_t before = role.refreshCount;
-    for (const char* e : {"EquipItemChange", "ActivationEquipAttribute", "ArtifactItemChange", "EquipItemChange",
-                          "ArtifactItemChange"})
+    for (const char* e :
+         {"EquipItemChange", "ActivationEquipAttribute", "ArtifactItemChange", "EquipItemChange", "ArtifactItemChange"})
         Vrel::VrelExtend::SendEvent(nullptr, e);
     EXPECT_EQ(role.refreshCount, before) << "not before the frame ends";
     arpg::test::RunFrames(1);
