@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +20,10 @@ class EquipInfo;
 struct ItemResource;
 
 class EquipActivatedAttribute;
+class DynamicEquipLinkFrameState;
+namespace DataStruct {
+struct BoxUnit;
+}
 struct SkillAttributeDic;
 enum class SkillAttribute : int32_t;
 namespace DataStruct {
@@ -282,6 +287,78 @@ public:
     // Groups [main, materials...]: worn items first, then the items in no set (only the first of
     // those with isJumpRedPoint). A material serves one group only.
     static std::vector<std::vector<std::shared_ptr<EquipData>>> GetQuickEquipRankData(bool isJumpRedPoint);
+
+    // ---- pack lists, sorting and quick equip (equipment/EquipPackLists.cpp) ----------------------
+    using ItemList = std::vector<std::shared_ptr<EquipData>>;
+    using SortWeights = std::array<float, 8>;
+    static constexpr const char* kBestEquipBubble = "装备信息_气泡_最强装备";
+    // Weights by property: can awaken, level, rank, part, profession, id, quality, in a set.
+    static SortWeights PackageSortWeights(PackageSortType packageSortType, SortType sortType);
+    static SortWeights FrameSortWeights(PackageSortType packageSortType);
+    static void PackageSort(ItemList& list, PackageSortType packageSortType, SortType sortType);
+    // Highest score first; equal scores keep their input order.
+    static ItemList AutoSort(const ItemList& list, const SortWeights& weights);
+    // Linked, cooling, open, not open, big-locked; linked frames by their items and the weights.
+    static void PackageSort(std::vector<std::shared_ptr<DynamicEquipLinkFrameState>>& frames,
+                            PackageSortType packageSortType);
+    // Items in no set the hero may use (reverse: those it may not).
+    static ItemList GetEquipPackageInfo(RoleProfession profession, PackageSortType sortType, bool reverse,
+                                         SortType sort);
+    static ItemList GetEquipPackageInfo(EquipSuit suit, int32_t part);
+    static ItemList GetEquipPackageInfo(EquipSuit suit);
+    // Items of the part (-1 every part); see the awakening and noEquip filters in the .cpp.
+    static ItemList GetEquipPackageInfo(int32_t part, SortType sortType, bool noEquip);
+    static ItemList GetEquipPackageInfo(bool haveSort);
+    // Wears the best item of each part the hero may use; false (with a bubble) when nothing changed.
+    static bool QuickEquip(RoleProfession profession);
+    static void EquipSort(ItemList& list);
+    static void AwakenEquipSort(ItemList& list);
+    static bool GetBagHaveShowEquip();
+    static bool GetAllEquippedEquipMoreLv(int32_t lv);
+    // The floating bubble of a refused button at the selected UI object (none selected: nothing).
+    static void ShowBubbleAtSelected(const char* key);
+
+    // ---- resolve, reset and auto-resolve (equipment/EquipResolve.cpp) ---------------------------
+    // Removes an owned item and returns what its levels cost (and its rank's resolve reward);
+    // granting is the caller's.
+    static std::vector<ItemResource> RemoveEquip(const std::shared_ptr<EquipData>& item, bool returnRankMaterial,
+                                                 bool isSave, bool isResolve);
+    // A batch: the index is saved and the change announced once.
+    static std::vector<ItemResource> RemoveEquip(const ItemList& items, bool returnRankMaterial, bool isResolve);
+    // Back to level 1 and the start rank; the copies for the ranks gained are created here, the
+    // returned level refund is the caller's to grant.
+    static std::vector<ItemResource> ResetRequipLv(const std::shared_ptr<EquipData>& item);
+    static int32_t GetResetRequipNum(const std::shared_ptr<EquipData>& item);
+    static ItemList GetQuickResolveEquip();
+    static ItemList GetCanResolveEquipByPart(int32_t part);
+    static ItemList GetCanResetEquipByPart(int32_t part);
+    static bool IsAutoResolveEquip(int32_t rank);
+    static std::string GetAutoResolveTip();
+    struct AutoResolveResult {
+        bool anyResolved = false;
+        std::vector<DataStruct::BoxUnit> units;
+    };
+    static AutoResolveResult EquipAutoResolveFilter(const std::vector<DataStruct::BoxUnit>& units);
+
+    // ---- link and link frames (equipment/EquipLink.cpp) -----------------------------------------
+    // The saved frame records, one per row of "table/table_EquipLinkFrame", in table order.
+    static std::vector<std::shared_ptr<DynamicEquipLinkFrameState>> LinkFrames();
+    static void ReloadLinkFrames();
+    static void RefreshLinkEquip();
+    static void RefreshLinkEquip(const std::shared_ptr<EquipData>& item);
+    static ItemList GetCanLinkEquip(int32_t part, PackageSortType sortType, bool sort);
+    static void LinkEquip(const std::shared_ptr<EquipData>& item,
+                          const std::shared_ptr<DynamicEquipLinkFrameState>& frame);
+    static void TakeDownLinkEquip(const std::shared_ptr<DynamicEquipLinkFrameState>& frame);
+    static void RefreshEquipLinkFrameState();
+    static std::vector<std::shared_ptr<DynamicEquipLinkFrameState>>
+    GetDynamicEquipLinkFrameStates(PackageSortType packageSort);
+
+    // ---- profession transform (equipment/EquipTransform.cpp) ------------------------------------
+    static ItemList GetCanTransformEquipByPart(int32_t part);
+    // The item's rank and level move to a random item of the same part and quality made for
+    // EquipTransformSelectProfession (or its class); null, nothing changed, when there is none.
+    static std::shared_ptr<EquipData> TransformRequip(const std::shared_ptr<EquipData>& item);
 
     // Becomes the instance when there is none, loads the tables, reloads the owned items (moving
     // old-save levels) and the codex, and gives the framework's records their lookup of owned

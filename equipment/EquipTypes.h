@@ -41,6 +41,11 @@ enum class MaterialType : int32_t { SameKind = 1, SameClass = 2 };
 // A link frame's state; a saved 0 means the frame was never set.
 enum class EquipLinkFrameState : int32_t { Linked = 1, Open = 2, Cooling = 3, NotOpen = 4 };
 
+// The sort choice of the equipment screens.
+enum class PackageSortType : int32_t { ByPart = 0, ByRank = 1, ByLevel = 2 };
+// What a list is for; only Awaken changes the sort weights.
+enum class SortType : int32_t { Normal = 1, Awaken = 2, Resolve = 3, Reset = 4, Link = 5 };
+
 // One codex attribute slot of an equipment row.
 enum class EquipActivatedAttributeState : int32_t { CannotActivate = 0, CanActivate = 1, Activated = 2 };
 

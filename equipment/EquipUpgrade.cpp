@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/EventSystem.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
@@ -16,7 +15,6 @@
 #include "player/RewardUnits.h"
 #include "player/UserDataManager.h"
 #include "services/EventTracker.h"
-#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -55,14 +53,7 @@ void TrackUpgrade(const std::shared_ptr<EquipData>& item) {
         EventTracker::TrackEvent("EquipUpgrade", id + "|" + std::to_string(lv));
 }
 
-void ShowNoUpgradeBubble() {
-    auto* events = engine::EventSystem::current();
-    engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
-    if (!selected) return;
-    if (auto* ui = UIManager::GetInstance())
-        ui->ShowBubble(1, EquipManager::kNoUpgradeBubble, selected, static_cast<BubbleDir>(1), 350,
-                       engine::TextAnchor::MiddleCenter);
-}
+void ShowNoUpgradeBubble() { EquipManager::ShowBubbleAtSelected(EquipManager::kNoUpgradeBubble); }
 
 } // namespace
 
