@@ -441,8 +441,8 @@ void EquipManager::Awake() {
     if (!Instance().get()) Instance() = engine::Ref<EquipManager>(this);
     if (Instance().get() != this) return;
     LoadTables();
-    // Link frame states have no saved group yet; the owned items are read here.
     OwnedEquipment().Reload();
+    ReloadLinkFrames();
     // Old saves kept the level in lv.
     for (const auto& [uuid, item] : OwnedEquipment().Infos()) {
         if (!item || item->lv == 0) continue;
@@ -467,6 +467,8 @@ void EquipManager::Start() {
         if (auto first = GetEquipmentById(kFirstWeapon, true)) EquipEquipment(first, true, true);
     for (const auto& [uuid, item] : OwnedEquipment().Infos())
         if (item) item->SetEquipRank(item->EquipRank());
+    RefreshEquipLinkFrameState();
+    RefreshLinkEquip();
     RefreshLinkEquipMaterial();
     RefreshAllLinkEquip();
 
