@@ -356,6 +356,9 @@ public:
 
     // ---- profession transform (equipment/EquipTransform.cpp) ------------------------------------
     static ItemList GetCanTransformEquipByPart(int32_t part);
+    // The rows a transform of the item toward EquipTransformSelectProfession draws from; empty
+    // when the target is not a hero.
+    static std::vector<std::shared_ptr<EquipInfo>> GetTransformPool(const std::shared_ptr<EquipData>& item);
     // The item's rank and level move to a random item of the same part and quality made for
     // EquipTransformSelectProfession (or its class); null, nothing changed, when there is none.
     static std::shared_ptr<EquipData> TransformRequip(const std::shared_ptr<EquipData>& item);
