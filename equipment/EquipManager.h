@@ -303,7 +303,7 @@ public:
                             PackageSortType packageSortType);
     // Items in no set the hero may use (reverse: those it may not).
     static ItemList GetEquipPackageInfo(RoleProfession profession, PackageSortType sortType, bool reverse,
-                                         SortType sort);
+                                        SortType sort);
     static ItemList GetEquipPackageInfo(EquipSuit suit, int32_t part);
     static ItemList GetEquipPackageInfo(EquipSuit suit);
     // Items of the part (-1 every part); see the awakening and noEquip filters in the .cpp.

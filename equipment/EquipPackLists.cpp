@@ -155,9 +155,8 @@ void EquipManager::PackageSort(std::vector<std::shared_ptr<DynamicEquipLinkFrame
 EquipManager::ItemList EquipManager::GetEquipPackageInfo(RoleProfession profession, PackageSortType sortType,
                                                          bool reverse, SortType sort) {
     const auto usable = GetEquipProfession(profession);
-    auto list = Owned([&](const auto& item) {
-        return !item->isEquip && Contains(usable, ProfessionOf(*item)) != reverse;
-    });
+    auto list =
+        Owned([&](const auto& item) { return !item->isEquip && Contains(usable, ProfessionOf(*item)) != reverse; });
     PackageSort(list, sortType, sort);
     return list;
 }
@@ -187,8 +186,10 @@ EquipManager::ItemList EquipManager::GetEquipPackageInfo(int32_t part, SortType 
             return item->EquipRank() > 0 && (!item->isEquip || Contains(shown, item->uuid));
         return true;
     });
-    if (sortType == SortType::Awaken) PackageSort(list, PackageSortType::ByPart, SortType::Awaken);
-    else if (sortType == SortType::Normal) PackageSort(list, PackageSortType::ByLevel, SortType::Normal);
+    if (sortType == SortType::Awaken)
+        PackageSort(list, PackageSortType::ByPart, SortType::Awaken);
+    else if (sortType == SortType::Normal)
+        PackageSort(list, PackageSortType::ByLevel, SortType::Normal);
     return list;
 }
 
@@ -220,8 +221,10 @@ bool EquipManager::QuickEquip(RoleProfession profession) {
     bool changed = false;
     for (const auto& item : chosen) changed = EquipEquipment(item, false, false) || changed;
     if (auto* show = PlayerShowManager::Instance) show->Check();
-    if (changed) Vrel::VrelExtend::SendEvent(nullptr, kChangeEvent, nullptr);
-    else ShowBubbleAtSelected(kBestEquipBubble);
+    if (changed)
+        Vrel::VrelExtend::SendEvent(nullptr, kChangeEvent, nullptr);
+    else
+        ShowBubbleAtSelected(kBestEquipBubble);
     return changed;
 }
 

@@ -27,8 +27,10 @@ using ItemList = EquipManager::ItemList;
 void AddInto(std::vector<ItemResource>& sum, const std::vector<ItemResource>& entries) {
     for (const auto& entry : entries) {
         auto it = std::find_if(sum.begin(), sum.end(), [&](const auto& s) { return s.itemType == entry.itemType; });
-        if (it == sum.end()) sum.push_back(entry);
-        else it->num += entry.num;
+        if (it == sum.end())
+            sum.push_back(entry);
+        else
+            it->num += entry.num;
     }
 }
 
@@ -154,7 +156,8 @@ std::string EquipManager::GetAutoResolveTip() {
         return Vrel::TextFormat::Format(Vrel::StaticText::GetText("开启宝箱_分解提示2"), ColouredRankName(0),
                                         ColouredRankName(1));
     if (green || blue)
-        return Vrel::TextFormat::Format(Vrel::StaticText::GetText("开启宝箱_分解提示1"), ColouredRankName(green ? 0 : 1));
+        return Vrel::TextFormat::Format(Vrel::StaticText::GetText("开启宝箱_分解提示1"),
+                                        ColouredRankName(green ? 0 : 1));
     return {};
 }
 
@@ -177,8 +180,10 @@ EquipManager::AutoResolveResult EquipManager::EquipAutoResolveFilter(const std::
             const int32_t id = static_cast<int32_t>(entry.itemType);
             auto it = std::find_if(result.units.begin(), result.units.end(),
                                    [&](const Unit& u) { return u.type == Unit::Item && u.id == id; });
-            if (it != result.units.end()) it->num += entry.num;
-            else result.units.emplace_back(Unit::Item, id, entry.num);
+            if (it != result.units.end())
+                it->num += entry.num;
+            else
+                result.units.emplace_back(Unit::Item, id, entry.num);
         }
         result.anyResolved = true;
     }

@@ -108,7 +108,8 @@ TEST_F(EquipLinkTest, ALinkedItemReadsTheLinkLevelUntilTakenDown) {
     EXPECT_EQ(Frame(2)->state, StateOf(EquipLinkFrameState::Open));
 
     // Raising every material raises the link level at once.
-    for (const auto& material : EquipManager::GetLinkMaterialList()) EquipManager::EquipUpgrade(material, 2, false, false);
+    for (const auto& material : EquipManager::GetLinkMaterialList())
+        EquipManager::EquipUpgrade(material, 2, false, false);
     EXPECT_EQ(item->Lv(), 12);
     EXPECT_EQ(item->linkLv, 12);
     const auto resettable = EquipManager::GetCanResetEquipByPart(-1);

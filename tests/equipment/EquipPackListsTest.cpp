@@ -14,13 +14,13 @@ using Items = std::vector<std::shared_ptr<EquipData>>;
 constexpr int32_t kSwordWeapon = 131010; // part 1, hero 101
 constexpr int32_t kBowWeapon = 132010;   // part 1, hero 201
 constexpr int32_t kGreenBowWeapon = 112010;
-constexpr int32_t kSwordHelm = 231010;   // part 2, hero 101
-constexpr int32_t kSwordHelm2 = 231020;  // part 2, hero 102
-constexpr int32_t kBowHelm = 232010;     // part 2, hero 201
-constexpr int32_t kRangedHelm = 232000;  // part 2, ranged general
-constexpr int32_t kGreenHelm = 200000;   // part 2, general
-constexpr int32_t kArmour = 331010;      // part 3
-constexpr int32_t kNecklace = 631010;    // part 6
+constexpr int32_t kSwordHelm = 231010;  // part 2, hero 101
+constexpr int32_t kSwordHelm2 = 231020; // part 2, hero 102
+constexpr int32_t kBowHelm = 232010;    // part 2, hero 201
+constexpr int32_t kRangedHelm = 232000; // part 2, ranged general
+constexpr int32_t kGreenHelm = 200000;  // part 2, general
+constexpr int32_t kArmour = 331010;     // part 3
+constexpr int32_t kNecklace = 631010;   // part 6
 
 // Owns nothing at the start, not even the first weapon.
 class EquipPackListsTest : public EquipOpsFixture {
@@ -69,11 +69,11 @@ TEST_F(EquipPackListsTest, TheHerosPackHoldsWhatItMayUseAndTheReverseTheRest) {
     auto bow = Own(kBowWeapon, 3, 1), ranged = Own(kRangedHelm, 3, 1), general = Own(kGreenHelm, 0, 1);
     auto sword = Own(kSwordHelm, 3, 1);
     Wear(Own(kArmour, 3, 1));
-    const auto usable = EquipManager::GetEquipPackageInfo(RoleProfessions::Bow, PackageSortType::ByLevel, false,
-                                                          SortType::Normal);
+    const auto usable =
+        EquipManager::GetEquipPackageInfo(RoleProfessions::Bow, PackageSortType::ByLevel, false, SortType::Normal);
     EXPECT_EQ(Sorted(Uuids(usable)), Sorted(Uuids({bow, ranged, general})));
-    const auto others = EquipManager::GetEquipPackageInfo(RoleProfessions::Bow, PackageSortType::ByLevel, true,
-                                                          SortType::Normal);
+    const auto others =
+        EquipManager::GetEquipPackageInfo(RoleProfessions::Bow, PackageSortType::ByLevel, true, SortType::Normal);
     EXPECT_EQ(Uuids(others), Uuids({sword})) << "worn items are in no pack";
 }
 

@@ -93,8 +93,8 @@ TEST_F(EquipResolveTest, TheListsLeaveOutLinkItemsWornItemsAndFreshItems) {
 }
 
 TEST_F(EquipResolveTest, AutoResolveReplacesDropsOfTheChosenRanksByTheirRewards) {
-    const std::vector<Unit> chest{{2, 1, 50}, {1, kGreenHelm, 1}, {2, 2, 3}, {3, kBlueHelm, 1, 1, 1},
-                                  {3, kHelm, 1, 3, 1}};
+    const std::vector<Unit> chest{
+        {2, 1, 50}, {1, kGreenHelm, 1}, {2, 2, 3}, {3, kBlueHelm, 1, 1, 1}, {3, kHelm, 1, 3, 1}};
     auto none = EquipManager::EquipAutoResolveFilter(chest);
     EXPECT_FALSE(none.anyResolved);
     EXPECT_EQ(none.units, chest);
