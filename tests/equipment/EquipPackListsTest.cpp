@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/text/StaticText.h"
 #include "tests/equipment/EquipOpsFixture.h"
+#include "ui/framework/Tips.h"
 
 namespace {
 
@@ -95,9 +101,17 @@ TEST_F(EquipPackListsTest, QuickEquipWearsTheBestUsableItemOfEachPartOnce) {
     EXPECT_EQ(set.at(EquipPart::Helmet), bestHelm) << "sword items are never considered";
     EXPECT_EQ(EquipManager::EquipedCount(), 2);
 
+    auto* button = engine::GameObject::Create("quickEquipBtn");
+    button->AddComponent<engine::RectTransform>()->setSizeDelta({200, 80});
+    ASSERT_TRUE(engine::EventSystem::current());
+    engine::EventSystem::current()->SetSelectedGameObject(button);
     sent.clear();
     EXPECT_FALSE(EquipManager::QuickEquip(RoleProfessions::Bow)) << "the best set is worn already";
     EXPECT_TRUE(sent[EquipManager::kChangeEvent].empty());
+    ASSERT_TRUE(BubbleItem::instance.get());
+    EXPECT_TRUE(BubbleItem::instance->gameObject()->activeSelf());
+    ASSERT_TRUE(BubbleItem::instance->bubbleTxt.get());
+    EXPECT_EQ(BubbleItem::instance->bubbleTxt->text(), Vrel::StaticText::GetText(EquipManager::kBestEquipBubble));
 }
 
 TEST_F(EquipPackListsTest, TheFixedSortsLeadWithTheirFlag) {
