@@ -55,6 +55,11 @@ TEST_F(EquipLinkTest, TheLinkLevelIsTheSixthBestLevel) {
     EXPECT_FALSE(first5->isLinkEquipMaterial);
     ASSERT_EQ(EquipManager::GetLinkMaterialList().size(), 6u);
     EXPECT_EQ(EquipManager::GetLinkMaterialList().front()->Lv(), 60);
+
+    // A resolved material hands its place to the next item.
+    EquipManager::RemoveEquip(EquipManager::GetLinkMaterialList().front(), false, true, true);
+    EXPECT_TRUE(first5->isLinkEquipMaterial);
+    EXPECT_EQ(EquipManager::GetLinkLv(), 5);
 }
 
 TEST_F(EquipLinkTest, FramesOpenByDefaultAndByTheEndlessDeepsDifficulty) {

@@ -111,6 +111,7 @@ TEST_F(EquipPackListsTest, QuickEquipWearsTheBestUsableItemOfEachPartOnce) {
     ASSERT_TRUE(BubbleItem::instance.get());
     EXPECT_TRUE(BubbleItem::instance->gameObject()->activeSelf());
     ASSERT_TRUE(BubbleItem::instance->bubbleTxt.get());
+    EXPECT_FALSE(Vrel::StaticText::GetText(EquipManager::kBestEquipBubble).empty());
     EXPECT_EQ(BubbleItem::instance->bubbleTxt->text(), Vrel::StaticText::GetText(EquipManager::kBestEquipBubble));
 }
 
