@@ -178,7 +178,7 @@ TEST_F(EquipUpgradeTest, QuickUpgradeRaisesTheLowestPlannedLevelFirstUpToTheNext
     }
 }
 
-TEST_F(EquipUpgradeTest, AQuickUpgradeWithNothingToDoSaysSoAtTheSelectedControl) {
+TEST_F(EquipUpgradeTest, AQuickUpgradeThatCanRaiseNothingSaysSoAtTheSelectedControl) {
     Wear(Own(kHelm, 3, 40));
     Hold(ItemType::Coin, 1000000);
     Hold(ItemType::EnhanceStone, 1000);
