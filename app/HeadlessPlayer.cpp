@@ -97,8 +97,7 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
             for (const auto& ref : row) {
                 OneMapRoomInfo* node = ref.get();
                 engine::Button* b = node ? node->chooseBtn.get() : nullptr;
-                if (!b || !Tappable(b->gameObject()) || !RoomEventManager::PlaysRoomKind(node->oneRoomData.roomType))
-                    continue;
+                if (!b || !Tappable(b->gameObject())) continue;
                 what = "room (" + std::to_string(node->oneRoomData.row) + ", " +
                        std::to_string(node->oneRoomData.column) + ")";
                 return b->gameObject();

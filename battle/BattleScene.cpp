@@ -142,7 +142,7 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
     run->Init();
     auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
     auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();
-    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::NormalRoom);
+    RoomEventManager::Instance().ResetRoomCounters(RoomType::NormalRoom);
 
     GameObject* cam = GameObject::Create("Main Camera", scene);
     cam->setTag("MainCamera");
@@ -251,7 +251,7 @@ void BattleScene::InstallHooks() {
     CharacterBase::battleCalls.hudItemStatus = ItemShowLayout::HudItemStatus;
     CharacterBase::battleCalls.hudItemValue = ItemShowLayout::HudItemValue;
     CharacterBase::battleCalls.hudGameTimePoint = ItemShowLayout::HudGameTimePoint;
-    RoomEventManager::Instance().passOneRoom = [](int, bool) {
+    RoomEventManager::Instance().onPassOneRoom = [](int, bool) {
         if (auto* room = instance.get()) {
             ++room->roomPasses;
             room->events.push_back("room passed at " + std::to_string(engine::Time::time()) + " s");
@@ -271,7 +271,7 @@ void BattleScene::ClearHooks() {
     CharacterBase::battleCalls.hudGameTimePoint = nullptr;
     BattleDataManager::calls.showMedal = nullptr;
     CharacterBase::updateHealthBar = nullptr;
-    RoomEventManager::Instance().passOneRoom = nullptr;
+    RoomEventManager::Instance().onPassOneRoom = nullptr;
 }
 
 void BattleScene::Update() {

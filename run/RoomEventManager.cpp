@@ -23,14 +23,14 @@
 #include "run/ShopRoomPanel.h"
 #include "ui/framework/UIManager.h"
 
-void RoomEventManager::AddSkill(SkillType skillType, std::function<void()> added) {
+bool RoomEventManager::AddSkill(SkillType skillType, std::function<void()> added) {
     const int held = static_cast<int>(CardManager::GetSkillRemoveEquipSkill().keys.size());
     BattleDataManager* run = BattleDataManager::instance.get();
     const int slots = run ? run->BattleMaxSkillNum.Value() : 0;
     if (held < slots) {
-        if (!CardManager::AddSkill(skillType, CardSource::SelfChosen)) return;
+        if (!CardManager::AddSkill(skillType, CardSource::SelfChosen)) return false;
         if (added) added();
-        return;
+        return true;
     }
     // A replacement already on screen takes the new offer in place of its own: one panel, one callback.
     SkillsReplacePanel* panel = engine::GameObject::FindObjectOfType<SkillsReplacePanel>();
@@ -41,9 +41,10 @@ void RoomEventManager::AddSkill(SkillType skillType, std::function<void()> added
     if (!panel) {
         engine::Log::Error("RoomEventManager: every card slot is taken and the replacement panel did not open; card " +
                            std::to_string(static_cast<int>(skillType)) + " is not added");
-        return;
+        return false;
     }
     panel->Init(static_cast<int>(skillType), std::move(added));
+    return false;
 }
 
 namespace {
@@ -78,10 +79,10 @@ void RefreshMapAfterRoom(int transferRow) {
 } // namespace
 
 void RoomEventManager::PassOneRoom(int transferRow, bool isGetReward) {
-    if (passOneRoom) passOneRoom(transferRow, isGetReward);
+    if (onPassOneRoom) onPassOneRoom(transferRow, isGetReward);
     // A fight played without a run's map (a stage on its own) has no rewards and no map to move.
     if (!PlayerMapManager::HasCurrentMap()) return;
-    const RoomType kind = playerEnterOneRoomData.roomType;
+    const RoomType kind = playerEnterOneRoomData.Value().roomType;
     std::vector<ItemInfo> cells;
     if (kind == RoomType::NormalRoom || kind == RoomType::EliteRoom) cells = BattleRoomRewards();
     if (!cells.empty() && isGetReward) {
@@ -95,21 +96,30 @@ void RoomEventManager::PassOneRoom(int transferRow, bool isGetReward) {
     RefreshMapAfterRoom(transferRow);
 }
 
-namespace {
-const char* KindName(RoomEventManager::RoomType type) {
+const char* RoomTypeName(RoomType type) {
     switch (type) {
-    case RoomEventManager::RoomType::Null: return "Null";
-    case RoomEventManager::RoomType::NormalRoom: return "NormalRoom";
-    case RoomEventManager::RoomType::StoryRoom: return "StoryRoom";
-    case RoomEventManager::RoomType::EventRoom: return "EventRoom";
-    case RoomEventManager::RoomType::BoxRoom: return "BoxRoom";
-    case RoomEventManager::RoomType::EliteRoom: return "EliteRoom";
-    case RoomEventManager::RoomType::StoreRoom: return "StoreRoom";
-    case RoomEventManager::RoomType::CampRoom: return "CampRoom";
-    case RoomEventManager::RoomType::BossRoom: return "BossRoom";
+    case RoomType::Null: return "Null";
+    case RoomType::NormalRoom: return "NormalRoom";
+    case RoomType::StoryRoom: return "StoryRoom";
+    case RoomType::EventRoom: return "EventRoom";
+    case RoomType::BoxRoom: return "BoxRoom";
+    case RoomType::EliteRoom: return "EliteRoom";
+    case RoomType::StoreRoom: return "StoreRoom";
+    case RoomType::CampRoom: return "CampRoom";
+    case RoomType::BossRoom: return "BossRoom";
     }
     return "unknown";
 }
+
+void RoomEventManager::Init() {
+    playerEnterOneRoomData.SetValue(OneMapRoomData{});
+    lastOneMapRoomData.SetValue(OneMapRoomData{});
+    LastEventID.SetValue(0);
+    IsInEnterRoom.SetValue(false);
+    IsBattleRoomKillAll.SetValue(false);
+}
+
+namespace {
 
 bool InEndless() { return GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema; }
 
@@ -133,8 +143,8 @@ int DrawMedal(const std::vector<int32_t>& range, const std::string& where) {
 }
 } // namespace
 
-std::shared_ptr<RoomStaticInfo> RoomEventManager::RoomInfo(int roomID) const {
-    const int id = roomID == -1 ? playerEnterOneRoomData.roomID : roomID;
+std::shared_ptr<RoomStaticInfo> RoomEventManager::RoomInfo(int roomID) {
+    const int id = roomID == -1 ? playerEnterOneRoomData.Value().roomID : roomID;
     auto row = RoomStaticInfo::Find(id);
     if (!row) engine::Log::Error("RoomEventManager: table/table_room has no room " + std::to_string(id));
     return row;
@@ -159,7 +169,7 @@ int RoomEventManager::GetRoomRewardMedal(int roomID) {
     int m = DrawMedal(row->medal, "table/table_room row " + std::to_string(row->Id()));
     if (m > 0 && InEndless())
         m = static_cast<int>(static_cast<float>(m) * EndLessDeepManager::EndLessNormalRoomMetalDiscount());
-    if (m > 0 && playerEnterOneRoomData.roomType == RoomType::EliteRoom)
+    if (m > 0 && playerEnterOneRoomData.Value().roomType == RoomType::EliteRoom)
         m = engine::Mathf::RoundToInt((1 + HeroFinal(SkillAttribute::EliteMedalBonusRatio)) * static_cast<float>(m));
     return m;
 }
@@ -194,27 +204,18 @@ std::vector<SkillType> RoomEventManager::GetBoxRoomRewardSkills(int boxID, int c
     return CardManager::RandomSkill(row->skillGroup, count, isAllDifferentSKill);
 }
 
-bool RoomEventManager::PlaysRoomKind(RoomType type) {
-    // Story, event, camp and boss rooms open screens of the run flow that are not built.
-    return type == RoomType::NormalRoom || type == RoomType::EliteRoom || type == RoomType::BoxRoom ||
-           type == RoomType::StoreRoom;
-}
-
 void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
-    const std::string where = std::string(KindName(room.roomType)) + " room " + std::to_string(room.roomID) + " at (" +
-                              std::to_string(room.row) + ", " + std::to_string(room.column) + ")";
+    const std::string where = std::string(RoomTypeName(room.roomType)) + " room " + std::to_string(room.roomID) +
+                              " at (" + std::to_string(room.row) + ", " + std::to_string(room.column) + ")";
     if (room.roomType == RoomType::Null) {
         engine::Log::Error("进入了一个空房间，检查地图");
         return;
     }
-    if (!PlaysRoomKind(room.roomType)) {
-        engine::Log::Error("RoomEventManager: " + where + " opens a screen this build does not have; not entered");
-        return;
-    }
     isPassRoom = false;
-    IsInEnterRoom = true;
-    EnterRoom(room.roomType);
-    playerEnterOneRoomData = RoomData{room.roomType, room.roomID, room.row, room.column};
+    IsInEnterRoom.SetValue(true);
+    lastOneMapRoomData.SetValue(playerEnterOneRoomData.Value());
+    playerEnterOneRoomData.SetValue(room);
+    ResetRoomCounters(room.roomType);
     enterSceneID = 0;
     UIManager* ui = UIManager::GetInstance();
     switch (room.roomType) {
@@ -266,7 +267,7 @@ std::vector<ItemInfo> RoomEventManager::BattleRoomRewards() {
     }
     if (!row->medal.empty()) {
         int m = GetRoomRewardMedal(-1);
-        if (m > 0 && playerEnterOneRoomData.roomType == RoomType::EliteRoom)
+        if (m > 0 && playerEnterOneRoomData.Value().roomType == RoomType::EliteRoom)
             m = engine::Mathf::RoundToInt((1 + HeroFinal(SkillAttribute::EliteMedalBonus)) * static_cast<float>(m));
         if (m > 0) cells.emplace_back(m, kMedalItem);
         // Medals picked up in the arena wait for a room that gives medals.

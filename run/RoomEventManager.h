@@ -3,88 +3,101 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/units/BattleTypes.h"
 #include "engine/core/StateRegistry.h"
+#include "framework/save/AutoSaveValue.h"
+#include "map/chapter/ChapterMapData.h"
+#include "run/RoomType.h"
 
 enum class SkillType : int32_t;
 enum class PropType : int32_t;
-struct OneMapRoomData;
 struct ItemInfo;
 class RoomStaticInfo;
 
-// The room events of the run. What is here is what the battle units read and count; the rooms'
-// own events and rewards come with the run flow's work.
+// The room controller of a run: the saved position of the run (the room being played, the event
+// in progress), entering and passing rooms with their rewards, events by series and level, and the
+// per-room counters. A plain singleton; its saved fields are bound to their save keys.
 class RoomEventManager {
 public:
-    // The kinds of a chapter map's cells; Null (Normal, as the battle reads it) is no room.
-    enum class RoomType : int32_t {
-        Null = 0,
-        Normal = 0,
-        NormalRoom = 1,
-        StoryRoom = 2,
-        EventRoom = 3,
-        BoxRoom = 4,
-        EliteRoom = 5,
-        StoreRoom = 6,
-        CampRoom = 7,
-        BossRoom = 8,
-    };
-    // The room being entered: its kind, its room id and its cell on the chapter map.
-    struct RoomData {
-        RoomType roomType = RoomType::Normal;
-        int32_t roomID = 0;
-        int32_t row = 0;
-        int32_t column = 0;
-    };
+    using RoomType = ::RoomType;
 
     static RoomEventManager& Instance() {
         static RoomEventManager m;
         [[maybe_unused]] static const bool kept =
-            engine::StateRegistry::Keep(engine::StateLayer::Game, "RoomEventManager", m);
+            engine::StateRegistry::Keep(engine::StateLayer::Game, "RoomEventManager", m, true);
         return m;
     }
 
-    // The current room is passed; kills in it; the room the player is in.
+    // Every event room opens event_ID (a designer's switch).
+    bool isTest = false;
+    int32_t event_ID = 0;
+    // The room entered before the current one, and the room being played (or played last).
+    Vrel::AutoSaveValue<OneMapRoomData> lastOneMapRoomData{"LastOneMapRoomData"};
+    Vrel::AutoSaveValue<OneMapRoomData> playerEnterOneRoomData{"PlayerEnterOneRoomData"};
+    // The event shown in the current event room, so that a resumed run reopens it; 0 = none.
+    Vrel::AutoSaveValue<int32_t> LastEventID{"lastEventID", 0};
+    // The highest endless map row reached in the current endless difficulty.
+    Vrel::AutoSaveValue<int32_t> MapBoxMaxRow{"MapBoxMaxRow", 0};
+    // The event on screen (set by the event dialog).
+    int32_t currentEventID = 0;
+    // Guards against passing a battle room twice.
     bool isPassRoom = false;
+    // The arena stage of the current room or event battle; 0 for none.
+    int32_t enterSceneID = 0;
+    // Every event shown since the room was entered.
+    std::vector<int32_t> oneEventRoomEventIDs;
+    // Run battle time when the current normal room was entered.
+    float enterNormalRoomTime = 0;
     int32_t oneRoomKillNum = 0;
-    RoomData playerEnterOneRoomData;
+    // The run's hits taken when the room was entered.
+    int32_t enterRoomTakeDamageCount = 0;
     // Hits taken by the hero's side and dealt to enemies in the current room, by element.
     std::map<ElementAttribute, int32_t> oneRoomTakeDamageCounts;
     std::map<ElementAttribute, int32_t> oneRoomCauseDamageCounts;
-    // The event ids met in the current room.
-    std::vector<int32_t> oneEventRoomEventIDs;
-    // Closes the room and hands out its rewards; the run flow attaches it.
-    std::function<void(int transferRow, bool isGetReward)> passOneRoom;
-    // True while the player is inside a room; the chapter map clears it when the room is passed.
-    bool IsInEnterRoom = false;
-    // The highest map row reached in endless mode.
-    int32_t MapBoxMaxRow = 0;
-    // The stage of the room being played; 0 for rooms without one.
-    int32_t enterSceneID = 0;
+    // A room was entered and not yet passed (the chapter map refresh clears it).
+    Vrel::AutoSaveValue<bool> IsInEnterRoom{"IsInEnterRoom", false};
+    // The current battle room was cleared.
+    Vrel::AutoSaveValue<bool> IsBattleRoomKillAll{"IsBattleRoomKillAll", false};
 
     // The run's current chapter and floor (saved under "curChapter" and "curFloor", 1 on a new save).
     static int32_t curChapter();
     static int32_t curFloor();
     static void SetCurChapterFloor(int32_t chapter, int32_t floor);
 
-    // After a room: while the run has its chapter map, a fight room's rewards are revealed first; then
-    // the map screen is shown (opened when hidden) and the map moves on (PassRoomRefreshMap).
-    void PassOneRoom(int transferRow, bool isGetReward);
-    // Grants a card the player picked: added at once while a card slot is free (equipment cards take
-    // none), else through the skill replacement panel. added runs once the card is really in; a
-    // refused replacement never runs it.
-    static void AddSkill(SkillType skillType, std::function<void()> added);
-    // Enters a room of the chapter map: it becomes the current room, then by its kind the arena loads
-    // its stage or the room's panel opens. A kind this build cannot play yet is logged and not
-    // entered.
+    // A new run: no room entered, no event in progress.
+    void Init();
+    // Enters a room of the chapter map: it becomes the current room (saved), then by its kind the
+    // arena loads its stage or the room's panel opens.
     void EnterIntoOneRoom(const OneMapRoomData& room);
-    // Whether this build plays rooms of that kind (fights, boxes and shops).
-    static bool PlaysRoomKind(RoomType type);
+    // Closes the current room: rewards as reward cells (when isGetReward), then the chapter map
+    // moves on by transferRow (-1 next row, -2 next floor, a row number to jump to).
+    void PassOneRoom(int transferRow, bool isGetReward);
+    // After an event battle: the next event opens in the event dialog.
+    void PassEventFight(int nextEventID);
+    // The outcome of a card or dice small game.
+    void PassSmallGameEvent(int nextEventID, bool success);
+    // The event of a series at the run's level of that series; 0 (logged) when there is none.
+    int GetEventIDFormRoom(int eventSeries);
+    // The series levels an end screen sets.
+    void SetEventLv(int eventID);
+    // Grants a card the player picked while a card slot is free (equipment cards take none) and
+    // runs added: true. At the card limit asks to replace one and returns false.
+    static bool AddSkill(SkillType skillType, std::function<void()> added);
+    // "UI_event_text_" + the event row's title / name.
+    static std::string GetEventTitleTextID(int eventID);
+    static std::string GetEventNameTextID(int eventID);
+    // The id reported for the current room in result analytics.
+    int GetSettleSentID() const;
+    // Per-room counters: reset on entering, added into the run's totals on passing.
+    void InitOneRoomBattleData();
+    void CalculateRoomBattleData();
+    static void AddNotTakeDamageCount(RoomType type);
     // The row of the room table that room id names; -1 names the room being played. Null (logged)
     // when the table has no such row.
-    std::shared_ptr<RoomStaticInfo> RoomInfo(int roomID) const;
+    std::shared_ptr<RoomStaticInfo> RoomInfo(int roomID);
     // Reward draws from a room row (-1: the current room): cards of its card pool, props of its prop
     // pool none of which the hero holds, medals uniform in its range (-1 without a range).
     std::vector<SkillType> GetRoomRewardSkills(int count, bool isAllDifferentSKill, int roomID);
@@ -100,11 +113,15 @@ public:
     static constexpr int32_t kMedalItem = 6;
     static constexpr int32_t kPickedMedalItem = 10000;
     std::vector<ItemInfo> BattleRoomRewards();
-    // A new room: nothing passed, nothing counted.
-    void EnterRoom(RoomType type) {
+    // Watches rooms being passed (the battle room's report); PassOneRoom tells it first.
+    std::function<void(int transferRow, bool isGetReward)> onPassOneRoom;
+    // What the battle units count of a room, without entering one (fights played on their own).
+    void ResetRoomCounters(RoomType type) {
         isPassRoom = false;
         oneRoomKillNum = 0;
-        playerEnterOneRoomData.roomType = type;
+        OneMapRoomData room = playerEnterOneRoomData.Value();
+        room.roomType = type;
+        playerEnterOneRoomData.SetValue(room);
         oneRoomTakeDamageCounts.clear();
         oneRoomCauseDamageCounts.clear();
     }

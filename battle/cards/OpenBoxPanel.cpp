@@ -39,7 +39,7 @@ void PlayOnStrip(GameTimePoint point) {
 // The strip's moment of the fight room being rewarded; false for other rooms.
 bool RoomPoint(GameTimePoint normal, GameTimePoint elite, GameTimePoint boss, GameTimePoint& out) {
     using RT = RoomEventManager::RoomType;
-    switch (RoomEventManager::Instance().playerEnterOneRoomData.roomType) {
+    switch (RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType) {
     case RT::NormalRoom: out = normal; return true;
     case RT::EliteRoom: out = elite; return true;
     case RT::BossRoom: out = boss; return true;

@@ -20,7 +20,7 @@ namespace {
 
 int Nearest(float v) { return static_cast<int>(std::lrint(v)); }
 
-RoomType EnteredRoom() { return RoomEventManager::Instance().playerEnterOneRoomData.roomType; }
+RoomType EnteredRoom() { return RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType; }
 
 void PlayTimePoint(GameTimePoint point) {
     if (CharacterBase::battleCalls.hudGameTimePoint)

@@ -237,8 +237,8 @@ void CharacterManager::CheckOnCharacterSpawn(CharacterBase* character) {
             return;
         }
         const float v = u->Final(SkillAttribute::EliteHpBonusBeforeBattle);
-        if (v != 0 &&
-            RoomEventManager::Instance().playerEnterOneRoomData.roomType == RoomEventManager::RoomType::EliteRoom)
+        if (v != 0 && RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType ==
+                          RoomEventManager::RoomType::EliteRoom)
             character->ReplyHp(static_cast<int>(std::lrint(v * character->Final(SkillAttribute::MaxHp))),
                                ReplyType::Normal);
     }

@@ -4,9 +4,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "framework/save/Array2SaveBridge.h"
-#include "run/RoomEventManager.h"
-
-using RoomType = RoomEventManager::RoomType;
+#include "run/RoomType.h"
 
 // A room's progress on the chapter map.
 enum class RoomState : int32_t { NoPass = 0, Pass = 1, CanPass = 2 };

@@ -29,6 +29,7 @@
 #include "meta/modes/SmallGameModeManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "ui/framework/UIManager.h"
 
@@ -42,13 +43,11 @@ namespace {
 
 template <class C> bool Active(const Ref<C>& c) { return c && c->gameObject()->activeInHierarchy(); }
 
-
 const OneMapRoomData* CurrentCell(int row, int column) {
     const PlayerMapManager::Grid* map = PlayerMapManager::CurrentMap();
     if (!map || row < 0 || row >= map->XSize() || column < 0 || column >= map->YSize()) return nullptr;
     return &(*map)(row, column);
 }
-
 
 void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
     if (engine::Image* i = image.get(); i && i->spritePath() != path) i->setSprite(path);
@@ -315,8 +314,8 @@ void GameMapBoxItem::Init() {
 }
 
 void GameMapBoxItem::RefreshItem() {
-    const RoomEventManager& events = RoomEventManager::Instance();
-    const auto& entered = events.playerEnterOneRoomData;
+    RoomEventManager& events = RoomEventManager::Instance();
+    const OneMapRoomData entered = events.playerEnterOneRoomData.Value();
     GameMapPanel* panel = GameMapPanel::instance.get();
     const int rows = panel ? panel->rowCount : 0;
     float fill = rows > 0 ? static_cast<float>(entered.row + 1) / static_cast<float>(rows) : 0.0f;
@@ -329,7 +328,7 @@ void GameMapBoxItem::RefreshItem() {
         SetShown(gameObject(), false);
         return;
     }
-    if (rowBoxState == 0 && !events.IsInEnterRoom && entered.row + 1 >= row) {
+    if (rowBoxState == 0 && !events.IsInEnterRoom.Value() && entered.row + 1 >= row) {
         if (queuedIndex_ == boxIndex) return; // one claim per chest
         queuedIndex_ = boxIndex;
         UIManager* ui = UIManager::GetInstance();

@@ -19,6 +19,7 @@
 #include "meta/modes/SmallGameModeManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "run/RoomEventManager.h"
 
 namespace {
 
@@ -55,15 +56,15 @@ engine::Random& Rng() { return engine::Random::Gameplay(); }
 
 const char* KindName(RoomType t) {
     switch (t) {
-        case RoomType::Null: return "none";
-        case RoomType::NormalRoom: return "normal";
-        case RoomType::StoryRoom: return "story";
-        case RoomType::EventRoom: return "event";
-        case RoomType::BoxRoom: return "box";
-        case RoomType::EliteRoom: return "elite";
-        case RoomType::StoreRoom: return "store";
-        case RoomType::CampRoom: return "camp";
-        case RoomType::BossRoom: return "boss";
+    case RoomType::Null: return "none";
+    case RoomType::NormalRoom: return "normal";
+    case RoomType::StoryRoom: return "story";
+    case RoomType::EventRoom: return "event";
+    case RoomType::BoxRoom: return "box";
+    case RoomType::EliteRoom: return "elite";
+    case RoomType::StoreRoom: return "store";
+    case RoomType::CampRoom: return "camp";
+    case RoomType::BossRoom: return "boss";
     }
     return "?";
 }
@@ -92,8 +93,8 @@ std::set<int32_t> KnownRoomIds() {
         for (const RoomInfo& room : row->roomInfo)
             if (room.GetRoomType() != RoomType::Null) ids.insert(room.roomID);
     for (const auto& [id, b] : Blocks::Infos())
-        for (const auto* list : {&b->storyId, &b->eventId, &b->boxId, &b->eliteId, &b->storeId, &b->campId,
-                                 &b->battleId, &b->bossId})
+        for (const auto* list :
+             {&b->storyId, &b->eventId, &b->boxId, &b->eliteId, &b->storeId, &b->campId, &b->battleId, &b->bossId})
             if (!list->empty()) ids.insert((*list)[0]);
     return ids;
 }
@@ -120,15 +121,19 @@ std::optional<std::string> PlayerMapManager::MisfitWithTables(ChapterFloorKey ke
     // The height the tables give this chapter and floor in the run's mode.
     std::set<int> heights;
     switch (GameManager::gameSchemaType) {
-        case GameSchemaType::NormalSchema: heights.insert(StoryRows(GetNormalSchemaCareteIdList(key.chapter, key.floor))); break;
-        case GameSchemaType::SmallGameModeSchma: heights.insert(StoryRows(GetSmallModeSchemaCareteIdList(key.chapter))); break;
-        case GameSchemaType::ChallengeModeSchma:
-            if (!Story::Infos().empty()) heights.insert(Story::Infos().begin()->second->maxRow);
-            break;
-        case GameSchemaType::EndlessDeepSchema:
-            for (const auto& [id, b] : Blocks::Infos()) heights.insert(b->maxRow);
-            break;
-        case GameSchemaType::SpecialModeSchema: heights.insert(0); break;
+    case GameSchemaType::NormalSchema:
+        heights.insert(StoryRows(GetNormalSchemaCareteIdList(key.chapter, key.floor)));
+        break;
+    case GameSchemaType::SmallGameModeSchma:
+        heights.insert(StoryRows(GetSmallModeSchemaCareteIdList(key.chapter)));
+        break;
+    case GameSchemaType::ChallengeModeSchma:
+        if (!Story::Infos().empty()) heights.insert(Story::Infos().begin()->second->maxRow);
+        break;
+    case GameSchemaType::EndlessDeepSchema:
+        for (const auto& [id, b] : Blocks::Infos()) heights.insert(b->maxRow);
+        break;
+    case GameSchemaType::SpecialModeSchema: heights.insert(0); break;
     }
     if (!heights.count(grid.XSize()))
         return "it has " + std::to_string(grid.XSize()) + " rows, which no map of the tables has";
@@ -194,10 +199,10 @@ const Grid* PlayerMapManager::CurrentMap() {
 
 void PlayerMapManager::PassRoomRefreshMap(int transferRow) {
     RoomEventManager& events = RoomEventManager::Instance();
-    const RoomEventManager::RoomData passed = events.playerEnterOneRoomData;
-    events.IsInEnterRoom = false;
-    if (GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema && events.MapBoxMaxRow < passed.row)
-        events.MapBoxMaxRow = passed.row;
+    const OneMapRoomData passed = events.playerEnterOneRoomData.Value();
+    events.IsInEnterRoom.SetValue(false);
+    if (GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema && events.MapBoxMaxRow.Value() < passed.row)
+        events.MapBoxMaxRow.SetValue(passed.row);
     Saved& saved = GetChapterMapInfo(ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor()));
     Grid grid = saved.Value();
     const int rows = grid.XSize();
@@ -243,7 +248,8 @@ void PlayerMapManager::PassRoomRefreshMap(int transferRow) {
 
 std::vector<RoomType> PlayerMapManager::GetPlayerPassRoomTypes() {
     std::vector<RoomType> kinds;
-    const Grid& grid = GetChapterMapInfo(ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor())).Value();
+    const Grid& grid =
+        GetChapterMapInfo(ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor())).Value();
     const int middle = EndLessDeepManager::CurrentDiffMiddleRoomRow();
     for (int r = 0; r < grid.XSize(); ++r)
         for (int c = 0; c < grid.YSize(); ++c) {
@@ -258,7 +264,8 @@ std::vector<RoomType> PlayerMapManager::GetPlayerPassRoomTypes() {
 void PlayerMapManager::PlayerDadaRemoveMap() {
     State& s = S();
     if (s.dict.empty()) return;
-    const Grid& grid = GetChapterMapInfo(ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor())).Value();
+    const Grid& grid =
+        GetChapterMapInfo(ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor())).Value();
     auto it = s.dict.find(grid.chapterFloorKey.GetUnionKey());
     if (it == s.dict.end()) return;
     s.dict.erase(it);
@@ -270,7 +277,7 @@ std::optional<std::string> PlayerMapManager::DescribeCurrentMap() {
     const ChapterFloorKey key(RoomEventManager::curChapter(), RoomEventManager::curFloor());
     const Grid& grid = GetChapterMapInfo(key).Value();
     if (grid.XSize() == 0) return std::nullopt;
-    const auto& room = RoomEventManager::Instance().playerEnterOneRoomData;
+    const OneMapRoomData room = RoomEventManager::Instance().playerEnterOneRoomData.Value();
     const int r = std::clamp(room.row, 0, grid.XSize() - 1);
     const int c = std::clamp(room.column, 0, maxColumnNum - 1);
     return "chapter map: chapter " + std::to_string(key.chapter) + " floor " + std::to_string(key.floor) + ", " +
@@ -286,28 +293,28 @@ Grid PlayerMapManager::CreateOnMap(ChapterFloorKey key, int columnNum) {
     int rows = 0;
     const GameSchemaType mode = GameManager::gameSchemaType;
     switch (mode) {
-        case GameSchemaType::NormalSchema:
-            s.careteId = GetNormalSchemaCareteIdList(key.chapter, key.floor);
-            rows = StoryRows(s.careteId);
-            break;
-        case GameSchemaType::EndlessDeepSchema: {
-            s.careteId = GetEndLessSchemaCareteIdList(key.chapter, key.floor);
-            auto first = s.careteId.empty() ? nullptr : Blocks::GetStaticInfoById(s.careteId[0]);
-            if (first) {
-                EndLessDeepManager::SetEndLessEnterChapter(first->chapter);
-                rows = first->maxRow;
-            }
-            break;
+    case GameSchemaType::NormalSchema:
+        s.careteId = GetNormalSchemaCareteIdList(key.chapter, key.floor);
+        rows = StoryRows(s.careteId);
+        break;
+    case GameSchemaType::EndlessDeepSchema: {
+        s.careteId = GetEndLessSchemaCareteIdList(key.chapter, key.floor);
+        auto first = s.careteId.empty() ? nullptr : Blocks::GetStaticInfoById(s.careteId[0]);
+        if (first) {
+            EndLessDeepManager::SetEndLessEnterChapter(first->chapter);
+            rows = first->maxRow;
         }
-        case GameSchemaType::ChallengeModeSchma:
-            s.careteId = GetChallengeSchemaCareteIdList(key.chapter, key.floor);
-            rows = StoryRows(s.careteId);
-            break;
-        case GameSchemaType::SmallGameModeSchma:
-            s.careteId = GetSmallModeSchemaCareteIdList(9000 + static_cast<int>(SmallGameModeManager::ChooseSmallGameType));
-            rows = StoryRows(s.careteId);
-            break;
-        case GameSchemaType::SpecialModeSchema: break;
+        break;
+    }
+    case GameSchemaType::ChallengeModeSchma:
+        s.careteId = GetChallengeSchemaCareteIdList(key.chapter, key.floor);
+        rows = StoryRows(s.careteId);
+        break;
+    case GameSchemaType::SmallGameModeSchma:
+        s.careteId = GetSmallModeSchemaCareteIdList(9000 + static_cast<int>(SmallGameModeManager::ChooseSmallGameType));
+        rows = StoryRows(s.careteId);
+        break;
+    case GameSchemaType::SpecialModeSchema: break;
     }
     if (rows == 0 && mode != GameSchemaType::SpecialModeSchema)
         engine::Log::Error("PlayerMapManager: the tables give chapter " + std::to_string(key.chapter) + " floor " +
@@ -451,7 +458,8 @@ Grid PlayerMapManager::GetNewNewGuideMap(Grid grid, const std::vector<int>& care
         {10, 0, RoomType::BossRoom, 80007},
     };
     for (const Placed& p : kRooms)
-        if (p.row < rows && p.column < columnNum) grid(p.row, p.column) = OneMapRoomData(p.type, p.id, p.row, p.column, columnNum);
+        if (p.row < rows && p.column < columnNum)
+            grid(p.row, p.column) = OneMapRoomData(p.type, p.id, p.row, p.column, columnNum);
     return grid;
 }
 
@@ -474,7 +482,8 @@ std::vector<int> PlayerMapManager::GetEndLessSchemaCareteIdList(int, int) {
         if ((guide || b->chapter != LastEndLessMapChapter()) &&
             std::find(chapters.begin(), chapters.end(), b->chapter) == chapters.end())
             chapters.push_back(b->chapter);
-    const int chapter = chapters.empty() ? 1 : chapters[static_cast<size_t>(Rng().Range(0, static_cast<int>(chapters.size())))];
+    const int chapter =
+        chapters.empty() ? 1 : chapters[static_cast<size_t>(Rng().Range(0, static_cast<int>(chapters.size())))];
     std::vector<int> ids;
     for (const auto& b : candidates)
         if (b->chapter == chapter) ids.push_back(b->Id());
@@ -489,7 +498,8 @@ Grid PlayerMapManager::CreateFixedRoom(RoomType roomType, const std::vector<int3
     Grid grid(rowNum, columnNum);
     const int first = First(rangeList);
     for (int j = 0; j < rowNum; ++j)
-        for (int c = 0; c < columnNum; ++c) grid(j, c) = OneMapRoomData(roomType, First(roomList), j + first - 1, c, columnNum);
+        for (int c = 0; c < columnNum; ++c)
+            grid(j, c) = OneMapRoomData(roomType, First(roomList), j + first - 1, c, columnNum);
     return grid;
 }
 
@@ -510,8 +520,10 @@ Grid PlayerMapManager::CreateRangeMap(int mapInfoId, int columnNum) {
         grid(k / columnNum, k % columnNum) = OneMapRoomData(type, id, k / columnNum + a - 1, k % columnNum, columnNum);
     };
     const std::pair<RoomType, std::pair<const std::vector<int32_t>*, const std::vector<int32_t>*>> kinds[] = {
-        {RoomType::EventRoom, {&b->eventNum, &b->eventId}}, {RoomType::BoxRoom, {&b->boxNum, &b->boxId}},
-        {RoomType::EliteRoom, {&b->eliteNum, &b->eliteId}}, {RoomType::StoreRoom, {&b->storeNum, &b->storeId}},
+        {RoomType::EventRoom, {&b->eventNum, &b->eventId}},
+        {RoomType::BoxRoom, {&b->boxNum, &b->boxId}},
+        {RoomType::EliteRoom, {&b->eliteNum, &b->eliteId}},
+        {RoomType::StoreRoom, {&b->storeNum, &b->storeId}},
         {RoomType::CampRoom, {&b->campNum, &b->campId}}};
     for (const auto& [type, lists] : kinds) {
         const int count = std::min(First(*lists.first), static_cast<int>(cells.size()));

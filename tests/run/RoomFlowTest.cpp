@@ -57,7 +57,7 @@ TEST_F(RoomFlowTest, ABoxRoomAndAShopRoomOpenTheirPanelsAndTheShopHeals) {
     const OneMapRoomData box = Cell(1, 1);
     ASSERT_EQ(box.roomType, RoomType::BoxRoom);
     rooms.EnterIntoOneRoom(box);
-    EXPECT_TRUE(rooms.IsInEnterRoom);
+    EXPECT_TRUE(rooms.IsInEnterRoom.Value());
     EXPECT_TRUE(Shown<TreasureBoxPanel>());
 
     ASSERT_TRUE(CardManager::AddCharacterSkillController(hero));
@@ -89,7 +89,7 @@ TEST_F(RoomFlowTest, APassedFightRoomRevealsItsRewardsBeforeTheMapMovesOn) {
     OpenBoxPanel* reveal = Shown<OpenBoxPanel>();
     ASSERT_TRUE(reveal);
     EXPECT_EQ(Cell(0, 0).roomState, RoomState::CanPass) << "the map waits for the rewards";
-    EXPECT_TRUE(rooms.IsInEnterRoom);
+    EXPECT_TRUE(rooms.IsInEnterRoom.Value());
     EXPECT_FALSE(Shown<GameMapPanel>());
 
     // Every cell taken: medals and picked-up medals granted once, then the map shows and moves on.
@@ -105,23 +105,23 @@ TEST_F(RoomFlowTest, APassedFightRoomRevealsItsRewardsBeforeTheMapMovesOn) {
     EXPECT_EQ(run->BattleMedal.Value(), before + granted);
     EXPECT_TRUE(Shown<GameMapPanel>());
     EXPECT_EQ(Cell(0, 0).roomState, RoomState::Pass);
-    EXPECT_FALSE(rooms.IsInEnterRoom);
+    EXPECT_FALSE(rooms.IsInEnterRoom.Value());
 }
 
 TEST_F(RoomFlowTest, AFightWithoutARunMapHasNoRewardsAndNoMap) {
     PlayerMapManager::PlayerDadaRemoveMap();
     ASSERT_FALSE(PlayerMapManager::HasCurrentMap());
     auto& rooms = RoomEventManager::Instance();
-    rooms.playerEnterOneRoomData = {RoomType::NormalRoom, 31001, 0, 0};
+    rooms.playerEnterOneRoomData.SetValue(OneMapRoomData(RoomType::NormalRoom, 31001, 0, 0, 3));
     manager->playerPickMedal = 7;
     int passed = 0;
-    rooms.passOneRoom = [&](int, bool) { ++passed; };
+    rooms.onPassOneRoom = [&](int, bool) { ++passed; };
     rooms.PassOneRoom(-1, true);
     EXPECT_EQ(passed, 1);
     EXPECT_FALSE(Shown<OpenBoxPanel>());
     EXPECT_FALSE(Shown<GameMapPanel>());
     EXPECT_EQ(manager->playerPickMedal, 7) << "picked-up medals wait for a room of a run";
-    rooms.passOneRoom = nullptr;
+    rooms.onPassOneRoom = nullptr;
 }
 
 TEST_F(RoomFlowTest, TheUiRootTakesTapsOnItsOwn) {
@@ -140,8 +140,8 @@ TEST_F(RoomFlowTest, TheUiRootTakesTapsOnItsOwn) {
     arpg::test::RunFrames(1, 0.05f);
     engine::Input::FeedMouseButton(0, false);
     arpg::test::RunFrames(1, 0.05f);
-    EXPECT_TRUE(RoomEventManager::Instance().IsInEnterRoom);
-    EXPECT_EQ(RoomEventManager::Instance().playerEnterOneRoomData.row, 0);
+    EXPECT_TRUE(RoomEventManager::Instance().IsInEnterRoom.Value());
+    EXPECT_EQ(RoomEventManager::Instance().playerEnterOneRoomData.Value().row, 0);
 }
 
 } // namespace

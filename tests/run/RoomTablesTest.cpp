@@ -116,7 +116,11 @@ TEST_F(RoomRewardTest, RewardDrawsComeFromTheRoomsPoolsAndSkipHeldProps) {
     EXPECT_EQ(rooms.GetBoxRoomRewardSkills(1452, 1, true).size(), 1u);
 
     // -1 names the room being played.
-    rooms.playerEnterOneRoomData.roomID = 71001;
+    {
+        OneMapRoomData entered = rooms.playerEnterOneRoomData.Value();
+        entered.roomID = 71001;
+        rooms.playerEnterOneRoomData.SetValue(entered);
+    }
     EXPECT_FALSE(rooms.GetRoomRewardSkills(2, true, -1).empty());
     EXPECT_TRUE(rooms.GetRoomRewardSkills(2, true, 424242).empty());
     EXPECT_TRUE(Logged("no room 424242"));
@@ -136,21 +140,21 @@ TEST_F(RoomRewardTest, StagesAlreadyPlayedAreDrawnLastAndAnExhaustedRoomIsLogged
 
 TEST_F(RoomRewardTest, EnteringARoomMakesItCurrentOrRefusesWhatCannotBePlayed) {
     auto& rooms = RoomEventManager::Instance();
-    rooms.IsInEnterRoom = false;
+    rooms.IsInEnterRoom.SetValue(false);
     rooms.EnterIntoOneRoom(Cell(RoomType::Null, 0));
     EXPECT_TRUE(Logged("进入了一个空房间，检查地图"));
-    EXPECT_FALSE(rooms.IsInEnterRoom);
+    EXPECT_FALSE(rooms.IsInEnterRoom.Value());
 
     // A room whose kind opens a panel this build lacks stays unentered.
     rooms.EnterIntoOneRoom(Cell(RoomType::CampRoom, 81001));
-    EXPECT_FALSE(rooms.IsInEnterRoom);
+    EXPECT_FALSE(rooms.IsInEnterRoom.Value());
     EXPECT_TRUE(Logged("CampRoom room 81001"));
 
     // A fight room without its arena is entered but logs that nothing can load.
     rooms.EnterIntoOneRoom(Cell(RoomType::EliteRoom, 61001));
-    EXPECT_TRUE(rooms.IsInEnterRoom);
-    EXPECT_EQ(rooms.playerEnterOneRoomData.roomType, RoomType::EliteRoom);
-    EXPECT_EQ(rooms.playerEnterOneRoomData.row, 2);
+    EXPECT_TRUE(rooms.IsInEnterRoom.Value());
+    EXPECT_EQ(rooms.playerEnterOneRoomData.Value().roomType, RoomType::EliteRoom);
+    EXPECT_EQ(rooms.playerEnterOneRoomData.Value().row, 2);
     EXPECT_TRUE(rooms.enterSceneID == 10105 || rooms.enterSceneID == 10106);
 }
 

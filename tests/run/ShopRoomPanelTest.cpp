@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "meta/daily/GuideManager.h"
 #include "player/UserDataManager.h"
+#include "run/RoomEventManager.h"
 #include "tests/battle/cards/ShopTestHelpers.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ShopRoomPanelTest, WithoutCursesTheOtherCountersSlideInAtTwoTenthsApart) 
 
 TEST_F(ShopRoomPanelTest, LeavePassesTheRoomAndLetsTheGameRun) {
     std::vector<std::pair<int, bool>> passed;
-    RoomEventManager::Instance().passOneRoom = [&](int row, bool reward) { passed.emplace_back(row, reward); };
+    RoomEventManager::Instance().onPassOneRoom = [&](int row, bool reward) { passed.emplace_back(row, reward); };
     ShopRoomPanel* shop = OpenShop();
     ASSERT_TRUE(shop);
     Settle();

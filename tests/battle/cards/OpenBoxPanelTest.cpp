@@ -44,7 +44,11 @@ protected:
         for (GameTimePoint point : {GameTimePoint::SettlementOpenNormal, GameTimePoint::SettlementDoneNormal,
                                     GameTimePoint::SettlementDoneElite, GameTimePoint::SettlementDoneBoss})
             icon->info.skillItemEvents[point] = {SkillItemEvent::Flash};
-        RoomEventManager::Instance().playerEnterOneRoomData.roomType = RT::NormalRoom;
+        {
+            OneMapRoomData entered = RoomEventManager::Instance().playerEnterOneRoomData.Value();
+            entered.roomType = RT::NormalRoom;
+            RoomEventManager::Instance().playerEnterOneRoomData.SetValue(entered);
+        }
     }
     void TearDown() override {
         strip.reset();
@@ -110,7 +114,11 @@ TEST_F(OpenBoxPanelTest, LeavingThroughSkipPlaysTheDonePointUnlessTheSecondRevea
     const std::pair<RT, int> rooms[] = {{RT::NormalRoom, 1}, {RT::EliteRoom, 1}, {RT::BossRoom, 1}, {RT::BoxRoom, 0}};
     for (auto [room, flashes] : rooms) {
         SCOPED_TRACE(static_cast<int>(room));
-        RoomEventManager::Instance().playerEnterOneRoomData.roomType = room;
+        {
+            OneMapRoomData entered = RoomEventManager::Instance().playerEnterOneRoomData.Value();
+            entered.roomType = room;
+            RoomEventManager::Instance().playerEnterOneRoomData.SetValue(entered);
+        }
         OpenBoxPanel* panel = Open();
         panel->Init(
             Medals({10, 20}), [this] { ++calls; }, true);
@@ -123,7 +131,14 @@ TEST_F(OpenBoxPanelTest, LeavingThroughSkipPlaysTheDonePointUnlessTheSecondRevea
     }
     EXPECT_EQ(calls, 4);
 
-    RoomEventManager::Instance().playerEnterOneRoomData.roomType = RT::NormalRoom;
+    {
+
+        OneMapRoomData entered = RoomEventManager::Instance().playerEnterOneRoomData.Value();
+
+        entered.roomType = RT::NormalRoom;
+
+        RoomEventManager::Instance().playerEnterOneRoomData.SetValue(entered);
+    }
     OpenBoxPanel* panel = Open();
     panel->Init(Medals({10}), nullptr, true);
     OpenBoxPanel* choices = Open(UIPanelType::OpenBoxPanel2);

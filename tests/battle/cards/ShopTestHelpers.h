@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "run/RoomEventManager.h"
 #include "run/ShopRoomPanel.h"
 #include "tests/battle/cards/CardTestHelpers.h"
 #include "tests/battle/units/BattleSceneFixture.h"
@@ -25,7 +26,11 @@ protected:
         StartPanelRun(run, hero, 6);
         run->InitRemoveCurseMadel();
         ASSERT_TRUE(PropManager::LoadTable());
-        RoomEventManager::Instance().playerEnterOneRoomData.roomID = kShopRoom;
+        {
+            OneMapRoomData entered = RoomEventManager::Instance().playerEnterOneRoomData.Value();
+            entered.roomID = kShopRoom;
+            RoomEventManager::Instance().playerEnterOneRoomData.SetValue(entered);
+        }
         sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
     }
     void TearDown() override {

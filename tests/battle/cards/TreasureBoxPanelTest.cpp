@@ -42,8 +42,12 @@ protected:
         // The tests change box rows of their own copy of the loaded table.
         ASSERT_TRUE(Vrel::StaticGroup<MiscTaleData>::ReloadFromJsonFile(UIDataManager::kTableVaria));
         RoomEventManager& rooms = RoomEventManager::Instance();
-        rooms.playerEnterOneRoomData.roomType = RoomEventManager::RoomType::BoxRoom;
-        rooms.passOneRoom = [this](int row, bool reward) {
+        {
+            OneMapRoomData entered = rooms.playerEnterOneRoomData.Value();
+            entered.roomType = RoomEventManager::RoomType::BoxRoom;
+            rooms.playerEnterOneRoomData.SetValue(entered);
+        }
+        rooms.onPassOneRoom = [this](int row, bool reward) {
             ++passes;
             EXPECT_EQ(row, -1);
             EXPECT_TRUE(reward);

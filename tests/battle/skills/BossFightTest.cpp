@@ -8,6 +8,7 @@
 
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/SkillSystem.h"
+#include "run/RoomEventManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 
 using engine::Vector3;
@@ -25,7 +26,7 @@ protected:
         CharacterBase::roll = [] { return 1.0f; };
         RegisterGameComponentTypes();
         RegisterBulletTemplates();
-        RoomEventManager::Instance().passOneRoom = [this](int, bool) { ++roomsPassed; };
+        RoomEventManager::Instance().onPassOneRoom = [this](int, bool) { ++roomsPassed; };
         hero = Hero();
         ASSERT_TRUE(hero);
         manager->SetControllPlayer(hero);

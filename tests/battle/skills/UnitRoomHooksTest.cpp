@@ -3,6 +3,7 @@
 #include "battle/cards/SkillController.h"
 #include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
+#include "run/RoomEventManager.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
 
 using A = SkillAttribute;
@@ -46,7 +47,7 @@ TEST_F(UnitRoomHooksTest, TheEntryHealComesOncePerRoomWithTheBossShareInABossRoo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.room));
-        RoomEventManager::Instance().EnterRoom(c.room);
+        RoomEventManager::Instance().ResetRoomCounters(c.room);
         Set(A::HealOnEnterRoom, c.heal);
         Set(A::HealOnEnterBossRoom, c.boss);
         hero->ClearOtherInfos(A::RoomHealTriggered);
@@ -61,7 +62,7 @@ TEST_F(UnitRoomHooksTest, TheEntryHealComesOncePerRoomWithTheBossShareInABossRoo
 }
 
 TEST_F(UnitRoomHooksTest, TheRoomEndHealsGivesTheEliteBonusesAndOpensTheNextRoomsHeal) {
-    RoomEventManager::Instance().EnterRoom(RoomType::EliteRoom);
+    RoomEventManager::Instance().ResetRoomCounters(RoomType::EliteRoom);
     Set(A::HealOnEnterRoom, 0.1f);
     Set(A::HealOnRoomClear, 0.05f);
     Set(A::AttackPerEliteRoom, 0.1f);
@@ -83,7 +84,7 @@ TEST_F(UnitRoomHooksTest, TheRoomEndHealsGivesTheEliteBonusesAndOpensTheNextRoom
     EXPECT_FLOAT_EQ(pet->violentTime, 0) << "the frenzy ends with the room";
     EXPECT_EQ(hero->FSM->curStatus, FSMStatus::Idle);
 
-    RoomEventManager::Instance().EnterRoom(RoomType::NormalRoom);
+    RoomEventManager::Instance().ResetRoomCounters(RoomType::NormalRoom);
     hero->CallOnEnterMap();
     EXPECT_FLOAT_EQ(hero->CurHp(), 7500) << "the next room heals again";
     hero->CallOnFinishMap();
@@ -98,7 +99,7 @@ TEST_F(UnitRoomHooksTest, BattleStartCardsFireAndTheRoomsUpgradesAreUndoneOnceWh
     cards->AddSkill(Card(1003), CardSource::SelfChosen);
     cards->AddSkill(Card(1003), CardSource::SelfChosen);
     Set(A::TempSkillUpgradesAtBattleStart, 2);
-    RoomEventManager::Instance().EnterRoom(RoomType::NormalRoom);
+    RoomEventManager::Instance().ResetRoomCounters(RoomType::NormalRoom);
 
     hero->CallOnEnterMap();
     EXPECT_FLOAT_EQ(hero->Final(A::Defense), defense + 7 + 5);
@@ -112,7 +113,7 @@ TEST_F(UnitRoomHooksTest, BattleStartCardsFireAndTheRoomsUpgradesAreUndoneOnceWh
     EXPECT_TRUE(hero->tempLevelUpSkills.keys.empty());
     // A card raised for good after the room keeps its level at the next room's pass.
     cards->AddSkill(Card(1002), CardSource::Equipment);
-    RoomEventManager::Instance().EnterRoom(RoomType::NormalRoom);
+    RoomEventManager::Instance().ResetRoomCounters(RoomType::NormalRoom);
     Set(A::TempSkillUpgradesAtBattleStart, 0);
     hero->CallOnEnterMap();
     manager->PassBattleRoom(1);

@@ -5,6 +5,7 @@
 #include "battle/units/AdditionInfo.h"
 #include "engine/anim/Sprite.h"
 #include "engine/core/Log.h"
+#include "run/RoomEventManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -19,7 +20,7 @@ protected:
         BattleSceneFixture::SetUp();
         map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
         run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
-        RoomEventManager::Instance().passOneRoom = [this](int, bool) { ++roomsPassed; };
+        RoomEventManager::Instance().onPassOneRoom = [this](int, bool) { ++roomsPassed; };
         // The death script ends its unit's dying.
         arpg::test::OnRecordedSkill() = [this](SkillTimer& t, int id) {
             usedSkills.push_back(id);
@@ -145,7 +146,7 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
     EXPECT_EQ(run->BattleDataRecord.Value().at(static_cast<int>(BattleDataManager::BattleDataType::BossRooms)), 1);
 
     // A dead hero never passes the room.
-    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
+    RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
     hero->health.SetDeadForSetUp(true);
     map->CheckPassBattleRoom(3);
     EXPECT_EQ(roomsPassed, 1);
@@ -168,7 +169,7 @@ TEST_F(CharacterManagerTest, EveryKindOfRoomPassesOnceAndOpensOneResultPanel) {
     CharacterManager::calls.openSpecialModeResult = [&] { ++specialPanels; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
+        RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
         tryOutPanels = specialPanels = roomsPassed = 0;
         GameManager::isInTryOut = c.tryOut;
         GameManager::gameSchemaType = c.mode;
@@ -196,7 +197,7 @@ TEST_F(CharacterManagerTest, KillingAllEnemiesAtOnceWalksFromTheLast) {
 TEST_F(CharacterManagerTest, SpawnHooksOfTheOpposingCamp) {
     CharacterBase* hero = Hero();
     Set(hero, {{A::EnemySpawnInvincibleBuffId, 71}, {A::EliteHpBonusBeforeBattle, -0.5f}});
-    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::EliteRoom);
+    RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::EliteRoom);
     CharacterBase* wolf = Monster(10101);
     EXPECT_TRUE(HasBuff(wolf, 71));
     EXPECT_FLOAT_EQ(wolf->CurHp(), wolf->Final(A::MaxHp)) << "the buff ends the check: no HP change";
@@ -204,7 +205,7 @@ TEST_F(CharacterManagerTest, SpawnHooksOfTheOpposingCamp) {
     Set(hero, {{A::EnemySpawnInvincibleBuffId, 0}, {A::EliteHpBonusBeforeBattle, -0.5f}});
     CharacterBase* rat = Monster(10102);
     EXPECT_FLOAT_EQ(rat->CurHp(), rat->Final(A::MaxHp) * 0.5f) << "the elite-room share of max HP";
-    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::Normal);
+    RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
     CharacterBase* bat = Monster(10107);
     EXPECT_FLOAT_EQ(bat->CurHp(), bat->Final(A::MaxHp)) << "only in an elite room";
 }

@@ -12,6 +12,7 @@
 #include "engine/io/FileSystem.h"
 #include "framework/tables/StaticGroup.h"
 #include "map/arena/ArenaMapFile.h"
+#include "run/RoomEventManager.h"
 #include "services/HotFix.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/framework/save/SaveTestSupport.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
         engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
-        RoomEventManager::Instance().passOneRoom = [this](int, bool) { ++roomsPassed; };
+        RoomEventManager::Instance().onPassOneRoom = [this](int, bool) { ++roomsPassed; };
         // The death script ends its unit's dying.
         arpg::test::OnRecordedSkill() = [this](SkillTimer& t, int id) {
             usedSkills.push_back(id);
@@ -56,8 +57,8 @@ protected:
         hotFixStarted_ = true;
         Vrel::HotFix::LocalVersion().IsLocalVersionFromPersistentDataPath = true;
         // The patch folder keeps data files under its table folder.
-        Vrel::test::WritePatched(Vrel::CountryControl::GetCountryAssetsPathFromPersistentDataPath("Map/" + scene + ".json"),
-                                 text);
+        Vrel::test::WritePatched(
+            Vrel::CountryControl::GetCountryAssetsPathFromPersistentDataPath("Map/" + scene + ".json"), text);
     }
     // A shipped map file as its model, for a test to change.
     static ArenaMapFile ShippedMap(const std::string& scene) {

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "meta/daily/GuideManager.h"
 #include "player/UserDataManager.h"
+#include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "ui/GameComponentTypes.h"
@@ -15,7 +16,7 @@ class ArenaTutorialTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
-        RoomEventManager::Instance().passOneRoom = [this](int, bool) { ++roomsPassed; };
+        RoomEventManager::Instance().onPassOneRoom = [this](int, bool) { ++roomsPassed; };
         arpg::test::OnRecordedSkill() = [](SkillTimer& t, int) {
             if (auto* unit = dynamic_cast<CharacterBase*>(&t); unit && unit->deadEventId) unit->DeadAfter();
         };

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "run/RoomEventManager.h"
 #include "tests/map/arena/ArenaFixture.h"
 
 using engine::Quaternion;
@@ -86,9 +87,8 @@ TEST_F(MapManagerTest, EveryAuthoredMapBuilds) {
 
         // Eight walls, two on each side, the inner touching the grid and the outer 4 further out.
         const float nx = static_cast<float>(c.rows), nz = static_cast<float>(c.entries);
-        const Vector3 places[] = {{-26, 2, nz},         {-30, 2, nz},         {2 * nx + 24, 1, nz},
-                                  {2 * nx + 28, 1, nz}, {nx, 1, -26},         {nx, 1, -30},
-                                  {nx, 1, 2 * nz + 24}, {nx, 1, 2 * nz + 28}};
+        const Vector3 places[] = {{-26, 2, nz}, {-30, 2, nz}, {2 * nx + 24, 1, nz}, {2 * nx + 28, 1, nz},
+                                  {nx, 1, -26}, {nx, 1, -30}, {nx, 1, 2 * nz + 24}, {nx, 1, 2 * nz + 28}};
         std::vector<bool> found(8, false);
         engine::Transform* round = map->RoundNode->transform();
         EXPECT_EQ(map->RoundNode->name(), "周围阻挡父节点");
@@ -106,7 +106,8 @@ TEST_F(MapManagerTest, EveryAuthoredMapBuilds) {
             // The first four run along z (turned a quarter), the others along x.
             EXPECT_TRUE(Near(go->transform()->localScale(),
                              index < 4 ? Vector3(2 * nz + 50, 16, 50) : Vector3(2 * nx + 54, 16, 50)));
-            EXPECT_TRUE(Near(go->transform()->rotation(), index < 4 ? Quaternion::Euler(0, 90, 0) : Quaternion::identity()));
+            EXPECT_TRUE(
+                Near(go->transform()->rotation(), index < 4 ? Quaternion::Euler(0, 90, 0) : Quaternion::identity()));
             auto* body = go->GetComponent<engine::Rigidbody>();
             ASSERT_TRUE(body);
             EXPECT_TRUE(body->isKinematic());
@@ -320,7 +321,7 @@ TEST_F(MapManagerTest, TheTimeRuleEndsAFightByModeAndSource) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::NormalRoom);
+        RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
         roomsPassed = 0;
         GameManager::gameSchemaType = c.mode;
         ASSERT_TRUE(Load(c.stage, c.source));
@@ -355,7 +356,7 @@ TEST_F(MapManagerTest, ATimedOutFightInANormalRunNeverHangs) {
     EXPECT_TRUE(map->eventBattleSuccess);
 
     // No monster alive when the time runs out (the only wave was due later): passed then.
-    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::NormalRoom);
+    RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
     AddStage(90002, "1001", "2|1:90", "2|5");
     ASSERT_TRUE(Load(90002));
     ASSERT_TRUE(RunUntil([&] { return roomsPassed == 2; }, 6, 0.1f));
@@ -371,7 +372,7 @@ TEST_F(MapManagerTest, SpecialModeTimeOutOpensTheResultOnce) {
     };
     for (const Case c : {Case{10103, 1}, Case{10104, 2}}) {
         SCOPED_TRACE(c.stage);
-        RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::NormalRoom);
+        RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
         GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
         GameManager::specialSubMode = c.subMode;
         std::vector<int> results;
@@ -536,7 +537,7 @@ TEST_F(MapManagerTest, EndlessLayersShiftTheSpawnGroups) {
     }
     WriteMap("9921", file.Write());
     AddStage(90121, "9921", "1|1");
-    RoomEventManager::Instance().EnterRoom(RoomEventManager::RoomType::NormalRoom);
+    RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
     KillAll();
     ASSERT_TRUE(Load(90121));
     ids.clear();

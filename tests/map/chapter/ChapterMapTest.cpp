@@ -16,6 +16,7 @@
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "run/GameManager.h"
+#include "run/RoomEventManager.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/support/TestEnv.h"
 
@@ -61,12 +62,12 @@ protected:
     static void Enter(int row, int column) {
         const Grid* map = PlayerMapManager::CurrentMap();
         ASSERT_TRUE(map);
-        auto& room = RoomEventManager::Instance().playerEnterOneRoomData;
-        room = {(*map)(row, column).roomType, (*map)(row, column).roomID, row, column};
+        RoomEventManager::Instance().playerEnterOneRoomData.SetValue((*map)(row, column));
     }
     static std::string States(int row) {
         std::string s;
-        for (int c = 0; c < 3; ++c) s += std::to_string(static_cast<int>((*PlayerMapManager::CurrentMap())(row, c).roomState));
+        for (int c = 0; c < 3; ++c)
+            s += std::to_string(static_cast<int>((*PlayerMapManager::CurrentMap())(row, c).roomState));
         return s;
     }
 };
@@ -130,7 +131,8 @@ TEST_F(ChapterMapTest, EndlessMapsKeepTheirRules) {
                         if (g(r, c).lineList[n]) {
                             up = true;
                             EXPECT_TRUE(exists(r + 1, n)) << "a link to no room at " << r << "," << c;
-                            if (r + 2 < rows) EXPECT_LE(std::abs(n - c), 1) << "links below the camp row go to neighbours only";
+                            if (r + 2 < rows)
+                                EXPECT_LE(std::abs(n - c), 1) << "links below the camp row go to neighbours only";
                         }
                     EXPECT_TRUE(up) << "room " << r << "," << c << " has no way up";
                     if (r == rows - 2) EXPECT_EQ(g(r, c).lineList[0], 1) << "the boss is reached from every room";
@@ -195,9 +197,10 @@ TEST_F(ChapterMapTest, ARunMapIsSavedAdvancedAndResumedAfterARestart) {
     GameManager::SaveIsNewGame(true);
     RoomEventManager::SetCurChapterFloor(1, 1);
     std::vector<int> events;
-    auto listener = Vrel::VrelExtend::AddEventListener(nullptr, PlayerMapManager::kRefreshEvent, [&](Vrel::GameEvent& e) {
-        events.push_back(e.Arg<int>(0) ? *e.Arg<int>(0) : -99);
-    });
+    auto listener =
+        Vrel::VrelExtend::AddEventListener(nullptr, PlayerMapManager::kRefreshEvent, [&](Vrel::GameEvent& e) {
+            events.push_back(e.Arg<int>(0) ? *e.Arg<int>(0) : -99);
+        });
     const Grid first = PlayerMapManager::GetChapterMapInfo({1, 1}).Value();
     EXPECT_FALSE(GameManager::isNewGame) << "the run is under way once its map exists";
     EXPECT_EQ(&PlayerMapManager::GetChapterMapInfo({1, 1}), &PlayerMapManager::GetChapterMapInfo({1, 1}));
@@ -268,7 +271,7 @@ TEST_F(ChapterMapTest, ASavedMapThatNoLongerFitsTheTablesIsMadeAnew) {
         c.breakIt(broken);
         ASSERT_TRUE(Vrel::DataCoder::SaveValue(PlayerMapManager::GetChapterMapSaveKey(10001), broken));
         Vrel::test::RestartStore();
-    engine::Engine::Reset();
+        engine::Engine::Reset();
         ASSERT_TRUE(PlayerMapManager::LoadTables());
         GameManager::isNewGame = false;
         Vrel::test::LogCatcher log;

@@ -25,6 +25,7 @@
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/ModeRewardTables.h"
+#include "run/RoomEventManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
@@ -121,8 +122,7 @@ protected:
     }
     static void Enter(int row, int column) {
         const Grid& g = *PlayerMapManager::CurrentMap();
-        RoomEventManager::Instance().playerEnterOneRoomData = {g(row, column).roomType, g(row, column).roomID, row,
-                                                               column};
+        RoomEventManager::Instance().playerEnterOneRoomData.SetValue(g(row, column));
     }
     // Seconds of real time, paused.
     static void RunReal(float seconds) { arpg::test::RunFrames(static_cast<int>(std::lround(seconds / 0.05f)), 0.05f); }
@@ -270,7 +270,7 @@ TEST_F(GameMapPanelTest, APassChargeOpensTheWholeFrontierRow) {
     EXPECT_TRUE(Node(p, 1, 0)->tappable());
     EXPECT_FALSE(Node(p, 1, 1)->tappable());
     Node(p, 1, 1)->OnChooseRoomClick(); // not tappable: nothing
-    EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom);
+    EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom.Value());
 
     hero->AddPass(2);
     ASSERT_EQ(run->PassNum.Value(), 2);
@@ -284,8 +284,8 @@ TEST_F(GameMapPanelTest, APassChargeOpensTheWholeFrontierRow) {
     EXPECT_EQ(run->PassNum.Value(), 2);
     Node(p, 1, 2)->OnChooseRoomClick(); // opened by the charge
     EXPECT_EQ(run->PassNum.Value(), 1);
-    const auto& entered = RoomEventManager::Instance().playerEnterOneRoomData;
-    EXPECT_TRUE(RoomEventManager::Instance().IsInEnterRoom);
+    const OneMapRoomData entered = RoomEventManager::Instance().playerEnterOneRoomData.Value();
+    EXPECT_TRUE(RoomEventManager::Instance().IsInEnterRoom.Value());
     EXPECT_EQ(entered.row, 1);
     EXPECT_EQ(entered.column, 2);
     EXPECT_EQ(entered.roomType, RoomType::NormalRoom);
@@ -304,7 +304,7 @@ TEST_F(GameMapPanelTest, ARoomTheTablesDoNotKnowIsShownLockedAndATapDoesNothing)
     EXPECT_FALSE(locked->img_RoomBg->gameObject()->activeSelf());
     EXPECT_TRUE(Logged("room id 99999 is not in table/table_room"));
     locked->OnChooseRoomClick();
-    EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom);
+    EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom.Value());
     EXPECT_EQ(run->PassNum.Value(), 1);
     EXPECT_TRUE(Node(p, 0, 0)->tappable()) << "its neighbours are not affected";
 }
@@ -369,7 +369,7 @@ TEST_F(GameMapPanelTest, AChallengeChestIsClaimedWhenTheRowIsReachedOutsideARoom
 
     // Inside a room at row 4 nothing is claimed yet.
     Enter(4, 0);
-    RoomEventManager::Instance().IsInEnterRoom = true;
+    RoomEventManager::Instance().IsInEnterRoom.SetValue(true);
     p->RefreshPanel();
     EXPECT_EQ(ChallengeModeManager::ChallengeModeMapBoxState()[0], 0);
 
@@ -547,7 +547,7 @@ TEST_F(GameMapPanelTest, PassingTheTappedRoomOpensItsLinksOnScreen) {
     Install(g);
     GameMapPanel* p = Open();
     Node(p, 0, 1)->OnChooseRoomClick();
-    ASSERT_TRUE(RoomEventManager::Instance().IsInEnterRoom);
+    ASSERT_TRUE(RoomEventManager::Instance().IsInEnterRoom.Value());
     PlayerMapManager::PassRoomRefreshMap();
     OneMapRoomInfo* passed = Node(p, 0, 1);
     EXPECT_EQ(passed->roomState, RoomState::Pass);
