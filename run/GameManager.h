@@ -29,6 +29,15 @@ enum class SpecialMode : int32_t {
     Gauntlet = 3,
 };
 
+class PurchaseOrder;
+
+// Image quality level, frame-rate level and the widest render width this device gets.
+struct DevicePreset {
+    int quality = 2;
+    int frameRateLevel = 2;
+    int maxWidth = 1080;
+};
+
 // A render size in pixels.
 struct GameSceneSize {
     int x = 0;
@@ -89,6 +98,13 @@ public:
     // The screen size, narrowed to maxWidth (aspect kept) when wider; a maxWidth of 0 or less keeps
     // the screen size.
     static SceneSize ChooseSceneSize(int screenWidth, int screenHeight, int maxWidth);
+    // The preset from the device's facts (engine::DeviceInfo); also read by the player settings at
+    // the first start.
+    static DevicePreset GetDeviceInitSettings();
+    // Opens the ranking page on that page (signing in first when needed).
+    void ShowLeaderboard(int page);
+    // Every tracked successful purchase is reported to analytics ("PayTime").
+    static void OnTrackPurchaseSuccess(const PurchaseOrder& order);
     // sceneSize once the manager woke, the screen size before.
     static SceneSize RenderSize();
 
