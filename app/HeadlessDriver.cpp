@@ -119,13 +119,14 @@ void BuildGame(const RunOptions& options) {
                         engine::Time::frameCount());
         });
     }
-    if (options.scene.empty()) {
+    // A run on the chapter map starts where a player starts it: from the main page, after start-up.
+    if (options.scene.empty() || options.chapterMap) {
         engine::SceneManager::LoadScene("LoadingScene");
         return;
     }
-    // A scene entered directly skips the start-up flow but not the framework and the profile.
-    if (options.stage > 0) BattleScene::startStage = options.stage;
-    BattleScene::startOnChapterMap = options.chapterMap;
+    // A scene entered directly skips the start-up flow but not the framework and the profile; the
+    // battle room then plays one stage on its own.
+    BattleScene::soloStage = options.stage > 0 ? options.stage : BattleScene::kDefaultStage;
     StartFramework();
     engine::SceneManager::LoadScene(options.scene);
 }

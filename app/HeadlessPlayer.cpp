@@ -18,13 +18,16 @@
 #include "engine/ui/RectTransform.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
+#include "run/GameManager.h"
 #include "run/GamePackPropVariant.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "run/ShopRoomPanel.h"
 #include "ui/framework/BaseUIForm.h"
+#include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/MainUINode.h"
 
 namespace app {
 
@@ -144,6 +147,11 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         what = "the free box";
         return Live(box->btnFree);
     }
+    if (auto* tips = dynamic_cast<TipsPanel*>(top)) {
+        // The continue offer (and any other question): yes.
+        what = "\"" + tips->OkKey + "\"";
+        return Live(tips->OKObject);
+    }
     if (auto* shop = dynamic_cast<ShopRoomPanel*>(top)) {
         // The last counter is the way out.
         what = "the shop's way out";
@@ -157,6 +165,18 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
 }
 
 } // namespace
+
+bool HeadlessPlayer::StartsRunFromMainPage() {
+    MainUINode* page = MainUINode::instance.get();
+    GameManager* runs = GameManager::instance.get();
+    if (runStarted_ || !page || !runs || !Shown(page->gameObject()) || taps::TopPopUp()) return false;
+    // A saved run is offered for continuing first; the offer is a pop-up, answered by its own tap.
+    if (!GameManager::isNewGame) return false;
+    runStarted_ = true;
+    std::printf("player: starts a run on chapter 1 (frame %d)\n", engine::Time::frameCount());
+    runs->StartGame(1);
+    return true;
+}
 
 void HeadlessPlayer::Step() {
     if (pressed_) {
@@ -180,6 +200,7 @@ void HeadlessPlayer::Step() {
         target = codex_.Next(what, panel);
         if (!target) return;
     } else {
+        if (StartsRunFromMainPage()) return;
         BaseUIForm* top = TopPanel();
         if (!top) return;
         target = NextTap(top, what);

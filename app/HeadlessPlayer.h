@@ -21,11 +21,14 @@ public:
     const std::vector<std::string>& taps() const { return taps_; }
 
 private:
+    // On the chapter-map road, the run is started from the main page once it rests there.
+    bool StartsRunFromMainPage();
     Road road_;
     CodexRoad codex_;
     int wait_ = 0;
     bool pressed_ = false;
     bool reportedDone_ = false;
+    bool runStarted_ = false;
     std::vector<std::string> taps_;
     std::string lastIdle_;
 };

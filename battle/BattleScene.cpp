@@ -137,12 +137,8 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
     // The card keeper's catalogues live on the manager object.
     root->AddComponent<SkillManager>();
     root->AddComponent<PropManager>();
-    // The modes set the run's card slots before the run's battle data read them.
-    EndLessDeepManager::Init(false);
-    run->Init();
     auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
     auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();
-    RoomEventManager::Instance().ResetRoomCounters(RoomType::NormalRoom);
 
     GameObject* cam = GameObject::Create("Main Camera", scene);
     cam->setTag("MainCamera");
@@ -156,28 +152,28 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
         room->hero = engine::Ref<CharacterBase>(hero);
     else
         engine::Log::Error("battle room: the hero could not be set up");
-    // A new run's cards: the equipment's deputy effects and skills go to the hero's controller.
-    if (room->hero) {
-        run->AddNewRunSkills(GameManager::isInTryOut);
-        room->hero->UpdateHealthBar();
+    // With the run controller, the run (new or resumed, its map or stage) is prepared once the scene
+    // has loaded. Without it, or when a stage is asked for, the room plays that stage on its own.
+    const bool solo = stage > 0 || soloStage > 0 || !GameManager::instance;
+    if (solo) {
+        // The modes set the run's card slots before the run's battle data read them.
+        EndLessDeepManager::Init(false);
+        run->Init();
+        RoomEventManager::Instance().ResetRoomCounters(RoomType::NormalRoom);
+        if (room->hero) {
+            run->AddNewRunSkills(GameManager::isInTryOut);
+            room->hero->UpdateHealthBar();
+        }
     }
     // The HUD starts from the run's state: medals and artifact buttons.
     if (auto* hud = BattleGamePanel::instance.get()) {
         hud->RefrshMedalNumShow();
         hud->RefreshArtifactGroup();
     }
-    // A run start: the run's chapter map of its current chapter and floor, whose rooms lead on.
-    if (startOnChapterMap && stage == 0) {
-        PlayerMapManager::GetChapterMapInfo(
-            ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor()));
-        UIManager* ui = UIManager::GetInstance();
-        if (!ui || !ui->OpenUIForms(UIPanelType::GameMapPanel))
-            engine::Log::Error("battle room: the chapter map could not be opened");
-        return;
-    }
+    if (!solo) return;
     // The fight: the stage's arena, its waves and its rules. The arena builds on a later frame and
     // starts the units through their room-entry hooks.
-    const int stageId = stage > 0 ? stage : startStage;
+    const int stageId = stage > 0 ? stage : soloStage > 0 ? soloStage : kDefaultStage;
     room->stage = stageId;
     if (!map->LoadMap(stageId, 1))
         engine::Log::Error("battle room: stage " + std::to_string(stageId) + " could not be loaded");

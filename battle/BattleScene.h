@@ -25,11 +25,9 @@ public:
 
     // The stage the room plays when none is given: three waves on a map with water and rocks.
     static constexpr int kDefaultStage = 10102;
-    // The stage of the next room built without one (the game's `--stage`).
-    static inline int startStage = kDefaultStage;
-    // The next room built starts a run on its chapter map instead of a stage (the game's
-    // `--chapter-map`).
-    static inline bool startOnChapterMap = false;
+    // A stage the rooms built next play on their own instead of the run (the game's `--stage`);
+    // 0 leaves the room to the run controller.
+    static inline int soloStage = 0;
     int stage = 0;
 
     engine::Ref<CharacterBase> hero;
@@ -47,8 +45,9 @@ public:
 
     // Registers the scene's builder with the scene manager.
     static void RegisterScene();
-    // Builds the room into `scene` (also usable on the active scene in tests) and loads the stage
-    // (startStage when 0).
+    // Builds the room into `scene` (also usable on the active scene in tests). The run controller
+    // prepares the run once the scene has loaded; a stage given here or by soloStage, or a room built
+    // without the run controller, plays that stage (kDefaultStage when none) on its own.
     static void Build(engine::Scene* scene, int stage = 0);
     // Prints the units and their HP, and what happened.
     void Report() const;

@@ -4,6 +4,15 @@
 #include <utility>
 
 #include "battle/units/RunMode.h"
+#include "battle/BattleScene.h"
+#include "battle/skills/ObjectPool.h"
+#include "engine/core/Application.h"
+#include "framework/VrelUtils.h"
+#include "heroes/ProfessionManager.h"
+#include "shop/AdsManager.h"
+#include "shop/PurchaseManager.h"
+#include "shop/PurchaseOrder.h"
+#include "ui/framework/UIManager.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -46,12 +55,14 @@ void GameManager::LoadIsNewGame() {
     isNewGame = Vrel::DataCoder::LoadValue(kIsNewGameKey, saved) ? saved : true;
 }
 
-void GameManager::Fields(engine::FieldVisitor& v) { v("recommendedWidth", recommendedWidth); }
-
 void GameManager::Awake() {
     if (instance && instance.get() != this) return;
     instance = this;
-    sceneSize = ChooseSceneSize(engine::Screen::width(), engine::Screen::height(), recommendedWidth);
+    // Uncapped until the player settings apply their frame-rate level.
+    if (!PlayerSettingManager::instance) engine::Application::setTargetFrameRate(1000);
+    userChooseSchemaType.AutoLoad();
+    AdsManager::SmartStartLoadAdsScene("Free Box", 30, 0);
+    sceneSize = ChooseSceneSize(engine::Screen::width(), engine::Screen::height(), GetDeviceInitSettings().maxWidth);
     // The saved image quality scales the render size from now on.
     if (auto* settings = PlayerSettingManager::instance.get()) settings->ApplyRenderScale();
     if (auto* active = engine::SceneManager::GetActiveScene(); active && active->name() != InterimScene::kSceneName)
@@ -60,6 +71,13 @@ void GameManager::Awake() {
     sceneLoadedId_ = engine::SceneManager::AddSceneLoaded([self](engine::Scene& scene, engine::LoadSceneMode mode) {
         if (auto* m = self.get()) m->SceneLoadListen(scene, mode);
     });
+    Vrel::VrelUtils::SetGameDataSaveEnabled();
+    // A hero try-out started from the hero screens runs through here.
+    ProfessionManager::calls.tryOutStartGame = [] {
+        if (GameManager* m = instance.get()) m->TyrOutStartGame();
+    };
+    purchaseListenerId_ = PurchaseManager::OnTrackPurchaseSuccessEvent().Add(
+        [](const PurchaseOrder& order) { OnTrackPurchaseSuccess(order); });
 }
 
 void GameManager::Start() { channelType = VersionManager::IsDisablePurchase() ? 1 : 0; }
@@ -67,22 +85,19 @@ void GameManager::Start() { channelType = VersionManager::IsDisablePurchase() ? 
 void GameManager::OnDestroy() {
     if (sceneLoadedId_ >= 0) engine::SceneManager::RemoveSceneLoaded(sceneLoadedId_);
     sceneLoadedId_ = -1;
-    if (instance.get() == this) instance = {};
+    if (instance.get() != this) return;
+    PurchaseManager::OnTrackPurchaseSuccessEvent().Remove(purchaseListenerId_);
+    ProfessionManager::calls.tryOutStartGame = nullptr;
+    instance = {};
 }
 
 void GameManager::SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode) {
-    if (scene.name() == InterimScene::kSceneName) return;
-    const std::string from = std::exchange(lastScene, scene.name());
-    if (scene.name() != MainUINode::kSceneName) return;
-    if (from != kLoadingSceneName) {
-        Vrel::VrelExtend::DelayCall(
-            this, kOpenCurtainDelay, [] { TransitionPanel::HideAniOrRun(nullptr, true); }, false);
-        return;
-    }
-    if (auto* red = RedPointsManager::instance.get())
-        red->EveryTimeLoaingShowRiskLimit.SetValue(true);
-    else
-        engine::Log::Error("GameManager: the main scene has no RedPointsManager; the gift carousel is not marked due");
+    if (UIManager* ui = UIManager::GetInstance()) ui->ClearAllAction();
+    if (ObjectPool* pool = ObjectPool::GetInstance()) pool->ReleseaObjPools();
+    if (scene.name() == MainUINode::kSceneName) PrepareMainScene();
+    if (scene.name() == BattleScene::kSceneName) PrepareBattleScene();
+    if (scene.name() != InterimScene::kSceneName) lastScene = scene.name();
+    UIManager::ReevaluatePause();
 }
 
 namespace {
@@ -106,7 +121,7 @@ namespace {
         GameManager::isInTryOut = false;
         GameManager::isReConnect = false;
         GameManager::isNewGame = true;
-        GameManager::specialSubMode = static_cast<int>(SpecialMode::TimedKill);
+        GameManager::curSpecialMode = static_cast<int>(SpecialMode::TimedKill);
         SpecialModeManager::modeArgs = {0, 0};
         SpecialModeManager::addTime = 0.0f;
         SmallGameModeManager::ChooseSmallGameType = SmallGameType::Dice;

@@ -9,6 +9,7 @@ namespace engine {
 class Scene;
 enum class LoadSceneMode;
 } // namespace engine
+enum class RoomType : int32_t;
 namespace Vrel {
 template <class T> class AutoSaveValue;
 } // namespace Vrel
@@ -22,7 +23,7 @@ enum class GameSchemaType : int32_t {
     SmallGameModeSchma = 4,
 };
 
-// The sub-mode of a special-mode run (GameManager::specialSubMode holds its value).
+// The sub-mode of a special-mode run (GameManager::curSpecialMode holds its value).
 enum class SpecialMode : int32_t {
     TimedKill = 1,
     TimedSurvival = 2,
@@ -64,7 +65,7 @@ public:
     // The mode of the current run.
     static inline GameSchemaType gameSchemaType = GameSchemaType::NormalSchema;
     // The special mode's sub-mode (a SpecialMode value) and difficulty of the current run.
-    static inline int specialSubMode = static_cast<int>(SpecialMode::TimedKill);
+    static inline int curSpecialMode = static_cast<int>(SpecialMode::TimedKill);
     static inline int curDifficulty = 1;
     // The mode of the run started last; decides how a saved run resumes.
     static constexpr const char* kUserChooseSchemaTypeKey = "userChooseSchemaType";
@@ -92,8 +93,30 @@ public:
 
     // The last scene loaded other than "InterimScene"; the scene the manager woke in before any.
     std::string lastScene = "LoadingScene";
-    // Screens wider than this render narrower, keeping their aspect ratio.
-    int recommendedWidth = 1080;
+
+    // ---- run starts: each saves the mode, the chapter and the floor and loads "BattleScene" ----
+    void StartGame(int chapter);
+    void EndLessDeepStartGame();
+    void TyrOutStartGame();
+    void SpecialModeStartGame(int specialMode, int difficulty);
+    void ChallengeModeStartGame();
+    void SmallGameModeStatrGame();
+    // Continues the saved run in the mode chosen for it.
+    void RestartGame();
+    // Closes the curtain and loads "BattleScene" (in the battle tutorial without the curtain).
+    void LoadBattleSceneAnim();
+    // The continue offer's two answers.
+    void ContinueSavedRun();
+    void AbandonSavedRun();
+    // The start bonuses of a new run, once the curtain has opened: the run-start show, props, cards
+    // and curses the hero's attributes give, queued as pop-ups.
+    void GiveStartBonuses();
+
+    // The saved room a resumed run takes up again, by its kind.
+    enum class ResumeAction { None, PassNextFrame, PassWithoutRewardNextFrame, EnterAfterDelay, EnterNow };
+    static ResumeAction ResumeActionFor(RoomType type, bool killedAll, bool isEndlessMiddleRow);
+    // The resumed room is entered this long after the map shows (real time).
+    static constexpr float kResumeEnterDelay = 0.25f;
 
     // The screen size, narrowed to maxWidth (aspect kept) when wider; a maxWidth of 0 or less keeps
     // the screen size.
@@ -108,19 +131,21 @@ public:
     // sceneSize once the manager woke, the screen size before.
     static SceneSize RenderSize();
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    // Every scene load but "InterimScene" becomes lastScene. Entering the main scene from the
-    // loading scene marks the gift carousel as due again for this start; entering it from any
-    // other opens the curtain the way there closed.
+    // Every scene load: the pop-up queue and the pools are emptied, then the main scene or the
+    // battle scene is prepared, then the scene becomes lastScene (not "InterimScene").
     void SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode mode);
 
     // The curtain opens this long after the main scene has loaded (real time).
     static constexpr float kOpenCurtainDelay = 0.2f;
 
 private:
+    void PrepareMainScene();
+    void PrepareBattleScene();
+    void ResumeSavedRoom();
     int sceneLoadedId_ = -1;
+    uint64_t purchaseListenerId_ = 0;
 };

@@ -62,6 +62,11 @@ const CloudPackManager::PackList& CloudPackManager::NowAvailableOriginPacks() {
     return S().nowAvailablePacks;
 }
 
+void CloudPackManager::RefreshByServer(const std::function<void(int count)>& onFinished) {
+    RefreshByNoticeManager();
+    if (onFinished) onFinished(static_cast<int>(NowAvailableOriginPacks().size()));
+}
+
 void CloudPackManager::RefreshByNoticeManager() {
     auto& s = Ready();
     s.isDirty = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     static const PackList& NowAvailableOriginPacks();
     // The packs of the stored gift-pack notices, then the available ones.
     static void RefreshByNoticeManager();
+    // The packs asked for again (the notices the service last delivered); onFinished gets the number
+    // of available packs.
+    static void RefreshByServer(const std::function<void(int count)>& onFinished);
     // The available packs from the known ones, sorted by packOrder.
     static void RefreshByLocalCondition();
     // The first available pack of that notice (no refresh); null when none.

@@ -72,6 +72,7 @@
 #include "run/GameManager.h"
 #include "run/GamePackPropVariant.h"
 #include "run/SettlementItem.h"
+#include "heroes/RolePanel.h"
 #include "run/ShopRoomPanel.h"
 #include "run/TransitionPanel.h"
 #include "ui/framework/BaseUIForm.h"
@@ -193,6 +194,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<CardShopPanel>();
     RegisterCardShopPanelTemplate();
     engine::ComponentRegistry::Ensure<ShopRoomPanel>();
+    engine::ComponentRegistry::Ensure<RolePanel>();
     RegisterShopRoomPanelTemplate();
     engine::ComponentRegistry::Ensure<TransitionPanel>();
     RegisterTransitionPanelTemplate();

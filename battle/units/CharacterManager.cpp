@@ -155,7 +155,7 @@ void CharacterManager::SetUpHpBar(CharacterBase& unit, HPController& bar) {
     const int type = enemy && unit.enemyData ? static_cast<int>(unit.enemyData->type) : 0;
     const bool showClock = enemy && unit.enemyData && unit.enemyData->classification == EnemyClassification::Special &&
                            GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema &&
-                           GameManager::specialSubMode == 1;
+                           GameManager::curSpecialMode == 1;
     bar.Init(static_cast<int>(unit.characterCamp), type, showClock);
     bar.parentTra = engine::Ref<engine::Transform>(unit.transform());
     bar.transform()->SetParent(unit.transform(), false);

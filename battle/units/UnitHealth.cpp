@@ -174,7 +174,7 @@ void UnitHealth::Dead(bool triggerDeadEvent, bool immediatelyDead) {
         Vrel::DataCoder::SaveValue("IsNewGame", GameManager::isNewGame);
     }
     if (u.characterCamp == Camp::Enemy && GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema &&
-        GameManager::specialSubMode == 1 && u.enemyData &&
+        GameManager::curSpecialMode == 1 && u.enemyData &&
         (u.enemyData->classification == EnemyClassification::Normal ||
          u.enemyData->classification == EnemyClassification::Special) &&
         CharacterBase::battleCalls.specialModeKill)

@@ -47,7 +47,7 @@ constexpr float kPanelAwayX = 600.0f;
 constexpr float kPanelSlide = 0.3f;
 
 bool InSpecialMode(int subMode) {
-    return GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema && GameManager::specialSubMode == subMode;
+    return GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema && GameManager::curSpecialMode == subMode;
 }
 
 void SetActive(const Ref<GameObject>& go, bool active) { Vrel::ExTools::MySetActive(go.get(), active); }
@@ -464,7 +464,7 @@ void BattleGamePanel::RefreshSpecialModeTxt() {
     SetActive(specialModeGO, special);
     engine::Text* text = specialModeTxt.get();
     if (!special || !text) return;
-    const int sub = GameManager::specialSubMode;
+    const int sub = GameManager::curSpecialMode;
     const char* key = sub == 1   ? "魔法庭院_限时击杀_提示"
                       : sub == 2 ? "魔法庭院_限时存活_提示"
                       : sub == 3 ? "魔法庭院_车轮战_提示"

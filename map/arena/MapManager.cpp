@@ -278,7 +278,7 @@ void MapManager::RunLoader(int mapID, int source) {
     if (InSpecialMode()) {
         SpecialModeManager::modeArgs = {0, 0};
         SpecialModeManager::addTime = 0;
-        switch (GameManager::specialSubMode) {
+        switch (GameManager::curSpecialMode) {
         case 3: SpecialModeManager::modeArgs[1] = maxWave; break;
         case 2: SpecialModeManager::modeArgs[1] = static_cast<int>(info.BattleTypeTime()); break;
         case 1: {
@@ -630,7 +630,7 @@ void MapManager::CreateMonsterByGroup(int group, float warnningTime, float stepD
     ++curWave;
     Summon(ids, pots, rots, warnningTime, stepDelay, showEffect, beginAct);
     if (InSpecialMode()) {
-        const int sub = GameManager::specialSubMode;
+        const int sub = GameManager::curSpecialMode;
         auto* hud = Hud();
         if (sub == 1 && curWave > 1 && curWave != maxWave && hud)
             hud->ShowSpecialTipTxtDelayHide(
@@ -894,8 +894,8 @@ void MapManager::TimeRule() {
                 return;
             }
             if (InSpecialMode() && inBattle) {
-                if (GameManager::specialSubMode == 2) SpecialModeManager::modeArgs[0] = SpecialModeManager::modeArgs[1];
-                if (calls.openSpecialModeResult) calls.openSpecialModeResult(GameManager::specialSubMode, 0);
+                if (GameManager::curSpecialMode == 2) SpecialModeManager::modeArgs[0] = SpecialModeManager::modeArgs[1];
+                if (calls.openSpecialModeResult) calls.openSpecialModeResult(GameManager::curSpecialMode, 0);
                 // The result panel ends the fight; so does its absence.
                 inBattle = false;
                 return;

@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         BattleGamePanel::calls = {};
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
-        GameManager::specialSubMode = 0;
+        GameManager::curSpecialMode = 0;
     }
     BattleGamePanel* Hud() {
         GameObject* tpl = engine::Resources::Load(BattleGamePanel::kTemplatePath);
@@ -154,7 +154,7 @@ TEST_F(BattleGamePanelTest, WavePanelIsHiddenAtMapStartAndKeepsItsTextsCurrent) 
 
 TEST_F(BattleGamePanelTest, TimedSurvivalTipPopsInAtFiveCountsDownAndShrinksAwayAtZero) {
     GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
-    GameManager::specialSubMode = 2;
+    GameManager::curSpecialMode = 2;
     auto* hud = Hud();
     hud->SetEnemyGroupReminTime(6);
     EXPECT_FALSE(hud->specialModeTipGO->activeSelf());
@@ -175,7 +175,7 @@ TEST_F(BattleGamePanelTest, TimedSurvivalTipPopsInAtFiveCountsDownAndShrinksAway
 
 TEST_F(BattleGamePanelTest, TimedKillShowsTheBigDigitForTheLastFiveSeconds) {
     GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
-    GameManager::specialSubMode = 1;
+    GameManager::curSpecialMode = 1;
     auto* hud = Hud();
     EXPECT_FALSE(hud->MedalGo->activeSelf()); // the kill count takes the medals' place
     EXPECT_TRUE(Shown(hud->txt_killCount));

@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         MapManager::calls = {};
-        GameManager::specialSubMode = 0;
+        GameManager::curSpecialMode = 0;
         if (hotFixStarted_) {
             Vrel::HotFix::LocalVersion().IsLocalVersionFromPersistentDataPath = false;
             engine::FileSystem::DeleteTree(Vrel::test::HotFixFolder());

@@ -374,7 +374,7 @@ TEST_F(MapManagerTest, SpecialModeTimeOutOpensTheResultOnce) {
         SCOPED_TRACE(c.stage);
         RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
         GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
-        GameManager::specialSubMode = c.subMode;
+        GameManager::curSpecialMode = c.subMode;
         std::vector<int> results;
         int passResults = 0;
         MapManager::calls.openSpecialModeResult = [&](int subMode, int) { results.push_back(subMode); };
@@ -396,7 +396,7 @@ TEST_F(MapManagerTest, SpecialModeTimeOutOpensTheResultOnce) {
 
 TEST_F(MapManagerTest, ASpecialModeWinOpensNoSecondResultAtTheTimeOut) {
     GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
-    GameManager::specialSubMode = 1;
+    GameManager::curSpecialMode = 1;
     int results = 0;
     MapManager::calls.openSpecialModeResult = [&](int, int) { ++results; };
     CharacterManager::calls.openSpecialModeResult = [&] { ++results; };
