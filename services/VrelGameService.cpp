@@ -137,20 +137,19 @@ LeaderboardRow LeaderboardOf(const std::string& scene) {
     return Vrel::StaticGroup<Vrel::StaticInfoLeaderboard>::GetStaticInfoById(scene);
 }
 
-// The log-in flow's check: 0 not logged in, 1 logged in without a cloud change, 2 logged in and the
-// cloud took the local save (only when syncing).
-void CheckToLogin(bool sync, const std::function<void(int)>& onFinished) {
-    VrelGameService::SignIn(false, [sync, onFinished](bool signedIn) {
+// The log-in flow's check with its own synchronisation: 0 not logged in, 1 logged in without a
+// cloud change, 2 logged in and the cloud took the local save.
+void CheckToLoginAndSync(const std::function<void(int)>& onFinished) {
+    VrelGameService::SignIn(false, [onFinished](bool signedIn) {
         if (!signedIn) return onFinished(0);
-        if (!sync) return onFinished(1);
-        auto& cloud = S().cloud;
-        if (cloud.sync != VrelGameService::CloudStandIn::Sync::Uploaded) {
-            // A newer cloud copy would be taken by the flow itself; the stand-in has none to give.
-            if (cloud.sync == VrelGameService::CloudStandIn::Sync::ServerNotOlder)
-                engine::Log::Info("VrelGameService: the cloud save is not older; nothing was uploaded");
+        switch (S().cloud.sync) {
+        case VrelGameService::CloudStandIn::Sync::Uploaded: return onFinished(2);
+        case VrelGameService::CloudStandIn::Sync::ServerNotOlder:
+            // The flow would take the newer cloud copy itself; the stand-in has none to give.
+            engine::Log::Info("VrelGameService: the cloud save is not older; nothing was uploaded");
             return onFinished(1);
+        default: return onFinished(1);
         }
-        return onFinished(2);
     });
 }
 
@@ -167,7 +166,7 @@ void UploadPacked(std::vector<uint8_t> bytes, const std::function<void(Result)>&
     }
     using Sync = VrelGameService::CloudStandIn::Sync;
     if (autoSignInIfNeeded) {
-        CheckToLogin(true, [bytes = std::move(bytes), answer, hasCallback](int r) mutable {
+        CheckToLoginAndSync([bytes = std::move(bytes), answer, hasCallback](int r) mutable {
             if (r == 2) {
                 S().cloud.cloudSave = std::move(bytes);
                 return answer(Result::UploadSuccess);
