@@ -35,9 +35,11 @@
 #include "player/LevelTable.h"
 #include "player/PlayerTips.h"
 #include "player/UIDataManager.h"
+#include "run/GameManager.h"
 #include "services/DayImpression.h"
 #include "services/EventTracker.h"
 #include "services/VrelServerArgs.h"
+#include "ui/startup/PlayerSettingManager.h"
 
 namespace {
 
@@ -552,15 +554,33 @@ void UserDataManager::Awake() {
 
 void UserDataManager::Start() {
     if (!IsInstance()) return;
-    // The device's first graphics preset is applied by the settings once they exist; the mark
-    // that it happened is kept here.
-    if (Vrel::DataCoder::LoadValue<int32_t>(kInitPlayerSettingInfoKey) != 1)
+    // A save's first start takes the device's preset for quality and frame rate.
+    if (Vrel::DataCoder::LoadValue<int32_t>(kInitPlayerSettingInfoKey) != 1) {
         Vrel::DataCoder::SaveValue(kInitPlayerSettingInfoKey, int32_t{1});
+        ApplyDevicePresetToSettings();
+    }
     Vrel::VrelExtend::DelayCall(
         this, 0.0f, [this] { SendDailyAnalytics(); }, false);
     RegisterConditionVariables();
     InitOldPlayerPassCardRewardState();
     CheckTrimSaveData();
+}
+
+void UserDataManager::ApplyDevicePresetToSettings() {
+    const DevicePreset preset = GameManager::GetDeviceInitSettings();
+    if (auto* settings = PlayerSettingManager::instance.get()) {
+        settings->Info().ImgQualityLv = preset.quality;
+        settings->Info().fpsLv = preset.frameRateLevel;
+        settings->Save();
+        settings->RefrshPlayerSettingInfo();
+        return;
+    }
+    // No settings component yet: the record it will read holds the preset.
+    SettingInfo info;
+    Vrel::DataCoder::LoadStruct(PlayerSettingManager::kSettingInfoKey, info);
+    info.ImgQualityLv = preset.quality;
+    info.fpsLv = preset.frameRateLevel;
+    Vrel::DataCoder::SaveValue(PlayerSettingManager::kSettingInfoKey, info);
 }
 
 void UserDataManager::OnDestroy() {

@@ -115,6 +115,8 @@ public:
     // true when it trimmed.
     bool CheckTrimSaveData();
     static bool TrimSaveDataAtRate(int32_t rate);
+    // The device preset's quality and frame-rate levels into the player settings (saved, applied).
+    static void ApplyDevicePresetToSettings();
 
     void Awake() override;
     void Start() override;

@@ -32,6 +32,7 @@ bool Online() { return engine::DeviceInfo::internetReachability() != engine::Net
 } // namespace
 
 GameLoginLogic::StandIn& GameLoginLogic::Server() {
+    (void)S(); // a script set here is reset with the rest between tests
     static StandIn standIn;
     return standIn;
 }

@@ -5,10 +5,15 @@
 #include "engine/platform/SocialPlatform.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
+#include "framework/save/VrelSave.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tables/StaticInfoAchievement.h"
 #include "framework/tables/StaticInfoLeaderboard.h"
+#include "framework/text/TextFormat.h"
+#include "services/EventTracker.h"
+#include "services/GameLoginLogic.h"
 #include "services/GameLoginManager.h"
+#include "services/VrelVelkarnBridge.h"
 
 namespace {
 
@@ -20,6 +25,11 @@ struct State {
     bool isInit = false;
     std::function<void(const std::string&)> methodForOpenLeaderboardByUrl;
     std::shared_ptr<engine::ISocialScore> lastLocalUserScore;
+    bool isInSignIn = false;
+    // False only while the kept reports are sent again: their failures are written once at the end.
+    bool tempSaveFlag = true;
+    VrelGameService::CloudStandIn cloud;
+    std::vector<std::string> callLog;
 };
 
 State& S() {
@@ -112,3 +122,206 @@ std::shared_ptr<engine::ISocialScore> VrelGameService::LastLocalUserScore() { re
 void VrelGameService::SetLastLocalUserScore(std::shared_ptr<engine::ISocialScore> score) {
     Ready().lastLocalUserScore = std::move(score);
 }
+
+// ---- sign-in, cloud save and leaderboards ----
+
+namespace {
+
+using Result = SyncCloudSaveQueryResult;
+constexpr const char* kSyncDataErrorEvent = "SyncDataError";
+
+void LogCall(std::string line) { S().callLog.push_back(std::move(line)); }
+
+using LeaderboardRow = std::shared_ptr<Vrel::StaticInfoLeaderboard>;
+LeaderboardRow LeaderboardOf(const std::string& scene) {
+    return Vrel::StaticGroup<Vrel::StaticInfoLeaderboard>::GetStaticInfoById(scene);
+}
+
+// The log-in flow's check with its own synchronisation: 0 not logged in, 1 logged in without a
+// cloud change, 2 logged in and the cloud took the local save.
+void CheckToLoginAndSync(const std::function<void(int)>& onFinished) {
+    VrelGameService::SignIn(false, [onFinished](bool signedIn) {
+        if (!signedIn) return onFinished(0);
+        switch (S().cloud.sync) {
+        case VrelGameService::CloudStandIn::Sync::Uploaded: return onFinished(2);
+        case VrelGameService::CloudStandIn::Sync::ServerNotOlder:
+            // The flow would take the newer cloud copy itself; the stand-in has none to give.
+            engine::Log::Info("VrelGameService: the cloud save is not older; nothing was uploaded");
+            return onFinished(1);
+        default: return onFinished(1);
+        }
+    });
+}
+
+void UploadFailed(bool hasCallback, const char* text) {
+    if (hasCallback) EventTracker::TrackEvent(kSyncDataErrorEvent, text);
+    engine::Log::Warning(std::string("VrelGameService: ") + text + ".");
+}
+
+void UploadPacked(std::vector<uint8_t> bytes, const std::function<void(Result)>& answer, bool hasCallback,
+                  bool autoSignInIfNeeded) {
+    if (bytes.empty()) {
+        UploadFailed(hasCallback, "Upload save failed by can not create save data bytes");
+        return answer(Result::SyncFailed);
+    }
+    using Sync = VrelGameService::CloudStandIn::Sync;
+    if (autoSignInIfNeeded) {
+        CheckToLoginAndSync([bytes = std::move(bytes), answer, hasCallback](int r) mutable {
+            if (r == 2) {
+                S().cloud.cloudSave = std::move(bytes);
+                return answer(Result::UploadSuccess);
+            }
+            UploadFailed(hasCallback, "Upload save failed");
+            answer(r == 1 ? Result::SyncFailed : Result::SyncFailedByNotSignIn);
+        });
+        return;
+    }
+    if (!VrelGameService::IsSignIn()) return answer(Result::SyncFailedByNotSignIn);
+    switch (S().cloud.sync) {
+    case Sync::Uploaded: S().cloud.cloudSave = std::move(bytes); return answer(Result::UploadSuccess);
+    case Sync::ServerNotOlder: return answer(Result::NeedDownload);
+    case Sync::NetworkError:
+    case Sync::OtherError: return answer(Result::SyncFailed);
+    case Sync::TokenRefused: return answer(Result::SyncFailedByNotSignIn);
+    }
+}
+
+void OnReportScoreFailed(const std::string& scene, int64_t score) {
+    engine::Log::Warning(Vrel::TextFormat::Format("VrelGameService: Leaderboard {0} -> {1} failed!", scene, score));
+    auto row = LeaderboardOf(scene);
+    if (!row) return;
+    auto& s = S();
+    auto& kept = *s.failedReportScores.Value();
+    auto it = kept.find(scene);
+    // sort true: smaller is better.
+    const bool better = it == kept.end() || (row->sort ? score < it->second : score > it->second);
+    if (!better) return;
+    kept[scene] = score;
+    if (s.tempSaveFlag) s.failedReportScores.Save();
+}
+
+} // namespace
+
+void VrelGameService::SignIn(bool silent, std::function<void(bool)> onSignInResult) {
+    auto& s = Ready();
+    LogCall(std::string("SignIn silent=") + (silent ? "1" : "0"));
+    engine::Log::Info("VrelGameService: Start to sign in!");
+    auto answer = [&](bool r) {
+        if (onSignInResult) onSignInResult(r);
+    };
+    if (IsSignIn()) {
+        engine::Log::Info("VrelGameService: Restore sign in success!");
+        if (!silent) s.isInSignIn = false;
+        return answer(true);
+    }
+    if (s.isInSignIn) return; // the running sign-in answers
+    s.isInSignIn = true;
+    // The log-in flow's answer; one that never comes ends as a failure after its time-out.
+    const bool ok = GameLoginLogic::Server().answer == GameLoginLogic::StandIn::Answer::Success;
+    if (ok) GameLoginManager::SetIsLogin(true);
+    s.isInSignIn = false;
+    if (ok) {
+        engine::Log::Info("VrelGameService: Sign in success!");
+        CheckToReportFailedUpload();
+    } else {
+        engine::Log::Warning("VrelGameService: Sign in failed!");
+    }
+    answer(ok);
+}
+
+void VrelGameService::UploadSave(std::function<void(SyncCloudSaveQueryResult)> onFinishedCallback,
+                                 bool autoSignInIfNeeded) {
+    auto& s = Ready();
+    LogCall(std::string("UploadSave autoSignIn=") + (autoSignInIfNeeded ? "1" : "0"));
+    const bool hasCallback = static_cast<bool>(onFinishedCallback);
+    auto answer = [cb = std::move(onFinishedCallback)](Result r) {
+        if (cb) cb(r);
+    };
+    auto onPacked = [answer, hasCallback, autoSignInIfNeeded](std::vector<uint8_t> bytes) {
+        UploadPacked(std::move(bytes), answer, hasCallback, autoSignInIfNeeded);
+    };
+    auto onPackFailed = [answer] {
+        engine::Log::Warning("VrelGameService: Upload save failed by packing the save failed.");
+        answer(Result::SyncFailed);
+    };
+    if (s.cloud.pack)
+        s.cloud.pack(onPacked, onPackFailed);
+    else
+        Vrel::VrelSave::PackSaveFile(onPacked, onPackFailed);
+}
+
+void VrelGameService::DownloadAndReplaceSave(std::function<void(bool)> onFinishedCallback, bool autoSignInIfNeeded) {
+    Ready();
+    LogCall(std::string("DownloadAndReplaceSave autoSignIn=") + (autoSignInIfNeeded ? "1" : "0"));
+    if (IsSignIn()) return;
+    auto answer = [&](bool r) {
+        if (onFinishedCallback) onFinishedCallback(r);
+    };
+    if (!autoSignInIfNeeded) {
+        engine::Log::Warning("VrelGameService: Download save failed by not sign in.");
+        return answer(false);
+    }
+    SignIn(false, [cb = std::move(onFinishedCallback)](bool r) {
+        if (r) return DownloadAndReplaceSave(cb, false);
+        if (cb) EventTracker::TrackEvent(kSyncDataErrorEvent, "Download save failed by sign in failed");
+        engine::Log::Warning("VrelGameService: Download save failed by sign in failed.");
+        if (cb) cb(false);
+    });
+}
+
+void VrelGameService::ReportScore(const std::string& leaderboardScene, int64_t score,
+                                  std::function<void(bool)> onFinishedCallback) {
+    auto& s = Ready();
+    LogCall("ReportScore " + leaderboardScene + " " + std::to_string(score));
+    auto row = LeaderboardOf(leaderboardScene);
+    if (!row) return;
+    if (!IsSignIn()) {
+        if (onFinishedCallback) onFinishedCallback(false);
+        OnReportScoreFailed(leaderboardScene, score);
+        return;
+    }
+    const bool ok = s.cloud.reportSucceeds;
+    if (ok) {
+        s.cloud.acceptedScores.emplace_back(row->CurrentPlatformID(), score);
+        engine::Log::Info(
+            Vrel::TextFormat::Format("VrelGameService: Leaderboard {0} -> {1} success!", leaderboardScene, score));
+    } else {
+        OnReportScoreFailed(leaderboardScene, score);
+    }
+    if (onFinishedCallback) onFinishedCallback(ok);
+}
+
+void VrelGameService::ShowAllLeaderboards(std::function<void(bool)> onShow) {
+    auto& s = Ready();
+    LogCall("ShowAllLeaderboards");
+    if (!IsSignIn()) {
+        SignIn(false, [onShow = std::move(onShow)](bool r) {
+            if (r) ShowAllLeaderboards({});
+            if (onShow) onShow(r);
+        });
+        return;
+    }
+    if (s.methodForOpenLeaderboardByUrl) {
+        if (auto link = VrelVelkarnBridge::GetLeaderboardLink(""))
+            s.methodForOpenLeaderboardByUrl(*link);
+        else
+            engine::Log::Warning("VrelGameService: no ranking page address without a logged-in account");
+    }
+    if (onShow) onShow(true);
+}
+
+void VrelGameService::CheckToReportFailedUpload() {
+    auto& s = Ready();
+    auto& kept = *s.failedReportScores.Value();
+    if (kept.empty()) return;
+    const auto copy = kept;
+    kept.clear();
+    s.tempSaveFlag = false;
+    for (const auto& [scene, score] : copy) ReportScore(scene, score);
+    s.failedReportScores.Save();
+    s.tempSaveFlag = true;
+}
+
+VrelGameService::CloudStandIn& VrelGameService::Cloud() { return S().cloud; }
+const std::vector<std::string>& VrelGameService::CallLog() { return S().callLog; }
+void VrelGameService::ClearCallLog() { S().callLog.clear(); }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -15,10 +16,19 @@ namespace Vrel {
 class StaticInfoAchievement;
 }
 
+// What an upload of the save ended with.
+enum class SyncCloudSaveQueryResult : int32_t {
+    SyncFailed = 0,            // network or other error, or nothing to upload
+    SyncFailedByNotSignIn = 1, // no account (or its token was refused)
+    UploadSuccess = 2,
+    NeedDownload = 3, // the cloud copy is not older than this one
+};
+
 // The game-service facade: sign-in state, cloud save, achievements and leaderboards, and the
-// failed reports kept for a retry. Static; main thread only. What is here is its set-up, its
-// tables, its saved state and the sign-in queries; sign-in, cloud save and reports join with the
-// log-in flow.
+// failed reports kept for a retry. Static; main thread only. The sign-in state is the game
+// account's (GameLoginManager); a sign-in asks the log-in flow's stand-in (GameLoginLogic::Server).
+// No cloud server is reachable from this build: the cloud side is a stand-in (Cloud()) that
+// answers as the server would and that tests script.
 class VrelGameService {
 public:
     static constexpr const char* kFailedReportAchievementsKey = "VGS_FRA";
@@ -58,4 +68,50 @@ public:
     // The local player's score seen by the last score load; forgotten on a save reload.
     static std::shared_ptr<engine::ISocialScore> LastLocalUserScore();
     static void SetLastLocalUserScore(std::shared_ptr<engine::ISocialScore> score);
+
+    // ---- sign-in ----
+    // Answers true at once when signed in; otherwise the log-in flow decides. A sign-in that logs
+    // in retries the failed score reports.
+    static void SignIn(bool silent, std::function<void(bool)> onSignInResult);
+
+    // ---- cloud save ----
+    // Packs the save and uploads it. With autoSignInIfNeeded the log-in flow signs in and
+    // synchronises itself (never NeedDownload); without it an unsigned player gets
+    // SyncFailedByNotSignIn. An empty pack is SyncFailed. No callback: nothing is answered.
+    static void UploadSave(std::function<void(SyncCloudSaveQueryResult)> onFinishedCallback, bool autoSignInIfNeeded);
+    // Not signed in: false, or with autoSignInIfNeeded a sign-in first (false when it fails) and
+    // the call again. Signed in: returns unanswered (a cloud save only arrives through the log-in
+    // flow's own synchronisation).
+    static void DownloadAndReplaceSave(std::function<void(bool)> onFinishedCallback, bool autoSignInIfNeeded);
+
+    // ---- leaderboards ----
+    // Reports to the board of that row of "table/table_leaderboards"; an unknown name does nothing
+    // and answers nothing. A report while not signed in, or one that failed, is kept (the best per
+    // board) and sent again after the next sign-in.
+    static void ReportScore(const std::string& leaderboardScene, int64_t score,
+                            std::function<void(bool)> onFinishedCallback = {});
+    // Signs in when needed, then opens the ranking page of every board through
+    // MethodForOpenLeaderboardByUrl; onShow(false) when the sign-in failed.
+    static void ShowAllLeaderboards(std::function<void(bool)> onShow);
+    // The kept scores, reported again (those failing again are kept again).
+    static void CheckToReportFailedUpload();
+
+    // ---- the cloud side ----
+    struct CloudStandIn {
+        // How the server answers a synchronisation of a signed-in player.
+        enum class Sync { Uploaded, ServerNotOlder, NetworkError, OtherError, TokenRefused };
+        Sync sync = Sync::Uploaded;
+        bool reportSucceeds = true;
+        // Packs the save (VrelSave::PackSaveFile when empty).
+        std::function<void(std::function<void(std::vector<uint8_t>)>, std::function<void()>)> pack;
+
+        // What the server holds: the last uploaded pack and the accepted reports (board's
+        // platform id, score) in order.
+        std::vector<uint8_t> cloudSave;
+        std::vector<std::pair<std::string, int64_t>> acceptedScores;
+    };
+    static CloudStandIn& Cloud();
+    // Every call of the operations above, one line each ("UploadSave autoSignIn=0").
+    static const std::vector<std::string>& CallLog();
+    static void ClearCallLog();
 };

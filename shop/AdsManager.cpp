@@ -11,6 +11,7 @@
 #include "engine/io/Json.h"
 #include "framework/VrelExtend.h"
 #include "framework/VrelUtils.h"
+#include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/ToleranceJsonData.h"
@@ -33,6 +34,9 @@ struct State {
 
     Vrel::ActionEvent<AdsManager::UnitPtr> onAdsStartedEvent;
     Vrel::ActionEvent<AdsManager::UnitPtr, bool> onAdsClosedEvent;
+
+    AdsManager::SmartLoadSchedule smartLoad;
+    Vrel::ActionEvent<std::shared_ptr<AdsQueue>> onSmartLoadQueue;
 
     State() {
         isNoAds = Vrel::DataCoder::LoadValue<bool>(AdsManager::kNoAdsKey);
@@ -308,3 +312,68 @@ void AdsManager::SetAdsMuted(bool muted) {
 
 int32_t AdsManager::GetNowTimeInMinute() { return static_cast<int32_t>(engine::Clock::NowMs() / 1000 / 60); }
 int32_t AdsManager::GetNowTimeInSecond() { return static_cast<int32_t>(engine::Clock::NowMs() / 1000); }
+
+// ---- smart preloading ----
+
+namespace {
+
+constexpr const char* kSmartLoadCallbackName = "AdsManager.SmartLoadAdsScene";
+
+bool VideoOrPageShowing() {
+    for (const auto& unit : S().inShowUnit)
+        if (unit && (unit->type == AdsType::Video || unit->type == AdsType::Page)) return true;
+    return false;
+}
+
+void SmartLoadPerFrame() {
+    auto& smart = S().smartLoad;
+    if (smart.queues.empty()) return;
+    smart.timer -= Vrel::PerFrameCallbacker::PerFrameDeltaTime();
+    if (smart.timer > 0.0f) return;
+    if (!VideoOrPageShowing()) {
+        ++smart.rounds;
+        const auto queues = smart.queues;
+        for (const auto& queue : queues) S().onSmartLoadQueue.Invoke("AdsManager.OnSmartLoadQueueEvent", queue);
+    }
+    smart.timer = smart.loadInterval;
+}
+
+} // namespace
+
+void AdsManager::SmartStartLoadAdsScene(const std::string& sceneId, float globalLoadInterval,
+                                        float globalFirstLoadDelay) {
+    auto queue = GetAdsQueue(sceneId);
+    if (!queue) {
+        engine::Log::Warning(
+            "AdsManager: smart loading of ad scene '" + sceneId + "' skipped: " +
+            (GetAdsScene(sceneId) ? "the scene has no queue" : "no such scene in " + std::string(tableScenePath)));
+        return;
+    }
+    auto& smart = S().smartLoad;
+    smart.loadInterval = globalLoadInterval;
+    if (std::find(smart.queues.begin(), smart.queues.end(), queue) != smart.queues.end()) return;
+    smart.queues.push_back(queue);
+    smart.sceneIds.push_back(sceneId);
+    if (smart.queues.size() == 1) {
+        smart.timer = globalFirstLoadDelay;
+        Vrel::PerFrameCallbacker::AddPerFrameCallback(kSmartLoadCallbackName, SmartLoadPerFrame);
+    }
+}
+
+void AdsManager::StopSmartLoadAdsScene(const std::string& sceneId) {
+    auto& smart = S().smartLoad;
+    if (smart.queues.empty()) return;
+    auto queue = GetAdsQueue(sceneId);
+    if (!queue) return;
+    for (size_t i = smart.queues.size(); i-- > 0;) {
+        if (smart.queues[i] != queue) continue;
+        smart.queues.erase(smart.queues.begin() + static_cast<std::ptrdiff_t>(i));
+        smart.sceneIds.erase(smart.sceneIds.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    if (smart.queues.empty()) Vrel::PerFrameCallbacker::RemovePerFrameCallback(kSmartLoadCallbackName, false);
+}
+
+const AdsManager::SmartLoadSchedule& AdsManager::GetSmartLoadSchedule() { return S().smartLoad; }
+
+Vrel::ActionEvent<std::shared_ptr<AdsQueue>>& AdsManager::OnSmartLoadQueueEvent() { return S().onSmartLoadQueue; }

@@ -78,6 +78,27 @@ public:
     // Written only when it changes.
     static void SetAdsMuted(bool muted);
 
+    // ---- smart preloading ----
+    // The queues loaded again every interval, and the countdown to the next round.
+    struct SmartLoadSchedule {
+        std::vector<std::string> sceneIds;
+        std::vector<std::shared_ptr<AdsQueue>> queues;
+        float loadInterval = 0.0f;
+        float timer = 0.0f;
+        // Rounds run so far; a round is skipped while a video or page ad shows.
+        int32_t rounds = 0;
+    };
+    // The scene's queue joins the automatic loading (once); the interval is shared (the last call
+    // sets it) and the first queue's delay starts the countdown. An unknown scene, or one without
+    // a queue, is logged and left out.
+    static void SmartStartLoadAdsScene(const std::string& sceneId, float globalLoadInterval,
+                                       float globalFirstLoadDelay);
+    // The scene's queue leaves the automatic loading; with none left the routine stops.
+    static void StopSmartLoadAdsScene(const std::string& sceneId);
+    static const SmartLoadSchedule& GetSmartLoadSchedule();
+    // Run for each listed queue at every round; loading itself joins with the network adapters.
+    static Vrel::ActionEvent<std::shared_ptr<AdsQueue>>& OnSmartLoadQueueEvent();
+
     // Current UTC Unix time in whole minutes and seconds.
     static int32_t GetNowTimeInMinute();
     static int32_t GetNowTimeInSecond();

@@ -1,6 +1,7 @@
 #include "shop/PurchaseManager.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "services/VrelServerArgs.h"
 #include "shop/DynamicPurchaseManager.h"
 #include "shop/PurchaseInfo.h"
+#include "shop/PurchaseOrder.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ struct ClassState {
     Vrel::AutoSaveValue<int32_t> lastChangePurchaseFeeVersion{PurchaseManager::kLastChangePurchaseFeeVersionKey, 0};
     float autoRefreshChangeFeeNoticeInterval = 0.0f;
     float autoRefreshChangeFeeNoticeTimer = 0.0f;
+    Vrel::ActionEvent<const PurchaseOrder&> onTrackPurchaseSuccess;
 };
 
 ClassState& C() {
@@ -264,3 +267,22 @@ int32_t PurchaseManager::LastChangePurchaseFeeVersion() { return C().lastChangeP
 
 bool PurchaseManager::IsInPurchasing() { return C().isInPurchasing; }
 const std::string& PurchaseManager::LastCloudPackID() { return C().lastCloudPackID; }
+
+void PurchaseManager::TrackPurchaseSuccess(const PurchaseOrder& order, bool isFromRestored) {
+    try {
+        if (!order.purchaseInfo) {
+            engine::Log::Error("PurchaseManager: a tracked purchase without a product (order '" + order.orderId +
+                               "') was not reported");
+            return;
+        }
+        engine::Log::Info("PurchaseManager: Purchase tracked " + order.purchaseInfo->scene +
+                          (isFromRestored ? " (restored)" : "") + " order " + order.orderId);
+        C().onTrackPurchaseSuccess.Invoke("PurchaseManager.OnTrackPurchaseSuccessEvent", order);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Purchase Track Error: ") + e.what());
+    }
+}
+
+Vrel::ActionEvent<const PurchaseOrder&>& PurchaseManager::OnTrackPurchaseSuccessEvent() {
+    return C().onTrackPurchaseSuccess;
+}

@@ -4,9 +4,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "framework/events/ActionEvent.h"
 #include "framework/tables/InfoDictionary.h"
 
 class PurchaseInfo;
+class PurchaseOrder;
 
 // The purchase pipeline, one object per process: the product table (with the cloud-pack
 // products), products made ready for sale, the saved success counts and delivered orders, and the
@@ -64,6 +66,12 @@ public:
     static bool IsNonConsumedItemDelivered(const std::string& scene);
     // The highest fee-change version seen (saved).
     static int32_t LastChangePurchaseFeeVersion();
+
+    // A successful purchase (or an order delivered by a restore) is reported: logged, then
+    // OnTrackPurchaseSuccessEvent. The payment bridges call it before delivering a paid order and
+    // after delivering a restored one. A failing listener never stops the delivery.
+    static void TrackPurchaseSuccess(const PurchaseOrder& order, bool isFromRestored);
+    static Vrel::ActionEvent<const PurchaseOrder&>& OnTrackPurchaseSuccessEvent();
 
     static bool IsInPurchasing();
     static const std::string& LastCloudPackID();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/platform/DeviceInfo.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/EnergyClock.h"
@@ -23,6 +24,7 @@
 #include "tests/framework/EnergyTestSupport.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "ui/startup/PlayerSettingManager.h"
 
 namespace {
 
@@ -47,6 +49,26 @@ TEST_F(ProfileTest, FreshDataFolderStartsTheFrameworkAndTheDefaults) {
     EXPECT_EQ(Vrel::DataCoder::LoadValue<int32_t>(UserDataManager::kInitPlayerSettingInfoKey), 1);
     EXPECT_TRUE(user->IsInitOldPalyerPassCardRewardState.Value());
     EXPECT_EQ(DayImpression::GetTodaySubImpressions(UserDataManager::kEveryDaySigninKey), 1);
+}
+
+// A small device's first start gets the low levels; a later start keeps what the player set.
+TEST_F(ProfileTest, TheFirstStartTakesTheDevicePresetIntoThePlayerSettings) {
+    engine::DeviceInfo::SetOverrides(
+        {.systemMemorySize = 2000, .graphicsMemorySize = 4096, .processorCount = 8, .processorFrequency = 3000});
+    auto* settings = engine::GameObject::Create("Settings")->AddComponent<PlayerSettingManager>();
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(settings->Info().ImgQualityLv, 1);
+    EXPECT_EQ(settings->Info().fpsLv, 0);
+    SettingInfo saved;
+    ASSERT_TRUE(Vrel::DataCoder::LoadStruct(PlayerSettingManager::kSettingInfoKey, saved));
+    EXPECT_EQ(saved.ImgQualityLv, 1);
+
+    settings->Info().ImgQualityLv = 2;
+    settings->Save();
+    Restart();
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(settings->Info().ImgQualityLv, 2);
+    engine::DeviceInfo::ClearOverrides();
 }
 
 TEST_F(ProfileTest, ExistingDataFolderKeepsItsValuesAndRunsTheOneTimeStepsNoMore) {

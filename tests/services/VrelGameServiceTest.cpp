@@ -1,5 +1,6 @@
 #include "services/VrelGameService.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,7 +14,9 @@
 #include "framework/tables/StaticInfoAchievement.h"
 #include "framework/tables/StaticInfoLeaderboard.h"
 #include "services/DromletServiceRecords.h"
+#include "services/GameLoginLogic.h"
 #include "services/GameLoginManager.h"
+#include "services/VrelVelkarnBridge.h"
 #include "tests/services/SaveSwapSupport.h"
 #include "tests/services/ServerServicesTestSupport.h"
 
@@ -73,4 +76,167 @@ TEST(VrelGameServiceTest, FailedReportsComeFromTheNewSaveAndTheLastScoreIsForgot
     EXPECT_EQ(VrelGameService::FailedReportAchievements(), (Floats{{"hoarder", 40.0f}}));
     EXPECT_EQ(VrelGameService::FailedReportScores(), (Longs{{"deep_layers", 9000000000LL}}));
     EXPECT_EQ(VrelGameService::LastLocalUserScore(), nullptr);
+}
+
+namespace {
+
+using Sync = VrelGameService::CloudStandIn::Sync;
+using Login = GameLoginLogic::StandIn::Answer;
+
+// The account is known; the log-in flag decides whether it is signed in.
+void SetSignedIn(bool signedIn) {
+    UserGraph user;
+    user.userID = "u-7";
+    DataCoder::SaveValue(GameLoginManager::kLocalUserKey, user);
+    GameLoginManager::SetIsLogin(signedIn);
+}
+
+// The pack answers at once with these bytes.
+void PackAs(std::vector<uint8_t> bytes) {
+    VrelGameService::Cloud().pack = [bytes](auto onPacked, auto) { onPacked(bytes); };
+}
+
+} // namespace
+
+TEST(VrelGameServiceTest, UploadAnswersAsTheCloudWould) {
+    struct Case {
+        const char* name;
+        bool signedIn, autoSignIn;
+        Login login;
+        Sync sync;
+        std::vector<uint8_t> pack;
+        SyncCloudSaveQueryResult want;
+        const char* syncDataError; // the analytics text, or none
+    };
+    using R = SyncCloudSaveQueryResult;
+    const std::vector<uint8_t> save{1, 2, 3};
+    const Case cases[] = {
+        {"uploaded", true, false, Login::Success, Sync::Uploaded, save, R::UploadSuccess, nullptr},
+        {"server not older", true, false, Login::Success, Sync::ServerNotOlder, save, R::NeedDownload, nullptr},
+        {"network", true, false, Login::Success, Sync::NetworkError, save, R::SyncFailed, nullptr},
+        {"token refused", true, false, Login::Success, Sync::TokenRefused, save, R::SyncFailedByNotSignIn, nullptr},
+        {"not signed in", false, false, Login::Success, Sync::Uploaded, save, R::SyncFailedByNotSignIn, nullptr},
+        {"sign-in fails", false, true, Login::Fail, Sync::Uploaded, save, R::SyncFailedByNotSignIn,
+         "Upload save failed"},
+        {"signs in and uploads", false, true, Login::Success, Sync::Uploaded, save, R::UploadSuccess, nullptr},
+        {"auto never needs download", true, true, Login::Success, Sync::ServerNotOlder, save, R::SyncFailed,
+         "Upload save failed"},
+        {"empty save",
+         true,
+         false,
+         Login::Success,
+         Sync::Uploaded,
+         {},
+         R::SyncFailed,
+         "Upload save failed by can not create save data bytes"},
+    };
+    for (const Case& c : cases) {
+        SetSignedIn(c.signedIn);
+        GameLoginLogic::Server().answer = c.login;
+        auto& cloud = VrelGameService::Cloud();
+        cloud.sync = c.sync;
+        cloud.cloudSave.clear();
+        PackAs(c.pack);
+        services_test::LogCapture log;
+        std::vector<R> answers;
+        VrelGameService::UploadSave([&](R r) { answers.push_back(r); }, c.autoSignIn);
+        EXPECT_EQ(answers, std::vector<R>{c.want}) << c.name;
+        EXPECT_EQ(cloud.cloudSave, c.want == R::UploadSuccess ? save : std::vector<uint8_t>{}) << c.name;
+        if (c.syncDataError)
+            EXPECT_TRUE(log.Has(std::string("SyncDataError {SyncDataError=") + c.syncDataError + "}")) << c.name;
+        else
+            EXPECT_FALSE(log.Has("SyncDataError")) << c.name;
+    }
+    EXPECT_EQ(VrelGameService::CallLog().back(), "UploadSave autoSignIn=0");
+
+    // Without a callback nothing is answered and no analytics event is sent.
+    PackAs({});
+    services_test::LogCapture log;
+    VrelGameService::UploadSave(nullptr, false);
+    EXPECT_TRUE(log.Has("Upload save failed by can not create save data bytes."));
+    EXPECT_FALSE(log.Has("SyncDataError"));
+}
+
+TEST(VrelGameServiceTest, FailedScoresAreKeptBestFirstAndSentAfterTheNextSignIn) {
+    VrelGameService::Init();
+    std::vector<bool> answers;
+    auto report = [&](const char* board, int64_t score) {
+        VrelGameService::ReportScore(board, score, [&](bool ok) { answers.push_back(ok); });
+    };
+    // fastest_boss: greater is better; deep_layers: smaller is better.
+    report("fastest_boss", 50);
+    report("fastest_boss", 40);
+    report("fastest_boss", 50);
+    report("deep_layers", 50);
+    report("deep_layers", 40);
+    report("no such board", 99);
+    EXPECT_EQ(answers, std::vector<bool>(5, false)) << "the unknown board answers nothing";
+    const std::unordered_map<std::string, int64_t> kept{{"fastest_boss", 50}, {"deep_layers", 40}};
+    EXPECT_EQ(VrelGameService::FailedReportScores(), kept);
+    auto saved =
+        DataCoder::LoadCollection<std::unordered_map<std::string, int64_t>>(VrelGameService::kFailedReportScoresKey);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, kept);
+
+    SetSignedIn(false);
+    GameLoginLogic::Server().answer = Login::Success;
+    bool signedIn = false;
+    VrelGameService::SignIn(false, [&](bool ok) { signedIn = ok; });
+    ASSERT_TRUE(signedIn);
+    auto accepted = VrelGameService::Cloud().acceptedScores;
+    std::sort(accepted.begin(), accepted.end());
+    EXPECT_EQ(accepted,
+              (std::vector<std::pair<std::string, int64_t>>{{"lb_deep_layers", 40}, {"lb_fastest_boss", 50}}));
+    EXPECT_TRUE(VrelGameService::FailedReportScores().empty());
+
+    // A report the signed-in service refuses is kept too.
+    VrelGameService::Cloud().reportSucceeds = false;
+    report("fastest_boss", 7);
+    EXPECT_FALSE(answers.back());
+    EXPECT_EQ(VrelGameService::FailedReportScores().at("fastest_boss"), 7);
+}
+
+TEST(VrelGameServiceTest, DownloadWithoutASignInAnswersFalseOrSignsInFirst) {
+    struct Case {
+        const char* name;
+        bool signedIn, autoSignIn;
+        Login login;
+        std::vector<bool> want;
+        bool syncDataError;
+    };
+    const Case cases[] = {
+        {"not signed in", false, false, Login::Success, {false}, false},
+        {"sign-in fails", false, true, Login::Fail, {false}, true},
+        {"signs in: unanswered", false, true, Login::Success, {}, false},
+        {"signed in: unanswered", true, false, Login::Success, {}, false},
+    };
+    for (const Case& c : cases) {
+        SetSignedIn(c.signedIn);
+        GameLoginLogic::Server().answer = c.login;
+        services_test::LogCapture log;
+        std::vector<bool> answers;
+        VrelGameService::DownloadAndReplaceSave([&](bool ok) { answers.push_back(ok); }, c.autoSignIn);
+        EXPECT_EQ(answers, c.want) << c.name;
+        EXPECT_EQ(log.Has("SyncDataError {SyncDataError=Download save failed by sign in failed}"), c.syncDataError)
+            << c.name;
+    }
+}
+
+TEST(VrelGameServiceTest, TheRankingPageOpensAfterASignInWithTheOneCallsArguments) {
+    std::vector<std::string> opened;
+    VrelGameService::MethodForOpenLeaderboardByUrl() = [&](const std::string& url) { opened.push_back(url); };
+    std::vector<bool> shown;
+    GameLoginLogic::Server().answer = Login::Fail;
+    VrelGameService::ShowAllLeaderboards([&](bool ok) { shown.push_back(ok); });
+    EXPECT_TRUE(opened.empty());
+
+    SetSignedIn(false);
+    GameLoginLogic::Server().answer = Login::Success;
+    VrelVelkarnBridge::nextLeaderboardTempOtherArgs["group"] = "2";
+    VrelGameService::ShowAllLeaderboards([&](bool ok) { shown.push_back(ok); });
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::string(VrelVelkarnBridge::kRankingPageBase) +
+                             "?gameid=" + VrelVelkarnBridge::kRankingGameId + "&userid=u-7&rankid=&group=2");
+    EXPECT_TRUE(VrelVelkarnBridge::nextLeaderboardTempOtherArgs.empty()) << "for one page only";
 }

@@ -181,3 +181,30 @@ TEST_F(AdsManagerTest, WithAdTablesButNoNetworkAdapterTheStartUpSaysSo) {
     EXPECT_FALSE(log.Has("找不到广告表"));
     EXPECT_FALSE(AdsManager::IsAdsSceneReady("Revive"));
 }
+
+TEST_F(AdsManagerTest, SmartLoadingListsEachQueueOnceAndLoadsItAfterTheFirstDelay) {
+    WriteAdTables(assets_, 2);
+    AdsManager::Init();
+    services_test::LogCapture log;
+    std::vector<int32_t> loaded;
+    AdsManager::OnSmartLoadQueueEvent().Add([&](std::shared_ptr<AdsQueue> q) { loaded.push_back(q->id); });
+
+    AdsManager::SmartStartLoadAdsScene("Free Box", 30, 0);
+    AdsManager::SmartStartLoadAdsScene("Revive", 12, 5); // the same queue: only the interval changes
+    AdsManager::SmartStartLoadAdsScene("No Such Scene", 30, 0);
+    const auto& schedule = AdsManager::GetSmartLoadSchedule();
+    EXPECT_EQ(schedule.sceneIds, (std::vector<std::string>{"Free Box"}));
+    EXPECT_FLOAT_EQ(schedule.loadInterval, 12);
+    EXPECT_FLOAT_EQ(schedule.timer, 0) << "the first queue's delay";
+    EXPECT_TRUE(log.Has("'No Such Scene'"));
+
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(loaded, (std::vector<int32_t>{1}));
+    EXPECT_EQ(schedule.rounds, 1);
+    EXPECT_FLOAT_EQ(schedule.timer, 12) << "the next round after the interval";
+
+    AdsManager::StopSmartLoadAdsScene("Revive");
+    EXPECT_TRUE(schedule.sceneIds.empty());
+    arpg::test::RunFrames(1);
+    EXPECT_EQ(schedule.rounds, 1);
+}

@@ -6,6 +6,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/net/Url.h"
 #include "engine/ui/RectTransform.h"
@@ -18,6 +19,11 @@ using engine::GameObject;
 using engine::Ref;
 using engine::TextAnchor;
 using engine::UiNode;
+
+namespace {
+[[maybe_unused]] const bool kNowPageKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "VrelWebView page", [] { VrelWebView::NowPage = 0; });
+} // namespace
 
 namespace {
 constexpr const char* kWhite = "UI/Common/white";

@@ -22,6 +22,8 @@ public:
     static constexpr const char* kTemplatePath = "UI/Pool/VrelWebView";
     // Layout units kept clear above the page for the title bar.
     static constexpr float kTopMargin = 150;
+    // The ranking page's page number, set before the page is asked for.
+    static inline int32_t NowPage = 0;
 
     // Screen pixels between the page and the screen's edges, as a native view is given them.
     struct Margins {
