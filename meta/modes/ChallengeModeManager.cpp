@@ -126,8 +126,8 @@ void ChallengeModeManager::AddChallengeModeEffect(CharacterBase& unit) {
         for (int32_t effectId : ChallengeModeUserEffects()) {
             auto row = ChallengeEffectInfo::Find(effectId);
             if (!row) {
-                engine::Log::Error("ChallengeModeManager: active effect " + std::to_string(effectId) + " has no row in " +
-                                   ChallengeEffectInfo::kTablePath + "; it is left out");
+                engine::Log::Error("ChallengeModeManager: active effect " + std::to_string(effectId) +
+                                   " has no row in " + ChallengeEffectInfo::kTablePath + "; it is left out");
                 continue;
             }
             for (const auto& skill : row->effect) {

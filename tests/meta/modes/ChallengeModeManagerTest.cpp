@@ -68,7 +68,8 @@ TEST_F(ChallengeModeManagerTest, ANewRunFreesTheMapChestsAndForgetsTheChapters) 
     const auto rows = ChallengeModeManager::ChallengeModeMapBoxRow();
     ASSERT_EQ(rows.size(), 12u);
     for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i], Vrel::StaticGroup<ChallengeModeReward>::GetStaticInfoById(static_cast<int>(i) + 1)->condition);
+        EXPECT_EQ(rows[i],
+                  Vrel::StaticGroup<ChallengeModeReward>::GetStaticInfoById(static_cast<int>(i) + 1)->condition);
 
     EXPECT_FALSE(ChallengeModeManager::ChallengeModeIsDefaultEquip()) << "a new save";
     ChallengeModeManager::SetChallengeModeIsDefaultEquip(true);

@@ -52,7 +52,8 @@ TEST(SpecialModeManagerTest, TheStageIsAUniformDrawFromTheRowsStages) {
     std::set<int> seen;
     for (int i = 0; i < 60; ++i) {
         const int stage = SpecialModeManager::GetSpecialModeStage(3, 2);
-        EXPECT_TRUE(stage == 10102 || stage == 50105 || stage == 10104) << "only the first matching row counts: " << stage;
+        EXPECT_TRUE(stage == 10102 || stage == 50105 || stage == 10104)
+            << "only the first matching row counts: " << stage;
         seen.insert(stage);
     }
     EXPECT_EQ(seen.size(), 3u);
@@ -80,12 +81,13 @@ TEST(SpecialModeManagerTest, AMissingOrEmptyRowIsLoggedAndGivesNoStage) {
 }
 
 TEST(SpecialModeManagerTest, ABadRewardOrMultiplierCellRefusesTheTable) {
-    for (const char* cells : {R"("reward": "2|1", "monsterProperty1": "0")",
-                              R"("reward": "2|1|100", "monsterProperty1": "2|x")",
-                              R"("reward": "2|1|100", "monsterProperty1": "2|1500|3")"}) {
+    for (const char* cells :
+         {R"("reward": "2|1", "monsterProperty1": "0")", R"("reward": "2|1|100", "monsterProperty1": "2|x")",
+          R"("reward": "2|1|100", "monsterProperty1": "2|1500|3")"}) {
         Vrel::test::LogCatcher log;
         const std::string json = std::string(R"({"5": {"id": "5", "mode": "1", "difficulty": "1", "stages": "10103",
-            "fighting": "0", "monsterProperty2": "0", )") + cells + "}}";
+            "fighting": "0", "monsterProperty2": "0", )") +
+                                 cells + "}}";
         EXPECT_FALSE(LoadRows(json.c_str())) << cells;
         EXPECT_TRUE(log.HasError("special mode row 5: ")) << cells;
     }
