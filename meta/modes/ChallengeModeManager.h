@@ -11,7 +11,7 @@ class EnergyClock;
 }
 class CharacterBase;
 
-// What the player data reads and feeds of the challenge mode.
+// The challenge mode: its saved state, the set-up of a new run and the effects a run adds.
 class ChallengeModeManager {
 public:
     static constexpr const char* kCountClockName = "ChallengeModeCountClock";

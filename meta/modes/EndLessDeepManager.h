@@ -10,7 +10,7 @@ class EndLessStaticInfo;
 class EndLessRewardStaticInfo;
 class DynamicEndLessMapRowBoxState;
 
-// What the player data reads of the endless mode: the layer reached and the death counters.
+// The endless mode: the layer reached, the death counters, the run set-up and the map-row chests.
 class EndLessDeepManager {
 public:
     static constexpr const char* kDifficultyKey = "EndLessDeepdifficulty";
