@@ -245,10 +245,22 @@ SkillInfoList SkillEffectParser::ParseList(std::string_view cell, int32_t ownerI
     return ParsePlainEntries(cell, EntryReader{ownerId, lv, source, source, true, &origin, cell});
 }
 
-SkillInfoList SkillEffectParser::ParseStarUpList(std::string_view cell, int32_t level, const EffectCellOrigin& origin) {
+namespace {
+// Star-up and challenge lists: one owner per list at level 1, "200" also empty, no maximum.
+SkillInfoList ParseOwnedList(std::string_view cell, int32_t owner, AttributeSource source,
+                             const EffectCellOrigin& origin) {
     if (IsEmptyList(cell) || engine::TrimAsciiWhitespace(cell) == "200") return {};
-    return ParsePlainEntries(
-        cell, EntryReader{level, 1, AttributeSource::HeroStarUp, AttributeSource::HeroStarUp, false, &origin, cell});
+    return ParsePlainEntries(cell, EntryReader{owner, 1, source, source, false, &origin, cell});
+}
+} // namespace
+
+SkillInfoList SkillEffectParser::ParseStarUpList(std::string_view cell, int32_t level, const EffectCellOrigin& origin) {
+    return ParseOwnedList(cell, level, AttributeSource::HeroStarUp, origin);
+}
+
+SkillInfoList SkillEffectParser::ParseChallengeList(std::string_view cell, int32_t rowId,
+                                                    const EffectCellOrigin& origin) {
+    return ParseOwnedList(cell, rowId, AttributeSource::ChallengeMode, origin);
 }
 
 SkillInfoList SkillEffectParser::ParseEquipList(std::string_view cell, int32_t rowId, int32_t lv,

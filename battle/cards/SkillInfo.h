@@ -133,6 +133,10 @@ public:
     // HeroStarUp; "200" is one more empty marker; no upgrade entries, no trigger maximum. Throws
     // SkillEffectError on a malformed entry.
     static SkillInfoList ParseStarUpList(std::string_view cell, int32_t level, const EffectCellOrigin& origin = {});
+    // Challenge effect lists: every record and modifier gets the row id, level 1 and the source
+    // ChallengeMode; "200" is one more empty marker; no upgrade entries, no trigger maximum. Throws
+    // SkillEffectError on a malformed entry.
+    static SkillInfoList ParseChallengeList(std::string_view cell, int32_t rowId, const EffectCellOrigin& origin = {});
 
     // The data-error lines the readers log for a malformed cell, as the table designers know them:
     // "id:<owner>,<column>字段填写错误，请检查,出错数据 <cell>" and "id:<row>,请检查。".

@@ -3,12 +3,16 @@
 #include <map>
 #include <string>
 
+#include "battle/cards/SkillInfo.h"
+#include "battle/units/CharacterBase.h"
+#include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
 #include "framework/EnergyManager.h"
-#include "engine/core/Log.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/StaticGroup.h"
+#include "meta/modes/ChallengeEffectInfo.h"
 #include "meta/modes/ModeRewardTables.h"
+#include "run/GameManager.h"
 
 namespace {
 Vrel::AutoSaveValue<int32_t>& PlayCount() {
@@ -31,6 +35,14 @@ IntList& SavedList(const char* key) {
     return value;
 }
 IntList& MapChapters() { return SavedList(ChallengeModeManager::kMapChapterKey); }
+Vrel::AutoSaveValue<bool>& IsDefaultEquip() {
+    auto make = [] { return Vrel::AutoSaveValue<bool>{ChallengeModeManager::kIsDefaultEquipKey, false}; };
+    static auto value = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "ChallengeModeManager default equipment", value, make, true);
+    return value;
+}
 
 std::shared_ptr<ChallengeModeReward> RewardRow(int id) {
     using Group = Vrel::StaticGroup<ChallengeModeReward>;
@@ -99,4 +111,33 @@ int32_t ChallengeModeManager::ChallengeModePlayCount() { return PlayCount().Valu
 
 void ChallengeModeManager::AddChallengeModePlayCount(int32_t count) {
     PlayCount().SetValue(PlayCount().Value() + count);
+}
+
+bool ChallengeModeManager::ChallengeModeIsDefaultEquip() { return IsDefaultEquip().Value(); }
+void ChallengeModeManager::SetChallengeModeIsDefaultEquip(bool isDefault) { IsDefaultEquip().SetValue(isDefault); }
+
+void ChallengeModeManager::InitChallengeMode() {
+    InitChallengeModeMapBoxState();
+    SetChallengeModeMapChapter({});
+}
+
+void ChallengeModeManager::AddChallengeModeEffect(CharacterBase& unit) {
+    if (GameManager::gameSchemaType == GameSchemaType::ChallengeModeSchma) {
+        for (int32_t effectId : ChallengeModeUserEffects()) {
+            auto row = ChallengeEffectInfo::Find(effectId);
+            if (!row) {
+                engine::Log::Error("ChallengeModeManager: active effect " + std::to_string(effectId) +
+                                   " has no row in " + ChallengeEffectInfo::kTablePath + "; it is left out");
+                continue;
+            }
+            for (const auto& skill : row->effect) {
+                for (SkillAttribute attribute : skill->infos.keys) {
+                    const AddAttributeInfo& change = skill->infos.dic.at(attribute);
+                    unit.AddCharacterAttribute(skill->id, skill->attributeSource, skill->type, attribute,
+                                               change.valueType, change.value, change.roomNum, false, 0);
+                }
+            }
+        }
+    }
+    unit.RefreshAllAttributes();
 }

@@ -9,8 +9,9 @@
 namespace Vrel {
 class EnergyClock;
 }
+class CharacterBase;
 
-// What the player data reads and feeds of the challenge mode.
+// The challenge mode: its saved state, the set-up of a new run and the effects a run adds.
 class ChallengeModeManager {
 public:
     static constexpr const char* kCountClockName = "ChallengeModeCountClock";
@@ -44,6 +45,16 @@ public:
     static constexpr const char* kUserEffectsKey = "ChallengeModeUserEffects";
     static std::vector<int32_t> ChallengeModeUserEffects();
     static void SetChallengeModeUserEffects(std::vector<int32_t> effects);
+    // Whether the current challenge run wears a copy of the player's own equipment (saved).
+    static constexpr const char* kIsDefaultEquipKey = "ChallengeModeIsDefaultEquip";
+    static bool ChallengeModeIsDefaultEquip();
+    static void SetChallengeModeIsDefaultEquip(bool isDefault);
+    // A new challenge run: fresh map chests, and no chapters until the map generator fills them.
+    static void InitChallengeMode();
+    // In a challenge run, adds every change of the active effects to the unit, in effect order;
+    // in every mode, then refreshes the unit's attributes. An unknown effect id is logged and
+    // skipped.
+    static void AddChallengeModeEffect(CharacterBase& unit);
     // The random set worn in place of the player's in a challenge run. The mode's equipment draw
     // fills it part by part.
     static EquippedMap& equipDatas();

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
@@ -12,6 +13,7 @@
 #include "meta/modes/EndLessStaticInfo.h"
 #include "meta/modes/ModeRewardTables.h"
 #include "player/UserDataManager.h"
+#include "services/DayImpression.h"
 
 namespace {
 Vrel::AutoSaveValue<int32_t>& Difficulty() {
@@ -152,4 +154,23 @@ std::vector<ResourceItem> EndLessDeepManager::GetEndLessMapRowBoxReward(int32_t 
     for (const ResourceItem& item : list)
         if (item.num > 0) out.push_back(item);
     return out;
+}
+
+bool EndLessDeepManager::JumpIsStartGameRefreshBox() {
+    if (DayImpression::GetTodayNextImpressionIndex(kMapRowBoxRefreshDayKey) == 0) return false;
+    SetEveryDayMapRowBoxState();
+    return true;
+}
+
+void EndLessDeepManager::SetEveryDayMapRowBoxState() {
+    if (!DayImpression::LogTodayImpression(kMapRowBoxRefreshDayKey)) return;
+    const int32_t layer = EndLessDeepdifficulty();
+    auto record = GetMapRowBoxState(layer);
+    if (!record) {
+        engine::Log::Error("EndLessDeepManager: layer " + std::to_string(layer) + " has no row in " +
+                           EndLessRewardStaticInfo::kTablePath + "; no map-row chest to refresh");
+        return;
+    }
+    record->mapRowBoxStates.assign(record->mapRowBoxStates.size(), RewardGetState::NotClaimed);
+    record->Save();
 }

@@ -10,7 +10,7 @@ class EndLessStaticInfo;
 class EndLessRewardStaticInfo;
 class DynamicEndLessMapRowBoxState;
 
-// What the player data reads of the endless mode: the layer reached and the death counters.
+// The endless mode: the layer reached, the death counters, the run set-up and the map-row chests.
 class EndLessDeepManager {
 public:
     static constexpr const char* kDifficultyKey = "EndLessDeepdifficulty";
@@ -54,6 +54,14 @@ public:
     // The contents of a map-row chest of the layer: reward2 for index 1, reward3 for 2, else
     // reward1; entries with a count above 0, in row order. Empty without the row.
     static std::vector<ResourceItem> GetEndLessMapRowBoxReward(int32_t layer, int boxIndex);
+    // The day counter of the daily map-row chest refresh.
+    static constexpr const char* kMapRowBoxRefreshDayKey = "SetEveryDayMapRowBoxState";
+    // At every endless run start: the first start of a local day resets the map-row chests of the
+    // layer reached and answers true; later starts that day answer false.
+    static bool JumpIsStartGameRefreshBox();
+    // Logs today on the day counter; when today was not logged yet, every map-row chest of the
+    // layer reached becomes unclaimed (saved). Other layers keep their states.
+    static void SetEveryDayMapRowBoxState();
     // Run set-up on every load of the battle room, before a new run's battle data: the run's card
     // slots (nine; the month card and the pay level add theirs once they exist).
     static constexpr int32_t kBaseSkillSlots = 9;
