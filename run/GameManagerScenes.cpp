@@ -19,11 +19,13 @@
 #include "engine/core/Math.h"
 #include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
+#include "framework/tables/StaticGroup.h"
 #include "framework/tools/MusicManager.h"
 #include "heroes/ProfessionManager.h"
 #include "heroes/RoleManager.h"
 #include "map/arena/MapManager.h"
 #include "map/chapter/ChapterMapData.h"
+#include "map/chapter/PlayerMapManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SpecialModeManager.h"
@@ -260,7 +262,7 @@ void GameManager::GiveStartBonuses() {
     engine::Random& rng = engine::Random::Gameplay();
     std::vector<ItemInfo> cells;
     if (HeroFinal(SkillAttribute::ExtraStartSkillChance) > rng.Range(0.0f, 1.0f)) {
-        auto row = RoleInfo::Find(1);
+        auto row = RoleManager::EnsureTable() ? Vrel::StaticGroup<RoleInfo>::GetStaticInfoById(1) : nullptr;
         const int count = static_cast<int>(HeroFinal(SkillAttribute::SkillChoiceCardCount));
         if (!row)
             engine::Log::Error("GameManager: table/table_role has no row 1; the extra start card choice is left out");

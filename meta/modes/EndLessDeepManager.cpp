@@ -77,6 +77,12 @@ void EndLessDeepManager::Init(bool isReConnect) {
 float EndLessDeepManager::EndLessNormalRoomMetalDiscount() { return MetalDiscount().Value(); }
 void EndLessDeepManager::SetEndLessNormalRoomMetalDiscount(float factor) { MetalDiscount().SetValue(factor); }
 
+int32_t EndLessDeepManager::endLessIntGetCurseNum() {
+    return SavedInt(kIntGetCurseNumKey, "EndLessDeepManager start curses").Value();
+}
+void EndLessDeepManager::SetEndLessIntGetCurseNum(int32_t count) {
+    SavedInt(kIntGetCurseNumKey, "EndLessDeepManager start curses").SetValue(count);
+}
 int32_t EndLessDeepManager::EndLessEnterChapter() {
     return SavedInt(kEnterChapterKey, "EndLessDeepManager map chapter").Value();
 }

@@ -37,6 +37,10 @@ public:
     static void AddEndLessDifficultyDeadCount(int32_t difficulty, int32_t count);
     // The chapter of the current endless map and the middle row of the current map, both written
     // by the map generator.
+    // Curses a new endless run starts with (set by the layer's effects).
+    static constexpr const char* kIntGetCurseNumKey = "endLessIntGetCurseNum";
+    static int32_t endLessIntGetCurseNum();
+    static void SetEndLessIntGetCurseNum(int32_t count);
     static int32_t EndLessEnterChapter();
     static void SetEndLessEnterChapter(int32_t chapter);
     static int32_t CurrentDiffMiddleRoomRow();
