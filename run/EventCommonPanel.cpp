@@ -17,7 +17,10 @@ void EventCommonPanel::Init(int _eventID) {
     RoomEventManager& rooms = RoomEventManager::Instance();
     rooms.currentEventID = eventID;
     rooms.oneEventRoomEventIDs.push_back(eventID);
-    AnswerNextFrame(this, [this] {
+    // A dialog reused for the next event answers for that one only.
+    const int shown = ++shown_;
+    AnswerNextFrame(this, [this, shown] {
+        if (shown != shown_) return;
         Close();
         RoomEventManager::Instance().PassOneRoom(-1, true);
     });

@@ -15,6 +15,9 @@ public:
 
     // Shows an event: it becomes the room controller's current event.
     void Init(int _eventID);
+
+private:
+    int shown_ = 0;
 };
 
 void RegisterEventCommonPanelTemplate();

@@ -17,6 +17,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tables/StaticInfoLoader.h"
+#include "map/arena/MapManager.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/modes/EndLessDeepManager.h"
@@ -24,6 +25,7 @@
 #include "run/CampPanel.h"
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
+#include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "tests/battle/units/BattleSceneFixture.h"
@@ -245,6 +247,45 @@ TEST_F(RoomControllerTest, AResumedEventRoomReopensItsEventAndPassedEventsAreNot
         arpg::test::RunFrames(10, 0.05f);
     }
     EXPECT_EQ(Logged("模式："), 0);
+}
+
+TEST_F(RoomControllerTest, AnEventBattleGoesOnWithItsNextEventOrEndsTheRunAtASettlement) {
+    auto& rooms = RoomEventManager::Instance();
+    auto* arena = engine::GameObject::Create("Map")->AddComponent<MapManager>();
+    // Won battle of 10211: its list 0 leads to the end screen 10212; the room stays entered.
+    // As the room stands while the battle of its event runs.
+    auto fighting = [&](RoomType type, int roomID, int eventID) {
+        const OneMapRoomData room = Enterable(type, roomID);
+        rooms.playerEnterOneRoomData.SetValue(room);
+        rooms.IsInEnterRoom.SetValue(true);
+        rooms.currentEventID = eventID;
+        rooms.oneEventRoomEventIDs = {eventID};
+        arena->enterMapSource = 2;
+    };
+    fighting(RoomType::EventRoom, 41001, 10211);
+    rooms.PassOneRoom(-1, true);
+    EXPECT_EQ(arena->enterMapSource, 1);
+    auto* dialog = Shown<EventCommonPanel>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->eventID, 10212);
+    EXPECT_TRUE(rooms.IsInEnterRoom.Value());
+    EXPECT_EQ(rooms.oneEventRoomEventIDs, (std::vector<int32_t>{10211, 10212}));
+    arpg::test::RunFrames(10, 0.05f);
+    EXPECT_FALSE(rooms.IsInEnterRoom.Value()) << "the end screen passes the room";
+    EXPECT_TRUE(run->BattlePassEventID.Value().contains(10211));
+    EXPECT_TRUE(run->BattlePassEventID.Value().contains(10212));
+
+    // The boss fight of 10410 leads to a settlement: the room is passed and the result queued.
+    fighting(RoomType::BossRoom, 50105, 10410);
+    const size_t before = passes.size();
+    rooms.PassOneRoom(-1, true);
+    EXPECT_FALSE(rooms.IsInEnterRoom.Value());
+    auto* over = Shown<GameOverPanel>();
+    ASSERT_TRUE(over) << "queued, and shown while no other pop-up is up";
+    EXPECT_FALSE(over->isDead);
+    arpg::test::RunFrames(10, 0.05f);
+    EXPECT_FALSE(Shown<GameOverPanel>());
+    EXPECT_EQ(passes.size(), before + 1);
 }
 
 TEST_F(RoomControllerTest, EventsAreFoundBySeriesAndLevel) {
