@@ -28,25 +28,19 @@
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
-#include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/run/RunMapFixture.h"
 #include "tests/support/TestEnv.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UiAnimWidgets.h"
 
 namespace {
 
-// A run on chapter 1 floor 1's map with its hero and run data; no arena.
-class RoomControllerTest : public BattleSceneFixture {
+class RoomControllerTest : public RunMapFixture {
 protected:
     void SetUp() override {
-        BattleSceneFixture::SetUp();
-        StartPanelRun(run, hero, 6);
-        ASSERT_TRUE(PropManager::LoadTable());
-        ASSERT_TRUE(Vrel::StaticGroup<MiscTaleData>::ReloadFromJsonFile("table/table_varia"));
-        RoomEventManager::SetCurChapterFloor(1, 1);
+        RunMapFixture::SetUp();
+        if (HasFatalFailure()) return;
         RoomEventManager::Instance().Init();
-        PlayerMapManager::GetChapterMapInfo(ChapterFloorKey(1, 1));
-        ASSERT_TRUE(PlayerMapManager::HasCurrentMap());
         sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
         RoomEventManager::Instance().onPassOneRoom = [this](int row, bool reward) { passes.emplace_back(row, reward); };
     }
@@ -86,10 +80,6 @@ protected:
             Vrel::StaticInfoLoader::ReloadIntDictFromJsonDataGroup(rows, engine::OrderedJson::parse(text), nullptr));
         Vrel::StaticGroup<RoomStaticInfo>::Infos().Add(id, *rows.Find(id));
     }
-    template <class P> static P* Shown() {
-        P* found = engine::GameObject::FindObjectOfType<P>();
-        return found && found->gameObject()->activeInHierarchy() ? found : nullptr;
-    }
     static bool MapShown() {
         GameMapPanel* map = GameMapPanel::instance.get();
         return map && map->gameObject()->activeInHierarchy();
@@ -106,8 +96,6 @@ protected:
         engine::StateRegistry::ResetSaved();
         PlayerMapManager::GetChapterMapInfo(ChapterFloorKey(1, 1));
     }
-    BattleDataManager* run = nullptr;
-    CharacterBase* hero = nullptr;
     int sink = 0;
     std::vector<std::string> logged;
     std::vector<std::pair<int, bool>> passes;
