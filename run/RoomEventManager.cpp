@@ -456,7 +456,7 @@ void RoomEventManager::PassOneRoom(int transferRow, bool isGetReward) {
         } else {
             GameMapPanel* map = GameMapPanel::instance.get();
             if (isGetReward && !(map && map->gameObject()->activeInHierarchy()))
-                engine::Log::Info("房间ID" + std::to_string(room.roomID) + "没有奖励");
+                engine::Log::Debug("房间ID" + std::to_string(room.roomID) + "没有奖励");
             RefreshMapAfterRoom(transferRow);
         }
     } else {
