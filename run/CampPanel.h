@@ -1,12 +1,17 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "ui/framework/BaseUIForm.h"
 
-// The camp room's gold forge as its card cells see it: the price of the upgrade chosen last. The
-// camp's own panel comes with the run's rooms.
-class CampPanel : public engine::Component {
+// The camp room. Its card cells read the gold forge's price of the upgrade chosen last. Until its
+// options exist the camp is left at once and the room passed.
+class CampPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "CampPanel";
     int NeedCostCoin = 0;
 
+    static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
+
+    void Init();
 };
+
+void RegisterCampPanelTemplate();

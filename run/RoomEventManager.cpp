@@ -6,32 +6,75 @@
 #include "battle/cards/TreasureBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "battle/units/RunMode.h"
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "framework/VrelExtend.h"
 #include "framework/save/AutoSaveValue.h"
+#include "framework/tables/StaticGroup.h"
+#include "framework/text/TextFormat.h"
 #include "map/arena/MapManager.h"
+#include "map/arena/StageTableInfo.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/PlayerMapManager.h"
+#include "meta/daily/AchievementManager.h"
+#include "meta/daily/GuideManager.h"
+#include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "meta/modes/SmallGameModeManager.h"
 #include "player/ItemTables.h"
 #include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
+#include "run/CampPanel.h"
+#include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
+#include "run/GameOverPanel.h"
 #include "run/RoomTables.h"
 #include "run/ShopRoomPanel.h"
+#include "services/EventTracker.h"
+#include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiAnimWidgets.h"
 
 bool RoomEventManager::AddSkill(SkillType skillType, std::function<void()> added) {
     const int held = static_cast<int>(CardManager::GetSkillRemoveEquipSkill().keys.size());
     BattleDataManager* run = BattleDataManager::instance.get();
     const int slots = run ? run->BattleMaxSkillNum.Value() : 0;
     if (held < slots) {
+        const bool firstTime = !CardManager::HavedSkill(skillType);
         if (!CardManager::AddSkill(skillType, CardSource::SelfChosen)) return false;
+        if (firstTime) {
+            const int type = static_cast<int>(skillType);
+            Vrel::VrelExtend::DelayCall(
+                nullptr, kFirstCardDelay,
+                [type] {
+                    if (JumpAni* jump = JumpAni::Instance.get()) jump->FirstGetCard(type);
+                },
+                false);
+        }
         if (added) added();
         return true;
     }
+    // Every slot is taken: nothing is given until the player confirms a replacement.
+    UIManager* ui = UIManager::GetInstance();
+    TipsPanel* ask = ui ? ui->OpenUIForms<TipsPanel>(UIPanelType::TipsPanel) : nullptr;
+    if (!ask) {
+        engine::Log::Error("RoomEventManager: every card slot is taken and the replace question did not open; card " +
+                           std::to_string(static_cast<int>(skillType)) + " is not added");
+        return false;
+    }
+    auto callback = std::make_shared<std::function<void()>>(std::move(added));
+    ask->SetCommonTips(
+        "替换卡牌_提示_标题", "替换卡牌_内容", "通用文本_按钮_取消", "替换卡牌_按钮_替换", [] {},
+        [skillType, callback] { OpenReplacePanel(skillType, std::move(*callback)); });
+    return false;
+}
+
+void RoomEventManager::OpenReplacePanel(SkillType skillType, std::function<void()> added) {
     // A replacement already on screen takes the new offer in place of its own: one panel, one callback.
     SkillsReplacePanel* panel = engine::GameObject::FindObjectOfType<SkillsReplacePanel>();
     if (!panel) {
@@ -39,12 +82,11 @@ bool RoomEventManager::AddSkill(SkillType skillType, std::function<void()> added
         panel = ui ? ui->OpenUIForms<SkillsReplacePanel>(UIPanelType::SkillsReplacePanel) : nullptr;
     }
     if (!panel) {
-        engine::Log::Error("RoomEventManager: every card slot is taken and the replacement panel did not open; card " +
+        engine::Log::Error("RoomEventManager: the replacement panel did not open; card " +
                            std::to_string(static_cast<int>(skillType)) + " is not added");
-        return false;
+        return;
     }
     panel->Init(static_cast<int>(skillType), std::move(added));
-    return false;
 }
 
 namespace {
@@ -77,24 +119,6 @@ void RefreshMapAfterRoom(int transferRow) {
     PlayerMapManager::PassRoomRefreshMap(transferRow);
 }
 } // namespace
-
-void RoomEventManager::PassOneRoom(int transferRow, bool isGetReward) {
-    if (onPassOneRoom) onPassOneRoom(transferRow, isGetReward);
-    // A fight played without a run's map (a stage on its own) has no rewards and no map to move.
-    if (!PlayerMapManager::HasCurrentMap()) return;
-    const RoomType kind = playerEnterOneRoomData.Value().roomType;
-    std::vector<ItemInfo> cells;
-    if (kind == RoomType::NormalRoom || kind == RoomType::EliteRoom) cells = BattleRoomRewards();
-    if (!cells.empty() && isGetReward) {
-        UIManager* ui = UIManager::GetInstance();
-        if (auto* reveal = ui ? ui->OpenUIForms<OpenBoxPanel>(UIPanelType::OpenBoxPanel) : nullptr) {
-            reveal->Init(
-                cells, [transferRow] { RefreshMapAfterRoom(transferRow); }, true);
-            return;
-        }
-    }
-    RefreshMapAfterRoom(transferRow);
-}
 
 const char* RoomTypeName(RoomType type) {
     switch (type) {
@@ -204,51 +228,395 @@ std::vector<SkillType> RoomEventManager::GetBoxRoomRewardSkills(int boxID, int c
     return CardManager::RandomSkill(row->skillGroup, count, isAllDifferentSKill);
 }
 
+namespace {
+
+bool IsBattleRoom(RoomType type) { return type == RoomType::NormalRoom || type == RoomType::EliteRoom; }
+
+template <class P> P* OpenPanel(UIPanelType type) {
+    UIManager* ui = UIManager::GetInstance();
+    return ui ? ui->OpenUIForms<P>(type) : nullptr;
+}
+
+std::string Joined(const std::set<int32_t>& ids) {
+    std::string out;
+    for (int32_t id : ids) out += (out.empty() ? "" : "|") + std::to_string(id);
+    return out;
+}
+
+const char* ModeName(GameSchemaType mode) {
+    switch (mode) {
+    case GameSchemaType::NormalSchema: return "NormalSchema";
+    case GameSchemaType::EndlessDeepSchema: return "EndlessDeepSchema";
+    case GameSchemaType::SpecialModeSchema: return "SpecialModeSchema";
+    case GameSchemaType::ChallengeModeSchma: return "ChallengeModeSchma";
+    case GameSchemaType::SmallGameModeSchma: return "SmallGameModeSchma";
+    }
+    return "unknown";
+}
+
+// The tutorial's pointers end with the tap on a room; at the map's last tutorial step the map's
+// side buttons take taps again.
+void GuideOnEnteringRoom() {
+    if (!BattleRunMode::InBattleGuide()) return;
+    GuideManager::CloseAll();
+    if (GuideManager::stepNum != 104) return;
+    GuideManager::FinishGuideStep();
+    if (GameMapPanel* map = GameMapPanel::instance.get())
+        if (engine::GameObject* buttons = map->rightBtns.get())
+            if (auto* group = buttons->GetComponent<engine::CanvasGroup>()) {
+                group->setInteractable(true);
+                group->setBlocksRaycasts(true);
+            }
+}
+
+int GuideLineStep() {
+    UserDataManager* user = UserDataManager::instance();
+    return user ? user->GuideMaxLineStep.Value() : 0;
+}
+
+void TrackTowerProgress(int row) {
+    UserDataManager* user = UserDataManager::instance();
+    const int difficulty = BattleRunMode::InBattleGuide() ? 0 : EndLessDeepManager::EndLessDeepdifficulty();
+    EventTracker::TrackEvent("TowerProgress",
+                             Vrel::TextFormat::Format("通关{0}_{1}|总游戏次数:{2}", difficulty, row + 1,
+                                                      user ? user->UserPlayEndLessCount.Value() : 0));
+}
+
+// A won or lost special-mode battle says so by its stage's time rule.
+void SpecialBattleTip(bool won) {
+    MapManager* arena = MapManager::instance.get();
+    const StageTableInfo* stage = arena ? arena->StageInfo.get() : nullptr;
+    if (!stage) return;
+    const BattleType rule = stage->stageBattleTypeInfo.battleType;
+    const char* key = nullptr;
+    if (rule == BattleType::Live)
+        key = won ? "随机事件_限时击杀_胜利" : "随机事件_限时击杀_失败";
+    else if (rule == BattleType::Time && won)
+        key = "随机事件_限时生存_存活";
+    if (UIManager* ui = key ? UIManager::GetInstance() : nullptr) ui->ShowTip(Vrel::VrelExtend::ToText(key), 1, 300);
+}
+
+} // namespace
+
 void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
-    const std::string where = std::string(RoomTypeName(room.roomType)) + " room " + std::to_string(room.roomID) +
-                              " at (" + std::to_string(room.row) + ", " + std::to_string(room.column) + ")";
+    // Nothing to play: the current room stays what it was.
     if (room.roomType == RoomType::Null) {
         engine::Log::Error("进入了一个空房间，检查地图");
         return;
     }
+    if (static_cast<int>(room.roomType) > static_cast<int>(RoomType::BossRoom)) {
+        engine::Log::Error("RoomEventManager: room " + std::to_string(room.roomID) + " has the unknown kind " +
+                           std::to_string(static_cast<int>(room.roomType)) + "; it is not entered");
+        return;
+    }
     isPassRoom = false;
+    GuideOnEnteringRoom();
     IsInEnterRoom.SetValue(true);
     lastOneMapRoomData.SetValue(playerEnterOneRoomData.Value());
     playerEnterOneRoomData.SetValue(room);
-    ResetRoomCounters(room.roomType);
+    auto row = RoomInfo(room.roomID);
+    InitOneRoomBattleData();
+    EventTracker::TrackEvent(RoomTypeName(room.roomType));
+    if (IsBattleRoom(room.roomType) && BattleRunMode::InBattleGuide())
+        if (const int line = GuideLineStep(); line >= 1 && line <= 5) GuideManager::SetGuideStep(line + 1);
     enterSceneID = 0;
-    UIManager* ui = UIManager::GetInstance();
+    if (!row) {
+        LeaveUnplayableRoom();
+        return;
+    }
     switch (room.roomType) {
     case RoomType::NormalRoom:
     case RoomType::EliteRoom: {
-        auto row = RoomInfo(room.roomID);
-        if (!row) return;
+        IsBattleRoomKillAll.SetValue(false);
         if (row->scene.empty()) {
             engine::Log::Error("roomID为：" + std::to_string(room.roomID) + "的房间找不到sceneID");
+            LeaveUnplayableRoom();
             return;
         }
         enterSceneID = row->GetRoomSceneStageID();
         MapManager* arena = MapManager::instance.get();
         if (!arena) {
-            engine::Log::Error("RoomEventManager: " + where + " needs the battle room's arena; none is loaded");
+            engine::Log::Error("RoomEventManager: " + std::string(RoomTypeName(room.roomType)) + " room " +
+                               std::to_string(room.roomID) + " needs the battle room's arena; none is loaded");
             return;
         }
         arena->LoadMap(enterSceneID, 1);
         return;
     }
     case RoomType::BoxRoom:
-        if (auto* box = ui ? ui->OpenUIForms<TreasureBoxPanel>(UIPanelType::TreasureBoxPanel) : nullptr) box->Init();
+        if (auto* box = OpenPanel<TreasureBoxPanel>(UIPanelType::TreasureBoxPanel)) box->Init();
         return;
     case RoomType::StoreRoom: {
         if (CharacterBase* hero = Hero(); hero && hero->Final(SkillAttribute::HealOnEnterShop) != 0)
             hero->ReplyHp(engine::Mathf::RoundToInt(hero->Final(SkillAttribute::HealOnEnterShop) *
                                                     hero->Final(SkillAttribute::MaxHp)),
                           ReplyType::Normal);
-        if (auto* shop = ui ? ui->OpenUIForms<ShopRoomPanel>(UIPanelType::ShopRoomPanel) : nullptr) shop->Init(-1);
+        if (auto* shop = OpenPanel<ShopRoomPanel>(UIPanelType::ShopRoomPanel)) shop->Init(-1);
         return;
     }
-    default: return;
+    case RoomType::CampRoom:
+        if (auto* camp = OpenPanel<CampPanel>(UIPanelType::CampPanel)) camp->Init();
+        return;
+    case RoomType::StoryRoom:
+    case RoomType::EventRoom:
+    case RoomType::BossRoom: {
+        int eventID = PickRoomEvent(*row);
+        if (room.roomType == RoomType::EventRoom && LastEventID.Value() != 0) eventID = LastEventID.Value();
+        if (isTest) eventID = event_ID;
+        if (eventID == 0 || !EventStaticInfo::Find(eventID)) {
+            engine::Log::Error("RoomEventManager: room " + std::to_string(room.roomID) +
+                               " has no event to show (event " + std::to_string(eventID) + "); the room is passed");
+            LeaveUnplayableRoom();
+            return;
+        }
+        if (room.roomType == RoomType::EventRoom) LastEventID.SetValue(eventID);
+        if (auto* dialog = OpenPanel<EventCommonPanel>(UIPanelType::EventCommonPanel)) dialog->Init(eventID);
+        return;
     }
+    case RoomType::Null: return;
+    }
+}
+
+int RoomEventManager::PickRoomEvent(const RoomStaticInfo& row) {
+    static const std::set<int32_t> none;
+    BattleDataManager* run = BattleDataManager::instance.get();
+    const std::set<int32_t>& passed = run ? run->BattlePassEventID.Value() : none;
+    int eventID = 0;
+    for (int draw = 0; draw < kEventDraws; ++draw) {
+        eventID = GetEventIDFormRoom(row.GetEventSeriesForWeight());
+        if (!passed.contains(eventID)) return eventID;
+    }
+    const OneMapRoomData& room = playerEnterOneRoomData.Value();
+    engine::Log::Error("模式：" + std::string(ModeName(GameManager::gameSchemaType)) + " 无尽难度：" +
+                       std::to_string(EndLessDeepManager::EndLessDeepdifficulty()) + " 行：" +
+                       std::to_string(room.row) + " 房间ID：" + std::to_string(room.roomID) + " 事件：" +
+                       std::to_string(eventID) + " 已通过事件：" + Joined(passed));
+    return eventID;
+}
+
+void RoomEventManager::LeaveUnplayableRoom() { PassOneRoom(-1, false); }
+
+void RoomEventManager::PassOneRoom(int transferRow, bool isGetReward) {
+    if (onPassOneRoom) onPassOneRoom(transferRow, isGetReward);
+    // A fight played without a run's map (a stage on its own) has no rewards and no map to move.
+    if (!PlayerMapManager::HasCurrentMap()) return;
+    OneMapRoomData room = playerEnterOneRoomData.Value();
+    room.roomState = RoomState::Pass;
+    playerEnterOneRoomData.SetValue(room);
+    auto row = RoomInfo(-1);
+    BattleDataManager* run = BattleDataManager::instance.get();
+
+    bool settlement = false;
+    MapManager* arena = MapManager::instance.get();
+    if (arena && arena->enterMapSource == 2) {
+        // An event battle ended: its event goes on with the won (or, in special mode, lost) list.
+        auto event = EventStaticInfo::Find(currentEventID);
+        int list = 0;
+        if (event && event->type == EventType::SpecialMode) {
+            list = arena->eventBattleSuccess ? 0 : 1;
+            SpecialBattleTip(arena->eventBattleSuccess);
+        }
+        const int next = event ? event->GetEventChoiceIDForWeight(list) : 0;
+        auto nextRow = next != 0 ? EventStaticInfo::Find(next) : nullptr;
+        if (!nextRow || nextRow->type != EventType::Settlement) {
+            // Back to source 1 first: the event's next screen may pass the room itself.
+            arena->enterMapSource = 1;
+            PassEventFight(next);
+            return;
+        }
+        settlement = true;
+        if (InEndless() && !GameManager::isInTryOut) TrackTowerProgress(room.row);
+    } else if (isGetReward) {
+        if (GameManager::gameSchemaType == GameSchemaType::ChallengeModeSchma)
+            EventTracker::TrackEvent("ContestProgress",
+                                     Vrel::TextFormat::Format("通关{0}|总游戏次数:{1}", room.row + 1,
+                                                              ChallengeModeManager::ChallengeModePlayCount()));
+        else if (InEndless() && !GameManager::isInTryOut)
+            TrackTowerProgress(room.row);
+    }
+
+    if (run && !oneEventRoomEventIDs.empty()) {
+        std::set<int32_t> passed = run->BattlePassEventID.Value();
+        passed.insert(oneEventRoomEventIDs.begin(), oneEventRoomEventIDs.end());
+        run->BattlePassEventID.SetValue(std::move(passed));
+    }
+    LastEventID.SetValue(0);
+    oneEventRoomEventIDs.clear();
+    CalculateRoomBattleData();
+
+    if (IsBattleRoom(room.roomType)) {
+        IsBattleRoomKillAll.SetValue(true);
+        if (run && run->GetTakeDamageCount() == enterRoomTakeDamageCount) AddNotTakeDamageCount(room.roomType);
+        // A cleared room resumed after a restart gives nothing: its rewards were drawn before.
+        std::vector<ItemInfo> cells = isGetReward && row ? BattleRoomRewards() : std::vector<ItemInfo>{};
+        OpenBoxPanel* reveal = cells.empty() ? nullptr : OpenPanel<OpenBoxPanel>(UIPanelType::OpenBoxPanel);
+        if (reveal) {
+            reveal->Init(
+                cells, [transferRow] { RefreshMapAfterRoom(transferRow); }, true);
+        } else {
+            GameMapPanel* map = GameMapPanel::instance.get();
+            if (isGetReward && !(map && map->gameObject()->activeInHierarchy()))
+                engine::Log::Debug("房间ID" + std::to_string(room.roomID) + "没有奖励");
+            RefreshMapAfterRoom(transferRow);
+        }
+    } else {
+        RefreshMapAfterRoom(transferRow);
+    }
+
+    if (settlement)
+        if (UIManager* ui = UIManager::GetInstance())
+            ui->AddAction([] {
+                if (auto* over = OpenPanel<GameOverPanel>(UIPanelType::GameOverPanel)) {
+                    over->Init(false);
+                    return;
+                }
+                if (UIManager* manager = UIManager::GetInstance()) manager->CheckActionList(true);
+            });
+
+    if (CharacterBase* hero = Hero();
+        hero && engine::Mathf::RoundToInt(hero->Final(SkillAttribute::RoomHealTriggered)) > 0)
+        hero->ClearOtherInfos(SkillAttribute::RoomHealTriggered);
+}
+
+void RoomEventManager::PassEventFight(int nextEventID) {
+    if (nextEventID == 0 || !EventStaticInfo::Find(nextEventID)) {
+        engine::Log::Error("RoomEventManager: the event battle of event " + std::to_string(currentEventID) +
+                           " leads to event " + std::to_string(nextEventID) + ", which has no row; the room is passed");
+        LeaveUnplayableRoom();
+        return;
+    }
+    GameMapPanel* map = GameMapPanel::instance.get();
+    if (!(map && map->gameObject()->activeInHierarchy()))
+        if (UIManager* ui = UIManager::GetInstance()) ui->OpenUIForms(UIPanelType::GameMapPanel);
+    if (auto* dialog = OpenPanel<EventCommonPanel>(UIPanelType::EventCommonPanel)) dialog->Init(nextEventID);
+}
+
+void RoomEventManager::PassSmallGameEvent(int nextEventID, bool success) {
+    if (success) {
+        const int achievement =
+            SmallGameModeManager::ChooseSmallGameType == SmallGameType::Dice ? kDiceAchievement : kCardAchievement;
+        const int reached = playerEnterOneRoomData.Value().row + 1;
+        if (AchievementManager::GetAchievementValue(achievement) < reached)
+            AchievementManager::EqualAchievementValue(achievement, reached);
+    }
+    auto next = nextEventID != 0 ? EventStaticInfo::Find(nextEventID) : nullptr;
+    if (next && next->type == EventType::Settlement) {
+        if (auto* over = OpenPanel<GameOverPanel>(UIPanelType::GameOverPanel)) over->Init(!success);
+        return;
+    }
+    if (!next) {
+        engine::Log::Error("RoomEventManager: the small game leads to event " + std::to_string(nextEventID) +
+                           ", which has no row; the room is passed");
+        LeaveUnplayableRoom();
+        return;
+    }
+    if (auto* dialog = OpenPanel<EventCommonPanel>(UIPanelType::EventCommonPanel)) dialog->Init(nextEventID);
+}
+
+int RoomEventManager::GetEventIDFormRoom(int eventSeries) {
+    BattleDataManager* run = BattleDataManager::instance.get();
+    int level = 0;
+    if (run) {
+        const auto& levels = run->BattleEventSeriesLv.Value();
+        if (auto it = levels.find(eventSeries); it != levels.end()) level = it->second;
+    }
+    RoomTables::EnsureLoaded();
+    std::vector<std::shared_ptr<EventStaticInfo>> candidates;
+    for (const auto& [id, event] : Vrel::StaticGroup<EventStaticInfo>::Infos())
+        if (event && event->series == eventSeries) candidates.push_back(event);
+    int found = 0;
+    if (candidates.size() == 1) {
+        found = candidates.front()->Id();
+    } else {
+        for (const auto& event : candidates)
+            if (event->lv == level) found = event->Id();
+    }
+    if (found == 0) engine::Log::Error("找不到事件ID，请检查事件表系列+" + std::to_string(eventSeries));
+    return found;
+}
+
+void RoomEventManager::SetEventLv(int eventID) {
+    auto event = EventStaticInfo::Find(eventID);
+    if (!event || event->setState.empty()) return;
+    BattleDataManager* run = BattleDataManager::instance.get();
+    UserDataManager* user = UserDataManager::instance();
+    std::map<int32_t, int32_t> runLevels = run ? run->BattleEventSeriesLv.Value() : std::map<int32_t, int32_t>{};
+    std::map<int32_t, int32_t> kept = user ? *user->PlayerDataEventSeriesLv.Value() : std::map<int32_t, int32_t>{};
+    for (const SetState& s : event->setState) {
+        runLevels[s.series] = s.seriesLv;
+        if (s.save == 1) kept[s.series] = s.seriesLv;
+    }
+    if (run) run->BattleEventSeriesLv.SetValue(std::move(runLevels));
+    if (user) user->PlayerDataEventSeriesLv.SetValue(std::move(kept));
+}
+
+std::string RoomEventManager::GetEventTitleTextID(int eventID) {
+    auto event = EventStaticInfo::Find(eventID);
+    return "UI_event_text_" + std::to_string(event ? event->title : 0);
+}
+
+std::string RoomEventManager::GetEventNameTextID(int eventID) {
+    auto event = EventStaticInfo::Find(eventID);
+    return "UI_event_text_" + std::to_string(event ? event->name : 0);
+}
+
+int RoomEventManager::GetSettleSentID() const {
+    // Reading a saved value loads it on first use, which is not a change of the manager.
+    switch (const_cast<RoomEventManager*>(this)->playerEnterOneRoomData.Value().roomType) {
+    case RoomType::StoryRoom:
+    case RoomType::EventRoom:
+    case RoomType::BossRoom: return currentEventID;
+    case RoomType::NormalRoom:
+    case RoomType::EliteRoom: {
+        MapManager* arena = MapManager::instance.get();
+        return arena ? arena->curMapId : 0;
+    }
+    default: return 0;
+    }
+}
+
+void RoomEventManager::InitOneRoomBattleData() {
+    BattleDataManager* run = BattleDataManager::instance.get();
+    enterRoomTakeDamageCount = run ? run->GetTakeDamageCount() : 0;
+    if (playerEnterOneRoomData.Value().roomType == RoomType::NormalRoom)
+        enterNormalRoomTime = run ? run->BattleTime.Value() : 0.0f;
+    oneRoomKillNum = 0;
+    oneRoomTakeDamageCounts.clear();
+    oneRoomCauseDamageCounts.clear();
+}
+
+void RoomEventManager::CalculateRoomBattleData() {
+    BattleDataManager* run = BattleDataManager::instance.get();
+    if (run) {
+        if (playerEnterOneRoomData.Value().roomType == RoomType::NormalRoom) {
+            const float t = run->BattleTime.Value() - enterNormalRoomTime;
+            const float best = run->BattleNormalRoomMinTime.Value();
+            if (best == 0 || t < best) run->BattleNormalRoomMinTime.SetValue(t);
+        }
+        if (oneRoomKillNum != 0) run->RecordBattleData(BattleDataManager::BattleDataType::Kills, oneRoomKillNum);
+        auto addInto = [](Vrel::AutoSaveValue<std::map<int32_t, int32_t>>& total,
+                          const std::map<ElementAttribute, int32_t>& room) {
+            if (room.empty()) return;
+            std::map<int32_t, int32_t> sums = total.Value();
+            for (const auto& [element, n] : room) sums[static_cast<int32_t>(element)] += n;
+            total.SetValue(std::move(sums));
+        };
+        addInto(run->TakeDamageCounts, oneRoomTakeDamageCounts);
+        addInto(run->CauseDamageCounts, oneRoomCauseDamageCounts);
+    }
+    // Counted once: a second pass of the same room adds nothing.
+    oneRoomKillNum = 0;
+    oneRoomTakeDamageCounts.clear();
+    oneRoomCauseDamageCounts.clear();
+}
+
+void RoomEventManager::AddNotTakeDamageCount(RoomType type) {
+    BattleDataManager* run = BattleDataManager::instance.get();
+    if (!run) return;
+    if (type == RoomType::NormalRoom)
+        run->NotDamagePassNormalRoom.SetValue(run->NotDamagePassNormalRoom.Value() + 1);
+    else if (type == RoomType::EliteRoom)
+        run->NotDamagePassEliteRoom.SetValue(run->NotDamagePassEliteRoom.Value() + 1);
 }
 
 std::vector<ItemInfo> RoomEventManager::BattleRoomRewards() {

@@ -86,6 +86,8 @@ public:
     // Grants a card the player picked while a card slot is free (equipment cards take none) and
     // runs added: true. At the card limit asks to replace one and returns false.
     static bool AddSkill(SkillType skillType, std::function<void()> added);
+    // A card new to the run flies to the pack this long after it was added (real time).
+    static constexpr float kFirstCardDelay = 0.1f;
     // "UI_event_text_" + the event row's title / name.
     static std::string GetEventTitleTextID(int eventID);
     static std::string GetEventNameTextID(int eventID);
@@ -113,6 +115,11 @@ public:
     static constexpr int32_t kMedalItem = 6;
     static constexpr int32_t kPickedMedalItem = 10000;
     std::vector<ItemInfo> BattleRoomRewards();
+    // Series draws of one event pick before a passed event is taken anyway.
+    static constexpr int kEventDraws = 1000;
+    // Achievements of the small games: the highest row + 1 won at dice and at cards.
+    static constexpr int32_t kDiceAchievement = 25;
+    static constexpr int32_t kCardAchievement = 26;
     // Watches rooms being passed (the battle room's report); PassOneRoom tells it first.
     std::function<void(int transferRow, bool isGetReward)> onPassOneRoom;
     // What the battle units count of a room, without entering one (fights played on their own).
@@ -125,4 +132,12 @@ public:
         oneRoomTakeDamageCounts.clear();
         oneRoomCauseDamageCounts.clear();
     }
+
+private:
+    // An event of the room row's series not passed in this run (after kEventDraws draws, the last
+    // one drawn, logged).
+    int PickRoomEvent(const RoomStaticInfo& row);
+    // A room with nothing to play is passed at once, without rewards, and the map shows again.
+    void LeaveUnplayableRoom();
+    static void OpenReplacePanel(SkillType skillType, std::function<void()> added);
 };

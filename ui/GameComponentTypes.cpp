@@ -61,6 +61,7 @@
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "meta/modes/ChallengeEffectItem.h"
+#include "meta/modes/SpecialModeShowPanel.h"
 #include "player/AddPowerPanel.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
@@ -69,11 +70,14 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
+#include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
+#include "run/GameOverPanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/SettlementItem.h"
 #include "heroes/RolePanel.h"
 #include "run/ShopRoomPanel.h"
+#include "run/StartFightingShowPanel.h"
 #include "run/TransitionPanel.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
@@ -187,6 +191,15 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<CardVariantItem>();
     engine::ComponentRegistry::Ensure<CardItem_ShopVariant>();
     engine::ComponentRegistry::Ensure<CampPanel>();
+    RegisterCampPanelTemplate();
+    engine::ComponentRegistry::Ensure<EventCommonPanel>();
+    RegisterEventCommonPanelTemplate();
+    engine::ComponentRegistry::Ensure<GameOverPanel>();
+    RegisterGameOverPanelTemplate();
+    engine::ComponentRegistry::Ensure<StartFightingShowPanel>();
+    RegisterStartFightingShowPanelTemplate();
+    engine::ComponentRegistry::Ensure<SpecialModeShowPanel>();
+    RegisterSpecialModeShowPanelTemplate();
     engine::ComponentRegistry::Ensure<SkillMinItem>();
     engine::ComponentRegistry::Ensure<CardSelectPanel>();
     RegisterCardSelectPanelTemplate();

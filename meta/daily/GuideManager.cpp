@@ -40,7 +40,10 @@ Vrel::AutoSaveValue<int32_t>& RoomShopGuideDone() {
     // Read from the save: starts over with the save too.
     [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
         engine::StateLayer::Game, "GuideManager shop step", held,
-        [] { return Vrel::AutoSaveValue<int32_t>{"RoomShopGuideDone", 0}; }, true);
+        [] {
+            return Vrel::AutoSaveValue<int32_t>{"RoomShopGuideDone", 0};
+        },
+        true);
     return held;
 }
 } // namespace
@@ -125,6 +128,16 @@ void GuideManager::SetTarget(engine::GameObject* target, bool isPauseGame, int m
                              int orientation) {
     (void)isPauseGame, (void)maskType, (void)timer, (void)showHand, (void)orientation;
     lastHighlight = target;
+}
+
+void GuideManager::CloseAll() {
+    lastHighlight = nullptr;
+    lastTip.clear();
+}
+
+void GuideManager::FinishGuideStep() {
+    lastGuideStep = 0;
+    lastGuideTarget = nullptr;
 }
 
 void GuideManager::GuideChooseLevelAnimCallBack(engine::GameObject* target) {

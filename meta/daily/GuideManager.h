@@ -46,6 +46,10 @@ public:
     static void SetTarget(engine::GameObject* target, bool isPauseGame, int maskType, float timer, bool showHand,
                           int orientation);
     static void GuideChooseLevelAnimCallBack(engine::GameObject* target);
+    // Hides the highlight and the bubble (the tip).
+    static void CloseAll();
+    // The step on screen is over: no step, no target.
+    static void FinishGuideStep();
     static inline int lastGuideStep = 0;
     static inline engine::GameObject* lastGuideTarget = nullptr;
     static inline engine::GameObject* lastHighlight = nullptr;

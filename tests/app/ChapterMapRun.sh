@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A run started on the chapter map is played headless by taps: a fight room, its reward, the shop
-# left again, the box opened for free and its rewards taken one by one, each room passed once and
-# the map moved on after each.
+# left again, the box opened for free and its rewards taken one by one, an event room whose dialog
+# passes it, each room passed once and the map moved on after each, up to the next fight.
 set -euo pipefail
 arpg=$1
 dir=$(mktemp -d)
@@ -17,6 +17,8 @@ echo "$out" | grep -q "player: taps room (1, 0) on GameMapPanel" || fail "the ma
 echo "$out" | grep -q "panel shown: ShopRoomPanel" || fail "the shop room did not open"
 echo "$out" | grep -q "panel shown: TreasureBoxPanel" || fail "the box room did not open"
 echo "$out" | grep -q "player: taps the free box on TreasureBoxPanel" || fail "the box was not opened"
-[ "$(echo "$out" | grep -c "^battle: room passed")" -eq 3 ] || fail "three rooms are passed, each once"
-echo "$out" | grep -q "chapter map: chapter 1 floor 1, 8 rows, room (2, 1) box" || fail "the map did not end on the box room"
+echo "$out" | grep -q "player: taps room (3, 0) on GameMapPanel" || fail "the event room was not tapped"
+echo "$out" | grep -q "panel shown: EventCommonPanel" || fail "the event room did not open its dialog"
+[ "$(echo "$out" | grep -c "^battle: room passed")" -eq 4 ] || fail "four rooms are passed, each once"
+echo "$out" | grep -q "chapter map: chapter 1 floor 1, 8 rows, room (4, 0) elite" || fail "the map did not move on to the elite room"
 echo ok

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "map/arena/StageTableInfo.h"
 #include "run/RoomTables.h"
 #include "tests/support/LevelLog.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 
@@ -170,6 +173,25 @@ TEST_F(ShippedRoomTablesTest, LoadCleanWithTheRowsTheRunNeeds) {
     ASSERT_TRUE(boss);
     EXPECT_EQ(boss->GetEventSceneRoomID(1, boss->Id()), 50105);
     EXPECT_EQ(Event(boss->choiceId[0][0].choiceId)->type, EventType::Settlement);
+}
+
+TEST_F(ShippedRoomTablesTest, EveryStageAndSeriesARoomNamesCanBePlayed) {
+    for (const auto& [id, room] : Vrel::StaticGroup<RoomStaticInfo>::Infos()) {
+        SCOPED_TRACE("room " + std::to_string(id));
+        for (int32_t stage : room->scene) {
+            auto row = StageManager::Find(stage);
+            ASSERT_TRUE(row) << "stage " << stage;
+            const auto map = std::filesystem::path(arpg::test::SourceAssetsDir()) / "Map" / (row->scene + ".json");
+            EXPECT_TRUE(std::filesystem::exists(map)) << "stage " << stage << " map " << map;
+        }
+        // A new run is at level 0 of every series.
+        for (const RoomEventLibUnit& g : room->group) {
+            int found = 0;
+            for (const auto& [eventID, e] : Vrel::StaticGroup<EventStaticInfo>::Infos())
+                found += e->series == g.eventSeries && e->lv == 0;
+            EXPECT_GE(found, 1) << "series " << g.eventSeries;
+        }
+    }
 }
 
 TEST_F(ShippedRoomTablesTest, EveryTextAnEventShowsIsLocalised) {

@@ -24,32 +24,16 @@
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "run/ShopRoomPanel.h"
-#include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/run/RunMapFixture.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
 
-// A run on chapter 1 floor 1's map, with the hero and its run data; no arena.
-class RoomFlowTest : public BattleSceneFixture {
+class RoomFlowTest : public RunMapFixture {
 protected:
-    void SetUp() override {
-        BattleSceneFixture::SetUp();
-        StartPanelRun(run, hero, 6);
-        ASSERT_TRUE(PropManager::LoadTable());
-        ASSERT_TRUE(Vrel::StaticGroup<MiscTaleData>::ReloadFromJsonFile("table/table_varia"));
-        RoomEventManager::SetCurChapterFloor(1, 1);
-        PlayerMapManager::GetChapterMapInfo(ChapterFloorKey(1, 1));
-        ASSERT_TRUE(PlayerMapManager::HasCurrentMap());
-    }
     static const OneMapRoomData& Cell(int row, int column) { return (*PlayerMapManager::CurrentMap())(row, column); }
-    template <class P> static P* Shown() {
-        P* found = engine::GameObject::FindObjectOfType<P>();
-        return found && found->gameObject()->activeInHierarchy() ? found : nullptr;
-    }
-    BattleDataManager* run = nullptr;
-    CharacterBase* hero = nullptr;
 };
 
 TEST_F(RoomFlowTest, ABoxRoomAndAShopRoomOpenTheirPanelsAndTheShopHeals) {

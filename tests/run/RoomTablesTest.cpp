@@ -144,11 +144,8 @@ TEST_F(RoomRewardTest, EnteringARoomMakesItCurrentOrRefusesWhatCannotBePlayed) {
     rooms.EnterIntoOneRoom(Cell(RoomType::Null, 0));
     EXPECT_TRUE(Logged("进入了一个空房间，检查地图"));
     EXPECT_FALSE(rooms.IsInEnterRoom.Value());
-
-    // A room whose kind opens a panel this build lacks stays unentered.
-    rooms.EnterIntoOneRoom(Cell(RoomType::CampRoom, 81001));
-    EXPECT_FALSE(rooms.IsInEnterRoom.Value());
-    EXPECT_TRUE(Logged("CampRoom room 81001"));
+    rooms.EnterIntoOneRoom(Cell(static_cast<RoomType>(9), 31001));
+    EXPECT_FALSE(rooms.IsInEnterRoom.Value()) << "a kind above the nine is not a room";
 
     // A fight room without its arena is entered but logs that nothing can load.
     rooms.EnterIntoOneRoom(Cell(RoomType::EliteRoom, 61001));
@@ -156,6 +153,7 @@ TEST_F(RoomRewardTest, EnteringARoomMakesItCurrentOrRefusesWhatCannotBePlayed) {
     EXPECT_EQ(rooms.playerEnterOneRoomData.Value().roomType, RoomType::EliteRoom);
     EXPECT_EQ(rooms.playerEnterOneRoomData.Value().row, 2);
     EXPECT_TRUE(rooms.enterSceneID == 10105 || rooms.enterSceneID == 10106);
+    EXPECT_TRUE(Logged("EliteRoom room 61001 needs the battle room's arena"));
 }
 
 } // namespace

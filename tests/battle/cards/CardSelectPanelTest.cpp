@@ -4,6 +4,7 @@
 #include "meta/daily/GuideManager.h"
 #include "player/ItemTables.h"
 #include "run/CampPanel.h"
+#include "ui/framework/CommonDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,19 @@ TEST_F(CardSelectPanelTest, FullSlotsAddAndPayOnlyAfterAReplacement) {
     run->SetCurMedal(price);
     panel->Init(SelectPanelType::Buy, Cards({1005}), [this] { ++oks; });
     panel->BtnOK();
+    // First the question; declining it gives nothing.
+    auto* ask = engine::GameObject::FindObjectOfType<TipsPanel>();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->titleKey, "替换卡牌_提示_标题");
+    EXPECT_FALSE(engine::GameObject::FindObjectOfType<SkillsReplacePanel>());
+    ask->OnClickClose();
+    arpg::test::RunFrames(10, 0.05f);
+    EXPECT_FALSE(Held(1005));
+    EXPECT_TRUE(Open(panel));
+    panel->BtnOK();
+    ask = engine::GameObject::FindObjectOfType<TipsPanel>();
+    ASSERT_TRUE(ask);
+    ask->OnClickOK();
     auto* replace = engine::GameObject::FindObjectOfType<SkillsReplacePanel>();
     ASSERT_TRUE(replace);
     EXPECT_TRUE(Open(panel));
@@ -191,7 +205,11 @@ TEST_F(CardSelectPanelTest, FullSlotsAddAndPayOnlyAfterAReplacement) {
     EXPECT_EQ(oks, 0);
 
     panel->BtnOK();
+    engine::GameObject::FindObjectOfType<TipsPanel>()->OnClickOK();
+    arpg::test::RunFrames(10, 0.05f);
     panel->BtnOK(); // a second confirm reuses the replacement on screen
+    engine::GameObject::FindObjectOfType<TipsPanel>()->OnClickOK();
+    arpg::test::RunFrames(10, 0.05f);
     ASSERT_TRUE(replace->gameObject()->activeSelf());
     ASSERT_FALSE(replace->skillCardList.empty());
     replace->SelectCard(replace->skillCardList.front().get());

@@ -25,6 +25,7 @@
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/ModeRewardTables.h"
+#include "run/EventCommonPanel.h"
 #include "run/RoomEventManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
@@ -38,13 +39,13 @@ using Grid = PlayerMapManager::Grid;
 // A room id of the room table for each kind.
 int32_t RoomIdOf(RoomType kind) {
     switch (kind) {
-    case RoomType::EventRoom: return 31001;
+    case RoomType::EventRoom: return 41001;
     case RoomType::StoryRoom: return 21001;
-    case RoomType::BoxRoom: return 41001;
-    case RoomType::EliteRoom: return 91001;
-    case RoomType::StoreRoom: return 61001;
-    case RoomType::CampRoom: return 71001;
-    case RoomType::NormalRoom: return 81001;
+    case RoomType::BoxRoom: return 91001;
+    case RoomType::EliteRoom: return 61001;
+    case RoomType::StoreRoom: return 71001;
+    case RoomType::CampRoom: return 81001;
+    case RoomType::NormalRoom: return 31001;
     case RoomType::BossRoom: return 50105;
     default: return 0;
     }
@@ -289,7 +290,7 @@ TEST_F(GameMapPanelTest, APassChargeOpensTheWholeFrontierRow) {
     EXPECT_EQ(entered.row, 1);
     EXPECT_EQ(entered.column, 2);
     EXPECT_EQ(entered.roomType, RoomType::NormalRoom);
-    EXPECT_EQ(entered.roomID, 81001);
+    EXPECT_EQ(entered.roomID, 31001);
 }
 
 TEST_F(GameMapPanelTest, ARoomTheTablesDoNotKnowIsShownLockedAndATapDoesNothing) {
@@ -325,12 +326,22 @@ TEST_F(GameMapPanelTest, ATransferToTheBossRowScrollsUpAndEntersTheBoss) {
     RunReal(0.7f);
     EXPECT_NEAR(p->ScrollValue(), 1, 1e-4f);
     EXPECT_EQ(UIManager::GetInstance()->stopBlocksRaycastsCount, 0);
-    // Half a second after the scroll, within a frame.
-    // The boss room opens the event dialog, which this build lacks: the entry is logged as refused.
+    // Half a second after the scroll, within a frame, the boss room opens its event dialog.
+    int passed = 0;
+    RoomEventManager::Instance().onPassOneRoom = [&](int, bool) { ++passed; };
     RunReal(0.3f);
-    EXPECT_FALSE(Logged("BossRoom room"));
+    EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom.Value());
     RunReal(0.3f);
-    EXPECT_TRUE(Logged("BossRoom room 50105 at (11, 1)"));
+    const OneMapRoomData boss = RoomEventManager::Instance().playerEnterOneRoomData.Value();
+    EXPECT_EQ(boss.roomType, RoomType::BossRoom);
+    EXPECT_EQ(boss.row, 11);
+    auto* dialog = engine::GameObject::FindObjectOfType<EventCommonPanel>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->eventID, 10410) << "the boss row's only series";
+    // The dialog answers with its room passed, once.
+    RunReal(0.1f);
+    EXPECT_EQ(passed, 1);
+    RoomEventManager::Instance().onPassOneRoom = nullptr;
 }
 
 TEST_F(GameMapPanelTest, AnEndlessStoryRowShowsOneCentredNodeWithTheBossPictureOnTheMiddleRow) {

@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Resources.h"
+#include "ui/framework/PanelTemplates.h"
+
+// Registers the template of a run panel whose content comes later: the panel's root (its look
+// from the panel table) over a full-screen body. Included by the panels' own sources only.
+template <class P> void RegisterPlainRunPanel(UIPanelType type) {
+    engine::Resources::RegisterTemplate(UIPanelTypePath(type), [type] {
+        engine::UiNode body;
+        P* panel = nullptr;
+        return PanelRoot(type, body, panel, 0, 0);
+    });
+}
+
+// Runs answer on the next frame, on real time, unless the panel is gone by then: the opener has
+// finished opening it (and a fight that ended has finished its arena) before the answer moves the
+// run on.
+void AnswerNextFrame(BaseUIForm* panel, std::function<void()> answer);
