@@ -23,6 +23,7 @@
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "run/ShopRoomPanel.h"
+#include "run/TransitionPanel.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
@@ -189,6 +190,8 @@ void HeadlessPlayer::Step() {
         --wait_;
         return;
     }
+    // The curtain takes every touch while it covers the screen.
+    if (TransitionPanel::IsAnim()) return;
     std::string what, panel;
     engine::GameObject* target = nullptr;
     if (road_ == Road::Codex) {

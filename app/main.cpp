@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
         } else if (a == "--scene") {
             options.scene = std::string(next());
             if (!app::IsStartScene(options.scene)) {
-                std::fprintf(stderr, "bad --scene '%s': the scene to start in is BattleScene or MapEditor\n", options.scene.c_str());
+                std::fprintf(stderr, "bad --scene '%s': the scene to start in is BattleScene or MapEditor\n",
+                             options.scene.c_str());
                 return 2;
             }
         } else if (a == "--stage") {

@@ -44,6 +44,7 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/daily/GuideManager.h"
+#include "meta/modes/SpecialModeShowPanel.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "ui/devtools/Fps_Display.h"
@@ -247,6 +248,12 @@ void BattleScene::InstallHooks() {
     CharacterBase::battleCalls.hudItemStatus = ItemShowLayout::HudItemStatus;
     CharacterBase::battleCalls.hudItemValue = ItemShowLayout::HudItemValue;
     CharacterBase::battleCalls.hudGameTimePoint = ItemShowLayout::HudGameTimePoint;
+    // The arena's intro card of a timed endless stage.
+    MapManager::calls.showSpecialModeIntro = [](int subMode) {
+        UIManager* ui = UIManager::GetInstance();
+        if (auto* intro = ui ? ui->OpenUIForms<SpecialModeShowPanel>(UIPanelType::SpecialModeShowPanel) : nullptr)
+            intro->Init(subMode);
+    };
     RoomEventManager::Instance().onPassOneRoom = [](int, bool) {
         if (auto* room = instance.get()) {
             ++room->roomPasses;
@@ -268,6 +275,7 @@ void BattleScene::ClearHooks() {
     BattleDataManager::calls.showMedal = nullptr;
     CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().onPassOneRoom = nullptr;
+    MapManager::calls.showSpecialModeIntro = nullptr;
 }
 
 void BattleScene::Update() {
@@ -315,9 +323,10 @@ void BattleScene::Report() const {
             std::printf("unit: enemy %d, killed and taken off the field\n", spawnedIds[i]);
     }
     if (auto* map = MapManager::instance.get())
-        std::printf("arena: stage %d, map %s, %d x %d tiles, wave %d of %d, %.1f s of fight%s\n", stage,
-                    map->MapScene.c_str(), map->col, map->row, map->curWave, map->maxWave,
-                    static_cast<double>(map->enterMapTime), map->inBattle ? ", still fighting" : "");
+        std::printf("arena: stage %d, map %s, %d x %d tiles, wave %d of %d, %.1f s of fight%s\n",
+                    stage > 0 ? stage : RoomEventManager::Instance().enterSceneID, map->MapScene.c_str(), map->col,
+                    map->row, map->curWave, map->maxWave, static_cast<double>(map->enterMapTime),
+                    map->inBattle ? ", still fighting" : "");
     std::printf("battle: %d of %zu enemies killed, room passed %s\n", kills, spawned.size(), roomPasses ? "yes" : "no");
     if (auto chapterMap = PlayerMapManager::DescribeCurrentMap()) std::printf("%s\n", chapterMap->c_str());
 }

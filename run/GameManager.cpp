@@ -3,27 +3,27 @@
 #include <cmath>
 #include <utility>
 
-#include "battle/units/RunMode.h"
 #include "battle/BattleScene.h"
 #include "battle/skills/ObjectPool.h"
+#include "battle/units/RunMode.h"
 #include "engine/core/Application.h"
-#include "framework/VrelUtils.h"
-#include "heroes/ProfessionManager.h"
-#include "shop/AdsManager.h"
-#include "shop/PurchaseManager.h"
-#include "shop/PurchaseOrder.h"
-#include "ui/framework/UIManager.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StateRegistry.h"
 #include "framework/VrelExtend.h"
+#include "framework/VrelUtils.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
+#include "heroes/ProfessionManager.h"
 #include "meta/modes/SmallGameModeManager.h"
 #include "meta/modes/SpecialModeManager.h"
 #include "run/TransitionPanel.h"
+#include "shop/AdsManager.h"
+#include "shop/PurchaseManager.h"
+#include "shop/PurchaseOrder.h"
+#include "ui/framework/UIManager.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 #include "ui/startup/InterimScene.h"
@@ -32,7 +32,7 @@
 #include "ui/startup/VersionManager.h"
 
 Vrel::AutoSaveValue<GameSchemaType> GameManager::userChooseSchemaType{GameManager::kUserChooseSchemaTypeKey,
-                                                                       GameSchemaType::NormalSchema};
+                                                                      GameSchemaType::NormalSchema};
 
 GameManager::SceneSize GameManager::ChooseSceneSize(int screenWidth, int screenHeight, int maxWidth) {
     if (maxWidth <= 0 || screenWidth <= maxWidth || screenWidth <= 0) return {screenWidth, screenHeight};
@@ -47,7 +47,8 @@ GameManager::SceneSize GameManager::RenderSize() {
 
 void GameManager::SaveIsNewGame(bool value) {
     isNewGame = value;
-    if (!Vrel::DataCoder::SaveValue(kIsNewGameKey, value)) engine::Log::Error("GameManager: \"IsNewGame\" was not saved");
+    if (!Vrel::DataCoder::SaveValue(kIsNewGameKey, value))
+        engine::Log::Error("GameManager: \"IsNewGame\" was not saved");
 }
 
 void GameManager::LoadIsNewGame() {
@@ -97,7 +98,8 @@ void GameManager::SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode) {
     if (scene.name() == MainUINode::kSceneName) PrepareMainScene();
     if (scene.name() == BattleScene::kSceneName) PrepareBattleScene();
     if (scene.name() != InterimScene::kSceneName) lastScene = scene.name();
-    UIManager::ReevaluatePause();
+    // Behind a closed curtain the pause waits for the curtain to open.
+    if (!TransitionPanel::IsAnim()) UIManager::ReevaluatePause();
 }
 
 namespace {

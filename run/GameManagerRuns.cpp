@@ -141,7 +141,8 @@ void GameManager::AbandonSavedRun() {
     SaveIsNewGame(true);
     RoomEventManager& rooms = RoomEventManager::Instance();
     const OneMapRoomData room = rooms.playerEnterOneRoomData.Value();
-    const std::string settled = Vrel::TextFormat::Format("{0}_{1}", RoomTypeName(room.roomType), rooms.GetSettleSentID());
+    const std::string settled =
+        Vrel::TextFormat::Format("{0}_{1}", RoomTypeName(room.roomType), rooms.GetSettleSentID());
     switch (userChooseSchemaType.Value()) {
     case GameSchemaType::ChallengeModeSchma:
         EventTracker::TrackEvent("ContestSettle",
@@ -154,10 +155,9 @@ void GameManager::AbandonSavedRun() {
         EventTracker::TrackEvent("ChallengeEquipment", ChallengeEquipmentLine("|放弃"));
         break;
     case GameSchemaType::EndlessDeepSchema:
-        EventTracker::TrackEvent("TowerSettle",
-                                 Vrel::TextFormat::Format("{0}_{1}|放弃|{2}|{3}",
-                                                          EndLessDeepManager::EndLessDeepdifficulty(), room.row + 1,
-                                                          settled, EndlessPlayCount()));
+        EventTracker::TrackEvent("TowerSettle", Vrel::TextFormat::Format("{0}_{1}|放弃|{2}|{3}",
+                                                                         EndLessDeepManager::EndLessDeepdifficulty(),
+                                                                         room.row + 1, settled, EndlessPlayCount()));
         break;
     default: break;
     }

@@ -89,7 +89,8 @@ void Queue(std::function<void()> act) {
 GameManager::ResumeAction GameManager::ResumeActionFor(RoomType type, bool killedAll, bool isEndlessMiddleRow) {
     switch (type) {
     case RoomType::NormalRoom:
-    case RoomType::EliteRoom: return killedAll ? ResumeAction::PassWithoutRewardNextFrame : ResumeAction::EnterAfterDelay;
+    case RoomType::EliteRoom:
+        return killedAll ? ResumeAction::PassWithoutRewardNextFrame : ResumeAction::EnterAfterDelay;
     case RoomType::StoryRoom: return isEndlessMiddleRow ? ResumeAction::EnterNow : ResumeAction::PassNextFrame;
     case RoomType::BoxRoom:
     case RoomType::StoreRoom:
@@ -239,10 +240,12 @@ void GameManager::ResumeSavedRoom() {
             this, kResumeEnterDelay, [saved] { RoomEventManager::Instance().EnterIntoOneRoom(saved); }, false);
         return;
     case ResumeAction::PassNextFrame:
-        Vrel::VrelExtend::DelayCall(this, 0, [] { RoomEventManager::Instance().PassOneRoom(-1, true); }, false);
+        Vrel::VrelExtend::DelayCall(
+            this, 0, [] { RoomEventManager::Instance().PassOneRoom(-1, true); }, false);
         return;
     case ResumeAction::PassWithoutRewardNextFrame:
-        Vrel::VrelExtend::DelayCall(this, 0, [] { RoomEventManager::Instance().PassOneRoom(-1, false); }, false);
+        Vrel::VrelExtend::DelayCall(
+            this, 0, [] { RoomEventManager::Instance().PassOneRoom(-1, false); }, false);
         return;
     }
 }
@@ -257,7 +260,8 @@ void GameManager::GiveStartBonuses() {
     });
     for (SkillAttribute a : {SkillAttribute::StartWithProp, SkillAttribute::StartWithProp2}) {
         const float value = HeroFinal(a);
-        if (value > 0) CardManager::AddProp(static_cast<PropType>(engine::Mathf::RoundToInt(value)), CardSource::SelfChosen);
+        if (value > 0)
+            CardManager::AddProp(static_cast<PropType>(engine::Mathf::RoundToInt(value)), CardSource::SelfChosen);
     }
     engine::Random& rng = engine::Random::Gameplay();
     std::vector<ItemInfo> cells;
@@ -273,7 +277,8 @@ void GameManager::GiveStartBonuses() {
         Queue([] { CardManager::GetRandomProps(1, 0); });
     if (engine::Mathf::RoundToInt(HeroFinal(SkillAttribute::StartChooseSkills)) > 0) {
         const int weapon = CardManager::WeaponProfession();
-        std::vector<SkillType> pool = SkillManager::SkillPool(CardManager::GetSkill(), weapon > 0 ? weapon : 201, false);
+        std::vector<SkillType> pool =
+            SkillManager::SkillPool(CardManager::GetSkill(), weapon > 0 ? weapon : 201, false);
         if (!pool.empty()) {
             ItemInfo choose = ItemInfo::Skills(std::move(pool));
             choose.settlementItemType = SettlementItemType::AllSkillChooseOne;
@@ -283,7 +288,8 @@ void GameManager::GiveStartBonuses() {
     if (!cells.empty())
         Queue([cells] {
             if (UIManager* u = UIManager::GetInstance())
-                if (auto* box = u->OpenUIForms<OpenBoxPanel>(UIPanelType::OpenBoxPanel)) box->Init(cells, nullptr, true);
+                if (auto* box = u->OpenUIForms<OpenBoxPanel>(UIPanelType::OpenBoxPanel))
+                    box->Init(cells, nullptr, true);
         });
     if (const int curses = engine::Mathf::RoundToInt(HeroFinal(SkillAttribute::StartWithCurse)); curses > 0)
         Queue([curses] { CardManager::GetRandomProps(0, curses); });
@@ -291,7 +297,8 @@ void GameManager::GiveStartBonuses() {
         Queue([count] {
             auto row = EventStaticInfo::Find(20114);
             if (!row) {
-                engine::Log::Error("GameManager: table/table_event has no row 20114; the endless start curses are left out");
+                engine::Log::Error(
+                    "GameManager: table/table_event has no row 20114; the endless start curses are left out");
                 return;
             }
             std::vector<WeightItemLibUnit> pool = row->item;
@@ -302,6 +309,7 @@ void GameManager::GiveStartBonuses() {
     if (gameSchemaType == GameSchemaType::SpecialModeSchema)
         Queue([mode = curSpecialMode] {
             if (UIManager* u = UIManager::GetInstance())
-                if (auto* show = u->OpenUIForms<SpecialModeShowPanel>(UIPanelType::SpecialModeShowPanel)) show->Init(mode);
+                if (auto* show = u->OpenUIForms<SpecialModeShowPanel>(UIPanelType::SpecialModeShowPanel))
+                    show->Init(mode);
         });
 }

@@ -56,9 +56,8 @@ void ApplyTrigger(DataStruct::SkillInfo& record, AddAttributeInfo& m, const std:
     const size_t n = args.size();
     auto needs = [&](size_t count) {
         if (n < count)
-            Fail(entry, "trigger " + std::to_string(static_cast<int>(record.type)) + " needs " +
-                            std::to_string(count) + (count == 1 ? " argument" : " arguments") + ", has " +
-                            std::to_string(n));
+            Fail(entry, "trigger " + std::to_string(static_cast<int>(record.type)) + " needs " + std::to_string(count) +
+                            (count == 1 ? " argument" : " arguments") + ", has " + std::to_string(n));
     };
     auto optionalMax = [&](size_t at) {
         if (!readsMaximum || n <= at) return;
@@ -66,13 +65,9 @@ void ApplyTrigger(DataStruct::SkillInfo& record, AddAttributeInfo& m, const std:
         if (record.maxEffectNum < 0) Fail(entry, "the maximum is negative");
     };
     switch (record.type) {
-    case SkillTriggerType::Immediate:
-        m.roomNum = 1000;
-        break;
+    case SkillTriggerType::Immediate: m.roomNum = 1000; break;
     case SkillTriggerType::InWall:
-    case SkillTriggerType::OnWater:
-        m.roomNum = 1;
-        break;
+    case SkillTriggerType::OnWater: m.roomNum = 1; break;
     case SkillTriggerType::EveryXAttacksNextY:
         needs(2);
         record.conditionNum = Int(args[0], entry, "attack count");
@@ -142,9 +137,9 @@ SkillInfoPtr ParseEntry(std::string_view entry, const EntryReader& reader) {
     if (!unknown.empty()) {
         static const EffectCellOrigin kNowhere{"(no table)", "", ""};
         const EffectCellOrigin& o = reader.origin ? *reader.origin : kNowhere;
-        engine::Log::Error("effect entry \"" + std::string(entry) + "\" left out: " + unknown + " (table \"" +
-                           o.table + "\" row \"" + o.row + "\" column \"" + o.column + "\" cell \"" +
-                           std::string(reader.cell) + "\")");
+        engine::Log::Error("effect entry \"" + std::string(entry) + "\" left out: " + unknown + " (table \"" + o.table +
+                           "\" row \"" + o.row + "\" column \"" + o.column + "\" cell \"" + std::string(reader.cell) +
+                           "\")");
         return nullptr;
     }
 

@@ -31,7 +31,11 @@ IntList& SavedList(const char* key) {
     auto& value = lists.emplace(key, IntList{key, {}}).first->second;
     const std::string k = key;
     engine::StateRegistry::KeepAs(
-        engine::StateLayer::Game, "ChallengeModeManager " + k, value, [k] { return IntList{k, {}}; }, true);
+        engine::StateLayer::Game, "ChallengeModeManager " + k, value,
+        [k] {
+            return IntList{k, {}};
+        },
+        true);
     return value;
 }
 IntList& MapChapters() { return SavedList(ChallengeModeManager::kMapChapterKey); }

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# A run started on the chapter map is played headless by taps: a fight room, its reward, the shop
-# left again, the box opened for free and its rewards taken one by one, an event room whose dialog
-# passes it, each room passed once and the map moved on after each, up to the next fight.
+# A run started from the main page is played headless by taps on its chapter map: a fight room, its
+# reward, the shop left again, the box opened for free and its rewards taken one by one, an event
+# room whose dialog passes it, each room passed once and the map moved on after each, up to the
+# next fight; then the app starts again and the unfinished run is continued.
 set -euo pipefail
 arpg=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-out=$("$arpg" --headless --scene BattleScene --chapter-map --frames 1700 --seed 1 --data-dir "$dir/data" 2>&1)
-fail() { echo "$1"; echo "$out" | grep -E "player:|panel|curtain|room|chapter map|error" | tail -40; exit 1; }
-echo "$out" | grep -q "panel shown: GameMapPanel (frame 1)" || fail "the run does not start on its map"
+out=$("$arpg" --headless --chapter-map --frames 2000 --seed 1 --data-dir "$dir/data" 2>&1)
+fail() { echo "$1"; echo "$out" | grep -E "player:|panel|curtain|room|chapter map|scene|error" | tail -40; exit 1; }
+echo "$out" | grep -q "player: starts a run on chapter 1" || fail "the run is not started from the main page"
+echo "$out" | grep -q "scene loaded: BattleScene" || fail "the run did not load the battle scene"
+echo "$out" | grep -q "panel shown: GameMapPanel" || fail "the run does not start on its map"
+echo "$out" | grep -q "panel shown: StartFightingShowPanel" || fail "the run-start show did not come"
 echo "$out" | grep -q "player: taps room (0, 0) on GameMapPanel" || fail "no room was tapped"
+[ "$(echo "$out" | grep -c "player: taps room (0, 0)")" -eq 1 ] || fail "the first room is tapped once"
 echo "$out" | grep -q "curtain closes" || fail "the fight's arena did not load behind the curtain"
 echo "$out" | grep -q "curtain open" || fail "the curtain did not open on the fight"
 echo "$out" | grep -q "panel shown: OpenBoxPanel" || fail "the fight's reward was not revealed"
@@ -21,4 +26,14 @@ echo "$out" | grep -q "player: taps room (3, 0) on GameMapPanel" || fail "the ev
 echo "$out" | grep -q "panel shown: EventCommonPanel" || fail "the event room did not open its dialog"
 [ "$(echo "$out" | grep -c "^battle: room passed")" -eq 4 ] || fail "four rooms are passed, each once"
 echo "$out" | grep -q "chapter map: chapter 1 floor 1, 8 rows, room (4, 0) elite" || fail "the map did not move on to the elite room"
+
+# The app closed inside the elite fight: the next start offers to continue, and continuing enters
+# the same fight again behind the curtain, without a tap on the map.
+out=$("$arpg" --headless --chapter-map --frames 700 --seed 1 --data-dir "$dir/data" 2>&1)
+echo "$out" | grep -q "panel shown: TipsPanel" || fail "the unfinished run is not offered"
+echo "$out" | grep -q "player: taps \"通用文本_按钮_确定\" on TipsPanel" || fail "the run was not continued"
+echo "$out" | grep -q "player: starts a run" && fail "a new run was started over the saved one"
+echo "$out" | grep -q "player: taps room" && fail "the saved room was not taken up by itself"
+echo "$out" | grep -qE "^arena: stage [1-9][0-9]*, map" || fail "the saved fight did not load its arena"
+echo "$out" | grep -q "chapter map: chapter 1 floor 1, 8 rows, room (4, 0) elite" || fail "the resumed run is not in the elite room"
 echo ok

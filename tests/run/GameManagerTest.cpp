@@ -31,6 +31,7 @@ TEST(GameManagerTest, TheRenderSizeIsTheScreenNarrowedToTheRecommendedWidth) {
 
 TEST(GameManagerTest, TheSceneSizeIsChosenWhenTheManagerWakes) {
     engine::Engine::Reset();
+    arpg::test::UseTopDevice();
     engine::Screen::SetSize(1440, 3120);
     EXPECT_EQ(GameManager::RenderSize().x, 1440) << "the screen size before the manager wakes";
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -55,7 +56,8 @@ TEST(GameManagerTest, TheWayBackToTheHubPassesTheInterimSceneBehindTheCurtain) {
     RegisterGameComponentTypes();
     InterimScene::RegisterScene();
     for (const char* name : {"BattleScene", "MainUIScene"})
-        engine::SceneManager::Register(name, [name](engine::Scene& scene) { engine::GameObject::Create(name, &scene); });
+        engine::SceneManager::Register(name,
+                                       [name](engine::Scene& scene) { engine::GameObject::Create(name, &scene); });
     engine::SceneManager::SetAsyncLoadFrames(2);
     Vrel::PerFrameCallbacker::Instance();
     TransitionPanel* curtain = TransitionPanel::Create();

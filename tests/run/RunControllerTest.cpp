@@ -7,6 +7,7 @@
 #include "battle/BattleScene.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/OpenBoxPanel.h"
+#include "battle/cards/PropPanels.h"
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -25,7 +26,7 @@
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
-#include "run/StartFightingShowPanel.h"
+#include "run/SettlementItem.h"
 #include "run/TransitionPanel.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/services/ServerServicesTestSupport.h"
@@ -142,37 +143,45 @@ TEST_F(RunControllerTest, ANewRunStartsOnItsChapterMapWithFreshRunData) {
     EXPECT_FALSE(TransitionPanel::IsAnim()) << "the curtain has opened";
 }
 
-// The start bonuses come from the hero's final attributes, each as its own pop-up or grant.
+// The start bonuses come from the hero's final attributes, each as a grant or a pop-up of its own.
 TEST_F(RunControllerTest, TheStartBonusesFollowTheHerosAttributes) {
+    enum class Shows { Nothing, CardCell, AnyCardCell, PropList };
     struct Case {
         const char* name;
         SkillAttribute attribute;
         float value;
-        std::function<void()> check;
+        Shows shows;
+        int prop; // held afterwards; 0 for none
     };
-    manager->StartGame(1);
-    ASSERT_TRUE(RunUntilScene("BattleScene"));
-    Settle();
     const Case cases[] = {
-        {"a starting prop", SkillAttribute::StartWithProp, 1001,
-         [] { EXPECT_TRUE(CardManager::GetPlayerIsHaveProp(static_cast<PropType>(1001))); }},
-        {"any card to choose", SkillAttribute::StartChooseSkills, 1,
-         [] {
-             auto* box = engine::GameObject::FindObjectOfType<OpenBoxPanel>();
-             ASSERT_TRUE(box);
-             EXPECT_TRUE(box->gameObject()->activeInHierarchy());
-         }},
+        {"no bonus", SkillAttribute::StartWithProp, 0, Shows::Nothing, 0},
+        {"a starting prop", SkillAttribute::StartWithProp, 101, Shows::Nothing, 101},
+        {"a second starting prop", SkillAttribute::StartWithProp2, 102, Shows::Nothing, 102},
+        {"an extra card choice", SkillAttribute::ExtraStartSkillChance, 2, Shows::CardCell, 0},
+        {"an extra prop", SkillAttribute::ExtraStartPropChance, 2, Shows::PropList, 0},
+        {"any card to choose", SkillAttribute::StartChooseSkills, 1, Shows::AnyCardCell, 0},
+        {"starting curses", SkillAttribute::StartWithCurse, 2, Shows::PropList, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        StartGame();
+        manager->StartGame(1);
+        ASSERT_TRUE(RunUntilScene("BattleScene"));
         CharacterBase* hero = Hero();
         ASSERT_TRUE(hero);
-        CardManager::AddAttribute(hero, c.attribute, SkillAttributeType::Fixed, c.value);
-        manager->GiveStartBonuses();
-        Settle(10);
-        c.check();
-        CardManager::AddAttribute(hero, c.attribute, SkillAttributeType::Fixed, -c.value);
-        if (UIManager* ui = UIManager::GetInstance()) ui->ClearAllAction();
+        // Before the curtain opens, so the run's own start gives them.
+        if (c.value != 0) CardManager::AddAttribute(hero, c.attribute, SkillAttributeType::Fixed, c.value);
+        Settle();
+        auto* box = Shown<OpenBoxPanel>();
+        auto* props = Shown<PropInfoPanel>();
+        EXPECT_EQ(props != nullptr, c.shows == Shows::PropList);
+        EXPECT_EQ(box != nullptr, c.shows == Shows::CardCell || c.shows == Shows::AnyCardCell);
+        if (box) {
+            ASSERT_EQ(box->OpenCells().size(), 1u);
+            EXPECT_EQ(box->OpenCells()[0]->settlementItemType,
+                      c.shows == Shows::CardCell ? SettlementItemType::Skill : SettlementItemType::AllSkillChooseOne);
+        }
+        if (c.prop) EXPECT_TRUE(CardManager::GetPlayerIsHaveProp(static_cast<PropType>(c.prop)));
     }
 }
 
@@ -235,16 +244,15 @@ TEST(RunControllerResumeTest, TheSavedRoomIsTakenUpByItsKind) {
         bool killedAll, middleRow;
         A action;
     };
-    for (Case c : {Case{RoomType::Null, false, false, A::None},
-                   Case{RoomType::NormalRoom, false, false, A::EnterAfterDelay},
-                   Case{RoomType::EliteRoom, true, false, A::PassWithoutRewardNextFrame},
-                   Case{RoomType::StoryRoom, false, true, A::EnterNow},
-                   Case{RoomType::StoryRoom, false, false, A::PassNextFrame},
-                   Case{RoomType::BoxRoom, false, false, A::PassNextFrame},
-                   Case{RoomType::StoreRoom, false, false, A::PassNextFrame},
-                   Case{RoomType::CampRoom, false, false, A::PassNextFrame},
-                   Case{RoomType::EventRoom, false, false, A::EnterNow},
-                   Case{RoomType::BossRoom, false, false, A::EnterNow}})
+    for (Case c :
+         {Case{RoomType::Null, false, false, A::None}, Case{RoomType::NormalRoom, false, false, A::EnterAfterDelay},
+          Case{RoomType::EliteRoom, true, false, A::PassWithoutRewardNextFrame},
+          Case{RoomType::StoryRoom, false, true, A::EnterNow},
+          Case{RoomType::StoryRoom, false, false, A::PassNextFrame},
+          Case{RoomType::BoxRoom, false, false, A::PassNextFrame},
+          Case{RoomType::StoreRoom, false, false, A::PassNextFrame},
+          Case{RoomType::CampRoom, false, false, A::PassNextFrame},
+          Case{RoomType::EventRoom, false, false, A::EnterNow}, Case{RoomType::BossRoom, false, false, A::EnterNow}})
         EXPECT_EQ(GameManager::ResumeActionFor(c.type, c.killedAll, c.middleRow), c.action)
             << RoomTypeName(c.type) << (c.killedAll ? " cleared" : "") << (c.middleRow ? " middle row" : "");
 }

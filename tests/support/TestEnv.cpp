@@ -72,6 +72,16 @@ void TestEnvironment::BeginTest() {
     engine::WebClient::SetPumpWaitMs(5);
 }
 
+void UseTopDevice() {
+    engine::DeviceInfo::Overrides device;
+    device.systemMemorySize = 8192;
+    device.graphicsMemorySize = 4096;
+    device.processorCount = 8;
+    device.processorFrequency = 2400;
+    device.reachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    engine::DeviceInfo::SetOverrides(device);
+}
+
 void TestEnvironment::EndTest() {
     engine::Engine::Reset();
     std::error_code ec;

@@ -35,4 +35,9 @@ bool TickUntil(const std::function<bool()>& done, int maxFrames = 3000, float dt
 // The fixed start time every test begins at (2026-03-01 12:00:00 UTC, in ms).
 constexpr long long kTestEpochMs = 1772366400000LL;
 
+// Device facts of a high-end phone (the top preset: quality 2, frame-rate level 2, width cap 1080),
+// so sizes chosen from the device do not depend on the machine running the tests. An engine reset
+// takes them back.
+void UseTopDevice();
+
 } // namespace arpg::test

@@ -208,6 +208,7 @@ TEST(PlayerSettingManagerTest, ChangeLanguageAlwaysSetsAndSavesTheBuildsLanguage
 }
 
 TEST(PlayerSettingManagerTest, TheSavedLevelsApplyAsTheGameStarts) {
+    arpg::test::UseTopDevice();
     GameManager::sceneSize = {};
     engine::Screen::SetSize(1440, 3120);
     SettingInfo saved;
