@@ -24,15 +24,8 @@ namespace {
 
 constexpr int32_t kMedalItemType = 6;
 
-CharacterBase* Hero() {
-    auto* r = CharacterManager::instance.get();
-    return r ? r->CurrentControllerPalyer.get() : nullptr;
-}
-
-float HeroFinal(SkillAttribute a) {
-    auto* hero = Hero();
-    return hero ? hero->Final(a) : 0.0f;
-}
+CharacterBase* Hero() { return CharacterManager::ControlledHero(); }
+float HeroFinal(SkillAttribute a) { return CharacterManager::ControlledHeroFinal(a); }
 
 const char* RecordName(BattleDataManager::BattleDataType t) {
     switch (t) {

@@ -49,15 +49,8 @@ constexpr float kCurtainOpenDelay = 0.2f;
 // The once-only flag that ends a saved run instead of offering to continue it.
 constexpr const char* kNoContinueFlag = "No Continue Game";
 
-CharacterBase* Hero() {
-    CharacterManager* registry = CharacterManager::instance.get();
-    return registry ? registry->CurrentControllerPalyer.get() : nullptr;
-}
-
-float HeroFinal(SkillAttribute a) {
-    CharacterBase* hero = Hero();
-    return hero ? hero->Final(a) : 0.0f;
-}
+CharacterBase* Hero() { return CharacterManager::ControlledHero(); }
+float HeroFinal(SkillAttribute a) { return CharacterManager::ControlledHeroFinal(a); }
 
 int GuideLineStep() {
     UserDataManager* user = UserDataManager::instance();

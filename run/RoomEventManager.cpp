@@ -147,14 +147,8 @@ namespace {
 
 bool InEndless() { return GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema; }
 
-CharacterBase* Hero() {
-    CharacterManager* registry = CharacterManager::instance.get();
-    return registry ? registry->CurrentControllerPalyer.get() : nullptr;
-}
-float HeroFinal(SkillAttribute a) {
-    CharacterBase* hero = Hero();
-    return hero ? hero->Final(a) : 0.0f;
-}
+CharacterBase* Hero() { return CharacterManager::ControlledHero(); }
+float HeroFinal(SkillAttribute a) { return CharacterManager::ControlledHeroFinal(a); }
 
 // A uniform medal count of a [min, max) range; -1 without a range.
 int DrawMedal(const std::vector<int32_t>& range, const std::string& where) {

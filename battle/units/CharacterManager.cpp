@@ -213,6 +213,16 @@ const std::vector<engine::Ref<CharacterBase>>* CharacterManager::GetCanAtkCharac
     return nullptr;
 }
 
+CharacterBase* CharacterManager::ControlledHero() {
+    CharacterManager* registry = instance.get();
+    return registry ? registry->CurrentControllerPalyer.get() : nullptr;
+}
+
+float CharacterManager::ControlledHeroFinal(SkillAttribute a) {
+    CharacterBase* hero = ControlledHero();
+    return hero ? hero->Final(a) : 0.0f;
+}
+
 void CharacterManager::RefreshCharacterList() {
     auto found = engine::GameObject::FindObjectsOfType<CharacterBase>();
     allCharacters.clear();

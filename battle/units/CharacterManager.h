@@ -80,6 +80,9 @@ public:
     const std::vector<engine::Ref<CharacterBase>>* GetCanAtkCharacter(Camp camp);
     void SetControllPlayer(CharacterBase* character);
     void RefreshCharacterList();
+    // The hero the player controls in the live registry, and its final attribute (0 without one).
+    static CharacterBase* ControlledHero();
+    static float ControlledHeroFinal(SkillAttribute a);
     void CheckOnCharacterSpawn(CharacterBase* character);
     void CheckOnCharacterDead(CharacterBase* character);
     void AddDeathBuffToAllMonster(CharacterBase* dead);
