@@ -76,7 +76,9 @@ TEST(GameManagerTest, TheWayBackToTheHubPassesTheInterimSceneBehindTheCurtain) {
         arpg::test::RunFrames(1);
         const std::string name = engine::SceneManager::GetActiveScene()->name();
         if (seen.empty() || seen.back() != name) seen.push_back(name);
-        if (name == InterimScene::kSceneName) EXPECT_EQ(manager->lastScene, "BattleScene");
+        if (name == InterimScene::kSceneName) {
+            EXPECT_EQ(manager->lastScene, "BattleScene");
+        }
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"BattleScene", InterimScene::kSceneName, "MainUIScene"}));
     EXPECT_EQ(manager->lastScene, "MainUIScene");

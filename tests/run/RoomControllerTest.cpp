@@ -137,7 +137,9 @@ TEST_F(RoomControllerTest, EveryKindOfRoomWithAScreenOpensItAndIsPassedOnce) {
         EXPECT_EQ(StateOnMap(room), RoomState::Pass);
         EXPECT_TRUE(MapShown());
         EXPECT_EQ(rooms.LastEventID.Value(), 0);
-        if (c.event) EXPECT_TRUE(run->BattlePassEventID.Value().contains(shown)) << "the shown event is passed";
+        if (c.event) {
+            EXPECT_TRUE(run->BattlePassEventID.Value().contains(shown)) << "the shown event is passed";
+        }
     }
 }
 

@@ -131,12 +131,15 @@ TEST_F(ChapterMapTest, EndlessMapsKeepTheirRules) {
                         if (g(r, c).lineList[n]) {
                             up = true;
                             EXPECT_TRUE(exists(r + 1, n)) << "a link to no room at " << r << "," << c;
-                            if (r + 2 < rows)
+                            if (r + 2 < rows) {
                                 EXPECT_LE(std::abs(n - c), 1) << "links below the camp row go to neighbours only";
+                            }
                         }
                     EXPECT_TRUE(up) << "room " << r << "," << c << " has no way up";
-                    if (r == rows - 2) EXPECT_EQ(g(r, c).lineList[0], 1) << "the boss is reached from every room";
-                    if (r == rows - 2) EXPECT_EQ(g(r, c).roomType, RoomType::CampRoom);
+                    if (r == rows - 2) {
+                        EXPECT_EQ(g(r, c).lineList[0], 1) << "the boss is reached from every room";
+                        EXPECT_EQ(g(r, c).roomType, RoomType::CampRoom);
+                    }
                 }
             for (int r = 1; r < rows; ++r)
                 for (int c = 0; c < 3; ++c) {
