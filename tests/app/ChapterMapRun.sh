@@ -3,7 +3,9 @@
 # reward, the shop left again, the box opened for free and its rewards taken one by one, an event
 # room whose dialog passes it, each room passed once and the map moved on after each, up to the
 # next fight; then the app starts again and the unfinished run is continued.
-set -euo pipefail
+# No pipefail: `echo "$out" | grep -q` closes the pipe at the first match, and the echo's broken
+# pipe is not a failure.
+set -eu
 arpg=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

@@ -2,7 +2,9 @@
 # From the main page the player reaches the codex by taps: the hub, the skill codex with a class
 # filter and a card's detail at level 2, the prop codex with the curse filter, each closed again.
 # Each screen's count line is printed as the player sees it.
-set -euo pipefail
+# No pipefail: `echo "$out" | grep -q` closes the pipe at the first match, and the echo's broken
+# pipe is not a failure.
+set -eu
 arpg=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The game starts headless on a fresh data folder, then again on the folder it left.
-set -euo pipefail
+# No pipefail: `echo "$out" | grep -q` closes the pipe at the first match, and the echo's broken
+# pipe is not a failure.
+set -eu
 arpg=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A first start goes from "LoadingScene" through the start-up steps (the update check and the
 # guest log-in answered by the local stand-ins) to "MainUIScene", and reports what it passed.
-set -euo pipefail
+# No pipefail: `echo "$out" | grep -q` closes the pipe at the first match, and the echo's broken
+# pipe is not a failure.
+set -eu
 arpg=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
