@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Bad steps and unusable data folders end the run with exit code 2 and a message, and nothing is
 # written anywhere else (the home folder stands in for a real player's).
-set -uo pipefail
+# No pipefail: `echo "$out" | grep -q` closes the pipe at the first match, and the echo's broken
+# pipe is not a failure.
+set -u
 arpg=$1
 dir=$(mktemp -d)
 trap 'chmod -R u+w "$dir"; rm -rf "$dir"' EXIT

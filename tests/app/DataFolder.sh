@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The data folder: none without a home folder, never a stranger's link, one game at a time, and
 # the player settings inside it.
-set -uo pipefail
+# No pipefail: `echo "$out" | grep -q` closes the pipe at the first match, and the echo's broken
+# pipe is not a failure.
+set -u
 arpg=$1
 dir=$(mktemp -d)
 trap 'chmod -R u+w "$dir"; rm -rf "$dir"' EXIT

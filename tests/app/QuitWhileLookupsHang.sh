@@ -2,7 +2,9 @@
 # Quitting abandons requests in flight: with a name server that never answers, the game still ends
 # right after its last frame instead of waiting for the look-ups to time out. Runs in a private
 # network and mount namespace whose resolver points at a silent socket; skipped (77) without one.
-set -uo pipefail
+# No pipefail: `echo "$out" | grep -q` closes the pipe at the first match, and the echo's broken
+# pipe is not a failure.
+set -u
 arpg=$1
 if [ -z "${ARPG_IN_NAMESPACE:-}" ]; then
   command -v unshare >/dev/null && command -v python3 >/dev/null || { echo "skipped: no unshare or python3"; exit 77; }
