@@ -101,6 +101,8 @@
 #include "ui/startup/SettingPanel.h"
 #include "ui/startup/StartupTemplates.h"
 #include "ui/startup/TextAdaptation.h"
+#include "equipment/DeputySkill.h"
+#include "equipment/EquipSkillCards.h"
 #ifdef ARPG_DEVELOPER_BUILD
 #include "ui/devtools/DevTestComponents.h"
 #endif
@@ -345,6 +347,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<MainUIButtonNode>();
     engine::ComponentRegistry::Ensure<BottomBtn>();
     RegisterHpBarTemplates();
+    engine::ComponentRegistry::Ensure<DeputySkill>();
+    engine::ComponentRegistry::Ensure<EquipSpeciaInfoPanel>();
+    RegisterDeputySkillTemplates();
+    engine::ComponentRegistry::Ensure<EquipCardItem>();
+    engine::ComponentRegistry::Ensure<EquipEffectItem>();
+    engine::ComponentRegistry::Ensure<EquipAdditionEffectItem>();
+    RegisterEquipSkillCardTemplates();
 #ifdef ARPG_DEVELOPER_BUILD
     engine::ComponentRegistry::Ensure<FPSDisplay>();
     engine::ComponentRegistry::Ensure<Test1>();
