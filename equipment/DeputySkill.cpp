@@ -123,8 +123,8 @@ void DeputySkill::Init(std::shared_ptr<EquipData> data, int index, bool isFirst,
 
     const auto effectRow = SkillEffectInfo::Find(effectId);
     if (!effectRow)
-        engine::Log::Error("DeputySkill: no row " + std::to_string(effectId) + " in \"" +
-                           SkillEffectInfo::kTablePath + "\"; the skill shows no icon");
+        engine::Log::Error("DeputySkill: no row " + std::to_string(effectId) + " in \"" + SkillEffectInfo::kTablePath +
+                           "\"; the skill shows no icon");
     const std::string icon = effectRow ? effectRow->Icon() : std::string();
     if (engine::Image* i = img_skillIcon.get()) i->setSprite(icon);
     EngineHelper::SetShown(goSkillIcon, !icon.empty());

@@ -314,17 +314,16 @@ namespace {
 constexpr const char* kWhite = "UI/Common/white";
 
 const std::vector<std::string>& PartSprites() {
-    static const std::vector<std::string> sprites = {
-        "UI/EquipPart/icon_part_1", "UI/EquipPart/icon_part_2", "UI/EquipPart/icon_part_3",
-        "UI/EquipPart/icon_part_4", "UI/EquipPart/icon_part_5", "UI/EquipPart/icon_part_6"};
+    static const std::vector<std::string> sprites = {"UI/EquipPart/icon_part_1", "UI/EquipPart/icon_part_2",
+                                                     "UI/EquipPart/icon_part_3", "UI/EquipPart/icon_part_4",
+                                                     "UI/EquipPart/icon_part_5", "UI/EquipPart/icon_part_6"};
     return sprites;
 }
 
 const std::vector<std::string>& NoEffectSprites() {
     // Index 0 is a class's general skill; 1..3 its three weapons.
-    static const std::vector<std::string> sprites = {
-        "UI/EquipEffect/no_effect_0", "UI/EquipEffect/no_effect_1", "UI/EquipEffect/no_effect_2",
-        "UI/EquipEffect/no_effect_3"};
+    static const std::vector<std::string> sprites = {"UI/EquipEffect/no_effect_0", "UI/EquipEffect/no_effect_1",
+                                                     "UI/EquipEffect/no_effect_2", "UI/EquipEffect/no_effect_3"};
     return sprites;
 }
 

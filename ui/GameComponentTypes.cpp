@@ -52,8 +52,10 @@
 #include "battle/view/PlayerShow.h"
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
+#include "equipment/DeputySkill.h"
 #include "equipment/EquipBreakTipsPanel.h"
 #include "equipment/EquipManager.h"
+#include "equipment/EquipSkillCards.h"
 #include "heroes/ArtifactViews.h"
 #include "heroes/RolePanel.h"
 #include "map/arena/MapItem.h"
@@ -101,8 +103,6 @@
 #include "ui/startup/SettingPanel.h"
 #include "ui/startup/StartupTemplates.h"
 #include "ui/startup/TextAdaptation.h"
-#include "equipment/DeputySkill.h"
-#include "equipment/EquipSkillCards.h"
 #ifdef ARPG_DEVELOPER_BUILD
 #include "ui/devtools/DevTestComponents.h"
 #endif

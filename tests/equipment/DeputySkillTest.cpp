@@ -57,8 +57,7 @@ TEST_F(DeputySkillTest, StatesByLevelQualityAndUnlockRanks) {
         bool specia;
     };
     const Case cases[] = {
-        {kPurple, 0, {3, 7, 11}, 3, true, true},
-        {kPurple, 2, {3, 7, 11}, 3, false, true},
+        {kPurple, 0, {3, 7, 11}, 3, true, true},   {kPurple, 2, {3, 7, 11}, 3, false, true},
         {kPurple, 3, {3, 7, 11}, 3, false, false}, // every level reached: nothing left to list
         {kBlue, 0, {3, 7, 11}, 1, true, true},     // a blue item never reaches rank 7
         {kBlue, 1, {3, 7, 11}, 1, false, false},
@@ -84,10 +83,10 @@ TEST_F(DeputySkillTest, LockLineNamesTheFirstUnlockRankInItsColour) {
 
 TEST_F(DeputySkillTest, LevelsToComeNameTheRankOfTheNextOnly) {
     node->Init(Item(kPurple, 1, {3, 7, 11}), 0, true, 0);
-    const std::string expected = Desc(2) + "\n<color=#DE4642>" +
-                                 Vrel::TextFormat::Format(VrelExtend::ToText("装备信息_解锁等级_2"),
-                                                          DeputySkill::ColoredRankName(7)) +
-                                 "</color>\n" + Desc(3);
+    const std::string expected =
+        Desc(2) + "\n<color=#DE4642>" +
+        Vrel::TextFormat::Format(VrelExtend::ToText("装备信息_解锁等级_2"), DeputySkill::ColoredRankName(7)) +
+        "</color>\n" + Desc(3);
     EXPECT_EQ(node->SpeciaInfoText(), expected);
     node->OnOpenSpeciaInfoClick(); // shows the bubble
     node->Init(Item(kPurple, 3, {3, 7, 11}), 0, true, 0);
