@@ -289,6 +289,9 @@ std::shared_ptr<GameObject> BuildEquipSpeciaInfoPanel() {
 } // namespace
 
 void RegisterDeputySkillTemplates() {
+    // Stand-in pictures of the deputy skill icons the equipment rows use.
+    for (int i = 1; i <= 6; ++i)
+        engine::Sprite::Register("UI/EquipSkillIcon/equip_deputy_" + std::to_string(i), {64, 64});
     engine::Resources::RegisterTemplate(DeputySkill::kTemplatePath, BuildDeputySkill);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::EquipSpeciaInfoPanel), BuildEquipSpeciaInfoPanel);
 }

@@ -201,7 +201,7 @@ void EquipCardItem::ShowCardBack(bool isShow) {
 void EquipCardItem::OnClick() {
     // An empty slot has no skill to show, and the enlarged copy is already the showcase.
     if (!skillShowInfo || status == EmptySlot || isShowCopy_) return;
-    ExTools::FailButtonSound("Sound/button_click_3");
+    ExTools::ButtonClickSound("button_click_3");
     UIManager* ui = UIManager::GetInstance();
     if (auto* panel = ui ? ui->OpenUIForms<ShowItemPanel>(UIPanelType::ShowItemPanel) : nullptr)
         panel->Init(gameObject(), this);
