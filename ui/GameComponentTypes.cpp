@@ -52,8 +52,10 @@
 #include "battle/view/PlayerShow.h"
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
+#include "equipment/DeputySkill.h"
 #include "equipment/EquipBreakTipsPanel.h"
 #include "equipment/EquipManager.h"
+#include "equipment/EquipSkillCards.h"
 #include "heroes/ArtifactViews.h"
 #include "heroes/RolePanel.h"
 #include "map/arena/MapItem.h"
@@ -345,6 +347,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<MainUIButtonNode>();
     engine::ComponentRegistry::Ensure<BottomBtn>();
     RegisterHpBarTemplates();
+    engine::ComponentRegistry::Ensure<DeputySkill>();
+    engine::ComponentRegistry::Ensure<EquipSpeciaInfoPanel>();
+    RegisterDeputySkillTemplates();
+    engine::ComponentRegistry::Ensure<EquipCardItem>();
+    engine::ComponentRegistry::Ensure<EquipEffectItem>();
+    engine::ComponentRegistry::Ensure<EquipAdditionEffectItem>();
+    RegisterEquipSkillCardTemplates();
 #ifdef ARPG_DEVELOPER_BUILD
     engine::ComponentRegistry::Ensure<FPSDisplay>();
     engine::ComponentRegistry::Ensure<Test1>();

@@ -489,3 +489,9 @@ void RegisterCardViewTemplates() {
     engine::Resources::RegisterTemplate(CardItem_ShopVariant::kTemplatePath,
                                         BuildPricedTemplate<CardItem_ShopVariant, &MakeCardShopVariantView>);
 }
+
+CardJobLook CardLookOfJob(int job) {
+    const JobLook* look = LookOfJob(job);
+    if (!look) return {};
+    return {true, look->bg, look->family, look->weaponBadge ? look->weaponBadge : ""};
+}

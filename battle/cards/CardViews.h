@@ -172,3 +172,14 @@ CardItem_ShopVariant* MakeCardShopVariantView(engine::UiNode& card);
 CardItem* BuildCardView(engine::GameObject* parent, const std::string& name, bool replaceItem = false);
 // Registers the card view templates.
 void RegisterCardViewTemplates();
+
+// The profession look of a card by its job (background entry, family badge, weapon badge prefix
+// to which the job is added; no prefix for a whole family); `known` is false for a job outside the
+// families, whose look stays as it was.
+struct CardJobLook {
+    bool known = false;
+    int bg = 0;
+    std::string family;
+    std::string weaponBadgePrefix;
+};
+CardJobLook CardLookOfJob(int job);
