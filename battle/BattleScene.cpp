@@ -256,10 +256,8 @@ void BattleScene::InstallHooks() {
             intro->Init(subMode);
     };
     // A death with no revive left and the HUD's call both end the run as a loss.
-    CharacterBase::battleCalls.openGameOver = BattleGamePanel::calls.initGameOverAsDeath = [] {
-        UIManager* ui = UIManager::GetInstance();
-        if (auto* over = ui ? ui->OpenUIForms<GameOverPanel>(UIPanelType::GameOverPanel) : nullptr) over->Init(true);
-    };
+    CharacterBase::battleCalls.openGameOver =
+        BattleGamePanel::calls.initGameOverAsDeath = [] { GameOverPanel::OpenAsLoss(); };
     RoomEventManager::Instance().onPassOneRoom = [](int, bool) {
         if (auto* room = instance.get()) {
             ++room->roomPasses;

@@ -178,10 +178,7 @@ void GameOverDataPanel::Fields(engine::FieldVisitor& v) {
     v("closeBtn", closeBtn);
 }
 
-void GameOverDataPanel::Awake() {
-    BindClick(closeBtn.get(), this, &GameOverDataPanel::CloseDataPanel);
-    if (!PropMinItem) PropMinItem = Ref<GameObject>(engine::Resources::Load(::PropMinItem::kTemplatePath));
-}
+void GameOverDataPanel::Awake() { BindClick(closeBtn.get(), this, &GameOverDataPanel::CloseDataPanel); }
 
 void GameOverDataPanel::Init() {
     gameObject()->SetActive(false);
@@ -221,6 +218,7 @@ void GameOverDataPanel::CreateLayerItem() {
 void GameOverDataPanel::CreatePropItem() {
     const std::vector<PropType> props = CardManager::GetCharacterProp();
     CountText(propText, "战斗数据_道具", static_cast<int>(props.size()));
+    if (!PropMinItem) PropMinItem = Ref<GameObject>(engine::Resources::Load(::PropMinItem::kTemplatePath));
     for (PropType prop : props)
         if (GameObject* go = CellFrom(PropMinItem, PropContent))
             if (auto* cell = go->GetComponent<::PropMinItem>()) cell->Init(static_cast<int>(prop));
@@ -349,7 +347,23 @@ void GameOverPanel::OnDestroy() {
     BaseUIForm::OnDestroy();
 }
 
+void GameOverPanel::Display() {
+    BaseUIForm::Display();
+    initialised_ = false;
+}
+
+GameOverPanel* GameOverPanel::OpenAsLoss() {
+    GameOverPanel* over = engine::GameObject::FindObjectOfType<GameOverPanel>();
+    if (!(over && over->gameObject()->activeInHierarchy())) {
+        UIManager* ui = UIManager::GetInstance();
+        over = ui ? ui->OpenUIForms<GameOverPanel>(UIPanelType::GameOverPanel) : nullptr;
+    }
+    if (over && !over->initialised_) over->Init(true);
+    return over;
+}
+
 void GameOverPanel::Init(bool _isDead) {
+    initialised_ = true;
     isDead = _isDead;
     leaving_ = false;
     gameOverGameSchemaType = GameManager::gameSchemaType;

@@ -162,7 +162,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    void Display() override;
     void Init(bool _isDead);
+    // The run lost: the result on screen (the one just opened, or a new one) initialised as a loss,
+    // once per opening.
+    static GameOverPanel* OpenAsLoss();
     void BtnGOBack();
     void OpenDataPanel();
     void OnOpenDesClick(const std::string& textKey, float x, float y, float z);
@@ -180,6 +184,7 @@ public:
 private:
     std::shared_ptr<Vrel::EventListener> descListener_;
     bool leaving_ = false;
+    bool initialised_ = false;
 };
 
 void RegisterGameOverPanelTemplate();

@@ -23,6 +23,7 @@
 #include "player/RewardDisplay.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "run/TransitionPanel.h"
 #include "services/DayImpression.h"
 #include "services/VrelGameService.h"
 #include "tests/framework/save/SaveTestSupport.h"
@@ -38,6 +39,7 @@ protected:
         RunMapFixture::SetUp();
         if (HasFatalFailure()) return;
         user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+        engine::Object::DontDestroyOnLoad(user->gameObject()); // the way out loads the main scene
         sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
         engine::SceneManager::Register("MainUIScene",
                                        [](engine::Scene& scene) { engine::GameObject::Create("MainUIScene", &scene); });
@@ -93,9 +95,16 @@ TEST_F(GameOverPanelTest, TheHerosDeathAndTheHudsCallOpenTheResultAsALoss) {
     auto* over = Shown<GameOverPanel>();
     ASSERT_TRUE(over);
     EXPECT_TRUE(over->isDead);
-    over->isDead = false;
     BattleGamePanel::calls.initGameOverAsDeath();
-    EXPECT_TRUE(over->isDead);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<GameOverPanel>().size(), 1u) << "one result, initialised once";
+    UIManager::GetInstance()->CloseUIForms(UIPanelType::GameOverPanel);
+    arpg::test::RunFrames(20);
+    // The HUD opens the result itself, then asks for it to be a loss.
+    auto* hud = UIManager::GetInstance()->OpenUIForms<GameOverPanel>(UIPanelType::GameOverPanel);
+    ASSERT_TRUE(hud);
+    hud->isDead = false;
+    BattleGamePanel::calls.initGameOverAsDeath();
+    EXPECT_TRUE(hud->isDead);
     engine::Object::DestroyImmediate(battle->gameObject());
     EXPECT_FALSE(CharacterBase::battleCalls.openGameOver) << "cleared with the battle room";
     EXPECT_FALSE(BattleGamePanel::calls.initGameOverAsDeath);
@@ -198,9 +207,13 @@ TEST_F(GameOverPanelTest, ARoomKindWithoutPictureShowsNoneAndIsLoggedOnce) {
 }
 
 TEST_F(GameOverPanelTest, LeavingANormalRunClosesTheCurtainUploadsAndLoadsTheMainScene) {
+    ASSERT_TRUE(TransitionPanel::Create());
     GameOverPanel* over = Open(true);
     over->BtnGOBack();
-    arpg::test::RunFrames(5);
+    EXPECT_TRUE(TransitionPanel::IsAnim()) << "the curtain closes first";
+    EXPECT_NE(ActiveScene(), "MainUIScene");
+    EXPECT_TRUE(VrelGameService::CallLog().empty());
+    arpg::test::RunFrames(20);
     EXPECT_EQ(ActiveScene(), "MainUIScene");
     EXPECT_EQ(VrelGameService::CallLog(), (std::vector<std::string>{"UploadSave autoSignIn=0"}));
 
