@@ -19,6 +19,7 @@
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "run/GameManager.h"
+#include "run/GameOverPanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
@@ -161,6 +162,16 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         auto* ani = leave ? leave->GetComponent<BtnItemAni>() : nullptr;
         engine::Button* b = ani ? ani->button.get() : nullptr;
         return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
+    }
+    if (auto* over = dynamic_cast<GameOverPanel*>(top)) {
+        // The run is over: back to the main page (a small game leaves by its own confirm).
+        GameOverSmallGame* small = over->gameOverSmallGame.get();
+        if (small && Shown(small->gameObject())) {
+            what = "the small game's confirm";
+            return Live(small->sureBtn);
+        }
+        what = "the result's way back";
+        return Live(over->backBtn);
     }
     return nullptr;
 }

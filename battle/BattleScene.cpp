@@ -46,6 +46,7 @@
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/SpecialModeShowPanel.h"
 #include "run/GameManager.h"
+#include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/UIManager.h"
@@ -254,6 +255,9 @@ void BattleScene::InstallHooks() {
         if (auto* intro = ui ? ui->OpenUIForms<SpecialModeShowPanel>(UIPanelType::SpecialModeShowPanel) : nullptr)
             intro->Init(subMode);
     };
+    // A death with no revive left and the HUD's call both end the run as a loss.
+    CharacterBase::battleCalls.openGameOver =
+        BattleGamePanel::calls.initGameOverAsDeath = [] { GameOverPanel::OpenAsLoss(); };
     RoomEventManager::Instance().onPassOneRoom = [](int, bool) {
         if (auto* room = instance.get()) {
             ++room->roomPasses;
@@ -276,6 +280,7 @@ void BattleScene::ClearHooks() {
     CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().onPassOneRoom = nullptr;
     MapManager::calls.showSpecialModeIntro = nullptr;
+    CharacterBase::battleCalls.openGameOver = nullptr;
 }
 
 void BattleScene::Update() {

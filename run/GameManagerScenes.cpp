@@ -33,6 +33,7 @@
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "run/StartFightingShowPanel.h"
@@ -111,6 +112,8 @@ void GameManager::PrepareMainScene() {
         Vrel::MusicManager::PlayMusic("Sound/music_hall");
     }
     LoadIsNewGame();
+    // The rewards of a result screen the app was closed on.
+    GameOverPanel::GrantPendingRewards();
     const GameSchemaType chosen = userChooseSchemaType.Value();
     // A special-mode run is never resumed.
     if (chosen == GameSchemaType::SpecialModeSchema) isNewGame = true;

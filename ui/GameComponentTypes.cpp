@@ -354,6 +354,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipEffectItem>();
     engine::ComponentRegistry::Ensure<EquipAdditionEffectItem>();
     RegisterEquipSkillCardTemplates();
+    engine::ComponentRegistry::Ensure<GameOverNormalPanel>();
+    engine::ComponentRegistry::Ensure<GameOverEndLessPanel>();
+    engine::ComponentRegistry::Ensure<GameOverChallengePanel>();
+    engine::ComponentRegistry::Ensure<GameOverSmallGame>();
+    engine::ComponentRegistry::Ensure<GameOverDataPanel>();
+    engine::ComponentRegistry::Ensure<LayerItem>();
+    engine::ComponentRegistry::Ensure<EndLessScoreTypeDesc>();
 #ifdef ARPG_DEVELOPER_BUILD
     engine::ComponentRegistry::Ensure<FPSDisplay>();
     engine::ComponentRegistry::Ensure<Test1>();

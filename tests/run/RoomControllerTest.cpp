@@ -274,7 +274,7 @@ TEST_F(RoomControllerTest, AnEventBattleGoesOnWithItsNextEventOrEndsTheRunAtASet
     ASSERT_TRUE(over) << "queued, and shown while no other pop-up is up";
     EXPECT_FALSE(over->isDead);
     arpg::test::RunFrames(10, 0.05f);
-    EXPECT_FALSE(Shown<GameOverPanel>());
+    EXPECT_TRUE(Shown<GameOverPanel>()) << "the result waits for the player";
     EXPECT_EQ(passes.size(), before + 1);
 }
 
