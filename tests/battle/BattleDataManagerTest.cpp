@@ -213,10 +213,12 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     GameManager::tryOutProfession = 201;
     ProfessionManager::GetOneTableData(201)->tryOutSkill = {1003};
     run->AddNewRunSkills(true);
-    ASSERT_EQ(cards->skillTriggerAttributeInfos.size(), 2u);
-    EXPECT_EQ(cards->skillTriggerAttributeInfos[0]->id, 1003);
-    EXPECT_FLOAT_EQ(cards->skillTriggerAttributeInfos[0]->infos.dic.at(A::AttackSpeed).value, 0.1f);
-    EXPECT_EQ(cards->skillTriggerAttributeInfos[1]->id, 1) << "the plain effect comes after every card";
+    // The weapon's own card 1100 first, then the trial card.
+    ASSERT_EQ(cards->skillTriggerAttributeInfos.size(), 3u);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos[0]->id, 1100);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos[1]->id, 1003);
+    EXPECT_FLOAT_EQ(cards->skillTriggerAttributeInfos[1]->infos.dic.at(A::AttackSpeed).value, 0.1f);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos[2]->id, 1) << "the plain effect comes after every card";
     EXPECT_TRUE(cards->curSkillInfos.ContainsKey(Card(1100)));
     EXPECT_EQ(run->BattleMedal.Value(), 40);
 
@@ -228,10 +230,12 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     int shownMedal = -1;
     BattleDataManager::calls.showMedal = [&](int medal) { shownMedal = medal; };
     run->AddResumedRunSkills();
-    ASSERT_EQ(cards->skillTriggerAttributeInfos.size(), 2u);
-    EXPECT_EQ(cards->skillTriggerAttributeInfos[0]->id, 1003);
-    EXPECT_FLOAT_EQ(cards->skillTriggerAttributeInfos[0]->infos.dic.at(A::AttackSpeed).value, 0.1f);
-    EXPECT_EQ(cards->skillTriggerAttributeInfos[1]->id, 1);
+    // The weapon's own card 1100 first, then the trial card.
+    ASSERT_EQ(cards->skillTriggerAttributeInfos.size(), 3u);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos[0]->id, 1100);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos[1]->id, 1003);
+    EXPECT_FLOAT_EQ(cards->skillTriggerAttributeInfos[1]->infos.dic.at(A::AttackSpeed).value, 0.1f);
+    EXPECT_EQ(cards->skillTriggerAttributeInfos[2]->id, 1);
     EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<SkillType>{Card(1100), Card(1003)}));
     EXPECT_EQ(shownMedal, 40);
 
