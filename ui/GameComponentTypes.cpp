@@ -53,7 +53,9 @@
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/EquipBreakTipsPanel.h"
+#include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
+#include "equipment/EquipPackViews.h"
 #include "heroes/ArtifactViews.h"
 #include "heroes/RolePanel.h"
 #include "map/arena/MapItem.h"
@@ -345,6 +347,14 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<MainUIButtonNode>();
     engine::ComponentRegistry::Ensure<BottomBtn>();
     RegisterHpBarTemplates();
+    engine::ComponentRegistry::Ensure<EquipUpRedPoint>();
+    engine::ComponentRegistry::Ensure<EquipItem>();
+    engine::ComponentRegistry::Ensure<ClickShowEquipInfo>();
+    engine::ComponentRegistry::Ensure<OneRowEquip>();
+    engine::ComponentRegistry::Ensure<EquipPackView>();
+    engine::ComponentRegistry::Ensure<EquipPackForPartView>();
+    RegisterEquipItemTemplates();
+    RegisterEquipPackViewTemplates();
 #ifdef ARPG_DEVELOPER_BUILD
     engine::ComponentRegistry::Ensure<FPSDisplay>();
     engine::ComponentRegistry::Ensure<Test1>();
