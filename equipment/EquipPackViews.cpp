@@ -115,7 +115,7 @@ std::pair<std::vector<engine::Transform*>, int> EquipRowsView::CreateItems(int c
         engine::Transform* t = go->transform();
         t->setLocalScale({1, 1, 1});
         const engine::Vector3 at = t->localPosition();
-        t->setLocalPosition({0, at.y, 0});
+        t->setLocalPosition({0, at.y, KeepsDepth() ? at.z : 0});
         FillRow(*row, equipDataRows[static_cast<size_t>(i)]);
         oneRowEquips.emplace_back(row);
         out.push_back(t);

@@ -71,6 +71,8 @@ protected:
     virtual void FillRow(OneRowEquip& row, const EquipDataList& items) = 0;
     virtual void AfterCreate() {}
     virtual void AfterUpdate(int itemIndex) { (void)itemIndex; }
+    // Whether a created row keeps its template's depth (z) or sits at 0.
+    virtual bool KeepsDepth() const { return false; }
     // Rows back to the pool, the new data cut into rows, the list started over, the scroll set on the
     // next frame.
     void Refill(const EquipDataList& items);
@@ -116,6 +118,7 @@ protected:
     void FillRow(OneRowEquip& row, const EquipDataList& items) override;
     void AfterCreate() override;
     void AfterUpdate(int itemIndex) override;
+    bool KeepsDepth() const override { return true; }
 };
 
 // The row template ("OneRowEquip" in the pool).

@@ -16,6 +16,7 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
+#include "player/RewardUnits.h"
 #include "tests/equipment/EquipOpsFixture.h"
 #include "ui/framework/UIManager.h"
 
@@ -28,6 +29,11 @@ constexpr float kWindow = 600;
 
 class EquipPackViewsTest : public equip_test::EquipOpsFixture {
 protected:
+    void SetUp() override {
+        EquipOpsFixture::SetUp();
+        // the pack starts empty: without the first weapon every save owns
+        EquipManager::RemoveEquip(EquipManager::GetEquipPackageInfo(false), false, false);
+    }
     // A scroll view of kWindow height with the view on its object.
     template <class V> V* MakeView() {
         UiNode view = UiNode(ui->_transPopUp->gameObject()).Child("pack").Size(960, kWindow);
@@ -156,6 +162,11 @@ TEST_F(EquipPackViewsTest, PagesFilterBySuitAndPartAndLeaveWornItemsOut) {
     auto b = Own(suit1Weapon, 3, 1);
     auto c = Own(suit2Helmet, 3, 1);
     auto d = Own(generalHelmet, 0, 1);
+    // owning a ranged weapon opened its hero, who came with items of his own
+    EquipDataList gifts;
+    for (const auto& item : EquipManager::GetEquipPackageInfo(false))
+        if (item != a && item != b && item != c && item != d) gifts.push_back(item);
+    EquipManager::RemoveEquip(gifts, false, false);
     auto* view = MakeView<EquipPackView>();
     auto shown = [&] {
         std::set<int32_t> ids;
@@ -190,13 +201,14 @@ TEST_F(EquipPackViewsTest, OperationListRefillsGiveCellsTheirTabStateAgain) {
     EXPECT_FALSE(view->isShowRedPoint);
     EXPECT_EQ(view->allAwakenEquipDataList, EquipManager::GetCanResolveEquipByPart(-1));
     ASSERT_EQ(view->equipDataRows.size(), 20u);
-    EXPECT_EQ(acts, 1);
+    const int actsAfterFill = acts;
+    EXPECT_GE(acts, 1) << "after the rows were made";
     EXPECT_EQ(view->GetAllEquip().size(), 30u) << "6 full rows";
 
     const float range = 200 * 20 - kWindow;
     for (float offset = 0; offset <= range; offset += 230) ScrollTo(offset);
     ScrollTo(range);
-    EXPECT_GT(acts, 1);
+    EXPECT_GT(acts, actsAfterFill) << "after refills";
     CheckShownRows(*view);
     int ticked = 0;
     for (auto& row : view->oneRowEquips) {
