@@ -54,8 +54,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/DeputySkill.h"
 #include "equipment/EquipBreakTipsPanel.h"
+#include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipSkillCards.h"
+#include "equipment/EquipPackViews.h"
 #include "heroes/ArtifactViews.h"
 #include "heroes/RolePanel.h"
 #include "map/arena/MapItem.h"
@@ -361,6 +363,14 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<GameOverDataPanel>();
     engine::ComponentRegistry::Ensure<LayerItem>();
     engine::ComponentRegistry::Ensure<EndLessScoreTypeDesc>();
+    engine::ComponentRegistry::Ensure<EquipUpRedPoint>();
+    engine::ComponentRegistry::Ensure<EquipItem>();
+    engine::ComponentRegistry::Ensure<ClickShowEquipInfo>();
+    engine::ComponentRegistry::Ensure<OneRowEquip>();
+    engine::ComponentRegistry::Ensure<EquipPackView>();
+    engine::ComponentRegistry::Ensure<EquipPackForPartView>();
+    RegisterEquipItemTemplates();
+    RegisterEquipPackViewTemplates();
 #ifdef ARPG_DEVELOPER_BUILD
     engine::ComponentRegistry::Ensure<FPSDisplay>();
     engine::ComponentRegistry::Ensure<Test1>();

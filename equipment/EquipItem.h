@@ -1,0 +1,139 @@
+#pragma once
+// The square cell of one item, used by every list that shows equipment, with the look of its
+// upgrade badge and the tap-to-show component of a fixed equipment id.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+class UiNode;
+} // namespace engine
+class EquipData;
+
+// The overlay of a cell.
+enum class EquipItemState : int32_t { None = 0, Locked = 1, Ticked = 2 };
+
+// How the detail panel opens.
+enum class EquipInfoPanelType : int32_t { Normal = 0, Show = 1, Codex = 2, Redeem = 3, LinkMaterial = 4 };
+
+// Picks list[index]; an index outside the list gives an empty path (no picture) and is logged once
+// per list name and index.
+const std::string& PickSpriteLogged(const std::vector<std::string>& list, int index, const char* listName);
+
+// The look of the upgrade badge: 0 break-through, 1 upgrade.
+class EquipUpRedPoint : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "EquipUpRedPoint";
+    engine::Ref<engine::Image> upImage;
+    std::vector<std::string> sprites;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Init(bool isBreak);
+};
+
+class EquipItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "EquipItem";
+    static constexpr const char* kPoolName = "EquipItem";
+    static constexpr const char* kTemplatePath = "UI/Pool/EquipItem";
+    static constexpr const char* kEffectPoolName = "equipmentEquipEffect";
+    static constexpr const char* kEffectTemplatePath = "UI/Effect/equipmentEquipEffect";
+    static constexpr float kMaskAlpha = 0.75f;
+
+    // The badge rules and the detail panel; unset, the rules ask RedPointsManager (no manager: no
+    // badge) and a tap opens nothing.
+    struct Calls {
+        std::function<bool(const std::shared_ptr<EquipData>&, bool isSende)> isNew, canUpgrade, canAwaken;
+        std::function<void(const std::shared_ptr<EquipData>&, EquipInfoPanelType)> openEquipInfo;
+    };
+    static inline Calls calls;
+
+    bool isShowRedPoint = false, isShowNewRedPoint = false, isShowUpRedPoint = false;
+    bool isShowJobConform = true;
+    bool isShowMaxLv = true;
+    std::shared_ptr<EquipData> equipData;
+    engine::Ref<engine::Image> img_LvBg;
+    engine::Ref<engine::Text> txt_EquipLv;
+    engine::Ref<engine::Image> img_EquipBg, equipIcon, img_LeftBg, img_EquipPart;
+    engine::Ref<engine::GameObject> go_UpSign;
+    engine::Ref<engine::GameObject> go_extraShow;
+    engine::Ref<engine::Text> txt_noConformJob, txt_haveEquip;
+    engine::Ref<engine::GameObject> go_Star;
+    std::vector<engine::Ref<engine::Image>> images_Star;
+    engine::Ref<engine::GameObject> goNewRedPoint, goRedPoint, goUpRedPoint;
+    engine::Ref<engine::Image> lockMask;
+    engine::Ref<engine::GameObject> awakenMaterialTip;
+    std::vector<std::string> spritesStar;
+    // By rank look; the last entry is the grey look.
+    std::vector<std::string> spritesEquipBg, spritesLeftBg;
+    engine::Ref<engine::Image> btnImg;
+    engine::Ref<engine::GameObject> startParticle;
+    engine::Ref<engine::Button> extraBtn;
+    engine::Ref<engine::Image> stateImg;
+    std::string lockSpr, checkSpr;
+    engine::Ref<engine::GameObject> NewNode, goIsEquipImage;
+    bool blockClick = false, blockLongPress = false;
+    engine::Ref<engine::Image> higtEquipBg, highEquipStar;
+    std::vector<std::string> higtEquipBgSprites, highEquipStarSprites;
+    bool haveRefreshRedPoint = false;
+    engine::Ref<engine::Button> equipBtn;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void LateUpdate() override;
+
+    void Init(std::shared_ptr<EquipData> equipData, bool isShowRedPoint, bool isShowNewRedPoint, bool isShowUpRedPoint,
+              bool isShowJobConform, bool isShowHaveEquip, bool isShowMaxLv);
+    void RefreshEquipItem();
+    void SetLockState(EquipItemState state, bool penetrate, bool isShowMaterialTip, bool needHookMask);
+    void ShowExtraBtn(std::function<void()> action, bool haveSound, bool openLongPress,
+                      std::function<void()> longPressAct);
+    void HideExtraBtn();
+    void RefreshRedPoint(bool isSende);
+    void ShowHideLvTxt(bool show);
+    void ShowStar(bool isShow, int count);
+    void SetHighEquipShowSprite(int equipRank);
+    static std::string GetProfessionSprite(int32_t equipProfession);
+    void IsShowNew(bool isHow);
+    void ResetItemRray();
+    void ResetItemWhite();
+    void PlayEquipAni();
+    void OnEquipClick();
+
+    // The level text the item shows now ("Lv:12", "Lv:Max").
+    std::string LevelText() const;
+    // The overlay set last.
+    EquipItemState lockState() const { return lockState_; }
+
+private:
+    EquipItemState lockState_ = EquipItemState::None;
+    void RankLook(int rank);
+};
+
+// Opens the detail panel, show-only, for a fixed equipment id.
+class ClickShowEquipInfo : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "ClickShowEquipInfo";
+    int32_t equipId = 0;
+    std::shared_ptr<EquipData> equipData;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Start() override;
+    void Init(int32_t equipId);
+    void OnClick_ShowEquipInfo();
+};
+
+// Builds a cell's children and component on `root` (the cell template and the row template).
+EquipItem* BuildEquipItemCell(engine::UiNode& root);
+// The cell template ("EquipItem" in the pool) and the equip effect's.
+void RegisterEquipItemTemplates();
