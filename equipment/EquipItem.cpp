@@ -1,4 +1,5 @@
 #include "equipment/EquipItem.h"
+#include "ui/framework/ListPicture.h"
 
 #include <set>
 #include <utility>
@@ -45,13 +46,6 @@ const engine::Color kGrey{120 / 255.0f, 120 / 255.0f, 120 / 255.0f, 1}; // "7878
 constexpr float kFlashAlpha = 180 / 255.0f;
 constexpr const char* kAddUserItemEvent = "AddUserItem";
 
-std::set<std::string>& LoggedPicks() {
-    static std::set<std::string> logged;
-    [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::Keep(engine::StateLayer::Game, "EquipItem logged sprite picks", logged);
-    return logged;
-}
-
 void Show(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
 }
@@ -81,16 +75,6 @@ bool AskRule(const std::function<bool(const std::shared_ptr<EquipData>&, bool)>&
 
 } // namespace
 
-const std::string& PickSpriteLogged(const std::vector<std::string>& list, int index, const char* listName) {
-    static const std::string none;
-    if (index >= 0 && index < static_cast<int>(list.size())) return list[static_cast<size_t>(index)];
-    const std::string key = std::string(listName) + "#" + std::to_string(index);
-    if (LoggedPicks().insert(key).second)
-        engine::Log::Error(std::string("picture ") + std::to_string(index) + " of '" + listName +
-                           "' asked for, the list has " + std::to_string(list.size()) + "; no picture shown");
-    return none;
-}
-
 // ---- EquipUpRedPoint ----
 
 void EquipUpRedPoint::Fields(engine::FieldVisitor& v) {
@@ -99,7 +83,7 @@ void EquipUpRedPoint::Fields(engine::FieldVisitor& v) {
 }
 
 void EquipUpRedPoint::Init(bool isBreak) {
-    SetSprite(upImage, PickSpriteLogged(sprites, isBreak ? 0 : 1, "EquipUpRedPoint.sprites"));
+    SetSprite(upImage, PickListSprite(sprites, isBreak ? 0 : 1, "EquipUpRedPoint.sprites"));
 }
 
 // ---- EquipItem ----
@@ -230,8 +214,8 @@ void EquipItem::RankLook(int rank) {
     // an unknown rank keeps the look it had
     if (rank < 0 || rank >= kEquipRankCount) return;
     const int look = kRankLook[rank];
-    SetSprite(img_EquipBg, PickSpriteLogged(spritesEquipBg, look, "EquipItem.spritesEquipBg"));
-    SetSprite(img_LeftBg, PickSpriteLogged(spritesLeftBg, look, "EquipItem.spritesLeftBg"));
+    SetSprite(img_EquipBg, PickListSprite(spritesEquipBg, look, "EquipItem.spritesEquipBg"));
+    SetSprite(img_LeftBg, PickListSprite(spritesLeftBg, look, "EquipItem.spritesLeftBg"));
     const auto r = static_cast<EquipRank>(rank);
     Show(go_UpSign,
          r == EquipRank::BluePlus || r == EquipRank::PurplePlus || r == EquipRank::GoldPlus || r == EquipRank::RedPlus);
@@ -250,8 +234,8 @@ void EquipItem::SetHighEquipShowSprite(int equipRank) {
     const int index = equipRank >= static_cast<int>(EquipRank::White) ? 2
                       : equipRank >= static_cast<int>(EquipRank::Red) ? 1
                                                                       : 0;
-    SetSprite(higtEquipBg, PickSpriteLogged(higtEquipBgSprites, index, "EquipItem.higtEquipBgSprites"));
-    SetSprite(highEquipStar, PickSpriteLogged(highEquipStarSprites, index, "EquipItem.highEquipStarSprites"));
+    SetSprite(higtEquipBg, PickListSprite(higtEquipBgSprites, index, "EquipItem.higtEquipBgSprites"));
+    SetSprite(highEquipStar, PickListSprite(highEquipStarSprites, index, "EquipItem.highEquipStarSprites"));
 }
 
 void EquipItem::ShowStar(bool isShow, int count) {
@@ -259,7 +243,7 @@ void EquipItem::ShowStar(bool isShow, int count) {
     if (!isShow) return;
     for (size_t i = 0; i < images_Star.size(); ++i)
         SetSprite(images_Star[i],
-                  PickSpriteLogged(spritesStar, static_cast<int>(i) < count ? 1 : 0, "EquipItem.spritesStar"));
+                  PickListSprite(spritesStar, static_cast<int>(i) < count ? 1 : 0, "EquipItem.spritesStar"));
 }
 
 void EquipItem::SetLockState(EquipItemState state, bool penetrate, bool isShowMaterialTip, bool needHookMask) {
@@ -338,8 +322,8 @@ void EquipItem::IsShowNew(bool isHow) { Show(NewNode, isHow); }
 void EquipItem::ResetItemRray() {
     const int bgLast = static_cast<int>(spritesEquipBg.size()) - 1;
     const int stripLast = static_cast<int>(spritesLeftBg.size()) - 1;
-    SetSprite(img_EquipBg, PickSpriteLogged(spritesEquipBg, bgLast, "EquipItem.spritesEquipBg"));
-    SetSprite(img_LeftBg, PickSpriteLogged(spritesLeftBg, stripLast, "EquipItem.spritesLeftBg"));
+    SetSprite(img_EquipBg, PickListSprite(spritesEquipBg, bgLast, "EquipItem.spritesEquipBg"));
+    SetSprite(img_LeftBg, PickListSprite(spritesLeftBg, stripLast, "EquipItem.spritesLeftBg"));
     SetColor(equipIcon, kGrey);
     SetColor(img_EquipPart, kGrey);
 }

@@ -24,10 +24,6 @@ enum class EquipItemState : int32_t { None = 0, Locked = 1, Ticked = 2 };
 // How the detail panel opens.
 enum class EquipInfoPanelType : int32_t { Normal = 0, Show = 1, Codex = 2, Redeem = 3, LinkMaterial = 4 };
 
-// Picks list[index]; an index outside the list gives an empty path (no picture) and is logged once
-// per list name and index.
-const std::string& PickSpriteLogged(const std::vector<std::string>& list, int index, const char* listName);
-
 // The look of the upgrade badge: 0 break-through, 1 upgrade.
 class EquipUpRedPoint : public engine::Component {
 public:

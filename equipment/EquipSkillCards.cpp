@@ -1,4 +1,5 @@
 #include "equipment/EquipSkillCards.h"
+#include "ui/framework/ListPicture.h"
 
 #include <set>
 
@@ -50,18 +51,6 @@ void SetWidth(const Ref<engine::Text>& text, float width) {
 std::string LevelOneDesc(const SkillTableInfo& row) { return row.GetSkillDesc(1); }
 
 } // namespace
-
-std::string PickListSprite(const std::vector<std::string>& list, int index, const std::string& listName) {
-    if (index >= 0 && static_cast<size_t>(index) < list.size()) return list[static_cast<size_t>(index)];
-    static std::set<std::string> logged;
-    [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::Keep(engine::StateLayer::Game, "PickListSprite logged", logged);
-    const std::string key = listName + "#" + std::to_string(index);
-    if (logged.insert(key).second)
-        engine::Log::Error(listName + ": no picture " + std::to_string(index) + " among " +
-                           std::to_string(list.size()) + "; none is shown");
-    return {};
-}
 
 // ---- EquipCardItem ----
 

@@ -124,9 +124,5 @@ public:
     void Init(SkillAttribute skillAttribute, float value);
 };
 
-// The sprite `index` of `list`; an index out of range gives no picture and is logged once per
-// list name and index.
-std::string PickListSprite(const std::vector<std::string>& list, int index, const std::string& listName);
-
 // Registers the card, line and attribute line templates.
 void RegisterEquipSkillCardTemplates();

@@ -1,4 +1,5 @@
 #include "run/GameOverPanel.h"
+#include "ui/framework/ListPicture.h"
 
 #include <set>
 
@@ -55,27 +56,8 @@ namespace {
 
 constexpr int kDailyBossTask = 6;
 
-// Pictures picked by a number from data: a number with no picture is reported once per list and
-// number, not on every redraw.
-std::set<std::string>& LoggedPictures() {
-    static std::set<std::string> logged;
-    [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::Keep(engine::StateLayer::Game, "GameOverPanel logged pictures", logged);
-    return logged;
-}
-
 [[maybe_unused]] const bool kSeamsKept =
     engine::StateRegistry::Add(engine::StateLayer::Game, "GameOverPanel seams", [] { GameOverPanel::calls = {}; });
-
-// The picture at `index`, or empty (logged once) when the list has none there.
-std::string Picture(const std::vector<std::string>& list, int index, const char* what) {
-    if (index >= 0 && static_cast<size_t>(index) < list.size()) return list[static_cast<size_t>(index)];
-    const std::string key = std::string(what) + "[" + std::to_string(index) + "]";
-    if (LoggedPictures().insert(key).second)
-        engine::Log::Error("GameOverPanel: " + key + " has no picture (the list holds " + std::to_string(list.size()) +
-                           "); none is shown");
-    return {};
-}
 
 void ShowPicture(engine::Image* image, const std::string& sprite) {
     if (!image) return;
@@ -152,7 +134,7 @@ void LayerItem::Fields(engine::FieldVisitor& v) {
 }
 
 void LayerItem::Init(RoomType roomType) {
-    ShowPicture(Icon.get(), Picture(IconSprits, static_cast<int>(roomType) - 1, "IconSprits"));
+    ShowPicture(Icon.get(), PickListSprite(IconSprits, static_cast<int>(roomType) - 1, "GameOverPanel.IconSprits"));
     ShowPicture(bg.get(), GetBgDownImage(roomType));
 }
 
@@ -161,7 +143,7 @@ std::string LayerItem::GetBgDownImage(RoomType roomType) const {
     if (roomType == RoomType::NormalRoom) i = 1;
     if (roomType == RoomType::EliteRoom) i = 2;
     if (roomType == RoomType::BossRoom) i = 3;
-    return Picture(roomBgSpritesPass, i, "roomBgSpritesPass");
+    return PickListSprite(roomBgSpritesPass, i, "GameOverPanel.roomBgSpritesPass");
 }
 
 void GameOverDataPanel::Fields(engine::FieldVisitor& v) {

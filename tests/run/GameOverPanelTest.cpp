@@ -200,7 +200,9 @@ TEST_F(GameOverPanelTest, ARoomKindWithoutPictureShowsNoneAndIsLoggedOnce) {
     cell->Init(RoomType::BossRoom);
     EXPECT_FALSE(cell->Icon->gameObject()->activeSelf());
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
-                            [](const std::string& l) { return l.find("IconSprits[7]") != std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("GameOverPanel.IconSprits: no picture 7 ") != std::string::npos;
+                            }),
               1);
     EXPECT_EQ(cell->GetBgDownImage(RoomType::StoreRoom), "a");
     EXPECT_EQ(cell->GetBgDownImage(RoomType::BossRoom), "d");
