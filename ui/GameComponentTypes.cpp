@@ -101,6 +101,9 @@
 #include "ui/startup/SettingPanel.h"
 #include "ui/startup/StartupTemplates.h"
 #include "ui/startup/TextAdaptation.h"
+#include "meta/modes/DiceMinGamePanel.h"
+#include "run/ChoiceItem.h"
+#include "run/GamePaiPanel.h"
 #ifdef ARPG_DEVELOPER_BUILD
 #include "ui/devtools/DevTestComponents.h"
 #endif
@@ -345,6 +348,11 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<MainUIButtonNode>();
     engine::ComponentRegistry::Ensure<BottomBtn>();
     RegisterHpBarTemplates();
+    engine::ComponentRegistry::Ensure<ChoiceItem>();
+    engine::ComponentRegistry::Ensure<GamePaiPanel>();
+    RegisterGamePaiPanelTemplate();
+    engine::ComponentRegistry::Ensure<DiceMinGamePanel>();
+    RegisterDiceMinGamePanelTemplate();
 #ifdef ARPG_DEVELOPER_BUILD
     engine::ComponentRegistry::Ensure<FPSDisplay>();
     engine::ComponentRegistry::Ensure<Test1>();
