@@ -233,7 +233,7 @@ TEST_F(ShippedRoomTablesTest, DrawsComeFromTheGivenStream) {
     // Series of the event room, by weight.
     auto room = Room(41001);
     const auto series = Sequence(7, [&](engine::Random& r) { return room->GetEventSeriesForWeight(r); });
-    EXPECT_EQ(std::set<int>(series.begin(), series.end()), (std::set<int>{2, 3, 5, 6}));
+    EXPECT_EQ(std::set<int>(series.begin(), series.end()), (std::set<int>{2, 3, 5, 6, 7, 8}));
     EXPECT_EQ(Room(31001)->GetEventSeriesForWeight(), 0) << "a room without series";
 
     // Next events of a choice.
