@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/BattleDataManager.h"
+#include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -13,7 +14,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
@@ -237,24 +237,7 @@ void ChoiceItem::RefreshItemState(bool isCanChoice, bool isShowimg_BgFront) {
                         to->effectColor = from->effectColor;
 }
 
-void ChoiceItem::ShowNode(float delayTime) {
-    engine::GameObject* node = moveNode.get();
-    if (!node) return;
-    engine::Transform* t = node->transform();
-    engine::Tweens::Kill(node);
-    t->setLocalPosition({kSlideFrom, oldPos.y, oldPos.z});
-    node->SetActive(true);
-    const Ref<engine::GameObject> held(node);
-    const engine::Vector3 home = oldPos;
-    auto seq = engine::Tweens::NewSequence();
-    seq->AppendInterval(delayTime)
-        .Append(engine::Tweens::LocalMoveX(t, home.x, kSlideTime))
-        .SetUpdate(true)
-        .SetTarget(node)
-        .OnKill([held, home] {
-            if (engine::GameObject* g = held.get()) g->transform()->setLocalPosition(home);
-        });
-}
+void ChoiceItem::ShowNode(float delayTime) { SlideNodeIn(moveNode.get(), oldPos, oldPos.x, delayTime); }
 
 void ChoiceItem::OpenButton(float delayTime) {
     engine::Button* b = button.get();

@@ -45,8 +45,8 @@ struct ChoiceReachContext {
 class ChoiceItem : public engine::Component {
 public:
     static constexpr const char* kTypeName = "ChoiceItem";
+    // The slide-in of the shop's buttons: from x = -720 in 0.2 s.
     static constexpr float kSlideFrom = -720.0f;
-    static constexpr float kSlideTime = 0.2f;
 
     engine::Ref<engine::Text> txt_choice, txt_choiceReach, txt_choiceLong;
     int32_t nextEventID = 0;

@@ -30,6 +30,7 @@
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "tests/run/RunMapFixture.h"
+#include "tests/support/LevelLog.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -43,32 +44,20 @@ protected:
         if (HasFatalFailure()) return;
         RoomEventManager::Instance().Init();
         ASSERT_TRUE(CardManager::AddCharacterSkillController(hero));
-        sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
     }
     void TearDown() override {
-        engine::Log::RemoveSink(sink);
         RoomEventManager::Instance().isTest = false;
         Vrel::StaticGroup<RoomStaticInfo>::SetHasReloaded(false);
         Vrel::StaticGroup<EventStaticInfo>::SetHasReloaded(false);
         BattleSceneFixture::TearDown();
     }
     // The room the player can enter now, made an event room that opens `eventID`.
-    EventCommonPanel* EnterEvent(int eventID, RoomType type = RoomType::EventRoom) {
-        const PlayerMapManager::Grid& map = *PlayerMapManager::CurrentMap();
-        for (int r = 0; r < map.XSize(); ++r)
-            for (int c = 0; c < map.YSize(); ++c)
-                if (map(r, c).roomState == RoomState::CanPass) {
-                    OneMapRoomData room = map(r, c);
-                    room.roomType = type;
-                    room.roomID = type == RoomType::BossRoom ? 50105 : 41001;
-                    auto& rooms = RoomEventManager::Instance();
-                    rooms.isTest = true;
-                    rooms.event_ID = eventID;
-                    rooms.EnterIntoOneRoom(room);
-                    return Shown<EventCommonPanel>();
-                }
-        ADD_FAILURE() << "no room can be entered";
-        return nullptr;
+    static EventCommonPanel* EnterEvent(int eventID, RoomType type = RoomType::EventRoom) {
+        auto& rooms = RoomEventManager::Instance();
+        rooms.isTest = true;
+        rooms.event_ID = eventID;
+        rooms.EnterIntoOneRoom(Enterable(type, type == RoomType::BossRoom ? 50105 : 41001));
+        return Shown<EventCommonPanel>();
     }
     // An event row of our own beside the table's.
     static void AddEventRow(int id, const std::string& cells) {
@@ -87,13 +76,6 @@ protected:
         return out;
     }
     static float SlideX(ChoiceItem* c) { return c->moveNode->transform()->localPosition().x; }
-    int Logged(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : logged) n += l.find(part) != std::string::npos;
-        return n;
-    }
-    int sink = 0;
-    std::vector<std::string> logged;
 };
 
 TEST_F(EventDialogTest, TheDescriptionTypesThenTheChoicesSlideInOnRealTimeWhilePaused) {
@@ -408,9 +390,10 @@ TEST_F(EventDialogTest, AnEndScreenWithoutOutcomesShowsTheEmptyImageAndStillPass
     ASSERT_TRUE(dialog);
     dialog->OnBreakDescTypeing();
     EXPECT_TRUE(dialog->goNullImage->activeSelf());
+    arpg::test::LevelLog debug(engine::LogLevel::Debug);
     dialog->OnLeaveClick();
     EXPECT_FALSE(Shown<OpenBoxPanel>());
-    EXPECT_EQ(Logged("没有奖励"), 1);
+    EXPECT_EQ(debug.Count({"没有奖励"}), 1);
     EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom.Value());
 }
 

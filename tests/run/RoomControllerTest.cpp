@@ -53,20 +53,6 @@ protected:
         Vrel::StaticGroup<EventStaticInfo>::SetHasReloaded(false);
         BattleSceneFixture::TearDown();
     }
-    // A room the player can enter now, made the given kind of room.
-    static OneMapRoomData Enterable(RoomType type, int roomID) {
-        const PlayerMapManager::Grid& map = *PlayerMapManager::CurrentMap();
-        for (int r = 0; r < map.XSize(); ++r)
-            for (int c = 0; c < map.YSize(); ++c)
-                if (map(r, c).roomState == RoomState::CanPass) {
-                    OneMapRoomData room = map(r, c);
-                    room.roomType = type;
-                    room.roomID = roomID;
-                    return room;
-                }
-        ADD_FAILURE() << "no room can be entered";
-        return {};
-    }
     static RoomState StateOnMap(const OneMapRoomData& room) {
         return (*PlayerMapManager::CurrentMap())(room.row, room.column).roomState;
     }

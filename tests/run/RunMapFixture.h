@@ -30,6 +30,20 @@ protected:
         P* found = engine::GameObject::FindObjectOfType<P>();
         return found && found->gameObject()->activeInHierarchy() ? found : nullptr;
     }
+    // A room the player can enter now, made the given kind of room.
+    static OneMapRoomData Enterable(RoomType type, int roomID) {
+        const PlayerMapManager::Grid& map = *PlayerMapManager::CurrentMap();
+        for (int r = 0; r < map.XSize(); ++r)
+            for (int c = 0; c < map.YSize(); ++c)
+                if (map(r, c).roomState == RoomState::CanPass) {
+                    OneMapRoomData room = map(r, c);
+                    room.roomType = type;
+                    room.roomID = roomID;
+                    return room;
+                }
+        ADD_FAILURE() << "no room can be entered";
+        return {};
+    }
     // Plays the event dialog on screen as a player would: skips the typing, takes the first choice
     // that can be taken and leaves the end screen. False when a dialog is still up afterwards.
     static bool PlayEventThrough(int screens = 8) {
