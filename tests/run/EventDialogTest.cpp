@@ -29,6 +29,7 @@
 #include "run/GamePaiPanel.h"
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
+#include "run/ShopRoomPanel.h"
 #include "tests/run/RunMapFixture.h"
 #include "tests/support/LevelLog.h"
 #include "tests/support/TestEnv.h"
@@ -47,6 +48,7 @@ protected:
     }
     void TearDown() override {
         RoomEventManager::Instance().isTest = false;
+        RoomEventManager::Instance().onPassOneRoom = nullptr;
         Vrel::StaticGroup<RoomStaticInfo>::SetHasReloaded(false);
         Vrel::StaticGroup<EventStaticInfo>::SetHasReloaded(false);
         BattleSceneFixture::TearDown();
@@ -394,6 +396,23 @@ TEST_F(EventDialogTest, AnEndScreenWithoutOutcomesShowsTheEmptyImageAndStillPass
     dialog->OnLeaveClick();
     EXPECT_FALSE(Shown<OpenBoxPanel>());
     EXPECT_EQ(debug.Count({"没有奖励"}), 1);
+    EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom.Value());
+}
+
+TEST_F(EventDialogTest, AShopEventOpensTheShopOfItsRoomWhichPassesTheRoomOnce) {
+    int passes = 0;
+    RoomEventManager::Instance().onPassOneRoom = [&passes](int, bool) { ++passes; };
+    EventCommonPanel* dialog = EnterEvent(10601);
+    ASSERT_TRUE(dialog);
+    dialog->OnBreakDescTypeing();
+    dialog->OnLeaveClick();
+    arpg::test::RunFrames(10, 0.05f);
+    ShopRoomPanel* shop = Shown<ShopRoomPanel>();
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->roomID, 71001);
+    EXPECT_EQ(passes, 0);
+    shop->Leave();
+    EXPECT_EQ(passes, 1);
     EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom.Value());
 }
 
