@@ -18,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
+#include "run/ChoiceItem.h"
+#include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/GamePackPropVariant.h"
@@ -172,6 +174,25 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         }
         what = "the result's way back";
         return Live(over->backBtn);
+    }
+    if (auto* dialog = dynamic_cast<EventCommonPanel*>(top)) {
+        // Typing is skipped, then the first choice that can be taken, or the end screen's leave.
+        if (engine::GameObject* skip = Live(dialog->btn_endTyping)) {
+            what = "the typing skip";
+            return skip;
+        }
+        if (engine::GameObject* leave = Live(dialog->btn_leave)) {
+            what = "the event's leave";
+            return leave;
+        }
+        for (size_t i = 0; i < dialog->choiceItemsList.size(); ++i) {
+            ChoiceItem* choice = dialog->choiceItemsList[i].get();
+            engine::Button* b = choice ? choice->button.get() : nullptr;
+            if (!b || !choice->interactable() || !Tappable(b->gameObject())) continue;
+            what = "choice " + std::to_string(i) + " of event " + std::to_string(dialog->eventID);
+            return b->gameObject();
+        }
+        return nullptr;
     }
     return nullptr;
 }

@@ -1,23 +1,88 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/core/Ref.h"
 #include "ui/framework/BaseUIForm.h"
 
-// The dialog of an event screen in a story, event or boss room. Until its screens exist it takes
-// the event as shown (the room controller counts it among the room's events) and passes the room.
+namespace engine {
+class Image;
+class Text;
+class Typewriter;
+} // namespace engine
+class ChoiceItem;
+class EventStaticInfo;
+struct ItemInfo;
+enum class EventType : int32_t;
+
+// The dialog of an event screen in a story, event or boss room: title, picture and the typed
+// description, then either the choice buttons sliding in or, for an end screen, its outcome lines
+// and the leave button. A plain choice shows the next event in the same dialog (a blank flash hides
+// the change). The outcomes' numbers are drawn once, when the end screen is built: each line shows
+// the number that leaving applies. Everything runs on real time, as the open dialog pauses the game.
 class EventCommonPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "EventCommonPanel";
+    static constexpr const char* kRefreshEvent = "RefreshEventCommonPanel";
+    // Each choice slides in this long after the one before (the first after one step).
+    static constexpr float kChoiceStep = 0.2f;
+    static constexpr float kBlankTime = 0.15f;
+    static constexpr float kBlankHold = 0.05f;
+    static constexpr const char* kNoLeaveText = "结束事件文本选项没填表！！！！！！！！！！！！！！！！！！";
+    static constexpr const char* kNoUpgradeTip = "没有可升级的技能";
+
+    engine::Ref<engine::Text> txt_title, txt_des;
+    engine::Ref<engine::Typewriter> typewriter;
+    engine::Ref<engine::Image> img_title;
+    engine::Ref<engine::GameObject> goTxtOneEndReward, goEndReward, goChoice, goNullImage, endConent;
+    std::vector<engine::Ref<ChoiceItem>> choiceItemsList;
+    EventType eventType{};
     int32_t eventID = 0;
+    engine::Ref<engine::Text> txt_endChioce;
+    engine::Ref<engine::GameObject> btn_endTyping;
+    engine::Ref<engine::GameObject> btn_leave;
+    // Seconds per typed character.
+    float printDelay = 0.04f;
+    // The numbers of the shown end screen's outcomes, one per entry (0 where none is drawn).
+    std::vector<int32_t> endRewardNumbers;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
 
-    // Shows an event: it becomes the room controller's current event.
     void Init(int _eventID);
+    void InitPanel();
+    void TextDesEnd();
+    void OnBreakDescTypeing();
+    void EndEvnet();
+    // The text of outcome line i, with its drawn number where the outcome shows one.
+    std::string GetEndRewardTextID(size_t index) const;
+    void OnLeaveClick();
+    float Hiding() override;
+    // A choice was taken: no other is taken while the next screen comes.
+    void LockChoices();
+
+    // One drawn number per outcome entry: uniform in [minValue, maxValue) where the outcome draws.
+    static std::vector<int32_t> DrawOutcomeNumbers(const EventStaticInfo& event);
+    // The number a line shows for entry i with its drawn number; none for outcomes without one.
+    static std::optional<int> ShownNumber(const EventStaticInfo& event, size_t index, int drawn);
+    // Applies every outcome in order with its drawn number: the reward cells to reveal and the
+    // transfer row (-1 next row; the last outcome that sets one wins).
+    struct Outcome {
+        std::vector<ItemInfo> cells;
+        int transferRow = -1;
+    };
+    static Outcome ApplyOutcomes(const EventStaticInfo& event, const std::vector<int32_t>& numbers);
 
 private:
+    // Bumped by every Init, so a typing end of an older screen does nothing.
     int shown_ = 0;
+    int left_ = -1;
+    bool typingDone_ = true;
+    void PlayRoomSound(const EventStaticInfo& event) const;
+    void ShowChoices(const EventStaticInfo& event);
 };
 
 void RegisterEventCommonPanelTemplate();

@@ -105,6 +105,9 @@
 #include "ui/startup/SettingPanel.h"
 #include "ui/startup/StartupTemplates.h"
 #include "ui/startup/TextAdaptation.h"
+#include "meta/modes/DiceMinGamePanel.h"
+#include "run/ChoiceItem.h"
+#include "run/GamePaiPanel.h"
 #ifdef ARPG_DEVELOPER_BUILD
 #include "ui/devtools/DevTestComponents.h"
 #endif
@@ -371,6 +374,11 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipPackForPartView>();
     RegisterEquipItemTemplates();
     RegisterEquipPackViewTemplates();
+    engine::ComponentRegistry::Ensure<ChoiceItem>();
+    engine::ComponentRegistry::Ensure<GamePaiPanel>();
+    RegisterGamePaiPanelTemplate();
+    engine::ComponentRegistry::Ensure<DiceMinGamePanel>();
+    RegisterDiceMinGamePanelTemplate();
 #ifdef ARPG_DEVELOPER_BUILD
     engine::ComponentRegistry::Ensure<FPSDisplay>();
     engine::ComponentRegistry::Ensure<Test1>();

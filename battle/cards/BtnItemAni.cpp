@@ -58,26 +58,26 @@ void BtnItemAni::SetImagesGrey(bool grey) {
         if (engine::Image* i = img->get()) i->setMaterial(material);
 }
 
-void BtnItemAni::ShowNode(float delayTime) {
-    engine::GameObject* node = moveNode.get();
+void SlideNodeIn(engine::GameObject* node, const engine::Vector3& home, float toX, float delayTime) {
     if (!node) return;
     engine::Transform* t = node->transform();
     // A slide still running puts the node home as it is killed: kill it before placing the node.
     engine::Tweens::Kill(node);
-    t->setLocalPosition({kSlideFrom, oldPos.y, oldPos.z});
+    t->setLocalPosition({BtnItemAni::kSlideFrom, home.y, home.z});
     node->SetActive(true);
     const engine::Ref<engine::GameObject> held(node);
-    const engine::Vector3 home = oldPos;
     auto back = [held, home] {
         if (engine::GameObject* g = held.get()) g->transform()->setLocalPosition(home);
     };
     auto seq = engine::Tweens::NewSequence();
     seq->AppendInterval(delayTime)
-        .Append(engine::Tweens::LocalMoveX(t, 0.0f, kSlideTime))
+        .Append(engine::Tweens::LocalMoveX(t, toX, BtnItemAni::kSlideTime))
         .SetUpdate(true)
         .SetTarget(node)
         .OnKill(back);
 }
+
+void BtnItemAni::ShowNode(float delayTime) { SlideNodeIn(moveNode.get(), oldPos, 0.0f, delayTime); }
 
 BtnItemAni* BuildBtnItemAni(engine::UiNode& parent, const std::string& labelKey, std::function<void()> onClick) {
     using engine::UiNode;

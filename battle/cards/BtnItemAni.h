@@ -45,6 +45,11 @@ public:
     void SetFirstOutlineColor(const std::string& hex);
 };
 
+// The slide-in of a moving node: placed at x = kSlideFrom, shown, then moved to local x = toX in
+// kSlideTime after delayTime, on real time, targeted at the node; however the slide ends the node
+// is back at home.
+void SlideNodeIn(engine::GameObject* node, const engine::Vector3& home, float toX, float delayTime);
+
 namespace engine {
 class UiNode;
 }

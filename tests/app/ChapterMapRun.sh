@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A run started from the main page is played headless by taps on its chapter map: a fight room, its
 # reward, the shop left again, the box opened for free and its rewards taken one by one, an event
-# room whose dialog passes it, each room passed once and the map moved on after each, up to the
+# room played through its dialog (typing skipped, a choice taken, the end screen left and its
+# outcome revealed), each room passed once and the map moved on after each, up to the
 # next fight; then the app starts again and the unfinished run is continued.
 # No pipefail: `echo "$out" | grep -q` closes the pipe at the first match, and the echo's broken
 # pipe is not a failure.
@@ -26,6 +27,10 @@ echo "$out" | grep -q "panel shown: TreasureBoxPanel" || fail "the box room did 
 echo "$out" | grep -q "player: taps the free box on TreasureBoxPanel" || fail "the box was not opened"
 echo "$out" | grep -q "player: taps room (3, 0) on GameMapPanel" || fail "the event room was not tapped"
 echo "$out" | grep -q "panel shown: EventCommonPanel" || fail "the event room did not open its dialog"
+echo "$out" | grep -q "player: taps the typing skip on EventCommonPanel" || fail "the event's typing was not skipped"
+echo "$out" | grep -qE "player: taps choice [0-9]+ of event [0-9]+ on EventCommonPanel" || fail "no event choice was taken"
+echo "$out" | grep -q "player: taps the event's leave on EventCommonPanel" || fail "the event's end screen was not left"
+echo "$out" | grep -A3 "player: taps the event's leave" | grep -q "player: taps reward" || fail "the event's outcome was not revealed"
 [ "$(echo "$out" | grep -c "^battle: room passed")" -eq 4 ] || fail "four rooms are passed, each once"
 echo "$out" | grep -q "chapter map: chapter 1 floor 1, 8 rows, room (4, 0) elite" || fail "the map did not move on to the elite room"
 

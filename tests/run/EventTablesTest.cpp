@@ -155,7 +155,7 @@ TEST_F(ShippedRoomTablesTest, LoadCleanWithTheRowsTheRunNeeds) {
     EXPECT_EQ(kinds, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
     for (const auto& [id, room] : Vrel::StaticGroup<RoomStaticInfo>::Infos())
         for (int32_t stage : room->scene) EXPECT_TRUE(StageManager::Find(stage)) << id << " stage " << stage;
-    EXPECT_EQ(Room(41001)->group.size(), 4u);
+    EXPECT_EQ(Room(41001)->group.size(), 6u);
 
     std::set<int> types;
     for (const auto& [id, e] : Vrel::StaticGroup<EventStaticInfo>::Infos()) types.insert(static_cast<int>(e->type));
@@ -233,7 +233,7 @@ TEST_F(ShippedRoomTablesTest, DrawsComeFromTheGivenStream) {
     // Series of the event room, by weight.
     auto room = Room(41001);
     const auto series = Sequence(7, [&](engine::Random& r) { return room->GetEventSeriesForWeight(r); });
-    EXPECT_EQ(std::set<int>(series.begin(), series.end()), (std::set<int>{2, 3, 5, 6}));
+    EXPECT_EQ(std::set<int>(series.begin(), series.end()), (std::set<int>{2, 3, 5, 6, 7, 8}));
     EXPECT_EQ(Room(31001)->GetEventSeriesForWeight(), 0) << "a room without series";
 
     // Next events of a choice.

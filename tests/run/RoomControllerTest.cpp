@@ -53,20 +53,6 @@ protected:
         Vrel::StaticGroup<EventStaticInfo>::SetHasReloaded(false);
         BattleSceneFixture::TearDown();
     }
-    // A room the player can enter now, made the given kind of room.
-    static OneMapRoomData Enterable(RoomType type, int roomID) {
-        const PlayerMapManager::Grid& map = *PlayerMapManager::CurrentMap();
-        for (int r = 0; r < map.XSize(); ++r)
-            for (int c = 0; c < map.YSize(); ++c)
-                if (map(r, c).roomState == RoomState::CanPass) {
-                    OneMapRoomData room = map(r, c);
-                    room.roomType = type;
-                    room.roomID = roomID;
-                    return room;
-                }
-        ADD_FAILURE() << "no room can be entered";
-        return {};
-    }
     static RoomState StateOnMap(const OneMapRoomData& room) {
         return (*PlayerMapManager::CurrentMap())(room.row, room.column).roomState;
     }
@@ -131,8 +117,10 @@ TEST_F(RoomControllerTest, EveryKindOfRoomWithAScreenOpensItAndIsPassedOnce) {
             EXPECT_TRUE(Shown<CampPanel>());
         }
         arpg::test::RunFrames(10, 0.05f);
+        if (c.event) ASSERT_TRUE(PlayEventThrough());
         ASSERT_EQ(passes.size(), before + 1);
-        EXPECT_EQ(passes.back(), std::make_pair(-1, true));
+        // An event battle without an arena (none in this test) passes its room without rewards.
+        EXPECT_EQ(passes.back().first, -1);
         EXPECT_FALSE(rooms.IsInEnterRoom.Value());
         EXPECT_EQ(StateOnMap(room), RoomState::Pass);
         EXPECT_TRUE(MapShown());
@@ -218,7 +206,9 @@ TEST_F(RoomControllerTest, AResumedEventRoomReopensItsEventAndPassedEventsAreNot
     const int first = dialog->eventID;
     ASSERT_EQ(rooms.LastEventID.Value(), first);
 
-    // The process ends before the event is done.
+    // The process ends before the event is done (and the new one has no dialog up).
+    dialog->Close();
+    arpg::test::RunFrames(10, 0.05f);
     Restart();
     EXPECT_EQ(rooms.LastEventID.Value(), first);
     EXPECT_TRUE(rooms.IsInEnterRoom.Value());
@@ -228,13 +218,13 @@ TEST_F(RoomControllerTest, AResumedEventRoomReopensItsEventAndPassedEventsAreNot
     run->BattlePassEventID.SetValue({first});
     rooms.EnterIntoOneRoom(rooms.playerEnterOneRoomData.Value());
     EXPECT_EQ(Shown<EventCommonPanel>()->eventID, first);
-    arpg::test::RunFrames(10, 0.05f);
+    ASSERT_TRUE(PlayEventThrough());
     EXPECT_EQ(rooms.LastEventID.Value(), 0);
 
     for (int i = 0; i < 3; ++i) {
         rooms.EnterIntoOneRoom(Enterable(RoomType::EventRoom, 41001));
         EXPECT_NE(Shown<EventCommonPanel>()->eventID, first) << "a new draw skips passed events";
-        arpg::test::RunFrames(10, 0.05f);
+        ASSERT_TRUE(PlayEventThrough());
     }
     EXPECT_EQ(Logged("模式："), 0);
 }
@@ -260,6 +250,8 @@ TEST_F(RoomControllerTest, AnEventBattleGoesOnWithItsNextEventOrEndsTheRunAtASet
     EXPECT_EQ(dialog->eventID, 10212);
     EXPECT_TRUE(rooms.IsInEnterRoom.Value());
     EXPECT_EQ(rooms.oneEventRoomEventIDs, (std::vector<int32_t>{10211, 10212}));
+    ASSERT_TRUE(PlayEventThrough());
+    if (auto* reveal = Shown<OpenBoxPanel>()) reveal->Close();
     arpg::test::RunFrames(10, 0.05f);
     EXPECT_FALSE(rooms.IsInEnterRoom.Value()) << "the end screen passes the room";
     EXPECT_TRUE(run->BattlePassEventID.Value().contains(10211));

@@ -338,9 +338,10 @@ TEST_F(GameMapPanelTest, ATransferToTheBossRowScrollsUpAndEntersTheBoss) {
     auto* dialog = engine::GameObject::FindObjectOfType<EventCommonPanel>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->eventID, 10410) << "the boss row's only series";
-    // The dialog answers with its room passed, once.
+    // The dialog waits for the player: the room stays entered.
     RunReal(0.1f);
-    EXPECT_EQ(passed, 1);
+    EXPECT_EQ(passed, 0);
+    EXPECT_TRUE(RoomEventManager::Instance().IsInEnterRoom.Value());
     RoomEventManager::Instance().onPassOneRoom = nullptr;
 }
 
