@@ -29,17 +29,17 @@
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "heroes/ArtifactManager.h"
+#include "map/chapter/PlayerMapManager.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
-#include "run/TransitionPanel.h"
+#include "run/GameOverPanel.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/MainUINode.h"
-#include "ui/startup/InterimScene.h"
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
@@ -435,10 +435,15 @@ void GetResourcePanel::OnOkClick() {
         UserDataManager::PlaySoundWithItemType(item.itemType);
     }
     const auto mode = GameManager::gameSchemaType;
-    // The run is over: back to the hub behind the curtain, freeing the battle on the way.
-    if (isEnd && (mode == GameSchemaType::EndlessDeepSchema || mode == GameSchemaType::ChallengeModeSchma))
-        TransitionPanel::ShowAniOrRun([] { InterimScene::LoadThrough(MainUINode::kSceneName); });
+    const bool runEnds =
+        isEnd && (mode == GameSchemaType::EndlessDeepSchema || mode == GameSchemaType::ChallengeModeSchma);
+    // Closed first: leaving may load the hub at once and take this panel down with the scene.
     Close();
+    // The run is over: its map dropped, then back to the hub behind the curtain with the save uploaded.
+    if (runEnds) {
+        PlayerMapManager::PlayerDadaRemoveMap();
+        GameOverPanel::LeaveToMainScene();
+    }
 }
 
 // ---- ShowRewardPanel ----

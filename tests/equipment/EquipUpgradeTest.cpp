@@ -15,6 +15,7 @@
 #include "tests/framework/tables/TableTestSupport.h"
 #include "tests/support/LevelLog.h"
 #include "ui/framework/Tips.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 namespace {
 
@@ -111,6 +112,20 @@ TEST_F(EquipUpgradeTest, SingleUpgradesPayTheRowOfEachLevelInTurn) {
     // Nothing left: refused, nothing paid.
     EXPECT_FALSE(EquipManager::PayAndUpgradeOne(item));
     EXPECT_EQ(item->Lv(), 21);
+}
+
+// The cells' upgrade badge: the costs held, below the top level, and never on a link item.
+TEST_F(EquipUpgradeTest, TheUpgradeBadgeAsksTheCostsAndLeavesLinkItemsOut) {
+    auto* badges = engine::GameObject::Create("Badges")->AddComponent<RedPointsManager>();
+    auto item = Wear(Own(kHelm, 3, 3)); // row 3: 220 coins, 1 enhance stone
+    Hold(ItemType::Coin, 1000);
+    EXPECT_FALSE(badges->IsEquipUpgrade(item, false));
+    Hold(ItemType::EnhanceStone, 1);
+    EXPECT_TRUE(badges->IsEquipUpgrade(item, false));
+    EXPECT_EQ(badges->equipUpgradeRedPoints.size(), 1u);
+    item->isLinkEquip = true;
+    EXPECT_FALSE(badges->IsEquipUpgrade(item, false));
+    EXPECT_TRUE(badges->equipUpgradeRedPoints.empty());
 }
 
 TEST_F(EquipUpgradeTest, CostChecksNameWhatIsScarce) {

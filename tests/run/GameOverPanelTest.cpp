@@ -243,6 +243,13 @@ TEST_F(GameOverPanelTest, EndlessRewardsArePendingFromInitAndGrantedOnceOnLeavin
     over->BtnGOBack();
     EXPECT_FALSE(GameOverPanel::GrantPendingRewards()) << "granted once";
     EXPECT_EQ(user->GetItemNum(ItemType::Diamond), diamonds + 30);
+
+    // The reward panel's confirm is the way out: the save is uploaded on the way to the hub.
+    VrelGameService::ClearCallLog();
+    auto* rewards = Shown<GetResourcePanel>();
+    ASSERT_TRUE(rewards);
+    rewards->OnOkClick();
+    EXPECT_EQ(VrelGameService::CallLog(), (std::vector<std::string>{"UploadSave autoSignIn=0"}));
 }
 
 TEST_F(GameOverPanelTest, ChallengeRewardsLeftOnTheResultScreenAreGrantedAtTheNextStart) {
@@ -292,8 +299,10 @@ TEST_F(GameOverPanelTest, SmallGameResultsGrantTheirOneRewardOrNothing) {
         EXPECT_EQ(small->hasReward, c.cell) << c.what;
         EXPECT_EQ(small->awardRoot->activeSelf(), c.cell) << c.what;
         const int coins = user->GetItemNum(ItemType::GameCoin);
+        // A second tap finds the confirm spent, or the panel gone with the scene it left.
+        engine::Ref<GameOverSmallGame> still(small);
         small->OnSureClick();
-        small->OnSureClick();
+        if (GameOverSmallGame* again = still.get()) again->OnSureClick();
         EXPECT_EQ(user->GetItemNum(ItemType::GameCoin), coins + c.coins) << c.what;
         arpg::test::RunFrames(3);
         EXPECT_EQ(ActiveScene(), "MainUIScene") << c.what;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
 #include "framework/EnergyClock.h"
 #include "framework/VrelExtend.h"
 #include "heroes/ArtifactManager.h"
@@ -129,16 +130,16 @@ bool RedPointsManager::IsHaveEquipAwakenRedPoint() { return false; }
 bool RedPointsManager::IsHaveRoleUpLvRedPoint() { return false; }
 
 bool RedPointsManager::IsEquipUpgrade(const std::shared_ptr<EquipData>& equipData, bool isSender) {
-    // Owned records carry no level yet, so none can be upgraded; the list is kept in step.
-    const bool result = false;
+    // The costs are asked for even at the top level; a link item is never upgraded by itself.
+    const bool can = EquipManager::IsEquipUpgrade(equipData) && equipData && !equipData->isMaxLv();
+    const bool result = can && !equipData->isLinkEquip;
     Keep(equipUpgradeRedPoints, equipData, result);
     if (isSender) SendRefresh(kEquipRefreshEvent);
     return result;
 }
 
 bool RedPointsManager::IsEquipAwaken(const std::shared_ptr<EquipData>& equipData) {
-    // Owned records carry no rank yet.
-    const bool result = false;
+    const bool result = EquipManager::IsEquipCanAwanke(equipData);
     Keep(equipAwakenRedPoints, equipData, result);
     return result;
 }
