@@ -1,6 +1,7 @@
 #include "services/GameServicesRegistration.h"
 
 #include "battle/view/BattleCamera.h"
+#include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipManager.h"
 #include "framework/VrelUtils.h"
 #include "services/ChannelLoginManager.h"
@@ -26,6 +27,7 @@ void RegisterGameServices() {
     VrelUtilsInitCallbacker::Register();
     InstallToolboxSeams();
     EquipManager::InstallCodexRedPoint();
+    InstallEquipInfoPanel();
     CameraABTest::AutoInit();
 
     // Start-up

@@ -54,6 +54,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/DeputySkill.h"
 #include "equipment/EquipBreakTipsPanel.h"
+#include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipSkillCards.h"
@@ -256,6 +257,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipBreakItem>();
     engine::ComponentRegistry::Ensure<EquipBreakTipsPanel>();
     RegisterEquipBreakTipsPanelTemplate();
+    engine::ComponentRegistry::Ensure<EquipInfoPanel>();
+    RegisterEquipInfoPanelTemplate();
     engine::ComponentRegistry::Ensure<PlayerShow>();
     engine::ComponentRegistry::Ensure<PlayerShowManager>();
     engine::ComponentRegistry::Ensure<DragRorationPlayer>();

@@ -1,0 +1,792 @@
+#include "equipment/EquipInfoPanel.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "battle/cards/SkillInfo.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "equipment/DeputySkill.h"
+#include "equipment/EquipBreakTipsPanel.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
+#include "equipment/EquipTables.h"
+#include "framework/VrelExtend.h"
+#include "framework/VrelUtils.h"
+#include "framework/events/GameEvent.h"
+#include "framework/text/TextFormat.h"
+#include "framework/tools/ExTools.h"
+#include "framework/tools/MusicManager.h"
+#include "player/ItemManager.h"
+#include "player/ItemTables.h"
+#include "player/PlayerPanelTemplates.h"
+#include "player/UserDataManager.h"
+#include "ui/framework/EngineHelper.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/RedPointsManager.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::TextAnchor;
+using engine::UiNode;
+using Vrel::ExTools;
+using Vrel::VrelExtend;
+
+namespace {
+
+[[maybe_unused]] const bool kCallsKept =
+    engine::StateRegistry::Keep(engine::StateLayer::Game, "EquipInfoPanel::calls", EquipInfoPanel::calls) &&
+    engine::StateRegistry::Keep(engine::StateLayer::Game, "EquipInfoPanel::instance", EquipInfoPanel::instance);
+
+const engine::Color kWhite{1, 1, 1, 1};
+const engine::Color kRed{0xCD / 255.0f, 0x3F / 255.0f, 0x3A / 255.0f, 1}; // "CD3F3A"
+
+void Show(const Ref<GameObject>& go, bool on) {
+    if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
+}
+void Show(const Ref<engine::Text>& t, bool on) {
+    if (auto* x = t.get(); x && x->gameObject()->activeSelf() != on) x->gameObject()->SetActive(on);
+}
+void SetText(const Ref<engine::Text>& t, const std::string& s) {
+    if (auto* x = t.get()) x->setText(s);
+}
+void SetKey(const Ref<engine::Text>& t, const std::string& key) {
+    if (auto* x = t.get()) ExTools::AutoToText(x, key);
+}
+void SetColor(const Ref<engine::Text>& t, const engine::Color& c) {
+    if (auto* x = t.get()) x->setColor(c);
+}
+engine::Image* ImageOf(const Ref<GameObject>& go) { return go ? go->GetComponent<engine::Image>() : nullptr; }
+void SetInteractable(const Ref<GameObject>& go, bool on) {
+    if (auto* b = go ? go->GetComponent<engine::Button>() : nullptr) b->setInteractable(on);
+}
+template <class T> T Pick(const std::vector<T>& list, size_t i, T fallback = {}) {
+    return i < list.size() ? list[i] : fallback;
+}
+bool IsBreakLevel(int32_t lv) { return lv > 0 && lv % EquipManager::kBreakStep == 0; }
+void Tip(const std::string& key) {
+    if (auto* ui = UIManager::Instance()) ui->ShowTip(VrelExtend::ToText(key), 1, 300);
+}
+
+} // namespace
+
+// ---- pure rules ----
+
+int EquipInfoPanel::UpgradeState(EquipData& item) {
+    const int32_t lv = item.Lv();
+    if (item.isLinkEquip) return 5;
+    if (lv >= item.CanUpgradMaxLv()) return 4;
+    if (lv >= item.MaxAccoutLv()) return 2;
+    if (lv >= item.MaxRankLv()) return 3;
+    return 1;
+}
+
+std::string EquipInfoPanel::StateHintKey(int state) {
+    switch (state) {
+    case 5: return "装备信息_提示_共鸣锁定";
+    case 4: return "装备信息_提示_等级上限";
+    case 2: return "装备信息_提示_冒险等级锁定";
+    case 3: return "装备信息_提示_觉醒锁定";
+    default: return "";
+    }
+}
+
+std::string EquipInfoPanel::StateBubbleKey(int state) {
+    switch (state) {
+    case 5: return "装备信息_提示_共鸣锁定";
+    case 4: return "飘分提示_装备_满级";
+    case 2: return "飘分提示_装备_等级上限2";
+    case 3: return "飘分提示_装备_等级上限1";
+    default: return "";
+    }
+}
+
+std::string EquipInfoPanel::MainValueText(EquipData& item, EquipInfoPanelType mode) {
+    const int32_t now = item.GetMainEffectValue(0, 0, true);
+    if (mode == EquipInfoPanelType::Show || item.Lv() >= item.MaxLv()) return std::to_string(now);
+    const int32_t next = item.GetMainEffectValue(0, 1, true);
+    return std::to_string(now) + "  <size=26><color=#00ff00>+" + std::to_string(next - now) + "</color></size>";
+}
+
+std::string EquipInfoPanel::MissingItemTip(ItemType item) {
+    switch (item) {
+    case ItemType::BreakStone: return "飘分提示_装备_突破石不足";
+    case ItemType::EnhanceStone: return "飘分提示_装备_强化石不足";
+    case ItemType::Coin: return "飘分提示_金币不足";
+    default: return "";
+    }
+}
+
+// ---- component ----
+
+void EquipInfoPanel::Describe(engine::ComponentTypeInfo& info) {
+    info.Inherits<BaseUIForm>();
+    info.Message<EquipInfoPanel>("OnUpgradeClick", &EquipInfoPanel::OnUpgradeClick);
+    info.Message<EquipInfoPanel>("OnEquipClick", &EquipInfoPanel::OnEquipClick);
+    info.Message<EquipInfoPanel>("OnAwakenClick", &EquipInfoPanel::OnAwakenClick);
+    info.Message<EquipInfoPanel>("OnGoToProfessionSelect", &EquipInfoPanel::OnGoToProfessionSelect);
+    info.Message<EquipInfoPanel>("ActiveEquip", &EquipInfoPanel::ActiveEquip);
+    info.Message<EquipInfoPanel>("OnclickRedeem", &EquipInfoPanel::OnclickRedeem);
+    info.Message<EquipInfoPanel>("OnCloseClick", &EquipInfoPanel::OnCloseClick);
+    // The upgrade clip's end lets the next upgrade start its show.
+    info.Message<EquipInfoPanel>("AniCallBack", &EquipInfoPanel::AniCallBack);
+}
+
+void EquipInfoPanel::AniCallBack() { isPlayAnim = false; }
+
+void EquipInfoPanel::Fields(engine::FieldVisitor& v) {
+    BaseUIForm::Fields(v);
+    v("equipItem", equipItem);
+    v("txt_EquipName", txt_EquipName);
+    v("txt_EquipRank", txt_EquipRank);
+    v("txt_EquipType", txt_EquipType);
+    v("txt_EquipProfession", txt_EquipProfession);
+    v("img_EquipProfession", img_EquipProfession);
+    v("txt_EquipMainValue", txt_EquipMainValue);
+    v("NextShowNode", NextShowNode);
+    v("txt_NextLevelEquipMainValue", txt_NextLevelEquipMainValue);
+    v("img_skill", img_skill);
+    v("txt_skillDesc", txt_skillDesc);
+    v("txt_skillName", txt_skillName);
+    v("txt_UpgradeBtn", txt_UpgradeBtn);
+    v("upgradeItemParent", upgradeItemParent);
+    v("upgradeItemParent2", upgradeItemParent2);
+    v("goUpgradeItemList", goUpgradeItemList);
+    v("upgradeGo", upgradeGo);
+    v("RedeemGo", RedeemGo);
+    v("img_currency", img_currency);
+    v("txt_currency", txt_currency);
+    v("txt_count", txt_count);
+    v("btn_Awaken", btn_Awaken);
+    v("btn_Equip", btn_Equip);
+    v("btn_GotoProfession", btn_GotoProfession);
+    v("Text_MaxLv", Text_MaxLv);
+    v("txt_EquipBtn", txt_EquipBtn);
+    v("btn_Upgrade", btn_Upgrade);
+    v("btn_Redeem", btn_Redeem);
+    v("btn_Close", btn_Close);
+    v("btn_Sure", btn_Sure);
+    v("upgradeParticle", upgradeParticle);
+    v("goUpgradeRedPoint", goUpgradeRedPoint);
+    v("goAwakenRedPoint", goAwakenRedPoint);
+    v("breakParticleGo", breakParticleGo);
+    v("blockerGo", blockerGo);
+    v("upNode", upNode);
+    v("sureNode", sureNode);
+    v("spritesBtn", spritesBtn);
+    v("upgraderBtnSprs", upgraderBtnSprs);
+    v("deputySkills", deputySkills);
+    v("upgradeAnim", upgradeAnim);
+    v("commonGo", commonGo);
+    v("equipAdditionGo", equipAdditionGo);
+    v("equipAdditionBtnsGo", equipAdditionBtnsGo);
+    v("cardViewTabs", cardViewTabs);
+    v("cardViewShowSprList", cardViewShowSprList);
+    v("activeBtn", activeBtn);
+    v("redLine", redLine);
+    v("nounDescribeBtn", nounDescribeBtn);
+}
+
+void EquipInfoPanel::Awake() {
+    BaseUIForm::Awake();
+    instance = Ref<EquipInfoPanel>(this);
+    BindClick(btn_Upgrade.get(), this, &EquipInfoPanel::OnUpgradeClick);
+    BindClick(btn_Equip.get(), this, &EquipInfoPanel::OnEquipClick);
+    BindClick(btn_Awaken.get(), this, &EquipInfoPanel::OnAwakenClick);
+    BindClick(btn_GotoProfession.get(), this, &EquipInfoPanel::OnGoToProfessionSelect);
+    BindClick(activeBtn.get(), this, &EquipInfoPanel::ActiveEquip);
+    BindClick(btn_Redeem.get(), this, &EquipInfoPanel::OnclickRedeem);
+    BindClick(btn_Close.get(), this, &EquipInfoPanel::OnCloseClick);
+    BindClick(btn_Sure.get(), this, &EquipInfoPanel::OnCloseClick);
+    for (size_t i = 0; i < cardViewTabs.size() && i < 2; ++i)
+        if (auto* b = cardViewTabs[i] ? cardViewTabs[i]->GetComponent<engine::Button>() : nullptr)
+            b->onClick.AddListener([this, i] { OnSwitchCardViewShowType(static_cast<EquipCardViewShowType>(i)); });
+    // Deputy skills whose level rose animate on the refresh that follows.
+    VrelExtend::AddEventListener(this, EquipManager::kChangeEvent, [this](Vrel::GameEvent&) {
+        if (gameObject()->activeInHierarchy() && equipData) RefreshEquipInfoPanel(false);
+    });
+}
+
+void EquipInfoPanel::OpenUIAnim() {
+    BaseUIForm::OpenUIAnim();
+    int shown = 0;
+    for (auto& node : deputySkills)
+        if (node && node->gameObject()->activeSelf()) node->ShowNode(0.1f * static_cast<float>(++shown));
+    if (auto* a = upgradeAnim.get()) a->SetTrigger("QianghuaIdel");
+}
+
+void EquipInfoPanel::Init(std::shared_ptr<EquipData> item, EquipInfoPanelType mode,
+                          const RedeemShopGoodsItemData* redeemGoods) {
+    if (!item) {
+        engine::Log::Error("EquipInfoPanel: opened without an item; closing");
+        BaseUIForm::Close();
+        return;
+    }
+    type = mode;
+    redeem.reset();
+    if (mode == EquipInfoPanelType::Redeem) {
+        if (redeemGoods)
+            redeem = *redeemGoods;
+        else
+            engine::Log::Error("EquipInfoPanel: redeem mode without goods; the redeem button does nothing");
+    }
+    if (mode == EquipInfoPanelType::Codex) curRank = item->EquipRank();
+    cardViewType = EquipCardViewShowType::Bonus;
+    equipData = std::move(item);
+    if (equipData->isNewEquipID) {
+        equipData->isNewEquipID = false;
+        equipData->Save();
+    }
+    RefreshShow();
+    RefreshEquipInfoPanel(true);
+    RefreshActiveShow();
+    SetRedLine(false);
+}
+
+void EquipInfoPanel::SetRedLine(bool isShow) { Show(redLine, isShow); }
+
+void EquipInfoPanel::RefreshShow() {
+    const bool codex = type == EquipInfoPanelType::Codex;
+    const bool skillView = cardViewType == EquipCardViewShowType::Skill;
+    Show(upNode, type == EquipInfoPanelType::Normal || type == EquipInfoPanelType::LinkMaterial);
+    Show(sureNode, type == EquipInfoPanelType::Show);
+    Show(RedeemGo, type == EquipInfoPanelType::Redeem);
+    Show(commonGo, !codex || skillView);
+    Show(equipAdditionGo, codex && !skillView);
+    Show(equipAdditionBtnsGo, codex);
+    for (size_t i = 0; i < cardViewTabs.size() && i < 2; ++i)
+        if (auto* img = ImageOf(cardViewTabs[i]))
+            img->setSprite(Pick(cardViewShowSprList, (i == 1) == skillView ? 1 : 0, std::string()));
+    if (type == EquipInfoPanelType::Redeem && redeem) {
+        SetText(txt_count, std::to_string(EquipManager::GetOneEquipCount(redeem->goods.goods.id)));
+        RefreshPrice(redeem->goods);
+    }
+    if (codex)
+        if (auto* cell = equipItem.get()) cell->ShowHideLvTxt(skillView);
+    isPlayAnim = false;
+    Show(upgradeParticle, false);
+    if (auto row = equipData ? equipData->StaticInfo() : nullptr) Show(nounDescribeBtn, row->ShowNoun());
+}
+
+void EquipInfoPanel::RefreshPrice(const RedeemShopGoodsItemData::Goods& goods) {
+    if (auto row = ItemManager::GetOneItem(goods.costType))
+        if (auto* img = img_currency.get()) img->setSprite(row->Icon());
+    SetText(txt_currency, EngineHelper::LongNumberShow(goods.price));
+    SetColor(txt_currency, UserDataManager::GetItemCount(goods.costType) < goods.price ? kRed : kWhite);
+}
+
+bool EquipInfoPanel::SuitsProfession() const {
+    auto row = equipData ? equipData->StaticInfo() : nullptr;
+    if (!row) return false;
+    for (int32_t p : EquipManager::GetEquipProfession(static_cast<int32_t>(EquipManager::curProfession())))
+        if (p == row->profession) return true;
+    return false;
+}
+
+void EquipInfoPanel::RefreshEquipInfoPanel(bool isFirst) {
+    if (!equipData) return;
+    auto row = equipData->StaticInfo();
+    const bool codex = type == EquipInfoPanelType::Codex;
+    const bool skillView = cardViewType == EquipCardViewShowType::Skill;
+    if (auto* cell = equipItem.get()) {
+        const bool jobFlag = type == EquipInfoPanelType::Normal;
+        const bool maxLvFlag = type == EquipInfoPanelType::Normal || type == EquipInfoPanelType::Show ||
+                               type == EquipInfoPanelType::LinkMaterial;
+        cell->Init(equipData, false, false, false, jobFlag, false, maxLvFlag);
+        if (codex) cell->ShowHideLvTxt(skillView);
+    }
+    const engine::Color rankColor = equipData->GetEquipColor();
+    SetKey(txt_EquipName, equipData->Name());
+    SetColor(txt_EquipName, rankColor);
+    SetKey(txt_EquipRank, equipData->Rank());
+    SetColor(txt_EquipRank, rankColor);
+    SetKey(txt_EquipType, equipData->MainValueType());
+    SetKey(txt_EquipProfession, equipData->Profession());
+    if (auto* img = img_EquipProfession.get(); img && row)
+        img->setSprite(EquipManager::GetProfessionSprite(row->profession));
+    if (auto skill = row ? SkillTableInfo::Find(row->skill) : nullptr) {
+        if (auto* img = img_skill.get()) img->setSprite(skill->Icon());
+        SetKey(txt_skillName, skill->GetSkillName(1));
+        SetKey(txt_skillDesc, skill->GetSkillDesc(1));
+    }
+    SetText(txt_EquipMainValue, MainValueText(*equipData, type));
+    SetText(txt_NextLevelEquipMainValue, std::to_string(equipData->GetMainEffectValue(0, 1, true)));
+
+    const bool suits = SuitsProfession();
+    if (suits) {
+        Show(btn_Equip, true);
+        SetColor(txt_EquipProfession, kWhite);
+        const bool worn = equipData->IsCurProfesssionEquip();
+        SetInteractable(btn_Equip, !worn);
+        if (auto* img = ImageOf(btn_Equip)) img->setSprite(Pick(spritesBtn, worn ? 0 : 1, std::string()));
+        SetKey(txt_EquipBtn, worn ? "装备信息_按钮_已装备" : "装备信息_按钮_装备");
+        if (auto c = Pick(colorList, worn ? 0 : 1, kWhite); txt_EquipBtn) txt_EquipBtn->setColor(c);
+    } else {
+        SetColor(txt_EquipProfession, isShowProfessionRed ? kRed : kWhite);
+        Show(btn_Equip, false);
+    }
+    Show(btn_Awaken, false);
+    Show(btn_GotoProfession, !suits);
+    ShowUpgradeCondition();
+    InitDeputySkills(isFirst);
+    if (codex) return;
+    RefreshRedPoint();
+    if (type == EquipInfoPanelType::LinkMaterial) HideUnlessUpgradeBtn();
+}
+
+void EquipInfoPanel::ShowUpgradeCondition() {
+    const int32_t lv = equipData->Lv();
+    const auto costs = EquipManager::GetUpgradeItem(lv);
+    upgradeBtnState = UpgradeState(*equipData);
+    const bool active = upgradeBtnState == 1;
+    Show(upgradeGo, upgradeBtnState != 4);
+    if (upgradeBtnState != 4) {
+        if (auto* img = ImageOf(btn_Upgrade)) img->setSprite(Pick(upgraderBtnSprs, active ? 1 : 0, std::string()));
+        if (auto c = Pick(upgradeColorList, active ? 1 : 0, kWhite); txt_UpgradeBtn) txt_UpgradeBtn->setColor(c);
+        for (auto& entry : goUpgradeItemList) Show(entry, false);
+        for (size_t i = 0; i < goUpgradeItemList.size() && i < costs.size(); ++i) {
+            GameObject* entry = goUpgradeItemList[i].get();
+            if (!entry) continue;
+            entry->SetActive(true);
+            const ItemResource& cost = costs[i];
+            // A zero-count row keeps what the entry showed before.
+            if (cost.num < 1) continue;
+            if (auto* icon = entry->transform()->Find("icon")) {
+                auto itemRow = ItemManager::GetOneItem(cost.itemType);
+                if (auto* img = icon->gameObject()->GetComponent<engine::Image>(); img && itemRow)
+                    img->setSprite(itemRow->Icon());
+            }
+            if (auto* numT = entry->transform()->Find("num")) {
+                if (auto* t = numT->gameObject()->GetComponent<engine::Text>()) {
+                    const int64_t held = UserDataManager::GetItemCount(cost.itemType);
+                    t->setText(EngineHelper::LongNumberShow(static_cast<int64_t>(cost.num)) + "/" +
+                               EngineHelper::LongNumberShow(held));
+                    t->setColor(held < cost.num ? kRed : kWhite);
+                }
+            }
+        }
+        isBreak = IsBreakLevel(lv);
+        SetKey(txt_UpgradeBtn, isBreak ? "装备信息_按钮_突破" : "装备信息_按钮_强化");
+    }
+    Show(Text_MaxLv, !active);
+    if (!active) SetKey(Text_MaxLv, StateHintKey(upgradeBtnState));
+    Show(upgradeItemParent, active);
+    Show(upgradeItemParent2, active && costs.size() > 2);
+}
+
+void EquipInfoPanel::InitDeputySkills(bool isFirst) {
+    int shown = 0;
+    for (size_t i = 0; i < deputySkills.size(); ++i) {
+        DeputySkill* node = deputySkills[i].get();
+        if (!node) continue;
+        const bool has = i < equipData->equipDeputySkills.size() && equipData->equipDeputySkills[i].effectId != 0;
+        node->gameObject()->SetActive(has);
+        if (has) node->Init(equipData, static_cast<int>(i), isFirst, shown++);
+    }
+}
+
+void EquipInfoPanel::RefreshRedPoint() {
+    auto* red = RedPointsManager::instance.get();
+    const bool up = red && red->IsEquipUpgrade(equipData, true);
+    Show(goUpgradeRedPoint, up);
+    if (up)
+        if (auto* look = goUpgradeRedPoint->GetComponent<EquipUpRedPoint>()) look->Init(IsBreakLevel(equipData->Lv()));
+    Show(goAwakenRedPoint, red && red->IsEquipAwaken(equipData));
+    if (red) {
+        red->RedPointEquipItem(equipData, false);
+        red->NewRedPointEquip(equipData, false);
+    }
+    VrelExtend::SendEvent(nullptr, "EquipItemRedPointRefresh", Vrel::EventArgs{});
+}
+
+void EquipInfoPanel::HideUnlessUpgradeBtn() {
+    Show(btn_Equip, false);
+    Show(btn_GotoProfession, false);
+    Show(btn_Awaken, false);
+}
+
+void EquipInfoPanel::RefreshActiveShow() {
+    Show(activeBtn, type == EquipInfoPanelType::Codex && equipData && EquipManager::IsEquipCanActive(equipData->Id()));
+}
+
+void EquipInfoPanel::OnUpgradeClick() {
+    if (!equipData || isPlayAnim) return;
+    if (upgradeBtnState != 1) {
+        Vrel::MusicManager::PlaySoundA("Sound/button_fail");
+        if (auto* ui = UIManager::Instance()) ui->ShowBubble(1, StateBubbleKey(upgradeBtnState), btn_Upgrade.get());
+        return;
+    }
+    const auto costs = EquipManager::GetUpgradeItem(equipData->Lv());
+    for (const ItemResource& cost : costs) {
+        if (UserDataManager::GetItemCount(cost.itemType) >= cost.num) continue;
+        ExTools::ButtonFailSound("button_fail");
+        if (auto key = MissingItemTip(cost.itemType); !key.empty()) Tip(key);
+        RefreshRedPoint();
+        return;
+    }
+    ExTools::ButtonClickSound("button_click_2");
+    if (isBreak) {
+        auto* ui = UIManager::Instance();
+        auto* tips = ui ? ui->OpenUIForms<EquipBreakTipsPanel>(UIPanelType::EquipBreakTipsPanel) : nullptr;
+        if (!tips) {
+            engine::Log::Error("EquipInfoPanel: the break-through dialog did not open; nothing is paid");
+            return;
+        }
+        Ref<EquipInfoPanel> self(this);
+        tips->Init(costs, [self] {
+            if (auto* p = self.get()) p->RunUpgradeShow(1);
+        });
+    } else {
+        RunUpgradeShow(0);
+    }
+    RefreshRedPoint();
+}
+
+void EquipInfoPanel::RunUpgradeShow(int kind) {
+    // Paid and raised at once, so an app closed during the show loses nothing.
+    auto item = equipData;
+    if (!item || !EquipManager::PayAndUpgradeOne(item)) {
+        ExTools::ButtonFailSound("button_fail");
+        engine::Log::Warning("EquipInfoPanel: the upgrade could not be paid; nothing changed");
+        return;
+    }
+    if (kind == 0) Vrel::MusicManager::PlaySoundA("Sound/equip_sj");
+    if (GameObject* particle = upgradeParticle.get()) {
+        particle->SetActive(false);
+        engine::Tweens::Kill(particle);
+        auto seq = engine::Tweens::NewSequence();
+        if (kind == 0) seq->AppendCallback([p = upgradeParticle] { Show(p, true); });
+        if (auto* cell = equipItem.get()) {
+            engine::Transform* t = cell->transform();
+            seq->Append(engine::Tweens::Scale(t, 1.6f, 0.1f))
+                .Append(engine::Tweens::Scale(t, 1.5f, 0.3f))
+                .AppendInterval(0.1f);
+        }
+        for (engine::Transform* t : {txt_EquipMainValue ? txt_EquipMainValue->transform() : nullptr,
+                                     txt_EquipType ? txt_EquipType->transform() : nullptr,
+                                     NextShowNode ? NextShowNode->transform() : nullptr}) {
+            if (!t) continue;
+            seq->Insert(0, engine::Tweens::Scale(t, 1.1f, 0.1f));
+            seq->Insert(0.1f, engine::Tweens::Scale(t, 1.0f, 0.3f));
+        }
+        seq->AppendCallback([p = upgradeParticle] { Show(p, false); });
+        seq->SetTarget(particle).SetUpdate(true);
+    }
+    if (!isPlayAnim) {
+        isPlayAnim = true;
+        if (auto* a = upgradeAnim.get()) a->SetTrigger("Qianghua");
+        Ref<EquipInfoPanel> self(this);
+        engine::Tweens::Timer(0.4f)->SetUpdate(true).OnComplete([self] {
+            if (auto* p = self.get()) p->isPlayAnim = false;
+        });
+    }
+    if (kind == 1) PlayBreakShow();
+    if (calls.refreshTopBar) calls.refreshTopBar();
+}
+
+void EquipInfoPanel::PlayBreakShow() {
+    Show(blockerGo, true);
+    GameObject* fx = breakParticleGo.get();
+    if (!fx) {
+        Show(blockerGo, false);
+        return;
+    }
+    engine::Tweens::Kill(fx);
+    Ref<EquipInfoPanel> self(this);
+    auto seq = engine::Tweens::NewSequence();
+    seq->AppendInterval(0.8f)
+        .AppendCallback([self] {
+            Vrel::MusicManager::PlaySoundA("Sound/ui_tpef");
+            if (auto* p = self.get()) Show(p->breakParticleGo, true);
+        })
+        .AppendInterval(kBreakRaiseAt - 0.8f)
+        .AppendCallback([self] {
+            Vrel::MusicManager::PlaySoundA("Sound/equip_tp");
+            if (auto* p = self.get(); p && p->equipItem) p->equipItem->RefreshEquipItem();
+        })
+        .AppendInterval(kBreakEndAt - kBreakRaiseAt)
+        .AppendCallback([self] {
+            if (auto* p = self.get()) {
+                Show(p->breakParticleGo, false);
+                Show(p->blockerGo, false);
+            }
+        });
+    seq->SetTarget(fx).SetUpdate(true);
+}
+
+#ifdef ARPG_DEVELOPER_BUILD
+void EquipInfoPanel::OnUpgrade20Click() {
+    if (!equipData || !Vrel::VrelUtils::IsDebugMode()) return;
+    const int32_t room = equipData->MaxLv() - equipData->Lv();
+    if (room <= 0) return;
+    EquipManager::EquipUpgrade(equipData, std::min(20, room), true, false);
+    if (calls.refreshTopBar) calls.refreshTopBar();
+}
+#endif
+
+void EquipInfoPanel::OnEquipClick() {
+    if (!equipData) return;
+    ExTools::ButtonClickSound("equipment");
+    EquipManager::EquipEquipment(equipData, true, true);
+    BaseUIForm::Close();
+}
+
+void EquipInfoPanel::OnAwakenClick() {
+    ExTools::ButtonClickSound("button_click_2");
+    auto item = equipData;
+    BaseUIForm::Close();
+    if (calls.openAwaken)
+        calls.openAwaken(item);
+    else
+        engine::Log::Warning("EquipInfoPanel: no awaken screen is installed");
+}
+
+void EquipInfoPanel::OnGoToProfessionSelect() {
+    ExTools::ButtonClickSound("button_click_2");
+    BaseUIForm::Close();
+    if (calls.openProfessionSelect)
+        calls.openProfessionSelect();
+    else
+        engine::Log::Warning("EquipInfoPanel: no profession selection is installed");
+}
+
+void EquipInfoPanel::OnSwitchCardViewShowType(EquipCardViewShowType showType) {
+    if (!equipData) return;
+    ExTools::ButtonClickSound("button_click_2");
+    cardViewType = showType;
+    RefreshShow();
+    const bool skillView = showType == EquipCardViewShowType::Skill;
+    auto row = equipData->StaticInfo();
+    equipData->SetEquipRank(skillView && row ? EquipManager::GetMaxEquipRank(row->quality) : curRank);
+    RefreshEquipInfoPanel(true);
+    if (!skillView)
+        if (auto* a = upgradeAnim.get()) a->SetTrigger("QianghuaIdel");
+}
+
+void EquipInfoPanel::ActiveEquip() {
+    if (!equipData) return;
+    ExTools::ButtonClickSound("button_click_2");
+    Vrel::MusicManager::PlaySoundA("Sound/ui_equip_activate");
+    if (auto record = EquipManager::GetCollectRecord(equipData->Id())) {
+        const auto states = record->equipActivatedAttributeStates;
+        for (size_t i = 0; i < states.size(); ++i)
+            if (states[i] == static_cast<int32_t>(EquipActivatedAttributeState::CanActivate))
+                EquipManager::ActivationOneAttribute(equipData->Id(), static_cast<int32_t>(i));
+    }
+    RefreshActiveShow();
+}
+
+void EquipInfoPanel::OnclickRedeem() {
+    if (!redeem) return;
+    const auto& g = redeem->goods;
+    if (UserDataManager::GetItemCount(g.costType) >= g.price &&
+        RedeemShopManager::Redeem(RedeemShopManager::curRedeemShopType, *redeem)) {
+        ExTools::ButtonClickSound("button_click_2");
+        BaseUIForm::Close();
+        return;
+    }
+    ExTools::ButtonFailSound("button_fail");
+    if (auto* ui = UIManager::Instance())
+        ui->ShowTip(
+            Vrel::TextFormat::Format(VrelExtend::ToText("兑换商店_气泡提示"), std::string(ItemIds::NameOf(g.costType))),
+            1, 300);
+}
+
+void EquipInfoPanel::OnCloseClick() {
+    Close();
+    ExTools::CloseButtonSound("button_cancle");
+}
+
+void EquipInfoPanel::Close() {
+    if (type == EquipInfoPanelType::Codex && equipData) equipData->SetEquipRank(curRank);
+    BaseUIForm::Close();
+}
+
+// ---- template and seam ----
+
+namespace {
+
+constexpr const char* kWhiteSpr = "UI/Common/white";
+
+Ref<GameObject> Btn(UiNode& parent, const std::string& name, const std::string& key, engine::Vector2 at,
+                    engine::Color color, Ref<engine::Text>* label = nullptr) {
+    UiNode b = parent.Child(name);
+    b.Corner(TextAnchor::MiddleCenter, {240, 90}, at).Image(kWhiteSpr, color).Button();
+    UiNode l = b.Child("label");
+    l.Stretch().Text("", 30).NoRaycast();
+    if (!key.empty()) ExTools::AutoToText(l.Get<engine::Text>(), key);
+    if (label) *label = Ref<engine::Text>(l.Get<engine::Text>());
+    return Ref<GameObject>(b.go());
+}
+
+Ref<engine::Text> Txt(UiNode& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size, int fs) {
+    UiNode t = parent.Child(name);
+    t.Corner(TextAnchor::MiddleCenter, size, at).Text("", fs).NoRaycast();
+    return Ref<engine::Text>(t.Get<engine::Text>());
+}
+
+std::shared_ptr<GameObject> BuildEquipInfoPanel() {
+    UiNode root, body;
+    auto tpl = PlayerPanelRoot(UIPanelType::EquipInfoPanel, root, body, 900, 1500);
+    auto* p = root.Add<EquipInfoPanel>();
+    p->uiPanelName = UIPanelType::EquipInfoPanel;
+    p->spritesBtn = {"UI/Common/btn_grey", "UI/Common/btn_yellow"};
+    p->upgraderBtnSprs = {"UI/Common/btn_grey", "UI/Common/btn_green"};
+    p->colorList = {{0.3f, 0.3f, 0.3f, 1}, {0.5f, 0.3f, 0.05f, 1}};
+    p->upgradeColorList = {{0.3f, 0.3f, 0.3f, 1}, {0.1f, 0.4f, 0.1f, 1}};
+    p->cardViewShowSprList = {"UI/Common/tab_off", "UI/Common/tab_on"};
+
+    UiNode cellNode = body.Child("equipItem");
+    cellNode.Corner(TextAnchor::UpperLeft, {180, 180}, {40, -40});
+    p->equipItem = Ref<EquipItem>(BuildEquipItemCell(cellNode));
+    p->txt_EquipName = Txt(body, "txt_EquipName", {120, 660}, {500, 60}, 40);
+    p->txt_EquipRank = Txt(body, "txt_EquipRank", {120, 600}, {500, 50}, 30);
+    p->redLine = Ref<GameObject>(body.Child("redLine")
+                                     .Corner(TextAnchor::UpperCenter, {860, 6}, {0, -230})
+                                     .Image(kWhiteSpr, {0.8f, 0.2f, 0.2f, 1})
+                                     .NoRaycast()
+                                     .go());
+    p->nounDescribeBtn = Ref<GameObject>(body.Child("nounDescribeBtn")
+                                             .Corner(TextAnchor::UpperRight, {60, 60}, {-30, -40})
+                                             .Image(kWhiteSpr)
+                                             .Button()
+                                             .go());
+
+    UiNode common = body.Child("commonGo");
+    common.Stretch(0, 0, 260, 360);
+    p->commonGo = Ref<GameObject>(common.go());
+    p->txt_EquipType = Txt(common, "txt_EquipType", {-250, 420}, {300, 50}, 30);
+    p->txt_EquipMainValue = Txt(common, "txt_EquipMainValue", {50, 420}, {300, 50}, 34);
+    UiNode next = common.Child("NextShowNode");
+    next.Corner(TextAnchor::MiddleCenter, {200, 50}, {300, 420});
+    p->NextShowNode = Ref<GameObject>(next.go());
+    p->txt_NextLevelEquipMainValue = Txt(next, "txt_NextLevelEquipMainValue", {0, 0}, {200, 50}, 30);
+    p->txt_EquipProfession = Txt(common, "txt_EquipProfession", {-200, 350}, {300, 50}, 28);
+    p->img_EquipProfession = Ref<engine::Image>(common.Child("img_EquipProfession")
+                                                    .Corner(TextAnchor::MiddleCenter, {50, 50}, {-380, 350})
+                                                    .Image()
+                                                    .NoRaycast()
+                                                    .Get<engine::Image>());
+    p->img_skill = Ref<engine::Image>(common.Child("img_skill")
+                                          .Corner(TextAnchor::MiddleCenter, {100, 100}, {-350, 240})
+                                          .Image()
+                                          .NoRaycast()
+                                          .Get<engine::Image>());
+    p->txt_skillName = Txt(common, "txt_skillName", {0, 270}, {500, 40}, 30);
+    p->txt_skillDesc = Txt(common, "txt_skillDesc", {0, 210}, {600, 80}, 24);
+    for (int i = 0; i < 3; ++i) {
+        auto node = engine::Instantiate(engine::Resources::Load(DeputySkill::kTemplatePath), common.go()->transform());
+        if (!node) continue;
+        node->setName("DeputySkill" + std::to_string(i));
+        if (auto* d = node->GetComponent<DeputySkill>()) p->deputySkills.emplace_back(d);
+    }
+
+    UiNode up = body.Child("upNode");
+    up.Bottom(340);
+    p->upNode = Ref<GameObject>(up.go());
+    UiNode area = up.Child("upgradeGo");
+    area.Stretch();
+    p->upgradeGo = Ref<GameObject>(area.go());
+    UiNode row1 = area.Child("upgradeItemParent");
+    row1.Corner(TextAnchor::UpperCenter, {800, 70}, {0, -20}).Horizontal(20);
+    UiNode row2 = area.Child("upgradeItemParent2");
+    row2.Corner(TextAnchor::UpperCenter, {800, 70}, {0, -95}).Horizontal(20);
+    p->upgradeItemParent = Ref<GameObject>(row1.go());
+    p->upgradeItemParent2 = Ref<GameObject>(row2.go());
+    for (int i = 0; i < EquipInfoPanel::kCostEntries; ++i) {
+        UiNode entry = (i < 2 ? row1 : row2).Child("goUpgradeItem" + std::to_string(i));
+        entry.Element(360, 70);
+        entry.Child("icon").Corner(TextAnchor::MiddleLeft, {60, 60}).Image().NoRaycast();
+        entry.Child("num").Corner(TextAnchor::MiddleLeft, {280, 60}, {70, 0}).Text("", 28).NoRaycast();
+        p->goUpgradeItemList.emplace_back(entry.go());
+    }
+    p->Text_MaxLv = Txt(area, "Text_MaxLv", {0, 60}, {800, 60}, 28);
+    p->btn_Upgrade = Btn(area, "btn_Upgrade", "", {250, -110}, kWhite, &p->txt_UpgradeBtn);
+    p->upgradeParticle = Ref<GameObject>(area.Child("upgradeParticle").Stretch().NoRaycast().go());
+    p->goUpgradeRedPoint = Ref<GameObject>(p->btn_Upgrade->transform()->Find("label")
+                                               ? area.Child("goUpgradeRedPoint")
+                                                     .Corner(TextAnchor::MiddleCenter, {30, 30}, {360, -70})
+                                                     .Image(kWhiteSpr, {1, 0, 0, 1})
+                                                     .NoRaycast()
+                                                     .go()
+                                               : nullptr);
+    if (p->goUpgradeRedPoint) p->goUpgradeRedPoint->AddComponent<EquipUpRedPoint>();
+    p->btn_Equip = Btn(up, "btn_Equip", "", {-250, -110}, kWhite, &p->txt_EquipBtn);
+    p->btn_GotoProfession = Btn(up, "btn_GotoProfession", "装备信息_按钮_前往", {-250, -110}, kWhite);
+    p->btn_Awaken = Btn(up, "btn_Awaken", "装备信息_按钮_觉醒", {0, -110}, kWhite);
+    p->goAwakenRedPoint = Ref<GameObject>(up.Child("goAwakenRedPoint")
+                                              .Corner(TextAnchor::MiddleCenter, {30, 30}, {110, -70})
+                                              .Image(kWhiteSpr, {1, 0, 0, 1})
+                                              .NoRaycast()
+                                              .go());
+
+    UiNode sure = body.Child("sureNode");
+    sure.Bottom(160);
+    p->sureNode = Ref<GameObject>(sure.go());
+    p->btn_Sure = Btn(sure, "btn_Sure", "通用文本_按钮_确定", {0, 0}, kWhite);
+
+    UiNode redeemGo = body.Child("RedeemGo");
+    redeemGo.Bottom(200);
+    p->RedeemGo = Ref<GameObject>(redeemGo.go());
+    p->img_currency = Ref<engine::Image>(redeemGo.Child("img_currency")
+                                             .Corner(TextAnchor::MiddleCenter, {60, 60}, {-120, 50})
+                                             .Image()
+                                             .NoRaycast()
+                                             .Get<engine::Image>());
+    p->txt_currency = Txt(redeemGo, "txt_currency", {0, 50}, {200, 60}, 30);
+    p->txt_count = Txt(redeemGo, "txt_count", {300, 50}, {200, 60}, 26);
+    p->btn_Redeem = Btn(redeemGo, "btn_Redeem", "兑换商店_按钮_兑换", {0, -40}, kWhite);
+
+    UiNode addition = body.Child("equipAdditionGo");
+    addition.Stretch(0, 0, 260, 200);
+    p->equipAdditionGo = Ref<GameObject>(addition.go());
+    p->activeBtn = Btn(addition, "activeBtn", "装备信息_按钮_激活", {0, -500}, kWhite);
+    UiNode tabs = body.Child("equipAdditionBtnsGo");
+    tabs.Corner(TextAnchor::UpperCenter, {600, 80}, {0, -240});
+    p->equipAdditionBtnsGo = Ref<GameObject>(tabs.go());
+    for (int i = 0; i < 2; ++i)
+        p->cardViewTabs.emplace_back(Btn(tabs, i == 0 ? "tab_Bonus" : "tab_Skill",
+                                         i == 0 ? "装备信息_页签_加成" : "装备信息_页签_技能",
+                                         {static_cast<float>(-150 + 300 * i), 0}, kWhite));
+
+    p->breakParticleGo =
+        Ref<GameObject>(body.Child("breakParticleGo").Corner(TextAnchor::MiddleCenter, {400, 400}).NoRaycast().go());
+    p->blockerGo = Ref<GameObject>(root.Child("blockerGo").Stretch().Image(kWhiteSpr, {0, 0, 0, 0}).go());
+    p->upgradeAnim = Ref<engine::Animator>(root.Add<engine::Animator>());
+    if (auto* a = p->upgradeAnim.get()) a->controllerPath = "UI/Animators/EquipInfoPanel";
+    p->btn_Close = Ref<GameObject>(PlayerPanelCloseButton(body));
+    p->breakParticleGo->SetActive(false);
+    p->blockerGo->SetActive(false);
+    root.go()->SetActive(false);
+    return tpl;
+}
+
+} // namespace
+
+void RegisterEquipInfoPanelTemplate() {
+    engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::EquipInfoPanel), BuildEquipInfoPanel);
+}
+
+void InstallEquipInfoPanel() {
+    EquipItem::calls.openEquipInfo = [](const std::shared_ptr<EquipData>& item, EquipInfoPanelType mode) {
+        auto* ui = UIManager::Instance();
+        auto* panel = ui ? ui->OpenUIForms<EquipInfoPanel>(UIPanelType::EquipInfoPanel) : nullptr;
+        if (panel)
+            panel->Init(item, mode);
+        else
+            engine::Log::Error("EquipInfoPanel: the panel did not open");
+    };
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The pop-up that shows one item in full, with the controls of the mode it was opened in.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "equipment/EquipItem.h"
+#include "shop/RedeemShopManager.h"
+#include "ui/framework/BaseUIForm.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Image;
+class Text;
+} // namespace engine
+class EquipData;
+class DeputySkill;
+struct ItemResource;
+
+enum class EquipCardViewShowType : int32_t { Bonus = 0, Skill = 1 };
+
+class EquipInfoPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "EquipInfoPanel";
+    static constexpr int kCostEntries = 4;
+    // The break-through show: the level visibly rises at 2.8 s, the blocker drops at 4.8 s.
+    static constexpr float kBreakRaiseAt = 2.8f;
+    static constexpr float kBreakEndAt = 4.8f;
+
+    // Screens this panel leads to that live elsewhere; unset, the action is logged and skipped.
+    struct Calls {
+        std::function<void(const std::shared_ptr<EquipData>&)> openAwaken;
+        std::function<void()> openProfessionSelect;
+        std::function<void()> refreshTopBar;
+    };
+    static inline Calls calls;
+    // The last panel created.
+    static inline engine::Ref<EquipInfoPanel> instance;
+
+    EquipInfoPanelType type = EquipInfoPanelType::Normal;
+    int32_t curRank = 0;
+    EquipCardViewShowType cardViewType = EquipCardViewShowType::Bonus;
+    std::optional<RedeemShopGoodsItemData> redeem;
+    int upgradeBtnState = 1;
+    engine::Ref<EquipItem> equipItem;
+    std::shared_ptr<EquipData> equipData;
+    bool isBreak = false;
+    bool isPlayAnim = false;
+    bool isShowProfessionRed = true;
+
+    engine::Ref<engine::Text> txt_EquipName, txt_EquipRank, txt_EquipType, txt_EquipProfession;
+    engine::Ref<engine::Image> img_EquipProfession;
+    engine::Ref<engine::Text> txt_EquipMainValue;
+    engine::Ref<engine::GameObject> NextShowNode;
+    engine::Ref<engine::Text> txt_NextLevelEquipMainValue;
+    engine::Ref<engine::Image> img_skill;
+    engine::Ref<engine::Text> txt_skillDesc, txt_skillName, txt_UpgradeBtn;
+    engine::Ref<engine::GameObject> upgradeItemParent, upgradeItemParent2;
+    std::vector<engine::Ref<engine::GameObject>> goUpgradeItemList;
+    engine::Ref<engine::GameObject> upgradeGo, RedeemGo;
+    engine::Ref<engine::Image> img_currency;
+    engine::Ref<engine::Text> txt_currency, txt_count;
+    engine::Ref<engine::GameObject> btn_Awaken, btn_Equip, btn_GotoProfession;
+    engine::Ref<engine::Text> Text_MaxLv, txt_EquipBtn;
+    engine::Ref<engine::GameObject> btn_Upgrade, btn_Redeem, btn_Close, btn_Sure;
+    engine::Ref<engine::GameObject> upgradeParticle, goUpgradeRedPoint, goAwakenRedPoint, breakParticleGo, blockerGo;
+    engine::Ref<engine::GameObject> upNode, sureNode;
+    std::vector<std::string> spritesBtn, upgraderBtnSprs;
+    std::vector<engine::Color> colorList, upgradeColorList;
+    std::vector<engine::Ref<DeputySkill>> deputySkills;
+    engine::Ref<engine::Animator> upgradeAnim;
+    engine::Ref<engine::GameObject> commonGo, equipAdditionGo, equipAdditionBtnsGo;
+    std::vector<engine::Ref<engine::GameObject>> cardViewTabs;
+    std::vector<std::string> cardViewShowSprList;
+    engine::Ref<engine::GameObject> activeBtn, redLine, nounDescribeBtn;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OpenUIAnim() override;
+    void Close() override;
+
+    // redeem is read in the redeem mode only.
+    void Init(std::shared_ptr<EquipData> item, EquipInfoPanelType mode,
+              const RedeemShopGoodsItemData* redeemGoods = nullptr);
+    void SetRedLine(bool isShow);
+    void RefreshShow();
+    void RefreshEquipInfoPanel(bool isFirst);
+    void ShowUpgradeCondition();
+    void InitDeputySkills(bool isFirst);
+    void RefreshRedPoint();
+    void RefreshPrice(const RedeemShopGoodsItemData::Goods& goods);
+    void HideUnlessUpgradeBtn();
+    void RefreshActiveShow();
+
+    void OnUpgradeClick();
+#ifdef ARPG_DEVELOPER_BUILD
+    void OnUpgrade20Click();
+#endif
+    void OnEquipClick();
+    void OnAwakenClick();
+    void OnGoToProfessionSelect();
+    void OnSwitchCardViewShowType(EquipCardViewShowType showType);
+    void ActiveEquip();
+    void OnclickRedeem();
+    void OnCloseClick();
+    void AniCallBack();
+
+    // The upgrade state 1..5 of an item: 5 linked, 4 quality cap, 2 account cap, 3 rank cap,
+    // 1 can upgrade.
+    static int UpgradeState(EquipData& item);
+    // The hint of a state ("" for 1) and the bubble a click on it shows.
+    static std::string StateHintKey(int state);
+    static std::string StateBubbleKey(int state);
+    // The main value text: with the green "+" gain of the next level except in the show mode and at
+    // the maximum level.
+    static std::string MainValueText(EquipData& item, EquipInfoPanelType mode);
+    // The tip of a missing cost item; empty for items without one.
+    static std::string MissingItemTip(ItemType item);
+
+private:
+    void RunUpgradeShow(int kind);
+    void PlayBreakShow();
+    bool SuitsProfession() const;
+};
+
+void RegisterEquipInfoPanelTemplate();
+// Points the cells' tap (EquipItem::calls.openEquipInfo) at this panel.
+void InstallEquipInfoPanel();
