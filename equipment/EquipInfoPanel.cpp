@@ -1,10 +1,12 @@
 #include "equipment/EquipInfoPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
 
 #include "battle/cards/SkillInfo.h"
+#include "battle/skills/ObjectPool.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
@@ -506,19 +508,39 @@ void EquipInfoPanel::PlayBreakShow() {
     }
     engine::Tweens::Kill(fx);
     Ref<EquipInfoPanel> self(this);
+    // A copy of the cell flies into the effect; the big cell stays in place.
+    ObjectPool* pool = ObjectPool::GetInstance();
+    GameObject* copyGo = pool && equipItem ? pool->GetObj(EquipItem::kPoolName) : nullptr;
+    Ref<GameObject> copy(copyGo);
+    if (EquipItem* cell = copyGo ? copyGo->GetComponent<EquipItem>() : nullptr) {
+        EngineHelper::MyUISetParent(copyGo, transform());
+        cell->Init(equipData, false, false, false, false, false, true);
+        cell->ShowExtraBtn(nullptr, false, false, nullptr);
+        engine::Transform* t = copyGo->transform();
+        t->setPosition(equipItem->transform()->position());
+        t->setLocalScale(equipItem->transform()->localScale());
+    } else if (copyGo) {
+        ObjectPool::Recycle(copyGo);
+        copy = Ref<GameObject>();
+    }
     auto seq = engine::Tweens::NewSequence();
-    seq->AppendInterval(0.8f)
-        .AppendCallback([self] {
-            Vrel::MusicManager::PlaySoundA("Sound/ui_tpef");
-            if (auto* p = self.get()) Show(p->breakParticleGo, true);
-        })
-        .AppendInterval(kBreakRaiseAt - 0.8f)
-        .AppendCallback([self] {
-            Vrel::MusicManager::PlaySoundA("Sound/equip_tp");
-            if (auto* p = self.get(); p && p->equipItem) p->equipItem->RefreshEquipItem();
-        })
-        .AppendInterval(kBreakEndAt - kBreakRaiseAt)
-        .AppendCallback([self] {
+    if (GameObject* c = copy.get()) {
+        seq->Insert(0.5f, engine::Tweens::Move(c->transform(), fx->transform()->position(), 0.3f));
+        seq->Insert(0.5f, engine::Tweens::Scale(c->transform(), 1.0f, 0.3f));
+    }
+    // At fixed times from the start: the effect after the 0.5 s wait and the 0.3 s flight.
+    seq->InsertCallback(0.8f,
+                        [self] {
+                            Vrel::MusicManager::PlaySoundA("Sound/ui_tpef");
+                            if (auto* p = self.get()) Show(p->breakParticleGo, true);
+                        })
+        .InsertCallback(kBreakRaiseAt,
+                        [self, copy] {
+                            Vrel::MusicManager::PlaySoundA("Sound/equip_tp");
+                            if (auto* p = self.get(); p && p->equipItem) p->equipItem->RefreshEquipItem();
+                            if (GameObject* c = copy.get()) ObjectPool::Recycle(c);
+                        })
+        .InsertCallback(kBreakEndAt, [self] {
             if (auto* p = self.get()) {
                 Show(p->breakParticleGo, false);
                 Show(p->blockerGo, false);
