@@ -738,13 +738,11 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     p->Text_MaxLv = Txt(area, "Text_MaxLv", {0, 60}, {800, 60}, 28);
     p->btn_Upgrade = Btn(area, "btn_Upgrade", "", {250, -110}, kWhite, &p->txt_UpgradeBtn);
     p->upgradeParticle = Ref<GameObject>(area.Child("upgradeParticle").Stretch().NoRaycast().go());
-    p->goUpgradeRedPoint = Ref<GameObject>(p->btn_Upgrade->transform()->Find("label")
-                                               ? area.Child("goUpgradeRedPoint")
-                                                     .Corner(TextAnchor::MiddleCenter, {30, 30}, {360, -70})
-                                                     .Image(kWhiteSpr, {1, 0, 0, 1})
-                                                     .NoRaycast()
-                                                     .go()
-                                               : nullptr);
+    p->goUpgradeRedPoint = Ref<GameObject>(area.Child("goUpgradeRedPoint")
+                                               .Corner(TextAnchor::MiddleCenter, {30, 30}, {360, -70})
+                                               .Image(kWhiteSpr, {1, 0, 0, 1})
+                                               .NoRaycast()
+                                               .go());
     if (p->goUpgradeRedPoint) p->goUpgradeRedPoint->AddComponent<EquipUpRedPoint>();
     p->btn_Equip = Btn(up, "btn_Equip", "", {-250, -110}, kWhite, &p->txt_EquipBtn);
     p->btn_GotoProfession = Btn(up, "btn_GotoProfession", "装备信息_按钮_前往", {-250, -110}, kWhite);

@@ -10,6 +10,7 @@
 #include "player/RewardUnits.h"
 #include "shop/RedeemShopManager.h"
 #include "tests/equipment/EquipOpsFixture.h"
+#include "ui/framework/UIDefine.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ protected:
         go->GetComponent<engine::Button>()->onClick.Invoke();
     }
     static bool Active(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+    static EquipBreakTipsPanel* BreakTips() {
+        auto* canvas = engine::GameObject::FindWithTag(SystemDefine::SYS_TAG_CANVAS);
+        return canvas ? canvas->GetComponentInChildren<EquipBreakTipsPanel>() : nullptr;
+    }
     void HoldPlenty() {
         Hold(ItemType::Coin, 1000000);
         Hold(ItemType::EnhanceStone, 1000);
@@ -141,10 +146,11 @@ TEST_F(EquipInfoPanelTest, RefusedOrUnaffordableUpgradesPayNothing) {
     auto linked = Own(kHelm, 3, 5);
     linked->isLinkEquip = true;
     HoldPlenty();
+    const int32_t lv = linked->Lv(); // a linked item shows the link level
     auto* panel = Open(linked, EquipInfoPanelType::Normal);
     ASSERT_TRUE(panel);
     Click(panel->btn_Upgrade);
-    EXPECT_EQ(linked->Lv(), 5);
+    EXPECT_EQ(linked->Lv(), lv);
     EXPECT_EQ(Held(ItemType::Coin), 1000000);
     panel->Close();
     Wait(0.5f);
@@ -165,7 +171,7 @@ TEST_F(EquipInfoPanelTest, BreakThroughIsAppliedOnConfirmThenTheShowPlays) {
     ASSERT_TRUE(panel);
     Click(panel->btn_Upgrade);
     EXPECT_EQ(item->Lv(), 20) << "asks first";
-    auto* tips = ui->GetComponentInChildren<EquipBreakTipsPanel>();
+    auto* tips = BreakTips();
     ASSERT_TRUE(tips);
     Click(tips->okBtn);
     EXPECT_EQ(item->Lv(), 21) << "raised and saved at the confirmation";
@@ -184,7 +190,7 @@ TEST_F(EquipInfoPanelTest, CancelledBreakThroughChangesNothing) {
     auto* panel = Open(item, EquipInfoPanelType::Normal);
     ASSERT_TRUE(panel);
     Click(panel->btn_Upgrade);
-    auto* tips = ui->GetComponentInChildren<EquipBreakTipsPanel>();
+    auto* tips = BreakTips();
     ASSERT_TRUE(tips);
     Click(tips->closeBtn);
     Wait(0.5f);
