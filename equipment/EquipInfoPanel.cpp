@@ -425,7 +425,7 @@ void EquipInfoPanel::RefreshActiveShow() {
 }
 
 void EquipInfoPanel::OnUpgradeClick() {
-    if (!equipData || isPlayAnim) return;
+    if (!equipData) return;
     if (upgradeBtnState != 1) {
         Vrel::MusicManager::PlaySoundA("Sound/button_fail");
         if (auto* ui = UIManager::Instance()) ui->ShowBubble(1, StateBubbleKey(upgradeBtnState), btn_Upgrade.get());
