@@ -143,6 +143,9 @@ void EquipInfoPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message<EquipInfoPanel>("ActiveEquip", &EquipInfoPanel::ActiveEquip);
     info.Message<EquipInfoPanel>("OnclickRedeem", &EquipInfoPanel::OnclickRedeem);
     info.Message<EquipInfoPanel>("OnCloseClick", &EquipInfoPanel::OnCloseClick);
+#ifdef ARPG_DEVELOPER_BUILD
+    info.Message<EquipInfoPanel>("OnUpgrade20Click", &EquipInfoPanel::OnUpgrade20Click);
+#endif
     // The upgrade clip's end lets the next upgrade start its show.
     info.Message<EquipInfoPanel>("AniCallBack", &EquipInfoPanel::AniCallBack);
 }

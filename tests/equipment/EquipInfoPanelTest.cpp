@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "equipment/EquipBreakTipsPanel.h"
 #include "equipment/EquipInfoPanel.h"
+#include "framework/VrelUtils.h"
 #include "player/RewardUnits.h"
 #include "shop/RedeemShopManager.h"
 #include "tests/equipment/EquipOpsFixture.h"
@@ -245,5 +246,23 @@ TEST_F(EquipInfoPanelTest, EquipButtonWearsTheItemAndTheCellTapOpensThePanel) {
     Click(panel->btn_Equip);
     EXPECT_TRUE(item->IsCurProfesssionEquip());
 }
+
+#ifdef ARPG_DEVELOPER_BUILD
+TEST_F(EquipInfoPanelTest, TwentyLevelsAtOnceOnlyBehindTheDebugGateAndWithinMaxLv) {
+    auto item = Own(kHelm, 3, 90); // MaxLv 100
+    Hold(ItemType::Coin, 0);
+    auto* panel = Open(item, EquipInfoPanelType::Normal);
+    ASSERT_TRUE(panel);
+    Vrel::VrelUtils::SetRemoteDebugMode([] { return false; });
+    panel->OnUpgrade20Click();
+    EXPECT_EQ(item->Lv(), 90);
+    Vrel::VrelUtils::SetRemoteDebugMode([] { return true; });
+    panel->OnUpgrade20Click();
+    EXPECT_EQ(item->Lv(), 100) << "clamped, and free";
+    panel->OnUpgrade20Click();
+    EXPECT_EQ(item->Lv(), 100);
+    Vrel::VrelUtils::SetRemoteDebugMode([] { return false; });
+}
+#endif
 
 } // namespace
