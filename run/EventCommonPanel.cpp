@@ -284,16 +284,9 @@ void EventCommonPanel::OnLeaveClick() {
         engine::Log::Debug("没有奖励");
     }
     if (event && event->type == EventType::Shop) {
-        // The shop passes the room when the player leaves it; passing it here too would move the
-        // map on twice for one room.
-        if (auto* shop = OpenPanel<ShopRoomPanel>(UIPanelType::ShopRoomPanel)) {
-            if (outcome.transferRow != -1)
-                engine::Log::Warning("EventCommonPanel: shop event " + std::to_string(eventID) +
-                                     " moves the map on by the shop's leave; its transfer row " +
-                                     std::to_string(outcome.transferRow) + " is not used");
-            shop->Init(event->GetEventSceneRoomID(1, eventID));
-            return;
-        }
+        // The event passes the room; the shop's leave then only closes the shop.
+        if (auto* shop = OpenPanel<ShopRoomPanel>(UIPanelType::ShopRoomPanel))
+            shop->Init(event->GetEventSceneRoomID(1, eventID), true);
     }
     RoomEventManager::Instance().PassOneRoom(outcome.transferRow, true);
 }
