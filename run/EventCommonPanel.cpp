@@ -283,12 +283,12 @@ void EventCommonPanel::OnLeaveClick() {
     } else {
         engine::Log::Debug("没有奖励");
     }
-    if (event && event->type == EventType::Shop) {
-        // The event passes the room; the shop's leave then only closes the shop.
+    RoomEventManager::Instance().PassOneRoom(outcome.transferRow, true);
+    // The event has passed the room; the shop opens over the refreshed map and its leave only
+    // closes it.
+    if (event && event->type == EventType::Shop)
         if (auto* shop = OpenPanel<ShopRoomPanel>(UIPanelType::ShopRoomPanel))
             shop->Init(event->GetEventSceneRoomID(1, eventID), true);
-    }
-    RoomEventManager::Instance().PassOneRoom(outcome.transferRow, true);
 }
 
 float EventCommonPanel::Hiding() {
