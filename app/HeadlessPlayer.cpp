@@ -25,6 +25,7 @@
 #include "run/GamePackPropVariant.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
+#include "run/PurifyPanel.h"
 #include "run/ShopRoomPanel.h"
 #include "run/TransitionPanel.h"
 #include "ui/framework/BaseUIForm.h"
@@ -155,6 +156,17 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         // The continue offer (and any other question): yes.
         what = "\"" + tips->OkKey + "\"";
         return Live(tips->OKObject);
+    }
+    if (auto* purify = dynamic_cast<PurifyPanel*>(top)) {
+        // The first curse goes; the clip's end closes the panel.
+        if (purify->purifying()) return nullptr;
+        if (!purify->packCardList.empty())
+            if (PurifyItem* first = purify->packCardList.front().get()) {
+                what = "the first curse";
+                return first->gameObject();
+            }
+        what = "the purify list's close";
+        return Live(purify->BtnClose);
     }
     if (auto* shop = dynamic_cast<ShopRoomPanel*>(top)) {
         // The last counter is the way out.

@@ -283,19 +283,12 @@ void EventCommonPanel::OnLeaveClick() {
     } else {
         engine::Log::Debug("没有奖励");
     }
-    if (event && event->type == EventType::Shop) {
-        // The shop passes the room when the player leaves it; passing it here too would move the
-        // map on twice for one room.
-        if (auto* shop = OpenPanel<ShopRoomPanel>(UIPanelType::ShopRoomPanel)) {
-            if (outcome.transferRow != -1)
-                engine::Log::Warning("EventCommonPanel: shop event " + std::to_string(eventID) +
-                                     " moves the map on by the shop's leave; its transfer row " +
-                                     std::to_string(outcome.transferRow) + " is not used");
-            shop->Init(event->GetEventSceneRoomID(1, eventID));
-            return;
-        }
-    }
     RoomEventManager::Instance().PassOneRoom(outcome.transferRow, true);
+    // The event has passed the room; the shop opens over the refreshed map and its leave only
+    // closes it.
+    if (event && event->type == EventType::Shop)
+        if (auto* shop = OpenPanel<ShopRoomPanel>(UIPanelType::ShopRoomPanel))
+            shop->Init(event->GetEventSceneRoomID(1, eventID), true);
 }
 
 float EventCommonPanel::Hiding() {

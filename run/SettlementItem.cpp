@@ -21,6 +21,7 @@
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
 #include "player/ItemType.h"
+#include "run/PurifyPanel.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/UIManager.h"
 
@@ -197,12 +198,12 @@ void SettlementItem::OnClick() {
                 engine::Log::Error("SettlementItem: the purify panel did not open; the curse removal stays");
             return;
         }
-        if (!Open<BaseUIForm>(UIPanelType::PurifyPanel))
+        if (auto* panel = Open<PurifyPanel>(UIPanelType::PurifyPanel))
+            panel->Init(RemoveAction());
+        else
             engine::Log::Error("SettlementItem: the purify panel (" +
                                std::to_string(static_cast<int>(UIPanelType::PurifyPanel)) +
                                ") is not available; the curse removal stays");
-        else
-            engine::Log::Warning("SettlementItem: the purify panel opened without a way to report its end");
         break;
     case SettlementItemType::AllSkillChooseOne:
         if (skillTypes.empty()) return;

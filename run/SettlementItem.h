@@ -33,7 +33,7 @@ public:
     engine::Ref<OpenBoxPanel> parent;
 
     // Opens the purify panel with the action its completion must run; false when it could not
-    // open. Empty: the panel is opened by its type, and its completion is not heard.
+    // open. Empty: PurifyPanel itself.
     static inline std::function<bool(std::function<void()> done)> openPurify;
     // The tutorial's highlight on the first cell, closed by its tap.
     static inline std::function<void()> closeRectGuide;

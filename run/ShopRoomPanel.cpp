@@ -81,7 +81,8 @@ void ShopRoomPanel::Awake() {
                 BindClick(button->gameObject(), this, actions[i]);
 }
 
-void ShopRoomPanel::Init(int _roomID) {
+void ShopRoomPanel::Init(int _roomID, bool roomPassed) {
+    passesRoom_ = !roomPassed;
     lookAdsCount = engine::Random::Gameplay().Range(0.0f, 1.0f) <= kAdsRefreshChance ? 1 : 0;
     Vrel::MusicManager::PlaySoundMustPlay("Sound/evnet_shop_door");
     roomID = _roomID;
@@ -179,7 +180,11 @@ void ShopRoomPanel::RemoveCurse() {
 void ShopRoomPanel::Leave() {
     if (inGuide) GuideManager::PassRoomShopGuide();
     Vrel::ExTools::ButtonClickSound("button_click_2");
-    RoomEventManager::Instance().PassOneRoom(-1, true);
+    // Once per room: a second pass would refresh the map, track and count the room again.
+    if (passesRoom_) {
+        passesRoom_ = false;
+        RoomEventManager::Instance().PassOneRoom(-1, true);
+    }
     PlayStrip(GameTimePoint::LeaveShop);
     Close();
 }

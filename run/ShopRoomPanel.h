@@ -45,8 +45,10 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
-    // Opens the shop on the room row roomID (-1: the room being played).
-    void Init(int _roomID);
+    // Opens the shop on the room row roomID (-1: the room being played). roomPassed: the opener
+    // passed the room already (an event's end screen), so leaving only closes the shop.
+    void Init(int _roomID, bool roomPassed = false);
+    bool passesRoomOnLeave() const { return passesRoom_; }
     void BuyCard();
     void BuyProp();
     void RemoveCurse();
@@ -60,6 +62,7 @@ public:
     void OpenUIAnim() override;
 
 private:
+    bool passesRoom_ = true;
     void Empty();
     void ShowBtnItemAni();
     void SetConversation();

@@ -81,6 +81,7 @@
 #include "run/GameOverPanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/SettlementItem.h"
+#include "run/PurifyPanel.h"
 #include "run/ShopRoomPanel.h"
 #include "run/StartFightingShowPanel.h"
 #include "run/TransitionPanel.h"
@@ -217,6 +218,10 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<ShopRoomPanel>();
     engine::ComponentRegistry::Ensure<RolePanel>();
     RegisterShopRoomPanelTemplate();
+    engine::ComponentRegistry::Ensure<PurifyPanel>();
+    engine::ComponentRegistry::Ensure<PurifyItem>();
+    engine::ComponentRegistry::Ensure<PurifyAniScript>();
+    RegisterPurifyPanelTemplate();
     engine::ComponentRegistry::Ensure<TransitionPanel>();
     RegisterTransitionPanelTemplate();
     engine::ComponentRegistry::Ensure<PropInfoPanel>();

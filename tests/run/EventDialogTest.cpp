@@ -399,7 +399,7 @@ TEST_F(EventDialogTest, AnEndScreenWithoutOutcomesShowsTheEmptyImageAndStillPass
     EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom.Value());
 }
 
-TEST_F(EventDialogTest, AShopEventOpensTheShopOfItsRoomWhichPassesTheRoomOnce) {
+TEST_F(EventDialogTest, AShopEventPassesTheRoomOnceAndItsShopOnlyCloses) {
     int passes = 0;
     RoomEventManager::Instance().onPassOneRoom = [&passes](int, bool) { ++passes; };
     EventCommonPanel* dialog = EnterEvent(10601);
@@ -410,10 +410,14 @@ TEST_F(EventDialogTest, AShopEventOpensTheShopOfItsRoomWhichPassesTheRoomOnce) {
     ShopRoomPanel* shop = Shown<ShopRoomPanel>();
     ASSERT_TRUE(shop);
     EXPECT_EQ(shop->roomID, 71001);
-    EXPECT_EQ(passes, 0);
-    shop->Leave();
+    // The event's pass stands: the map moved on when the dialog was left.
     EXPECT_EQ(passes, 1);
     EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom.Value());
+    EXPECT_FALSE(shop->passesRoomOnLeave());
+    shop->Leave();
+    arpg::test::RunFrames(10, 0.05f);
+    EXPECT_EQ(passes, 1);
+    EXPECT_FALSE(Shown<ShopRoomPanel>());
 }
 
 TEST_F(EventDialogTest, ChoiceRequirementsGateTheirButtons) {

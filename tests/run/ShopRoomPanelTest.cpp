@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -73,6 +74,7 @@ TEST_F(ShopRoomPanelTest, LeavePassesTheRoomAndLetsTheGameRun) {
     ASSERT_TRUE(shop);
     Settle();
     shop->Leave();
+    shop->Leave(); // a second tap while it closes
     Settle();
     ASSERT_EQ(passed.size(), 1u);
     EXPECT_EQ(passed[0], std::make_pair(-1, true));
@@ -97,4 +99,19 @@ TEST_F(ShopRoomPanelTest, TheTutorialsShopSellsItsOwnCardsAndNoRelicsUntilLeft) 
     EXPECT_FALSE(shop->inGuide);
     EXPECT_FALSE(props->showbtnImg->material());
     EXPECT_EQ(shop->skillList.size(), static_cast<size_t>(ShopRoomPanel::kCardCount));
+}
+
+TEST_F(ShopRoomPanelTest, AboutThreeShopsInTenOfferOneAdRefresh) {
+    ShopRoomPanel* shop = OpenShop();
+    ASSERT_TRUE(shop);
+    engine::Random::Gameplay().Seed(4901);
+    int offered = 0;
+    constexpr int kShops = 200;
+    for (int i = 0; i < kShops; ++i) {
+        shop->Init(-1);
+        ASSERT_TRUE(shop->lookAdsCount == 0 || shop->lookAdsCount == 1);
+        offered += shop->lookAdsCount;
+    }
+    EXPECT_GT(offered, kShops * 2 / 10);
+    EXPECT_LT(offered, kShops * 4 / 10);
 }

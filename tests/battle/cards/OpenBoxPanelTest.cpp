@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "battle/cards/CardManager.h"
+#include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
+#include "battle/cards/PropPanels.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -271,4 +273,65 @@ TEST_F(OpenBoxPanelTest, ACurseRemovalGoesWhenThePurifyPanelIsDone) {
     done(); // told twice, taken once
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(IsOpen(panel));
+}
+
+TEST_F(OpenBoxPanelTest, EachCellTypeOpensItsPickerAndGoesWhenThePickerIsDone) {
+    enum class Picker { PropInfo, PropSelect, Cards };
+    struct Case {
+        ItemInfo info;
+        Picker picker;
+        SelectPanelType cards; // for the card picker
+        int adsRerolls;
+    };
+    ItemInfo all;
+    all.settlementItemType = SettlementItemType::AllSkillChooseOne;
+    all.skillTypes = Cards({1005, 1012});
+    const PropType ward = static_cast<PropType>(101), badge = static_cast<PropType>(102);
+    const Case cases[] = {
+        {ItemInfo::Props({ward}), Picker::PropInfo, SelectPanelType::None, 0},
+        {ItemInfo::Props({ward, badge}), Picker::PropSelect, SelectPanelType::None, 0},
+        {ItemInfo::Skills(Cards({1005})), Picker::Cards, SelectPanelType::GiveOne, 1},
+        {ItemInfo::Skills(Cards({1005, 1012})), Picker::Cards, SelectPanelType::Common, 1},
+        {all, Picker::Cards, SelectPanelType::Common, 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        OpenBoxPanel* panel = Open();
+        // A medal cell beside it keeps the reveal open.
+        panel->Init({c.info, Medals({1}).front()}, nullptr, true);
+        auto cells = Cells(panel);
+        ASSERT_EQ(cells.size(), 2u);
+        SettlementItem* cell = cells.front();
+        cell->OnClick();
+        EXPECT_FALSE(cell->taken());
+        switch (c.picker) {
+        case Picker::PropInfo: {
+            auto* picker = engine::GameObject::FindObjectOfType<PropInfoPanel>();
+            ASSERT_TRUE(picker && picker->gameObject()->activeSelf());
+            EXPECT_EQ(picker->panelType, PropPanelType::Get);
+            picker->BtnOK();
+            EXPECT_TRUE(CardManager::GetPlayerIsHaveProp(ward)) << "the picker grants the prop";
+            break;
+        }
+        case Picker::PropSelect: {
+            auto* picker = engine::GameObject::FindObjectOfType<PropSelectPanel>();
+            ASSERT_TRUE(picker && picker->gameObject()->activeSelf());
+            picker->OnCloseClick(); // skipped: the cell goes all the same
+            break;
+        }
+        case Picker::Cards: {
+            auto* picker = engine::GameObject::FindObjectOfType<CardSelectPanel>();
+            ASSERT_TRUE(picker && picker->gameObject()->activeSelf());
+            EXPECT_EQ(picker->PanelType, c.cards);
+            EXPECT_EQ(picker->lookAdsCount, c.adsRerolls);
+            picker->BtnCloseFunc();
+            break;
+        }
+        }
+        EXPECT_TRUE(cell->taken());
+        arpg::test::RunFrames(20, 0.05f);
+        Cells(panel).front()->OnClick(); // the medal closes this reveal
+        arpg::test::RunFrames(20, 0.05f);
+    }
 }
