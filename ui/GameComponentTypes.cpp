@@ -78,6 +78,7 @@
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
+#include "run/RevivePanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/SettlementItem.h"
 #include "run/ShopRoomPanel.h"
@@ -203,6 +204,8 @@ void RegisterGameComponentTypes() {
     RegisterEventCommonPanelTemplate();
     engine::ComponentRegistry::Ensure<GameOverPanel>();
     RegisterGameOverPanelTemplate();
+    engine::ComponentRegistry::Ensure<RevivePanel>();
+    RegisterRevivePanelTemplate();
     engine::ComponentRegistry::Ensure<StartFightingShowPanel>();
     RegisterStartFightingShowPanelTemplate();
     engine::ComponentRegistry::Ensure<SpecialModeShowPanel>();
