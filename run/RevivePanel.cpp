@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/cards/CardSelectPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/FieldVisitor.h"
@@ -260,28 +261,14 @@ void RevivePanel::OnClick_Ads() {
     if (done_) return;
     PauseAnim();
     Ref<RevivePanel> self(this);
-    auto revive = [self] {
-        if (auto* p = self.get()) p->AdsRevive();
-    };
-    auto watch = [self, revive] {
-        if (auto* p = self.get()) p->WatchAd(revive);
-    };
-    UIDataManager::JumpHaveLookMoveCard(
-        [self, revive, watch] {
-            if (calls.openAdsTicket) {
-                // The ticket dialog spends one ticket before it confirms.
-                calls.openAdsTicket(revive, watch, [self] {
-                    if (auto* p = self.get()) p->ResumeAnim();
-                });
-                return;
-            }
-            UserDataManager* user = UserDataManager::instance();
-            if (user && user->AddUserItem(ItemType::AdSkipTicket, -1, false))
-                revive();
-            else if (auto* p = self.get())
-                p->ResumeAnim();
+    RunAdOrTicket(
+        kAdsScene,
+        [self] {
+            if (auto* p = self.get()) p->AdsRevive();
         },
-        watch);
+        [self] {
+            if (auto* p = self.get()) p->ResumeAnim();
+        });
 }
 
 void RevivePanel::ClickRetryBtn() {

@@ -30,12 +30,9 @@ public:
     static constexpr const char* kNoDiamondTip = "飘分提示_钻石不足";
     static constexpr const char* kButtonLabel = "UI_复活界面_按钮";
 
-    // Dialogs built elsewhere. Without the ticket dialog a held ticket is spent at once for the ad
-    // revive; without the diamond shop the tip shows and the countdown goes on.
+    // The diamond shop, built elsewhere; onClose resumes the countdown. Without it the tip shows
+    // and the countdown goes on.
     struct Calls {
-        std::function<void(std::function<void()> onConfirm, std::function<void()> onCancel,
-                           std::function<void()> onClose)>
-            openAdsTicket;
         std::function<void(std::function<void()> onClose)> openDiamondShop;
     };
     static inline Calls calls;

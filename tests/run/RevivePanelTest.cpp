@@ -17,9 +17,11 @@
 #include "run/GameOverPanel.h"
 #include "services/DayImpression.h"
 #include "shop/AdsManager.h"
+#include "tests/map/arena/ArenaFixture.h"
 #include "tests/run/RunMapFixture.h"
 #include "tests/shop/AdsTestSupport.h"
 #include "tests/support/TestEnv.h"
+#include "ui/GameComponentTypes.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ protected:
         RunMapFixture::SetUp();
         if (HasFatalFailure()) return;
         user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+        user->IsInBattleGuide.SetValue(0);
         data = engine::GameObject::Create("UIData")->AddComponent<UIDataManager>();
         sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
         battle = engine::GameObject::Create("Battle")->AddComponent<BattleScene>();
@@ -232,6 +235,39 @@ TEST_F(RevivePanelTest, TheBattleRoomInstallsAndClearsTheSeam) {
     ASSERT_TRUE(CharacterBase::battleCalls.openRevive);
     engine::Object::DestroyImmediate(battle->gameObject());
     EXPECT_FALSE(CharacterBase::battleCalls.openRevive);
+}
+
+// A fight in an arena whose last monsters die while the hero lies dead.
+class ReviveInArenaTest : public ArenaFixture {
+protected:
+    void SetUp() override {
+        ArenaFixture::SetUp();
+        RegisterGameComponentTypes();
+        Vrel::PerFrameCallbacker::Instance();
+        engine::GameObject::Create("User")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(0);
+        engine::GameObject::Create("UIData")->AddComponent<UIDataManager>();
+        CharacterBase::battleCalls.openRevive = [] { RevivePanel::Open(); };
+    }
+    void TearDown() override {
+        CharacterBase::battleCalls.openRevive = nullptr;
+        ArenaFixture::TearDown();
+    }
+};
+
+TEST_F(ReviveInArenaTest, ReviveAfterTheLastMonsterDiedPassesTheRoomAtOnce) {
+    AddStage(90001, "1001", "1|1;2");
+    ASSERT_TRUE(Load(90001));
+    arpg::test::RunFrames(3);
+    BattleDataManager::instance->SetCanReviveNum(1);
+    hero->SetCurHp(0);
+    arpg::test::RunFrames(1);
+    KillAll();
+    EXPECT_EQ(roomsPassed, 0) << "no pass while the hero lies dead";
+    auto* panel = engine::GameObject::FindObjectOfType<RevivePanel>();
+    ASSERT_TRUE(panel);
+    panel->OnClick_Diamond(); // the free revive
+    EXPECT_FALSE(hero->IsDead());
+    EXPECT_EQ(roomsPassed, 1);
 }
 
 } // namespace
