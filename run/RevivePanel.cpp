@@ -43,6 +43,7 @@ void RevivePanel::Fields(engine::FieldVisitor& v) {
     v("diamondObj", diamondObj);
     v("freeObj", freeObj);
     v("freeBtn", freeBtn);
+    v("diamondBtn", diamondBtn);
     v("btnImage", btnImage);
     v("btnText", btnText);
     v("countDownTime", countDownTime);
@@ -53,8 +54,7 @@ void RevivePanel::Awake() {
     if (circle) circleScale = circle->transform()->localEulerAngles();
     if (txt_time) TextScale = txt_time->transform()->localScale();
     BaseUIForm::Awake();
-    BindClick(diamondObj ? diamondObj->transform()->parent()->gameObject() : nullptr, this,
-              &RevivePanel::OnClick_Diamond);
+    BindClick(diamondBtn.get(), this, &RevivePanel::OnClick_Diamond);
     BindClick(freeBtn.get(), this, &RevivePanel::OnClick_Ads);
     BindClick(btn_OK.get(), this, &RevivePanel::ClickRetryBtn);
 }
@@ -310,6 +310,7 @@ std::shared_ptr<engine::GameObject> BuildRevivePanel() {
     // The diamond button: the price, or the free label when the free revive is held.
     UiNode diamond = body.Child("diamondBtn");
     diamond.Corner(TextAnchor::LowerLeft, {280, 100}, {40, 40}).Image().Button();
+    p->diamondBtn = Ref<engine::GameObject>(diamond.go());
     UiNode price = diamond.Child("diamondObj");
     price.Stretch().Text("100", 36).NoRaycast();
     p->diamondObj = Ref<engine::GameObject>(price.go());

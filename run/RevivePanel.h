@@ -41,6 +41,8 @@ public:
     engine::Ref<engine::Text> txt_time;
     engine::Ref<engine::GameObject> btn_OK;
     engine::Ref<engine::GameObject> diamondObj, freeObj, freeBtn;
+    // The diamond button, holding diamondObj and freeObj.
+    engine::Ref<engine::GameObject> diamondBtn;
     engine::Ref<engine::Image> btnImage;
     engine::Ref<engine::Text> btnText;
     std::vector<std::string> btnSprite; // 0 ad, 1 diamond, 2 prop

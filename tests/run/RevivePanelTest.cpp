@@ -6,7 +6,6 @@
 #include <string>
 
 #include "battle/BattleScene.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "framework/save/DataCoder.h"
@@ -38,6 +37,11 @@ protected:
         data = engine::GameObject::Create("UIData")->AddComponent<UIDataManager>();
         sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
         battle = engine::GameObject::Create("Battle")->AddComponent<BattleScene>();
+        // The death script ends the hero's dying.
+        arpg::test::OnRecordedSkill() = [](SkillTimer& t, int id) {
+            auto* unit = dynamic_cast<CharacterBase*>(&t);
+            if (unit && id == unit->deadEventId) unit->DeadAfter();
+        };
         GameManager::SaveIsNewGame(true);
         GameManager::channelType = 1;
     }
@@ -226,7 +230,10 @@ TEST_F(RevivePanelTest, FourAdRevivesADayHideTheAdButtonUntilTheNextDay) {
     DayImpression::GainTodaySubImpressionCount(RevivePanel::kAdsDayCounter, 1);
     panel->Init(ReciveState::ADS);
     EXPECT_FALSE(Active(panel->freeBtn));
-    engine::Clock::Set(arpg::test::kTestEpochMs + 86400000LL);
+    // A day of trusted time passes, the offer held.
+    panel->StopAllAnim();
+    arpg::test::RunFrames(1, 86400.0f);
+    EXPECT_EQ(DayImpression::GetTodaySubImpressions(RevivePanel::kAdsDayCounter), 0);
     panel->Init(ReciveState::ADS);
     EXPECT_TRUE(Active(panel->freeBtn));
 }
