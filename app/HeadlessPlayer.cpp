@@ -23,6 +23,7 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/GamePackPropVariant.h"
+#include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "run/PurifyPanel.h"
@@ -176,6 +177,11 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         auto* ani = leave ? leave->GetComponent<BtnItemAni>() : nullptr;
         engine::Button* b = ani ? ani->button.get() : nullptr;
         return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
+    }
+    if (auto* revive = dynamic_cast<RevivePanel*>(top)) {
+        // The free revive or diamonds; without either the countdown ends the run.
+        what = "the revive's diamond button";
+        return Live(revive->diamondBtn);
     }
     if (auto* over = dynamic_cast<GameOverPanel*>(top)) {
         // The run is over: back to the main page (a small game leaves by its own confirm).

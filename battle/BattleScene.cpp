@@ -47,6 +47,7 @@
 #include "meta/modes/SpecialModeShowPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
+#include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/UIManager.h"
@@ -258,6 +259,8 @@ void BattleScene::InstallHooks() {
     // A death with no revive left and the HUD's call both end the run as a loss.
     CharacterBase::battleCalls.openGameOver =
         BattleGamePanel::calls.initGameOverAsDeath = [] { GameOverPanel::OpenAsLoss(); };
+    // A death with a revive left (already spent by the death path) gets the offer.
+    CharacterBase::battleCalls.openRevive = [] { RevivePanel::Open(); };
     RoomEventManager::Instance().onPassOneRoom = [](int, bool) {
         if (auto* room = instance.get()) {
             ++room->roomPasses;
@@ -281,6 +284,7 @@ void BattleScene::ClearHooks() {
     RoomEventManager::Instance().onPassOneRoom = nullptr;
     MapManager::calls.showSpecialModeIntro = nullptr;
     CharacterBase::battleCalls.openGameOver = nullptr;
+    CharacterBase::battleCalls.openRevive = nullptr;
 }
 
 void BattleScene::Update() {

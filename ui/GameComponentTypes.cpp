@@ -79,6 +79,7 @@
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
+#include "run/RevivePanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/SettlementItem.h"
 #include "run/PurifyPanel.h"
@@ -205,6 +206,8 @@ void RegisterGameComponentTypes() {
     RegisterEventCommonPanelTemplate();
     engine::ComponentRegistry::Ensure<GameOverPanel>();
     RegisterGameOverPanelTemplate();
+    engine::ComponentRegistry::Ensure<RevivePanel>();
+    RegisterRevivePanelTemplate();
     engine::ComponentRegistry::Ensure<StartFightingShowPanel>();
     RegisterStartFightingShowPanelTemplate();
     engine::ComponentRegistry::Ensure<SpecialModeShowPanel>();
