@@ -41,17 +41,23 @@ public:
 };
 
 // One row of "table/table_ArtifactReward": rows 1.. are the challenge map's chests (the map row
-// each needs and its contents).
+// each needs and its contents); rows 101..105 the end-of-run reward by score (condition the score
+// bound, item2 the kinds that grow with the score by parameter1 and parameter2).
 class ChallengeModeReward : public Vrel::StaticInfo {
 public:
     static constexpr const char* kTablePath = "table/table_ArtifactReward";
 
     int32_t condition = 0;
     std::vector<ResourceItem> item1;
+    std::vector<ResourceItem> item2;
+    std::vector<float> parameter1, parameter2;
 
     void Fields(engine::FieldVisitor& v) {
         v("condition", condition);
         v("item1", item1);
+        v("item2", item2);
+        v("parameter1", parameter1);
+        v("parameter2", parameter2);
         Vrel::StaticInfo::Fields(v);
     }
 };
