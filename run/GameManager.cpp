@@ -18,6 +18,7 @@
 #include "framework/save/DataCoder.h"
 #include "heroes/ProfessionManager.h"
 #include "meta/modes/ChallengeModeManager.h"
+#include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
 #include "meta/modes/SpecialModeManager.h"
 #include "run/GameOverPanel.h"
@@ -65,6 +66,11 @@ void GameManager::Awake() {
     if (!PlayerSettingManager::instance) engine::Application::setTargetFrameRate(1000);
     userChooseSchemaType.AutoLoad();
     // The modes' end-of-run rewards, read by the result screen.
+    if (!GameOverPanel::calls.endLessPassReward) {
+        GameOverPanel::calls.endLessPassReward = [](int32_t score, bool isDead) {
+            return EndLessDeepManager::GetEndLessPassReward(score, isDead);
+        };
+    }
     if (!GameOverPanel::calls.challengePassReward) {
         GameOverPanel::calls.challengePassReward = [](int32_t score) {
             return ChallengeModeManager::GetChallengeModePassReward(score);

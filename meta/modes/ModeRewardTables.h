@@ -19,9 +19,14 @@ public:
     std::vector<int32_t> lvward;
     // The contents of the first, second and third chest.
     std::vector<ResourceItem> reward1, reward2, reward3;
+    // The end-of-run reward: per point of score, per floor reached when alive, and fixed.
+    std::vector<ResourceItem> eachCoinReward, eachLevelReward, fixedReward;
 
     void Fields(engine::FieldVisitor& v) {
         v("lvward", lvward);
+        v("eachCoinReward", eachCoinReward);
+        v("eachLevelReward", eachLevelReward);
+        v("fixedReward", fixedReward);
         v("reward1", reward1);
         v("reward2", reward2);
         v("reward3", reward3);

@@ -15,6 +15,7 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
+#include "services/DayImpression.h"
 #include "services/VrelGameService.h"
 #include "tests/run/RunMapFixture.h"
 #include "ui/framework/UIManager.h"
@@ -175,6 +176,22 @@ TEST_F(GameOverResultsTest, ChallengeResultsKeepTheirRecordsAndBoards) {
     EndIn(3, 100, 1); // lost in row 3: the row entered before it, 1-based
     EXPECT_EQ(Open(GameSchemaType::ChallengeModeSchma, true)->gameOverChallengePanel->floor, 3);
     EXPECT_EQ(Saved<int32_t>(GameOverChallengePanel::kMaxLayerKey), 7);
+}
+
+TEST_F(GameOverResultsTest, TheEndlessRewardGrowsWithScoreAndFloorsAndStopsDiamondsAtTheDailyCap) {
+    EndLessDeepManager::SetEndLessDeepdifficulty(1);
+    EndIn(4, 10, 0);
+    using R = std::vector<std::pair<int, int>>;
+    auto reward = [](int score, bool isDead) {
+        R got;
+        for (const auto& item : EndLessDeepManager::GetEndLessPassReward(score, isDead))
+            got.emplace_back(static_cast<int>(item.itemType), item.num);
+        return got;
+    };
+    EXPECT_EQ(reward(50, false), (R{{1, 50 + 5 * 22 + 100}, {5, 5}}));
+    EXPECT_EQ(reward(50, true), (R{{1, 150}, {5, 5}})) << "no floors for a dead hero";
+    DayImpression::GainTodaySubImpressionCount(GameOverPanel::kEndLessDiamondDayCounter, 200);
+    EXPECT_EQ(reward(0, true), (R{{1, 100}})) << "today's diamonds reached the cap";
 }
 
 } // namespace
