@@ -81,6 +81,8 @@ protected:
     void SetIsSucceed(bool won);
     void ShowScoreRows(const RunScoreMap& scores);
     void ShowMarks();
+    // The run time and kills on screen, each kept when it beats its record.
+    void KeepTimeAndKills(bool won, const char* timeKey, float noTime, const char* killsKey);
 };
 
 // The result of an endless run; its score decides the mode's rewards.

@@ -304,6 +304,23 @@ void GameOverScoredPanel::ShowScoreRows(const RunScoreMap& scores) {
     }
 }
 
+void GameOverScoredPanel::KeepTimeAndKills(bool won, const char* timeKey, float noTime, const char* killsKey) {
+    const float seconds = BattleSeconds();
+    SetText(textList.size() > 1 ? textList[1] : Ref<engine::Text>{}, RunTimeText(seconds));
+    // A record of 0 or less means none yet.
+    const float best = Record<float>(timeKey, noTime);
+    if (won && (best <= 0 || seconds < best)) {
+        Vrel::DataCoder::SaveValue(timeKey, seconds);
+        newRecord[1] = true;
+    }
+    const int32_t kills = BattleRecord(BattleDataManager::BattleDataType::Kills);
+    SetText(textList.size() > 2 ? textList[2] : Ref<engine::Text>{}, std::to_string(kills));
+    if (kills > Record<int32_t>(killsKey, 0)) {
+        Vrel::DataCoder::SaveValue(killsKey, kills);
+        newRecord[2] = true;
+    }
+}
+
 void GameOverScoredPanel::ShowMarks() {
     for (size_t i = 0; i < newTipList.size() && i < newRecord.size(); ++i) {
         GameObject* mark = newTipList[i].get();
@@ -374,18 +391,7 @@ void GameOverEndLessPanel::SetEndLessScore(bool _isDead) {
     }
     SetText(textList.size() > 0 ? textList[0] : Ref<engine::Text>{}, std::to_string(totalscore));
 
-    const float seconds = BattleSeconds();
-    SetText(textList.size() > 1 ? textList[1] : Ref<engine::Text>{}, RunTimeText(seconds));
-    if (won && seconds < Record<float>(kMinEndTimeKey, kNoEndTime)) {
-        Vrel::DataCoder::SaveValue(kMinEndTimeKey, seconds);
-        newRecord[1] = true;
-    }
-    const int32_t kills = BattleRecord(BattleDataManager::BattleDataType::Kills);
-    SetText(textList.size() > 2 ? textList[2] : Ref<engine::Text>{}, std::to_string(kills));
-    if (kills > Record<int32_t>(kKillEnemyNumKey, 0)) {
-        Vrel::DataCoder::SaveValue(kKillEnemyNumKey, kills);
-        newRecord[2] = true;
-    }
+    KeepTimeAndKills(won, kMinEndTimeKey, kNoEndTime, kKillEnemyNumKey);
     ShowMarks();
     ShowScoreRows(scores);
 
@@ -437,21 +443,7 @@ void GameOverChallengePanel::SetEndLessScore(bool _isDead) {
     if (floor > Record<int32_t>(kMaxLayerKey, 0)) Vrel::DataCoder::SaveValue(kMaxLayerKey, floor);
     if (floor > 0) ReportAboveBackup(kReportLayerKey, WeaponBoard(" Challenge layer"), floor);
 
-    const float seconds = BattleSeconds();
-    SetText(textList.size() > 1 ? textList[1] : Ref<engine::Text>{}, RunTimeText(seconds));
-    if (won) {
-        const float best = Record<float>(kMinEndTimeKey, 0.0f);
-        if (best <= 0 || seconds < best) {
-            Vrel::DataCoder::SaveValue(kMinEndTimeKey, seconds);
-            newRecord[1] = true;
-        }
-    }
-    const int32_t kills = BattleRecord(BattleDataManager::BattleDataType::Kills);
-    SetText(textList.size() > 2 ? textList[2] : Ref<engine::Text>{}, std::to_string(kills));
-    if (kills > Record<int32_t>(kKillEnemyNumKey, 0)) {
-        Vrel::DataCoder::SaveValue(kKillEnemyNumKey, kills);
-        newRecord[2] = true;
-    }
+    KeepTimeAndKills(won, kMinEndTimeKey, 0.0f, kKillEnemyNumKey);
     ShowMarks();
     ShowScoreRows(scores);
 }
