@@ -17,8 +17,11 @@
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "heroes/ProfessionManager.h"
+#include "meta/modes/ChallengeModeManager.h"
+#include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
 #include "meta/modes/SpecialModeManager.h"
+#include "run/GameOverPanel.h"
 #include "run/TransitionPanel.h"
 #include "shop/AdsManager.h"
 #include "shop/PurchaseManager.h"
@@ -62,6 +65,17 @@ void GameManager::Awake() {
     // Uncapped until the player settings apply their frame-rate level.
     if (!PlayerSettingManager::instance) engine::Application::setTargetFrameRate(1000);
     userChooseSchemaType.AutoLoad();
+    // The modes' end-of-run rewards, read by the result screen.
+    if (!GameOverPanel::calls.endLessPassReward) {
+        GameOverPanel::calls.endLessPassReward = [](int32_t score, bool isDead) {
+            return EndLessDeepManager::GetEndLessPassReward(score, isDead);
+        };
+    }
+    if (!GameOverPanel::calls.challengePassReward) {
+        GameOverPanel::calls.challengePassReward = [](int32_t score) {
+            return ChallengeModeManager::GetChallengeModePassReward(score);
+        };
+    }
     AdsManager::SmartStartLoadAdsScene("Free Box", 30, 0);
     sceneSize = ChooseSceneSize(engine::Screen::width(), engine::Screen::height(), GetDeviceInitSettings().maxWidth);
     // The saved image quality scales the render size from now on.

@@ -101,21 +101,6 @@ bool IsRewardMode(GameSchemaType mode) {
 
 // ---- the modes' results ----
 
-void GameOverNormalPanel::Fields(engine::FieldVisitor& v) { v("isDead", isDead); }
-void GameOverNormalPanel::Init(bool _isDead) { isDead = _isDead; }
-
-void GameOverEndLessPanel::Fields(engine::FieldVisitor& v) {
-    v("isDead", isDead);
-    v("totalscore", totalscore);
-}
-void GameOverEndLessPanel::Init(bool _isDead) { isDead = _isDead; }
-
-void GameOverChallengePanel::Fields(engine::FieldVisitor& v) {
-    v("isDead", isDead);
-    v("totalscore", totalscore);
-}
-void GameOverChallengePanel::Init(bool _isDead) { isDead = _isDead; }
-
 void EndLessScoreTypeDesc::Fields(engine::FieldVisitor& v) { v("desc", desc); }
 
 void EndLessScoreTypeDesc::Init(const std::string& textKey, float x, float y, float z) {
@@ -490,6 +475,67 @@ std::shared_ptr<const engine::AnimatorController> SmallGameController() {
     return c;
 }
 
+Ref<engine::Text> LineText(UiNode& parent, const char* name, float y, int size = 34) {
+    return Ref<engine::Text>(parent.Child(name)
+                                 .Corner(engine::TextAnchor::UpperCenter, {800, 60}, {0, y})
+                                 .Text("", size)
+                                 .Get<engine::Text>());
+}
+
+void BuildNormalResult(UiNode& body, GameOverPanel* p) {
+    UiNode node = body.Child("gameOverNormalPanel");
+    node.Stretch();
+    auto* normal = node.Add<GameOverNormalPanel>();
+    normal->Title = LineText(node, "Title", -120, 56);
+    UiNode tips = node.Child("NewTips");
+    tips.Corner(engine::TextAnchor::UpperRight, {200, 60}, {-60, -120}).Text("", 36).Active(false);
+    normal->NewTips = Ref<GameObject>(tips.go());
+    normal->endTime = LineText(node, "endTime", -300);
+    normal->killCount = LineText(node, "killCount", -380);
+    normal->killEliteCount = LineText(node, "killEliteCount", -460);
+    normal->killBossCount = LineText(node, "killBossCount", -540);
+    for (const auto& line : {normal->endTime, normal->killCount, normal->killEliteCount, normal->killBossCount})
+        normal->AniObject.push_back(Ref<GameObject>(line->gameObject()));
+    UiNode rank = node.Child("RankNode");
+    rank.Corner(engine::TextAnchor::UpperCenter, {800, 60}, {0, -640});
+    normal->RankNode = Ref<GameObject>(rank.go());
+    normal->rankText = Ref<engine::Text>(rank.Child("rankText").Stretch().Text("", 34).Get<engine::Text>());
+    UiNode content = node.Child("Content");
+    content.Corner(engine::TextAnchor::UpperCenter, {800, 160}, {0, -720});
+    normal->Content = Ref<GameObject>(content.go());
+    p->gameOverNormalPanel = Ref<GameOverNormalPanel>(normal);
+}
+
+template <class Panel> Panel* BuildScoredResult(UiNode& body, const char* name) {
+    UiNode node = body.Child(name);
+    node.Stretch();
+    auto* panel = node.Add<Panel>();
+    panel->Title = LineText(node, "Title", -120, 56);
+    panel->failTitle = LineText(node, "failTitle", -120, 56);
+    UiNode light = node.Child("bgLight");
+    light.Corner(engine::TextAnchor::UpperCenter, {600, 200}, {0, -80})
+        .Image(kWhite, {1, 0.9f, 0.5f, 0.3f})
+        .NoRaycast();
+    panel->bgLight = Ref<GameObject>(light.go());
+    panel->layerText = LineText(node, "layerText", -200);
+    const char* lines[] = {"score", "time", "kills"};
+    for (int i = 0; i < 3; ++i) {
+        const float y = -280.0f - 70.0f * static_cast<float>(i);
+        panel->textList.push_back(LineText(node, lines[i], y));
+        UiNode mark = node.Child(std::string("newTip_") + lines[i]);
+        mark.Corner(engine::TextAnchor::UpperRight, {120, 50}, {-60, y}).Text("", 30).Active(false);
+        panel->newTipList.push_back(Ref<GameObject>(mark.go()));
+    }
+    UiNode rows = node.Child("scoreTrans");
+    rows.Corner(engine::TextAnchor::UpperCenter, {800, 600}, {0, -520}).Vertical(6);
+    panel->scoreTrans = Ref<GameObject>(rows.go());
+    UiNode row = node.Child("scoreItem");
+    row.Size(800, 50).Active(false);
+    row.Child("text").Stretch().Text("", 28);
+    panel->scoreItem = Ref<GameObject>(row.go());
+    return panel;
+}
+
 void BuildDataPanel(UiNode& body, GameOverPanel* p) {
     UiNode node = body.Child("gameOverDataPanel");
     node.Stretch(60, 60, 200, 200).Image(kWhite, {0.08f, 0.08f, 0.1f, 0.95f});
@@ -559,15 +605,11 @@ std::shared_ptr<GameObject> BuildGameOverPanel() {
         .NoRaycast();
     p->giLight = Ref<GameObject>(light.go());
 
-    UiNode normal = body.Child("gameOverNormalPanel");
-    normal.Stretch();
-    p->gameOverNormalPanel = Ref<GameOverNormalPanel>(normal.Add<GameOverNormalPanel>());
-    UiNode endless = body.Child("gameOverEndLessPanel");
-    endless.Stretch();
-    p->gameOverEndLessPanel = Ref<GameOverEndLessPanel>(endless.Add<GameOverEndLessPanel>());
-    UiNode challenge = body.Child("gameOverChallengePanel");
-    challenge.Stretch();
-    p->gameOverChallengePanel = Ref<GameOverChallengePanel>(challenge.Add<GameOverChallengePanel>());
+    BuildNormalResult(body, p);
+    p->gameOverEndLessPanel =
+        Ref<GameOverEndLessPanel>(BuildScoredResult<GameOverEndLessPanel>(body, "gameOverEndLessPanel"));
+    p->gameOverChallengePanel =
+        Ref<GameOverChallengePanel>(BuildScoredResult<GameOverChallengePanel>(body, "gameOverChallengePanel"));
 
     UiNode small = body.Child("gameOverSmallGame");
     small.Stretch();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "player/RewardUnits.h"
 #include "run/RoomType.h"
@@ -24,33 +25,92 @@ class ShowAwardItem;
 enum class GameSchemaType : int32_t;
 enum class SmallGameType : int32_t;
 
-// The result of a normal run. Its body comes with the result screens; Init is its entry.
+// The result of a normal run: won or lost, the floor reached, time and kills, and the best score.
 class GameOverNormalPanel : public engine::Component {
 public:
     static constexpr const char* kTypeName = "GameOverNormalPanel";
+    static constexpr float kAnimationSpeed = 0.3f;
     bool isDead = false;
+    engine::Ref<engine::Text> Title, endTime, killCount, killEliteCount, killBossCount, rankText;
+    engine::Ref<engine::GameObject> NewTips, RankNode, Content, DataPanel;
+    std::vector<engine::Ref<engine::GameObject>> AniObject;
+    // The 1-based floor reached in this run.
+    int32_t recordRow = 0;
+    bool isNew = false;
+
     void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
     void Init(bool _isDead);
+    // How long the rank line takes to slide in after that many result lines.
+    static float RankSlideSeconds(size_t resultLines) {
+        return kAnimationSpeed + 0.1f * (static_cast<float>(resultLines) - 3.0f);
+    }
+
+private:
+    void Empty();
+    void SetIsSucceed(bool won);
+    void ShowRecordAnimation(bool newRecord);
+    void SetInfoShow();
+    std::vector<engine::Vector3> startPosList_;
+    engine::Vector3 rankNodeOldPos_{};
+    engine::Vector3 newTipsScale_{1, 1, 1};
+};
+
+// The run time as hours, minutes and whole seconds; the hours are never folded into days.
+std::string RunTimeText(float seconds);
+
+// The score map of a scored run: (score kind, points) in the mode's order.
+using RunScoreMap = std::vector<std::pair<int32_t, int32_t>>;
+
+// What the endless and challenge results share: the score, the three record marks and the rows.
+class GameOverScoredPanel : public engine::Component {
+public:
+    bool isDead = false;
+    int32_t totalscore = 0;
+    engine::Ref<engine::Text> Title, failTitle, layerText;
+    // 0 score, 1 time, 2 kills.
+    std::vector<engine::Ref<engine::GameObject>> newTipList;
+    std::vector<engine::Ref<engine::Text>> textList;
+    engine::Ref<engine::GameObject> bgLight, scoreTrans, scoreItem;
+    // Which records this run beat: 0 score, 1 time, 2 kills.
+    std::array<bool, 3> newRecord{};
+
+    void Fields(engine::FieldVisitor& v) override;
+
+protected:
+    void SetIsSucceed(bool won);
+    void ShowScoreRows(const RunScoreMap& scores);
+    void ShowMarks();
+    // The run time and kills on screen, each kept when it beats its record.
+    void KeepTimeAndKills(bool won, const char* timeKey, float noTime, const char* killsKey);
 };
 
 // The result of an endless run; its score decides the mode's rewards.
-class GameOverEndLessPanel : public engine::Component {
+class GameOverEndLessPanel : public GameOverScoredPanel {
 public:
     static constexpr const char* kTypeName = "GameOverEndLessPanel";
-    bool isDead = false;
-    int32_t totalscore = 0;
-    void Fields(engine::FieldVisitor& v) override;
+    static constexpr const char* kMaxScoreKey = "EndLessMaxScore";
+    static constexpr const char* kMinEndTimeKey = "EndLessMinEndTime";
+    static constexpr const char* kKillEnemyNumKey = "EndLessKillEnemyNum";
+    static constexpr const char* kReportScoreBackupKey = "ReportScoreBackup";
+    static constexpr float kNoEndTime = 1e10f;
     void Init(bool _isDead);
+    void SetEndLessScore(bool _isDead);
 };
 
 // The result of a challenge run; its score decides the mode's rewards.
-class GameOverChallengePanel : public engine::Component {
+class GameOverChallengePanel : public GameOverScoredPanel {
 public:
     static constexpr const char* kTypeName = "GameOverChallengePanel";
-    bool isDead = false;
-    int32_t totalscore = 0;
-    void Fields(engine::FieldVisitor& v) override;
+    static constexpr const char* kMaxScoreKey = "ChallengeModeMaxScore";
+    static constexpr const char* kMaxLayerKey = "ChallengeModeMaxLayer";
+    static constexpr const char* kMinEndTimeKey = "ChallengeModeMinEndTime";
+    static constexpr const char* kKillEnemyNumKey = "ChallengeModeKillEnemyNum";
+    static constexpr const char* kReportScoreKey = "ChallengeModeReportScore";
+    static constexpr const char* kReportLayerKey = "ChallengeModeReportLayer";
+    int32_t floor = 0;
     void Init(bool _isDead);
+    void SetEndLessScore(bool _isDead);
 };
 
 // The bubble that explains a tapped score row, shown where the row is.
@@ -144,6 +204,9 @@ public:
         std::function<std::vector<ResourceItem>(int32_t totalscore, bool isDead)> endLessPassReward;
         std::function<std::vector<ResourceItem>(int32_t totalscore)> challengePassReward;
         std::function<std::vector<ResourceItem>(SmallGameType game, int32_t level)> smallGameReward;
+        // The modes' score maps of a run, won or lost.
+        std::function<RunScoreMap(bool won)> endLessScoreDic;
+        std::function<RunScoreMap(bool won)> challengeScoreDic;
     };
     static inline Calls calls;
 

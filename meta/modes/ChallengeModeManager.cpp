@@ -102,6 +102,35 @@ std::vector<ResourceItem> ChallengeModeManager::GetChallengeModeBoxReward(int bo
     return row->item1;
 }
 
+std::vector<ResourceItem> ChallengeModeManager::GetChallengeModePassReward(int32_t score) {
+    constexpr int kFirstRow = 101, kLastRow = 105;
+    std::shared_ptr<ChallengeModeReward> row;
+    int rowId = kLastRow;
+    for (int id = kFirstRow; id <= kLastRow && !row; ++id)
+        if (auto r = RewardRow(id); r && r->condition >= score) {
+            row = r;
+            rowId = id;
+        }
+    if (!row) row = RewardRow(kLastRow);
+    if (!row) {
+        engine::Log::Error(std::string("ChallengeModeManager: no end-of-run reward rows 101..105 in ") +
+                           ChallengeModeReward::kTablePath + "; the run grants nothing");
+        return {};
+    }
+    std::vector<ResourceItem> rewards = row->item1;
+    for (size_t i = 0; i < row->item2.size(); ++i) {
+        if (i >= row->parameter1.size() || i >= row->parameter2.size()) {
+            engine::Log::Error("ChallengeModeManager: reward row " + std::to_string(rowId) + " has item2 entry " +
+                               std::to_string(i) + " without its parameters; skipped");
+            continue;
+        }
+        const float count =
+            row->parameter1[i] * static_cast<float>(row->item2[i].num) * static_cast<float>(score) + row->parameter2[i];
+        rewards.emplace_back(row->item2[i].itemType, static_cast<int32_t>(count));
+    }
+    return rewards;
+}
+
 std::vector<int32_t> ChallengeModeManager::ChallengeModeMapChapter() { return MapChapters().Value(); }
 void ChallengeModeManager::SetChallengeModeMapChapter(std::vector<int32_t> chapters) {
     MapChapters().SetValue(std::move(chapters));

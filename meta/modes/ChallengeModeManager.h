@@ -41,6 +41,10 @@ public:
     static void InitChallengeModeMapBoxState();
     // The contents of chest boxIndex (reward row boxIndex + 1); empty (logged) without that row.
     static std::vector<ResourceItem> GetChallengeModeBoxReward(int boxIndex);
+    // The end-of-run reward of a score: the lowest of rows 101..105 whose condition reaches the
+    // score (105 when none does): its item1, then per item2 entry i the count
+    // parameter1[i] x num x score + parameter2[i], truncated.
+    static std::vector<ResourceItem> GetChallengeModePassReward(int32_t score);
     // The effect ids active in challenge runs (saved).
     static constexpr const char* kUserEffectsKey = "ChallengeModeUserEffects";
     static std::vector<int32_t> ChallengeModeUserEffects();

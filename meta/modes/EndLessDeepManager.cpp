@@ -1,5 +1,7 @@
 #include "meta/modes/EndLessDeepManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -12,10 +14,15 @@
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/modes/EndLessStaticInfo.h"
 #include "meta/modes/ModeRewardTables.h"
+#include "player/ItemTables.h"
 #include "player/UserDataManager.h"
+#include "run/RoomEventManager.h"
 #include "services/DayImpression.h"
 
 namespace {
+
+constexpr int kDailyDiamondCapRow = 1801;
+constexpr const char* kEveryDayGetDiamondNumKey = "EveryDayGetDiamondNum";
 Vrel::AutoSaveValue<int32_t>& Difficulty() {
     auto make = [] { return Vrel::AutoSaveValue<int32_t>{EndLessDeepManager::kDifficultyKey, 1}; };
     static auto value = make();
@@ -129,6 +136,38 @@ void EndLessDeepManager::AddEndLessDifficultyDeadCount(int32_t difficulty, int32
 
 int32_t EndLessDeepManager::EndLessContinuousDeadCount() { return ContinuousDeaths().Value(); }
 void EndLessDeepManager::SetEndLessContinuousDeadCount(int32_t count) { ContinuousDeaths().SetValue(count); }
+
+std::vector<ResourceItem> EndLessDeepManager::GetEndLessPassReward(int32_t score, bool isDead) {
+    const int32_t layer = EndLessDeepdifficulty();
+    auto row = GetEndLessRewardStaticInfo(layer);
+    if (!row) {
+        engine::Log::Error("EndLessDeepManager: no reward row for layer " + std::to_string(layer) + " in " +
+                           EndLessRewardStaticInfo::kTablePath + "; the run grants nothing");
+        return {};
+    }
+    const int32_t floors = isDead ? 0 : RoomEventManager::Instance().playerEnterOneRoomData.Value().row + 1;
+    std::vector<std::pair<ItemType, float>> amounts; // first appearance keeps the order
+    auto add = [&amounts](const std::vector<ResourceItem>& items, float times) {
+        for (const ResourceItem& item : items) {
+            auto it = std::ranges::find_if(amounts, [&item](const auto& a) { return a.first == item.itemType; });
+            if (it == amounts.end()) it = amounts.insert(amounts.end(), {item.itemType, 0.0f});
+            it->second += static_cast<float>(item.num) * times;
+        }
+    };
+    add(row->eachCoinReward, static_cast<float>(score));
+    add(row->eachLevelReward, static_cast<float>(floors));
+    add(row->fixedReward, 1.0f);
+    auto cap = Vrel::StaticGroup<MiscTaleData>::GetStaticInfoById(kDailyDiamondCapRow);
+    if (!cap) engine::Log::Error("EndLessDeepManager: no Misc row 1801; endless diamonds are not capped");
+    const bool capped = cap && DayImpression::GetTodaySubImpressions(kEveryDayGetDiamondNumKey) >= cap->num;
+    std::vector<ResourceItem> rewards;
+    for (const auto& [type, amount] : amounts) {
+        const auto count = static_cast<int32_t>(std::floor(amount));
+        if ((type == ItemType::Diamond && capped) || count < 1) continue;
+        rewards.emplace_back(type, count);
+    }
+    return rewards;
+}
 
 std::shared_ptr<EndLessRewardStaticInfo> EndLessDeepManager::GetEndLessRewardStaticInfo(int32_t layer) {
     using Group = Vrel::StaticGroup<EndLessRewardStaticInfo>;

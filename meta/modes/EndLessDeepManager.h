@@ -52,6 +52,10 @@ public:
     static void SetEndLessNormalRoomMetalDiscount(float factor);
     // The layer's row of "table/table_endlessReward", loading it on first use; null without one.
     static std::shared_ptr<EndLessRewardStaticInfo> GetEndLessRewardStaticInfo(int32_t layer);
+    // The end-of-run reward of the layer reached: score x eachCoinReward, floors reached (the played
+    // row + 1, 0 when dead) x eachLevelReward, plus fixedReward; counts floored, below 1 dropped;
+    // diamonds dropped once today's endless diamonds reached the daily cap (Misc row 1801).
+    static std::vector<ResourceItem> GetEndLessPassReward(int32_t score, bool isDead);
     // The saved claim states of the layer's map-row chests, one per `lvward` entry (a record whose
     // list is still empty gets one unclaimed entry per chest, saved); null without the row.
     static std::shared_ptr<DynamicEndLessMapRowBoxState> GetMapRowBoxState(int32_t layer);

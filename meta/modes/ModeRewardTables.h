@@ -19,9 +19,14 @@ public:
     std::vector<int32_t> lvward;
     // The contents of the first, second and third chest.
     std::vector<ResourceItem> reward1, reward2, reward3;
+    // The end-of-run reward: per point of score, per floor reached when alive, and fixed.
+    std::vector<ResourceItem> eachCoinReward, eachLevelReward, fixedReward;
 
     void Fields(engine::FieldVisitor& v) {
         v("lvward", lvward);
+        v("eachCoinReward", eachCoinReward);
+        v("eachLevelReward", eachLevelReward);
+        v("fixedReward", fixedReward);
         v("reward1", reward1);
         v("reward2", reward2);
         v("reward3", reward3);
@@ -41,17 +46,23 @@ public:
 };
 
 // One row of "table/table_ArtifactReward": rows 1.. are the challenge map's chests (the map row
-// each needs and its contents).
+// each needs and its contents); rows 101..105 the end-of-run reward by score (condition the score
+// bound, item2 the kinds that grow with the score by parameter1 and parameter2).
 class ChallengeModeReward : public Vrel::StaticInfo {
 public:
     static constexpr const char* kTablePath = "table/table_ArtifactReward";
 
     int32_t condition = 0;
     std::vector<ResourceItem> item1;
+    std::vector<ResourceItem> item2;
+    std::vector<float> parameter1, parameter2;
 
     void Fields(engine::FieldVisitor& v) {
         v("condition", condition);
         v("item1", item1);
+        v("item2", item2);
+        v("parameter1", parameter1);
+        v("parameter2", parameter2);
         Vrel::StaticInfo::Fields(v);
     }
 };

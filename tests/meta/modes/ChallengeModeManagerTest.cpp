@@ -161,3 +161,19 @@ TEST(ChallengeEffectInfoTest, TheShippedTableLoadsAndABadCellRefusesIt) {
     EXPECT_FALSE(LoadEffects("{" + EffectRow(9, "0:1|x") + "}"));
     EXPECT_TRUE(log.HasError("id:9,effect字段填写错误，请检查,出错数据 0:1|x"));
 }
+
+// The shipped rows 101..105; the lowest whose bound reaches the score decides.
+TEST_F(ChallengeModeManagerTest, TheEndOfRunRewardGrowsWithTheScoreByItsRow) {
+    using R = std::vector<std::pair<int, int>>;
+    const std::pair<int32_t, R> cases[] = {
+        {150, {{1, 500}, {1, 175}}},
+        {500, {{1, 1000}, {5, 5}, {1, 500}}},
+        {2000000, {{1, 3000}, {5, 30}, {1, 2000500}}},
+    };
+    for (const auto& [score, expected] : cases) {
+        R got;
+        for (const auto& item : ChallengeModeManager::GetChallengeModePassReward(score))
+            got.emplace_back(static_cast<int>(item.itemType), item.num);
+        EXPECT_EQ(got, expected) << score;
+    }
+}
