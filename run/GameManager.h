@@ -105,8 +105,7 @@ public:
     void RestartGame();
     // Closes the curtain and loads "BattleScene" (in the battle tutorial without the curtain).
     void LoadBattleSceneAnim();
-    // The continue offer's two answers.
-    void ContinueSavedRun();
+    // The continue offer's answer "give up" (its "continue" is RestartGame).
     void AbandonSavedRun();
     // The start bonuses of a new run, once the curtain has opened: the run-start show, props, cards
     // and curses the hero's attributes give, queued as pop-ups.
@@ -139,7 +138,7 @@ public:
     // battle scene is prepared, then the scene becomes lastScene (not "InterimScene").
     void SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode mode);
 
-    // The curtain opens this long after the main scene has loaded (real time).
+    // The curtain opens this long after the main scene or the battle scene has loaded (real time).
     static constexpr float kOpenCurtainDelay = 0.2f;
 
 private:

@@ -42,13 +42,15 @@ std::string ChallengeEquipmentLine(const char* what) {
 void RebuildHeroAttributes() { RoleManager::Instance().RefreshCharacterAttributes(); }
 } // namespace
 
+namespace {
 // Every start: a new run of that mode, on that chapter's first floor, saved before the scene loads.
-static void BeginRun(GameSchemaType mode, int chapter) {
+void BeginRun(GameSchemaType mode, int chapter) {
     GameManager::isNewGame = true;
     GameManager::gameSchemaType = mode;
     GameManager::userChooseSchemaType.SetValue(mode);
     RoomEventManager::SetCurChapterFloor(chapter, 1);
 }
+} // namespace
 
 void GameManager::StartGame(int chapter) {
     BeginRun(GameSchemaType::NormalSchema, chapter);
@@ -134,8 +136,6 @@ void GameManager::LoadBattleSceneAnim() {
         if (!VersionManager::DisableRankSyncSaveRestorePurchase()) VrelGameService::UploadSave(nullptr, false);
     });
 }
-
-void GameManager::ContinueSavedRun() { RestartGame(); }
 
 void GameManager::AbandonSavedRun() {
     SaveIsNewGame(true);

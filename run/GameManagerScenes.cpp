@@ -46,7 +46,6 @@
 #include "ui/startup/LoadingScene.h"
 
 namespace {
-constexpr float kCurtainOpenDelay = 0.2f;
 // The once-only flag that ends a saved run instead of offering to continue it.
 constexpr const char* kNoContinueFlag = "No Continue Game";
 
@@ -62,7 +61,7 @@ void StopAllSounds() {
     if (auto* music = Vrel::MusicManager::instance.get()) music->ClearAll();
 }
 
-const char* BattleMusic(CharacterBase* hero) {
+const char* BattleMusic() {
     if (BattleRunMode::InBattleGuide()) return "Sound/music_map_1";
     switch (GameManager::gameSchemaType) {
     case GameSchemaType::SmallGameModeSchma: return "Sound/SmallGame_Bgm";
@@ -70,7 +69,6 @@ const char* BattleMusic(CharacterBase* hero) {
     case GameSchemaType::SpecialModeSchema: return "Sound/music_map_special";
     default: break;
     }
-    (void)hero;
     return RoomEventManager::curChapter() == 6 ? "Sound/bgm_corruption" : "Sound/music_map_2";
 }
 
@@ -133,7 +131,7 @@ void GameManager::PrepareMainScene() {
                         if (auto* m = self.get()) m->AbandonSavedRun();
                     },
                     [self] {
-                        if (auto* m = self.get()) m->ContinueSavedRun();
+                        if (auto* m = self.get()) m->RestartGame();
                     });
             } else {
                 engine::Log::Error("GameManager: the continue offer could not open; the saved run waits");
@@ -142,7 +140,7 @@ void GameManager::PrepareMainScene() {
     }
     if (lastScene != kLoadingSceneName) {
         Vrel::VrelExtend::DelayCall(
-            this, kCurtainOpenDelay, [] { TransitionPanel::HideAniOrRun(nullptr, true); }, false);
+            this, kOpenCurtainDelay, [] { TransitionPanel::HideAniOrRun(nullptr, true); }, false);
     } else if (auto* red = RedPointsManager::instance.get()) {
         red->EveryTimeLoaingShowRiskLimit.SetValue(true);
     } else {
@@ -162,7 +160,7 @@ void GameManager::PrepareBattleScene() {
     // The room registers its hero as it builds; a scene whose units came otherwise is registered now.
     if (!registry->CurrentControllerPalyer) registry->RefreshCharacterList();
     CharacterBase* hero = Hero();
-    Vrel::MusicManager::PlayMusic(BattleMusic(hero));
+    Vrel::MusicManager::PlayMusic(BattleMusic());
     // A special-mode stage always starts anew.
     if (gameSchemaType == GameSchemaType::SpecialModeSchema) isNewGame = true;
     const bool isOpenStart = isNewGame;
@@ -193,7 +191,7 @@ void GameManager::PrepareBattleScene() {
         if (isOpenStart && CharacterBase::battleCalls.hudGameTimePoint) CharacterBase::battleCalls.hudGameTimePoint(1);
         engine::Ref<GameManager> self(this);
         Vrel::VrelExtend::DelayCall(
-            this, kCurtainOpenDelay,
+            this, kOpenCurtainDelay,
             [self, isOpenStart, intoFight] {
                 TransitionPanel::HideAniOrRun(
                     [self, isOpenStart] {
