@@ -76,6 +76,22 @@ void GameManager::Awake() {
             return ChallengeModeManager::GetChallengeModePassReward(score);
         };
     }
+    // The result screen lists kinds by number.
+    const auto byNumber = [](const EndLessScoreMap& scores) {
+        RunScoreMap out;
+        for (const auto& [kind, points] : scores) out.emplace_back(static_cast<int32_t>(kind), points);
+        return out;
+    };
+    if (!GameOverPanel::calls.endLessScoreDic) {
+        GameOverPanel::calls.endLessScoreDic = [byNumber](bool won) {
+            return byNumber(EndLessDeepManager::GetEndLessScoreDic(won));
+        };
+    }
+    if (!GameOverPanel::calls.challengeScoreDic) {
+        GameOverPanel::calls.challengeScoreDic = [byNumber](bool won) {
+            return byNumber(ChallengeModeManager::GetChallengeModeScoreDic(won));
+        };
+    }
     AdsManager::SmartStartLoadAdsScene("Free Box", 30, 0);
     sceneSize = ChooseSceneSize(engine::Screen::width(), engine::Screen::height(), GetDeviceInitSettings().maxWidth);
     // The saved image quality scales the render size from now on.

@@ -20,10 +20,12 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "heroes/RoleManager.h"
 #include "map/arena/MapManager.h"
 #include "meta/daily/AchievementManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "meta/modes/EndLessStaticInfo.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
@@ -390,6 +392,12 @@ void GameOverEndLessPanel::SetEndLessScore(bool _isDead) {
             [best] { AchievementManager::EqualAchievementValue(kBestScoreAchievement, best); });
     }
     SetText(textList.size() > 0 ? textList[0] : Ref<engine::Text>{}, std::to_string(totalscore));
+    // A win below the layer's recommended power.
+    if (won) {
+        const auto layerRow = EndLessDeepManager::GetEndLessStaticInfo(layer);
+        if (layerRow && RoleManager::Instance().GetFight() < layerRow->power)
+            EventTracker::TrackEvent("TowerLeap", std::to_string(layer));
+    }
 
     KeepTimeAndKills(won, kMinEndTimeKey, kNoEndTime, kKillEnemyNumKey);
     ShowMarks();

@@ -11,6 +11,7 @@
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/StaticGroup.h"
 #include "meta/modes/ChallengeEffectInfo.h"
+#include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/ModeRewardTables.h"
 #include "run/GameManager.h"
 
@@ -173,4 +174,12 @@ void ChallengeModeManager::AddChallengeModeEffect(CharacterBase& unit) {
         }
     }
     unit.RefreshAllAttributes();
+}
+
+EndLessScoreMap ChallengeModeManager::GetChallengeModeScoreDic(bool isPass) {
+    return EndLessDeepManager::GetEndLessScoreDic(isPass);
+}
+
+int32_t ChallengeModeManager::GetChallengeModeTotalScore(const EndLessScoreMap& scores) {
+    return EndLessDeepManager::GetEndLessTotalScore(scores);
 }

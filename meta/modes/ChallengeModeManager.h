@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "equipment/EquipTypes.h"
+#include "meta/modes/EndLessPoints.h"
 #include "player/RewardUnits.h"
 
 namespace Vrel {
@@ -55,6 +56,9 @@ public:
     static void SetChallengeModeIsDefaultEquip(bool isDefault);
     // A new challenge run: fresh map chests, and no chapters until the map generator fills them.
     static void InitChallengeMode();
+    // The end-of-run score: the endless score map read with the challenge columns.
+    static EndLessScoreMap GetChallengeModeScoreDic(bool isPass);
+    static int32_t GetChallengeModeTotalScore(const EndLessScoreMap& scores);
     // In a challenge run, adds every change of the active effects to the unit, in effect order;
     // in every mode, then refreshes the unit's attributes. An unknown effect id is logged and
     // skipped.

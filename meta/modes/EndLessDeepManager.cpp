@@ -147,8 +147,8 @@ std::vector<ResourceItem> EndLessDeepManager::GetEndLessPassReward(int32_t score
     }
     const int32_t floors = isDead ? 0 : RoomEventManager::Instance().playerEnterOneRoomData.Value().row + 1;
     std::vector<std::pair<ItemType, float>> amounts; // first appearance keeps the order
-    auto add = [&amounts](const std::vector<ResourceItem>& items, float times) {
-        for (const ResourceItem& item : items) {
+    auto add = [&amounts](const std::vector<ResourceFloatItem>& items, float times) {
+        for (const ResourceFloatItem& item : items) {
             auto it = std::ranges::find_if(amounts, [&item](const auto& a) { return a.first == item.itemType; });
             if (it == amounts.end()) it = amounts.insert(amounts.end(), {item.itemType, 0.0f});
             it->second += static_cast<float>(item.num) * times;
@@ -191,14 +191,39 @@ std::shared_ptr<DynamicEndLessMapRowBoxState> EndLessDeepManager::GetMapRowBoxSt
     return record;
 }
 
+namespace {
+// The entries above 0 in order; nullopt when a kind is listed twice.
+std::optional<std::vector<ResourceItem>> RewardEntries(const std::vector<ResourceItem>& list) {
+    std::vector<ResourceItem> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t j = 0; j < i; ++j)
+            if (list[j].itemType == list[i].itemType) return std::nullopt;
+        if (list[i].num > 0) out.push_back(list[i]);
+    }
+    return out;
+}
+} // namespace
+
 std::vector<ResourceItem> EndLessDeepManager::GetEndLessMapRowBoxReward(int32_t layer, int boxIndex) {
     auto row = GetEndLessRewardStaticInfo(layer);
     if (!row) return {};
     const std::vector<ResourceItem>& list = boxIndex == 1 ? row->reward2 : boxIndex == 2 ? row->reward3 : row->reward1;
-    std::vector<ResourceItem> out;
-    for (const ResourceItem& item : list)
-        if (item.num > 0) out.push_back(item);
-    return out;
+    return RewardEntries(list).value_or(std::vector<ResourceItem>{});
+}
+
+std::vector<ResourceItem> EndLessDeepManager::GetEndLessReward(int32_t layer) {
+    auto row = GetEndLessRewardStaticInfo(layer);
+    if (!row) {
+        engine::Log::Error("EndLessDeepManager: no layer " + std::to_string(layer) + " in " +
+                           EndLessRewardStaticInfo::kTablePath + "; the layer has no reward");
+        return {};
+    }
+    auto entries = RewardEntries(row->reward);
+    if (!entries) {
+        engine::Log::Error("获取无尽模式奖励失败, difficult:" + std::to_string(layer));
+        return {};
+    }
+    return *entries;
 }
 
 bool EndLessDeepManager::JumpIsStartGameRefreshBox() {

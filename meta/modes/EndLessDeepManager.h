@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "meta/modes/EndLessPoints.h"
 #include "player/RewardUnits.h"
 
 class EndLessStaticInfo;
@@ -60,7 +61,8 @@ public:
     // list is still empty gets one unclaimed entry per chest, saved); null without the row.
     static std::shared_ptr<DynamicEndLessMapRowBoxState> GetMapRowBoxState(int32_t layer);
     // The contents of a map-row chest of the layer: reward2 for index 1, reward3 for 2, else
-    // reward1; entries with a count above 0, in row order. Empty without the row.
+    // reward1; entries with a count above 0, in row order. Empty without the row, or when the
+    // chest lists an item kind twice.
     static std::vector<ResourceItem> GetEndLessMapRowBoxReward(int32_t layer, int boxIndex);
     // The day counter of the daily map-row chest refresh.
     static constexpr const char* kMapRowBoxRefreshDayKey = "SetEveryDayMapRowBoxState";
@@ -75,5 +77,21 @@ public:
     static constexpr int32_t kBaseSkillSlots = 9;
     static void Init(bool isReConnect);
     static int32_t EndLessContinuousDeadCount();
+
+    // Scoring of a finished endless or challenge run, from the points table ("table/table_points";
+    // the challenge columns in a challenge run).
+    // The points of one kind; 0 for a pass-only kind in a lost run, and for the layer and bonus kinds.
+    static int32_t GetEndLessPointTypeScore(EndLessScoreType kind, bool isPass);
+    // The point of the last threshold at or below count in the kind's threshold list; 0 for none.
+    static float GetReplaceTypePoint(EndLessScoreType kind, int count);
+    // The run's score map: every kind with points above 0 in rising number, then the layer score
+    // (always present), then in a challenge run without the default set the random-set bonus.
+    static EndLessScoreMap GetEndLessScoreDic(bool isPass);
+    static int32_t GetEndLessTotalScore(const EndLessScoreMap& scores);
+    // How many times a stacking kind was earned for its points.
+    static int32_t GetAddPointCount(EndLessScoreType kind, int32_t score);
+    // The layer reward claimed on the layer list: entries above 0, in row order; empty (logged)
+    // when the row lists an item kind twice or is missing.
+    static std::vector<ResourceItem> GetEndLessReward(int32_t layer);
     static void SetEndLessContinuousDeadCount(int32_t count);
 };

@@ -5,6 +5,8 @@
 #include "framework/save/UniversalValueConverter.h"
 
 void EndLessStaticInfo::Fields(engine::FieldVisitor& v) {
+    v("power", power);
+    v("powerLimit", powerLimit);
     v("difficultIndex", difficultIndex);
     v("range", range);
     Vrel::StaticInfo::Fields(v);

@@ -9,6 +9,9 @@ class EndLessStaticInfo : public Vrel::StaticInfo {
 public:
     static constexpr const char* kTablePath = "table/table_endless";
 
+    // The recommended hero power of the layer, and the least power that may start it.
+    int32_t power = 0;
+    int32_t powerLimit = 0;
     // Hundreds step of the arena's spawn groups on this layer.
     int32_t difficultIndex = 0;
     // Inclusive bounds of the random tens step of the spawn groups.

@@ -15,14 +15,19 @@ class EndLessRewardStaticInfo : public Vrel::StaticInfo {
 public:
     static constexpr const char* kTablePath = "table/table_endlessReward";
 
+    // The layer reward claimed on the layer list, and the chest picture of the layer card.
+    std::vector<ResourceItem> reward;
+    int32_t boxType = 0;
     // The 1-based map rows of the layer's map-row chests, one entry per chest.
     std::vector<int32_t> lvward;
     // The contents of the first, second and third chest.
     std::vector<ResourceItem> reward1, reward2, reward3;
     // The end-of-run reward: per point of score, per floor reached when alive, and fixed.
-    std::vector<ResourceItem> eachCoinReward, eachLevelReward, fixedReward;
+    std::vector<ResourceFloatItem> eachCoinReward, eachLevelReward, fixedReward;
 
     void Fields(engine::FieldVisitor& v) {
+        v("reward", reward);
+        v("boxType", boxType);
         v("lvward", lvward);
         v("eachCoinReward", eachCoinReward);
         v("eachLevelReward", eachLevelReward);

@@ -10,7 +10,9 @@
 #include "engine/ui/Text.h"
 #include "equipment/EquipManager.h"
 #include "framework/save/DataCoder.h"
+#include "heroes/RoleManager.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "meta/modes/EndLessStaticInfo.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
@@ -153,6 +155,19 @@ TEST_F(GameOverResultsTest, EndlessRecordsAndTheWeaponBoardTakeOnlyBetterValues)
     EXPECT_EQ(reports, std::vector<std::string>{"Abyss Layer 3"}) << "the layer is reported on every win";
     EXPECT_EQ((Saved<std::map<std::string, int32_t>>(GameOverEndLessPanel::kReportScoreBackupKey)),
               (std::map<std::string, int32_t>{{weapon + " Score", 100}}));
+}
+
+TEST_F(GameOverResultsTest, AnEndlessWinBelowTheLayersPowerIsALeap) {
+    // Layer 2 recommends more power than a hero without equipment has.
+    EndLessDeepManager::SetEndLessDeepdifficulty(2);
+    auto layer = EndLessDeepManager::GetEndLessStaticInfo(2);
+    ASSERT_TRUE(layer);
+    ASSERT_LT(RoleManager::Instance().GetFight(), layer->power);
+    EndIn(3, 60, 1);
+    Open(GameSchemaType::EndlessDeepSchema, true);
+    EXPECT_FALSE(Sent("TowerLeap")) << "a loss is no leap";
+    Open(GameSchemaType::EndlessDeepSchema, false);
+    EXPECT_TRUE(Sent("TowerLeap {TowerLeap=2}"));
 }
 
 TEST_F(GameOverResultsTest, ChallengeResultsKeepTheirRecordsAndBoards) {

@@ -1,6 +1,7 @@
 #include "ui/mainscene/MainUINode.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "battle/skills/ObjectPool.h"
@@ -19,12 +20,16 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
+#include "framework/save/DataCoder.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "meta/modes/EndLessDeepManager.h"
 #include "player/ItemType.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "run/GameOverPanel.h"
+#include "services/VrelGameService.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/Tips.h"
@@ -303,6 +308,7 @@ void MainUINode::Awake() {
 void MainUINode::Start() {
     BindI18nTexts(gameObject());
     ++GameManager::enterMainUiNum;
+    ReportScore();
     Ref<MainUINode> self(this);
     Vrel::VrelExtend::DelayCall(
         this, 0,
@@ -313,6 +319,18 @@ void MainUINode::Start() {
             }
         },
         false);
+}
+
+void MainUINode::ReportScore() {
+    const int32_t layer = EndLessDeepManager::EndLessDeepdifficulty();
+    if (layer > 1) VrelGameService::ReportScore("Abyss Layer", layer - 1);
+    std::map<std::string, int32_t> kept;
+    const char* key = GameOverEndLessPanel::kReportScoreBackupKey;
+    if (Vrel::DataCoder::HasKey(key) && !Vrel::DataCoder::LoadValue(key, kept)) {
+        engine::Log::Error(std::string("MainUINode: the saved board values \"") + key + "\" do not read; none re-sent");
+        return;
+    }
+    for (const auto& [board, score] : kept) VrelGameService::ReportScore(board, score);
 }
 
 void MainUINode::SelectStartPage() {

@@ -139,6 +139,9 @@ public:
     // The late entry check run from the pop-up queue: the chest button's unlock on a profile that
     // never played an endless run.
     void EnterMainNode();
+    // On every entry: the layers cleared to "Abyss Layer" and every kept board value again, so a
+    // report lost while offline reaches its board later.
+    static void ReportScore();
 
     // Registers the scene "MainUIScene", built by code.
     static void RegisterScene();
