@@ -143,6 +143,31 @@ HeadlessPlayer PlayerFor(const RunOptions& options) {
 }
 } // namespace
 
+void WatchScreens(std::function<void(const std::string& name)> onNewScreen) {
+    static std::function<void(const std::string&)> notify;
+    static std::vector<std::string> seen;
+    static std::string scene;
+    notify = std::move(onNewScreen);
+    seen.clear();
+    scene.clear();
+    engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] {
+        if (auto* active = engine::SceneManager::GetActiveScene(); active && active->name() != scene) {
+            scene = active->name();
+            notify(scene);
+        }
+        auto* ui = UIManager::_instance.get();
+        if (!ui) return;
+        for (const auto& ref : ui->_dicAllUIForms) {
+            BaseUIForm* form = ref.get();
+            if (!form || !form->gameObject()->activeInHierarchy()) continue;
+            const std::string name(UIPanelTypeName(form->uiPanelName));
+            if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+            seen.push_back(name);
+            notify(name);
+        }
+    });
+}
+
 void PlayInWindow(const RunOptions& options) {
     if (!options.chapterMap && !options.codex) return;
     static HeadlessPlayer player;

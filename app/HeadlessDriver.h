@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace app {
@@ -20,6 +21,8 @@ struct RunOptions {
     // The player walks the codex road from the main page; with codexHold, it stops on that panel.
     bool codex = false;
     std::string codexHold;
+    // In the window: a folder that gets a picture of every new screen (panel or scene) met.
+    std::string shotsDir;
 };
 
 // The scenes one may start in directly.
@@ -30,6 +33,9 @@ void BuildGame(const RunOptions& options);
 void NoteFrame();
 // In the window: the player's road, when one was asked for, steps after every frame.
 void PlayInWindow(const RunOptions& options);
+// After every frame: calls onNewScreen with the name of each panel shown for the first time and of
+// each scene on becoming the active one.
+void WatchScreens(std::function<void(const std::string& name)> onNewScreen);
 // Runs the game without a window for options.frames frames at a fixed step and reports.
 int RunHeadless(const RunOptions& options);
 

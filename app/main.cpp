@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "app/HeadlessCodexRoad.h"
 #include "app/HeadlessDriver.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
@@ -42,6 +44,7 @@ void Usage() {
         "  --codex      from the main page, walk through the codices by taps, printing each tap and screen\n"
         "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
+        "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
         "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
         "newer)\n");
@@ -84,6 +87,35 @@ bool UsableDataFolder(const std::string& path, std::string& why) {
     }
     return true;
 }
+#ifdef ARPG_HAS_RENDER
+// A screen is pictured a moment after it appears, once its opening show has played.
+void ShootNewScreens(const std::string& dir) {
+    struct Pending {
+        int framesLeft;
+        std::string path;
+    };
+    static std::vector<Pending> pending;
+    static int taken = 0;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) engine::Log::Error("cannot make the screenshot folder '" + dir + "': " + ec.message());
+    app::WatchScreens([dir](const std::string& name) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", ++taken);
+        pending.push_back({90, dir + "/" + number + "-" + name + ".png"});
+    });
+    engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] {
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (--it->framesLeft > 0) {
+                ++it;
+                continue;
+            }
+            engine::render::RequestScreenshot(it->path);
+            it = pending.erase(it);
+        }
+    });
+}
+#endif
 } // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +190,8 @@ int main(int argc, char** argv) {
                              options.codexHold.c_str());
                 return 2;
             }
+        } else if (a == "--shots") {
+            options.shotsDir = std::string(next());
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
             options.editorDemo = true;
@@ -205,6 +239,7 @@ int main(int argc, char** argv) {
             [&] {
                 app::BuildGame(options);
                 app::PlayInWindow(options);
+                if (!options.shotsDir.empty()) ShootNewScreens(options.shotsDir);
             },
             screenshot);
         engine::WebClient::Shutdown();

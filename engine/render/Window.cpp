@@ -236,6 +236,15 @@ const FrameStats& Window::stats() const { return impl_->renderer->stats(); }
 int Window::width() const { return impl_->w; }
 int Window::height() const { return impl_->h; }
 
+namespace {
+std::vector<std::string>& RequestedShots() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+} // namespace
+
+void RequestScreenshot(std::string path) { RequestedShots().push_back(std::move(path)); }
+
 int RunWindow(int maxFrames, const std::function<void()>& setup, const std::string& screenshotPath) {
     auto window = Window::Open();
     if (!window) return 1;
@@ -252,13 +261,19 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
         last = now;
         window->impl_->frameMs = dt * 1000.0f;
         const bool lastFrame = maxFrames > 0 && frames + 1 >= maxFrames;
-        if (lastFrame && !screenshotPath.empty()) {
+        std::vector<std::string> shots;
+        shots.swap(RequestedShots());
+        if (lastFrame && !screenshotPath.empty()) shots.push_back(screenshotPath);
+        if (!shots.empty()) {
             // the picture is the game alone, without the developer GUI over it
             Window::Impl& s = *window->impl_;
             if (s.guiReady) s.gui->NewFrame();
             Engine::Tick(dt);
             window->Draw();
-            screenshotOk = window->SaveScreenshot(screenshotPath);
+            for (const std::string& path : shots) {
+                const bool ok = window->SaveScreenshot(path);
+                if (lastFrame && path == screenshotPath) screenshotOk = ok;
+            }
             if (s.guiReady) s.gui->Render({});
             SDL_GL_SwapWindow(s.window);
         } else {
@@ -271,6 +286,7 @@ int RunWindow(int maxFrames, const std::function<void()>& setup, const std::stri
         const double wait = 1.0 / fps - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+    RequestedShots().clear();
     Engine::NotifyApplicationQuit();
     Engine::Reset();
     window.reset();

@@ -60,5 +60,8 @@ private:
 // quits or `maxFrames` (0: no limit) pass. With `screenshotPath` set, the last frame is written
 // there as a PNG. Returns 0, or 1 when no window could be opened.
 int RunWindow(int maxFrames, const std::function<void()>& setup, const std::string& screenshotPath = "");
+// Asks RunWindow to write the next frame (the game alone, without the developer GUI) as a PNG there.
+// Requests made before that frame is drawn are all written, in order, from the same picture.
+void RequestScreenshot(std::string path);
 
 } // namespace engine::render

@@ -37,6 +37,15 @@ SDL_VIDEODRIVER=offscreen "$arpg" --window --scene BattleScene --screenshot "$di
   --data-dir "$dir/data5" >"$dir/room.log" 2>&1 || { echo "battle room run failed"; cat "$dir/room.log"; exit 1; }
 check_shot "battle room" "$dir/room.png"
 grep -q "scene loaded: BattleScene" "$dir/room.log" || { echo "the window never entered the battle room"; exit 1; }
+# The player's road in the window: each new screen is pictured as it comes.
+SDL_VIDEODRIVER=offscreen "$arpg" --window --chapter-map --shots "$dir/road" --frames 900 --data-dir "$dir/data6" \
+  >"$dir/road.log" 2>&1 || { echo "window road run failed"; cat "$dir/road.log"; exit 1; }
+for screen in MainUIScene BattleScene GameMapPanel; do
+  shot=$(ls "$dir/road/"*-"$screen".png 2>/dev/null | head -n 1)
+  [ -n "$shot" ] || { echo "the window road pictured no $screen"; ls "$dir/road"; exit 1; }
+  check_shot "$screen" "$shot"
+done
+
 if [ -n "${ARPG_SHOTS_DIR:-}" ]; then
   cp "$dir/loading.png" "$ARPG_SHOTS_DIR/loading.png"; cp "$dir/main.png" "$ARPG_SHOTS_DIR/main.png"
   cp "$dir/room.png" "$ARPG_SHOTS_DIR/room.png"
