@@ -3,6 +3,7 @@
 #include "battle/view/BattleCamera.h"
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipManager.h"
+#include "equipment/EquipOperationPanel.h"
 #include "framework/VrelUtils.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
@@ -28,6 +29,7 @@ void RegisterGameServices() {
     InstallToolboxSeams();
     EquipManager::InstallCodexRedPoint();
     InstallEquipInfoPanel();
+    InstallEquipOperationPanel();
     CameraABTest::AutoInit();
 
     // Start-up

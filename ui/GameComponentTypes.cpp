@@ -55,6 +55,8 @@
 #include "equipment/DeputySkill.h"
 #include "equipment/EquipBreakTipsPanel.h"
 #include "equipment/EquipInfoPanel.h"
+#include "equipment/AwakenPanels.h"
+#include "equipment/EquipOperationPanel.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipSkillCards.h"
@@ -385,6 +387,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipPackForPartView>();
     RegisterEquipItemTemplates();
     RegisterEquipPackViewTemplates();
+    engine::ComponentRegistry::Ensure<EquipOperationPanel>();
+    engine::ComponentRegistry::Ensure<EquipOperationTipsPanel>();
+    engine::ComponentRegistry::Ensure<OtherEquipAwankeMaterial>();
+    engine::ComponentRegistry::Ensure<AwakenInfoPanel>();
+    engine::ComponentRegistry::Ensure<AwakenSuccessPanel>();
+    RegisterEquipOperationPanelTemplates();
     engine::ComponentRegistry::Ensure<ChoiceItem>();
     engine::ComponentRegistry::Ensure<GamePaiPanel>();
     RegisterGamePaiPanelTemplate();
