@@ -63,7 +63,8 @@ public:
         std::function<void(EquipOperationPanel&)> clearMainResetEquip, clearTransformPanel, transformProfessionShow;
         std::function<void(EquipOperationPanel&, const std::shared_ptr<EquipData>&)> setMainResetEquip,
             setNeedTransformEquip;
-        // The link tab: its materials and frames, and its guide.
+        // The link tab: what its own code adds to the materials' refresh, the frames list (after the
+        // coin count), and the guide's walk over the frames.
         std::function<void(EquipOperationPanel&)> refreshLinkShow, refreshLinkItemViewShow, checkGuideLink;
     };
     static inline Calls calls;
@@ -194,6 +195,9 @@ public:
     void CheckIsShowBeEff(bool isShow);
     void CheckGuideAwaken();
     void CheckGuideLink();
+    // The link tab: its material cells, and the coin count with the frames list.
+    void RefreshLinkShow();
+    void RefreshLinkItemViewShow();
     // Bound to the controls.
     void SwitchPanelPage(int idx);
     void OnChangeEquipPartOnClick(int page);
