@@ -84,6 +84,17 @@ bool Holds(const EquipDataList& list, const std::shared_ptr<EquipData>& item) {
 
 std::vector<ItemResource> AwakenAndGrant(const std::shared_ptr<EquipData>& main, const EquipDataList& materials) {
     if (!main) return {};
+    // Checked before anything goes: a refused rise must not cost the materials.
+    const bool selfMaterial = std::any_of(materials.begin(), materials.end(), [&](const auto& m) {
+        return !m || m == main || (m->uuid != 0 && m->uuid == main->uuid);
+    });
+    if (main->IsMaxEquipRank() || selfMaterial) {
+        engine::Log::Error("EquipOperationPanel: the awakening of equipment " + std::to_string(main->Id()) +
+                           (selfMaterial ? " lists itself or an empty slot among its materials"
+                                         : " is refused: it is at its highest rank") +
+                           "; nothing changed");
+        return {};
+    }
     std::vector<ItemResource> returned;
     {
         Vrel::DataCoder::Group group; // materials, rank and the returned items land together

@@ -48,7 +48,10 @@ public:
     static constexpr int kRowCells = 5;
 
     // The work of the tabs that live in their own files. Each tab's code fills its entries when it
-    // is installed at service start-up; unset, the tab shows only its shell.
+    // is installed at service start-up (services/GameServicesRegistration.cpp); unset, the tab
+    // shows only its shell. The resolve tab installs resolveCreated, initResolveData,
+    // refreshResolve, addResolveData and removeResolveData (its member handlers below); quick
+    // awakening installs quickAwaken.
     struct Calls {
         // At the panel's creation: the tab binds its own controls and fills its fixed texts.
         std::function<void(EquipOperationPanel&)> resolveCreated, resetCreated, transformCreated, linkCreated;

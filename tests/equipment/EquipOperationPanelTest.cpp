@@ -22,8 +22,10 @@
 #include "player/RewardDisplay.h"
 #include "tests/equipment/EquipOpsFixture.h"
 #include "tests/framework/tables/TableTestSupport.h"
+#include "tests/support/LevelLog.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIDefine.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 namespace {
 
@@ -496,6 +498,38 @@ TEST_F(EquipOperationPanelTest, AwakeningGuideActsOnlyAtItsStepsAndScrollsToTheF
     ASSERT_TRUE(CellOf(*p, second));
     Pick(*p, second);
     EXPECT_EQ(GuideManager::lastHighlight, p->AwakenBtn->gameObject()) << "every slot filled: the awaken button";
+}
+
+TEST_F(EquipOperationPanelTest, AwakeningGuideStartsOnTheFirstCellWithABadge) {
+    engine::GameObject::Create("RedPoints")->AddComponent<RedPointsManager>();
+    auto main = Own(kBlueHelm, 2, 1);
+    Own(kBlueHelm2, 1, 1);
+    Own(kBlueHelm3, 1, 1);
+    GuideManager::isSkipGuide = false;
+    GuideManager::stepNum = 122;
+    auto* p = Open(Type::Awaken);
+    ASSERT_TRUE(p);
+    Tick(2);
+    EquipItem* cell = CellOf(*p, main);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(Active(cell->goRedPoint)) << "the main item can awaken";
+    EXPECT_EQ(GuideManager::lastGuideStep, 122);
+    EXPECT_EQ(GuideManager::lastGuideTarget, cell->gameObject());
+    EXPECT_TRUE(cell->blockClick);
+}
+
+TEST_F(EquipOperationPanelTest, ARefusedAwakeningCostsNoMaterials) {
+    auto top = Own(kBlueBoots, 6, 1); // blue items rise no higher
+    auto material = Own(kBlueBoots, 1, 5);
+    const int64_t coins = Held(ItemType::Coin);
+    arpg::test::LevelLog errors(engine::LogLevel::Error);
+    EXPECT_TRUE(AwakenAndGrant(top, {material}).empty());
+    EXPECT_TRUE(AwakenAndGrant(material, {material}).empty());
+    EXPECT_EQ(errors.Count({"nothing changed"}), 2);
+    EXPECT_TRUE(EquipManager::GetEquipDataByUUID(material->uuid));
+    EXPECT_EQ(material->EquipRank(), 1);
+    EXPECT_EQ(top->EquipRank(), 6);
+    EXPECT_EQ(Held(ItemType::Coin), coins);
 }
 
 } // namespace
