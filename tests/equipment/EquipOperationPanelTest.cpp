@@ -24,6 +24,7 @@
 #include "tests/framework/tables/TableTestSupport.h"
 #include "tests/support/LevelLog.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/RepeatButton.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/mainscene/RedPointsManager.h"
 
@@ -530,6 +531,31 @@ TEST_F(EquipOperationPanelTest, ARefusedAwakeningCostsNoMaterials) {
     EXPECT_EQ(material->EquipRank(), 1);
     EXPECT_EQ(top->EquipRank(), 6);
     EXPECT_EQ(Held(ItemType::Coin), coins);
+}
+
+TEST_F(EquipOperationPanelTest, ResetAndTransformCellsTickTheChosenItemAndLongPressShowsDetails) {
+    auto a = Own(kBlueHelm, 2, 5);
+    auto b = Own(kBlueHelm2, 2, 5);
+    EquipOperationPanel::calls.setMainResetEquip = [](EquipOperationPanel& p, const std::shared_ptr<EquipData>& item) {
+        p.mainResetData = item;
+    };
+    auto* p = Open(Type::Reset);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(StateOf(*p, a), EquipItemState::None);
+    ASSERT_TRUE(Tap(*p, a));
+    EXPECT_EQ(p->mainResetData, a);
+    EXPECT_EQ(StateOf(*p, a), EquipItemState::Ticked);
+    EXPECT_EQ(StateOf(*p, b), EquipItemState::None);
+    ASSERT_TRUE(Tap(*p, a)) << "the chosen cell only clicks";
+    EXPECT_EQ(p->mainResetData, a);
+
+    auto* repeat = CellOf(*p, b)->extraBtn->gameObject()->GetComponent<RepeatButton>();
+    ASSERT_TRUE(repeat && repeat->invokeAct);
+    repeat->invokeAct();
+    auto* detail = Shown<EquipInfoPanel>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->equipData, b);
+    EXPECT_EQ(detail->type, EquipInfoPanelType::Show);
 }
 
 } // namespace
