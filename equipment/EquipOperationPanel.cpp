@@ -293,6 +293,9 @@ void EquipOperationPanel::Freeze() {
 }
 
 void EquipOperationPanel::OpenUIAnim() {
+    // No pop-in of its own; a close still running ends first so it cannot hide the reopened panel.
+    StopTweens(true);
+    gameObject()->SetActive(true);
     Vrel::MusicManager::PlaySoundA("Sound/evnet_shop_door");
     for (size_t i = 0; i < btnList.size(); ++i) {
         const bool open = GuideManager::IsOpenEquipGate(static_cast<int>(i) + 1);

@@ -157,11 +157,13 @@ TEST_F(EquipOperationPanelTest, TabsShowTheirTitleBubbleAndGroupsBehindTheirGate
         EXPECT_FLOAT_EQ(p->go_diglog->transform()->localScale().x, 1.0f);
     }
     p->Close();
-    Wait(0.5f);
+    Wait(0.1f); // reopened while its close still runs
 
     GuideManager::closedEquipGates = 1 << static_cast<int>(Type::Transform);
     p = Open(Type::Awaken);
     ASSERT_TRUE(p);
+    Wait(0.5f);
+    EXPECT_TRUE(p->gameObject()->activeInHierarchy());
     for (int i = 0; i < EquipOperationPanel::kTabs; ++i) EXPECT_EQ(Active(p->btnList[i]), i != 4) << "tab button " << i;
 }
 
