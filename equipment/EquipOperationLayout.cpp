@@ -36,8 +36,6 @@ constexpr const char* kWhiteSpr = "UI/Common/white";
 // The largest material count of the rank table, and so the slots the awaken tab holds.
 constexpr int kMaterialSlots = 4;
 constexpr float kCell = 170;
-const Color kClear{0, 0, 0, 0};
-const Color kPanelBg{0.1f, 0.12f, 0.17f, 1};
 const Color kButton{0.25f, 0.45f, 0.7f, 1};
 const Color kRed{0.9f, 0.15f, 0.15f, 1};
 
@@ -64,12 +62,6 @@ Ref<engine::Button> Btn(UiNode& parent, const std::string& name, const std::stri
     if (!key.empty()) Vrel::ExTools::AutoToText(l.Get<engine::Text>(), key);
     if (label) *label = Ref<engine::Text>(l.Get<engine::Text>());
     return Ref<engine::Button>(b.Get<engine::Button>());
-}
-
-Ref<GameObject> Node(UiNode& parent, const std::string& name, Vector2 at, Vector2 size) {
-    UiNode n = parent.Child(name);
-    n.Corner(TextAnchor::MiddleCenter, size, at);
-    return Ref<GameObject>(n.go());
 }
 
 Ref<EquipItem> Cell(UiNode& parent, const std::string& name, Vector2 at, float size = kCell) {
