@@ -61,6 +61,9 @@
 #include "equipment/EquipManager.h"
 #include "equipment/EquipSkillCards.h"
 #include "equipment/EquipPackViews.h"
+#include "equipment/QuickAwakenPanel.h"
+#include "equipment/QuickResolvePanel.h"
+#include "shop/ExchangePanel.h"
 #include "heroes/ArtifactViews.h"
 #include "heroes/RolePanel.h"
 #include "map/arena/MapItem.h"
@@ -269,6 +272,18 @@ void RegisterGameComponentTypes() {
     RegisterEquipBreakTipsPanelTemplate();
     engine::ComponentRegistry::Ensure<EquipInfoPanel>();
     RegisterEquipInfoPanelTemplate();
+    engine::ComponentRegistry::Ensure<OneRowAwaken>();
+    engine::ComponentRegistry::Ensure<QuickAwakenItemView>();
+    engine::ComponentRegistry::Ensure<QuickAwakenPanel>();
+    engine::ComponentRegistry::Ensure<OneRowAwakenSucceed>();
+    engine::ComponentRegistry::Ensure<QuickAwakenSuccessItemView>();
+    engine::ComponentRegistry::Ensure<QuickAwakenSucceedPanel>();
+    RegisterQuickAwakenTemplates();
+    engine::ComponentRegistry::Ensure<EquipQuickResolveView>();
+    engine::ComponentRegistry::Ensure<QuickResolvePanel>();
+    RegisterQuickResolveTemplates();
+    engine::ComponentRegistry::Ensure<ExchangePanel>();
+    RegisterExchangePanelTemplate();
     engine::ComponentRegistry::Ensure<PlayerShow>();
     engine::ComponentRegistry::Ensure<PlayerShowManager>();
     engine::ComponentRegistry::Ensure<DragRorationPlayer>();
