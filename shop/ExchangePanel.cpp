@@ -61,6 +61,11 @@ void ExchangePanel::Awake() {
     BindClick(closeBtn.get(), this, &ExchangePanel::Close);
 }
 
+void ExchangePanel::Display() {
+    BaseUIForm::Display();
+    Init();
+}
+
 void ExchangePanel::Close() {
     Vrel::ExTools::CloseButtonSound("button_cancle");
     BaseUIForm::Close();

@@ -34,6 +34,8 @@ public:
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
+    // Draws itself on every opening, so an opener that only opens it still shows the open shops.
+    void Display() override;
     void Close() override;
 
     // Redraws the panel for the shown shop.
