@@ -39,11 +39,6 @@ using Vrel::ExTools;
 
 namespace {
 
-float RowHeight(const Ref<GameObject>& tpl) {
-    auto* rt = tpl ? dynamic_cast<engine::RectTransform*>(tpl->transform()) : nullptr;
-    return rt ? rt->rect().height : 0;
-}
-
 // A pooled row under parent at local x 0 (its y and z kept) and scale 1; null, logged, when the pool
 // has none.
 template <class Row> Row* PooledRow(const char* poolName, engine::Transform* parent, const std::string& owner) {
@@ -70,19 +65,6 @@ template <class Row> void RecycleRows(std::vector<Ref<Row>>& rows) {
             ObjectPool::Recycle(r->gameObject());
         }
     rows.clear();
-}
-
-// The list lays its content out this frame; the scroll position follows on the next.
-void RestoreScrollNextFrame(engine::Component* owner, const Ref<engine::ScrollRect>& scroll, float& value) {
-    value = std::clamp(value, 0.0f, 1.0f);
-    Ref<engine::ScrollRect> s = scroll;
-    const float at = value;
-    Vrel::VrelExtend::DelayCall(
-        owner, 0,
-        [s, at] {
-            if (auto* sr = s.get()) sr->setVerticalNormalizedPosition(at);
-        },
-        false);
 }
 
 void ShowCell(const Ref<EquipItem>& ref, const std::shared_ptr<EquipData>& item) {
@@ -115,6 +97,39 @@ std::shared_ptr<EquipData> RankedUpCopy(const std::shared_ptr<EquipData>& item) 
     auto copy = std::static_pointer_cast<EquipData>(item->Clone());
     copy->SetEquipRank(item->EquipRank() + 1);
     return copy;
+}
+
+// ---- QuickRowsList ----
+
+void QuickRowsList::Fields(engine::FieldVisitor& v) {
+    v("oneRowEquip", oneRowEquip);
+    v("viewTrans", viewTrans);
+    v("reuse", reuse);
+    v("lastscrollbarValue", lastscrollbarValue);
+    v("scrollRect", scrollRect);
+}
+
+float QuickRowsList::GetItemHeight() {
+    GameObject* tpl = oneRowEquip.get();
+    auto* rt = tpl ? dynamic_cast<engine::RectTransform*>(tpl->transform()) : nullptr;
+    return rt ? rt->rect().height : 0;
+}
+
+void QuickRowsList::Restart() {
+    if (IndiniteScrollRect* list = reuse.get())
+        list->Init(this);
+    else
+        engine::Log::Error(name() + ": no recycling list; its rows are not shown");
+    // the list lays its content out this frame; the scroll position follows on the next
+    lastscrollbarValue = std::clamp(lastscrollbarValue, 0.0f, 1.0f);
+    Ref<engine::ScrollRect> s = scrollRect;
+    const float at = lastscrollbarValue;
+    Vrel::VrelExtend::DelayCall(
+        this, 0,
+        [s, at] {
+            if (auto* sr = s.get()) sr->setVerticalNormalizedPosition(at);
+        },
+        false);
 }
 
 // ---- OneRowAwaken ----
@@ -159,14 +174,6 @@ void OneRowAwaken::CheckChange() {
 
 // ---- QuickAwakenItemView ----
 
-void QuickAwakenItemView::Fields(engine::FieldVisitor& v) {
-    v("oneRowEquip", oneRowEquip);
-    v("viewTrans", viewTrans);
-    v("reuse", reuse);
-    v("lastscrollbarValue", lastscrollbarValue);
-    v("scrollRect", scrollRect);
-}
-
 void QuickAwakenItemView::Init() {
     allEquipData = EquipManager::GetQuickEquipRankData(false);
     const int n = static_cast<int>(allEquipData.size());
@@ -174,11 +181,7 @@ void QuickAwakenItemView::Init() {
     selectEquipIdx.clear();
     for (int i = 0; i < n; ++i) selectEquipIdx.push_back(i);
     RecycleRows(oneRowEquips);
-    if (IndiniteScrollRect* list = reuse.get())
-        list->Init(this);
-    else
-        engine::Log::Error(name() + ": no recycling list; the groups are not shown");
-    RestoreScrollNextFrame(this, scrollRect, lastscrollbarValue);
+    Restart();
 }
 
 void QuickAwakenItemView::ChangeSelectList(int index, bool isSelect) {
@@ -206,8 +209,6 @@ std::vector<std::shared_ptr<EquipData>> QuickAwakenItemView::GetAllSelectMateria
             materials.insert(materials.end(), allEquipData[i].begin() + 1, allEquipData[i].end());
     return materials;
 }
-
-float QuickAwakenItemView::GetItemHeight() { return RowHeight(oneRowEquip); }
 
 void QuickAwakenItemView::FillRow(OneRowAwaken& row, int dataIndex) {
     Ref<QuickAwakenItemView> self(this);
@@ -316,25 +317,11 @@ void OneRowAwakenSucceed::Init(const std::shared_ptr<EquipData>& before) {
     ShowCell(nextEquipItem, RankedUpCopy(before));
 }
 
-void QuickAwakenSuccessItemView::Fields(engine::FieldVisitor& v) {
-    v("oneRowEquip", oneRowEquip);
-    v("viewTrans", viewTrans);
-    v("reuse", reuse);
-    v("lastscrollbarValue", lastscrollbarValue);
-    v("scrollRect", scrollRect);
-}
-
 void QuickAwakenSuccessItemView::Init(const std::vector<std::shared_ptr<EquipData>>& items) {
     allEquipData = items;
     RecycleRows(oneRowEquips);
-    if (IndiniteScrollRect* list = reuse.get())
-        list->Init(this);
-    else
-        engine::Log::Error(name() + ": no recycling list; the results are not shown");
-    RestoreScrollNextFrame(this, scrollRect, lastscrollbarValue);
+    Restart();
 }
-
-float QuickAwakenSuccessItemView::GetItemHeight() { return RowHeight(oneRowEquip); }
 
 std::pair<std::vector<engine::Transform*>, int> QuickAwakenSuccessItemView::CreateItems(int count) {
     std::vector<engine::Transform*> out;
@@ -396,6 +383,7 @@ constexpr const char* kWhite = "UI/Common/white";
 constexpr float kRowWidth = 960;
 constexpr float kRowHeight = 200;
 constexpr float kCell = 160;
+const engine::Color kOk{0.85f, 0.55f, 0.12f, 1};
 
 Ref<EquipItem> CellAt(UiNode& parent, const std::string& name, float x) {
     UiNode cell = parent.Child(name);
@@ -464,13 +452,6 @@ template <class View> View* ListIn(UiNode& body, const char* rowPath) {
     return view;
 }
 
-Ref<GameObject> Btn(UiNode& body, const char* name, const char* key, engine::Vector2 at, engine::Color color) {
-    UiNode b = body.Child(name);
-    b.Corner(TextAnchor::LowerCenter, {260, 90}, at).Image(kWhite, color).Button();
-    b.Child(std::string(BaseUIForm::kI18nPrefix) + key).Stretch().Text("", 32).NoRaycast();
-    return Ref<GameObject>(b.go());
-}
-
 void Title(UiNode& body, const char* key) {
     body.Child(std::string(BaseUIForm::kI18nPrefix) + key)
         .Corner(TextAnchor::UpperCenter, {700, 80}, {0, -40})
@@ -485,7 +466,7 @@ std::shared_ptr<GameObject> BuildQuickAwakenPanel() {
     p->uiPanelName = UIPanelType::QuickAwakenPanel;
     Title(body, "装备觉醒_按钮_一键觉醒");
     p->quickAwakenItemView = Ref<QuickAwakenItemView>(ListIn<QuickAwakenItemView>(body, OneRowAwaken::kTemplatePath));
-    p->sureBtn = Btn(body, "sureBtn", "通用文本_按钮_确定", {0, 60}, {0.85f, 0.55f, 0.12f, 1});
+    p->sureBtn = Ref<GameObject>(QuickPanelButton(body, "sureBtn", "通用文本_按钮_确定", {0, 60}, kOk));
     p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
     root.go()->SetActive(false);
     return tpl;
@@ -499,12 +480,19 @@ std::shared_ptr<GameObject> BuildQuickAwakenSucceedPanel() {
     Title(body, "装备觉醒_成功");
     p->quickAwakenItemView =
         Ref<QuickAwakenSuccessItemView>(ListIn<QuickAwakenSuccessItemView>(body, OneRowAwakenSucceed::kTemplatePath));
-    p->sureBtn = Btn(body, "sureBtn", "通用文本_按钮_确定", {0, 60}, {0.85f, 0.55f, 0.12f, 1});
+    p->sureBtn = Ref<GameObject>(QuickPanelButton(body, "sureBtn", "通用文本_按钮_确定", {0, 60}, kOk));
     root.go()->SetActive(false);
     return tpl;
 }
 
 } // namespace
+
+GameObject* QuickPanelButton(UiNode& body, const char* name, const char* key, engine::Vector2 at, engine::Color color) {
+    UiNode b = body.Child(name);
+    b.Corner(TextAnchor::LowerCenter, {260, 90}, at).Image(kWhite, color).Button();
+    b.Child(std::string(BaseUIForm::kI18nPrefix) + key).Stretch().Text("", 32).NoRaycast();
+    return b.go();
+}
 
 void RegisterQuickAwakenTemplates() {
     engine::Resources::RegisterTemplate(OneRowAwaken::kTemplatePath, BuildOneRowAwaken);

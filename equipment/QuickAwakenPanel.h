@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/ReuseScrollRect.h"
 
 namespace engine {
+class UiNode;
 class ScrollRect;
 class Toggle;
 class Transform;
@@ -48,25 +50,39 @@ public:
     void CheckChange();
 };
 
+// What the two lists share: a row template whose height is the row height, the recycling driver
+// and the scroll position restored after each fill.
+class QuickRowsList : public engine::Component, public IReuseScrollRect {
+public:
+    engine::Ref<engine::GameObject> oneRowEquip;
+    engine::Ref<engine::Transform> viewTrans;
+    engine::Ref<IndiniteScrollRect> reuse;
+    float lastscrollbarValue = 1;
+    engine::Ref<engine::ScrollRect> scrollRect;
+
+    void Fields(engine::FieldVisitor& v) override;
+    float GetItemHeight() override;
+    float GetItemGap() override { return 0; }
+    int GetDownHigh() override { return 0; }
+
+protected:
+    // The list asks for its rows again; the scroll position follows on the next frame.
+    void Restart();
+};
+
 // The proposed groups in a recycling list; the ticks live here, so they survive row reuse.
-class QuickAwakenItemView : public engine::Component, public IReuseScrollRect {
+class QuickAwakenItemView : public QuickRowsList {
 public:
     static constexpr const char* kTypeName = "QuickAwakenItemView";
     static constexpr float kSlideFrom = -800;
     static constexpr float kSlideTime = 0.2f;
     static constexpr float kSlideStep = 0.1f;
 
-    engine::Ref<engine::GameObject> oneRowEquip;
-    engine::Ref<engine::Transform> viewTrans;
-    engine::Ref<IndiniteScrollRect> reuse;
     std::vector<engine::Ref<OneRowAwaken>> oneRowEquips;
     std::vector<EquipGroup> allEquipData;
     std::vector<bool> isSelectList;
     std::vector<int> selectEquipIdx;
-    float lastscrollbarValue = 1;
-    engine::Ref<engine::ScrollRect> scrollRect;
 
-    void Fields(engine::FieldVisitor& v) override;
     // The groups proposed now, every one ticked.
     void Init();
     void ChangeSelectList(int index, bool isSelect);
@@ -75,10 +91,7 @@ public:
     // The ticked groups' materials, in group order.
     std::vector<std::shared_ptr<EquipData>> GetAllSelectMaterial() const;
 
-    float GetItemHeight() override;
-    float GetItemGap() override { return 0; }
     int GetAllDataCount() override { return static_cast<int>(allEquipData.size()); }
-    int GetDownHigh() override { return 0; }
     std::pair<std::vector<engine::Transform*>, int> CreateItems(int count) override;
     void UpdateItem(int itemIndex, int dataIndex) override;
 
@@ -115,25 +128,16 @@ public:
     void Init(const std::shared_ptr<EquipData>& before);
 };
 
-class QuickAwakenSuccessItemView : public engine::Component, public IReuseScrollRect {
+class QuickAwakenSuccessItemView : public QuickRowsList {
 public:
     static constexpr const char* kTypeName = "QuickAwakenSuccessItemView";
-    engine::Ref<engine::GameObject> oneRowEquip;
-    engine::Ref<engine::Transform> viewTrans;
-    engine::Ref<IndiniteScrollRect> reuse;
     std::vector<engine::Ref<OneRowAwakenSucceed>> oneRowEquips;
     // Copies of the awakened items taken before the rise.
     std::vector<std::shared_ptr<EquipData>> allEquipData;
-    float lastscrollbarValue = 1;
-    engine::Ref<engine::ScrollRect> scrollRect;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Init(const std::vector<std::shared_ptr<EquipData>>& items);
 
-    float GetItemHeight() override;
-    float GetItemGap() override { return 0; }
     int GetAllDataCount() override { return static_cast<int>(allEquipData.size()); }
-    int GetDownHigh() override { return 0; }
     std::pair<std::vector<engine::Transform*>, int> CreateItems(int count) override;
     void UpdateItem(int itemIndex, int dataIndex) override;
 };
@@ -154,3 +158,7 @@ public:
 
 // The two panels' templates and their pooled rows.
 void RegisterQuickAwakenTemplates();
+
+// A labelled button at the bottom of a code-built panel body.
+engine::GameObject* QuickPanelButton(engine::UiNode& body, const char* name, const char* key, engine::Vector2 at,
+                                     engine::Color color);

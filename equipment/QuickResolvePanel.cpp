@@ -237,13 +237,6 @@ namespace {
 
 constexpr const char* kWhite = "UI/Common/white";
 
-Ref<GameObject> Btn(UiNode& body, const char* name, const char* key, engine::Vector2 at, engine::Color color) {
-    UiNode b = body.Child(name);
-    b.Corner(TextAnchor::LowerCenter, {260, 90}, at).Image(kWhite, color).Button();
-    b.Child(std::string(BaseUIForm::kI18nPrefix) + key).Stretch().Text("", 32).NoRaycast();
-    return Ref<GameObject>(b.go());
-}
-
 std::shared_ptr<GameObject> BuildQuickResolvePanel() {
     UiNode root, body;
     auto tpl = PlayerPanelRoot(UIPanelType::QuickResolvePanel, root, body, 1000, 1400);
@@ -266,8 +259,10 @@ std::shared_ptr<GameObject> BuildQuickResolvePanel() {
     UiNode fx = body.Child("resolveParticle");
     fx.Corner(TextAnchor::LowerCenter, {300, 300}, {0, 200}).Image(kWhite, {1, 0.75f, 0.3f, 0.6f}).NoRaycast();
     p->resolveParticle = Ref<GameObject>(fx.go());
-    p->cancelBtn = Btn(body, "cancelBtn", "通用文本_按钮_取消", {-180, 60}, {0.45f, 0.45f, 0.5f, 1});
-    p->sureBtn = Btn(body, "sureBtn", "通用文本_按钮_确定", {180, 60}, {0.85f, 0.55f, 0.12f, 1});
+    p->cancelBtn =
+        Ref<GameObject>(QuickPanelButton(body, "cancelBtn", "通用文本_按钮_取消", {-180, 60}, {0.45f, 0.45f, 0.5f, 1}));
+    p->sureBtn =
+        Ref<GameObject>(QuickPanelButton(body, "sureBtn", "通用文本_按钮_确定", {180, 60}, {0.85f, 0.55f, 0.12f, 1}));
     fx.go()->SetActive(false);
     root.go()->SetActive(false);
     return tpl;
