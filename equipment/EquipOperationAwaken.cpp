@@ -253,9 +253,10 @@ void EquipOperationPanel::OnQuickAwakenClick() {
 
 void EquipOperationPanel::PlayerAwakenParticle(const EquipDataList& materials) {
     auto main = mainEquipData;
-    if (!main || awakenShowRunning_) {
-        engine::Log::Error(main ? "EquipOperationPanel: an awakening is already showing"
-                                : "EquipOperationPanel: an awakening without a main item");
+    if (!main || awakenShowRunning_ || main->IsMaxEquipRank()) {
+        engine::Log::Error(!main                ? "EquipOperationPanel: an awakening without a main item"
+                           : awakenShowRunning_ ? "EquipOperationPanel: an awakening is already showing"
+                                                : "EquipOperationPanel: the main item is at its highest rank");
         return;
     }
     int testStep = 1;

@@ -43,7 +43,7 @@ const Color kRed{0.9f, 0.15f, 0.15f, 1};
 
 std::vector<std::string> Sprites(const std::string& prefix, int n) {
     std::vector<std::string> list;
-    for (int i = 0; i < n; ++i) list.push_back("UI/EquipOperation/" + prefix + std::to_string(i));
+    for (int i = 0; i < n; ++i) list.push_back("UI/Common/" + prefix + std::to_string(i));
     return list;
 }
 
@@ -195,6 +195,9 @@ void BuildShellTabs(EquipOperationPanel* p, UiNode& body, UiNode& area) {
     UiNode materials = link.Child("linkMaterialsGO");
     materials.Corner(TextAnchor::UpperCenter, {1000, 220}, {0, 0});
     p->linkMaterialsGO = Ref<GameObject>(materials.go());
+    for (int i = 0; i < 6; ++i)
+        p->linkMaterialList.push_back(
+            Cell(materials, "linkMaterial" + std::to_string(i), {-400.0f + 160.0f * static_cast<float>(i), 0}, 140));
     UiNode bar = link.Child("linkScrollbar");
     bar.Corner(TextAnchor::MiddleRight, {16, 900}, {-8, -100}).Image(kWhiteSpr, {1, 1, 1, 0.1f});
     p->linkScrollbar = Ref<engine::Scrollbar>(bar.Add<engine::Scrollbar>());
@@ -301,8 +304,7 @@ std::shared_ptr<GameObject> BuildEquipOperationPanel() {
                        {200, 96}, Color::white(), &label);
         p->btnList.push_back(btn);
         p->btnTxtList.push_back(label);
-        *sprites[i] = {"UI/EquipOperation/tab_" + std::to_string(i + 1) + "_off",
-                       "UI/EquipOperation/tab_" + std::to_string(i + 1) + "_on"};
+        *sprites[i] = {"UI/Common/tab_off", "UI/Common/tab_on"};
         UiNode b(btn->gameObject());
         if (i == 0) p->goAwakenBtnRedPoint = RedPoint(b);
         if (i == 3) p->goLinkBtnRedPoint = RedPoint(b);

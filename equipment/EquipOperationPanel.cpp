@@ -84,6 +84,17 @@ bool Holds(const EquipDataList& list, const std::shared_ptr<EquipData>& item) {
 
 std::vector<ItemResource> AwakenAndGrant(const std::shared_ptr<EquipData>& main, const EquipDataList& materials) {
     if (!main) return {};
+    // Checked before anything goes: a refused rise must not cost the materials.
+    const bool selfMaterial = std::any_of(materials.begin(), materials.end(), [&](const auto& m) {
+        return !m || m == main || (m->uuid != 0 && m->uuid == main->uuid);
+    });
+    if (main->IsMaxEquipRank() || selfMaterial) {
+        engine::Log::Error("EquipOperationPanel: the awakening of equipment " + std::to_string(main->Id()) +
+                           (selfMaterial ? " lists itself or an empty slot among its materials"
+                                         : " is refused: it is at its highest rank") +
+                           "; nothing changed");
+        return {};
+    }
     std::vector<ItemResource> returned;
     {
         Vrel::DataCoder::Group group; // materials, rank and the returned items land together
@@ -361,8 +372,8 @@ void EquipOperationPanel::RefreshShow() {
         if (calls.clearMainResetEquip) calls.clearMainResetEquip(*this);
         break;
     case Type::Link:
-        if (calls.refreshLinkShow) calls.refreshLinkShow(*this);
-        if (calls.refreshLinkItemViewShow) calls.refreshLinkItemViewShow(*this);
+        RefreshLinkShow();
+        RefreshLinkItemViewShow();
         break;
     case Type::Transform:
         if (calls.clearTransformPanel) calls.clearTransformPanel(*this);
@@ -672,10 +683,38 @@ void EquipOperationPanel::RefreshRedPoint() {
          badges && equipOperationType != static_cast<int>(Type::Link) && badges->IsHaveEquipLinkRedPoint());
 }
 
+void EquipOperationPanel::RefreshLinkShow() {
+    const auto materials = EquipManager::GetLinkMaterialList();
+    Ref<EquipOperationPanel> self(this);
+    for (size_t i = 0; i < linkMaterialList.size(); ++i) {
+        EquipItem* cell = linkMaterialList[i].get();
+        if (!cell) continue;
+        const bool shown = i < materials.size() && materials[i];
+        if (cell->gameObject()->activeSelf() != shown) cell->gameObject()->SetActive(shown);
+        if (!shown) continue;
+        auto item = materials[i];
+        cell->Init(item, false, false, false, false, false, true);
+        cell->ShowExtraBtn(
+            [item] {
+                auto* ui = UIManager::Instance();
+                auto* panel = ui ? ui->OpenUIForms<EquipInfoPanel>(UIPanelType::EquipInfoPanel) : nullptr;
+                if (panel) panel->Init(item, EquipInfoPanelType::LinkMaterial);
+            },
+            true, false, nullptr);
+    }
+    if (calls.refreshLinkShow) calls.refreshLinkShow(*this);
+}
+
+void EquipOperationPanel::RefreshLinkItemViewShow() {
+    if (auto* t = linkItemNumTxt.get())
+        t->setText("x" + std::to_string(UserDataManager::GetItemCount(ItemType::ResonanceCoin)));
+    if (calls.refreshLinkItemViewShow) calls.refreshLinkItemViewShow(*this);
+}
+
 void EquipOperationPanel::OnValueChange(int num) {
     ExTools::ButtonClickSound("button_click_1");
     if (num == 0 || num == 1) curLinkPageageSortType = num;
-    if (calls.refreshLinkItemViewShow) calls.refreshLinkItemViewShow(*this);
+    RefreshLinkItemViewShow();
 }
 
 void EquipOperationPanel::ShowRule() {
@@ -765,16 +804,24 @@ void EquipOperationPanel::GuideToSelectMaterial() {
     const float target = lastRow == 0 ? 1.0f : 1.0f - static_cast<float>(row) / static_cast<float>(lastRow);
     const int32_t uuid = items[found]->uuid;
     Ref<EquipOperationPanel> self(this);
-    auto point = [self, uuid] {
+    auto pointAt = [self, uuid] {
         auto* p = self.get();
         auto* v = p ? p->equipPackForPartView.get() : nullptr;
-        if (!v) return;
+        if (!v) return true;
         for (EquipItem* cell : v->GetAllEquip())
             if (cell->equipData && cell->equipData->uuid == uuid) {
                 GuideManager::GuideAwakenEquipSelectMaterialEquip(cell->gameObject());
                 cell->blockLongPress = true;
-                return;
+                return true;
             }
+        return false;
+    };
+    // The list refills its rows after the scroll has moved, so the cell may show a frame later.
+    auto point = [self, pointAt] {
+        if (pointAt()) return;
+        if (auto* p = self.get())
+            VrelExtend::DelayCall(
+                p, 0, [pointAt] { pointAt(); }, false);
     };
     engine::ScrollRect* scroll = view->scrollRect.get();
     if (!scroll) {

@@ -48,7 +48,10 @@ public:
     static constexpr int kRowCells = 5;
 
     // The work of the tabs that live in their own files. Each tab's code fills its entries when it
-    // is installed at service start-up; unset, the tab shows only its shell.
+    // is installed at service start-up (services/GameServicesRegistration.cpp); unset, the tab
+    // shows only its shell. The resolve tab installs resolveCreated, initResolveData,
+    // refreshResolve, addResolveData and removeResolveData (its member handlers below); quick
+    // awakening installs quickAwaken.
     struct Calls {
         // At the panel's creation: the tab binds its own controls and fills its fixed texts.
         std::function<void(EquipOperationPanel&)> resolveCreated, resetCreated, transformCreated, linkCreated;
@@ -63,7 +66,8 @@ public:
         std::function<void(EquipOperationPanel&)> clearMainResetEquip, clearTransformPanel, transformProfessionShow;
         std::function<void(EquipOperationPanel&, const std::shared_ptr<EquipData>&)> setMainResetEquip,
             setNeedTransformEquip;
-        // The link tab: its materials and frames, and its guide.
+        // The link tab: what its own code adds to the materials' refresh, the frames list (after the
+        // coin count), and the guide's walk over the frames.
         std::function<void(EquipOperationPanel&)> refreshLinkShow, refreshLinkItemViewShow, checkGuideLink;
     };
     static inline Calls calls;
@@ -194,6 +198,9 @@ public:
     void CheckIsShowBeEff(bool isShow);
     void CheckGuideAwaken();
     void CheckGuideLink();
+    // The link tab: its material cells, and the coin count with the frames list.
+    void RefreshLinkShow();
+    void RefreshLinkItemViewShow();
     // Bound to the controls.
     void SwitchPanelPage(int idx);
     void OnChangeEquipPartOnClick(int page);
