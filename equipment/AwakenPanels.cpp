@@ -13,6 +13,7 @@
 #include "equipment/DeputySkill.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipOperationHelpers.h"
 #include "framework/VrelExtend.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
@@ -24,18 +25,10 @@ using engine::GameObject;
 using engine::Ref;
 using Vrel::ExTools;
 using Vrel::VrelExtend;
+using namespace equip_ops;
 
 namespace {
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-template <class C> void ShowOf(const Ref<C>& c, bool on) {
-    if (C* x = c.get(); x && x->gameObject()->activeSelf() != on) x->gameObject()->SetActive(on);
-}
-void SetKey(const Ref<engine::Text>& t, const std::string& key) {
-    if (auto* x = t.get()) ExTools::AutoToText(x, key);
-}
 // A ready text, kept over a language change (replacing the text's earlier binding).
 void SetText(const Ref<engine::Text>& t, const std::string& s) {
     if (auto* x = t.get()) {
@@ -48,13 +41,6 @@ void SetText(const Ref<engine::Text>& t, const std::string& s) {
 void SetSprite(const Ref<engine::Image>& img, const std::vector<std::string>& list, int i) {
     if (auto* x = img.get(); x && i >= 0 && static_cast<size_t>(i) < list.size()) x->setSprite(list[i]);
 }
-std::shared_ptr<EquipData> CopyAtRank(const std::shared_ptr<EquipData>& item, int32_t rank) {
-    if (!item) return nullptr;
-    auto copy = std::static_pointer_cast<EquipData>(item->Clone());
-    if (copy) copy->SetEquipRank(rank);
-    return copy;
-}
-
 } // namespace
 
 // ---- OtherEquipAwankeMaterial ----

@@ -13,6 +13,7 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipOperationHelpers.h"
 #include "equipment/EquipOperationPanel.h"
 #include "framework/VrelExtend.h"
 #include "framework/text/TextFormat.h"
@@ -26,23 +27,9 @@ using engine::GameObject;
 using engine::Ref;
 using Vrel::ExTools;
 using Vrel::VrelExtend;
+using namespace equip_ops;
 
 namespace {
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-template <class C> void ShowOf(const Ref<C>& c, bool on) {
-    if (C* x = c.get(); x && x->gameObject()->activeSelf() != on) x->gameObject()->SetActive(on);
-}
-
-bool SameItem(const std::shared_ptr<EquipData>& a, const std::shared_ptr<EquipData>& b) {
-    return a && b && (a == b || (a->uuid != 0 && a->uuid == b->uuid));
-}
-
-std::shared_ptr<EquipData> Copy(const std::shared_ptr<EquipData>& item) {
-    return item ? std::static_pointer_cast<EquipData>(item->Clone()) : nullptr;
-}
 
 const char* PartWordKey(int32_t part) {
     switch (part) {
@@ -101,8 +88,7 @@ void EquipOperationPanel::RefreshMainEquip(const std::shared_ptr<EquipData>& mai
             },
             false, true, detail(mainEquip));
     }
-    auto next = Copy(mainEquip);
-    if (next) next->SetEquipRank(mainEquip->EquipRank() + 1);
+    auto next = CopyAtRank(mainEquip, mainEquip->EquipRank() + 1);
     if (auto* cell = nextEquipItem.get()) {
         cell->Init(next, false, false, false, false, false, true);
         cell->ShowExtraBtn(nullptr, false, true, detail(next));
@@ -263,7 +249,7 @@ void EquipOperationPanel::PlayerAwakenParticle(const EquipDataList& materials) {
     std::shared_ptr<EquipData> before;
     std::vector<ItemResource> returned;
     try {
-        before = Copy(main);
+        before = CopyAtRank(main, main->EquipRank());
         returned = AwakenAndGrant(main, materials);
         testStep = 2;
         Show(awakenParticleGo, true);

@@ -25,6 +25,7 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipOperationHelpers.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "framework/save/DataCoder.h"
@@ -44,6 +45,7 @@ using engine::GameObject;
 using engine::Ref;
 using Vrel::ExTools;
 using Vrel::VrelExtend;
+using namespace equip_ops;
 
 namespace {
 
@@ -60,23 +62,7 @@ const engine::Color kTabLabel{0xC8 / 255.0f, 1, 1, 1}; // "C8FFFF"
 
 using Type = EquipOperationType;
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-template <class C> void ShowOf(const Ref<C>& c, bool on) {
-    if (C* x = c.get(); x && x->gameObject()->activeSelf() != on) x->gameObject()->SetActive(on);
-}
-void SetKey(const Ref<engine::Text>& t, const std::string& key) {
-    if (auto* x = t.get()) ExTools::AutoToText(x, key);
-}
 GameObject* GoOf(const Ref<engine::Button>& b) { return b ? b->gameObject() : nullptr; }
-
-bool SameItem(const std::shared_ptr<EquipData>& a, const std::shared_ptr<EquipData>& b) {
-    return a && b && (a == b || (a->uuid != 0 && a->uuid == b->uuid));
-}
-bool Holds(const EquipDataList& list, const std::shared_ptr<EquipData>& item) {
-    return std::any_of(list.begin(), list.end(), [&](const auto& x) { return SameItem(x, item); });
-}
 
 } // namespace
 
@@ -555,6 +541,24 @@ void EquipOperationPanel::ApplyCellState(EquipItem& cell) {
         cell.SetLockState(EquipItemState::None, true, materialMark, false);
         cell.ShowExtraBtn(std::move(tap), true, true, detail);
     };
+    // Pick as main or add as material: the cell ticks and its copy flies to the slot.
+    auto flyTo = [self, cellRef, item](bool asMain) {
+        return [self, cellRef, item, asMain] {
+            auto* p = self.get();
+            auto* c = cellRef.get();
+            if (!p || !c) return;
+            engine::Transform* to = nullptr;
+            if (asMain && p->mainEquipItem) to = p->mainEquipItem->transform();
+            const size_t slot = static_cast<size_t>(p->GetNextMaterial());
+            if (!asMain && slot < p->equipMaterialTips.size() && p->equipMaterialTips[slot])
+                to = p->equipMaterialTips[slot]->transform();
+            p->FlyCell(*c, to, [self, item, asMain] {
+                auto* q = self.get();
+                if (q && asMain) q->RefreshMainEquip(item);
+                if (q && !asMain) q->AddMaterial(item);
+            });
+        };
+    };
     switch (static_cast<Type>(equipOperationType)) {
     case Type::Awaken: {
         if (!mainEquipData) {
@@ -562,17 +566,7 @@ void EquipOperationPanel::ApplyCellState(EquipItem& cell) {
                 caught(EquipItemState::Locked);
                 return;
             }
-            open(
-                [self, cellRef, item] {
-                    auto* p = self.get();
-                    auto* c = cellRef.get();
-                    if (!p || !c) return;
-                    c->SetLockState(EquipItemState::Ticked, false, false, true);
-                    p->FlyCell(*c, p->mainEquipItem ? p->mainEquipItem->transform() : nullptr, [self, item] {
-                        if (auto* q = self.get()) q->RefreshMainEquip(item);
-                    });
-                },
-                false);
+            open(flyTo(true), false);
             return;
         }
         const bool chosen = SameItem(item, mainEquipData) || Holds(materialsEquipData, item);
@@ -585,21 +579,7 @@ void EquipOperationPanel::ApplyCellState(EquipItem& cell) {
             caught(EquipItemState::Locked);
             return;
         }
-        open(
-            [self, cellRef, item] {
-                auto* p = self.get();
-                auto* c = cellRef.get();
-                if (!p || !c) return;
-                const int slot = p->GetNextMaterial();
-                engine::Transform* to = nullptr;
-                if (static_cast<size_t>(slot) < p->equipMaterialTips.size())
-                    if (auto* tip = p->equipMaterialTips[slot].get()) to = tip->transform();
-                c->SetLockState(EquipItemState::Ticked, false, false, true);
-                p->FlyCell(*c, to, [self, item] {
-                    if (auto* q = self.get()) q->AddMaterial(item);
-                });
-            },
-            true);
+        open(flyTo(false), true);
         return;
     }
     case Type::Resolve: {
@@ -651,6 +631,7 @@ void EquipOperationPanel::ApplyCellState(EquipItem& cell) {
 }
 
 void EquipOperationPanel::FlyCell(EquipItem& cell, engine::Transform* to, std::function<void()> arrive) {
+    cell.SetLockState(EquipItemState::Ticked, false, false, true);
     ObjectPool* pool = ObjectPool::GetInstance();
     GameObject* copyGo = pool && to ? pool->GetObj(EquipItem::kPoolName) : nullptr;
     EquipItem* copy = copyGo ? copyGo->GetComponent<EquipItem>() : nullptr;
