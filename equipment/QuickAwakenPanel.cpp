@@ -20,6 +20,7 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
+#include "equipment/EquipOperationHelpers.h"
 #include "equipment/EquipOperationPanel.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
@@ -67,6 +68,11 @@ template <class Row> void RecycleRows(std::vector<Ref<Row>>& rows) {
     rows.clear();
 }
 
+// The "after" cells show a copy one rank up.
+std::shared_ptr<EquipData> RankedUpCopy(const std::shared_ptr<EquipData>& item) {
+    return item ? equip_ops::CopyAtRank(item, item->EquipRank() + 1) : nullptr;
+}
+
 void ShowCell(const Ref<EquipItem>& ref, const std::shared_ptr<EquipData>& item) {
     EquipItem* cell = ref.get();
     if (!cell) return;
@@ -90,13 +96,6 @@ template <class P> P* Open(UIPanelType type) {
 
 void RefreshOperationScreen() {
     if (EquipOperationPanel* panel = EquipOperationPanel::instance.get()) panel->RefreshShow();
-}
-
-std::shared_ptr<EquipData> RankedUpCopy(const std::shared_ptr<EquipData>& item) {
-    if (!item) return nullptr;
-    auto copy = std::static_pointer_cast<EquipData>(item->Clone());
-    copy->SetEquipRank(item->EquipRank() + 1);
-    return copy;
 }
 
 // ---- QuickRowsList ----

@@ -27,9 +27,6 @@ using EquipGroup = std::vector<std::shared_ptr<EquipData>>;
 // Starts the operation screen's tab over after its items changed (no screen open: nothing).
 void RefreshOperationScreen();
 
-// A copy of an item one rank higher, for the "after" cells.
-std::shared_ptr<EquipData> RankedUpCopy(const std::shared_ptr<EquipData>& item);
-
 // One group row: the tick, the main item, the main item one rank up and the materials.
 class OneRowAwaken : public engine::Component {
 public:

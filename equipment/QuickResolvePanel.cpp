@@ -17,6 +17,7 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
+#include "equipment/EquipOperationHelpers.h"
 #include "equipment/EquipOperationPanel.h"
 #include "equipment/QuickAwakenPanel.h"
 #include "framework/save/DataCoder.h"
@@ -33,13 +34,7 @@ using engine::TextAnchor;
 using engine::UiNode;
 using Vrel::ExTools;
 
-namespace {
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-
-} // namespace
+using equip_ops::Show;
 
 // ---- EquipQuickResolveView ----
 
