@@ -396,14 +396,18 @@ void GetResourcePanel::Init(const std::vector<ResourceItem>& itemRewards, bool e
 void GetResourcePanel::ClearCells() { RecycleChildren(itemParents.get()); }
 
 void GetResourcePanel::Init(const std::vector<ItemResource>& items) {
-    if (txt_OKBtn) Vrel::ExTools::AutoToText(txt_OKBtn.get(), "通用文本_按钮_确定");
-    itemResources = items;
-    ClearCells();
     UserDataManager* user = UserDataManager::instance();
     if (user) {
         Vrel::DataCoder::Group group; // the whole reward list lands as one change
         for (const auto& item : items) user->AddUserItem(item.itemType, item.num, false);
     }
+    ShowGranted(items);
+}
+
+void GetResourcePanel::ShowGranted(const std::vector<ItemResource>& items) {
+    if (txt_OKBtn) Vrel::ExTools::AutoToText(txt_OKBtn.get(), "通用文本_按钮_确定");
+    itemResources = items;
+    ClearCells();
     for (size_t k = 0; k < items.size(); ++k) {
         GameObject* go = PooledUnder(ConsumeItem::kPoolName, itemParents.get());
         if (!go) continue;

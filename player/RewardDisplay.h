@@ -93,6 +93,8 @@ public:
     void Display() override;
     void Init(const std::vector<ResourceItem>& itemRewards, bool end);
     void Init(const std::vector<ItemResource>& items);
+    // Shows items that were granted already (by the operation that produced them); grants nothing.
+    void ShowGranted(const std::vector<ItemResource>& items);
     void OnOkClick();
 
 private:

@@ -3,6 +3,8 @@
 #include "battle/view/BattleCamera.h"
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipManager.h"
+#include "equipment/EquipOperationPanel.h"
+#include "equipment/QuickResolvePanel.h"
 #include "framework/VrelUtils.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
@@ -28,6 +30,8 @@ void RegisterGameServices() {
     InstallToolboxSeams();
     EquipManager::InstallCodexRedPoint();
     InstallEquipInfoPanel();
+    InstallEquipOperationPanel();
+    InstallEquipOperationResolve();
     CameraABTest::AutoInit();
 
     // Start-up

@@ -55,10 +55,15 @@
 #include "equipment/DeputySkill.h"
 #include "equipment/EquipBreakTipsPanel.h"
 #include "equipment/EquipInfoPanel.h"
+#include "equipment/AwakenPanels.h"
+#include "equipment/EquipOperationPanel.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipSkillCards.h"
 #include "equipment/EquipPackViews.h"
+#include "equipment/QuickAwakenPanel.h"
+#include "equipment/QuickResolvePanel.h"
+#include "shop/ExchangePanel.h"
 #include "heroes/ArtifactViews.h"
 #include "heroes/RolePanel.h"
 #include "map/arena/MapItem.h"
@@ -267,6 +272,18 @@ void RegisterGameComponentTypes() {
     RegisterEquipBreakTipsPanelTemplate();
     engine::ComponentRegistry::Ensure<EquipInfoPanel>();
     RegisterEquipInfoPanelTemplate();
+    engine::ComponentRegistry::Ensure<OneRowAwaken>();
+    engine::ComponentRegistry::Ensure<QuickAwakenItemView>();
+    engine::ComponentRegistry::Ensure<QuickAwakenPanel>();
+    engine::ComponentRegistry::Ensure<OneRowAwakenSucceed>();
+    engine::ComponentRegistry::Ensure<QuickAwakenSuccessItemView>();
+    engine::ComponentRegistry::Ensure<QuickAwakenSucceedPanel>();
+    RegisterQuickAwakenTemplates();
+    engine::ComponentRegistry::Ensure<EquipQuickResolveView>();
+    engine::ComponentRegistry::Ensure<QuickResolvePanel>();
+    RegisterQuickResolveTemplates();
+    engine::ComponentRegistry::Ensure<ExchangePanel>();
+    RegisterExchangePanelTemplate();
     engine::ComponentRegistry::Ensure<PlayerShow>();
     engine::ComponentRegistry::Ensure<PlayerShowManager>();
     engine::ComponentRegistry::Ensure<DragRorationPlayer>();
@@ -385,6 +402,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipPackForPartView>();
     RegisterEquipItemTemplates();
     RegisterEquipPackViewTemplates();
+    engine::ComponentRegistry::Ensure<EquipOperationPanel>();
+    engine::ComponentRegistry::Ensure<EquipOperationTipsPanel>();
+    engine::ComponentRegistry::Ensure<OtherEquipAwankeMaterial>();
+    engine::ComponentRegistry::Ensure<AwakenInfoPanel>();
+    engine::ComponentRegistry::Ensure<AwakenSuccessPanel>();
+    RegisterEquipOperationPanelTemplates();
     engine::ComponentRegistry::Ensure<ChoiceItem>();
     engine::ComponentRegistry::Ensure<GamePaiPanel>();
     RegisterGamePaiPanelTemplate();

@@ -21,6 +21,7 @@ namespace {
     GuideManager::lastGuideTarget = nullptr;
     GuideManager::lastHighlight = nullptr;
     GuideManager::chooseLevelTourEnds = 0;
+    GuideManager::closedEquipGates = 0;
 });
 
 Vrel::AutoSaveValue<bool>& FirstUseArtifact() {
@@ -147,3 +148,15 @@ void GuideManager::GuideChooseLevelAnimCallBack(engine::GameObject* target) {
 
 bool GuideManager::isFirstUseArtifact() { return FirstUseArtifact().Value(); }
 void GuideManager::SetFirstUseArtifact(bool shown) { FirstUseArtifact().SetValue(shown); }
+
+void GuideManager::GuideAwakenEquipClickAwaken(engine::GameObject* awakenBtn) {
+    if (!isSkipGuide) lastHighlight = awakenBtn;
+}
+
+void GuideManager::GuideAwakenEquipSelectMaterialEquip(engine::GameObject* cell) {
+    if (!isSkipGuide) lastHighlight = cell;
+}
+
+void GuideManager::GuideEquipLink(engine::GameObject* row) {
+    if (!isSkipGuide) lastHighlight = row;
+}

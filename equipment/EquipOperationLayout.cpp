@@ -1,0 +1,381 @@
+// The code-built layouts of the operation screen, its rules dialog and the awakening pop-ups.
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilder.h"
+#include "equipment/AwakenPanels.h"
+#include "equipment/EquipItem.h"
+#include "equipment/EquipOperationPanel.h"
+#include "equipment/EquipPackViews.h"
+#include "framework/tools/ExTools.h"
+#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/ReuseScrollRect.h"
+#include "ui/framework/UIPanelType.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::TextAnchor;
+using engine::UiNode;
+using engine::Vector2;
+
+namespace {
+
+constexpr const char* kWhiteSpr = "UI/Common/white";
+// The largest material count of the rank table, and so the slots the awaken tab holds.
+constexpr int kMaterialSlots = 4;
+constexpr float kCell = 170;
+const Color kButton{0.25f, 0.45f, 0.7f, 1};
+const Color kRed{0.9f, 0.15f, 0.15f, 1};
+
+std::vector<std::string> Sprites(const std::string& prefix, int n) {
+    std::vector<std::string> list;
+    for (int i = 0; i < n; ++i) list.push_back("UI/Common/" + prefix + std::to_string(i));
+    return list;
+}
+
+Ref<engine::Text> Txt(UiNode& parent, const std::string& name, Vector2 at, Vector2 size, int fs,
+                      const std::string& key = "") {
+    UiNode t = parent.Child(name);
+    t.Corner(TextAnchor::MiddleCenter, size, at).Text("", fs).NoRaycast();
+    if (!key.empty()) Vrel::ExTools::AutoToText(t.Get<engine::Text>(), key);
+    return Ref<engine::Text>(t.Get<engine::Text>());
+}
+
+Ref<engine::Button> Btn(UiNode& parent, const std::string& name, const std::string& key, Vector2 at, Vector2 size,
+                        Color color = kButton, Ref<engine::Text>* label = nullptr) {
+    UiNode b = parent.Child(name);
+    b.Corner(TextAnchor::MiddleCenter, size, at).Image(kWhiteSpr, color).Button();
+    UiNode l = b.Child("label");
+    l.Stretch().Text("", 28).NoRaycast();
+    if (!key.empty()) Vrel::ExTools::AutoToText(l.Get<engine::Text>(), key);
+    if (label) *label = Ref<engine::Text>(l.Get<engine::Text>());
+    return Ref<engine::Button>(b.Get<engine::Button>());
+}
+
+Ref<EquipItem> Cell(UiNode& parent, const std::string& name, Vector2 at, float size = kCell) {
+    UiNode c = parent.Child(name);
+    c.Corner(TextAnchor::MiddleCenter, {size, size}, at);
+    return Ref<EquipItem>(BuildEquipItemCell(c));
+}
+
+Ref<GameObject> RedPoint(UiNode& parent) {
+    UiNode r = parent.Child("redPoint");
+    r.Corner(TextAnchor::UpperRight, {30, 30}, {5, 5}).Image(kWhiteSpr, kRed).NoRaycast();
+    r.go()->SetActive(false);
+    return Ref<GameObject>(r.go());
+}
+
+OtherEquipAwankeMaterial* MaterialTip(UiNode& parent, const std::string& name, Vector2 at) {
+    UiNode root = parent.Child(name);
+    root.Corner(TextAnchor::MiddleCenter, {kCell, kCell}, at);
+    auto* tip = root.Add<OtherEquipAwankeMaterial>();
+    tip->spritesEquipBg = Sprites("material_bg_", 6);
+    tip->spritesEquipParts = Sprites("part_", 6);
+    UiNode line = root.Child("img_line");
+    line.Stretch().Image(kWhiteSpr, {1, 1, 1, 0.15f}).NoRaycast();
+    tip->img_line = Ref<engine::Image>(line.Get<engine::Image>());
+    UiNode tips = root.Child("tips");
+    tips.Stretch();
+    tip->tips = Ref<GameObject>(tips.go());
+    UiNode bg = tips.Child("img_bg");
+    bg.Stretch().Image(kWhiteSpr, {0.4f, 0.3f, 0.6f, 0.6f}).NoRaycast();
+    tip->img_bg = Ref<engine::Image>(bg.Get<engine::Image>());
+    UiNode part = bg.Child("img_part");
+    part.Corner(TextAnchor::MiddleCenter, {90, 90}).Image().NoRaycast();
+    tip->img_part = Ref<engine::Image>(part.Get<engine::Image>());
+    UiNode plus = bg.Child("go_UpSign");
+    plus.Corner(TextAnchor::UpperRight, {40, 40}, {-6, -6}).Text("+", 36).NoRaycast();
+    tip->go_UpSign = Ref<GameObject>(plus.go());
+    UiNode sample = tips.Child("tipsEquipItem");
+    sample.Stretch();
+    tip->tipsEquipItem = Ref<EquipItem>(BuildEquipItemCell(sample));
+    // The sample is a picture: its taps reach the slot under it.
+    tips.Group(0.6f, false, false);
+    return tip;
+}
+
+// The awaken tab: main and next slots, the material slots with their tips, the hint and the buttons;
+// the show sits over the whole body.
+void BuildAwakenTab(EquipOperationPanel* p, UiNode& body, UiNode& area) {
+    UiNode tab = area.Child("awakenGos");
+    tab.Stretch();
+    p->awakenGos = Ref<GameObject>(tab.go());
+    p->mainEquipItem = Cell(tab, "mainEquipItem", {-250, 150}, 190);
+    tab.Child("arrow").Corner(TextAnchor::MiddleCenter, {120, 60}, {0, 150}).Text("→", 50).NoRaycast();
+    p->nextEquipItem = Cell(tab, "nextEquipItem", {250, 150}, 190);
+    for (int i = 0; i < kMaterialSlots; ++i) {
+        const Vector2 at{-285.0f + 190.0f * static_cast<float>(i), -60};
+        p->equipMaterialTips.emplace_back(MaterialTip(tab, "materialTip" + std::to_string(i), at));
+        p->materialsEquipItems.push_back(Cell(tab, "materialEquip" + std::to_string(i), at));
+    }
+    p->materialTipTxt = Txt(tab, "materialTipTxt", {0, -175}, {800, 44}, 26);
+    p->materialTipBtn = Btn(tab, "materialTipBtn", "", {440, -60}, {60, 60}, {0.4f, 0.4f, 0.4f, 1});
+    if (auto* l = p->materialTipBtn->gameObject()->transform()->Find("label"))
+        if (auto* t = l->gameObject()->GetComponent<engine::Text>()) t->setText("?");
+    p->quickAwakenBtn = Btn(tab, "quickAwakenBtn", "装备觉醒_按钮_一键觉醒", {-250, -240}, {260, 84});
+    p->AwakenBtn = Btn(tab, "AwakenBtn", "装备觉醒_按钮_觉醒", {250, -240}, {260, 84}, {0.85f, 0.55f, 0.1f, 1});
+
+    UiNode show = body.Child("awakenParticleGo");
+    show.Stretch().Image(kWhiteSpr, {0, 0, 0, 0.7f});
+    p->awakenParticleGo = Ref<GameObject>(show.go());
+    p->awakenBeforeItem = Cell(show, "awakenBeforeItem", {0, 200}, 260);
+    p->awakenLaterItem = Cell(show, "awakenLaterItem", {0, 200}, 260);
+    UiNode fx = show.Child("awakenParticle");
+    fx.Corner(TextAnchor::MiddleCenter, {500, 500}, {0, 200}).Image(kWhiteSpr, {1, 0.85f, 0.4f, 0.25f}).NoRaycast();
+    p->awakenParticle = Ref<GameObject>(fx.go());
+    show.go()->SetActive(false);
+}
+
+// The resolve tab's controls; the tab's own code binds them.
+void BuildResolveTab(EquipOperationPanel* p, UiNode& body, UiNode& area) {
+    UiNode tab = area.Child("resolveGos");
+    tab.Stretch();
+    p->resolveGos = Ref<GameObject>(tab.go());
+    UiNode fx = tab.Child("resolveParticle");
+    fx.Corner(TextAnchor::MiddleCenter, {360, 360}, {0, 80}).Image(kWhiteSpr, {0.6f, 0.8f, 1, 0.2f}).NoRaycast();
+    p->resolveParticle = Ref<GameObject>(fx.go());
+    p->btn_quickResolve = Btn(tab, "btn_quickResolve", "装备分解_按钮_一键分解", {-250, -240}, {260, 84});
+    p->btn_resolve = Btn(tab, "btn_resolve", "装备分解_按钮_分解", {250, -240}, {260, 84}, {0.85f, 0.55f, 0.1f, 1});
+    p->btn_resolveShop = Btn(tab, "btn_resolveShop", "装备分解_按钮_分解商店", {400, 200}, {180, 70});
+
+    UiNode autoGo = body.Child("autoResolveGo");
+    autoGo.Corner(TextAnchor::UpperCenter, {1000, 70}, {0, -870});
+    p->autoResolveGo = Ref<GameObject>(autoGo.go());
+    for (int i = 0; i < 2; ++i) {
+        UiNode t = autoGo.Child("autoResolveRank" + std::to_string(i + 1));
+        t.Corner(TextAnchor::MiddleLeft, {50, 50}, {40.0f + 480.0f * static_cast<float>(i), 0})
+            .Image(kWhiteSpr, {0.3f, 0.3f, 0.3f, 1})
+            .Toggle(false);
+        UiNode check = t.Child("check");
+        check.Corner(TextAnchor::MiddleCenter, {34, 34}).Image(kWhiteSpr, {0.3f, 0.9f, 0.3f, 1}).NoRaycast();
+        auto* toggle = t.Get<engine::Toggle>();
+        toggle->graphic = Ref<engine::Graphic>(check.Get<engine::Image>());
+        UiNode label = autoGo.Child("autoResolveRankTxt" + std::to_string(i + 1));
+        label.Corner(TextAnchor::MiddleLeft, {400, 50}, {100.0f + 480.0f * static_cast<float>(i), 0})
+            .Text("", 26, TextAnchor::MiddleLeft)
+            .NoRaycast();
+        (i == 0 ? p->autoResolveRank1 : p->autoResolveRank2) = Ref<engine::Toggle>(toggle);
+        (i == 0 ? p->autoResolveRankTxt1 : p->autoResolveRankTxt2) = Ref<engine::Text>(label.Get<engine::Text>());
+    }
+}
+
+// The reset, link and transform tabs: the groups and the controls the screen itself switches.
+void BuildShellTabs(EquipOperationPanel* p, UiNode& body, UiNode& area) {
+    UiNode reset = area.Child("resetGos");
+    reset.Stretch();
+    p->resetGos = Ref<GameObject>(reset.go());
+    p->diamondNumTxt = Txt(reset, "diamondNumTxt", {250, -180}, {200, 44}, 26);
+    UiNode transform = area.Child("transfromGos");
+    transform.Stretch();
+    p->transfromGos = Ref<GameObject>(transform.go());
+
+    UiNode link = body.Child("linkGos");
+    link.Stretch(0, 0, 320, 150);
+    p->linkGos = Ref<GameObject>(link.go());
+    UiNode materials = link.Child("linkMaterialsGO");
+    materials.Corner(TextAnchor::UpperCenter, {1000, 220}, {0, 0});
+    p->linkMaterialsGO = Ref<GameObject>(materials.go());
+    for (int i = 0; i < 6; ++i)
+        p->linkMaterialList.push_back(
+            Cell(materials, "linkMaterial" + std::to_string(i), {-400.0f + 160.0f * static_cast<float>(i), 0}, 140));
+    UiNode bar = link.Child("linkScrollbar");
+    bar.Corner(TextAnchor::MiddleRight, {16, 900}, {-8, -100}).Image(kWhiteSpr, {1, 1, 1, 0.1f});
+    p->linkScrollbar = Ref<engine::Scrollbar>(bar.Add<engine::Scrollbar>());
+    p->linkScrollbar->direction = engine::Scrollbar::Direction::BottomToTop;
+
+    UiNode drop = body.Child("dropdown");
+    drop.Corner(TextAnchor::UpperLeft, {240, 64}, {30, -250}).Image(kWhiteSpr, kButton);
+    auto* d = drop.Add<engine::Dropdown>();
+    UiNode caption = drop.Child("caption");
+    caption.Stretch().Text("", 26).NoRaycast();
+    d->captionText = Ref<engine::Text>(caption.Get<engine::Text>());
+    p->dropdown = Ref<engine::Dropdown>(d);
+    UiNode coins = body.Child("linkItemGO");
+    coins.Corner(TextAnchor::UpperRight, {240, 64}, {-30, -250}).Image(kWhiteSpr, {0, 0, 0, 0.4f});
+    p->linkItemGO = Ref<GameObject>(coins.go());
+    p->linkItemNumTxt = Txt(coins, "linkItemNumTxt", {30, 0}, {160, 60}, 28);
+}
+
+std::shared_ptr<GameObject> BuildEquipOperationPanel() {
+    UiNode root, body;
+    auto tpl = PlayerPanelRoot(UIPanelType::EquipOperationPanel, root, body, 1060, 1880);
+    auto* p = root.Add<EquipOperationPanel>();
+    p->uiPanelName = UIPanelType::EquipOperationPanel;
+    p->diamondNum = 50;
+
+    UiNode bg = body.Child("be_eff");
+    bg.Stretch(0, 0, 90, 0).Image(kWhiteSpr, {0.3f, 0.2f, 0.5f, 0.12f}).NoRaycast();
+    p->be_eff = Ref<GameObject>(bg.go());
+
+    p->txt_tile = Txt(body, "txt_tile", {0, 880}, {600, 70}, 44);
+    p->returnBtn = Btn(body, "returnBtn", "装备操作_按钮_返回", {-440, 880}, {150, 80}, {0.5f, 0.3f, 0.3f, 1});
+    p->infoBtn = Btn(body, "infoBtn", "", {460, 880}, {70, 70}, {0.4f, 0.4f, 0.4f, 1});
+    if (auto* l = p->infoBtn->gameObject()->transform()->Find("label"))
+        if (auto* t = l->gameObject()->GetComponent<engine::Text>()) t->setText("!");
+
+    UiNode role = body.Child("roleGo");
+    role.Corner(TextAnchor::UpperLeft, {200, 200}, {30, -110}).Image(kWhiteSpr, {0.3f, 0.35f, 0.45f, 1});
+    p->roleGo = Ref<GameObject>(role.go());
+    UiNode bubble = body.Child("go_diglog");
+    bubble.Corner(TextAnchor::UpperLeft, {760, 130}, {250, -120}).Image(kWhiteSpr, {1, 1, 1, 0.9f}).NoRaycast();
+    p->go_diglog = Ref<GameObject>(bubble.go());
+    UiNode talk = bubble.Child("txt_dialog");
+    talk.Stretch(20, 20, 10, 10).Text("", 28, TextAnchor::MiddleLeft, {0.1f, 0.1f, 0.1f, 1}).NoRaycast();
+    p->txt_dialog = Ref<engine::Text>(talk.Get<engine::Text>());
+
+    UiNode area = body.Child("tabArea");
+    area.Corner(TextAnchor::UpperCenter, {1040, 560}, {0, -300});
+    BuildAwakenTab(p, body, area);
+    BuildResolveTab(p, body, area);
+    BuildShellTabs(p, body, area);
+
+    // The part selector: six stops with the highlight among them, and the all-parts button.
+    UiNode page = body.Child("pageGo");
+    page.Corner(TextAnchor::UpperCenter, {1040, 110}, {0, -950});
+    p->pageGo = Ref<GameObject>(page.go());
+    UiNode highlight = page.Child("goSelectBg");
+    highlight.Corner(TextAnchor::MiddleCenter, {140, 100}, {-420, 0}).Image(kWhiteSpr, {1, 0.85f, 0.3f, 0.6f});
+    highlight.NoRaycast();
+    p->goSelectBg = Ref<GameObject>(highlight.go());
+    p->img_SelectBgY = 0;
+    UiNode plate = highlight.Child("img_SelectName");
+    plate.Corner(TextAnchor::MiddleCenter, {120, 40}, {0, -50}).Image().NoRaycast();
+    p->img_SelectName = Ref<engine::Image>(plate.Get<engine::Image>());
+    p->imgSelectSprite = Sprites("part_name_", EquipOperationPanel::kParts);
+    static const char* kPartKeys[EquipOperationPanel::kParts] = {"装备觉醒_材料提示_武器", "装备觉醒_材料提示_头盔",
+                                                                 "装备觉醒_材料提示_防具", "装备觉醒_材料提示_鞋子",
+                                                                 "装备觉醒_材料提示_戒指", "装备觉醒_材料提示_项链"};
+    for (int i = 0; i < EquipOperationPanel::kParts; ++i) {
+        const Vector2 at{-420.0f + 150.0f * static_cast<float>(i), 0};
+        auto btn = Btn(page, "part" + std::to_string(i + 1), kPartKeys[i], at, {130, 90}, {0.2f, 0.25f, 0.35f, 1});
+        p->partBtnList.push_back(btn);
+        p->goSelectBgTrans.emplace_back(btn->gameObject()->transform());
+    }
+    highlight.go()->transform()->SetAsLastSibling();
+    p->allPartBtn = Btn(page, "allPartBtn", "装备操作_按钮_全部", {460, 0}, {110, 90}, {0.2f, 0.25f, 0.35f, 1});
+
+    // The candidates.
+    UiNode list = body.Child("equipPackForPartViewGo");
+    list.Corner(TextAnchor::UpperCenter, {1000, 700}, {0, -1070}).Image(kWhiteSpr, {0, 0, 0, 0.25f});
+    p->equipPackForPartViewGo = Ref<GameObject>(list.go());
+    UiNode content = list.Scroll(true, false);
+    auto* reuse = list.Add<IndiniteScrollRect>();
+    auto* view = list.Add<EquipPackForPartView>();
+    view->reuse = Ref<IndiniteScrollRect>(reuse);
+    view->viewTrans = Ref<engine::Transform>(content.go()->transform());
+    view->scrollRect = Ref<engine::ScrollRect>(list.Get<engine::ScrollRect>());
+    view->oneRowEquip = Ref<GameObject>(engine::Resources::Load(OneRowEquip::kTemplatePath));
+    UiNode none = list.Child("nullImg");
+    none.Corner(TextAnchor::MiddleCenter, {600, 60}).Text("", 30).NoRaycast();
+    Vrel::ExTools::AutoToText(none.Get<engine::Text>(), "装备操作_提示_无装备");
+    view->nullImg = Ref<GameObject>(none.go());
+    p->equipPackForPartView = Ref<EquipPackForPartView>(view);
+
+    // The tab buttons.
+    static const char* kTabKeys[EquipOperationPanel::kTabs] = {"装备觉醒_标题", "装备分解_标题", "装备重置_标题",
+                                                               "装备共鸣_标题", "装备转换_标题"};
+    std::vector<std::string>* sprites[EquipOperationPanel::kTabs] = {&p->btnSpr0List, &p->btnSpr1List, &p->btnSpr2List,
+                                                                     &p->btnSpr3List, &p->btnSpr4List};
+    UiNode tabs = body.Child("tabs");
+    tabs.Bottom(110, 10);
+    for (int i = 0; i < EquipOperationPanel::kTabs; ++i) {
+        Ref<engine::Text> label;
+        auto btn = Btn(tabs, "tab" + std::to_string(i + 1), kTabKeys[i], {-420.0f + 210.0f * static_cast<float>(i), 0},
+                       {200, 96}, Color::white(), &label);
+        p->btnList.push_back(btn);
+        p->btnTxtList.push_back(label);
+        *sprites[i] = {"UI/Common/tab_off", "UI/Common/tab_on"};
+        UiNode b(btn->gameObject());
+        if (i == 0) p->goAwakenBtnRedPoint = RedPoint(b);
+        if (i == 3) p->goLinkBtnRedPoint = RedPoint(b);
+    }
+    root.go()->SetActive(false);
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildTipsPanel() {
+    UiNode root, body;
+    auto tpl = PlayerPanelRoot(UIPanelType::EquipOperationTipsPanel, root, body, 860, 1000);
+    auto* p = root.Add<EquipOperationTipsPanel>();
+    p->uiPanelName = UIPanelType::EquipOperationTipsPanel;
+    p->txt_title = Txt(body, "txt_title", {0, 430}, {700, 70}, 40);
+    UiNode desc = body.Child("txt_desc");
+    desc.Stretch(50, 50, 140, 140).Text("", 28, TextAnchor::UpperLeft).NoRaycast();
+    p->txt_desc = Ref<engine::Text>(desc.Get<engine::Text>());
+    p->tipTxt = Txt(body, "tipTxt", {0, -440}, {700, 44}, 24, "装备操作_提示_点击关闭");
+    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
+    p->isBlankClose = true;
+    root.go()->SetActive(false);
+    return tpl;
+}
+
+// The rise both awakening pop-ups show, on the upper half of the body.
+void BuildRise(AwakenRiseView* p, UiNode& body) {
+    p->curRankEquipItem = Cell(body, "curRankEquipItem", {-220, 330}, 190);
+    p->curEquipItemRankText = Txt(body, "curEquipItemRankText", {-220, 200}, {300, 44}, 28);
+    body.Child("arrow").Corner(TextAnchor::MiddleCenter, {120, 60}, {0, 330}).Text("→", 50).NoRaycast();
+    p->nextRankEquipItem = Cell(body, "nextRankEquipItem", {220, 330}, 190);
+    p->nextEquipItemRankText = Txt(body, "nextEquipItemRankText", {220, 200}, {300, 44}, 28);
+    UiNode effect = body.Child("upgradeEffectGo");
+    effect.Corner(TextAnchor::MiddleCenter, {760, 130}, {0, 80}).Image(kWhiteSpr, {1, 1, 1, 0.08f});
+    p->upgradeEffectGo = Ref<GameObject>(effect.go());
+    p->upgradeEffectTitle = Txt(effect, "upgradeEffectTitle", {0, 35}, {700, 44}, 28);
+    p->upgradeEffectTxt = Txt(effect, "upgradeEffectTxt", {0, -25}, {700, 60}, 24);
+    p->nextMainValueType = Txt(body, "nextMainValueType", {-250, -40}, {240, 44}, 28);
+    p->curMainValue = Txt(body, "curMainValue", {0, -40}, {200, 44}, 28);
+    p->nextMainValue = Txt(body, "nextMainValue", {250, -40}, {200, 44}, 28);
+    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
+}
+
+std::shared_ptr<GameObject> BuildAwakenInfoPanel() {
+    UiNode root, body;
+    auto tpl = PlayerPanelRoot(UIPanelType::AwakenInfoPanel, root, body, 900, 1000);
+    auto* p = root.Add<AwakenInfoPanel>();
+    p->uiPanelName = UIPanelType::AwakenInfoPanel;
+    BuildRise(p, body);
+    for (int i = 0; i < kMaterialSlots; ++i) {
+        const float x = -285.0f + 190.0f * static_cast<float>(i);
+        p->materialsEquips.push_back(Cell(body, "materialsEquip" + std::to_string(i), {x, -190}, 150));
+        p->materialsRankText.push_back(Txt(body, "materialsRankText" + std::to_string(i), {x, -290}, {180, 40}, 22));
+    }
+    p->sureBtn = Btn(body, "sureBtn", "装备觉醒_按钮_觉醒", {0, -400}, {280, 90}, {0.85f, 0.55f, 0.1f, 1});
+    root.go()->SetActive(false);
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildAwakenSuccessPanel() {
+    UiNode root, body;
+    auto tpl = PlayerPanelRoot(UIPanelType::AwakenSuccessPanel, root, body, 900, 900);
+    auto* p = root.Add<AwakenSuccessPanel>();
+    p->uiPanelName = UIPanelType::AwakenSuccessPanel;
+    p->isBlankClose = true;
+    body.Child("title").Corner(TextAnchor::UpperCenter, {700, 70}, {0, -20}).Text("", 44).NoRaycast();
+    Vrel::ExTools::AutoToText(body.go()->transform()->Find("title")->gameObject()->GetComponent<engine::Text>(),
+                              "装备觉醒_成功");
+    BuildRise(p, body);
+    p->animator = Ref<engine::Animator>(root.Add<engine::Animator>());
+    p->animator->controllerPath = "UI/Animators/AwakenSuccessPanel";
+    root.go()->SetActive(false);
+    return tpl;
+}
+
+} // namespace
+
+void RegisterEquipOperationPanelTemplates() {
+    engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::EquipOperationPanel), BuildEquipOperationPanel);
+    engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::EquipOperationTipsPanel), BuildTipsPanel);
+    engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::AwakenInfoPanel), BuildAwakenInfoPanel);
+    engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::AwakenSuccessPanel), BuildAwakenSuccessPanel);
+}
