@@ -387,6 +387,8 @@ void RegisterGameComponentTypes() {
     RegisterEquipPackViewTemplates();
     engine::ComponentRegistry::Ensure<ChoiceItem>();
     engine::ComponentRegistry::Ensure<GamePaiPanel>();
+    engine::ComponentRegistry::Ensure<GamePaiSkillItem>();
+    engine::ComponentRegistry::Ensure<GameResult>();
     RegisterGamePaiPanelTemplate();
     engine::ComponentRegistry::Ensure<DiceMinGamePanel>();
     RegisterDiceMinGamePanelTemplate();
