@@ -14,10 +14,12 @@
 #include "battle/cards/CardTurnOver.h"
 #include "battle/units/SkillAttribute.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/tables/StaticGroup.h"
@@ -129,6 +131,17 @@ protected:
         ASSERT_TRUE(Until([g] { return g->step() != GamePaiStep::Judging; }));
     }
     static bool ResultShown(const GamePaiPanel* g) { return g->btn_continue->activeSelf(); }
+    // A tap at the middle of the object through the event system, as a player's.
+    static void Tap(engine::GameObject* go) {
+        auto* rect = go->GetComponent<engine::RectTransform>();
+        const engine::Vector2 c = rect->rect().center();
+        const engine::Vector3 at = rect->TransformPoint({c.x, c.y, 0});
+        engine::Input::FeedPointer({at.x, at.y});
+        engine::Input::FeedMouseButton(0, true);
+        arpg::test::RunFrames(1, kDt);
+        engine::Input::FeedMouseButton(0, false);
+        arpg::test::RunFrames(1, kDt);
+    }
     // A rewarded-ad scene "Restart Minigame" whose one unit is ready.
     std::shared_ptr<AdsUnit> ReadyAd() {
         shop_test::WriteOneRewardedAdScene(assets, GamePaiPanel::kAdsScene);
@@ -216,6 +229,28 @@ TEST_F(GamePaiPanelTest, DealsShufflesOnRealTimeAndAWinContinuesWithTheWonList) 
     EXPECT_EQ(Count("游戏胜利"), 1);
 
     g->OnGameOverClick(false);
+    arpg::test::RunFrames(2, kDt);
+    EXPECT_FALSE(Shown<GamePaiPanel>());
+    EXPECT_EQ(NextEvent(), kWonNext);
+}
+
+TEST_F(GamePaiPanelTest, APlayerWinsByTapsOnTheRightCardsWhereverTheShuffleTookThem) {
+    SetRow({.start = 3, .passes = 3, .need = 3, .picks = 3});
+    GamePaiPanel* g = Open();
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(Until([g] { return g->step() == GamePaiStep::Ready; }));
+    Tap(g->btn_start.get());
+    ASSERT_TRUE(Until([g] { return g->step() == GamePaiStep::Picking; }));
+    const std::vector<int> right = g->rightCardIndexList;
+    for (int i : right) {
+        ASSERT_EQ(g->step(), GamePaiStep::Picking);
+        Tap(g->cardTurnOversList[static_cast<size_t>(i)]->turnOverBtn->gameObject());
+        EXPECT_EQ(g->clickCardIndex, i);
+        ASSERT_TRUE(Until([g] { return g->step() != GamePaiStep::Judging; }));
+    }
+    EXPECT_TRUE(g->isSucceed);
+    ASSERT_TRUE(Until([g] { return ResultShown(g); }));
+    Tap(g->continueGO.get());
     arpg::test::RunFrames(2, kDt);
     EXPECT_FALSE(Shown<GamePaiPanel>());
     EXPECT_EQ(NextEvent(), kWonNext);
