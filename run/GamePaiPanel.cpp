@@ -420,9 +420,13 @@ void GamePaiPanel::LightFly(int cardIndex, const Vector3& from, std::function<vo
     } else {
         engine::Log::Error("GamePaiPanel: no flying light to copy; the help lands at once");
     }
-    seq->AppendCallback([light, target] {
+    auto landed = std::make_shared<bool>(false);
+    seq->AppendCallback([light, target, landed] {
+        *landed = true;
         if (GameObject* l = light.get())
-            Vrel::ExTools::StopParticles(l, [light] { engine::Object::Destroy(light.get()); });
+            Vrel::ExTools::StopParticles(l, [light] {
+                if (GameObject* gone = light.get()) engine::Object::Destroy(gone);
+            });
         if (CardTurnOver* c = target.get()) c->OpenLight();
     });
     seq->AppendInterval(0.3f);
@@ -433,9 +437,9 @@ void GamePaiPanel::LightFly(int cardIndex, const Vector3& from, std::function<vo
         c->CloseLight();
         action();
     });
-    // A flight that is cut short (the card re-dealt, the panel left) takes its light with it.
-    seq->OnKill([light] {
-        if (GameObject* l = light.get()) engine::Object::Destroy(l);
+    // A flight cut short before it landed (the card re-dealt, the panel left) takes its light with it.
+    seq->OnKill([light, landed] {
+        if (GameObject* l = light.get(); l && !*landed) engine::Object::Destroy(l);
     });
     seq->SetUpdate(true);
 }

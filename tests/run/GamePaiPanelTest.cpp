@@ -131,6 +131,16 @@ protected:
         ASSERT_TRUE(Until([g] { return g->step() != GamePaiStep::Judging; }));
     }
     static bool ResultShown(const GamePaiPanel* g) { return g->btn_continue->activeSelf(); }
+    // Copies of the flying light still in the panel.
+    static int Lights(const GamePaiPanel* g) {
+        const engine::Transform* parent = g->flyLigthGo->transform()->parent();
+        int n = 0;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            const engine::GameObject* go = parent->GetChild(i)->gameObject();
+            if (go != g->flyLigthGo.get() && go->name().starts_with("flyLigthGo")) ++n;
+        }
+        return n;
+    }
     // A tap at the middle of the object through the event system, as a player's.
     static void Tap(engine::GameObject* go) {
         auto* rect = go->GetComponent<engine::RectTransform>();
@@ -317,6 +327,7 @@ TEST_F(GamePaiPanelTest, TheHelpsSpeedUpAddRightCardsAndRevealWrongOnes) {
     EXPECT_FALSE(g->btn_start->activeSelf()) << "not while the extra right cards fly in";
 
     ASSERT_TRUE(Until([g] { return g->gamePaiSkillGo[1]->LightOn(); }));
+    EXPECT_EQ(Lights(g), 2) << "one light flies to each extra right card";
     ASSERT_TRUE(Until([g] { return g->step() == GamePaiStep::Ready; }));
     EXPECT_TRUE(g->btn_start->activeSelf());
     EXPECT_EQ(g->rightCardIndexList.size(), 5u);
@@ -341,6 +352,8 @@ TEST_F(GamePaiPanelTest, TheHelpsSpeedUpAddRightCardsAndRevealWrongOnes) {
     }
     EXPECT_EQ(up, 2);
     EXPECT_EQ(g->errorCardIndexList.size(), 5u) << "revealed cards leave the wrong list";
+    arpg::test::RunFrames(1, kDt);
+    EXPECT_EQ(Lights(g), 0) << "landed lights are gone";
 }
 
 TEST_F(GamePaiPanelTest, TheGameNeverLocksWhenHelpsOutnumberTheCards) {
