@@ -328,9 +328,8 @@ void GamePaiPanel::InitPanel() {
         card->Init(CardState::Fornt, false);
     }
     for (int n = 0; n < startRightCount && !errorCardIndexList.empty(); ++n) {
-        const int index = Vrel::ExTools::Random(errorCardIndexList);
+        const int index = TakeWrongCard();
         if (CardTurnOver* card = Card(index)) card->Init(CardState::Fornt, true);
-        std::erase(errorCardIndexList, index);
         rightCardIndexList.push_back(index);
     }
     SetTurnButtons(false);
@@ -355,6 +354,12 @@ void GamePaiPanel::SetTurnButtons(bool faceDownOn) {
                 b->setInteractable(faceDownOn && card->cardState == CardState::Back && !card->isTurn);
 }
 
+int GamePaiPanel::TakeWrongCard() {
+    const int index = Vrel::ExTools::Random(errorCardIndexList);
+    std::erase(errorCardIndexList, index);
+    return index;
+}
+
 Vector3 GamePaiPanel::BadgePosition(int badge) const {
     const GamePaiSkillItem* item = Badge(badge);
     return item ? item->transform()->position() : transform()->position();
@@ -372,8 +377,7 @@ void GamePaiPanel::AdditionalRightCard(int n) {
     Ref<GamePaiPanel> self(this);
     const int deal = deal_;
     for (int k = 0; k < count; ++k) {
-        const int index = Vrel::ExTools::Random(errorCardIndexList);
-        std::erase(errorCardIndexList, index);
+        const int index = TakeWrongCard();
         rightCardIndexList.push_back(index);
         if (GamePaiSkillItem* badge = Badge(1)) badge->OpenLightImage();
         LightFly(index, BadgePosition(1), [self, deal, index] {
@@ -558,8 +562,7 @@ void GamePaiPanel::CardMoveEndCallBack() {
     Ref<GamePaiPanel> self(this);
     const int deal = deal_;
     for (int k = 0; k < count; ++k) {
-        const int index = Vrel::ExTools::Random(errorCardIndexList);
-        std::erase(errorCardIndexList, index);
+        const int index = TakeWrongCard();
         if (GamePaiSkillItem* badge = Badge(3)) badge->OpenLightImage();
         LightFly(index, BadgePosition(3), [self, deal, index] {
             GamePaiPanel* p = self.get();

@@ -161,6 +161,8 @@ private:
     void Replay();
     void Leave();
     void Later(float seconds, std::function<void()> action);
+    // A uniformly drawn card of the wrong list, taken out of it.
+    int TakeWrongCard();
     engine::Vector3 BadgePosition(int badge) const;
     GamePaiSkillItem* Badge(int k) const;
     CardTurnOver* Card(int i) const;
