@@ -210,7 +210,9 @@ void GamePaiPanel::BuildCards() {
         GameObject* go = engine::Instantiate(tpl, root->transform());
         go->setName("card_" + std::to_string(i));
         const int col = i % kColumns, row = i / kColumns;
-        engine::UiNode(go).Pos((static_cast<float>(col) - 1.5f) * kStepX, (1.0f - static_cast<float>(row)) * kStepY);
+        const engine::Vector2 at{(static_cast<float>(col) - 1.5f) * kStepX, (1.0f - static_cast<float>(row)) * kStepY};
+        engine::UiNode(go).Pos(at.x, at.y);
+        slots_.push_back(at);
         cardStartTransList.emplace_back(go);
     }
 }
@@ -326,6 +328,8 @@ void GamePaiPanel::InitPanel() {
         }
         errorCardIndexList.push_back(static_cast<int>(i));
         card->Init(CardState::Fornt, false);
+        // A game left mid-shuffle may have stopped a card between places.
+        if (i < slots_.size()) engine::UiNode(go).Pos(slots_[i].x, slots_[i].y);
     }
     for (int n = 0; n < startRightCount && !errorCardIndexList.empty(); ++n) {
         const int index = TakeWrongCard();

@@ -142,7 +142,7 @@ private:
     int deal_ = 0;
     int pending_ = 0;
     bool replaying_ = false;
-    std::vector<engine::Vector3> slots_; // the cards' fixed places
+    std::vector<engine::Vector2> slots_; // where each card is dealt
 
     void BuildCards();
     void InitGameDataInfo();

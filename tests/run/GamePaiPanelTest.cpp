@@ -421,6 +421,39 @@ TEST_F(GamePaiPanelTest, TheRowSetsTheNumberOfShufflePasses) {
     }
 }
 
+TEST_F(GamePaiPanelTest, LeavingMidShuffleIsALossAndTheNextGameDealsOnTheGrid) {
+    SetRow({.speed = 1, .passes = 2});
+    GamePaiPanel* g = Open();
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(Until([g] { return g->step() == GamePaiStep::Ready; }));
+    auto places = [g] {
+        std::set<std::pair<int, int>> at;
+        for (const auto& c : g->cardTurnOversList) {
+            const auto p = c->transform()->localPosition();
+            at.emplace(static_cast<int>(p.x), static_cast<int>(p.y));
+        }
+        return at;
+    };
+    const auto grid = places();
+    g->OnStartBtnClick();
+    ASSERT_TRUE(Until([g] {
+        return std::any_of(g->cardTurnOversList.begin(), g->cardTurnOversList.end(),
+                           [](const auto& c) { return c->isMove; });
+    }));
+    arpg::test::RunFrames(3, kDt);
+    g->OnGameOverClick(false);
+    arpg::test::RunFrames(2, kDt);
+    EXPECT_EQ(NextEvent(), kLostNext);
+    Shown<EventCommonPanel>()->Close();
+    arpg::test::RunFrames(2, kDt);
+
+    GamePaiPanel* again = Open();
+    ASSERT_EQ(again, g) << "the panel is reused";
+    ASSERT_TRUE(Until([g] { return g->step() == GamePaiStep::Ready; }));
+    EXPECT_EQ(places(), grid);
+    EXPECT_TRUE(StartAndShuffle(g));
+}
+
 TEST_F(GamePaiPanelTest, ALossOffersOneReplayByAdvertOrTicket) {
     auto ad = ReadyAd();
     ASSERT_TRUE(ad);
