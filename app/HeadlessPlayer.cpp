@@ -201,8 +201,11 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
             what = "the card game's start";
             return start;
         }
-        if (game->step() == GamePaiStep::Picking)
-            for (int i : game->rightCardIndexList) {
+        if (game->step() == GamePaiStep::Picking) {
+            // Any face-down card once no right one is left to turn, so the game always ends.
+            std::vector<int> order = game->rightCardIndexList;
+            for (int i = 0; i < static_cast<int>(game->cardTurnOversList.size()); ++i) order.push_back(i);
+            for (int i : order) {
                 CardTurnOver* card = i >= 0 && static_cast<size_t>(i) < game->cardTurnOversList.size()
                                          ? game->cardTurnOversList[static_cast<size_t>(i)].get()
                                          : nullptr;
@@ -211,6 +214,7 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
                 what = "card " + std::to_string(i) + " of the card game";
                 return b->gameObject();
             }
+        }
         if (Shown(game->btn_continue.get())) {
             what = "the card game's continue";
             return Live(game->continueGO);
