@@ -6,6 +6,7 @@
 
 #include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardSelectPanel.h"
+#include "battle/cards/CardTurnOver.h"
 #include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropPanels.h"
 #include "battle/cards/TreasureBoxPanel.h"
@@ -22,6 +23,7 @@
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
+#include "run/GamePaiPanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
@@ -192,6 +194,32 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         }
         what = "the result's way back";
         return Live(over->backBtn);
+    }
+    if (auto* game = dynamic_cast<GamePaiPanel*>(top)) {
+        // Start, then the right cards it was dealt (the script knows them), then the way on.
+        if (engine::GameObject* start = Live(game->btn_start)) {
+            what = "the card game's start";
+            return start;
+        }
+        if (game->step() == GamePaiStep::Picking) {
+            // Any face-down card once no right one is left to turn, so the game always ends.
+            std::vector<int> order = game->rightCardIndexList;
+            for (int i = 0; i < static_cast<int>(game->cardTurnOversList.size()); ++i) order.push_back(i);
+            for (int i : order) {
+                CardTurnOver* card = i >= 0 && static_cast<size_t>(i) < game->cardTurnOversList.size()
+                                         ? game->cardTurnOversList[static_cast<size_t>(i)].get()
+                                         : nullptr;
+                engine::Button* b = card ? card->turnOverBtn.get() : nullptr;
+                if (!b || !Tappable(b->gameObject())) continue;
+                what = "card " + std::to_string(i) + " of the card game";
+                return b->gameObject();
+            }
+        }
+        if (Shown(game->btn_continue.get())) {
+            what = "the card game's continue";
+            return Live(game->continueGO);
+        }
+        return nullptr;
     }
     if (auto* dialog = dynamic_cast<EventCommonPanel*>(top)) {
         // Typing is skipped, then the first choice that can be taken, or the end screen's leave.

@@ -410,6 +410,8 @@ void RegisterGameComponentTypes() {
     RegisterEquipOperationPanelTemplates();
     engine::ComponentRegistry::Ensure<ChoiceItem>();
     engine::ComponentRegistry::Ensure<GamePaiPanel>();
+    engine::ComponentRegistry::Ensure<GamePaiSkillItem>();
+    engine::ComponentRegistry::Ensure<GameResult>();
     RegisterGamePaiPanelTemplate();
     engine::ComponentRegistry::Ensure<DiceMinGamePanel>();
     RegisterDiceMinGamePanelTemplate();
