@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
@@ -217,6 +218,18 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
     return nullptr;
 }
 
+// Whether a tap on the object's middle reaches it (or a child of it) first.
+bool OnTop(engine::GameObject* go) {
+    auto* rect = go->GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const engine::Vector2 c = rect->rect().center();
+    const engine::Vector3 w = rect->TransformPoint({c.x, c.y, 0});
+    const auto hits = engine::EventSystem::RaycastAll({w.x, w.y});
+    for (const engine::Transform* t = hits.empty() ? nullptr : hits.front().go()->transform(); t; t = t->parent())
+        if (t->gameObject() == go) return true;
+    return false;
+}
+
 } // namespace
 
 bool HeadlessPlayer::StartsRunFromMainPage() {
@@ -252,6 +265,10 @@ bool HeadlessPlayer::StartsRunFromMainPage() {
     }
     // An input lock (a button's unlock effect, the page slide) is waited out.
     if (!Tappable(target) || !taps::TakesTaps(target)) return false;
+    if (!OnTop(target)) {
+        std::printf("player: %s is covered (frame %d)\n", what.c_str(), engine::Time::frameCount());
+        return false;
+    }
     if (next == Next::Zoom) zoomTapped_ = true;
     if (next == Next::Chapter) chapterPicked_ = true;
     if (next == Next::Start) {

@@ -410,7 +410,7 @@ std::shared_ptr<const engine::AnimatorController> StartBtnController() {
 }
 
 // Where each chapter sits on the world map (map units from its middle).
-const Vector2 kChapterAt[FightingPanel::kChapterCount] = {{0, -300}, {220, 700}, {-220, 1600}};
+const Vector2 kChapterAt[FightingPanel::kChapterCount] = {{0, 150}, {200, 850}, {-200, 1550}};
 const engine::Color kChapterColour[FightingPanel::kChapterCount] = {
     {0.25f, 0.45f, 0.3f, 1}, {0.2f, 0.35f, 0.5f, 1}, {0.5f, 0.3f, 0.2f, 1}};
 
