@@ -5,13 +5,16 @@
 #include <cmath>
 
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/DataCoder.h"
 #include "player/UserDataManager.h"
+#include "run/GameManager.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 
 namespace {
@@ -150,6 +153,23 @@ TEST_F(FightingPanelTest, TheZoomButtonsRunTheMapOverItsRangeAndTheChapterButton
     Wait(11);
     EXPECT_FLOAT_EQ(scale(), panel->minMapSize);
     EXPECT_FALSE(panel->chapterButtonsShown());
+}
+
+TEST_F(FightingPanelTest, TheStartBeginsAChapterRunOnThePickedChapter) {
+    int built = 0;
+    engine::SceneManager::Register("BattleScene", [&built](engine::Scene&) { ++built; });
+    auto* go = engine::GameObject::Create("Manager");
+    engine::Object::DontDestroyOnLoad(go);
+    go->AddComponent<GameManager>();
+    panel->zoomInBtn->GetComponent<engine::Button>()->onClick.Invoke();
+    Wait(3);
+    panel->ChapterButton(2)->GetComponent<engine::Button>()->onClick.Invoke();
+    panel->startBtn->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(Vrel::DataCoder::LoadValue<int32_t>("curChapter"), 2);
+    EXPECT_EQ(GameManager::gameSchemaType, GameSchemaType::NormalSchema);
+    Tick(2);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "BattleScene");
 }
 
 TEST_F(FightingPanelTest, TheEndlessEntryTogglesAndTheSpeedFieldTakesWholeNumbersOnly) {
