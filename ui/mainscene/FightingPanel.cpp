@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -546,3 +547,12 @@ FightingPanel* FightingPanel::BuildOn(GameObject* pageObject) {
 void RegisterFightingPanelTemplates() {
     engine::AnimatorController::Register(FightingPanel::kStartBtnController, StartBtnController());
 }
+
+namespace {
+// The seam and the instance start over on Engine::Reset.
+[[maybe_unused]] const bool kClassStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "FightingPanel statics", [] {
+        FightingPanel::calls = {};
+        FightingPanel::instance = {};
+    });
+} // namespace

@@ -180,7 +180,6 @@ TEST_F(FightingPanelTest, TheEndlessEntryTogglesAndTheSpeedFieldTakesWholeNumber
     panel->OnChangeClick();
     EXPECT_TRUE(panel->endLessGo->activeSelf());
     EXPECT_EQ(filled, 1) << "filled each time it shows";
-    FightingPanel::calls = {};
 
     panel->GetSize("250");
     EXPECT_FLOAT_EQ(panel->size, 2.5f);
