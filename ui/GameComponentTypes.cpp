@@ -81,6 +81,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
+#include "run/CutlinePanel.h"
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
@@ -103,6 +104,7 @@
 #include "ui/framework/UiAnimWidgets.h"
 #include "ui/framework/VrelWebView.h"
 #include "ui/mainscene/BtnLayer.h"
+#include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 #include "ui/startup/InterimScene.h"
@@ -205,6 +207,16 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<NounDescribeBtn>();
     engine::ComponentRegistry::Ensure<CardVariantItem>();
     engine::ComponentRegistry::Ensure<CardItem_ShopVariant>();
+    engine::ComponentRegistry::Ensure<CutlinePanel>();
+    engine::ComponentRegistry::Ensure<CutlineTypeItem>();
+    engine::ComponentRegistry::Ensure<CutlineItem>();
+    engine::ComponentRegistry::Ensure<CutOffLineItem>();
+    RegisterCutlineTemplates();
+    engine::ComponentRegistry::Ensure<FightingPanel>();
+    engine::ComponentRegistry::Ensure<FightingMapDrag>();
+    engine::ComponentRegistry::Ensure<StartGameBtnAni>();
+    engine::ComponentRegistry::Ensure<FightPackPanel>();
+    RegisterFightingPanelTemplates();
     engine::ComponentRegistry::Ensure<CampPanel>();
     RegisterCampPanelTemplate();
     engine::ComponentRegistry::Ensure<EventCommonPanel>();
