@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
+#include "run/CampPanel.h"
 #include "run/ChoiceItem.h"
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
@@ -175,6 +176,14 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         if (shop->ItemsList.empty()) return nullptr;
         engine::GameObject* leave = shop->ItemsList.back().get();
         auto* ani = leave ? leave->GetComponent<BtnItemAni>() : nullptr;
+        engine::Button* b = ani ? ani->button.get() : nullptr;
+        return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
+    }
+    if (auto* camp = dynamic_cast<CampPanel*>(top)) {
+        // Rest: it heals and passes the room (a card offered first goes through the picker).
+        what = "the camp's rest";
+        engine::GameObject* rest = camp->HideList.empty() ? nullptr : camp->HideList[CampPanel::kRest].get();
+        auto* ani = rest ? rest->GetComponent<BtnItemAni>() : nullptr;
         engine::Button* b = ani ? ani->button.get() : nullptr;
         return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
     }
