@@ -35,6 +35,7 @@
 #include "run/GameManager.h"
 #include "run/PurifyPanel.h"
 #include "run/RoomEventManager.h"
+#include "run/TransitionPanel.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
@@ -228,10 +229,15 @@ void CampPanel::ShowDaytime(Option option, std::function<void()> then) {
         p->CheckItemHide();
         if (then) then();
     };
-    if (JumpAni* blank = JumpAni::Instance.get())
+    if (JumpAni* blank = JumpAni::Instance.get()) {
         blank->ShowBlankAni(covered, 1, 0.2f);
-    else
-        covered(); // no battle screen to black out
+        return;
+    }
+    // Without the battle screen's blackout the scene curtain covers the change (at once without one).
+    TransitionPanel::ShowAniOrRun([covered] {
+        covered();
+        TransitionPanel::HideAniOrRun(nullptr, true);
+    });
 }
 
 void CampPanel::Rest() {

@@ -27,6 +27,7 @@
 #include "run/ForgePanel.h"
 #include "run/GameManager.h"
 #include "run/PurifyPanel.h"
+#include "run/TransitionPanel.h"
 #include "tests/run/RunMapFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
@@ -263,6 +264,22 @@ TEST_F(CampPanelTest, TrainingRaisesAttackOnceBehindALockAndTheOthersSlideInAgai
     arpg::test::RunFrames(30, 0.05f);
     EXPECT_FLOAT_EQ(rest->moveNode->transform()->localPosition().x, 0);
     EXPECT_FALSE(Visible(camp, E::kTrain)) << "still gone while the attribute lasts";
+}
+
+TEST_F(CampPanelTest, WithoutTheBattleBlackoutTheSceneCurtainCoversTheDaytime) {
+    TransitionPanel* curtain = TransitionPanel::Create();
+    ASSERT_TRUE(curtain);
+    Give(A::CampUpgradeAttack, 1);
+    CampPanel* camp = OpenCamp();
+    ASSERT_TRUE(camp);
+    camp->AddAttack();
+    arpg::test::RunFrames(23, 0.05f); // past the 1 s lock
+    EXPECT_TRUE(curtain->isAnim) << "the curtain covers the change";
+    arpg::test::RunFrames(30, 0.05f);
+    EXPECT_FALSE(curtain->isAnim) << "and opens on the daytime";
+    EXPECT_FALSE(Visible(camp, E::kTrain));
+    EXPECT_EQ(camp->campImage->sprite(), engine::Sprite::Load(camp->camps[1]));
+    EXPECT_TRUE(Shown<CampPanel>());
 }
 
 TEST_F(CampPanelTest, ClosingThePurifyListUsesTheOption) {
