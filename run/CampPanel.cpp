@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -46,6 +47,9 @@ using engine::Ref;
 using A = SkillAttribute;
 
 namespace {
+
+[[maybe_unused]] const bool kKept = engine::StateRegistry::Keep(engine::StateLayer::Game, "CampPanel daily-task seam",
+                                                                CampPanel::addEveryDayTaskProgress);
 
 CharacterBase* Hero() { return CharacterManager::ControlledHero(); }
 float Attr(A a) {
