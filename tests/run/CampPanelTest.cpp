@@ -197,6 +197,32 @@ TEST_F(CampPanelTest, RestOffersACardByItsAttributesAndHealsWhetherTakenOrSkippe
     }
 }
 
+TEST_F(CampPanelTest, ExcavateIsOfferedOnlyWhenTheRoomsPropPoolYieldsAProp) {
+    struct Case {
+        int room;
+        float dig;
+        bool holdsThePool;
+        bool offered;
+    };
+    const Case cases[] = {{kCampRoom, 1, false, true},
+                          {kCampRoom, 0, false, false},
+                          {kNoPropsRoom, 1, false, false},
+                          {kCampRoom, 1, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.room) + (c.holdsThePool ? " held" : ""));
+        InRoom(c.room);
+        Give(A::CampDigProp, c.dig - hero->Final(A::CampDigProp));
+        if (c.holdsThePool) // every prop of the camp's pool is held: the draw skips them all
+            for (int prop : {101, 102, 109, 110, 111, 126})
+                if (!CardManager::GetPlayerIsHaveProp(static_cast<PropType>(prop)))
+                    ASSERT_TRUE(CardManager::AddProp(static_cast<PropType>(prop)));
+        CampPanel* camp = OpenCamp();
+        ASSERT_TRUE(camp);
+        EXPECT_EQ(camp->Offers(E::kExcavate), c.offered);
+        EXPECT_EQ(camp->excavateProps().empty(), !c.offered);
+    }
+}
+
 TEST_F(CampPanelTest, ExcavateOffersOnePropOnceAndAClosedOfferKeepsTheOption) {
     Give(A::CampDigProp, 1);
     CampPanel* camp = OpenCamp();
