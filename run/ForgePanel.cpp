@@ -130,18 +130,21 @@ void ForgePanel::PopCards() {
         grow->SetEase(engine::Ease::InOutCubic);
         auto seq = engine::Tweens::NewSequence();
         seq->AppendInterval(delay).Append(grow);
+        const engine::Vector3 infoScale = info ? info->localScale() : engine::Vector3{1, 1, 1};
         if (info) {
-            const engine::Vector3 own = info->localScale();
             info->setLocalScale({0, 0, 0});
-            auto unfold = engine::Tweens::Scale(info, own, 0.2f);
+            auto unfold = engine::Tweens::Scale(info, infoScale, 0.2f);
             unfold->SetEase(engine::Ease::InOutCubic);
             seq->Join(unfold);
         }
         seq->SetUpdate(true).SetTarget(card->gameObject());
         const Ref<GameObject> cardGo(card->gameObject()), badgeGo(badge->gameObject());
-        seq->OnKill([cardGo, badgeGo, scale] {
+        const Ref<GameObject> infoGo(info ? info->gameObject() : nullptr);
+        // However the pop ends, the card and its row are whole and the badge shows.
+        seq->OnKill([cardGo, badgeGo, infoGo, scale, infoScale] {
             if (GameObject* b = badgeGo.get()) b->SetActive(true);
             if (GameObject* c = cardGo.get()) c->transform()->setLocalScale(scale);
+            if (GameObject* i = infoGo.get()) i->transform()->setLocalScale(infoScale);
         });
         delay += 0.1f;
     }
