@@ -20,8 +20,10 @@
 #include "engine/ui/RectTransform.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
+#include "run/CampPanel.h"
 #include "run/ChoiceItem.h"
 #include "run/EventCommonPanel.h"
+#include "run/ForgePanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/GamePaiPanel.h"
@@ -180,6 +182,45 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         if (shop->ItemsList.empty()) return nullptr;
         engine::GameObject* leave = shop->ItemsList.back().get();
         auto* ani = leave ? leave->GetComponent<BtnItemAni>() : nullptr;
+        engine::Button* b = ani ? ani->button.get() : nullptr;
+        return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
+    }
+    if (auto* gold = dynamic_cast<GoldForgePanel*>(top)) {
+        // The camp's forge costs medals: the player leaves it.
+        what = "the camp forge's close";
+        return Live(gold->topRight);
+    }
+    if (auto* forge = dynamic_cast<ForgePanel*>(top)) {
+        // The first card is forged while upgrades are left; the clip ends before the OK shows.
+        if (forge->forging()) return nullptr;
+        if (Shown(forge->ForgetNode2.get())) {
+            what = "the forge's OK";
+            return forge->ShowList.empty() ? nullptr : Live(forge->ShowList.back());
+        }
+        if (Shown(forge->ForgetNode.get())) {
+            what = "the forge's confirm";
+            engine::Transform* ok = forge->ForgetNode->transform()->Find("BtnOKForget");
+            return ok ? Live(engine::Ref<engine::GameObject>(ok->gameObject())) : nullptr;
+        }
+        if (forge->forgetCount > 0 && !forge->packCardList.empty())
+            if (CardItem* first = forge->packCardList.front().get()) {
+                what = "card " + std::to_string(first->skillType());
+                return first->gameObject();
+            }
+        what = "the forge's close";
+        return Live(forge->downRight);
+    }
+    if (auto* more = dynamic_cast<ForgeMorePanel*>(top)) {
+        // Pages through the upgraded cards; nothing while the clip plays or a card slides off.
+        what = "the forged cards' OK";
+        engine::Button* ok = more->buttonOK.get();
+        return ok ? Live(engine::Ref<engine::GameObject>(ok->gameObject())) : nullptr;
+    }
+    if (auto* camp = dynamic_cast<CampPanel*>(top)) {
+        // Rest: it heals and passes the room (a card offered first goes through the picker).
+        what = "the camp's rest";
+        engine::GameObject* rest = camp->HideList.empty() ? nullptr : camp->HideList[CampPanel::kRest].get();
+        auto* ani = rest ? rest->GetComponent<BtnItemAni>() : nullptr;
         engine::Button* b = ani ? ani->button.get() : nullptr;
         return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
     }

@@ -82,6 +82,7 @@
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
 #include "run/CutlinePanel.h"
+#include "run/ForgePanel.h"
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
@@ -219,6 +220,12 @@ void RegisterGameComponentTypes() {
     RegisterFightingPanelTemplates();
     engine::ComponentRegistry::Ensure<CampPanel>();
     RegisterCampPanelTemplate();
+    engine::ComponentRegistry::Ensure<ForgePanel>();
+    engine::ComponentRegistry::Ensure<GoldForgePanel>();
+    engine::ComponentRegistry::Ensure<ForgeMorePanel>();
+    engine::ComponentRegistry::Ensure<ForgeAniScript>();
+    engine::ComponentRegistry::Ensure<ForgeAniScript1>();
+    RegisterForgePanelTemplates();
     engine::ComponentRegistry::Ensure<EventCommonPanel>();
     RegisterEventCommonPanelTemplate();
     engine::ComponentRegistry::Ensure<GameOverPanel>();
