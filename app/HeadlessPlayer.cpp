@@ -6,6 +6,7 @@
 
 #include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardSelectPanel.h"
+#include "battle/cards/CardTurnOver.h"
 #include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropPanels.h"
 #include "battle/cards/TreasureBoxPanel.h"
@@ -18,10 +19,12 @@
 #include "engine/ui/RectTransform.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
+#include "run/CampPanel.h"
 #include "run/ChoiceItem.h"
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
+#include "run/GamePaiPanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
@@ -178,6 +181,14 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         engine::Button* b = ani ? ani->button.get() : nullptr;
         return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
     }
+    if (auto* camp = dynamic_cast<CampPanel*>(top)) {
+        // Rest: it heals and passes the room (a card offered first goes through the picker).
+        what = "the camp's rest";
+        engine::GameObject* rest = camp->HideList.empty() ? nullptr : camp->HideList[CampPanel::kRest].get();
+        auto* ani = rest ? rest->GetComponent<BtnItemAni>() : nullptr;
+        engine::Button* b = ani ? ani->button.get() : nullptr;
+        return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
+    }
     if (auto* revive = dynamic_cast<RevivePanel*>(top)) {
         // The free revive or diamonds; without either the countdown ends the run.
         what = "the revive's diamond button";
@@ -192,6 +203,28 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         }
         what = "the result's way back";
         return Live(over->backBtn);
+    }
+    if (auto* game = dynamic_cast<GamePaiPanel*>(top)) {
+        // Start, then the right cards it was dealt (the script knows them), then the way on.
+        if (engine::GameObject* start = Live(game->btn_start)) {
+            what = "the card game's start";
+            return start;
+        }
+        if (game->step() == GamePaiStep::Picking)
+            for (int i : game->rightCardIndexList) {
+                CardTurnOver* card = i >= 0 && static_cast<size_t>(i) < game->cardTurnOversList.size()
+                                         ? game->cardTurnOversList[static_cast<size_t>(i)].get()
+                                         : nullptr;
+                engine::Button* b = card ? card->turnOverBtn.get() : nullptr;
+                if (!b || !Tappable(b->gameObject())) continue;
+                what = "card " + std::to_string(i) + " of the card game";
+                return b->gameObject();
+            }
+        if (Shown(game->btn_continue.get())) {
+            what = "the card game's continue";
+            return Live(game->continueGO);
+        }
+        return nullptr;
     }
     if (auto* dialog = dynamic_cast<EventCommonPanel*>(top)) {
         // Typing is skipped, then the first choice that can be taken, or the end screen's leave.

@@ -15,6 +15,7 @@
 #include "framework/text/TextFormat.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "run/EventCommonPanel.h"
+#include "run/ForgePanel.h"
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "ui/framework/UIManager.h"
@@ -69,7 +70,13 @@ void OpenForge(UIPanelType type, int count) {
     }
     // The forge reads how many cards it raises from the pending reward.
     CardManager::pendingReward.upgradeCount = count;
-    if (UIManager* ui = UIManager::GetInstance()) ui->OpenUIForms(type);
+    UIManager* ui = UIManager::GetInstance();
+    if (!ui) return;
+    if (type == UIPanelType::ForgePanel) {
+        if (auto* forge = ui->OpenUIForms<ForgePanel>(type)) forge->Init(count, nullptr, false);
+    } else if (auto* forge = ui->OpenUIForms<ForgeMorePanel>(type)) {
+        forge->Init(count);
+    }
 }
 
 int BossRow() {

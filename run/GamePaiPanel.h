@@ -1,21 +1,169 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "ui/framework/BaseUIForm.h"
 
-// The card-flip small game of an event. Until its game exists the game ends at once, on the next
-// frame, as a loss: the event goes on with its failure list.
-class GamePaiPanel : public BaseUIForm {
+namespace engine {
+class Animator;
+class Image;
+class Text;
+} // namespace engine
+class CardTurnOver;
+class LightFlashing;
+
+// A help badge of the small games: its light flashes while its help acts.
+class GamePaiSkillItem : public engine::Component {
 public:
-    static constexpr const char* kTypeName = "GamePaiPanel";
-    int32_t eventID = 0;
-    // Replays by advertisement left after a loss.
-    int32_t adsNum = 0;
+    static constexpr const char* kTypeName = "GamePaiSkillItem";
+    engine::Ref<LightFlashing> lightFlashingImage;
+    engine::Ref<engine::GameObject> lightImage;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OnEnable() override;
+    void OpenLightImage();
+    void CloseLightImage();
+    bool LightOn() const;
+};
+
+// The won or lost display of the card-flip game. Its clip's event shows the particle of the
+// outcome.
+class GameResult : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "GameResult";
+    static constexpr const char* kControllerPath = "UI/Animators/GamePaiResult";
+    static constexpr const char* kWonState = "Succed";
+    static constexpr const char* kLostState = "Failed";
+
+    engine::Ref<engine::Image> image;
+    engine::Ref<engine::Image> bg;
+    std::vector<std::string> sprites;   // 0 won, 1 lost
+    std::vector<std::string> spritesBG; // 0 won, 1 lost
+    engine::Ref<engine::Text> textSucced;
+    engine::Ref<engine::Text> textFailed;
+    std::vector<engine::Ref<engine::GameObject>> gameResultNode;
+    engine::Ref<engine::GameObject> succedParticle;
+    engine::Ref<engine::GameObject> failedParticle;
+    engine::Ref<engine::GameObject> succed2;
+    engine::Ref<engine::GameObject> failed2;
+    engine::Ref<engine::GameObject> targetParticle;
+    engine::Ref<engine::Animator> aniOver;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
+    void OnEnable() override;
+    void PlayGameResult(bool won);
+    void AniCallBack();
+};
 
-    void Init(int _eventID);
+// Where the card-flip game stands; scripts wait for Ready and Picking.
+enum class GamePaiStep : int32_t {
+    Dealing = 0,   // extra right cards still flying in
+    Ready = 1,     // the start button is shown
+    Shuffling = 2, // cards turning down or moving
+    Revealing = 3, // wrong cards being shown by the help
+    Picking = 4,   // face-down cards take taps
+    Judging = 5,   // the picked card turns
+    Over = 6,      // the game has ended; the result follows
+    Left = 7,      // the panel handed the room on
+};
+
+// The card-flip small game of an event: a row of cards dealt face up, some of them right; they
+// turn down, are shuffled in passes, and the player turns cards to find enough right ones within
+// the picks. The hero's attributes give four helps. The outcome picks the next event from the
+// event's choice list; after a loss one replay is offered by advert or ticket.
+class GamePaiPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "GamePaiPanel";
+    static constexpr const char* kAdsScene = "Restart Minigame";
+    static constexpr int kCardCount = 12;
+    static constexpr int kMovePerPass = 9;
+    static constexpr int kDailyTaskWins = 7;
+    static constexpr int kAchievementWins = 10;
+
+    int32_t gameDifficulty = 0;
+    int32_t alreadyCount = 0;
+    int32_t needRightCount = 0;
+    int32_t startRightCount = 0;
+    int32_t chooseHaveCount = 0;
+    float exchangeCardSpeed = 0;
+    int32_t exchangeCardCount = 0;
+    int32_t moveNum = kMovePerPass;
+    float onceMoveInterval = 0;
+    int32_t chooseRightCount = 0;
+    float skill0reduceSpeed = 0;
+    int32_t skill1AdditionalRightNum = 0;
+    int32_t skill2AdditionalChooseCount = 0;
+    int32_t skill3ErrorBeRightNum = 0;
+    bool isSucceed = false;
+    int32_t clickCardIndex = -1;
+    std::vector<engine::Ref<engine::GameObject>> cardStartTransList;
+    std::vector<engine::Ref<GamePaiSkillItem>> gamePaiSkillGo; // 0 speed, 1 right, 2 picks, 3 wrong
+    engine::Ref<engine::GameObject> btn_start;
+    engine::Ref<engine::GameObject> btn_continue;
+    engine::Ref<engine::GameObject> desBggo;
+    engine::Ref<engine::Text> txt_gameDes;
+    std::vector<engine::Ref<CardTurnOver>> cardTurnOversList;
+    std::vector<int32_t> rightCardIndexList;
+    std::vector<int32_t> errorCardIndexList;
+    engine::Ref<engine::GameObject> flyLigthGo;
+    int32_t currentEventID = 0;
+    engine::Ref<GameResult> gameResult;
+    int32_t adsNum = 0;
+    engine::Ref<engine::GameObject> adsGo;
+    engine::Ref<engine::GameObject> continueGO;
+    engine::Ref<engine::Text> txt_targe;
+    // Where the cards are laid out; the deal places them on it.
+    engine::Ref<engine::GameObject> cardRoot;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    float CloseUIAnim() override;
+
+    void Init(int eventID);
+    void InitPanel();
+    void OnStartBtnClick();
+    void OnChooseCardClick(int index);
+    void OnGameOverClick(bool byAds);
+
+    GamePaiStep step() const { return step_; }
+    // Flights of the help lights not landed yet.
+    int flightsLeft() const { return pending_; }
+
+private:
+    GamePaiStep step_ = GamePaiStep::Dealing;
+    // Bumped by every deal and by leaving: callbacks of an older deal do nothing.
+    int deal_ = 0;
+    int pending_ = 0;
+    bool replaying_ = false;
+    std::vector<engine::Vector3> slots_; // the cards' fixed places
+
+    void BuildCards();
+    void InitGameDataInfo();
+    void SetTurnButtons(bool faceDownOn);
+    void AdditionalRightCard(int n);
+    void LightFly(int cardIndex, const engine::Vector3& from, std::function<void()> action);
+    void StartExchange();
+    void OnceMove();
+    void CardMoveAnim(int cardIndex, const engine::Vector3& to);
+    void OnCardArrived(int cardIndex);
+    void CardMoveEndCallBack();
+    void OpenPicking();
+    void JudgePick();
+    void TurnAllBackCard(bool won);
+    void ShowResult(bool won);
+    void Replay();
+    void Leave();
+    void Later(float seconds, std::function<void()> action);
+    engine::Vector3 BadgePosition(int badge) const;
+    GamePaiSkillItem* Badge(int k) const;
+    CardTurnOver* Card(int i) const;
 };
 
 void RegisterGamePaiPanelTemplate();

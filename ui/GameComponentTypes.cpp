@@ -76,6 +76,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
+#include "run/ForgePanel.h"
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
@@ -202,6 +203,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<CardItem_ShopVariant>();
     engine::ComponentRegistry::Ensure<CampPanel>();
     RegisterCampPanelTemplate();
+    engine::ComponentRegistry::Ensure<ForgePanel>();
+    engine::ComponentRegistry::Ensure<GoldForgePanel>();
+    engine::ComponentRegistry::Ensure<ForgeMorePanel>();
+    engine::ComponentRegistry::Ensure<ForgeAniScript>();
+    engine::ComponentRegistry::Ensure<ForgeAniScript1>();
+    RegisterForgePanelTemplates();
     engine::ComponentRegistry::Ensure<EventCommonPanel>();
     RegisterEventCommonPanelTemplate();
     engine::ComponentRegistry::Ensure<GameOverPanel>();
@@ -387,6 +394,8 @@ void RegisterGameComponentTypes() {
     RegisterEquipPackViewTemplates();
     engine::ComponentRegistry::Ensure<ChoiceItem>();
     engine::ComponentRegistry::Ensure<GamePaiPanel>();
+    engine::ComponentRegistry::Ensure<GamePaiSkillItem>();
+    engine::ComponentRegistry::Ensure<GameResult>();
     RegisterGamePaiPanelTemplate();
     engine::ComponentRegistry::Ensure<DiceMinGamePanel>();
     RegisterDiceMinGamePanelTemplate();

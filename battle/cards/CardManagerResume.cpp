@@ -20,6 +20,7 @@
 #include "heroes/RoleManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "run/GameManager.h"
+#include "run/ForgePanel.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
@@ -42,9 +43,6 @@ std::shared_ptr<RoleInfo> RewardRow() {
     return row;
 }
 
-void OpenPanel(UIPanelType type) {
-    if (UIManager* ui = UIManager::GetInstance()) ui->OpenUIForms(type);
-}
 
 } // namespace
 
@@ -208,5 +206,6 @@ void CardManager::GetRandomProps(int gainNum, int cursedNum) {
 
 void CardManager::UpdateRandomSkillCards(int num) {
     pendingReward.upgradeCount = num;
-    OpenPanel(UIPanelType::ForgeMorePanel);
+    UIManager* ui = UIManager::GetInstance();
+    if (auto* forge = ui ? ui->OpenUIForms<ForgeMorePanel>(UIPanelType::ForgeMorePanel) : nullptr) forge->Init(num);
 }

@@ -135,6 +135,20 @@ void GuideManager::CloseAll() {
     lastTip.clear();
 }
 
+void GuideManager::CloseRectGuide() { lastHighlight = nullptr; }
+
+void GuideManager::CloseBubble() { lastTip.clear(); }
+
+void GuideManager::GuideInCamp(engine::GameObject* target) {
+    CloseBubble();
+    lastHighlight = target;
+}
+
+void GuideManager::GuideCampFinish() {
+    CloseRectGuide();
+    FinishGuideStep();
+}
+
 void GuideManager::FinishGuideStep() {
     lastGuideStep = 0;
     lastGuideTarget = nullptr;

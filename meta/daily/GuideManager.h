@@ -48,6 +48,13 @@ public:
     static void GuideChooseLevelAnimCallBack(engine::GameObject* target);
     // Hides the highlight and the bubble (the tip).
     static void CloseAll();
+    // Hides only the highlight, or only the bubble.
+    static void CloseRectGuide();
+    static void CloseBubble();
+    // The camp steps of the battle tutorial: the rest button is pointed at, then resting ends the
+    // tutorial's camp step (103).
+    static void GuideInCamp(engine::GameObject* target);
+    static void GuideCampFinish();
     // The step on screen is over: no step, no target.
     static void FinishGuideStep();
     static inline int lastGuideStep = 0;

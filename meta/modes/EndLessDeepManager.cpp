@@ -74,6 +74,13 @@ Vrel::AutoSaveValue<float>& MetalDiscount() {
         engine::StateLayer::Game, "EndLessDeepManager box medal factor", value, make, true);
     return value;
 }
+Vrel::AutoSaveValue<float>& CampHpDiscount() {
+    auto make = [] { return Vrel::AutoSaveValue<float>{EndLessDeepManager::kCampRoomHpDiscountKey, 1.0f}; };
+    static auto value = make();
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "EndLessDeepManager camp heal factor", value, make, true);
+    return value;
+}
 } // namespace
 
 void EndLessDeepManager::Init(bool isReConnect) {
@@ -83,6 +90,8 @@ void EndLessDeepManager::Init(bool isReConnect) {
 
 float EndLessDeepManager::EndLessNormalRoomMetalDiscount() { return MetalDiscount().Value(); }
 void EndLessDeepManager::SetEndLessNormalRoomMetalDiscount(float factor) { MetalDiscount().SetValue(factor); }
+float EndLessDeepManager::EndLessCampRoomHpDiscount() { return CampHpDiscount().Value(); }
+void EndLessDeepManager::SetEndLessCampRoomHpDiscount(float factor) { CampHpDiscount().SetValue(factor); }
 
 int32_t EndLessDeepManager::endLessIntGetCurseNum() {
     return SavedInt(kIntGetCurseNumKey, "EndLessDeepManager start curses").Value();

@@ -50,6 +50,10 @@ public:
     // The factor of a box room's medals in endless mode (1 until the mode sets it).
     static float EndLessNormalRoomMetalDiscount();
     static void SetEndLessNormalRoomMetalDiscount(float factor);
+    // The factor of a camp's rest heal in endless mode (1 until the mode sets it).
+    static constexpr const char* kCampRoomHpDiscountKey = "EndLessCampRoomHpDiscount";
+    static float EndLessCampRoomHpDiscount();
+    static void SetEndLessCampRoomHpDiscount(float factor);
     // The layer's row of "table/table_endlessReward", loading it on first use; null without one.
     static std::shared_ptr<EndLessRewardStaticInfo> GetEndLessRewardStaticInfo(int32_t layer);
     // The end-of-run reward of the layer reached: score x eachCoinReward, floors reached (the played

@@ -148,7 +148,7 @@ TEST_F(EventDialogTest, AChoiceOfAChoiceEventShowsTheNextEventInTheSameDialogAnd
     EXPECT_TRUE(run->BattlePassEventID.Value().contains(10102));
 }
 
-TEST_F(EventDialogTest, CardAndDiceChoicesOpenTheirGamesWhichEndAsALossForNow) {
+TEST_F(EventDialogTest, CardAndDiceChoicesOpenTheirGamesAndALossGoesOnWithTheFailureList) {
     struct Case {
         int event;
         int lostNext;
@@ -161,8 +161,13 @@ TEST_F(EventDialogTest, CardAndDiceChoicesOpenTheirGamesWhichEndAsALossForNow) {
         arpg::test::RunFrames(12, 0.05f);
         ActiveChoices(dialog).at(0)->OnChoiceClick();
         if (c.event == 10301) {
-            ASSERT_TRUE(Shown<GamePaiPanel>());
-            EXPECT_EQ(Shown<GamePaiPanel>()->eventID, c.event);
+            GamePaiPanel* game = Shown<GamePaiPanel>();
+            ASSERT_TRUE(game);
+            EXPECT_EQ(game->currentEventID, c.event);
+            arpg::test::RunFrames(10, 0.05f);
+            EXPECT_EQ(game->step(), GamePaiStep::Ready) << "the card game waits for its player";
+            // Leaving before a win counts as a loss.
+            game->OnGameOverClick(false);
         } else {
             auto* dice = Shown<DiceMinGamePanel>();
             ASSERT_TRUE(dice);

@@ -114,7 +114,9 @@ TEST_F(RoomControllerTest, EveryKindOfRoomWithAScreenOpensItAndIsPassedOnce) {
             EXPECT_EQ(rooms.currentEventID, shown);
             EXPECT_EQ(rooms.LastEventID.Value(), c.type == RoomType::EventRoom ? shown : 0);
         } else {
-            EXPECT_TRUE(Shown<CampPanel>());
+            auto* camp = Shown<CampPanel>();
+            ASSERT_TRUE(camp);
+            camp->Close(); // leaves the camp
         }
         arpg::test::RunFrames(10, 0.05f);
         if (c.event) ASSERT_TRUE(PlayEventThrough());
