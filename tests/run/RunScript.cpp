@@ -6,6 +6,7 @@
 #include "battle/BattleScene.h"
 #include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/CardShopPanel.h"
+#include "battle/cards/CardTurnOver.h"
 #include "battle/cards/CardViews.h"
 #include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropPanels.h"
@@ -30,11 +31,13 @@
 #include "player/ItemManager.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "run/CampPanel.h"
 #include "run/ChoiceItem.h"
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/GamePackPropVariant.h"
+#include "run/GamePaiPanel.h"
 #include "run/PurifyPanel.h"
 #include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
@@ -80,10 +83,10 @@ bool Press(const engine::Ref<engine::GameObject>& go) {
     return true;
 }
 
-// A hit of the trap kind (never dodged) big enough to kill, from `from` onto `to`.
-void Strike(CharacterBase& to, CharacterBase* from) {
+// A hit of the trap kind (never dodged), from `from` onto `to`; by default big enough to kill.
+void Strike(CharacterBase& to, CharacterBase* from, float damage = 1e9f) {
     DamageInfo hit;
-    hit.damage = 1e9f;
+    hit.damage = damage;
     hit.damageType = DamageType::Trap;
     hit.checkCamp = to.characterCamp;
     if (from) hit.source = engine::Ref<CharacterBase>(from);
@@ -247,9 +250,11 @@ bool RunScript::EnterRoom(RoomType type, int column) {
     return Fail(std::string("no ") + RoomTypeName(type) + " to enter");
 }
 
-bool RunScript::WinFight() {
+bool RunScript::WinFight(float heroHit) {
     CharacterBase* hero = Hero();
     if (!hero) return Fail("no hero");
+    if (const auto monsters = LiveMonsters(); heroHit > 0 && !monsters.empty())
+        Strike(*hero, monsters.front(), heroHit);
     const bool done = Until(
         [hero] {
             if (ShownPanel<OpenBoxPanel>() || ShownMap()) return true;
@@ -346,6 +351,15 @@ bool RunScript::AnswerTop() {
         shop->Leave();
         return true;
     }
+    if (auto* camp = dynamic_cast<CampPanel*>(top)) {
+        if (camp->Offers(CampPanel::kRest)) {
+            camp->Rest();
+        } else {
+            camp->Close();
+        }
+        return true;
+    }
+    if (dynamic_cast<GamePaiPanel*>(top)) return PlayCardFlip(true);
     if (dynamic_cast<EventCommonPanel*>(top)) return PlayEvent();
     return false;
 }
@@ -367,7 +381,7 @@ bool RunScript::BackToMap(int maxFrames) {
     return done || Fail("the map did not come back");
 }
 
-bool RunScript::PlayEvent(int choice) {
+bool RunScript::PlayEvent(int choice, float heroHit) {
     for (int screen = 0; screen < 8; ++screen) {
         EventCommonPanel* dialog = ShownPanel<EventCommonPanel>();
         if (!dialog) break;
@@ -389,6 +403,11 @@ bool RunScript::PlayEvent(int choice) {
         RoomEventManager::Instance().enterSceneID = 0;
         chosen->OnChoiceClick();
         Frames(6);
+        if (ShownPanel<GamePaiPanel>()) {
+            if (!PlayCardFlip(true)) return false;
+            Until([] { return ShownPanel<EventCommonPanel>() != nullptr; }, 30);
+            continue;
+        }
         if (ShownPanel<EventCommonPanel>()) continue;
         // An event battle: the dialog steps aside for the arena (loaded behind the curtain) until
         // the battle is won; the event then goes on with its next screen.
@@ -396,7 +415,7 @@ bool RunScript::PlayEvent(int choice) {
             if (!Until([] { return !TransitionPanel::IsAnim() && !ShownMap() && !LiveMonsters().empty(); }, 300))
                 return Fail("the event's battle did not start");
             Note("event battle");
-            if (!WinFight()) return false;
+            if (!WinFight(heroHit)) return false;
             if (!Until([] { return ShownPanel<EventCommonPanel>() || ShownMap() || ShownPanel<GameOverPanel>(); }, 300))
                 return Fail("the event did not go on after its battle");
         }
@@ -433,6 +452,42 @@ bool RunScript::LeaveShop() {
     if (!shop) return Fail("no shop");
     shop->Leave();
     return BackToMap();
+}
+
+bool RunScript::RestAtCamp() {
+    CampPanel* camp = nullptr;
+    if (!Until([&] { return (camp = ShownPanel<CampPanel>()) != nullptr; }, 30)) return Fail("no camp");
+    // The options slide in before they take taps.
+    if (!Until([camp] { return camp->Offers(CampPanel::kRest); }, 60)) return Fail("the camp offers no rest");
+    Note("rests at the camp");
+    camp->Rest();
+    return BackToMap();
+}
+
+bool RunScript::PlayCardFlip(bool win) {
+    GamePaiPanel* game = nullptr;
+    if (!Until([&] { return (game = ShownPanel<GamePaiPanel>()) != nullptr; }, 30)) return Fail("no card-flip game");
+    if (!Until([game] { return game->step() == GamePaiStep::Ready; }, 300)) return Fail("the cards were not dealt");
+    Note(std::string("plays the card-flip game to ") + (win ? "win" : "lose"));
+    game->OnStartBtnClick();
+    if (!Until([game] { return game->step() == GamePaiStep::Picking; }, 600)) return Fail("the cards did not shuffle");
+    while (game->step() == GamePaiStep::Picking) {
+        const auto& right = game->rightCardIndexList;
+        int pick = -1;
+        for (int i = 0; i < static_cast<int>(game->cardTurnOversList.size()) && pick < 0; ++i) {
+            CardTurnOver* card = game->cardTurnOversList[static_cast<size_t>(i)].get();
+            const bool isRight = std::find(right.begin(), right.end(), i) != right.end();
+            if (card && card->turnOverBtn && card->turnOverBtn->interactable() && isRight == win) pick = i;
+        }
+        if (pick < 0) return Fail("no card left to pick");
+        game->OnChooseCardClick(pick);
+        if (!Until([game] { return game->step() != GamePaiStep::Judging; }, 120))
+            return Fail("the pick was not judged");
+    }
+    if (!Until([game] { return game->continueGO && game->continueGO->activeSelf(); }, 300))
+        return Fail("the card-flip game shows no result");
+    game->OnGameOverClick(false);
+    return Until([] { return !ShownPanel<GamePaiPanel>(); }, 60) || Fail("the card-flip game did not close");
 }
 
 bool RunScript::PlayRoomThrough() {

@@ -38,8 +38,8 @@ public:
     // the map; false when none.
     bool EnterRoom(RoomType type, int column = -1);
     // Every live monster of the fight dies through the damage path, wave after wave, until the
-    // room passes and its reward shows.
-    bool WinFight();
+    // room passes and its reward shows. The hero first takes a hit of `heroHit` from a monster.
+    bool WinFight(float heroHit = 0);
     // The hero dies through the damage path; the revive offer (or the result) is then on screen.
     bool HeroDies();
     // The revive offer taken for diamonds; the hero lives and the offer is gone.
@@ -48,12 +48,18 @@ public:
     // map shows again with nothing over it.
     bool BackToMap(int maxFrames = 1200);
     // The event dialog on screen played: typing skipped, the choice at `choice` (or the first that
-    // can be taken) and the end screen left. Event battles on the way are won. Ends on the map.
-    bool PlayEvent(int choice = 0);
+    // can be taken) and the end screen left. Event battles on the way are won (the hero taking a
+    // hit of `heroHit` in each), card-flip games too.
+    bool PlayEvent(int choice = 0, float heroHit = 0);
     // In the shop room: the first card of the card store bought for medals; false when it could not.
     bool BuyFirstCard();
     // Leaves the shop room; back on the map.
     bool LeaveShop();
+    // In the camp: rest (a card first when the camp offers one); back on the map.
+    bool RestAtCamp();
+    // The card-flip game on screen played to its end, won by picking the right cards or lost by
+    // the wrong ones, and its result left.
+    bool PlayCardFlip(bool win);
     // Plays the room on screen through whatever it is, back to the map; for rows the script only
     // passes through.
     bool PlayRoomThrough();

@@ -233,15 +233,24 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     RoomEventManager::Instance().isTest = false;
     EXPECT_EQ(DataCoder::LoadValue<int32_t>("lastEventID"), 10211) << "an event room reopens its event";
     const int medalsBeforeEvent = Medals();
-    ASSERT_TRUE(script.PlayEvent()) << script.fault();
+    const float maxHp = RunScript::Hero()->Final(SkillAttribute::MaxHp);
+    ASSERT_TRUE(script.PlayEvent(0, maxHp / 2)) << script.fault(); // the hero comes out of it hurt
     ASSERT_TRUE(script.BackToMap()) << script.fault();
     EXPECT_GT(Medals(), medalsBeforeEvent) << "the won battle's end screen";
     EXPECT_EQ(Cell(5, 1).roomState, RoomState::Pass);
 
-    // ---- 4. a camp room passes ----
+    // ---- 4. a camp room: the rest heals and passes the room ----
+    const int hurt = Hp();
+    ASSERT_LT(hurt, static_cast<int>(maxHp));
     ASSERT_TRUE(script.EnterRoom(RoomType::CampRoom)) << script.fault();
-    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    EXPECT_EQ(script.TopPanel(), "CampPanel");
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the camp pauses the game";
+    ASSERT_TRUE(script.RestAtCamp()) << script.fault();
+    const int heal = static_cast<int>(RunScript::Hero()->Final(SkillAttribute::CampHealRatio) * maxHp);
+    EXPECT_GT(heal, 0);
+    EXPECT_EQ(Hp(), std::min(hurt + heal, static_cast<int>(maxHp)));
     EXPECT_EQ(Cell(6, 0).roomState, RoomState::Pass);
+    EXPECT_EQ(DataCoder::LoadValue<int32_t>("BattleCurHp"), Hp());
 
     // ---- 7. the boss room's battle is won; the settlement opens the won result ----
     Forget();
