@@ -29,6 +29,7 @@
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "player/ItemManager.h"
+#include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
@@ -504,7 +505,18 @@ bool RunScript::LeaveResult() {
     } else {
         over->BtnGOBack();
     }
-    return Until([this] { return SceneName() == "MainUIScene" && !TransitionPanel::IsAnim(); }, 400) ||
+    // A run that pays a reward shows it on the way out; its button goes on.
+    bool rewardTaken = false;
+    return Until(
+               [&] {
+                   if (GetResourcePanel* reward = ShownPanel<GetResourcePanel>(); reward && !rewardTaken) {
+                       Note("takes the run's reward");
+                       rewardTaken = true;
+                       reward->OnOkClick();
+                   }
+                   return SceneName() == "MainUIScene" && !TransitionPanel::IsAnim();
+               },
+               400) ||
            Fail("the main scene did not come back");
 }
 

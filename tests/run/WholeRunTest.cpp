@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +65,9 @@ protected:
             if (line.rfind("EventTracker: event ", 0) == 0) analytics.emplace_back(line.substr(20));
         });
         VrelGameService::ClearCallLog();
+        // ARPG_RUN_TRACE=1 prints the script's steps.
+        if (std::getenv("ARPG_RUN_TRACE"))
+            script.trace = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     }
     void TearDown() override {
         engine::Log::RemoveSink(sink);
@@ -97,9 +102,6 @@ protected:
     static int Hp() { return static_cast<int>(RunScript::Hero()->CurHp()); }
 
     RunScript script;
-    void Trace() {
-        script.trace = [](const std::string& l) { std::printf("%s\n", l.c_str()); };
-    }
     engine::RecordingAudioBackend* audio = nullptr;
     int sink = 0;
     std::vector<std::string> analytics;
@@ -114,7 +116,6 @@ constexpr uint64_t kSeed = 5, kSeedAfterKill = 4;
 
 TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     // ---- 1. the run starts from the main scene ----
-    if (getenv("TRACE")) Trace();
     ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
     EXPECT_TRUE(MusicIs("Sound/music_hall"));
     Forget();
@@ -276,6 +277,78 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     script.Frames(20);
     EXPECT_TRUE(script.PanelStack().empty()) << "no continue offer";
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), 0);
+}
+
+// The same map: three fights up to the story row, a card-flip game there, then a death whose revive
+// offer is left to run out.
+TEST_F(WholeRunTest, ARunIsLostWhenTheReviveOfferRunsOutAfterACardFlipGame) {
+    ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
+    ASSERT_TRUE(script.StartChapter(1)) << script.fault();
+    for (int column : {1, 2, 2}) {
+        ASSERT_TRUE(script.EnterRoom(RoomType::NormalRoom, column)) << script.fault();
+        ASSERT_TRUE(script.WinFight()) << script.fault();
+        ASSERT_TRUE(script.BackToMap()) << script.fault();
+    }
+    // The card-flip game of the story row, won: its won list goes on to a prop.
+    RoomEventManager::Instance().isTest = true;
+    RoomEventManager::Instance().event_ID = 10301;
+    ASSERT_TRUE(script.EnterRoom(RoomType::StoryRoom)) << script.fault();
+    RoomEventManager::Instance().isTest = false;
+    const size_t props = Props().size();
+    Forget();
+    ASSERT_TRUE(script.PlayEvent()) << script.fault();
+    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    EXPECT_EQ(Props().size(), props + 1) << "the won game's prop";
+    EXPECT_EQ(Cell(3, 0).roomState, RoomState::Pass);
+
+    // No diamonds and no free revive: the offer counts down and the run ends as a loss.
+    UIDataManager::Instance()->freeReviveOne.SetValue(false);
+    ASSERT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), 0);
+    ASSERT_TRUE(script.EnterRoom(RoomType::NormalRoom, 1)) << script.fault();
+    ASSERT_TRUE(script.HeroDies()) << script.fault();
+    EXPECT_EQ(script.PanelStack(), Stack{"RevivePanel"});
+    EXPECT_EQ(DataCoder::LoadValue<int32_t>("CanReviveNum"), 0) << "the death spent the last revive";
+    script.Frames(static_cast<int>(4.5f / 0.05f));
+    EXPECT_EQ(script.TopPanel(), "RevivePanel") << "still offered at 4.5 s";
+    script.Frames(static_cast<int>(1.0f / 0.05f));
+    EXPECT_EQ(script.TopPanel(), "GameOverPanel") << "the loss at 5 s";
+    auto* result = engine::GameObject::FindObjectOfType<GameOverPanel>();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->isDead);
+    EXPECT_EQ(Tracked("Revive"), 0);
+    EXPECT_TRUE(DataCoder::LoadValue<bool>("IsNewGame"));
+    ASSERT_TRUE(script.LeaveResult()) << script.fault();
+    script.Frames(20);
+    EXPECT_TRUE(script.PanelStack().empty()) << "no continue offer for a lost run";
+    EXPECT_TRUE(MusicIs("Sound/music_hall"));
+}
+
+// An endless run's end pays its reward on the way to the main scene; its diamonds count in the
+// day's diamond counter.
+TEST_F(WholeRunTest, AnEndlessRunPaysItsRewardOnTheWayOut) {
+    ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
+    ASSERT_TRUE(script.StartEndless()) << script.fault();
+    EXPECT_EQ(GameManager::gameSchemaType, GameSchemaType::EndlessDeepSchema);
+    // The endless map opens on an event room; a fight follows.
+    ASSERT_TRUE(script.EnterRoom(RoomType::EventRoom)) << script.fault();
+    ASSERT_TRUE(script.PlayEvent()) << script.fault();
+    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    UIDataManager::Instance()->freeReviveOne.SetValue(false);
+    ASSERT_TRUE(script.EnterRoom(RoomType::NormalRoom)) << script.fault();
+    ASSERT_TRUE(script.HeroDies()) << script.fault();
+    script.Frames(static_cast<int>(6.0f / 0.05f));
+    ASSERT_EQ(script.TopPanel(), "GameOverPanel");
+    const auto pending = GameOverPanel::PendingRewards();
+    int diamonds = 0;
+    for (const auto& r : pending)
+        if (r.itemType == ItemType::Diamond) diamonds += r.num;
+    EXPECT_GT(diamonds, 0);
+    EXPECT_EQ(DayImpression::GetTodaySubImpressions(GameOverPanel::kEndLessDiamondDayCounter), diamonds);
+    const int64_t before = UserDataManager::GetItemCount(ItemType::Diamond);
+    ASSERT_TRUE(script.LeaveResult()) << script.fault();
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), before + diamonds) << "granted before the main scene";
+    EXPECT_TRUE(GameOverPanel::PendingRewards().empty());
+    EXPECT_EQ(DayImpression::GetTodaySubImpressions(GameOverPanel::kEndLessDiamondDayCounter), diamonds);
 }
 
 } // namespace
