@@ -11,6 +11,7 @@
 #include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropPanels.h"
 #include "battle/cards/TreasureBoxPanel.h"
+#include "battle/units/AttributeInfo.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/DamageInfo.h"
@@ -29,6 +30,7 @@
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "player/ItemManager.h"
+#include "player/ItemType.h"
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
@@ -249,6 +251,36 @@ bool RunScript::EnterRoom(RoomType type, int column) {
             return true;
         }
     return Fail(std::string("no ") + RoomTypeName(type) + " to enter");
+}
+
+bool RunScript::EnterRoomWithEvent(RoomType type, int eventID) {
+    RoomEventManager& rooms = RoomEventManager::Instance();
+    rooms.isTest = true;
+    rooms.event_ID = eventID;
+    const bool entered = EnterRoom(type);
+    rooms.isTest = false;
+    rooms.event_ID = 0;
+    return entered;
+}
+
+bool RunScript::PlayChapterRun() {
+    if (!Launch(kChapterSeed) || !StartChapter(1)) return false;
+    if (!EnterRoom(RoomType::NormalRoom, 1) || !WinFight() || !BackToMap()) return false;
+    // This player has had its one free revive, and holds the diamonds for one.
+    if (UIDataManager* data = UIDataManager::Instance()) data->freeReviveOne.SetValue(false);
+    if (UserDataManager* user = UserDataManager::instance()) user->AddUserItem(ItemType::Diamond, 100, false);
+    if (!EnterRoom(RoomType::NormalRoom, 2) || !HeroDies() || !ReviveForDiamonds() || !WinFight() || !BackToMap())
+        return false;
+    Kill();
+    if (!Launch(kSeedAfterKill) || !ContinueSavedRun()) return false;
+    if (!EnterRoom(RoomType::NormalRoom, 2) || !WinFight() || !BackToMap()) return false;
+    if (!EnterRoom(RoomType::StoryRoom) || !PlayEvent(0) || !BackToMap()) return false;
+    if (!EnterRoom(RoomType::StoreRoom) || !BuyFirstCard() || !LeaveShop()) return false;
+    const float maxHp = Hero() ? Hero()->Final(SkillAttribute::MaxHp) : 0;
+    if (!EnterRoomWithEvent(RoomType::EventRoom, kEventBattle) || !PlayEvent(0, maxHp / 2) || !BackToMap())
+        return false;
+    if (!EnterRoom(RoomType::CampRoom) || !RestAtCamp()) return false;
+    return EnterRoom(RoomType::BossRoom) && PlayEvent() && LeaveResult();
 }
 
 bool RunScript::WinFight(float heroHit) {

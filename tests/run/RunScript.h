@@ -26,6 +26,17 @@ public:
     // The app killed: every object dropped, the save kept on disk for the next Launch.
     void Kill();
 
+    // ---- the whole chapter run ----
+    // The seed of the first start (its chapter map is the one the road below is laid on) and of
+    // the start after the kill.
+    static constexpr uint64_t kChapterSeed = 5, kSeedAfterKill = 4;
+    // The event room's event on that road: a battle, then an end screen.
+    static constexpr int kEventBattle = 10211;
+    // Steps 1 to 7 from a fresh data folder to the main scene after the won result: a fight, a
+    // death revived for diamonds, the app killed and continued, a fight, the story row's event, a
+    // card bought in the shop, an event room's battle, a rest at the camp and the boss.
+    bool PlayChapterRun();
+
     // ---- the steps ----
     // From the main scene: a chapter run started; back on its chapter map with the curtain open
     // and the start bonuses taken.
@@ -37,6 +48,8 @@ public:
     // Enters the first enterable room of that kind (in that column, when one is given) by a tap on
     // the map; false when none.
     bool EnterRoom(RoomType type, int column = -1);
+    // Enters the first enterable room of that kind with its event chosen by the designers' switch.
+    bool EnterRoomWithEvent(RoomType type, int eventID);
     // Every live monster of the fight dies through the damage path, wave after wave, until the
     // room passes and its reward shows. The hero first takes a hit of `heroHit` from a monster.
     bool WinFight(float heroHit = 0);

@@ -112,7 +112,7 @@ protected:
 //   1  shop   box    fight      5  fight  event  fight      (0,1) (1,2) (2,2) (3,x) (4,2)
 //   2  elite  box    fight      6  camp   camp   camp       (5,1) (6,0) boss
 //   3  story  story  story      7         boss
-constexpr uint64_t kSeed = 5, kSeedAfterKill = 4;
+constexpr uint64_t kSeed = RunScript::kChapterSeed, kSeedAfterKill = RunScript::kSeedAfterKill;
 
 TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     // ---- 1. the run starts from the main scene ----
@@ -228,11 +228,9 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     ASSERT_TRUE(script.LeaveShop()) << script.fault();
 
     // ---- 3. an event room's battle is won and its end screen taken ----
-    RoomEventManager::Instance().isTest = true;
-    RoomEventManager::Instance().event_ID = 10211;
-    ASSERT_TRUE(script.EnterRoom(RoomType::EventRoom)) << script.fault();
-    RoomEventManager::Instance().isTest = false;
-    EXPECT_EQ(DataCoder::LoadValue<int32_t>("lastEventID"), 10211) << "an event room reopens its event";
+    ASSERT_TRUE(script.EnterRoomWithEvent(RoomType::EventRoom, RunScript::kEventBattle)) << script.fault();
+    EXPECT_EQ(DataCoder::LoadValue<int32_t>("lastEventID"), RunScript::kEventBattle)
+        << "an event room reopens its event";
     const int medalsBeforeEvent = Medals();
     const float maxHp = RunScript::Hero()->Final(SkillAttribute::MaxHp);
     ASSERT_TRUE(script.PlayEvent(0, maxHp / 2)) << script.fault(); // the hero comes out of it hurt
@@ -290,10 +288,7 @@ TEST_F(WholeRunTest, ARunIsLostWhenTheReviveOfferRunsOutAfterACardFlipGame) {
         ASSERT_TRUE(script.BackToMap()) << script.fault();
     }
     // The card-flip game of the story row, won: its won list goes on to a prop.
-    RoomEventManager::Instance().isTest = true;
-    RoomEventManager::Instance().event_ID = 10301;
-    ASSERT_TRUE(script.EnterRoom(RoomType::StoryRoom)) << script.fault();
-    RoomEventManager::Instance().isTest = false;
+    ASSERT_TRUE(script.EnterRoomWithEvent(RoomType::StoryRoom, 10301)) << script.fault();
     const size_t props = Props().size();
     Forget();
     ASSERT_TRUE(script.PlayEvent()) << script.fault();
@@ -349,6 +344,16 @@ TEST_F(WholeRunTest, AnEndlessRunPaysItsRewardOnTheWayOut) {
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), before + diamonds) << "granted before the main scene";
     EXPECT_TRUE(GameOverPanel::PendingRewards().empty());
     EXPECT_EQ(DayImpression::GetTodaySubImpressions(GameOverPanel::kEndLessDiamondDayCounter), diamonds);
+}
+
+// The road the benchmark times, played in one call: it ends on the main scene with the account's
+// diamonds spent on the revive and the boss row as the best score.
+TEST_F(WholeRunTest, TheBenchmarksRoadPlaysThrough) {
+    ASSERT_TRUE(script.PlayChapterRun()) << script.fault();
+    EXPECT_EQ(script.SceneName(), "MainUIScene");
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), 0);
+    EXPECT_EQ(UserDataManager::instance()->BestScore.Value().Key(), 1010008);
+    EXPECT_TRUE(DataCoder::LoadValue<bool>("IsNewGame"));
 }
 
 } // namespace
