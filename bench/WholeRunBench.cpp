@@ -9,9 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "battle/BattleScene.h"
@@ -22,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DeviceInfo.h"
 #include "tests/run/RunScript.h"
 #include "ui/GameComponentTypes.h"
 
@@ -47,6 +50,15 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+int Threads() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// The heap the program holds now (what malloc handed out and was not given back), in MB.
+double HeapInUseMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
 // A fresh data folder for run `n` (a first start each time) and the test's fixed clock.
 void FreshStart(int n) {
     engine::Log::SetConsole(false);
@@ -62,6 +74,9 @@ void FreshStart(int n) {
 int PlayOnce(int n, double* us) {
     FreshStart(n);
     arpg::script::RunScript script(kDt);
+    // No network: no run waits on time servers, and no resolver thread of a lookup left behind
+    // outlives its run (each would keep an allocator arena of its own).
+    script.onLaunch = [] { engine::DeviceInfo::SetReachability(engine::NetworkReachability::NotReachable); };
     const double begin = ThreadCpuUs();
     const bool done = script.PlayChapterRun();
     if (us) *us = ThreadCpuUs() - begin;
@@ -116,18 +131,28 @@ BENCHMARK(BM_BattleRoomAloneSameFrames)->Unit(benchmark::kMillisecond)->Iteratio
 // Resident memory after the first whole run and after the twentieth, in one process.
 void BM_WholeRunResidentMemory(benchmark::State& state) {
     for (auto _ : state) {
-        double first = 0, last = 0;
+        double first = 0, last = 0, heapFirst = 0, heapLast = 0;
         for (int n = 0; n < 20; ++n) {
             if (PlayOnce(2000 + n, nullptr) == 0) {
                 state.SkipWithError("the run's road broke");
                 return;
             }
-            if (n == 0) first = ResidentMb();
+            if (n == 0) {
+                first = ResidentMb();
+                heapFirst = HeapInUseMb();
+            }
             last = ResidentMb();
+            heapLast = HeapInUseMb();
+            if (std::getenv("ARPG_BENCH_RSS"))
+                std::fprintf(stderr, "run %d: resident %.1f MB, heap %.1f MB, %d threads\n", n + 1, last, heapLast,
+                             Threads());
         }
         state.counters["rss_mb_after_1"] = first;
         state.counters["rss_mb_after_20"] = last;
         state.counters["growth_pct"] = first > 0 ? (last - first) * 100.0 / first : 0;
+        // The heap in use tells a leak (it grows) from the allocator keeping freed pages (it stays).
+        state.counters["heap_mb_after_1"] = heapFirst;
+        state.counters["heap_mb_after_20"] = heapLast;
     }
 }
 BENCHMARK(BM_WholeRunResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -167,6 +167,7 @@ std::string RunScript::TopPanel() const {
 
 bool RunScript::Launch(uint64_t seed) {
     engine::Engine::Reset();
+    if (onLaunch) onLaunch();
     engine::Random::InitState(seed);
     RegisterGameComponentTypes();
     Vrel::PerFrameCallbacker::Instance();

@@ -108,6 +108,8 @@ public:
     // Taps the object's button as the pointer would.
     static bool Tap(BaseUIForm* panel, const std::string& what);
 
+    // Runs at every Launch right after the engine's reset, before anything starts (device facts).
+    std::function<void()> onLaunch;
     // Where each step's actions are told, when set.
     std::function<void(const std::string&)> trace;
 
