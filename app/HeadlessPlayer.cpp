@@ -16,12 +16,14 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "run/CampPanel.h"
 #include "run/ChoiceItem.h"
 #include "run/EventCommonPanel.h"
+#include "run/ForgePanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/GamePaiPanel.h"
@@ -36,6 +38,8 @@
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/BtnLayer.h"
+#include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainUINode.h"
 
 namespace app {
@@ -181,6 +185,37 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         engine::Button* b = ani ? ani->button.get() : nullptr;
         return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
     }
+    if (auto* gold = dynamic_cast<GoldForgePanel*>(top)) {
+        // The camp's forge costs medals: the player leaves it.
+        what = "the camp forge's close";
+        return Live(gold->topRight);
+    }
+    if (auto* forge = dynamic_cast<ForgePanel*>(top)) {
+        // The first card is forged while upgrades are left; the clip ends before the OK shows.
+        if (forge->forging()) return nullptr;
+        if (Shown(forge->ForgetNode2.get())) {
+            what = "the forge's OK";
+            return forge->ShowList.empty() ? nullptr : Live(forge->ShowList.back());
+        }
+        if (Shown(forge->ForgetNode.get())) {
+            what = "the forge's confirm";
+            engine::Transform* ok = forge->ForgetNode->transform()->Find("BtnOKForget");
+            return ok ? Live(engine::Ref<engine::GameObject>(ok->gameObject())) : nullptr;
+        }
+        if (forge->forgetCount > 0 && !forge->packCardList.empty())
+            if (CardItem* first = forge->packCardList.front().get()) {
+                what = "card " + std::to_string(first->skillType());
+                return first->gameObject();
+            }
+        what = "the forge's close";
+        return Live(forge->downRight);
+    }
+    if (auto* more = dynamic_cast<ForgeMorePanel*>(top)) {
+        // Pages through the upgraded cards; nothing while the clip plays or a card slides off.
+        what = "the forged cards' OK";
+        engine::Button* ok = more->buttonOK.get();
+        return ok ? Live(engine::Ref<engine::GameObject>(ok->gameObject())) : nullptr;
+    }
     if (auto* camp = dynamic_cast<CampPanel*>(top)) {
         // Rest: it heals and passes the room (a card offered first goes through the picker).
         what = "the camp's rest";
@@ -210,8 +245,11 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
             what = "the card game's start";
             return start;
         }
-        if (game->step() == GamePaiStep::Picking)
-            for (int i : game->rightCardIndexList) {
+        if (game->step() == GamePaiStep::Picking) {
+            // Any face-down card once no right one is left to turn, so the game always ends.
+            std::vector<int> order = game->rightCardIndexList;
+            for (int i = 0; i < static_cast<int>(game->cardTurnOversList.size()); ++i) order.push_back(i);
+            for (int i : order) {
                 CardTurnOver* card = i >= 0 && static_cast<size_t>(i) < game->cardTurnOversList.size()
                                          ? game->cardTurnOversList[static_cast<size_t>(i)].get()
                                          : nullptr;
@@ -220,6 +258,7 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
                 what = "card " + std::to_string(i) + " of the card game";
                 return b->gameObject();
             }
+        }
         if (Shown(game->btn_continue.get())) {
             what = "the card game's continue";
             return Live(game->continueGO);
@@ -248,17 +287,68 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
     return nullptr;
 }
 
+// Whether a tap on the object's middle reaches it (or a child of it) first.
+bool OnTop(engine::GameObject* go) {
+    auto* rect = go->GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const engine::Vector2 c = rect->rect().center();
+    const engine::Vector3 w = rect->TransformPoint({c.x, c.y, 0});
+    const auto hits = engine::EventSystem::RaycastAll({w.x, w.y});
+    for (const engine::Transform* t = hits.empty() ? nullptr : hits.front().go()->transform(); t; t = t->parent())
+        if (t->gameObject() == go) return true;
+    return false;
+}
+
 } // namespace
 
 bool HeadlessPlayer::StartsRunFromMainPage() {
     MainUINode* page = MainUINode::instance.get();
-    GameManager* runs = GameManager::instance.get();
-    if (runStarted_ || !page || !runs || !Shown(page->gameObject()) || taps::TopPopUp()) return false;
+    FightingPanel* fight = FightingPanel::instance.get();
+    if (runStarted_ || !page || !fight || !Shown(page->gameObject()) || taps::TopPopUp()) return false;
     // A saved run is offered for continuing first; the offer is a pop-up, answered by its own tap.
     if (!GameManager::isNewGame) return false;
-    runStarted_ = true;
-    std::printf("player: starts a run on chapter 1 (frame %d)\n", engine::Time::frameCount());
-    runs->StartGame(1);
+    // The fight page: the map zoomed in until its chapter buttons show, chapter 1, then the start.
+    enum class Next { Page, Zoom, Chapter, Start } next;
+    std::string what;
+    engine::GameObject* target = nullptr;
+    if (page->currentPageId != BtnLayer::kFightPage) {
+        next = Next::Page;
+        BottomBtn* b = MainUIButtonNode::BottomButton(BtnLayer::kFightPage);
+        engine::Button* button = b ? b->button.get() : nullptr;
+        target = button ? button->gameObject() : nullptr;
+        what = "the fight page's button";
+    } else if (!fight->chapterButtonsShown()) {
+        // The zoom runs on for a while after one tap.
+        if (zoomTapped_) return false;
+        next = Next::Zoom;
+        target = fight->zoomInBtn.get();
+        what = "the map's zoom-in";
+    } else if (!chapterPicked_) {
+        next = Next::Chapter;
+        target = fight->ChapterButton(1);
+        what = "chapter 1";
+    } else {
+        next = Next::Start;
+        target = fight->startBtn.get();
+        what = "the start";
+    }
+    // An input lock (a button's unlock effect, the page slide) is waited out.
+    if (!Tappable(target) || !taps::TakesTaps(target)) return false;
+    if (!OnTop(target)) {
+        std::printf("player: %s is covered (frame %d)\n", what.c_str(), engine::Time::frameCount());
+        return false;
+    }
+    if (next == Next::Zoom) zoomTapped_ = true;
+    if (next == Next::Chapter) chapterPicked_ = true;
+    if (next == Next::Start) {
+        runStarted_ = true;
+        std::printf("player: starts a run on chapter %d (frame %d)\n", fight->currentChanpter,
+                    engine::Time::frameCount());
+    }
+    taps::Press(target);
+    pressed_ = true;
+    taps_.push_back("FightingPanel: " + what);
+    std::printf("player: taps %s on FightingPanel (frame %d)\n", what.c_str(), engine::Time::frameCount());
     return true;
 }
 

@@ -21,7 +21,8 @@ public:
     const std::vector<std::string>& taps() const { return taps_; }
 
 private:
-    // On the chapter-map road, the run is started from the main page once it rests there.
+    // On the chapter-map road, the run is started from the main page's fight page once it rests
+    // there, by taps: its map zoomed in, chapter 1, the start.
     bool StartsRunFromMainPage();
     Road road_;
     CodexRoad codex_;
@@ -29,6 +30,8 @@ private:
     bool pressed_ = false;
     bool reportedDone_ = false;
     bool runStarted_ = false;
+    bool zoomTapped_ = false;
+    bool chapterPicked_ = false;
     std::vector<std::string> taps_;
     std::string lastIdle_;
 };

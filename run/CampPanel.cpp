@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -35,6 +36,7 @@
 #include "run/GameManager.h"
 #include "run/PurifyPanel.h"
 #include "run/RoomEventManager.h"
+#include "run/TransitionPanel.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
@@ -45,6 +47,9 @@ using engine::Ref;
 using A = SkillAttribute;
 
 namespace {
+
+[[maybe_unused]] const bool kKept = engine::StateRegistry::Keep(engine::StateLayer::Game, "CampPanel daily-task seam",
+                                                                CampPanel::addEveryDayTaskProgress);
 
 CharacterBase* Hero() { return CharacterManager::ControlledHero(); }
 float Attr(A a) {
@@ -228,10 +233,15 @@ void CampPanel::ShowDaytime(Option option, std::function<void()> then) {
         p->CheckItemHide();
         if (then) then();
     };
-    if (JumpAni* blank = JumpAni::Instance.get())
+    if (JumpAni* blank = JumpAni::Instance.get()) {
         blank->ShowBlankAni(covered, 1, 0.2f);
-    else
-        covered(); // no battle screen to black out
+        return;
+    }
+    // Without the battle screen's blackout the scene curtain covers the change (at once without one).
+    TransitionPanel::ShowAniOrRun([covered] {
+        covered();
+        TransitionPanel::HideAniOrRun(nullptr, true);
+    });
 }
 
 void CampPanel::Rest() {

@@ -26,6 +26,7 @@
 #include "framework/tools/MusicManager.h"
 #include "meta/daily/GuideManager.h"
 #include "run/CampPanel.h"
+#include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
@@ -94,7 +95,7 @@ void ForgePanel::Init(int count, std::function<void()> action, bool campMode) {
     Empty();
     CreateCard();
     RefreshTips();
-    PopTitle();
+    PopTitle(titleNode.get());
     PopCards();
 }
 
@@ -106,25 +107,6 @@ void ForgePanel::RefreshTips() {
         BattleDataManager* run = BattleDataManager::instance.get();
         t->setText(Vrel::VrelExtend::ToText(kHeldCardsText) + std::to_string(CardManager::GetSkill().keys.size()) +
                    "/" + std::to_string(run ? run->BattleMaxSkillNum.Value() : 0));
-    });
-}
-
-void ForgePanel::PopTitle() {
-    GameObject* title = titleNode.get();
-    if (!title) return;
-    engine::Transform* t = title->transform();
-    engine::Tweens::Kill(title);
-    const engine::Vector3 s = t->localScale();
-    t->setLocalScale(s * 1.2f);
-    auto shrink = engine::Tweens::Scale(t, s * 0.98f, 0.2f);
-    shrink->SetEase(engine::Ease::InCubic);
-    auto settle = engine::Tweens::Scale(t, s, 0.1f);
-    settle->SetEase(engine::Ease::Linear);
-    auto seq = engine::Tweens::NewSequence();
-    seq->AppendInterval(0.15f).Append(shrink).Append(settle).SetUpdate(true).SetTarget(title);
-    const Ref<GameObject> held(title);
-    seq->OnKill([held, s] {
-        if (GameObject* g = held.get()) g->transform()->setLocalScale(s);
     });
 }
 
@@ -148,18 +130,21 @@ void ForgePanel::PopCards() {
         grow->SetEase(engine::Ease::InOutCubic);
         auto seq = engine::Tweens::NewSequence();
         seq->AppendInterval(delay).Append(grow);
+        const engine::Vector3 infoScale = info ? info->localScale() : engine::Vector3{1, 1, 1};
         if (info) {
-            const engine::Vector3 own = info->localScale();
             info->setLocalScale({0, 0, 0});
-            auto unfold = engine::Tweens::Scale(info, own, 0.2f);
+            auto unfold = engine::Tweens::Scale(info, infoScale, 0.2f);
             unfold->SetEase(engine::Ease::InOutCubic);
             seq->Join(unfold);
         }
         seq->SetUpdate(true).SetTarget(card->gameObject());
         const Ref<GameObject> cardGo(card->gameObject()), badgeGo(badge->gameObject());
-        seq->OnKill([cardGo, badgeGo, scale] {
+        const Ref<GameObject> infoGo(info ? info->gameObject() : nullptr);
+        // However the pop ends, the card and its row are whole and the badge shows.
+        seq->OnKill([cardGo, badgeGo, infoGo, scale, infoScale] {
             if (GameObject* b = badgeGo.get()) b->SetActive(true);
             if (GameObject* c = cardGo.get()) c->transform()->setLocalScale(scale);
+            if (GameObject* i = infoGo.get()) i->transform()->setLocalScale(infoScale);
         });
         delay += 0.1f;
     }
@@ -171,15 +156,7 @@ void ForgePanel::SetSlotLook(int look) {
 }
 
 void ForgePanel::Empty() {
-    if (engine::Transform* parent = Content ? Content->transform() : nullptr) {
-        std::vector<GameObject*> doomed;
-        for (int i = 0; i < parent->childCount(); ++i) {
-            GameObject* child = parent->GetChild(i)->gameObject();
-            if (child->name() != kBackgroundNode) doomed.push_back(child);
-        }
-        // At once: the new list is built in the same frame.
-        for (GameObject* child : doomed) engine::Object::DestroyImmediate(child);
-    }
+    DestroyChildrenBut(Content.get(), kBackgroundNode);
     ShowAll(ShowList, false);
     SetSlotLook(static_cast<int>(ShowImageType::UnpricedCard));
     packCardList.clear();

@@ -86,7 +86,6 @@ protected:
     void SetSlotLook(int look);
 
 private:
-    void PopTitle();
     void PopCards();
 };
 

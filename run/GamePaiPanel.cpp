@@ -210,7 +210,9 @@ void GamePaiPanel::BuildCards() {
         GameObject* go = engine::Instantiate(tpl, root->transform());
         go->setName("card_" + std::to_string(i));
         const int col = i % kColumns, row = i / kColumns;
-        engine::UiNode(go).Pos((static_cast<float>(col) - 1.5f) * kStepX, (1.0f - static_cast<float>(row)) * kStepY);
+        const engine::Vector2 at{(static_cast<float>(col) - 1.5f) * kStepX, (1.0f - static_cast<float>(row)) * kStepY};
+        engine::UiNode(go).Pos(at.x, at.y);
+        slots_.push_back(at);
         cardStartTransList.emplace_back(go);
     }
 }
@@ -326,11 +328,12 @@ void GamePaiPanel::InitPanel() {
         }
         errorCardIndexList.push_back(static_cast<int>(i));
         card->Init(CardState::Fornt, false);
+        // A game left mid-shuffle may have stopped a card between places.
+        if (i < slots_.size()) engine::UiNode(go).Pos(slots_[i].x, slots_[i].y);
     }
     for (int n = 0; n < startRightCount && !errorCardIndexList.empty(); ++n) {
-        const int index = Vrel::ExTools::Random(errorCardIndexList);
+        const int index = TakeWrongCard();
         if (CardTurnOver* card = Card(index)) card->Init(CardState::Fornt, true);
-        std::erase(errorCardIndexList, index);
         rightCardIndexList.push_back(index);
     }
     SetTurnButtons(false);
@@ -355,6 +358,12 @@ void GamePaiPanel::SetTurnButtons(bool faceDownOn) {
                 b->setInteractable(faceDownOn && card->cardState == CardState::Back && !card->isTurn);
 }
 
+int GamePaiPanel::TakeWrongCard() {
+    const int index = Vrel::ExTools::Random(errorCardIndexList);
+    std::erase(errorCardIndexList, index);
+    return index;
+}
+
 Vector3 GamePaiPanel::BadgePosition(int badge) const {
     const GamePaiSkillItem* item = Badge(badge);
     return item ? item->transform()->position() : transform()->position();
@@ -372,8 +381,7 @@ void GamePaiPanel::AdditionalRightCard(int n) {
     Ref<GamePaiPanel> self(this);
     const int deal = deal_;
     for (int k = 0; k < count; ++k) {
-        const int index = Vrel::ExTools::Random(errorCardIndexList);
-        std::erase(errorCardIndexList, index);
+        const int index = TakeWrongCard();
         rightCardIndexList.push_back(index);
         if (GamePaiSkillItem* badge = Badge(1)) badge->OpenLightImage();
         LightFly(index, BadgePosition(1), [self, deal, index] {
@@ -420,9 +428,13 @@ void GamePaiPanel::LightFly(int cardIndex, const Vector3& from, std::function<vo
     } else {
         engine::Log::Error("GamePaiPanel: no flying light to copy; the help lands at once");
     }
-    seq->AppendCallback([light, target] {
+    auto landed = std::make_shared<bool>(false);
+    seq->AppendCallback([light, target, landed] {
+        *landed = true;
         if (GameObject* l = light.get())
-            Vrel::ExTools::StopParticles(l, [light] { engine::Object::Destroy(light.get()); });
+            Vrel::ExTools::StopParticles(l, [light] {
+                if (GameObject* gone = light.get()) engine::Object::Destroy(gone);
+            });
         if (CardTurnOver* c = target.get()) c->OpenLight();
     });
     seq->AppendInterval(0.3f);
@@ -433,9 +445,9 @@ void GamePaiPanel::LightFly(int cardIndex, const Vector3& from, std::function<vo
         c->CloseLight();
         action();
     });
-    // A flight that is cut short (the card re-dealt, the panel left) takes its light with it.
-    seq->OnKill([light] {
-        if (GameObject* l = light.get()) engine::Object::Destroy(l);
+    // A flight cut short before it landed (the card re-dealt, the panel left) takes its light with it.
+    seq->OnKill([light, landed] {
+        if (GameObject* l = light.get(); l && !*landed) engine::Object::Destroy(l);
     });
     seq->SetUpdate(true);
 }
@@ -554,8 +566,7 @@ void GamePaiPanel::CardMoveEndCallBack() {
     Ref<GamePaiPanel> self(this);
     const int deal = deal_;
     for (int k = 0; k < count; ++k) {
-        const int index = Vrel::ExTools::Random(errorCardIndexList);
-        std::erase(errorCardIndexList, index);
+        const int index = TakeWrongCard();
         if (GamePaiSkillItem* badge = Badge(3)) badge->OpenLightImage();
         LightFly(index, BadgePosition(3), [self, deal, index] {
             GamePaiPanel* p = self.get();

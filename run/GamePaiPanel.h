@@ -142,7 +142,7 @@ private:
     int deal_ = 0;
     int pending_ = 0;
     bool replaying_ = false;
-    std::vector<engine::Vector3> slots_; // the cards' fixed places
+    std::vector<engine::Vector2> slots_; // where each card is dealt
 
     void BuildCards();
     void InitGameDataInfo();
@@ -161,6 +161,8 @@ private:
     void Replay();
     void Leave();
     void Later(float seconds, std::function<void()> action);
+    // A uniformly drawn card of the wrong list, taken out of it.
+    int TakeWrongCard();
     engine::Vector3 BadgePosition(int badge) const;
     GamePaiSkillItem* Badge(int k) const;
     CardTurnOver* Card(int i) const;

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
+#include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
@@ -96,15 +97,7 @@ void PurifyPanel::Init(std::function<void()> action) {
 
 void PurifyPanel::CreateProp() {
     const std::vector<PropType> curses = CardManager::GetCharacterProp(PropProperty::Curse);
-    if (engine::Transform* parent = Content ? Content->transform() : nullptr) {
-        std::vector<GameObject*> doomed;
-        for (int i = 0; i < parent->childCount(); ++i) {
-            GameObject* child = parent->GetChild(i)->gameObject();
-            if (child->name() != kBackgroundNode) doomed.push_back(child);
-        }
-        // At once: the new cells are built in the same frame.
-        for (GameObject* child : doomed) engine::Object::DestroyImmediate(child);
-    }
+    DestroyChildrenBut(Content.get(), kBackgroundNode);
     packCardList.clear();
     if (GameObject* node = ForgetNode.get()) node->SetActive(false);
     GameObject* tpl = templateObject.get();

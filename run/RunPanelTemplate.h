@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string_view>
 
 #include "engine/core/Resources.h"
 #include "ui/framework/PanelTemplates.h"
@@ -18,3 +19,7 @@ template <class P> void RegisterPlainRunPanel(UIPanelType type) {
 // finished opening it (and a fight that ended has finished its arena) before the answer moves the
 // run on.
 void AnswerNextFrame(BaseUIForm* panel, std::function<void()> answer);
+
+// Destroys every child of `parent` but the one named `keep` (a list's background), at once, so a
+// list rebuilt in the same frame starts empty.
+void DestroyChildrenBut(engine::GameObject* parent, std::string_view keep);

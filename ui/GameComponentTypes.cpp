@@ -76,6 +76,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
+#include "run/CutlinePanel.h"
 #include "run/ForgePanel.h"
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
@@ -99,6 +100,7 @@
 #include "ui/framework/UiAnimWidgets.h"
 #include "ui/framework/VrelWebView.h"
 #include "ui/mainscene/BtnLayer.h"
+#include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 #include "ui/startup/InterimScene.h"
@@ -201,6 +203,16 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<NounDescribeBtn>();
     engine::ComponentRegistry::Ensure<CardVariantItem>();
     engine::ComponentRegistry::Ensure<CardItem_ShopVariant>();
+    engine::ComponentRegistry::Ensure<CutlinePanel>();
+    engine::ComponentRegistry::Ensure<CutlineTypeItem>();
+    engine::ComponentRegistry::Ensure<CutlineItem>();
+    engine::ComponentRegistry::Ensure<CutOffLineItem>();
+    RegisterCutlineTemplates();
+    engine::ComponentRegistry::Ensure<FightingPanel>();
+    engine::ComponentRegistry::Ensure<FightingMapDrag>();
+    engine::ComponentRegistry::Ensure<StartGameBtnAni>();
+    engine::ComponentRegistry::Ensure<FightPackPanel>();
+    RegisterFightingPanelTemplates();
     engine::ComponentRegistry::Ensure<CampPanel>();
     RegisterCampPanelTemplate();
     engine::ComponentRegistry::Ensure<ForgePanel>();

@@ -125,19 +125,7 @@ void CardShopPanel::Init(ShopRoomPanel* shopPanel, StoreType type, const std::ve
     storeType = type;
     itemCount = static_cast<int>(list.size());
     roomID = _roomID;
-    if (GameObject* title = titleNode.get()) {
-        // A bounce still running ends first, so the scale it starts from is the title's own.
-        engine::Tweens::Kill(title, true);
-        engine::Transform* t = title->transform();
-        const engine::Vector3 s = t->localScale();
-        t->setLocalScale(s * 1.2f);
-        auto shrink = engine::Tweens::Scale(t, s * 0.98f, 0.2f);
-        shrink->SetEase(engine::Ease::InCubic);
-        auto settle = engine::Tweens::Scale(t, s, 0.1f);
-        settle->SetEase(engine::Ease::Linear);
-        auto seq = engine::Tweens::NewSequence();
-        seq->AppendInterval(0.15f).Append(shrink).Append(settle).SetUpdate(true).SetTarget(title);
-    }
+    PopTitle(titleNode.get());
     RefreshAdsBtn();
     RefreshShow(list);
 }

@@ -13,6 +13,8 @@ trap 'rm -rf "$dir"' EXIT
 out=$("$arpg" --headless --chapter-map --frames 2000 --seed 1 --data-dir "$dir/data" 2>&1)
 fail() { echo "$1"; echo "$out" | grep -E "player:|panel|curtain|room|chapter map|scene|error" | tail -40; exit 1; }
 echo "$out" | grep -q "player: starts a run on chapter 1" || fail "the run is not started from the main page"
+echo "$out" | grep -q "player: taps chapter 1 on FightingPanel" || fail "chapter 1 was not picked on the fight page"
+echo "$out" | grep -q "player: taps the start on FightingPanel" || fail "the fight page's start was not tapped"
 echo "$out" | grep -q "scene loaded: BattleScene" || fail "the run did not load the battle scene"
 echo "$out" | grep -q "panel shown: GameMapPanel" || fail "the run does not start on its map"
 echo "$out" | grep -q "panel shown: StartFightingShowPanel" || fail "the run-start show did not come"

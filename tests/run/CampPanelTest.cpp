@@ -27,6 +27,7 @@
 #include "run/ForgePanel.h"
 #include "run/GameManager.h"
 #include "run/PurifyPanel.h"
+#include "run/TransitionPanel.h"
 #include "tests/run/RunMapFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
@@ -196,6 +197,32 @@ TEST_F(CampPanelTest, RestOffersACardByItsAttributesAndHealsWhetherTakenOrSkippe
     }
 }
 
+TEST_F(CampPanelTest, ExcavateIsOfferedOnlyWhenTheRoomsPropPoolYieldsAProp) {
+    struct Case {
+        int room;
+        float dig;
+        bool holdsThePool;
+        bool offered;
+    };
+    const Case cases[] = {{kCampRoom, 1, false, true},
+                          {kCampRoom, 0, false, false},
+                          {kNoPropsRoom, 1, false, false},
+                          {kCampRoom, 1, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.room) + (c.holdsThePool ? " held" : ""));
+        InRoom(c.room);
+        Give(A::CampDigProp, c.dig - hero->Final(A::CampDigProp));
+        if (c.holdsThePool) // every prop of the camp's pool is held: the draw skips them all
+            for (int prop : {101, 102, 109, 110, 111, 126})
+                if (!CardManager::GetPlayerIsHaveProp(static_cast<PropType>(prop)))
+                    ASSERT_TRUE(CardManager::AddProp(static_cast<PropType>(prop)));
+        CampPanel* camp = OpenCamp();
+        ASSERT_TRUE(camp);
+        EXPECT_EQ(camp->Offers(E::kExcavate), c.offered);
+        EXPECT_EQ(camp->excavateProps().empty(), !c.offered);
+    }
+}
+
 TEST_F(CampPanelTest, ExcavateOffersOnePropOnceAndAClosedOfferKeepsTheOption) {
     Give(A::CampDigProp, 1);
     CampPanel* camp = OpenCamp();
@@ -263,6 +290,22 @@ TEST_F(CampPanelTest, TrainingRaisesAttackOnceBehindALockAndTheOthersSlideInAgai
     arpg::test::RunFrames(30, 0.05f);
     EXPECT_FLOAT_EQ(rest->moveNode->transform()->localPosition().x, 0);
     EXPECT_FALSE(Visible(camp, E::kTrain)) << "still gone while the attribute lasts";
+}
+
+TEST_F(CampPanelTest, WithoutTheBattleBlackoutTheSceneCurtainCoversTheDaytime) {
+    TransitionPanel* curtain = TransitionPanel::Create();
+    ASSERT_TRUE(curtain);
+    Give(A::CampUpgradeAttack, 1);
+    CampPanel* camp = OpenCamp();
+    ASSERT_TRUE(camp);
+    camp->AddAttack();
+    arpg::test::RunFrames(23, 0.05f); // past the 1 s lock
+    EXPECT_TRUE(curtain->isAnim) << "the curtain covers the change";
+    arpg::test::RunFrames(30, 0.05f);
+    EXPECT_FALSE(curtain->isAnim) << "and opens on the daytime";
+    EXPECT_FALSE(Visible(camp, E::kTrain));
+    EXPECT_EQ(camp->campImage->sprite(), engine::Sprite::Load(camp->camps[1]));
+    EXPECT_TRUE(Shown<CampPanel>());
 }
 
 TEST_F(CampPanelTest, ClosingThePurifyListUsesTheOption) {

@@ -14,6 +14,8 @@
 #include "framework/VrelExtend.h"
 #include "player/UIDataManager.h"
 #include "run/CampPanel.h"
+#include "run/EventCommonPanel.h"
+#include "run/RoomTables.h"
 #include "tests/run/RunMapFixture.h"
 #include "ui/framework/UIManager.h"
 
@@ -188,4 +190,28 @@ TEST_F(ForgePanelTest, AnUpgradeEffectOpensTheSeveralCardForge) {
     auto* more = Shown<ForgeMorePanel>();
     ASSERT_TRUE(more);
     EXPECT_EQ(CardManager::GetSkillLv(Card(1001)) + CardManager::GetSkillLv(Card(1002)), 3);
+}
+
+TEST_F(ForgePanelTest, EventRewardsOpenTheForgesForTheirCounts) {
+    Hold({1001, 1002, 1003});
+    auto apply = [](EventRewardType type, int32_t number) {
+        EventStaticInfo row;
+        row.rewardType = {type};
+        row.medal.push_back(Medal{number, number + 1});
+        EventCommonPanel::ApplyOutcomes(row, {number});
+    };
+    apply(EventRewardType::ChooseUpgradeSkill, 2);
+    auto* forge = Shown<ForgePanel>();
+    ASSERT_TRUE(forge);
+    EXPECT_EQ(forge->forgetCount, 2);
+    EXPECT_TRUE(forge->downRight->activeSelf()) << "an event's forge closes with its action";
+    EXPECT_EQ(ListOf(forge).size(), 3u);
+    forge->OnClik_Close();
+    Settle();
+
+    apply(EventRewardType::RandomUpgradeSkill, 2);
+    ASSERT_TRUE(Shown<ForgeMorePanel>());
+    int raised = 0;
+    for (int c : {1001, 1002, 1003}) raised += CardManager::GetSkillLv(Card(c)) == 2;
+    EXPECT_EQ(raised, 2);
 }

@@ -131,6 +131,16 @@ protected:
         ASSERT_TRUE(Until([g] { return g->step() != GamePaiStep::Judging; }));
     }
     static bool ResultShown(const GamePaiPanel* g) { return g->btn_continue->activeSelf(); }
+    // Copies of the flying light still in the panel.
+    static int Lights(const GamePaiPanel* g) {
+        const engine::Transform* parent = g->flyLigthGo->transform()->parent();
+        int n = 0;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            const engine::GameObject* go = parent->GetChild(i)->gameObject();
+            if (go != g->flyLigthGo.get() && go->name().starts_with("flyLigthGo")) ++n;
+        }
+        return n;
+    }
     // A tap at the middle of the object through the event system, as a player's.
     static void Tap(engine::GameObject* go) {
         auto* rect = go->GetComponent<engine::RectTransform>();
@@ -317,6 +327,7 @@ TEST_F(GamePaiPanelTest, TheHelpsSpeedUpAddRightCardsAndRevealWrongOnes) {
     EXPECT_FALSE(g->btn_start->activeSelf()) << "not while the extra right cards fly in";
 
     ASSERT_TRUE(Until([g] { return g->gamePaiSkillGo[1]->LightOn(); }));
+    EXPECT_EQ(Lights(g), 2) << "one light flies to each extra right card";
     ASSERT_TRUE(Until([g] { return g->step() == GamePaiStep::Ready; }));
     EXPECT_TRUE(g->btn_start->activeSelf());
     EXPECT_EQ(g->rightCardIndexList.size(), 5u);
@@ -341,6 +352,8 @@ TEST_F(GamePaiPanelTest, TheHelpsSpeedUpAddRightCardsAndRevealWrongOnes) {
     }
     EXPECT_EQ(up, 2);
     EXPECT_EQ(g->errorCardIndexList.size(), 5u) << "revealed cards leave the wrong list";
+    arpg::test::RunFrames(1, kDt);
+    EXPECT_EQ(Lights(g), 0) << "landed lights are gone";
 }
 
 TEST_F(GamePaiPanelTest, TheGameNeverLocksWhenHelpsOutnumberTheCards) {
@@ -406,6 +419,39 @@ TEST_F(GamePaiPanelTest, TheRowSetsTheNumberOfShufflePasses) {
         if (auto* dialog = Shown<EventCommonPanel>()) dialog->Close();
         arpg::test::RunFrames(2, kDt);
     }
+}
+
+TEST_F(GamePaiPanelTest, LeavingMidShuffleIsALossAndTheNextGameDealsOnTheGrid) {
+    SetRow({.speed = 1, .passes = 2});
+    GamePaiPanel* g = Open();
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(Until([g] { return g->step() == GamePaiStep::Ready; }));
+    auto places = [g] {
+        std::set<std::pair<int, int>> at;
+        for (const auto& c : g->cardTurnOversList) {
+            const auto p = c->transform()->localPosition();
+            at.emplace(static_cast<int>(p.x), static_cast<int>(p.y));
+        }
+        return at;
+    };
+    const auto grid = places();
+    g->OnStartBtnClick();
+    ASSERT_TRUE(Until([g] {
+        return std::any_of(g->cardTurnOversList.begin(), g->cardTurnOversList.end(),
+                           [](const auto& c) { return c->isMove; });
+    }));
+    arpg::test::RunFrames(3, kDt);
+    g->OnGameOverClick(false);
+    arpg::test::RunFrames(2, kDt);
+    EXPECT_EQ(NextEvent(), kLostNext);
+    Shown<EventCommonPanel>()->Close();
+    arpg::test::RunFrames(2, kDt);
+
+    GamePaiPanel* again = Open();
+    ASSERT_EQ(again, g) << "the panel is reused";
+    ASSERT_TRUE(Until([g] { return g->step() == GamePaiStep::Ready; }));
+    EXPECT_EQ(places(), grid);
+    EXPECT_TRUE(StartAndShuffle(g));
 }
 
 TEST_F(GamePaiPanelTest, ALossOffersOneReplayByAdvertOrTicket) {

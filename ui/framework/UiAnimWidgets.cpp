@@ -494,3 +494,21 @@ void JumpAni::firstCardGetAniOver() {
         },
         false);
 }
+
+void PopTitle(engine::GameObject* title) {
+    if (!title) return;
+    engine::Tweens::Kill(title, true);
+    engine::Transform* t = title->transform();
+    const engine::Vector3 s = t->localScale();
+    t->setLocalScale(s * 1.2f);
+    auto shrink = engine::Tweens::Scale(t, s * 0.98f, 0.2f);
+    shrink->SetEase(engine::Ease::InCubic);
+    auto settle = engine::Tweens::Scale(t, s, 0.1f);
+    settle->SetEase(engine::Ease::Linear);
+    auto seq = engine::Tweens::NewSequence();
+    seq->AppendInterval(0.15f).Append(shrink).Append(settle).SetUpdate(true).SetTarget(title);
+    const engine::Ref<engine::GameObject> held(title);
+    seq->OnKill([held, s] {
+        if (engine::GameObject* g = held.get()) g->transform()->setLocalScale(s);
+    });
+}

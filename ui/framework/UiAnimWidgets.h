@@ -266,3 +266,8 @@ public:
     void FirstGetCard(int skillType);
     void firstCardGetAniOver();
 };
+
+// A panel title's pop on real time, targeted at the title: from 1.2 times its scale down to 0.98
+// and back to its own scale. A pop still running ends first, and however this one ends the title
+// has its own scale.
+void PopTitle(engine::GameObject* title);

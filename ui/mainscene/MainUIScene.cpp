@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "ui/framework/UIManager.h"
-#include "ui/mainscene/BtnLayer.h"
+#include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 
@@ -65,8 +65,8 @@ void BuildMainScene(engine::Scene& scene) {
             .Group(1, true, true);
         page.Child(std::string("I18n_") + kPages[i].labelKey).Corner(TextAnchor::MiddleCenter, {540, 80}).Text("", 43);
         node->pageCanvasGroupList.push_back(Ref<engine::CanvasGroup>(page.Get<engine::CanvasGroup>()));
-        // The fighting page carries the side buttons.
-        if (i == 2) BtnLayer::BuildOn(page.go(), true);
+        // The fighting page: chapter selection, the world map and the side buttons.
+        if (i == 2) FightingPanel::BuildOn(page.go());
     }
 
     UiNode top = root.Child("MainUIButtonNode");
