@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BattleScene.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include "framework/VrelUtils.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/SimpleZipUtility.h"
+#include "framework/tools/MusicManager.h"
 #include "heroes/RoleManager.h"
 #include "map/editor/MapEditorScene.h"
 #include "player/ItemManager.h"
@@ -96,6 +98,8 @@ void StartFramework() {
     go->AddComponent<EquipManager>();
     RoleManager::Instance().StartUp();
     TransitionPanel::Create();
+    // The music and the sound effects play through one manager, kept across scenes too.
+    if (!Vrel::MusicManager::instance) engine::GameObject::Create("MusicManager")->AddComponent<Vrel::MusicManager>();
     // Whether the run of the save is over: a resumed run keeps its chapter map.
     GameManager::LoadIsNewGame();
 }
@@ -207,6 +211,11 @@ int RunHeadless(const RunOptions& options) {
     if (auto* profile = UserDataManager::instance())
         std::printf("profile: account level %d, %zu item kinds held\n", profile->UserAccountLv.Value(),
                     profile->GetAllItemTypes().size());
+    {
+        engine::AudioSource* back = Vrel::MusicManager::backMusicSource.get();
+        const bool playing = back && back->isPlaying() && back->clip.shared();
+        std::printf("music: %s\n", playing ? back->clip.shared()->path.c_str() : "none");
+    }
     if (EquipManager::instance())
         std::printf("equipment: %zu owned, worn %s\n", EquipManager::OwnedEquipment().Infos().size(),
                     EquipManager::GetEquipmentStr().c_str());

@@ -141,6 +141,8 @@ void MusicManager::PlaySound(const std::string& soundPath, float speed) {
 
 void MusicManager::PlaySoundA(const std::string& soundPath) {
     auto clip = GetClip(soundPath);
+    // A missing clip was logged at its first look-up; every later call is silent.
+    if (!clip) return;
     int same = 0;
     for (auto& slot : audios) {
         auto* s = slot.get();
@@ -183,7 +185,7 @@ AudioSource* MusicManager::PlaySoundLoop(const std::string& soundPath) {
 
 void MusicManager::PlaySoundByTime(const std::string& soundPath, float duration) {
     auto clip = GetClip(soundPath);
-    auto* chosen = FreePooledSource();
+    auto* chosen = clip ? FreePooledSource() : nullptr;
     if (!chosen) return;
     engine::Ref<AudioSource> source(chosen);
     auto value = std::make_shared<float>(0.0f);

@@ -16,6 +16,7 @@ for step in 1 2 3 4 5 6; do
 done
 echo "$out" | grep -q "panels shown: LoadingPanel, InlandLoginPanel" || fail "the panels passed are not reported"
 echo "$out" | grep -q "scene MainUIScene holds" || fail "the run did not end in the main scene"
+echo "$out" | grep -q "^music: Sound/music_hall" || fail "the main scene's music does not play"
 # A player's log carries no noise: the overlay canvas has no UI camera and this build no ad tables,
 # and absent time servers are named once each, however often the clock asks again.
 for noise in "UICamera 为空" "找不到广告表"; do

@@ -104,6 +104,17 @@ TEST_F(MusicManagerTest, PooledSoundsCapOneClipAtThreeAndDropWhenAllTenAreBusy) 
     EXPECT_EQ(MusicManager::soundSource.get()->oneShotCount(), 0) << "the shared source is no fallback";
 }
 
+TEST_F(MusicManagerTest, AMissingSoundIsToldOnceAndPlaysNothing) {
+    MusicManager* music = Make();
+    for (int i = 0; i < 3; ++i) {
+        MusicManager::PlaySoundA("Sound/no_such_sound");
+        music->PlaySoundByTime("Sound/no_such_sound", 1.0f);
+    }
+    engine::Engine::Tick(0.1f);
+    EXPECT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings.back());
+    for (auto& slot : MusicManager::audios) EXPECT_FALSE(slot.get()->isPlaying());
+}
+
 TEST_F(MusicManagerTest, BattleSoundsWaitFiveFramesAndNeedABattle) {
     Make();
     MusicManager::PlayBattleSound(kHit);
