@@ -460,10 +460,17 @@ TEST_F(EquipOperationPanelTest, RulesDialogShowsTheTabsTexts) {
     EXPECT_TRUE(Active(tips->tipTxt));
 }
 
-TEST_F(EquipOperationPanelTest, ClosingSendsTheBadgeRefresh) {
+TEST_F(EquipOperationPanelTest, TheAwakenTabsBadgeShowsElsewhereAndClosingSendsTheBadgeRefresh) {
+    engine::GameObject::Create("RedPoints")->AddComponent<RedPointsManager>();
+    Own(kBlueHelm, 1, 1);
+    Own(kBlueHelm, 1, 1); // two of a kind: one can awaken with the other
     Count("EquipItemRedPointRefresh");
     auto* p = Open(Type::Resolve);
     ASSERT_TRUE(p);
+    EXPECT_TRUE(Active(p->goAwakenBtnRedPoint));
+    EXPECT_FALSE(Active(p->goLinkBtnRedPoint));
+    p->SetType(static_cast<int>(Type::Awaken));
+    EXPECT_FALSE(Active(p->goAwakenBtnRedPoint)) << "not on its own tab";
     sent.clear();
     p->returnBtn->onClick.Invoke();
     EXPECT_EQ(sent["EquipItemRedPointRefresh"], (std::vector<size_t>{0}));
