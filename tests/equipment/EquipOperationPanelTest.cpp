@@ -159,12 +159,14 @@ TEST_F(EquipOperationPanelTest, TabsShowTheirTitleBubbleAndGroupsBehindTheirGate
     p->Close();
     Wait(0.1f); // reopened while its close still runs
 
-    GuideManager::closedEquipGates = 1 << static_cast<int>(Type::Transform);
+    GuideManager::closedEquipGates = 1 << static_cast<int>(Type::Reset);
     p = Open(Type::Awaken);
     ASSERT_TRUE(p);
     Wait(0.5f);
     EXPECT_TRUE(p->gameObject()->activeInHierarchy());
-    for (int i = 0; i < EquipOperationPanel::kTabs; ++i) EXPECT_EQ(Active(p->btnList[i]), i != 4) << "tab button " << i;
+    // The transform tab's gate stays shut.
+    for (int i = 0; i < EquipOperationPanel::kTabs; ++i)
+        EXPECT_EQ(Active(p->btnList[i]), i != 2 && i != 4) << "tab button " << i;
 }
 
 TEST_F(EquipOperationPanelTest, PartFilterRefillsOnTheNextFrameAndAllPartsShowsEverything) {
