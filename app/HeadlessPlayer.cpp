@@ -2,6 +2,7 @@
 
 #include "app/HeadlessTaps.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "battle/cards/BtnItemAni.h"
@@ -10,10 +11,13 @@
 #include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropPanels.h"
 #include "battle/cards/TreasureBoxPanel.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -26,12 +30,12 @@
 #include "run/ForgePanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
-#include "run/GamePaiPanel.h"
 #include "run/GamePackPropVariant.h"
+#include "run/GamePaiPanel.h"
+#include "run/PurifyPanel.h"
 #include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
-#include "run/PurifyPanel.h"
 #include "run/ShopRoomPanel.h"
 #include "run/TransitionPanel.h"
 #include "ui/framework/BaseUIForm.h"
@@ -352,7 +356,77 @@ bool HeadlessPlayer::StartsRunFromMainPage() {
     return true;
 }
 
+void HeadlessPlayer::HoldKeys(int x, int z) {
+    if (x != heldX_) {
+        if (heldX_ != 0) engine::Input::FeedKey(heldX_ > 0 ? engine::KeyCode::D : engine::KeyCode::A, false);
+        if (x != 0) engine::Input::FeedKey(x > 0 ? engine::KeyCode::D : engine::KeyCode::A, true);
+        heldX_ = x;
+    }
+    if (z != heldZ_) {
+        if (heldZ_ != 0) engine::Input::FeedKey(heldZ_ > 0 ? engine::KeyCode::W : engine::KeyCode::S, false);
+        if (z != 0) engine::Input::FeedKey(z > 0 ? engine::KeyCode::W : engine::KeyCode::S, true);
+        heldZ_ = z;
+    }
+}
+
+void HeadlessPlayer::SteerHero() {
+    constexpr float kStallSeconds = 15.0f;  // a hero that killed nothing for this long walks
+    constexpr float kReach = 5.0f;          // close enough to fight from where it stands
+    constexpr float kCornerReached = 0.25f; // squared distance at which a path corner counts as reached
+    CharacterManager* registry = CharacterManager::instance.get();
+    CharacterBase* hero = CharacterManager::ControlledHero();
+    const auto* enemies = registry ? registry->GetCanAtkCharacter(Camp::Enemy) : nullptr;
+    const float now = engine::Time::time();
+    if (!hero || !enemies || enemies->empty() || taps::TopPopUp() || TransitionPanel::IsAnim()) {
+        enemiesLeft_ = -1;
+        HoldKeys(0, 0);
+        return;
+    }
+    const int left = static_cast<int>(enemies->size());
+    if (left != enemiesLeft_) {
+        enemiesLeft_ = left;
+        lastKillTime_ = now;
+    }
+    const engine::Vector3 at = hero->transform()->position();
+    const CharacterBase* nearest = nullptr;
+    float best = 0;
+    for (const auto& ref : *enemies) {
+        const CharacterBase* enemy = ref.get();
+        if (!enemy) continue;
+        const engine::Vector3 p = enemy->transform()->position();
+        const float d = (p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z);
+        if (!nearest || d < best) nearest = enemy, best = d;
+    }
+    if (!nearest || now - lastKillTime_ < kStallSeconds || best < kReach * kReach) {
+        HoldKeys(0, 0);
+        return;
+    }
+    // Along the walkable ground: towards the path's next corner, in the nearest of eight directions.
+    engine::Vector3 to = nearest->transform()->position();
+    engine::NavMeshPath path;
+    if (engine::NavMesh::CalculatePath(at, to, path))
+        for (const engine::Vector3& corner : path.corners)
+            if ((corner.x - at.x) * (corner.x - at.x) + (corner.z - at.z) * (corner.z - at.z) > kCornerReached) {
+                to = corner;
+                break;
+            }
+    const float dx = to.x - at.x, dz = to.z - at.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length < 1e-3f) {
+        HoldKeys(0, 0);
+        return;
+    }
+    // cos 67.5 degrees: within it an axis has its key
+    const float slack = 0.38f * length;
+    const int x = dx > slack ? 1 : dx < -slack ? -1 : 0;
+    const int z = dz > slack ? 1 : dz < -slack ? -1 : 0;
+    if ((x != heldX_ || z != heldZ_) && heldX_ == 0 && heldZ_ == 0)
+        std::printf("player: walks the hero towards an enemy out of reach (frame %d)\n", engine::Time::frameCount());
+    HoldKeys(x, z);
+}
+
 void HeadlessPlayer::Step() {
+    if (road_ == Road::ChapterMap) SteerHero();
     if (pressed_) {
         engine::Input::FeedMouseButton(0, false);
         pressed_ = false;

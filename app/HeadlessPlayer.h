@@ -9,8 +9,8 @@ namespace app {
 // Plays headless as a player would, by taps on the screen, along one of two roads. The chapter-map
 // road enters the first room the chapter map lets it, then does whatever the room's panels ask for
 // (rewards taken one by one, the first card or prop chosen, the box opened, the shop left); the
-// fight itself is the hero's own. The codex road goes from the main page through the codices
-// (CodexRoad). Each tap is printed, so a headless run shows the road it took.
+// hero fights by itself and is walked to an enemy it cannot reach. The codex road goes from the main page through the
+// codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
     enum class Road { ChapterMap, Codex };
@@ -24,7 +24,14 @@ private:
     // On the chapter-map road, the run is started from the main page's fight page once it rests
     // there, by taps: its map zoomed in, chapter 1, the start.
     bool StartsRunFromMainPage();
+    // In a fight that has stalled (no enemy down for a while, none in reach), the hero is walked
+    // towards the nearest enemy with the direction keys, as a player would; keys up otherwise.
+    void SteerHero();
+    void HoldKeys(int x, int z);
     Road road_;
+    int enemiesLeft_ = -1;
+    float lastKillTime_ = 0;
+    int heldX_ = 0, heldZ_ = 0;
     CodexRoad codex_;
     int wait_ = 0;
     bool pressed_ = false;

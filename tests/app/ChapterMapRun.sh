@@ -45,4 +45,15 @@ echo "$out" | grep -q "player: starts a run" && fail "a new run was started over
 echo "$out" | grep -q "player: taps room" && fail "the saved room was not taken up by itself"
 echo "$out" | grep -qE "^arena: stage [1-9][0-9]*, map" || fail "the saved fight did not load its arena"
 echo "$out" | grep -q "chapter map: chapter 1 floor 1, 8 rows, room (4, 0) elite" || fail "the resumed run is not in the elite room"
+
+# A whole run on a new save: past the elite fight (the hero walked to an enemy it cannot reach), the
+# camp's rest, the boss room, the won result, and back through the curtain to the main page.
+out=$("$arpg" --headless --chapter-map --frames 7700 --seed 1 --data-dir "$dir/whole" 2>&1)
+echo "$out" | grep -q "player: walks the hero towards an enemy out of reach" || fail "the hero was never walked"
+echo "$out" | grep -q "player: taps the camp's rest on CampPanel" || fail "the camp's rest was not taken"
+echo "$out" | grep -q "panel shown: GameOverPanel" || fail "the run did not end on its result"
+echo "$out" | grep -q "player: taps the result's way back on GameOverPanel" || fail "the result was not left"
+[ "$(echo "$out" | grep -c "^scene loaded: MainUIScene")" -eq 2 ] || fail "the run did not come back to the main page"
+echo "$out" | grep -q "music: Sound/music_hall" || fail "the main page's music does not play after the run"
+echo "$out" | grep -q "panel shown: TipsPanel" && fail "a finished run is offered for continuing"
 echo ok
