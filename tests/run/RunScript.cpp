@@ -52,6 +52,7 @@
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainUINode.h"
 
 namespace arpg::script {
@@ -206,7 +207,19 @@ void RunScript::Kill() {
 bool RunScript::StartChapter(int chapter) {
     GameManager* runs = GameManager::instance.get();
     if (!runs || !MainUINode::instance.get()) return Fail("not on the main scene");
-    runs->StartGame(chapter);
+    // The fight page of the main scene: zoomed in until the chapters show, the chapter picked and
+    // started by its buttons.
+    FightingPanel* page = FightingPanel::instance.get();
+    if (!page) return Fail("the main scene has no fight page");
+    for (int i = 0; i < 20 && !page->chapterButtonsShown(); ++i) {
+        if (!Press(page->zoomInBtn)) break;
+        Frames(3);
+    }
+    engine::GameObject* pick = page->ChapterButton(chapter);
+    if (!pick || !Press(engine::Ref<engine::GameObject>(pick)))
+        return Fail("chapter " + std::to_string(chapter) + " cannot be picked");
+    Note("picks chapter " + std::to_string(chapter) + " and starts");
+    if (!Press(page->startBtn)) return Fail("the fight page's start does not take the tap");
     if (!Until([this] { return SceneName() == "BattleScene" && !TransitionPanel::IsAnim(); }, 300))
         return Fail("the battle scene did not open");
     return BackToMap();
