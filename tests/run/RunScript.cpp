@@ -59,9 +59,14 @@ namespace arpg::script {
 namespace {
 
 bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+// The shown panel of that type among the panel manager's, without a walk over the scene (the
+// script asks every frame, and its own cost must not weigh on the run it measures).
 template <class P> P* ShownPanel() {
-    P* p = engine::GameObject::FindObjectOfType<P>();
-    return p && Shown(p->gameObject()) ? p : nullptr;
+    UIManager* ui = UIManager::_instance.get();
+    if (!ui) return nullptr;
+    for (const auto& ref : ui->_dicAllUIForms)
+        if (auto* p = dynamic_cast<P*>(ref.get()); p && Shown(p->gameObject())) return p;
+    return nullptr;
 }
 
 // The last shown pop-up panel; null when none is stacked.
