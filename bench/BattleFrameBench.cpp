@@ -28,6 +28,7 @@
 #include "battle/skills/BulletBase.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "bench/BenchClock.h"
 #include "bench/BenchFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -70,11 +71,7 @@ struct Tally {
 Tally room, spread;
 long hits = 0;
 
-double ThreadCpuUs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
+using bench::ThreadCpuUs;
 
 // Nanoseconds a load: a chase through 8 MB (about the large battle's data) in a seeded random
 // cycle, so that every load waits for the one before and misses a core's own cache.

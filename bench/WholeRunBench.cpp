@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "battle/BattleScene.h"
+#include "bench/BenchClock.h"
 #include "bench/BenchFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -35,11 +36,7 @@ constexpr float kDt = 0.05f;
 int runFrames = 0;
 double runFrameUs = 0;
 
-double ThreadCpuUs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
+using bench::ThreadCpuUs;
 
 double ResidentMb() {
     long pages = 0, resident = 0;

@@ -52,15 +52,21 @@
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainUINode.h"
 
 namespace arpg::script {
 namespace {
 
 bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+// The shown panel of that type among the panel manager's, without a walk over the scene (the
+// script asks every frame, and its own cost must not weigh on the run it measures).
 template <class P> P* ShownPanel() {
-    P* p = engine::GameObject::FindObjectOfType<P>();
-    return p && Shown(p->gameObject()) ? p : nullptr;
+    UIManager* ui = UIManager::_instance.get();
+    if (!ui) return nullptr;
+    for (const auto& ref : ui->_dicAllUIForms)
+        if (auto* p = dynamic_cast<P*>(ref.get()); p && Shown(p->gameObject())) return p;
+    return nullptr;
 }
 
 // The last shown pop-up panel; null when none is stacked.
@@ -206,7 +212,19 @@ void RunScript::Kill() {
 bool RunScript::StartChapter(int chapter) {
     GameManager* runs = GameManager::instance.get();
     if (!runs || !MainUINode::instance.get()) return Fail("not on the main scene");
-    runs->StartGame(chapter);
+    // The fight page of the main scene: zoomed in until the chapters show, the chapter picked and
+    // started by its buttons.
+    FightingPanel* page = FightingPanel::instance.get();
+    if (!page) return Fail("the main scene has no fight page");
+    for (int i = 0; i < 20 && !page->chapterButtonsShown(); ++i) {
+        if (!Press(page->zoomInBtn)) break;
+        Frames(3);
+    }
+    engine::GameObject* pick = page->ChapterButton(chapter);
+    if (!pick || !Press(engine::Ref<engine::GameObject>(pick)))
+        return Fail("chapter " + std::to_string(chapter) + " cannot be picked");
+    Note("picks chapter " + std::to_string(chapter) + " and starts");
+    if (!Press(page->startBtn)) return Fail("the fight page's start does not take the tap");
     if (!Until([this] { return SceneName() == "BattleScene" && !TransitionPanel::IsAnim(); }, 300))
         return Fail("the battle scene did not open");
     return BackToMap();
