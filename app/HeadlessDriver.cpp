@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BattleScene.h"
+#include "battle/units/CharacterManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -159,15 +160,21 @@ void WatchScreens(std::function<void(const std::string& name)> onNewScreen) {
             scene = active->name();
             notify(scene);
         }
+        const auto once = [](const std::string& name) {
+            if (std::find(seen.begin(), seen.end(), name) != seen.end()) return;
+            seen.push_back(name);
+            notify(name);
+        };
+        // A fight has no panel of its own: it is the battle scene with enemies on the field.
+        if (CharacterManager* units = CharacterManager::instance.get(); units && !TransitionPanel::IsAnim())
+            if (const auto* enemies = units->GetCanAtkCharacter(Camp::Enemy); enemies && !enemies->empty())
+                once("Fight");
         auto* ui = UIManager::_instance.get();
         if (!ui) return;
         for (const auto& ref : ui->_dicAllUIForms) {
             BaseUIForm* form = ref.get();
             if (!form || !form->gameObject()->activeInHierarchy()) continue;
-            const std::string name(UIPanelTypeName(form->uiPanelName));
-            if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
-            seen.push_back(name);
-            notify(name);
+            once(std::string(UIPanelTypeName(form->uiPanelName)));
         }
     });
 }
