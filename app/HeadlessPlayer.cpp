@@ -386,6 +386,7 @@ void HeadlessPlayer::SteerHero() {
     if (left != enemiesLeft_) {
         enemiesLeft_ = left;
         lastKillTime_ = now;
+        walkTold_ = false;
     }
     const engine::Vector3 at = hero->transform()->position();
     const CharacterBase* nearest = nullptr;
@@ -420,8 +421,9 @@ void HeadlessPlayer::SteerHero() {
     const float slack = 0.38f * length;
     const int x = dx > slack ? 1 : dx < -slack ? -1 : 0;
     const int z = dz > slack ? 1 : dz < -slack ? -1 : 0;
-    if ((x != heldX_ || z != heldZ_) && heldX_ == 0 && heldZ_ == 0)
+    if (!walkTold_)
         std::printf("player: walks the hero towards an enemy out of reach (frame %d)\n", engine::Time::frameCount());
+    walkTold_ = true;
     HoldKeys(x, z);
 }
 

@@ -32,6 +32,7 @@ private:
     int enemiesLeft_ = -1;
     float lastKillTime_ = 0;
     int heldX_ = 0, heldZ_ = 0;
+    bool walkTold_ = false; // the walk is printed once per stall
     CodexRoad codex_;
     int wait_ = 0;
     bool pressed_ = false;
