@@ -4,6 +4,7 @@
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipOperationPanel.h"
+#include "equipment/EquipOperationReset.h"
 #include "framework/VrelUtils.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
@@ -30,6 +31,7 @@ void RegisterGameServices() {
     EquipManager::InstallCodexRedPoint();
     InstallEquipInfoPanel();
     InstallEquipOperationPanel();
+    InstallEquipOperationReset();
     CameraABTest::AutoInit();
 
     // Start-up
