@@ -63,8 +63,7 @@ public:
     static bool IsOpenEquipReset() { return IsOpenEquipGate(3); }
     static bool IsOpenEquipLink() { return IsOpenEquipGate(4); }
     static bool IsOpenEquipTransForm() { return IsOpenEquipGate(5); }
-    // The transform gate stays closed: that tab is reached only by opening it directly.
-    static bool IsOpenEquipGate(int type) { return type != 5 && (closedEquipGates & (1 << type)) == 0; }
+    static bool IsOpenEquipGate(int type) { return (closedEquipGates & (1 << type)) == 0; }
     // A guide step can start: the tutorial runs, is at that step and has made no progress in it.
     static bool CanStartGuide(int step) { return !isSkipGuide && stepNum == step && progress == 0; }
     // The awakening guide's pointers (at the awaken button, at a fitting material) and the link
