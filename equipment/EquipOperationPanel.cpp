@@ -299,8 +299,11 @@ void EquipOperationPanel::OpenUIAnim() {
     StopTweens(true);
     gameObject()->SetActive(true);
     Vrel::MusicManager::PlaySoundA("Sound/evnet_shop_door");
-    for (size_t i = 0; i < btnList.size(); ++i) {
-        const bool open = GuideManager::IsOpenEquipGate(static_cast<int>(i) + 1);
+    static bool (*const kGates[kTabs])() = {&GuideManager::IsOpenEquipAwaken, &GuideManager::IsOpenEquipResolve,
+                                            &GuideManager::IsOpenEquipReset, &GuideManager::IsOpenEquipLink,
+                                            &GuideManager::IsOpenEquipTransForm};
+    for (size_t i = 0; i < btnList.size() && i < static_cast<size_t>(kTabs); ++i) {
+        const bool open = kGates[i]();
         if (auto* b = btnList[i].get(); b && b->gameObject()->activeSelf() != open) b->gameObject()->SetActive(open);
     }
 }

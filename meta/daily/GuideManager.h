@@ -54,15 +54,15 @@ public:
     static inline engine::GameObject* lastGuideTarget = nullptr;
     static inline engine::GameObject* lastHighlight = nullptr;
     static inline int chooseLevelTourEnds = 0;
-    // The equipment screens' feature gates, one per operation tab (EquipOperationType 1..5). Until the
-    // tutorial's content exists every gate is open; a test closes one by setting its bit
-    // (1 << type) in closedEquipGates.
+    // The equipment screens' feature gates, one per operation tab (EquipOperationType 1..4; the
+    // transform tab's gate stays shut). Until the tutorial's content exists these gates are open; a
+    // test closes one by setting its bit (1 << type) in closedEquipGates.
     static inline int closedEquipGates = 0;
     static bool IsOpenEquipAwaken() { return IsOpenEquipGate(1); }
     static bool IsOpenEquipResolve() { return IsOpenEquipGate(2); }
     static bool IsOpenEquipReset() { return IsOpenEquipGate(3); }
     static bool IsOpenEquipLink() { return IsOpenEquipGate(4); }
-    static bool IsOpenEquipTransForm() { return IsOpenEquipGate(5); }
+    static bool IsOpenEquipTransForm() { return false; }
     static bool IsOpenEquipGate(int type) { return (closedEquipGates & (1 << type)) == 0; }
     // A guide step can start: the tutorial runs, is at that step and has made no progress in it.
     static bool CanStartGuide(int step) { return !isSkipGuide && stepNum == step && progress == 0; }

@@ -159,12 +159,14 @@ TEST_F(EquipOperationPanelTest, TabsShowTheirTitleBubbleAndGroupsBehindTheirGate
     p->Close();
     Wait(0.1f); // reopened while its close still runs
 
-    GuideManager::closedEquipGates = 1 << static_cast<int>(Type::Transform);
+    GuideManager::closedEquipGates = 1 << static_cast<int>(Type::Reset);
     p = Open(Type::Awaken);
     ASSERT_TRUE(p);
     Wait(0.5f);
     EXPECT_TRUE(p->gameObject()->activeInHierarchy());
-    for (int i = 0; i < EquipOperationPanel::kTabs; ++i) EXPECT_EQ(Active(p->btnList[i]), i != 4) << "tab button " << i;
+    // The transform tab's gate stays shut.
+    for (int i = 0; i < EquipOperationPanel::kTabs; ++i)
+        EXPECT_EQ(Active(p->btnList[i]), i != 2 && i != 4) << "tab button " << i;
 }
 
 TEST_F(EquipOperationPanelTest, PartFilterRefillsOnTheNextFrameAndAllPartsShowsEverything) {
@@ -460,10 +462,17 @@ TEST_F(EquipOperationPanelTest, RulesDialogShowsTheTabsTexts) {
     EXPECT_TRUE(Active(tips->tipTxt));
 }
 
-TEST_F(EquipOperationPanelTest, ClosingSendsTheBadgeRefresh) {
+TEST_F(EquipOperationPanelTest, TheAwakenTabsBadgeShowsElsewhereAndClosingSendsTheBadgeRefresh) {
+    engine::GameObject::Create("RedPoints")->AddComponent<RedPointsManager>();
+    Own(kBlueHelm, 1, 1);
+    Own(kBlueHelm, 1, 1); // two of a kind: one can awaken with the other
     Count("EquipItemRedPointRefresh");
     auto* p = Open(Type::Resolve);
     ASSERT_TRUE(p);
+    EXPECT_TRUE(Active(p->goAwakenBtnRedPoint));
+    EXPECT_FALSE(Active(p->goLinkBtnRedPoint));
+    p->SetType(static_cast<int>(Type::Awaken));
+    EXPECT_FALSE(Active(p->goAwakenBtnRedPoint)) << "not on its own tab";
     sent.clear();
     p->returnBtn->onClick.Invoke();
     EXPECT_EQ(sent["EquipItemRedPointRefresh"], (std::vector<size_t>{0}));

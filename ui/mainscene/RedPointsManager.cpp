@@ -10,6 +10,7 @@
 #include "framework/VrelExtend.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
@@ -123,8 +124,9 @@ int32_t RedPointsManager::IsHaveConsumeRedPoint() {
 // Equipped parts other than the weapon and upgrade costs are not built yet: no upgradable item.
 int32_t RedPointsManager::IsOnceUpgradeGreenPoint() { return 0; }
 
-// The awakening feature (its unlock and rank data) is not built yet.
-bool RedPointsManager::IsHaveEquipAwakenRedPoint() { return false; }
+bool RedPointsManager::IsHaveEquipAwakenRedPoint() {
+    return GuideManager::IsOpenEquipAwaken() && !EquipManager::GetQuickEquipRankData(true).empty();
+}
 
 // The star-up feature (its unlock, reward layers and star table) is not built yet.
 bool RedPointsManager::IsHaveRoleUpLvRedPoint() { return false; }
