@@ -17,6 +17,7 @@
 #include "equipment/AwakenPanels.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipOperationPanel.h"
+#include "equipment/EquipOperationReset.h"
 #include "equipment/EquipPackViews.h"
 #include "framework/tools/ExTools.h"
 #include "player/PlayerPanelTemplates.h"
@@ -180,6 +181,7 @@ void BuildShellTabs(EquipOperationPanel* p, UiNode& body, UiNode& area) {
     UiNode transform = area.Child("transfromGos");
     transform.Stretch();
     p->transfromGos = Ref<GameObject>(transform.go());
+    BuildEquipResetTabs(p, body, reset, transform);
 
     UiNode link = body.Child("linkGos");
     link.Stretch(0, 0, 320, 150);

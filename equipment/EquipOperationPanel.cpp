@@ -26,6 +26,7 @@
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipOperationHelpers.h"
+#include "equipment/EquipOperationReset.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "framework/save/DataCoder.h"
@@ -178,6 +179,7 @@ void EquipOperationPanel::Fields(engine::FieldVisitor& v) {
     v("restorationContent", restorationContent);
     v("diamondNumTxt", diamondNumTxt);
     v("diamondNum", diamondNum);
+    v("EquipResetNode", EquipResetNode);
     v("needResetGo", needResetGo);
     v("linkGos", linkGos);
     v("linkMaterialList", linkMaterialList);

@@ -242,6 +242,20 @@ public:
 
     // ---- reset tab (a later change) ----
     void ResetEquipFinish();
+    void ClearMainResetEquip();
+    void SetMainResetEquip(const std::shared_ptr<EquipData>& item);
+    void OnResetEquipClick();
+
+    // ---- transform tab (equipment/EquipOperationReset.cpp) ----
+    void ClearTranformPanel();
+    void SetNeedTransformEquip(const std::shared_ptr<EquipData>& item);
+    void TransformProfessionShow();
+    void OnChooseTransFormProfessionClick();
+    void OnTransformEquipClick();
+    // The two-stage effect with input off, then callBack (which turns input back on at its end).
+    void PlayTransformEffect(std::function<void()> callBack);
+    static constexpr float kWishFirst = 1.5f;
+    static constexpr float kWishSecond = 0.7f;
 
     // The title and bubble keys of the current tab and slots ("" for none).
     std::string TitleKey() const;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace engine {
 class Image;
 class Text;
 } // namespace engine
+class EquipData;
 
 // How rewards are expanded and granted, shared by every reward screen and by item use.
 namespace RewardGrant {
@@ -95,6 +97,8 @@ public:
     void Init(const std::vector<ItemResource>& items);
     // Shows items that were granted already (by the operation that produced them); grants nothing.
     void ShowGranted(const std::vector<ItemResource>& items);
+    // Adds one equipment cell with its count after the item cells (an item already given).
+    void InitEquip(const std::shared_ptr<EquipData>& item, int32_t num);
     void OnOkClick();
 
 private:

@@ -5,6 +5,7 @@
 #include "equipment/EquipManager.h"
 #include "equipment/EquipOperationPanel.h"
 #include "equipment/QuickResolvePanel.h"
+#include "equipment/EquipOperationReset.h"
 #include "framework/VrelUtils.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
@@ -32,6 +33,7 @@ void RegisterGameServices() {
     InstallEquipInfoPanel();
     InstallEquipOperationPanel();
     InstallEquipOperationResolve();
+    InstallEquipOperationReset();
     CameraABTest::AutoInit();
 
     // Start-up

@@ -57,6 +57,7 @@
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/AwakenPanels.h"
 #include "equipment/EquipOperationPanel.h"
+#include "equipment/EquipOperationReset.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipSkillCards.h"
@@ -427,6 +428,10 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<AwakenInfoPanel>();
     engine::ComponentRegistry::Ensure<AwakenSuccessPanel>();
     RegisterEquipOperationPanelTemplates();
+    engine::ComponentRegistry::Ensure<EquipResetNode>();
+    engine::ComponentRegistry::Ensure<RestEquipItem>();
+    engine::ComponentRegistry::Ensure<EquipTransformProfessionPanel>();
+    RegisterEquipOperationResetTemplates();
     engine::ComponentRegistry::Ensure<ChoiceItem>();
     engine::ComponentRegistry::Ensure<GamePaiPanel>();
     engine::ComponentRegistry::Ensure<GamePaiSkillItem>();
