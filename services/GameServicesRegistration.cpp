@@ -17,6 +17,7 @@
 #include "shop/AdsPlatformTool.h"
 #include "shop/DynamicPurchaseManager.h"
 #include "shop/IOSPurchaseUtils.h"
+#include "equipment/EquipLinkPanels.h"
 #include "shop/PurchaseManager.h"
 #include "ui/ToolboxSeams.h"
 #include "ui/startup/VrelUtilsInitCallbacker.h"
@@ -30,6 +31,7 @@ void RegisterGameServices() {
     EquipManager::InstallCodexRedPoint();
     InstallEquipInfoPanel();
     InstallEquipOperationPanel();
+    InstallEquipLinkPanels();
     CameraABTest::AutoInit();
 
     // Start-up

@@ -62,7 +62,9 @@
 #include "equipment/EquipSkillCards.h"
 #include "equipment/EquipPackViews.h"
 #include "heroes/ArtifactViews.h"
+#include "equipment/EquipLinkPanels.h"
 #include "heroes/RolePanel.h"
+#include "shop/OpenTreasureBoxTipsPanel.h"
 #include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
@@ -393,6 +395,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<AwakenInfoPanel>();
     engine::ComponentRegistry::Ensure<AwakenSuccessPanel>();
     RegisterEquipOperationPanelTemplates();
+    engine::ComponentRegistry::Ensure<EquipLinkItem>();
+    engine::ComponentRegistry::Ensure<EquipLinkItemView>();
+    engine::ComponentRegistry::Ensure<SelectLinkEquipPanel>();
+    engine::ComponentRegistry::Ensure<TakeDownLinkItemPanel>();
+    engine::ComponentRegistry::Ensure<EquipLinkSuccessPanel>();
+    engine::ComponentRegistry::Ensure<OpenTreasureBoxTipsPanel>();
+    RegisterEquipLinkTemplates();
     engine::ComponentRegistry::Ensure<ChoiceItem>();
     engine::ComponentRegistry::Ensure<GamePaiPanel>();
     RegisterGamePaiPanelTemplate();
