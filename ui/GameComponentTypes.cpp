@@ -63,6 +63,8 @@
 #include "equipment/EquipPackViews.h"
 #include "heroes/ArtifactViews.h"
 #include "equipment/EquipLinkPanels.h"
+#include "equipment/EquipPage.h"
+#include "heroes/RolePanelChange.h"
 #include "heroes/RolePanel.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
 #include "map/arena/MapItem.h"
@@ -402,6 +404,12 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipLinkSuccessPanel>();
     engine::ComponentRegistry::Ensure<OpenTreasureBoxTipsPanel>();
     RegisterEquipLinkTemplates();
+    engine::ComponentRegistry::Ensure<EquipDividerRow>();
+    engine::ComponentRegistry::Ensure<EquipCheckItem>();
+    engine::ComponentRegistry::Ensure<EquipPage>();
+    engine::ComponentRegistry::Ensure<JobPage>();
+    engine::ComponentRegistry::Ensure<RolePanelChange>();
+    RegisterEquipPageTemplates();
     engine::ComponentRegistry::Ensure<ChoiceItem>();
     engine::ComponentRegistry::Ensure<GamePaiPanel>();
     RegisterGamePaiPanelTemplate();
