@@ -14,6 +14,7 @@
 #include "equipment/EquipLinkPanels.h"
 #include "equipment/EquipOperationPanel.h"
 #include "framework/tools/ExTools.h"
+#include "meta/daily/GuideManager.h"
 #include "player/PlayerPanelTemplates.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
 #include "ui/framework/UIPanelType.h"
@@ -216,5 +217,14 @@ void InstallEquipLinkPanels() {
     EquipOperationPanel::calls.linkCreated = [](EquipOperationPanel& p) { BuildLinkItemView(p); };
     EquipOperationPanel::calls.refreshLinkItemViewShow = [](EquipOperationPanel& p) {
         if (auto* view = p.equipLinkItemView.get()) view->Init(static_cast<PackageSortType>(p.curLinkPageageSortType));
+    };
+    // The link guide points at the first open frame in the list.
+    EquipOperationPanel::calls.checkGuideLink = [](EquipOperationPanel& p) {
+        auto* view = p.equipLinkItemView.get();
+        for (auto* cell : view ? view->Cells() : std::vector<EquipLinkItem*>{})
+            if (cell->state == static_cast<int32_t>(EquipLinkFrameState::Open) && !cell->isBigLock) {
+                GuideManager::GuideEquipLink(cell->gameObject());
+                return;
+            }
     };
 }

@@ -16,6 +16,8 @@
 #include "equipment/EquipTables.h"
 #include "framework/VrelExtend.h"
 #include "framework/tables/StaticGroup.h"
+#include "heroes/ProfessionManager.h"
+#include "meta/daily/GuideManager.h"
 #include "player/ItemTables.h"
 #include "services/WebTime.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
@@ -144,6 +146,18 @@ TEST_F(EquipLinkPanelsTest, FramesShowByStateAndTheBigLockHidesTheRest) {
     progress->btn->onClick.Invoke();
     Tick(2);
     EXPECT_FALSE(Shown<OpenTreasureBoxTipsPanel>());
+}
+
+TEST_F(EquipLinkPanelsTest, TheLinkGuidePointsAtTheFirstOpenFrame) {
+    Own(332010, 3, 1); // a bow hunter's piece opens a second hero
+    ASSERT_GE(ProfessionManager::GetOpenProfession().size(), 2u);
+    Cool(1, start + 100);
+    GuideManager::isSkipGuide = false;
+    GuideManager::stepNum = 123;
+    GuideManager::progress = 1;
+    auto* p = OpenLinkTab();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(GuideManager::lastHighlight, CellOf(*p, 2)->gameObject());
 }
 
 TEST_F(EquipLinkPanelsTest, ACoolingFrameOpensWithinASecondOnUnscaledTime) {
