@@ -29,6 +29,7 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "meta/daily/GuideManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
 #include "player/ItemType.h"
@@ -59,6 +60,11 @@ constexpr int32_t kMiscLinkCoinsPerDiamond = 1001;
 constexpr int32_t kMiscCdResetPrice = 1301;
 constexpr const char* kNoDiamondTip = "飘分提示_钻石不足";
 constexpr float kTabHighlightX = -277;
+constexpr int kLinkGuideStep = 123;
+
+bool AtLinkGuide(int progress) {
+    return !GuideManager::isSkipGuide && GuideManager::stepNum == kLinkGuideStep && GuideManager::progress == progress;
+}
 
 bool Is(const DynamicEquipLinkFrameState& f, State s) { return f.state == static_cast<int32_t>(s); }
 
@@ -482,6 +488,28 @@ void SelectLinkEquipPanel::Init(const LinkFramePtr& frame) {
     ShowOf(sureBtn, false);
     RefreshAllItemShow();
     Show(goSelectBg, false);
+    if (AtLinkGuide(3)) {
+        Ref<SelectLinkEquipPanel> self(this);
+        VrelExtend::DelayCall(
+            this, 0,
+            [self] {
+                if (auto* p = self.get()) p->GuideToWeapon();
+            },
+            false);
+    }
+}
+
+void SelectLinkEquipPanel::GuideToWeapon() {
+    const auto worn = EquipManager::GetEquippedEquipment();
+    auto it = worn.find(EquipPart::Weapon);
+    auto weapon = it != worn.end() ? it->second : nullptr;
+    if (weapon && weapon->lvNew == 1)
+        for (EquipItem* cell : Cells())
+            if (SameItem(cell->equipData, weapon)) {
+                GuideManager::GuideEquipLinkSelectFrameTip(cell->gameObject());
+                return;
+            }
+    GuideManager::CloseAll();
 }
 
 void SelectLinkEquipPanel::LoadList() {
@@ -533,12 +561,17 @@ void SelectLinkEquipPanel::RefreshAllItemShow() {
             cell->ShowExtraBtn(nullptr, false, false, nullptr);
             continue;
         }
+        const bool guided = AtLinkGuide(4);
         cell->ShowExtraBtn(
             [self, item] {
                 ExTools::ButtonClickSound("button_click_3");
-                if (auto* p = self.get()) p->Choose(item);
+                auto* p = self.get();
+                if (!p) return;
+                if (AtLinkGuide(4))
+                    GuideManager::GuideSureEquipedEquipment(p->sureBtn ? p->sureBtn->gameObject() : nullptr);
+                p->Choose(item);
             },
-            false, true, [item] { ShowDetail(item); });
+            false, !guided, guided ? std::function<void()>{} : [item] { ShowDetail(item); });
     }
 }
 
@@ -579,6 +612,10 @@ void SelectLinkEquipPanel::OnSelectEquipPartClick() {
 }
 
 void SelectLinkEquipPanel::OnSureClick() {
+    if (AtLinkGuide(5)) {
+        GuideManager::progress = 6;
+        GuideManager::CloseAll();
+    }
     auto item = selectEquipData;
     auto frame = dynamicEquipLinkFrame;
     if (!item || !frame) return;

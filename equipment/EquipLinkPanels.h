@@ -132,6 +132,8 @@ public:
 private:
     void LoadList();
     void RefreshAllItemShow();
+    // The link guide's pointer at the worn weapon's cell (closed when it is not listed at level 1).
+    void GuideToWeapon();
     void Choose(const std::shared_ptr<EquipData>& item);
 };
 

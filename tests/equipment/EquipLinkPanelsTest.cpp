@@ -324,6 +324,36 @@ TEST_F(EquipLinkPanelsTest, AFrameIsFilledFromTheSelectionAndEmptiedThroughTheTa
     EXPECT_TRUE(Active(CellOf(*p, 1)->cdGo)) << "the view rebuilt on the change";
 }
 
+TEST_F(EquipLinkPanelsTest, TheLinkGuideLeadsFromTheWornWeaponToTheConfirmButton) {
+    for (int i = 0; i < 6; ++i) Own(kArmour, 3, 10);
+    auto weapon = Wear(Own(131010, 3, 1)); // a sword, level 1
+    auto* p = OpenLinkTab();
+    ASSERT_TRUE(p);
+    GuideManager::isSkipGuide = false;
+    GuideManager::stepNum = 123;
+    GuideManager::progress = 3;
+    CellOf(*p, 1)->btn->onClick.Invoke();
+    Tick(3);
+    auto* select = Shown<SelectLinkEquipPanel>();
+    ASSERT_TRUE(select);
+    EquipItem* weaponCell = nullptr;
+    for (auto* cell : select->Cells())
+        if (cell->equipData == weapon) weaponCell = cell;
+    ASSERT_TRUE(weaponCell);
+    EXPECT_EQ(GuideManager::lastHighlight, weaponCell->gameObject());
+
+    GuideManager::progress = 4;
+    weaponCell->extraBtn->onClick.Invoke();
+    Tick();
+    EXPECT_EQ(select->selectEquipData, weapon);
+    EXPECT_EQ(GuideManager::lastHighlight, select->sureBtn->gameObject()) << "a choice at step 4 points at OK";
+    GuideManager::progress = 5;
+    select->OnSureClick();
+    EXPECT_EQ(GuideManager::progress, 6);
+    EXPECT_EQ(GuideManager::lastHighlight, nullptr);
+    EXPECT_TRUE(weapon->isLinkEquip);
+}
+
 TEST_F(EquipLinkPanelsTest, LinkingAtLinkLevelOneOpensNoSuccessAndReopeningStartsClean) {
     // Six level-1 materials (the earlier items win the tie): the link level stays 1.
     for (int i = 0; i < 6; ++i) Own(kArmour, 3, 1);
