@@ -19,6 +19,7 @@
 #include "shop/AdsPlatformTool.h"
 #include "shop/DynamicPurchaseManager.h"
 #include "shop/IOSPurchaseUtils.h"
+#include "equipment/EquipLinkPanels.h"
 #include "shop/PurchaseManager.h"
 #include "ui/ToolboxSeams.h"
 #include "ui/startup/VrelUtilsInitCallbacker.h"
@@ -34,6 +35,7 @@ void RegisterGameServices() {
     InstallEquipOperationPanel();
     InstallEquipOperationResolve();
     InstallEquipOperationReset();
+    InstallEquipLinkPanels();
     CameraABTest::AutoInit();
 
     // Start-up

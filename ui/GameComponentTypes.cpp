@@ -66,7 +66,11 @@
 #include "equipment/QuickResolvePanel.h"
 #include "shop/ExchangePanel.h"
 #include "heroes/ArtifactViews.h"
+#include "equipment/EquipLinkPanels.h"
+#include "equipment/EquipPage.h"
+#include "heroes/RolePanelChange.h"
 #include "heroes/RolePanel.h"
+#include "shop/OpenTreasureBoxTipsPanel.h"
 #include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
@@ -432,6 +436,19 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<RestEquipItem>();
     engine::ComponentRegistry::Ensure<EquipTransformProfessionPanel>();
     RegisterEquipOperationResetTemplates();
+    engine::ComponentRegistry::Ensure<EquipLinkItem>();
+    engine::ComponentRegistry::Ensure<EquipLinkItemView>();
+    engine::ComponentRegistry::Ensure<SelectLinkEquipPanel>();
+    engine::ComponentRegistry::Ensure<TakeDownLinkItemPanel>();
+    engine::ComponentRegistry::Ensure<EquipLinkSuccessPanel>();
+    engine::ComponentRegistry::Ensure<OpenTreasureBoxTipsPanel>();
+    RegisterEquipLinkTemplates();
+    engine::ComponentRegistry::Ensure<EquipDividerRow>();
+    engine::ComponentRegistry::Ensure<EquipCheckItem>();
+    engine::ComponentRegistry::Ensure<EquipPage>();
+    engine::ComponentRegistry::Ensure<JobPage>();
+    engine::ComponentRegistry::Ensure<RolePanelChange>();
+    RegisterEquipPageTemplates();
     engine::ComponentRegistry::Ensure<ChoiceItem>();
     engine::ComponentRegistry::Ensure<GamePaiPanel>();
     engine::ComponentRegistry::Ensure<GamePaiSkillItem>();

@@ -78,6 +78,13 @@ public:
     static void GuideAwakenEquipClickAwaken(engine::GameObject* awakenBtn);
     static void GuideAwakenEquipSelectMaterialEquip(engine::GameObject* cell);
     static void GuideEquipLink(engine::GameObject* row);
+    // The link selection's pointers: at the list cell to choose, then at the confirm button.
+    static void GuideEquipLinkSelectFrameTip(engine::GameObject* cell) {
+        if (!isSkipGuide) lastHighlight = cell;
+    }
+    static void GuideSureEquipedEquipment(engine::GameObject* sureBtn) {
+        if (!isSkipGuide) lastHighlight = sureBtn;
+    }
     // The first-artifact hint was shown (saved under "isFirstUseArtifact").
     static bool isFirstUseArtifact();
     static void SetFirstUseArtifact(bool shown);

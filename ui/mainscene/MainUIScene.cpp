@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "heroes/RolePanelChange.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainUINode.h"
@@ -67,6 +68,8 @@ void BuildMainScene(engine::Scene& scene) {
         node->pageCanvasGroupList.push_back(Ref<engine::CanvasGroup>(page.Get<engine::CanvasGroup>()));
         // The fighting page: chapter selection, the world map and the side buttons.
         if (i == 2) FightingPanel::BuildOn(page.go());
+        // The hero page carries its lower area with the equipment tab.
+        if (i == 1) RolePanelChange::BuildOn(page.go());
     }
 
     UiNode top = root.Child("MainUIButtonNode");

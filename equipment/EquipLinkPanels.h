@@ -1,0 +1,181 @@
+#pragma once
+// The link tab's frames and the panels they open: choosing an item for an open frame, taking a
+// linked item down (the frame then cools on trusted time) and the before/after pop-up of a link.
+// The two paid offers (unlocking a frame, ending a cooldown) go through the spend-confirm dialog.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "equipment/EquipTypes.h"
+#include "ui/framework/BaseUIForm.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Image;
+class Text;
+class Transform;
+} // namespace engine
+class DynamicEquipLinkFrameState;
+class EquipData;
+class EquipItem;
+
+using LinkFramePtr = std::shared_ptr<DynamicEquipLinkFrameState>;
+
+// The trusted clock the frames read; tests script it. Unset entries read WebTime.
+struct LinkTrustedTime {
+    std::function<bool()> available;
+    std::function<int64_t()> nowSeconds;
+    static bool Available();
+    static int64_t Now();
+};
+inline LinkTrustedTime linkTrustedTime;
+
+// Diamonds that stand in for `shortfall` link coins at `rate` coins per diamond (single precision,
+// rounded up); 0 for no shortfall, and a rate below 1 counts as 1.
+int32_t LinkUnlockDiamonds(int32_t shortfall, int32_t rate);
+// "{0:00}:{1:00}:{2:00}" of hours (days folded in), minutes and seconds; negative counts as 0.
+std::string LinkCdClock(int64_t seconds);
+
+class EquipLinkItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "EquipLinkItem";
+    static constexpr const char* kPoolName = "EquipLinkItem";
+    static constexpr const char* kTemplatePath = "UI/Pool/EquipLinkItem";
+
+    LinkFramePtr equipLinkFrameState;
+    int32_t state = static_cast<int32_t>(EquipLinkFrameState::Open);
+    bool isBigLock = false;
+    engine::Ref<engine::GameObject> lockImg, addImg, bigLockImg;
+    engine::Ref<engine::Button> btn;
+    engine::Ref<engine::GameObject> unlockGo, costGo;
+    engine::Ref<engine::Image> costTypeIcon;
+    engine::Ref<engine::Text> costNum;
+    engine::Ref<engine::GameObject> mapLockGo;
+    engine::Ref<engine::Text> mapLockTxt;
+    engine::Ref<engine::GameObject> cdGo;
+    engine::Ref<engine::Text> cdTime;
+    engine::Ref<EquipItem> equipItem;
+    float totalTime = 0, lastTime = 0;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Update() override;
+
+    void Init(const LinkFramePtr& frameState);
+    void RefreshCostShow();
+    void RefreshEquipShow();
+    void RefreshCdTime();
+    void OnBtnClick();
+    void ResetLinkCD();
+    void LockLinkFrame();
+};
+
+class EquipLinkItemView : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "EquipLinkItemView";
+    engine::Ref<engine::Transform> content;
+    std::vector<LinkFramePtr> list;
+    PackageSortType curPackageSortType = PackageSortType::ByPart;
+    bool haveRefresh = false;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void LateUpdate() override;
+    void Init(PackageSortType packageSort);
+    void RefreshShow(PackageSortType packageSort);
+    // The cells under content, in order.
+    std::vector<EquipLinkItem*> Cells() const;
+};
+
+class SelectLinkEquipPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "SelectLinkEquipPanel";
+    static constexpr int kParts = 6;
+    LinkFramePtr dynamicEquipLinkFrame;
+    std::vector<engine::Ref<engine::Transform>> goSelectBgTrans;
+    int currentPage = 0;
+    bool isShowAll = true;
+    engine::Ref<engine::GameObject> goSelectBg;
+    engine::Ref<engine::Image> img_SelectName;
+    std::vector<std::string> imgSelectSprite;
+    // The list's cells live under listContent, one pooled EquipItem per candidate.
+    engine::Ref<engine::Transform> listContent;
+    std::vector<std::shared_ptr<EquipData>> listData;
+    std::shared_ptr<EquipData> selectEquipData;
+    bool haveRefreshAllItemShow = false;
+    engine::Ref<engine::GameObject> nullImg;
+    engine::Ref<engine::Button> sureBtn, allPartBtn, closeBtn;
+    std::vector<engine::Ref<engine::Button>> partBtnList;
+    engine::Ref<engine::GameObject> guideGO;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void LateUpdate() override;
+    void Close() override;
+
+    void Init(const LinkFramePtr& state);
+    void OnSelectEquipPartClick();
+    void OnChangeEquipPartOnClick(int page);
+    void SelectMove(int page, float moveTime);
+    void OnSureClick();
+    // The cells shown, in list order.
+    std::vector<EquipItem*> Cells() const;
+
+private:
+    void LoadList();
+    void RefreshAllItemShow();
+    // The link guide's pointer at the worn weapon's cell (closed when it is not listed at level 1).
+    void GuideToWeapon();
+    void Choose(const std::shared_ptr<EquipData>& item);
+};
+
+class TakeDownLinkItemPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "TakeDownLinkItemPanel";
+    LinkFramePtr state;
+    engine::Ref<EquipItem> curEquipItem;
+    engine::Ref<engine::Text> equipRankTxt, curLvTxt, takeDownLvTxt, attributeTxt, curAttributeValueTxt,
+        takeDownAttributeValueTxt, cdTimeTxt;
+    engine::Ref<engine::Button> sureBtn, closeBtn;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Close() override;
+    void Init(const std::shared_ptr<EquipData>& equipData, const LinkFramePtr& dynamicEquipLinkFrameState);
+    void OnSureClick();
+};
+
+class EquipLinkSuccessPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "EquipLinkSuccessPanel";
+    static constexpr const char* kShowState = "ShowAwakenSuccessPanel";
+    engine::Ref<EquipItem> curRankEquipItem;
+    engine::Ref<engine::Text> curEquipItemRankText;
+    engine::Ref<EquipItem> nextRankEquipItem;
+    engine::Ref<engine::Text> nextEquipItemRankText, curMaxLv, nextMaxLv, nextMainValueType, curMainValue,
+        nextMainValue;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Button> closeBtn;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Display() override;
+    void Close() override;
+    void Init(const std::shared_ptr<EquipData>& equipData);
+};
+
+// The frame cell's pool template and the three panels' templates.
+void RegisterEquipLinkTemplates();
+// Fills the operation panel's link-tab entries: the frames list under the link group and its
+// refresh.
+void InstallEquipLinkPanels();

@@ -1,0 +1,117 @@
+#pragma once
+// The equipment tab of the hero screen: the chosen profession's header, its unequipped wearable
+// items grouped by suit under dividers, then the storage of the other professions' items. Slots hold
+// a pooled cell only while near the visible window.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "equipment/EquipPackViews.h"
+#include "equipment/EquipTypes.h"
+
+namespace engine {
+class Dropdown;
+class Image;
+class RectTransform;
+class Text;
+class Transform;
+} // namespace engine
+class EquipData;
+class EquipItem;
+class RolePanelChange;
+
+// A titled divider row of the page: type 0 a group title, type 1 the storage title.
+class EquipDividerRow : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "EquipDividerRow";
+    engine::Ref<engine::Text> title;
+    engine::Ref<engine::Image> line;
+    int type = 0;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Init(int type, const std::string& titleKey);
+};
+
+class EquipCheckItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "EquipCheckItem";
+    std::shared_ptr<EquipData> data;
+    engine::Ref<EquipItem> equipItem;
+    engine::Ref<engine::RectTransform> rectTransform;
+    bool canShow = false;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void LateUpdate() override;
+    void Init(const std::shared_ptr<EquipData>& equipData, float delayTime);
+    void RefreshItemShow(bool force);
+    // Gives the cell back to the pool.
+    void Release();
+};
+
+class EquipPage : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "EquipPage";
+    static constexpr const char* kLinePool = "分割线Item";
+    static constexpr const char* kGridPool = "职业装备容器Item";
+    static constexpr const char* kSlotPool = "EquipCheckItem";
+    static constexpr float kStagger = 0.05f;
+    static constexpr int kColumns = 5;
+    static constexpr float kGridWidth = 640;
+    using SuitDic = std::map<int32_t, EquipDataList>;
+
+    engine::Ref<RolePanelChange> manager;
+    engine::Ref<engine::Transform> equipParent;
+    std::vector<engine::Ref<engine::GameObject>> lineList, itemParentList, professionEquipList;
+    engine::Ref<engine::Image> bg, icon;
+    engine::Ref<engine::Text> text;
+    std::vector<std::string> spriteBg;
+    bool isFirstLook = true;
+    engine::Ref<engine::Dropdown> dropdown;
+    SuitDic dataSuitDic, selectDataSuitDic;
+    engine::Ref<engine::Dropdown> equipFilter;
+    int selectFilterIdx = 0;
+    PackageSortType packageSortType = PackageSortType::ByPart;
+    bool isEquipItemChange = false;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void LateUpdate() override;
+    // Binds the two dropdowns (once; Awake does it when they are already set).
+    void BindControls();
+
+    void EnterEquipPage();
+    void ResetEquip();
+    SuitDic GetDataSuitDic() const;
+    void RefreshDataSuitDic();
+    void RefreshSelectDataSuitDic(int index);
+    void Empty();
+    void CreateCurrentEquip();
+    void CreateEquipLibrary();
+    void OnClick_Change(int index);
+    void OnClickFilter_Change(int index);
+
+    // The profession the page shows (the profession tab's choice; 0 without one).
+    int32_t Profession() const;
+    // The header's name and class keys and its class look (background index, outline colour) of a
+    // profession; false for an id outside the table.
+    struct HeaderLook {
+        std::string nameKey, classKey, outline;
+        int background = 0;
+    };
+    static bool HeaderOf(int32_t profession, HeaderLook& look);
+
+private:
+    int lastBackground_ = 0;
+    std::string lastOutline_;
+    bool sortCaptionSet_ = false;
+    bool controlsBound_ = false;
+    engine::GameObject* AddSection(int type, const std::string& titleKey, const EquipDataList& items, bool recordSlots);
+};
+
+// The pool templates of the page (divider, grid container, slot).
+void RegisterEquipPageTemplates();
