@@ -180,6 +180,8 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     ASSERT_TRUE(script.ReviveForDiamonds()) << script.fault();
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), 0);
     EXPECT_EQ(Tracked("Revive"), 1);
+    EXPECT_EQ(Tracked("DiamondUse"), 1);
+    EXPECT_GE(Played("Sound/button_click_2"), 1) << "the tap on the offer";
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the fight goes on";
     EXPECT_TRUE(script.PanelStack().empty());
     ASSERT_TRUE(script.WinFight()) << script.fault();
@@ -256,6 +258,8 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     ASSERT_TRUE(script.EnterRoom(RoomType::BossRoom)) << script.fault();
     ASSERT_TRUE(script.PlayEvent()) << script.fault();
     EXPECT_EQ(script.TopPanel(), "GameOverPanel");
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the result pauses the game";
+    EXPECT_EQ(Tracked("BossRoom"), 1);
     auto* result = engine::GameObject::FindObjectOfType<GameOverPanel>();
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->isDead);
