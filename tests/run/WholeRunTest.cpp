@@ -21,12 +21,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tools/MusicManager.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "player/ItemType.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
@@ -214,6 +216,9 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     ASSERT_TRUE(script.EnterRoom(RoomType::StoryRoom)) << script.fault();
     EXPECT_EQ(script.PanelStack(), (Stack{"GameMapPanel", "EventCommonPanel"}));
     EXPECT_EQ(DataCoder::LoadValue<int32_t>("lastEventID"), 0) << "a story room does not reopen its event";
+    auto* dialog = engine::GameObject::FindObjectOfType<EventCommonPanel>();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->txt_des->text().empty()) << "the event's description";
     ASSERT_TRUE(script.PlayEvent(0)) << script.fault();
     ASSERT_TRUE(script.BackToMap()) << script.fault();
     EXPECT_GE(Played("Sound/ui_show"), 1) << "the event's own sound";
