@@ -384,6 +384,9 @@ void MapManager::ClearMap() {
             doomed.push_back(child);
     for (GameObject* go : doomed) {
         go->transform()->SetParent(nullptr);
+        // Out of the world at once, not at the frame's end: the old floor must not join the next
+        // arena's navigation mesh, nor have it built a second time when it goes.
+        go->SetActive(false);
         engine::Object::Destroy(go);
     }
 }

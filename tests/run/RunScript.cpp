@@ -452,7 +452,7 @@ bool RunScript::PlayEvent(int choice, float heroHit) {
         }
         if (!chosen) return Fail("event " + std::to_string(dialog->eventID) + " offers no choice");
         Note("event " + std::to_string(dialog->eventID) + ": choice taken");
-        RoomEventManager::Instance().enterSceneID = 0;
+        const int closes = watch_.curtainCloses;
         chosen->OnChoiceClick();
         Frames(6);
         if (ShownPanel<GamePaiPanel>()) {
@@ -463,7 +463,7 @@ bool RunScript::PlayEvent(int choice, float heroHit) {
         if (ShownPanel<EventCommonPanel>()) continue;
         // An event battle: the dialog steps aside for the arena (loaded behind the curtain) until
         // the battle is won; the event then goes on with its next screen.
-        if (RoomEventManager::Instance().enterSceneID != 0) {
+        if (watch_.curtainCloses > closes || TransitionPanel::IsAnim()) {
             if (!Until([] { return !TransitionPanel::IsAnim() && !ShownMap() && !LiveMonsters().empty(); }, 300))
                 return Fail("the event's battle did not start");
             Note("event battle");

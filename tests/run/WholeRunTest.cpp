@@ -21,12 +21,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tools/MusicManager.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "player/ItemType.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
@@ -180,6 +182,8 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     ASSERT_TRUE(script.ReviveForDiamonds()) << script.fault();
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), 0);
     EXPECT_EQ(Tracked("Revive"), 1);
+    EXPECT_EQ(Tracked("DiamondUse"), 1);
+    EXPECT_GE(Played("Sound/button_click_2"), 1) << "the tap on the offer";
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the fight goes on";
     EXPECT_TRUE(script.PanelStack().empty());
     ASSERT_TRUE(script.WinFight()) << script.fault();
@@ -212,6 +216,9 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     ASSERT_TRUE(script.EnterRoom(RoomType::StoryRoom)) << script.fault();
     EXPECT_EQ(script.PanelStack(), (Stack{"GameMapPanel", "EventCommonPanel"}));
     EXPECT_EQ(DataCoder::LoadValue<int32_t>("lastEventID"), 0) << "a story room does not reopen its event";
+    auto* dialog = engine::GameObject::FindObjectOfType<EventCommonPanel>();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->txt_des->text().empty()) << "the event's description";
     ASSERT_TRUE(script.PlayEvent(0)) << script.fault();
     ASSERT_TRUE(script.BackToMap()) << script.fault();
     EXPECT_GE(Played("Sound/ui_show"), 1) << "the event's own sound";
@@ -256,6 +263,8 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     ASSERT_TRUE(script.EnterRoom(RoomType::BossRoom)) << script.fault();
     ASSERT_TRUE(script.PlayEvent()) << script.fault();
     EXPECT_EQ(script.TopPanel(), "GameOverPanel");
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the result pauses the game";
+    EXPECT_EQ(Tracked("BossRoom"), 1);
     auto* result = engine::GameObject::FindObjectOfType<GameOverPanel>();
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->isDead);
