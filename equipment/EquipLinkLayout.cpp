@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipLayoutHelpers.h"
 #include "equipment/EquipLinkPanels.h"
 #include "equipment/EquipOperationPanel.h"
 #include "framework/tools/ExTools.h"
@@ -25,19 +26,11 @@ using engine::Ref;
 using engine::TextAnchor;
 using engine::UiNode;
 using engine::Vector2;
+using namespace equip_layout;
 
 namespace {
 
-constexpr const char* kWhiteSpr = "UI/Common/white";
 constexpr float kFrame = 170;
-
-Ref<engine::Text> Txt(UiNode& parent, const std::string& name, Vector2 at, Vector2 size, int fs,
-                      const std::string& key = "") {
-    UiNode t = parent.Child(name);
-    t.Corner(TextAnchor::MiddleCenter, size, at).Text("", fs).NoRaycast();
-    if (!key.empty()) Vrel::ExTools::AutoToText(t.Get<engine::Text>(), key);
-    return Ref<engine::Text>(t.Get<engine::Text>());
-}
 
 Ref<GameObject> Mark(UiNode& parent, const std::string& name, const std::string& glyph, Color color) {
     UiNode m = parent.Child(name);
@@ -45,22 +38,6 @@ Ref<GameObject> Mark(UiNode& parent, const std::string& name, const std::string&
     m.Child("glyph").Stretch().Text(glyph, 60).NoRaycast();
     m.go()->SetActive(false);
     return Ref<GameObject>(m.go());
-}
-
-Ref<EquipItem> Cell(UiNode& parent, const std::string& name, Vector2 at, float size) {
-    UiNode c = parent.Child(name);
-    c.Corner(TextAnchor::MiddleCenter, {size, size}, at);
-    return Ref<EquipItem>(BuildEquipItemCell(c));
-}
-
-Ref<engine::Button> Btn(UiNode& parent, const std::string& name, const std::string& key, Vector2 at, Vector2 size,
-                        Color color) {
-    UiNode b = parent.Child(name);
-    b.Corner(TextAnchor::MiddleCenter, size, at).Image(kWhiteSpr, color).Button();
-    UiNode l = b.Child("label");
-    l.Stretch().Text("", 26).NoRaycast();
-    if (!key.empty()) Vrel::ExTools::AutoToText(l.Get<engine::Text>(), key);
-    return Ref<engine::Button>(b.Get<engine::Button>());
 }
 
 std::shared_ptr<GameObject> BuildEquipLinkItem() {

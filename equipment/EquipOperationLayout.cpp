@@ -16,6 +16,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "equipment/AwakenPanels.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipLayoutHelpers.h"
 #include "equipment/EquipOperationPanel.h"
 #include "equipment/EquipOperationReset.h"
 #include "equipment/EquipPackViews.h"
@@ -30,46 +31,15 @@ using engine::Ref;
 using engine::TextAnchor;
 using engine::UiNode;
 using engine::Vector2;
+using namespace equip_layout;
 
 namespace {
 
-constexpr const char* kWhiteSpr = "UI/Common/white";
 // The largest material count of the rank table, and so the slots the awaken tab holds.
 constexpr int kMaterialSlots = 4;
-constexpr float kCell = 170;
-const Color kButton{0.25f, 0.45f, 0.7f, 1};
+constexpr float kCell = equip_layout::kCellSize;
+const Color kButton = equip_layout::kButtonColor;
 const Color kRed{0.9f, 0.15f, 0.15f, 1};
-
-std::vector<std::string> Sprites(const std::string& prefix, int n) {
-    std::vector<std::string> list;
-    for (int i = 0; i < n; ++i) list.push_back("UI/Common/" + prefix + std::to_string(i));
-    return list;
-}
-
-Ref<engine::Text> Txt(UiNode& parent, const std::string& name, Vector2 at, Vector2 size, int fs,
-                      const std::string& key = "") {
-    UiNode t = parent.Child(name);
-    t.Corner(TextAnchor::MiddleCenter, size, at).Text("", fs).NoRaycast();
-    if (!key.empty()) Vrel::ExTools::AutoToText(t.Get<engine::Text>(), key);
-    return Ref<engine::Text>(t.Get<engine::Text>());
-}
-
-Ref<engine::Button> Btn(UiNode& parent, const std::string& name, const std::string& key, Vector2 at, Vector2 size,
-                        Color color = kButton, Ref<engine::Text>* label = nullptr) {
-    UiNode b = parent.Child(name);
-    b.Corner(TextAnchor::MiddleCenter, size, at).Image(kWhiteSpr, color).Button();
-    UiNode l = b.Child("label");
-    l.Stretch().Text("", 28).NoRaycast();
-    if (!key.empty()) Vrel::ExTools::AutoToText(l.Get<engine::Text>(), key);
-    if (label) *label = Ref<engine::Text>(l.Get<engine::Text>());
-    return Ref<engine::Button>(b.Get<engine::Button>());
-}
-
-Ref<EquipItem> Cell(UiNode& parent, const std::string& name, Vector2 at, float size = kCell) {
-    UiNode c = parent.Child(name);
-    c.Corner(TextAnchor::MiddleCenter, {size, size}, at);
-    return Ref<EquipItem>(BuildEquipItemCell(c));
-}
 
 Ref<GameObject> RedPoint(UiNode& parent) {
     UiNode r = parent.Child("redPoint");

@@ -20,6 +20,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipLayoutHelpers.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipOperationHelpers.h"
 #include "equipment/EquipOperationPanel.h"
@@ -49,7 +50,7 @@ using namespace equip_ops;
 
 namespace {
 
-constexpr const char* kWhiteSpr = "UI/Common/white";
+using equip_layout::kWhiteSpr;
 const Color kGrey{0x6A / 255.0f, 0x6A / 255.0f, 0x6A / 255.0f, 1};
 constexpr float kPopIn = 0.2f;
 
@@ -445,14 +446,6 @@ void EquipOperationPanel::PlayTransformEffect(std::function<void()> callBack) {
 
 namespace {
 
-Ref<engine::Text> Label(UiNode& parent, const std::string& name, Vector2 at, Vector2 size, int fs,
-                        const std::string& key = "") {
-    UiNode t = parent.Child(name);
-    t.Corner(TextAnchor::MiddleCenter, size, at).Text("", fs).NoRaycast();
-    if (!key.empty()) Vrel::ExTools::AutoToText(t.Get<engine::Text>(), key);
-    return Ref<engine::Text>(t.Get<engine::Text>());
-}
-
 Ref<engine::Button> Action(UiNode& parent, const std::string& name, const std::string& key, Vector2 at) {
     UiNode b = parent.Child(name);
     b.Corner(TextAnchor::MiddleCenter, {260, 84}, at).Image(kWhiteSpr, {0.85f, 0.55f, 0.1f, 1}).Button();
@@ -462,22 +455,10 @@ Ref<engine::Button> Action(UiNode& parent, const std::string& name, const std::s
     return Ref<engine::Button>(b.Get<engine::Button>());
 }
 
-Ref<EquipItem> ItemCell(UiNode& parent, const std::string& name, Vector2 at, float size) {
-    UiNode c = parent.Child(name);
-    c.Corner(TextAnchor::MiddleCenter, {size, size}, at);
-    return Ref<EquipItem>(BuildEquipItemCell(c));
-}
-
 Ref<GameObject> Effect(UiNode& parent, const std::string& name, Color color) {
     UiNode fx = parent.Child(name);
     fx.Corner(TextAnchor::MiddleCenter, {420, 420}, {0, 120}).Image(kWhiteSpr, color).NoRaycast().Active(false);
     return Ref<GameObject>(fx.go());
-}
-
-std::vector<std::string> Sprites(const std::string& prefix, int n) {
-    std::vector<std::string> list;
-    for (int i = 0; i < n; ++i) list.push_back("UI/Common/" + prefix + std::to_string(i));
-    return list;
 }
 
 std::shared_ptr<GameObject> BuildRestEquipItem() {
@@ -485,7 +466,7 @@ std::shared_ptr<GameObject> BuildRestEquipItem() {
     auto tpl = UiNode::Template(RestEquipItem::kPoolName, &root);
     root.Corner(TextAnchor::MiddleCenter, {150, 180});
     auto* cell = root.Add<RestEquipItem>();
-    cell->equipItem = ItemCell(root, "equipItem", {0, 15}, 150);
+    cell->equipItem = equip_layout::Cell(root, "equipItem", {0, 15}, 150);
     UiNode num = root.Child("txt_num");
     num.Bottom(34).Text("", 24).NoRaycast();
     cell->txt_num = Ref<engine::Text>(num.Get<engine::Text>());
@@ -497,7 +478,7 @@ std::shared_ptr<GameObject> BuildProfessionPanel() {
     auto tpl = PlayerPanelRoot(UIPanelType::EquipTransformProfessionPanel, root, body, 900, 900);
     auto* p = root.Add<EquipTransformProfessionPanel>();
     p->uiPanelName = UIPanelType::EquipTransformProfessionPanel;
-    Label(body, "title", {0, 380}, {700, 70}, 40, "装备转换_提示_选择职业");
+    equip_layout::Txt(body, "title", {0, 380}, {700, 70}, 40, "装备转换_提示_选择职业");
     int i = 0;
     for (RoleProfession profession : RoleProfessions::All) {
         const Vector2 at{-280.0f + 280.0f * static_cast<float>(i % 3), 220.0f - 220.0f * static_cast<float>(i / 3)};
@@ -520,7 +501,7 @@ std::shared_ptr<GameObject> BuildProfessionPanel() {
 
 void BuildEquipResetTabs(EquipOperationPanel* p, UiNode& body, UiNode& reset, UiNode& transform) {
     // Reset: the chosen item, the preview of what comes back, the price and the button.
-    p->mainResetItem = ItemCell(reset, "mainResetItem", {-300, 120}, 190);
+    p->mainResetItem = equip_layout::Cell(reset, "mainResetItem", {-300, 120}, 190);
     p->mainResetItem->gameObject()->SetActive(false);
     UiNode need = reset.Child("needResetGo");
     need.Corner(TextAnchor::MiddleCenter, {120, 60}, {-150, 120}).Text("→", 50).NoRaycast();
@@ -545,13 +526,13 @@ void BuildEquipResetTabs(EquipOperationPanel* p, UiNode& body, UiNode& reset, Ui
     UiNode area = transform.Child("transformReturn");
     area.Stretch(0, 0, 0, 120);
     p->transformReturn = Ref<GameObject>(area.go());
-    p->transformEquip = ItemCell(area, "transformEquip", {-300, 150}, 190);
+    p->transformEquip = equip_layout::Cell(area, "transformEquip", {-300, 150}, 190);
     area.Child("arrow").Corner(TextAnchor::MiddleCenter, {120, 60}, {0, 150}).Text("→", 50).NoRaycast();
-    p->transformToEquip = ItemCell(area, "transformToEquip", {300, 150}, 190);
+    p->transformToEquip = equip_layout::Cell(area, "transformToEquip", {300, 150}, 190);
     UiNode part = area.Child("img_targePart");
     part.Corner(TextAnchor::MiddleCenter, {70, 70}, {-300, 0}).Image().NoRaycast();
     p->img_targePart = Ref<engine::Image>(part.Get<engine::Image>());
-    p->targePartSprites = Sprites("part_", EquipOperationPanel::kParts);
+    p->targePartSprites = equip_layout::Sprites("part_", EquipOperationPanel::kParts);
     UiNode bg = area.Child("img_professionBg");
     bg.Corner(TextAnchor::MiddleCenter, {160, 160}, {300, -20}).Image().NoRaycast();
     p->img_professionBg = Ref<engine::Image>(bg.Get<engine::Image>());
@@ -559,10 +540,10 @@ void BuildEquipResetTabs(EquipOperationPanel* p, UiNode& body, UiNode& reset, Ui
     job.Corner(TextAnchor::MiddleCenter, {140, 140}, {300, -20}).Image().Button();
     p->img_profession = Ref<engine::Image>(job.Get<engine::Image>());
     const int professions = static_cast<int>(std::size(RoleProfessions::All));
-    p->professionSprites = Sprites("profession_", professions);
-    p->professionBgSprites = Sprites("profession_bg_", professions);
-    p->txt_professionName = Label(area, "txt_professionName", {300, -120}, {260, 44}, 26);
-    p->txt_needDiamond = Label(area, "txt_needDiamond", {-250, -180}, {200, 44}, 26);
+    p->professionSprites = equip_layout::Sprites("profession_", professions);
+    p->professionBgSprites = equip_layout::Sprites("profession_bg_", professions);
+    p->txt_professionName = equip_layout::Txt(area, "txt_professionName", {300, -120}, {260, 44}, 26);
+    p->txt_needDiamond = equip_layout::Txt(area, "txt_needDiamond", {-250, -180}, {200, 44}, 26);
     p->btn_transform = Action(transform, "btn_transform", "装备转换_按钮_转换", {250, -240});
     p->transformAnimator = Ref<engine::Animator>(transform.Add<engine::Animator>());
     p->transformAnimator->controllerPath = "UI/Animators/EquipTransform";
