@@ -25,6 +25,7 @@
 #include "framework/tools/ExTools.h"
 #include "heroes/ProfessionManager.h"
 #include "heroes/RolePanelChange.h"
+#include "run/CutlinePanel.h"
 #include "ui/framework/EngineHelper.h"
 
 using engine::GameObject;
@@ -47,22 +48,6 @@ GameObject* FromPool(const char* name, engine::Transform* parent) {
 }
 
 } // namespace
-
-// ---- EquipDividerRow ----
-
-void EquipDividerRow::Fields(engine::FieldVisitor& v) {
-    v("title", title);
-    v("line", line);
-    v("type", type);
-}
-
-void EquipDividerRow::Init(int kind, const std::string& titleKey) {
-    type = kind;
-    if (auto* t = title.get()) ExTools::AutoToText(t, titleKey);
-    // The storage title stands out from the group titles.
-    if (auto* l = line.get())
-        l->setColor(kind == 1 ? engine::Color{0.85f, 0.6f, 0.2f, 1} : engine::Color{1, 1, 1, 0.35f});
-}
 
 // ---- EquipCheckItem ----
 
@@ -304,7 +289,7 @@ GameObject* EquipPage::AddSection(int type, const std::string& titleKey, const E
     auto* parent = equipParent.get();
     if (!parent) return nullptr;
     if (GameObject* line = FromPool(kLinePool, parent)) {
-        if (auto* row = line->GetComponent<EquipDividerRow>()) row->Init(type, titleKey);
+        if (auto* row = line->GetComponent<CutOffLineItem>()) row->Init(type, titleKey);
         lineList.emplace_back(line);
     }
     GameObject* grid = FromPool(kGridPool, parent);
@@ -372,21 +357,6 @@ namespace {
 using engine::TextAnchor;
 using engine::UiNode;
 
-std::shared_ptr<GameObject> BuildLine() {
-    UiNode root;
-    auto tpl = UiNode::Template(EquipPage::kLinePool, &root);
-    root.Corner(TextAnchor::UpperCenter, {EquipPage::kGridWidth, 60}).Element(EquipPage::kGridWidth, 60);
-    auto* row = root.Add<EquipDividerRow>();
-    UiNode line = root.Child("line");
-    line.Corner(TextAnchor::MiddleCenter, {EquipPage::kGridWidth, 4}).Image("UI/Common/white").NoRaycast();
-    row->line = Ref<engine::Image>(line.Get<engine::Image>());
-    UiNode title = root.Child("title");
-    title.Corner(TextAnchor::MiddleCenter, {360, 50}).Image("UI/Common/white", {0.1f, 0.12f, 0.16f, 1});
-    title.Text("", 26).NoRaycast();
-    row->title = Ref<engine::Text>(title.Get<engine::Text>());
-    return tpl;
-}
-
 std::shared_ptr<GameObject> BuildGrid() {
     UiNode root;
     auto tpl = UiNode::Template(EquipPage::kGridPool, &root);
@@ -406,7 +376,6 @@ std::shared_ptr<GameObject> BuildSlot() {
 } // namespace
 
 void RegisterEquipPageTemplates() {
-    engine::Resources::RegisterTemplate("UI/Pool/EquipDividerRow", BuildLine);
     engine::Resources::RegisterTemplate("UI/Pool/EquipPageGrid", BuildGrid);
     engine::Resources::RegisterTemplate("UI/Pool/EquipCheckItem", BuildSlot);
 }

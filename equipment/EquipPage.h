@@ -24,18 +24,6 @@ class EquipData;
 class EquipItem;
 class RolePanelChange;
 
-// A titled divider row of the page: type 0 a group title, type 1 the storage title.
-class EquipDividerRow : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "EquipDividerRow";
-    engine::Ref<engine::Text> title;
-    engine::Ref<engine::Image> line;
-    int type = 0;
-
-    void Fields(engine::FieldVisitor& v) override;
-    void Init(int type, const std::string& titleKey);
-};
-
 class EquipCheckItem : public engine::Component {
 public:
     static constexpr const char* kTypeName = "EquipCheckItem";

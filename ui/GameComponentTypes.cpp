@@ -443,7 +443,6 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipLinkSuccessPanel>();
     engine::ComponentRegistry::Ensure<OpenTreasureBoxTipsPanel>();
     RegisterEquipLinkTemplates();
-    engine::ComponentRegistry::Ensure<EquipDividerRow>();
     engine::ComponentRegistry::Ensure<EquipCheckItem>();
     engine::ComponentRegistry::Ensure<EquipPage>();
     engine::ComponentRegistry::Ensure<JobPage>();

@@ -1,4 +1,5 @@
 #include "equipment/EquipPage.h"
+#include "run/CutlinePanel.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
         return slots;
     }
     static std::string Title(const engine::Ref<engine::GameObject>& line) {
-        auto* row = line->GetComponent<EquipDividerRow>();
+        auto* row = line->GetComponent<CutOffLineItem>();
         return row && row->title ? row->title->text() : "";
     }
     static std::string T(const std::string& key) { return Vrel::VrelExtend::ToText(key); }
