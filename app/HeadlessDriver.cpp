@@ -183,6 +183,7 @@ void PlayInWindow(const RunOptions& options) {
     if (!options.chapterMap && !options.codex) return;
     static HeadlessPlayer player;
     player = PlayerFor(options);
+    player.lookBeforeTap = !options.shotsDir.empty();
     engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { player.Step(); });
 }
 

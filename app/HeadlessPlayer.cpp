@@ -97,6 +97,8 @@ using taps::Tappable;
 
 // Frames between two taps: a panel's opening and the map's scroll settle first.
 constexpr int kPace = 24;
+// Frames a screen that just came up is looked at before its first tap, when the player looks.
+constexpr int kLook = 30;
 
 // The panel on top: the last shown pop-up, else the chapter map when it is shown.
 BaseUIForm* TopPanel() {
@@ -455,6 +457,12 @@ void HeadlessPlayer::Step() {
         if (StartsRunFromMainPage()) return;
         BaseUIForm* top = TopPanel();
         if (!top) return;
+        // A screen that just came up is looked at (pictured) before it is tapped.
+        if (lookBeforeTap && top != lastTop_) {
+            lastTop_ = top;
+            wait_ = kLook;
+            return;
+        }
         target = NextTap(top, what);
         panel = UIPanelTypeName(top->uiPanelName);
     }

@@ -19,6 +19,8 @@ public:
     // One step after each frame: releases the last press, or looks for the next thing to tap.
     void Step();
     const std::vector<std::string>& taps() const { return taps_; }
+    // In the window with pictures asked for: each new screen stays a moment before its first tap.
+    bool lookBeforeTap = false;
 
 private:
     // On the chapter-map road, the run is started from the main page's fight page once it rests
@@ -32,7 +34,8 @@ private:
     int enemiesLeft_ = -1;
     float lastKillTime_ = 0;
     int heldX_ = 0, heldZ_ = 0;
-    bool walkTold_ = false; // the walk is printed once per stall
+    bool walkTold_ = false;         // the walk is printed once per stall
+    const void* lastTop_ = nullptr; // the panel on top at the last look, compared only
     CodexRoad codex_;
     int wait_ = 0;
     bool pressed_ = false;

@@ -102,7 +102,7 @@ void ShootNewScreens(const std::string& dir) {
     app::WatchScreens([dir](const std::string& name) {
         char number[8];
         std::snprintf(number, sizeof number, "%02d", ++taken);
-        pending.push_back({90, dir + "/" + number + "-" + name + ".png"});
+        pending.push_back({20, dir + "/" + number + "-" + name + ".png"});
     });
     engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] {
         for (auto it = pending.begin(); it != pending.end();) {

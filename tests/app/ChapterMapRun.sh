@@ -48,7 +48,7 @@ echo "$out" | grep -q "chapter map: chapter 1 floor 1, 8 rows, room (4, 0) elite
 
 # A whole run on a new save: past the elite fight (the hero walked to an enemy it cannot reach), the
 # camp's rest, the boss room, the won result, and back through the curtain to the main page.
-out=$("$arpg" --headless --chapter-map --frames 7700 --seed 1 --data-dir "$dir/whole" 2>&1)
+out=$("$arpg" --headless --chapter-map --frames 8600 --seed 1 --data-dir "$dir/whole" 2>&1)
 echo "$out" | grep -q "player: walks the hero towards an enemy out of reach" || fail "the hero was never walked"
 echo "$out" | grep -q "player: taps the camp's rest on CampPanel" || fail "the camp's rest was not taken"
 echo "$out" | grep -q "panel shown: GameOverPanel" || fail "the run did not end on its result"
