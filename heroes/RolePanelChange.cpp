@@ -11,6 +11,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "equipment/EquipManager.h"
 #include "equipment/EquipPage.h"
 
 using engine::Ref;
@@ -18,6 +19,10 @@ using engine::TextAnchor;
 using engine::UiNode;
 
 void JobPage::Fields(engine::FieldVisitor& v) { v("selectJob", selectJob); }
+
+void JobPage::Awake() {
+    if (const auto worn = static_cast<int32_t>(EquipManager::curProfession()); worn > 0) selectJob = worn;
+}
 
 void RolePanelChange::Fields(engine::FieldVisitor& v) {
     v("jobPage", jobPage);

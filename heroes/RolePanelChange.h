@@ -21,6 +21,8 @@ public:
     int32_t selectJob = 101;
 
     void Fields(engine::FieldVisitor& v) override;
+    // Opens on the hero whose set is worn.
+    void Awake() override;
 };
 
 class RolePanelChange : public engine::Component {
