@@ -64,8 +64,16 @@ void BottomBtn::Fields(engine::FieldVisitor& v) {
     v("idx", idx);
 }
 
+void BottomBtn::BindButton() {
+    if (clickBound_) return;
+    if (auto* b = button.get()) {
+        BindClick(b->gameObject(), this, &BottomBtn::SelectBtn);
+        clickBound_ = true;
+    }
+}
+
 void BottomBtn::Awake() {
-    if (auto* b = button.get()) BindClick(b->gameObject(), this, &BottomBtn::SelectBtn);
+    BindButton();
     Ref<BottomBtn> self(this);
     for (const char* name : kRefreshEvents)
         Vrel::VrelExtend::AddEventListener(this, name, [self](Vrel::GameEvent&) {
@@ -73,7 +81,11 @@ void BottomBtn::Awake() {
         });
 }
 
-void BottomBtn::Start() { lastTime = engine::Time::time(); }
+void BottomBtn::Start() {
+    // A button built in place is handed its widget after the component woke.
+    BindButton();
+    lastTime = engine::Time::time();
+}
 
 void BottomBtn::Update() {
     if (idx != 0) return;

@@ -46,6 +46,9 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
+    // Binds the click once the button widget is known (at wake, or at start when built in place).
+    void BindButton();
+    bool clickBound_ = false;
 
     // The badges from the red point rules; a selected button shows none.
     void RefreshRedPoint();

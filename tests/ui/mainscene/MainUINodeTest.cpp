@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+
 #include "battle/skills/ObjectPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -87,6 +89,18 @@ TEST_F(MainUINodeTest, APageSwitchShowsThePagesCrossedUntilTheHighlightArrives) 
     }
     // Slid to page 0: the first page centred.
     EXPECT_NEAR(node->panelParent->transform()->localPosition().x, -360.0f, 0.5f);
+}
+
+TEST_F(MainUINodeTest, ATapOnABottomButtonSwitchesThePage) {
+    MainUINode* node = Enter();
+    Tick(10);
+    ASSERT_EQ(node->currentPageId, 2);
+    auto* bar = MainUIButtonNode::instance.get();
+    ASSERT_NE(bar, nullptr);
+    engine::Button* hero = bar->bottomBtnsList[1]->button.get();
+    ASSERT_NE(hero, nullptr);
+    hero->onClick.Invoke();
+    EXPECT_EQ(node->currentPageId, 1);
 }
 
 TEST_F(MainUINodeTest, ThePagesSlideByLayoutPagesAndTheShownPageFillsTheScreenWidthOnPhones) {
