@@ -20,6 +20,8 @@ struct RunOptions {
     bool editorDemo = false;
     // The player walks the codex road from the main page; with codexHold, it stops on that panel.
     bool codex = false;
+    // The player goes from the main page to the equipment page and opens an item's detail.
+    bool equipment = false;
     std::string codexHold;
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;

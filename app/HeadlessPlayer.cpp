@@ -22,6 +22,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "equipment/EquipInfoPanel.h"
+#include "equipment/EquipItem.h"
+#include "equipment/EquipPage.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "run/CampPanel.h"
@@ -97,6 +100,10 @@ using taps::Tappable;
 
 // Frames between two taps: a panel's opening and the map's scroll settle first.
 constexpr int kPace = 24;
+// The main page's hero page, which holds the equipment page.
+constexpr int32_t kHeroPage = 1;
+// Frames the equipment page is searched for a cell before the road ends without one.
+constexpr int kEquipLooks = 90;
 // Frames a screen that just came up is looked at before its first tap, when the player looks.
 constexpr int kLook = 30;
 
@@ -429,6 +436,58 @@ void HeadlessPlayer::SteerHero() {
     HoldKeys(x, z);
 }
 
+engine::GameObject* HeadlessPlayer::NextOnEquipmentRoad(std::string& what, std::string& panel) {
+    MainUINode* page = MainUINode::instance.get();
+    if (!page || !Shown(page->gameObject())) return nullptr;
+    if (equipStage_ == 0) {
+        // The main page picks its start page a frame after it loads; the player looks first.
+        if (taps::TopPopUp() || ++mainLooks_ < kLook) return nullptr;
+        BottomBtn* b = MainUIButtonNode::BottomButton(kHeroPage);
+        engine::Button* button = b ? b->button.get() : nullptr;
+        engine::GameObject* target = button ? button->gameObject() : nullptr;
+        if (!Tappable(target) || !taps::TakesTaps(target) || !OnTop(target)) return nullptr;
+        equipStage_ = 1;
+        what = "the hero page's button";
+        panel = "MainUINode";
+        return target;
+    }
+    if (equipStage_ == 1) {
+        EquipPage* equip = engine::GameObject::FindObjectOfType<EquipPage>();
+        if (!equip || !Shown(equip->gameObject()) || page->currentPageId != kHeroPage) return nullptr;
+        for (const auto& grid : equip->itemParentList) {
+            engine::GameObject* g = grid.get();
+            if (!g) continue;
+            for (int i = 0; i < g->transform()->childCount(); ++i) {
+                auto* slot = g->transform()->GetChild(i)->gameObject()->GetComponent<EquipCheckItem>();
+                EquipItem* cell = slot ? slot->equipItem.get() : nullptr;
+                engine::Button* button = cell ? cell->equipBtn.get() : nullptr;
+                engine::GameObject* target = button ? button->gameObject() : nullptr;
+                if (!Tappable(target) || !OnTop(target)) continue;
+                std::printf("player: the equipment page shows %zu sections under %zu dividers (frame %d)\n",
+                            equip->itemParentList.size(), equip->lineList.size(), engine::Time::frameCount());
+                equipStage_ = 2;
+                what = "the first equipment cell";
+                panel = "EquipPage";
+                return target;
+            }
+        }
+        // A hero who owns nothing beyond the worn set has no cell to open.
+        if (++equipLooks_ > kEquipLooks) {
+            std::printf("player: the equipment page shows %zu sections under %zu dividers and no item to open; "
+                        "the equipment road is done (frame %d)\n",
+                        equip->itemParentList.size(), equip->lineList.size(), engine::Time::frameCount());
+            equipStage_ = 3;
+        }
+        return nullptr;
+    }
+    if (equipStage_ == 2 && dynamic_cast<EquipInfoPanel*>(taps::TopPopUp())) {
+        std::printf("player: the equipment road is done: the detail panel is open (frame %d)\n",
+                    engine::Time::frameCount());
+        equipStage_ = 3;
+    }
+    return nullptr;
+}
+
 void HeadlessPlayer::Step() {
     if (road_ == Road::ChapterMap) SteerHero();
     if (pressed_) {
@@ -445,7 +504,10 @@ void HeadlessPlayer::Step() {
     if (TransitionPanel::IsAnim()) return;
     std::string what, panel;
     engine::GameObject* target = nullptr;
-    if (road_ == Road::Codex) {
+    if (road_ == Road::Equipment) {
+        target = NextOnEquipmentRoad(what, panel);
+        if (!target) return;
+    } else if (road_ == Road::Codex) {
         if (codex_.done()) {
             if (!reportedDone_) std::printf("player: the codex road is done (frame %d)\n", engine::Time::frameCount());
             reportedDone_ = true;

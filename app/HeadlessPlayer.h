@@ -4,6 +4,10 @@
 
 #include "app/HeadlessCodexRoad.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace app {
 
 // Plays headless as a player would, by taps on the screen, along one of two roads. The chapter-map
@@ -13,7 +17,7 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex };
+    enum class Road { ChapterMap, Codex, Equipment };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
         : road_(road), codex_(std::move(codexHold)) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
@@ -26,6 +30,12 @@ private:
     // On the chapter-map road, the run is started from the main page's fight page once it rests
     // there, by taps: its map zoomed in, chapter 1, the start.
     bool StartsRunFromMainPage();
+    // The equipment road: the hero page's button, the equipment page (its sections printed), its
+    // first cell, and the detail panel that opens.
+    engine::GameObject* NextOnEquipmentRoad(std::string& what, std::string& panel);
+    int equipStage_ = 0;
+    int equipLooks_ = 0;
+    int mainLooks_ = 0;
     // In a fight that has stalled (no enemy down for a while, none in reach), the hero is walked
     // towards the nearest enemy with the direction keys, as a player would; keys up otherwise.
     void SteerHero();

@@ -42,6 +42,7 @@ void Usage() {
         "  --chapter-map start up, then from the main page play a run on chapter 1's map by taps (a saved\n"
         "               unfinished run is continued instead)\n"
         "  --codex      from the main page, walk through the codices by taps, printing each tap and screen\n"
+        "  --equipment  from the main page, open the hero page's equipment page and an item's detail by taps\n"
         "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--chapter-map") {
             options.chapterMap = true;
+        } else if (a == "--equipment") {
+            options.equipment = true;
         } else if (a == "--codex") {
             options.codex = true;
         } else if (a == "--codex-hold") {
