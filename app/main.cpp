@@ -101,7 +101,7 @@ void ShootNewScreens(const std::string& dir) {
     std::filesystem::create_directories(dir, ec);
     if (ec) engine::Log::Error("cannot make the screenshot folder '" + dir + "': " + ec.message());
     app::WatchScreens([dir](const std::string& name) {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%02d", ++taken);
         pending.push_back({20, dir + "/" + number + "-" + name + ".png"});
     });
