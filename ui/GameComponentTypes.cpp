@@ -70,6 +70,7 @@
 #include "equipment/EquipPage.h"
 #include "heroes/RolePanelChange.h"
 #include "heroes/RolePanel.h"
+#include "heroes/PlayerInfoPanel.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
 #include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
@@ -411,6 +412,8 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipEffectItem>();
     engine::ComponentRegistry::Ensure<EquipAdditionEffectItem>();
     RegisterEquipSkillCardTemplates();
+    engine::ComponentRegistry::Ensure<PlayerInfoPanel>();
+    RegisterPlayerInfoPanelTemplate();
     engine::ComponentRegistry::Ensure<GameOverNormalPanel>();
     engine::ComponentRegistry::Ensure<GameOverEndLessPanel>();
     engine::ComponentRegistry::Ensure<GameOverChallengePanel>();
