@@ -119,6 +119,7 @@ TEST_F(RoleStarUpPanelTest, NineToTenPaysRaisesAndShowsTheTop) {
     ASSERT_TRUE(confirm);
     EXPECT_TRUE(confirm->isEquipRole);
     const int before = Role().refreshCount;
+    const int32_t power = Role().GetFight();
     EXPECT_TRUE(confirm->OnConfirmClick());
 
     EXPECT_EQ(RoleManager::GetRoleStarLv(kHero), 10);
@@ -137,6 +138,7 @@ TEST_F(RoleStarUpPanelTest, NineToTenPaysRaisesAndShowsTheTop) {
     EXPECT_EQ(panel->starLevel->shown, (std::vector<int>{2, 2, 2, 2, 2}));
     // The worn hero's attributes followed at the end of the frame.
     EXPECT_EQ(Role().refreshCount, before + 1);
+    EXPECT_GT(Role().GetFight(), power);
     // At the top a tap opens nothing.
     panel->OnRoleStarUpClick();
     EXPECT_FALSE(Confirm());
