@@ -54,6 +54,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/DeputySkill.h"
 #include "equipment/EquipBreakTipsPanel.h"
+#include "heroes/RoleStarUpPanel.h"
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/AwakenPanels.h"
 #include "equipment/EquipOperationPanel.h"
@@ -295,6 +296,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipBreakItem>();
     engine::ComponentRegistry::Ensure<EquipBreakTipsPanel>();
     RegisterEquipBreakTipsPanelTemplate();
+    RegisterRoleStarUpComponents();
     engine::ComponentRegistry::Ensure<EquipInfoPanel>();
     RegisterEquipInfoPanelTemplate();
     engine::ComponentRegistry::Ensure<OneRowAwaken>();

@@ -183,8 +183,30 @@ std::shared_ptr<EndLessRewardStaticInfo> EndLessDeepManager::GetEndLessRewardSta
     if (!Group::HasReloaded()) {
         Group::ReloadFromJsonFile(EndLessRewardStaticInfo::kTablePath);
         Vrel::SingleDynamicGroup<DynamicEndLessMapRowBoxState>::Instance().Reload();
+        Vrel::SingleDynamicGroup<DynamicLayerRoleUpRewardState>::Instance().Reload();
     }
     return Group::GetStaticInfoById(layer);
+}
+
+int32_t EndLessDeepManager::EndLessRewardRowCount() {
+    GetEndLessRewardStaticInfo(1);
+    return static_cast<int32_t>(Vrel::StaticGroup<EndLessRewardStaticInfo>::Infos().size());
+}
+
+std::shared_ptr<DynamicLayerRoleUpRewardState> EndLessDeepManager::GetLayerRoleUpRewardState(int32_t layer) {
+    if (!GetEndLessRewardStaticInfo(layer)) return nullptr;
+    auto& records = Vrel::SingleDynamicGroup<DynamicLayerRoleUpRewardState>::Instance();
+    if (records.Infos().empty()) records.Reload();
+    return records.GetInfoById(layer);
+}
+
+int32_t EndLessDeepManager::GetWaitGetLayerRoleUpReward() {
+    GetEndLessRewardStaticInfo(1);
+    for (const auto& entry : Vrel::StaticGroup<EndLessRewardStaticInfo>::Infos()) {
+        auto state = GetLayerRoleUpRewardState(entry.first);
+        if (state && state->roleUpRewardSate == RewardGetState::NotClaimed) return entry.first;
+    }
+    return 0;
 }
 
 std::shared_ptr<DynamicEndLessMapRowBoxState> EndLessDeepManager::GetMapRowBoxState(int32_t layer) {

@@ -10,6 +10,7 @@
 class EndLessStaticInfo;
 class EndLessRewardStaticInfo;
 class DynamicEndLessMapRowBoxState;
+class DynamicLayerRoleUpRewardState;
 
 // The endless mode: the layer reached, the death counters, the run set-up and the map-row chests.
 class EndLessDeepManager {
@@ -98,4 +99,13 @@ public:
     // when the row lists an item kind twice or is missing.
     static std::vector<ResourceItem> GetEndLessReward(int32_t layer);
     static void SetEndLessContinuousDeadCount(int32_t count);
+
+    // ---- star-up rewards of the layers (claimed on the hero star-up panel) ----
+    // The number of rows of "table/table_endlessReward" (the last layer).
+    static int32_t EndLessRewardRowCount();
+    static int32_t maxDiff() { return EndLessRewardRowCount(); }
+    // The first layer, in table order, whose star-up reward is not claimed; 0 for none.
+    static int32_t GetWaitGetLayerRoleUpReward();
+    // The saved state of the layer's star-up reward; null without the row.
+    static std::shared_ptr<DynamicLayerRoleUpRewardState> GetLayerRoleUpRewardState(int32_t layer);
 };

@@ -24,9 +24,12 @@ public:
     std::vector<ResourceItem> reward1, reward2, reward3;
     // The end-of-run reward: per point of score, per floor reached when alive, and fixed.
     std::vector<ResourceFloatItem> eachCoinReward, eachLevelReward, fixedReward;
+    // Claimed once on the hero star-up panel when the layer is passed.
+    std::vector<ResourceItem> starLevelReward;
 
     void Fields(engine::FieldVisitor& v) {
         v("reward", reward);
+        v("starLevelReward", starLevelReward);
         v("boxType", boxType);
         v("lvward", lvward);
         v("eachCoinReward", eachCoinReward);
@@ -47,6 +50,17 @@ public:
     void Fields(engine::FieldVisitor& v) override {
         Vrel::DynamicInfo<>::Fields(v);
         v("mapRowBoxStates", mapRowBoxStates);
+    }
+};
+
+// The saved claim state of one endless layer's star-up reward.
+class DynamicLayerRoleUpRewardState : public Vrel::DynamicInfo<EndLessRewardStaticInfo> {
+public:
+    RewardGetState roleUpRewardSate = RewardGetState::NotClaimed;
+
+    void Fields(engine::FieldVisitor& v) override {
+        Vrel::DynamicInfo<>::Fields(v);
+        v("roleUpRewardSate", roleUpRewardSate);
     }
 };
 
