@@ -52,19 +52,24 @@ std::vector<std::string>& PanelsSeen() {
     return seen;
 }
 
-void NotePanels() {
+// Calls onNew with the name of each panel on screen that `seen` does not hold yet, and adds it.
+void NoteNewPanels(std::vector<std::string>& seen, const std::function<void(const std::string&)>& onNew) {
     auto* ui = UIManager::_instance.get();
     if (!ui) return;
     for (const auto& ref : ui->_dicAllUIForms) {
         BaseUIForm* form = ref.get();
         if (!form || !form->gameObject()->activeInHierarchy()) continue;
         const std::string name(UIPanelTypeName(form->uiPanelName));
-        auto& seen = PanelsSeen();
-        if (std::find(seen.begin(), seen.end(), name) == seen.end()) {
-            seen.push_back(name);
-            std::printf("panel shown: %s (frame %d)\n", name.c_str(), engine::Time::frameCount());
-        }
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        seen.push_back(name);
+        onNew(name);
     }
+}
+
+void NotePanels() {
+    NoteNewPanels(PanelsSeen(), [](const std::string& name) {
+        std::printf("panel shown: %s (frame %d)\n", name.c_str(), engine::Time::frameCount());
+    });
 }
 
 // Tells when the scene curtain starts to close and when it is open again.
@@ -170,13 +175,7 @@ void WatchScreens(std::function<void(const std::string& name)> onNewScreen) {
         if (CharacterManager* units = CharacterManager::instance.get(); units && !TransitionPanel::IsAnim())
             if (const auto* enemies = units->GetCanAtkCharacter(Camp::Enemy); enemies && !enemies->empty())
                 once("Fight");
-        auto* ui = UIManager::_instance.get();
-        if (!ui) return;
-        for (const auto& ref : ui->_dicAllUIForms) {
-            BaseUIForm* form = ref.get();
-            if (!form || !form->gameObject()->activeInHierarchy()) continue;
-            once(std::string(UIPanelTypeName(form->uiPanelName)));
-        }
+        NoteNewPanels(seen, notify);
     });
 }
 

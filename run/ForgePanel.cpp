@@ -481,46 +481,32 @@ void ForgeMorePanel::Finish() {
 // ---- relays ----
 
 namespace {
-template <class Relay> void DescribeRelay(engine::ComponentTypeInfo& info) {
-    info.Message("AniCallBack", &Relay::AniCallBack);
-    info.Message("PlaySound", &Relay::PlaySound);
-    info.Message("PlaySound2", &Relay::PlaySound2);
-    info.Message("PlaySound3", &Relay::PlaySound3);
-    info.Message("AniOverCallBack", &Relay::AniOverCallBack);
-}
 void ForgeSound() { Vrel::MusicManager::PlaySoundMustPlay("Sound/event_camp_rankup"); }
 void CardUpSound() { Vrel::MusicManager::PlaySoundMustPlay("Sound/ui_kpsj"); }
 } // namespace
 
-void ForgeAniScript::Describe(engine::ComponentTypeInfo& info) { DescribeRelay<ForgeAniScript>(info); }
-void ForgeAniScript::Fields(engine::FieldVisitor& v) { v("Manager", Manager); }
-void ForgeAniScript::AniCallBack() {
-    if (ForgePanel* p = Manager.get()) p->ForgetAniCallBack();
+template <class Forge> void ForgeAniRelay<Forge>::DescribeRelay(engine::ComponentTypeInfo& info) {
+    info.Message("AniCallBack", &ForgeAniRelay::AniCallBack);
+    info.Message("PlaySound", &ForgeAniRelay::PlaySound);
+    info.Message("PlaySound2", &ForgeAniRelay::PlaySound2);
+    info.Message("PlaySound3", &ForgeAniRelay::PlaySound3);
+    info.Message("AniOverCallBack", &ForgeAniRelay::AniOverCallBack);
 }
-void ForgeAniScript::PlaySound() {
+template <class Forge> void ForgeAniRelay<Forge>::Fields(engine::FieldVisitor& v) { v("Manager", Manager); }
+template <class Forge> void ForgeAniRelay<Forge>::AniCallBack() {
+    if (Forge* p = Manager.get()) p->ForgetAniCallBack();
+}
+template <class Forge> void ForgeAniRelay<Forge>::PlaySound() {
     if (Manager) ForgeSound();
 }
-void ForgeAniScript::PlaySound3() {
+template <class Forge> void ForgeAniRelay<Forge>::PlaySound3() {
     if (Manager) CardUpSound();
 }
-void ForgeAniScript::AniOverCallBack() {
-    if (ForgePanel* p = Manager.get()) p->ForgetAniOverCallBack();
+template <class Forge> void ForgeAniRelay<Forge>::AniOverCallBack() {
+    if (Forge* p = Manager.get()) p->ForgetAniOverCallBack();
 }
-
-void ForgeAniScript1::Describe(engine::ComponentTypeInfo& info) { DescribeRelay<ForgeAniScript1>(info); }
-void ForgeAniScript1::Fields(engine::FieldVisitor& v) { v("Manager", Manager); }
-void ForgeAniScript1::AniCallBack() {
-    if (ForgeMorePanel* p = Manager.get()) p->ForgetAniCallBack();
-}
-void ForgeAniScript1::PlaySound() {
-    if (Manager) ForgeSound();
-}
-void ForgeAniScript1::PlaySound3() {
-    if (Manager) CardUpSound();
-}
-void ForgeAniScript1::AniOverCallBack() {
-    if (ForgeMorePanel* p = Manager.get()) p->ForgetAniOverCallBack();
-}
+template class ForgeAniRelay<ForgePanel>;
+template class ForgeAniRelay<ForgeMorePanel>;
 
 // ---- templates ----
 

@@ -146,32 +146,32 @@ private:
     void Finish();
 };
 
-// Hands the forging clip's events to its forge.
-class ForgeAniScript : public engine::Component {
+// Hands a forging clip's events to its forge (defined for the two forges below).
+template <class Forge> class ForgeAniRelay : public engine::Component {
 public:
-    static constexpr const char* kTypeName = "ForgeAniScript";
-    engine::Ref<ForgePanel> Manager;
-    static void Describe(engine::ComponentTypeInfo& info);
+    engine::Ref<Forge> Manager;
     void Fields(engine::FieldVisitor& v) override;
     void AniCallBack();
     void PlaySound();
     void PlaySound2() {}
     void PlaySound3();
     void AniOverCallBack();
+
+protected:
+    static void DescribeRelay(engine::ComponentTypeInfo& info);
+};
+
+class ForgeAniScript : public ForgeAniRelay<ForgePanel> {
+public:
+    static constexpr const char* kTypeName = "ForgeAniScript";
+    static void Describe(engine::ComponentTypeInfo& info) { DescribeRelay(info); }
 };
 
 // The same for the several-card forge.
-class ForgeAniScript1 : public engine::Component {
+class ForgeAniScript1 : public ForgeAniRelay<ForgeMorePanel> {
 public:
     static constexpr const char* kTypeName = "ForgeAniScript1";
-    engine::Ref<ForgeMorePanel> Manager;
-    static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
-    void AniCallBack();
-    void PlaySound();
-    void PlaySound2() {}
-    void PlaySound3();
-    void AniOverCallBack();
+    static void Describe(engine::ComponentTypeInfo& info) { DescribeRelay(info); }
 };
 
 void RegisterForgePanelTemplates();
