@@ -11,18 +11,11 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
-#include "equipment/EquipManager.h"
 #include "equipment/EquipPage.h"
 
 using engine::Ref;
 using engine::TextAnchor;
 using engine::UiNode;
-
-void JobPage::Fields(engine::FieldVisitor& v) { v("selectJob", selectJob); }
-
-void JobPage::Awake() {
-    if (const auto worn = static_cast<int32_t>(EquipManager::curProfession()); worn > 0) selectJob = worn;
-}
 
 void RolePanelChange::Fields(engine::FieldVisitor& v) {
     v("jobPage", jobPage);
@@ -83,7 +76,7 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     UiNode area = page.Child("RolePanelChange");
     area.Stretch(0, 0, 120, 140);
     auto* change = area.Add<RolePanelChange>();
-    change->jobPage = Ref<JobPage>(area.Add<JobPage>());
+    change->jobPage = Ref<JobPage>(JobPage::Build(area.go(), change));
 
     UiNode view = area.Child("scrollView");
     view.Stretch();

@@ -7,23 +7,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "heroes/JobPage.h"
 
 namespace engine {
 class ScrollRect;
 class Transform;
 } // namespace engine
 class EquipPage;
-
-// The profession tab: the hero whose items the other tabs show.
-class JobPage : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "JobPage";
-    int32_t selectJob = 101;
-
-    void Fields(engine::FieldVisitor& v) override;
-    // Opens on the hero whose set is worn.
-    void Awake() override;
-};
 
 class RolePanelChange : public engine::Component {
 public:
