@@ -265,6 +265,7 @@ void EquipPage::ResetEquip() {
 }
 
 void EquipPage::Empty() {
+    ++buildGeneration_;
     for (auto& slot : professionEquipList)
         if (auto* go = slot.get())
             if (auto* s = go->GetComponent<EquipCheckItem>()) s->Release();
@@ -306,12 +307,13 @@ GameObject* EquipPage::AddSection(int type, const std::string& titleKey, const E
     const bool stagger = isFirstLook;
     Ref<EquipPage> self(this);
     Ref<GameObject> gridRef(grid);
+    const int generation = buildGeneration_;
     for (size_t j = 0; j < items.size(); ++j) {
         auto item = items[j];
-        auto make = [self, gridRef, item, recordSlots] {
+        auto make = [self, gridRef, item, recordSlots, generation] {
             auto* p = self.get();
             auto* g = gridRef.get();
-            if (!p || !g || !g->activeInHierarchy()) return;
+            if (!p || !g || !g->activeInHierarchy() || p->buildGeneration_ != generation) return;
             GameObject* slot = FromPool(kSlotPool, g->transform());
             auto* check = slot ? slot->GetComponent<EquipCheckItem>() : nullptr;
             if (!check) return;

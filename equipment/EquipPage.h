@@ -97,6 +97,8 @@ private:
     int lastBackground_ = 0;
     std::string lastOutline_;
     bool sortCaptionSet_ = false;
+    // Raised by every emptying, so a staggered slot of an older build never lands in a reused grid.
+    int buildGeneration_ = 0;
     bool controlsBound_ = false;
     engine::GameObject* AddSection(int type, const std::string& titleKey, const EquipDataList& items, bool recordSlots);
 };
