@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipManager.h"
+#include "equipment/EquipPage.h"
 #include "framework/VrelExtend.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
@@ -205,19 +206,10 @@ void JobSelectItem::Fields(engine::FieldVisitor& v) {
     v("animator", animator);
 }
 
-const char* JobSelectItem::ClassTextKey(int32_t profession) {
-    switch (profession) {
-    case 101: return "装备信息_提示_剑魂";
-    case 102: return "装备信息_提示_圣骑";
-    case 103: return "装备信息_提示_刺客";
-    case 201: return "装备信息_提示_猎魔者";
-    case 202: return "装备信息_提示_爆破师";
-    case 203: return "装备信息_提示_狩猎者";
-    case 301: return "装备信息_提示_召唤师";
-    case 302: return "装备信息_提示_工程师";
-    case 303: return "装备信息_提示_魔法师";
-    default: return nullptr;
-    }
+std::string JobSelectItem::ClassTextKey(int32_t profession) {
+    // The equipment page's header names the heroes the same way.
+    EquipPage::HeaderLook look;
+    return EquipPage::HeaderOf(profession, look) ? look.nameKey : std::string();
 }
 
 const char* JobSelectItem::UnlockTextKey(int32_t kind) {
@@ -256,7 +248,7 @@ void JobSelectItem::Init(JobPage* page, std::shared_ptr<ProfessionDynamicData> r
 void JobSelectItem::CheckState() {
     if (auto* tips = tipsText.get()) {
         tips->gameObject()->SetActive(true);
-        if (const char* key = ClassTextKey(jobType)) ExTools::AutoToText(tips, key);
+        if (const auto key = ClassTextKey(jobType); !key.empty()) ExTools::AutoToText(tips, key);
     }
     Show(bgObject, false);
     int32_t state = State();

@@ -111,8 +111,8 @@ public:
     // The record's state; Locked without one.
     int32_t State() const;
 
-    // The hero's class text key; null for a value that is no hero.
-    static const char* ClassTextKey(int32_t profession);
+    // The hero's class text key; empty for a value that is no hero.
+    static std::string ClassTextKey(int32_t profession);
     // The unlock condition's text key by its kind; null for a kind shown without one.
     static const char* UnlockTextKey(int32_t kind);
 };

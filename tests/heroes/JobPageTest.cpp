@@ -196,9 +196,14 @@ TEST_F(JobPageTest, ThePopupClosesOnAReleaseBesideItsButtonsUnlessTheTutorialHol
     JobPage::calls.openTryOut = [&](int32_t p, int kind, int gift) { offers.emplace_back(p, kind, gift); };
     Build();
     Open();
-    page->SetSelectShow(102);
-    Tick();
+    TapAt(Cell(102)->transform()->position());
+    auto* first = Popup();
+    ASSERT_TRUE(first);
+    // Tapping another hero closes this one and opens that one's.
+    TapAt(Cell(103)->transform()->position());
     ASSERT_TRUE(Popup());
+    EXPECT_NE(Popup(), first);
+    EXPECT_EQ(Popup()->showInfo.get(), Cell(103));
     TapBeside();
     EXPECT_TRUE(Popups().empty());
 
