@@ -128,6 +128,15 @@ TEST_F(JobPageTest, EveryCellShowsItsStateClassAndUnlockCondition) {
         if (c.lock) EXPECT_EQ(cell->unlockText->text(), c.unlock) << c.profession;
         EXPECT_EQ(Active(cell->flag), c.profession == 101) << "only the worn hero is marked";
     }
+
+    // A damaged saved state shows as locked, and says so.
+    arpg::test::LevelLog errors(engine::LogLevel::Error);
+    auto* damaged = Cell(102);
+    damaged->dynamicData->open = 9;
+    damaged->CheckState();
+    EXPECT_TRUE(Active(damaged->lockObject));
+    EXPECT_EQ(SpriteOf(damaged->bigIcon), damaged->bigIconSprites[0]);
+    EXPECT_EQ(errors.Count({"JobSelectItem", "102", "unknown state 9"}), 1);
 }
 
 TEST_F(JobPageTest, ANewHeroPlaysItsUnlockClipOnceAndIsThenUnlocked) {
@@ -178,6 +187,10 @@ TEST_F(JobPageTest, ATapOpensThePopupByState) {
         auto* popup = Popup();
         EXPECT_EQ(popup != nullptr, c.popup) << c.profession;
         if (popup) {
+            Tick(2);
+            EXPECT_GT(popup->transform()->localScale().x, 1.0f) << "it swells as it opens";
+            Wait(0.3f);
+            EXPECT_FLOAT_EQ(popup->transform()->localScale().x, 1.0f);
             EXPECT_EQ(Active(popup->node1), c.play) << c.profession;
             EXPECT_EQ(Active(popup->node2), c.tryOut) << c.profession;
             ASSERT_TRUE(popup->item);
