@@ -385,6 +385,7 @@ void SelectPageScript::Init(JobPage* page, JobSelectItem* cell) {
     manager = Ref<JobPage>(page);
     if (auto* holder = parentNode.get()) {
         GameObject* copy = engine::Instantiate(cell->gameObject(), holder, false);
+        if (!copy) return;
         copy->transform()->setPosition(cell->transform()->position());
         // The copy only shows the hero: a tap on it is a tap beside the buttons.
         if (auto* b = copy->GetComponent<engine::Button>()) b->setInteractable(false);
