@@ -136,6 +136,25 @@ TEST_F(EquipPageTest, AnEquipChangeRebuildsAndAFilterPastTheGroupsGoesBackToAll)
     EXPECT_FLOAT_EQ(change->scrollRect->verticalNormalizedPosition(), 1) << "back to the top";
 }
 
+TEST_F(EquipPageTest, AChangeDuringTheFirstStaggeredBuildDoesNotDoubleTheSlots) {
+    for (int i = 0; i < 6; ++i) Own(kSuit7, 3, 1);
+    auto* canvas = engine::GameObject::FindWithTag(SystemDefine::SYS_TAG_CANVAS);
+    ASSERT_TRUE(canvas);
+    engine::UiNode host = engine::UiNode(canvas).Child("heroPage");
+    host.Corner(engine::TextAnchor::MiddleCenter, {720, 1160});
+    EquipManager::SwitchProfession(101);
+    change = RolePanelChange::BuildOn(host.go());
+    ASSERT_TRUE(change);
+    Tick(3);
+    Wait(0.1f);                         // the first build is still dealing its slots
+    change->jobPage->setSelectJob(101); // sends the change: the page rebuilds
+    Tick(2);
+    Wait(2.5f);
+    auto* page = change->equipPage.get();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Slots(*page), 6) << "one slot per item of the suit group";
+}
+
 TEST_F(EquipPageTest, OnlySlotsNearTheWindowHoldACellAndATapOpensTheDetail) {
     for (int i = 0; i < 80; ++i) Own(kBowItem, 3, 1);
     auto* page = Build(101);
