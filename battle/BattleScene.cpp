@@ -49,6 +49,7 @@
 #include "run/GameOverPanel.h"
 #include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
+#include "run/TryOutOverPanels.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/UIManager.h"
 
@@ -261,6 +262,8 @@ void BattleScene::InstallHooks() {
         BattleGamePanel::calls.initGameOverAsDeath = [] { GameOverPanel::OpenAsLoss(); };
     // A death with a revive left (already spent by the death path) gets the offer.
     CharacterBase::battleCalls.openRevive = [] { RevivePanel::Open(); };
+    // A cleared trial arena ends the trial on its result.
+    CharacterManager::calls.openTryOutResult = OpenTryOutResult;
     RoomEventManager::Instance().onPassOneRoom = [](int, bool) {
         if (auto* room = instance.get()) {
             ++room->roomPasses;
@@ -273,6 +276,7 @@ void BattleScene::InstallHooks() {
 void BattleScene::ClearHooks() {
     BattleGamePanel::calls = {};
     CharacterManager::calls.showBossHp = nullptr;
+    CharacterManager::calls.openTryOutResult = nullptr;
     CharacterBase::battleCalls.bossHpChanged = nullptr;
     CharacterBase::battleCalls.artifactSlotChanged = nullptr;
     CharacterBase::battleCalls.guideStepNum = nullptr;
