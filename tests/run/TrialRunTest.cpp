@@ -18,7 +18,9 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "run/GameOverPanel.h"
 #include "run/ProfessionTryUsePanel.h"
+#include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
 #include "run/TryOutOverPanels.h"
@@ -28,6 +30,7 @@
 #include "tests/run/RunMapFixture.h"
 #include "tests/shop/AdsTestSupport.h"
 #include "tests/support/TestEnv.h"
+#include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
@@ -216,6 +219,28 @@ TEST_F(TrialRunTest, AClearedTrialArenaOpensItsResultWhichLeadsToTheMainScene) {
     // This build allows cloud saves, so the trial's end uploads like every way out of a run.
     EXPECT_EQ(VrelGameService::CallLog(), (std::vector<std::string>{"UploadSave autoSignIn=0"}));
     (void)room;
+}
+
+TEST_F(TrialRunTest, ADeathInATrialIsRetriedWithoutSpendingARevive) {
+    engine::GameObject::Create("Battle")->AddComponent<BattleScene>();
+    arpg::test::OnRecordedSkill() = [](SkillTimer& t, int id) {
+        auto* unit = dynamic_cast<CharacterBase*>(&t);
+        if (unit && id == unit->deadEventId) unit->DeadAfter();
+    };
+    GameManager::isInTryOut = true;
+    run->SetCanReviveNum(1);
+    hero->SetCurHp(0);
+    arpg::test::RunFrames(2);
+    EXPECT_FALSE(Shown<RevivePanel>());
+    auto* retry = Shown<TipsPanel>();
+    ASSERT_TRUE(retry) << "the retry dialog";
+    EXPECT_EQ(retry->titleKey, "试用_重试_标题");
+    EXPECT_FALSE(retry->CloseObject->activeSelf()) << "its one way on is to get up again";
+    retry->OnClickOK();
+    arpg::test::RunFrames(2);
+    EXPECT_FALSE(hero->IsDead());
+    EXPECT_EQ(run->CanReviveNum.Value(), 1);
+    EXPECT_FALSE(Shown<GameOverPanel>());
 }
 
 } // namespace
