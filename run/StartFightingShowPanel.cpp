@@ -20,6 +20,7 @@
 #include "equipment/EquipSkillCards.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 
@@ -220,27 +221,6 @@ namespace {
 
 constexpr const char* kWhite = "UI/Common/white";
 
-// "Idle" rests; "StartFightingShow" deals on its first frame and ends the intro on its last.
-std::shared_ptr<const engine::AnimatorController> ShowController() {
-    using P = StartFightingShowPanel;
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->name = "StartFightingShowPanel";
-    engine::AnimationClip show{P::kShowState, P::kIntroSeconds, false, {}};
-    show.events.push_back({0.0f, P::kDealEvent, {}});
-    show.events.push_back({P::kIntroSeconds, P::kEndEvent, {}});
-    c->clips = {show};
-    engine::AnimatorLayerSpec layer;
-    layer.name = "Base Layer";
-    for (const char* state : {"Idle", P::kShowState}) {
-        engine::AnimatorStateSpec spec;
-        spec.name = state;
-        if (std::string(state) == P::kShowState) spec.clip = state;
-        layer.states.push_back(std::move(spec));
-    }
-    c->layers = {layer};
-    return c;
-}
-
 std::shared_ptr<GameObject> BuildStartFightingShowPanel() {
     using engine::TextAnchor;
     using engine::UiNode;
@@ -275,7 +255,11 @@ std::shared_ptr<GameObject> BuildStartFightingShowPanel() {
 } // namespace
 
 void RegisterStartFightingShowPanelTemplate() {
-    engine::AnimatorController::Register(StartFightingShowPanel::kControllerPath, ShowController());
+    using P = StartFightingShowPanel;
+    // The clip deals on its first frame and ends the intro on its last.
+    engine::AnimatorController::Register(
+        P::kControllerPath, OneShowController("StartFightingShowPanel", P::kShowState, P::kIntroSeconds,
+                                              {{0.0f, P::kDealEvent, {}}, {P::kIntroSeconds, P::kEndEvent, {}}}));
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::StartFightingShowPanel),
                                         BuildStartFightingShowPanel);
 }

@@ -17,6 +17,7 @@
 #include "framework/tools/ExTools.h"
 #include "heroes/ProfessionManager.h"
 #include "run/GameOverPanel.h"
+#include "run/RunPanelTemplate.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 
@@ -106,24 +107,6 @@ constexpr const char* kWhite = "UI/Common/white";
 const char* const kScoreSprites[] = {"UI/TryUse/score_0", "UI/TryUse/score_1", "UI/TryUse/score_2",
                                      "UI/TryUse/score_3"};
 
-// "Idle" rests; "TryOutEquipOverPanel" plays the result in once.
-std::shared_ptr<const engine::AnimatorController> EquipOverController() {
-    using P = TryOutEquipOverPanel;
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->name = "TryOutEquipOverPanel";
-    c->clips = {engine::AnimationClip{P::kShowState, P::kShowSeconds, false, {}}};
-    engine::AnimatorLayerSpec layer;
-    layer.name = "Base Layer";
-    for (const char* state : {"Idle", P::kShowState}) {
-        engine::AnimatorStateSpec spec;
-        spec.name = state;
-        if (std::string(state) == P::kShowState) spec.clip = state;
-        layer.states.push_back(std::move(spec));
-    }
-    c->layers = {layer};
-    return c;
-}
-
 std::shared_ptr<GameObject> BuildTryOutOverPanel() {
     using engine::TextAnchor;
     engine::UiNode body;
@@ -164,7 +147,9 @@ std::shared_ptr<GameObject> BuildTryOutEquipOverPanel() {
 
 void RegisterTryOutOverTemplates() {
     for (const char* s : kScoreSprites) engine::Sprite::Register(s, {256, 256});
-    engine::AnimatorController::Register(TryOutEquipOverPanel::kControllerPath, EquipOverController());
+    engine::AnimatorController::Register(TryOutEquipOverPanel::kControllerPath,
+                                         OneShowController("TryOutEquipOverPanel", TryOutEquipOverPanel::kShowState,
+                                                           TryOutEquipOverPanel::kShowSeconds));
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::TryOutOverPanel), BuildTryOutOverPanel);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::TryOutEquipOverPanel), BuildTryOutEquipOverPanel);
 }
