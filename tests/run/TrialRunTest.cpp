@@ -9,11 +9,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "equipment/EquipInfoPanel.h"
+#include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
 #include "heroes/ProfessionManager.h"
+#include "meta/daily/GuideManager.h"
 #include "player/ItemType.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
@@ -62,6 +66,8 @@ protected:
         GameManager::tryOutProfession = ProfessionManager::kFirstProfession;
         GameManager::tryoutType = 1;
         GameManager::tryoutGiftIdx = 0;
+        GuideManager::stepNum = 0;
+        GuideManager::progress = 0;
         RunMapFixture::TearDown();
     }
     // The rewarded-ad scene "On Trial" with its one unit ready.
@@ -118,7 +124,19 @@ TEST_F(TrialRunTest, WithoutTheTrialAdOnlyTheHeroTrialIsOffered) {
     for (const auto& star : entries[1]->star_images)
         full += star->sprite() && star->sprite()->path == entries[1]->star_sprites[1];
     EXPECT_EQ(full, 3) << "difficulty 3";
+    // A trial piece is only looked at: its cell opens the detail in show mode.
+    entries[0]->equipItems[0]->extraBtn->onClick.Invoke();
+    auto* detail = Shown<EquipInfoPanel>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->type, EquipInfoPanelType::Show);
+    detail->Close();
+    arpg::test::RunFrames(10);
+
+    // The tutorial's step at the offer moves on when the offer opens.
+    GuideManager::stepNum = ProfessionTryUsePanel::kGuideStep;
+    GuideManager::progress = ProfessionTryUsePanel::kGuideProgress;
     panel->Init(101, 1, 0);
+    EXPECT_EQ(GuideManager::progress, ProfessionTryUsePanel::kGuideProgress + 1);
     EXPECT_EQ(Entries(*panel).size(), 2u) << "a second opening recycles the first entries";
 }
 
