@@ -44,6 +44,7 @@
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIMaskMgr.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/BtnLayer.h"
 #include "ui/mainscene/FightingPanel.h"
@@ -106,6 +107,13 @@ constexpr int32_t kHeroPage = 1;
 constexpr int kEquipLooks = 90;
 // Frames a screen that just came up is looked at before its first tap, when the player looks.
 constexpr int kLook = 30;
+
+// No pop-up is stacked, yet the shade of the last one has not faded: it still takes touches.
+bool ClosingShadeUp() {
+    UIMaskMgr* masks = UIMaskMgr::_Instance.get();
+    engine::GameObject* shade = masks ? masks->_goMaskPanel.get() : nullptr;
+    return shade && shade->activeInHierarchy() && !taps::TopPopUp();
+}
 
 // The panel on top: the last shown pop-up, else the chapter map when it is shown.
 BaseUIForm* TopPanel() {
@@ -502,6 +510,8 @@ void HeadlessPlayer::Step() {
     }
     // The curtain takes every touch while it covers the screen.
     if (TransitionPanel::IsAnim()) return;
+    // So does the shade of a pop-up still closing (the run-start show's throw) over the map.
+    if (ClosingShadeUp()) return;
     std::string what, panel;
     engine::GameObject* target = nullptr;
     if (road_ == Road::Equipment) {

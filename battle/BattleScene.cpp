@@ -49,13 +49,19 @@
 #include "run/GameOverPanel.h"
 #include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
+#include "run/TryOutOverPanels.h"
 #include "ui/devtools/Fps_Display.h"
+#include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 
 using engine::GameObject;
 using engine::Vector3;
 
 namespace {
+
+// The retry dialog of a death that offers no revive.
+constexpr const char* kRetryTitleKey = "试用_重试_标题";
+constexpr const char* kRetryTipsKey = "试用_重试_内容";
 
 // Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
 constexpr float kTile = 2.0f;
@@ -261,6 +267,20 @@ void BattleScene::InstallHooks() {
         BattleGamePanel::calls.initGameOverAsDeath = [] { GameOverPanel::OpenAsLoss(); };
     // A death with a revive left (already spent by the death path) gets the offer.
     CharacterBase::battleCalls.openRevive = [] { RevivePanel::Open(); };
+    // A cleared trial arena ends the trial on its result.
+    CharacterManager::calls.openTryOutResult = OpenTryOutResult;
+    // A death in a trial (or early in the battle tutorial) is retried: the dialog's one button
+    // brings the hero back.
+    CharacterBase::battleCalls.showRetryTip = [](std::function<void()> onOk) {
+        UIManager* ui = UIManager::GetInstance();
+        auto* tips = ui ? ui->OpenUIForms<TipsPanel>(UIPanelType::TipsPanel) : nullptr;
+        if (!tips) {
+            engine::Log::Error("battle room: the retry dialog could not open; the hero is brought back at once");
+            if (onOk) onOk();
+            return;
+        }
+        tips->SetCommonTips(kRetryTitleKey, kRetryTipsKey, "", "通用文本_按钮_确定", nullptr, std::move(onOk));
+    };
     RoomEventManager::Instance().onPassOneRoom = [](int, bool) {
         if (auto* room = instance.get()) {
             ++room->roomPasses;
@@ -273,6 +293,8 @@ void BattleScene::InstallHooks() {
 void BattleScene::ClearHooks() {
     BattleGamePanel::calls = {};
     CharacterManager::calls.showBossHp = nullptr;
+    CharacterManager::calls.openTryOutResult = nullptr;
+    CharacterBase::battleCalls.showRetryTip = nullptr;
     CharacterBase::battleCalls.bossHpChanged = nullptr;
     CharacterBase::battleCalls.artifactSlotChanged = nullptr;
     CharacterBase::battleCalls.guideStepNum = nullptr;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/anim/AnimatorController.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "framework/VrelExtend.h"
@@ -19,4 +21,23 @@ void DestroyChildrenBut(engine::GameObject* parent, std::string_view keep) {
         if (child->name() != keep) doomed.push_back(child);
     }
     for (engine::GameObject* child : doomed) engine::Object::DestroyImmediate(child);
+}
+
+std::shared_ptr<const engine::AnimatorController> OneShowController(const std::string& name, const std::string& state,
+                                                                    float seconds,
+                                                                    std::vector<engine::AnimationEvent> events) {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = name;
+    engine::AnimationClip clip{state, seconds, false, std::move(events)};
+    c->clips = {clip};
+    engine::AnimatorLayerSpec layer;
+    layer.name = "Base Layer";
+    engine::AnimatorStateSpec idle;
+    idle.name = "Idle";
+    engine::AnimatorStateSpec show;
+    show.name = state;
+    show.clip = state;
+    layer.states = {idle, show};
+    c->layers = {layer};
+    return c;
 }

@@ -1,12 +1,24 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/Resources.h"
 #include "ui/framework/PanelTemplates.h"
 
 // Registers the template of a run panel whose content comes later: the panel's root (its look
 // from the panel table) over a full-screen body. Included by the panels' own sources only.
+namespace engine {
+class AnimatorController;
+}
+
+// A panel's controller of one show: "Idle" rests, `state` plays its clip once with its events.
+std::shared_ptr<const engine::AnimatorController> OneShowController(const std::string& name, const std::string& state,
+                                                                    float seconds,
+                                                                    std::vector<engine::AnimationEvent> events = {});
+
 template <class P> void RegisterPlainRunPanel(UIPanelType type) {
     engine::Resources::RegisterTemplate(UIPanelTypePath(type), [type] {
         engine::UiNode body;

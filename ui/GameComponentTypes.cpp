@@ -99,7 +99,9 @@
 #include "run/SettlementItem.h"
 #include "run/PurifyPanel.h"
 #include "run/ShopRoomPanel.h"
+#include "run/ProfessionTryUsePanel.h"
 #include "run/StartFightingShowPanel.h"
+#include "run/TryOutOverPanels.h"
 #include "run/TransitionPanel.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
@@ -242,6 +244,12 @@ void RegisterGameComponentTypes() {
     RegisterRevivePanelTemplate();
     engine::ComponentRegistry::Ensure<StartFightingShowPanel>();
     RegisterStartFightingShowPanelTemplate();
+    engine::ComponentRegistry::Ensure<ProfessionTryUsePanel>();
+    engine::ComponentRegistry::Ensure<ProfessionTryUseItem>();
+    RegisterProfessionTryUseTemplates();
+    engine::ComponentRegistry::Ensure<TryOutOverPanel>();
+    engine::ComponentRegistry::Ensure<TryOutEquipOverPanel>();
+    RegisterTryOutOverTemplates();
     engine::ComponentRegistry::Ensure<SpecialModeShowPanel>();
     RegisterSpecialModeShowPanelTemplate();
     engine::ComponentRegistry::Ensure<SkillMinItem>();

@@ -25,6 +25,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "run/StartFightingShowPanel.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "run/TransitionPanel.h"
@@ -80,6 +81,12 @@ protected:
     }
     // Frames of real time, so that the curtain's delayed steps come.
     static void Settle(int frames = 40) { arpg::test::RunFrames(frames); }
+    // The run-start show deals, flips and throws the worn set before the pop-ups after it.
+    static void SettleAfterShow() {
+        Settle();
+        for (int i = 0; i < 400 && Shown<StartFightingShowPanel>(); ++i) Settle(1);
+        Settle();
+    }
     static CharacterBase* Hero() {
         CharacterManager* r = CharacterManager::instance.get();
         return r ? r->CurrentControllerPalyer.get() : nullptr;
@@ -171,7 +178,7 @@ TEST_F(RunControllerTest, TheStartBonusesFollowTheHerosAttributes) {
         ASSERT_TRUE(hero);
         // Before the curtain opens, so the run's own start gives them.
         if (c.value != 0) CardManager::AddAttribute(hero, c.attribute, SkillAttributeType::Fixed, c.value);
-        Settle();
+        SettleAfterShow();
         auto* box = Shown<OpenBoxPanel>();
         auto* props = Shown<PropInfoPanel>();
         EXPECT_EQ(props != nullptr, c.shows == Shows::PropList);

@@ -41,12 +41,15 @@
 #include "run/GameOverPanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/GamePaiPanel.h"
+#include "run/ProfessionTryUsePanel.h"
 #include "run/PurifyPanel.h"
 #include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "run/ShopRoomPanel.h"
+#include "run/StartFightingShowPanel.h"
 #include "run/TransitionPanel.h"
+#include "run/TryOutOverPanels.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
@@ -133,6 +136,12 @@ void RunScript::Frames(int n) {
         }
         if (covered) watch_.scaleBehindCurtain = std::max(watch_.scaleBehindCurtain, engine::Time::timeScale());
         curtain_ = covered;
+        const bool show = ShownPanel<StartFightingShowPanel>() != nullptr;
+        if (show && !show_) {
+            ++watch_.startShows;
+            Note("the run-start show deals the worn set");
+        }
+        show_ = show;
     }
 }
 
@@ -569,6 +578,36 @@ bool RunScript::LeaveResult() {
                },
                400) ||
            Fail("the main scene did not come back");
+}
+
+bool RunScript::PlayHeroTrial(int32_t profession) {
+    if (!MainUINode::instance.get()) return Fail("not on the main scene");
+    ProfessionTryUsePanel* offer = ProfessionTryUsePanel::Open(profession, 1, 0);
+    if (!offer) return Fail("the trial offer did not open");
+    Frames(10);
+    Note("takes the free trial of " + std::to_string(profession));
+    if (!Press(offer->btn_tryUse)) return Fail("the free trial does not take the tap");
+    if (!Until([this] { return SceneName() == "BattleScene" && !TransitionPanel::IsAnim(); }, 300))
+        return Fail("the trial's battle scene did not open");
+    // The show deals the trial set over the arena before the fight goes on.
+    if (!Until([] { return ShownPanel<StartFightingShowPanel>() != nullptr; }, 60)) return Fail("no run-start show");
+    if (!Until([] { return !ShownPanel<StartFightingShowPanel>() && !TopPopUp() && !LiveMonsters().empty(); }, 300))
+        return Fail("the trial's fight did not start after the show");
+    CharacterBase* hero = Hero();
+    if (!hero) return Fail("no hero");
+    Note("trial fight");
+    const bool cleared = Until(
+        [hero] {
+            if (ShownPanel<TryOutOverPanel>()) return true;
+            for (CharacterBase* m : LiveMonsters()) Strike(*m, hero);
+            return false;
+        },
+        1200);
+    if (!cleared) return Fail("the trial's arena did not end on its result");
+    Frames(20);
+    ShownPanel<TryOutOverPanel>()->OnSureClick();
+    return Until([this] { return SceneName() == "MainUIScene" && !TransitionPanel::IsAnim(); }, 400) ||
+           Fail("the main scene did not come back after the trial");
 }
 
 } // namespace arpg::script

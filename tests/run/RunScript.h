@@ -78,6 +78,9 @@ public:
     bool PlayRoomThrough();
     // The result screen left: through the curtain to the main scene.
     bool LeaveResult();
+    // From the main scene: the hero trial of `profession` taken in its offer, its arena cleared
+    // (through the run-start show), its result left; back on the main scene.
+    bool PlayHeroTrial(int32_t profession);
 
     // ---- what it reads ----
     // The panel types shown, bottom to top, by name.
@@ -98,6 +101,8 @@ public:
         float scaleBehindCurtain = 0;
         std::vector<std::string> cells;
         std::vector<std::string> pickers;
+        // Run-start shows that came up.
+        int startShows = 0;
     };
     const Watch& watch() const { return watch_; }
     void ClearWatch() { watch_ = {}; }
@@ -123,6 +128,7 @@ private:
     RoomType lastRoom_ = RoomType::Null;
     Watch watch_;
     bool curtain_ = false;
+    bool show_ = false;
 };
 
 } // namespace arpg::script

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tools/MusicManager.h"
+#include "heroes/ProfessionManager.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "player/ItemType.h"
 #include "player/UIDataManager.h"
@@ -353,6 +354,28 @@ TEST_F(WholeRunTest, AnEndlessRunPaysItsRewardOnTheWayOut) {
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), before + diamonds) << "granted before the main scene";
     EXPECT_TRUE(GameOverPanel::PendingRewards().empty());
     EXPECT_EQ(DayImpression::GetTodaySubImpressions(GameOverPanel::kEndLessDiamondDayCounter), diamonds);
+}
+
+// A hero the player does not own, tried from its offer: the run-start show deals the trial set,
+// the cleared arena ends on the trial's result, and the player is back on the main scene with the
+// trial counted in the save and nothing of a run left to continue.
+TEST_F(WholeRunTest, AHeroTrialRunBackToTheMainScene) {
+    ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
+    Forget();
+    ASSERT_TRUE(script.PlayHeroTrial(102)) << script.fault();
+    EXPECT_EQ(script.watch().startShows, 1);
+    EXPECT_EQ(script.SceneName(), "MainUIScene");
+    EXPECT_FALSE(GameManager::isInTryOut) << "the main scene leaves the trial";
+    EXPECT_EQ(Tracked("DifferentHero"), 1);
+    EXPECT_EQ(VrelGameService::CallLog(),
+              (std::vector<std::string>{"UploadSave autoSignIn=0", "UploadSave autoSignIn=0"}))
+        << "on the way in and on the way out";
+    script.Kill();
+    ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
+    EXPECT_EQ(ProfessionManager::GetProfessionTryUseCount(102), 1) << "the trial counter is saved";
+    EXPECT_EQ(DayImpression::GetTodaySubImpressions("TryOutProfession锤"), 1);
+    script.Frames(30);
+    EXPECT_NE(script.TopPanel(), "TipsPanel") << "a trial is never offered for continuing";
 }
 
 // The road the benchmark times, played in one call: it ends on the main scene with the account's
