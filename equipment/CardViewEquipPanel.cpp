@@ -815,7 +815,7 @@ std::shared_ptr<GameObject> BuildCardViewEquipPanel() {
     }
     UiNode view = body.Child("list");
     view.Corner(TextAnchor::UpperCenter, {980, 1160}, {0, -390}).Image(kWhite, {0, 0, 0, 0.25f});
-    view.Scroll(false, true);
+    view.Scroll(true, false);
     auto* list = view.Add<engine::RecyclingScrollList>();
     list->cellTemplate = Ref<GameObject>(engine::Resources::Load(CardViewEquipItem::kTemplatePath));
     list->cellSize = {kCellW, kCellH};

@@ -10,11 +10,13 @@
 
 #include "battle/cards/CardCodexPanels.h"
 #include "battle/cards/SkillInfo.h"
+#include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/Text.h"
 #include "equipment/DeputySkill.h"
@@ -357,6 +359,27 @@ TEST_F(CardViewEquipPanelTest, TutorialSwitchesToTheFirstQualityWithASlotAndPoin
     ASSERT_TRUE(GuideManager::lastGuideTarget);
     EXPECT_EQ(GuideManager::lastGuideTarget->name(), "Button");
     EXPECT_EQ(GuideManager::lastGuideTarget->transform()->parent()->gameObject()->name(), "item_0");
+}
+
+TEST_F(CardViewEquipPanelTest, ATapOnTheFirstCellOpensItsDetailInCodexMode) {
+    auto* p = OpenCodex();
+    ASSERT_TRUE(p);
+    Wait(1.0f);
+    engine::RecyclingScrollList* list = p->listComponent.get();
+    ASSERT_FALSE(list->visibleIndices().empty());
+    const int first = list->visibleIndices().front();
+    auto* rect = list->CellAt(first)->transform()->Find("Button")->gameObject()->GetComponent<engine::RectTransform>();
+    const engine::Vector2 c = rect->rect().center();
+    const engine::Vector3 at = rect->TransformPoint({c.x, c.y, 0});
+    engine::Input::FeedPointer({at.x, at.y});
+    engine::Input::FeedMouseButton(0, true);
+    Tick();
+    engine::Input::FeedMouseButton(0, false);
+    Tick(2);
+    auto* detail = EquipInfoPanel::instance.get();
+    ASSERT_TRUE(detail && detail->gameObject()->activeInHierarchy());
+    EXPECT_EQ(detail->type, EquipInfoPanelType::Codex);
+    EXPECT_EQ(detail->equipData->Id(), p->showList[static_cast<size_t>(first)]->Id());
 }
 
 TEST_F(CardViewEquipPanelTest, CollectedMarkFollowsTheBestRank) {
