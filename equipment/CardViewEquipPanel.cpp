@@ -709,18 +709,6 @@ Ref<engine::Text> Label(UiNode& parent, const std::string& name, TextAnchor at, 
     return Ref<engine::Text>(t.Get<engine::Text>());
 }
 
-engine::Dropdown* DropdownNode(UiNode& parent, const char* name, engine::Vector2 offset) {
-    UiNode d = parent.Child(name);
-    d.Corner(TextAnchor::UpperLeft, {440, 80}, offset).Image(kWhite, {0.28f, 0.3f, 0.38f, 1});
-    UiNode caption = d.Child("Label");
-    caption.Stretch(20, 20, 0, 0).Text("", 32, TextAnchor::MiddleLeft).NoRaycast();
-    auto* dropdown = d.Add<engine::Dropdown>();
-    dropdown->captionText = Ref<engine::Text>(caption.Get<engine::Text>());
-    dropdown->itemHeight = 70;
-    dropdown->itemFontSize = 30;
-    return dropdown;
-}
-
 std::shared_ptr<GameObject> BuildSingleEffectLine() {
     UiNode root;
     auto tpl = UiNode::Template(EquipCardViewAdditionSingleEffectItem::kPoolName, &root);
@@ -794,8 +782,8 @@ std::shared_ptr<GameObject> BuildCardViewEquipPanel() {
         .Text("", 50)
         .NoRaycast();
     p->textCollectedCount = Label(body, "textCollectedCount", TextAnchor::UpperCenter, {800, 60}, {0, -120}, 36);
-    p->dropdown = Ref<engine::Dropdown>(DropdownNode(body, "dropdown", {50, -190}));
-    p->dropdown2 = Ref<engine::Dropdown>(DropdownNode(body, "dropdown2", {550, -190}));
+    p->dropdown = Ref<engine::Dropdown>(CodexFilterDropdown(body, "dropdown", {50, -190}));
+    p->dropdown2 = Ref<engine::Dropdown>(CodexFilterDropdown(body, "dropdown2", {550, -190}));
     p->equipQualitySprites = {"UI/CardView/tab_off", "UI/CardView/tab_green", "UI/CardView/tab_blue",
                               "UI/CardView/tab_purple"};
     const char* tabKeys[] = {"图鉴_装备图鉴_绿色", "图鉴_装备图鉴_蓝色", "图鉴_装备图鉴_紫色"};
