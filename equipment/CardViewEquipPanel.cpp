@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "battle/cards/CardCodexPanels.h"
 #include "battle/cards/SkillInfo.h"
