@@ -257,7 +257,10 @@ void EquipCardViewAdditionEffectItem::PlayActivated() {
 }
 
 void EquipCardViewAdditionEffectItem::ActiceEffect() {
-    if (!activatedAttribute || data.attributeState != kCan) return;
+    // The saved state, not the drawn one: a row still in its show may already be activated.
+    const auto& states =
+        activatedAttribute ? activatedAttribute->equipActivatedAttributeStates : std::vector<int32_t>{};
+    if (index < 0 || static_cast<size_t>(index) >= states.size() || states[static_cast<size_t>(index)] != kCan) return;
     Vrel::MusicManager::PlaySoundA("Sound/ui_equip_activate");
     EquipManager::ActivationOneAttribute(activatedAttribute->Id(), index);
     PlayActivated();

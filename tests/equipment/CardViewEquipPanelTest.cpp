@@ -256,8 +256,11 @@ TEST_F(CardViewEquipPanelTest, ActivatingASlotInTheDetailPanelRedrawsOnlyItsCell
     EXPECT_EQ(sword->activeNumImages[0]->spritePath(), sword->activeSprites[1]);
     EXPECT_FALSE(On(sword->go_CanGctivateText));
     EXPECT_FALSE(On(detail->activeBtn));
-    // The row redraws and the total block fills when the activation clip reaches its event.
+    // The row redraws and the total block fills when the activation clip reaches its event; a second
+    // tap before then activates nothing again.
     EXPECT_TRUE(row0->dotBtn->interactable());
+    row0->dotBtn->onClick.Invoke();
+    EXPECT_EQ(sword->redraws(), swordDraws + 1);
     Wait(1.0f);
     EXPECT_FALSE(row0->dotBtn->interactable());
     EXPECT_EQ(row0->dotImg->spritePath(), row0->dotSprList[1]);
