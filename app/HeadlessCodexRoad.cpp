@@ -1,5 +1,6 @@
 #include "app/HeadlessCodexRoad.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/HeadlessTaps.h"
@@ -8,10 +9,15 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "equipment/CardViewEquipPanel.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipInfoPanel.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/BtnLayer.h"
 #include "ui/mainscene/MainUINode.h"
@@ -32,6 +38,14 @@ enum Stage {
     kPropKindOpen,
     kPropKindPick,
     kPropClose,
+    kHubEquip,
+    kEquipTab,
+    kEquipCell,
+    kEquipSlot,
+    kEquipDetailClose,
+    kEquipTotal,
+    kEquipTotalClose,
+    kEquipClose,
     kHubClose,
     kDone
 };
@@ -88,13 +102,43 @@ std::string PropScreen(CardViewPropPanel* p) {
     return TextOf(p->txt_collectNum) + ", " + std::to_string(p->scrollPropTypes.size()) + " props listed";
 }
 
+// The equipment codex: the tab shown, its count line, the list and the tabs with a red point.
+std::string EquipScreen(CardViewEquipPanel* p) {
+    std::string reds;
+    for (size_t t = 0; t < p->redPoints.size(); ++t)
+        if (p->redPoints[t] && p->redPoints[t]->activeSelf()) reds += (reds.empty() ? "" : ",") + std::to_string(t + 1);
+    return "quality " + std::to_string(p->showEquipQualityType) + ", " + TextOf(p->textCollectedCount) + ", " +
+           std::to_string(p->showList.size()) + " items listed, red points on " + (reds.empty() ? "none" : reds);
+}
+
+// The detail panel's bonus view: the item, each slot's state and the total block's lines.
+std::string DetailScreen(EquipInfoPanel* p) {
+    std::string slots;
+    for (const auto& row : p->effectItemList)
+        if (row && row->gameObject()->activeSelf())
+            slots += (slots.empty() ? "" : " ") + std::to_string(row->data.attributeState);
+    std::string total;
+    if (auto* block = p->totalEffect.get())
+        for (const auto& t : block->effectTxtList)
+            if (t && t->gameObject()->activeSelf()) total += (total.empty() ? "" : ", ") + t->text();
+    return "equipment " + std::to_string(p->equipData ? p->equipData->Id() : 0) + ", slot states " + slots +
+           ", total " + (total.empty() ? "none" : total);
+}
+
+std::string TotalScreen(CardViewEquipAddEffectPanel* p) {
+    std::string out;
+    for (const auto& t : p->skillAttributeText) out += (out.empty() ? "" : " ") + TextOf(t);
+    return out;
+}
+
 } // namespace
 
 bool CodexRoad::done() const { return stage_ >= kDone; }
 
 bool CodexRoad::CanHoldOn(const std::string& panel) {
-    for (UIPanelType type : {UIPanelType::CardViewSystemPanel, UIPanelType::CardBoxroomPanel,
-                             UIPanelType::BoxroomCardShowPanel, UIPanelType::CardViewPropPanel})
+    for (UIPanelType type :
+         {UIPanelType::CardViewSystemPanel, UIPanelType::CardBoxroomPanel, UIPanelType::BoxroomCardShowPanel,
+          UIPanelType::CardViewPropPanel, UIPanelType::CardViewEquipPanel})
         if (panel == UIPanelTypeName(type)) return true;
     return false;
 }
@@ -117,6 +161,7 @@ engine::GameObject* CodexRoad::Next(std::string& what, std::string& where) {
         break;
     case kHubSkill:
     case kHubProp:
+    case kHubEquip:
     case kHubClose:
         if (auto* hub = Top<CardViewSystemPanel>()) {
             where = UIPanelTypeName(hub->uiPanelName);
@@ -128,6 +173,9 @@ engine::GameObject* CodexRoad::Next(std::string& what, std::string& where) {
             } else if (stage_ == kHubProp) {
                 what = "the prop codex";
                 target = Live(hub->btnProp.get());
+            } else if (stage_ == kHubEquip) {
+                what = "the equipment codex";
+                target = Live(hub->btnEquip.get());
             } else {
                 what = "the close button";
                 target = CloseOf(hub);
@@ -192,13 +240,78 @@ engine::GameObject* CodexRoad::Next(std::string& what, std::string& where) {
             }
         }
         break;
+    case kEquipTab:
+    case kEquipCell:
+    case kEquipTotal:
+    case kEquipClose:
+        if (auto* codex = Top<CardViewEquipPanel>()) {
+            where = UIPanelTypeName(codex->uiPanelName);
+            screen = EquipScreen(codex);
+            if (stage_ == kEquipTab) {
+                // The first tab with something to activate, as its red point shows.
+                for (size_t t = 0; t < codex->redPoints.size() && !target; ++t)
+                    if (codex->redPoints[t] && codex->redPoints[t]->activeSelf() &&
+                        t < codex->img_equipQualitys.size()) {
+                        what = "quality tab " + std::to_string(t + 1);
+                        target = Live(codex->img_equipQualitys[t]->gameObject());
+                    }
+            } else if (stage_ == kEquipCell) {
+                engine::RecyclingScrollList* list = codex->listComponent.get();
+                const std::vector<int> cells = list ? list->visibleIndices() : std::vector<int>{};
+                if (!cells.empty() && cells.front() < static_cast<int>(codex->showList.size())) {
+                    engine::GameObject* cell = list->CellAt(cells.front());
+                    engine::Transform* button = cell ? cell->transform()->Find("Button") : nullptr;
+                    what = "equipment " + std::to_string(codex->showList[cells.front()]->Id());
+                    target = button ? Live(button->gameObject()) : nullptr;
+                }
+            } else if (stage_ == kEquipTotal) {
+                what = "the total button";
+                target = Live(codex->btnTotal.get());
+            } else {
+                what = "the close button";
+                target = CloseOf(codex);
+            }
+        }
+        break;
+    case kEquipSlot:
+    case kEquipDetailClose:
+        // The detail panel shows over the codex without joining the pop-up stack.
+        if (auto* detail = EquipInfoPanel::instance.get(); detail && taps::Shown(detail->gameObject())) {
+            where = UIPanelTypeName(detail->uiPanelName);
+            screen = DetailScreen(detail);
+            if (stage_ == kEquipSlot) {
+                for (size_t i = 0; i < detail->effectItemList.size() && !target; ++i) {
+                    auto* row = detail->effectItemList[i].get();
+                    if (row && row->gameObject()->activeSelf() && row->dotBtn && row->dotBtn->interactable()) {
+                        what = "the dot of slot " + std::to_string(i + 1);
+                        target = Live(row->dotBtn->gameObject());
+                    }
+                }
+            } else {
+                // Once the activation show has redrawn the row and filled the total.
+                const bool settled = std::none_of(detail->effectItemList.begin(), detail->effectItemList.end(),
+                                                  [](const auto& r) { return r && r->activeAction; });
+                what = "the close button";
+                target = settled && detail->btn_Close ? Live(detail->btn_Close.get()) : nullptr;
+            }
+        }
+        break;
+    case kEquipTotalClose:
+        if (auto* total = Top<CardViewEquipAddEffectPanel>()) {
+            where = UIPanelTypeName(total->uiPanelName);
+            screen = TotalScreen(total);
+            what = "the close button";
+            target = CloseOf(total);
+        }
+        break;
     default: return nullptr;
     }
     if (!target) return nullptr;
     Report(where, screen);
     // A window's last frame shows the held panel after its filter.
     const bool hold = !holdOn_.empty() && where == holdOn_ &&
-                      (stage_ == kSkillCard || stage_ == kPropClose || stage_ == kDetailClose || stage_ == kHubSkill);
+                      (stage_ == kSkillCard || stage_ == kPropClose || stage_ == kDetailClose || stage_ == kHubSkill ||
+                       stage_ == kEquipClose);
     if (hold) return nullptr;
     ++stage_;
     return target;

@@ -12,8 +12,9 @@ namespace app {
 
 // The headless player's road through the codex, from the main page: the codex button, the skill
 // codex with a class filter, a card's detail at level 2, closed again, then the prop codex with the
-// curse filter, closed, and the hub closed. Each stage waits until its screen shows; what a screen
-// shows (its count line and list) is printed once as the road reaches it.
+// curse filter, closed, then the equipment codex: the tab with a slot to activate, an item's detail
+// where that slot is activated, the total pop-up, and the hub closed. Each stage waits until its screen shows; what a
+// screen shows (its count line and list) is printed once as the road reaches it.
 class CodexRoad {
 public:
     // The road stops before leaving this panel ("CardBoxroomPanel", "CardViewPropPanel", ...), so a

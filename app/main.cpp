@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
             if (!app::CodexRoad::CanHoldOn(options.codexHold)) {
                 std::fprintf(stderr,
                              "bad --codex-hold '%s': give CardViewSystemPanel, CardBoxroomPanel, "
-                             "BoxroomCardShowPanel or CardViewPropPanel\n",
+                             "BoxroomCardShowPanel, CardViewPropPanel or CardViewEquipPanel\n",
                              options.codexHold.c_str());
                 return 2;
             }

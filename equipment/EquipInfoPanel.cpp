@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "equipment/CardViewEquipPanel.h"
 #include "equipment/DeputySkill.h"
 #include "equipment/EquipBreakTipsPanel.h"
 #include "equipment/EquipData.h"
@@ -203,6 +204,8 @@ void EquipInfoPanel::Fields(engine::FieldVisitor& v) {
     v("activeBtn", activeBtn);
     v("redLine", redLine);
     v("nounDescribeBtn", nounDescribeBtn);
+    v("totalEffect", totalEffect);
+    v("effectItemList", effectItemList);
 }
 
 void EquipInfoPanel::Awake() {
@@ -257,6 +260,8 @@ void EquipInfoPanel::Init(std::shared_ptr<EquipData> item, EquipInfoPanelType mo
     }
     RefreshShow();
     RefreshEquipInfoPanel(true);
+    RefreshAdditionEffect();
+    RefreshTotalAdditionEffect(false);
     RefreshActiveShow();
     SetRedLine(false);
 }
@@ -354,8 +359,9 @@ void EquipInfoPanel::RefreshEquipInfoPanel(bool isFirst) {
 
 void EquipInfoPanel::ShowUpgradeCondition() {
     const int32_t lv = equipData->Lv();
-    const auto costs = EquipManager::GetUpgradeItem(lv);
     upgradeBtnState = UpgradeState(*equipData);
+    // At the quality's cap there is no next level to price (the codex shows items there).
+    const auto costs = upgradeBtnState == 4 ? std::vector<ItemResource>{} : EquipManager::GetUpgradeItem(lv);
     const bool active = upgradeBtnState == 1;
     Show(upgradeGo, upgradeBtnState != 4);
     if (upgradeBtnState != 4) {
@@ -425,6 +431,36 @@ void EquipInfoPanel::HideUnlessUpgradeBtn() {
 
 void EquipInfoPanel::RefreshActiveShow() {
     Show(activeBtn, type == EquipInfoPanelType::Codex && equipData && EquipManager::IsEquipCanActive(equipData->Id()));
+}
+
+void EquipInfoPanel::RefreshAdditionEffect() {
+    for (auto& line : effectItemList)
+        if (line) line->gameObject()->SetActive(false);
+    auto record = equipData ? EquipManager::GetCollectRecord(equipData->Id()) : nullptr;
+    const size_t slots = record ? record->equipActivatedAttributeStates.size() : 0;
+    if (slots > effectItemList.size())
+        engine::Log::Warning("EquipInfoPanel: equipment " + std::to_string(equipData->Id()) + " has " +
+                             std::to_string(slots) + " codex slots, more than the view's rows");
+    Ref<EquipInfoPanel> self(this);
+    for (size_t i = 0; i < slots && i < effectItemList.size(); ++i) {
+        EquipCardViewAdditionEffectItem* line = effectItemList[i].get();
+        if (!line) continue;
+        line->gameObject()->SetActive(true);
+        line->afterActivate = [self] {
+            if (auto* p = self.get()) p->RefreshActiveShow();
+        };
+        line->onActivated = [self] {
+            if (auto* p = self.get()) p->RefreshTotalAdditionEffect(true);
+        };
+        line->Init(record, static_cast<int>(i), true);
+    }
+}
+
+void EquipInfoPanel::RefreshTotalAdditionEffect(bool showAni) {
+    if (auto* total = totalEffect.get())
+        total->Init(equipData ? EquipManager::GetOneCollectEquipAttributesDic(equipData->Id(), 0) : SkillAttributeDic{});
+    if (showAni)
+        if (auto* a = upgradeAnim.get()) a->SetTrigger("LinkActive");
 }
 
 void EquipInfoPanel::OnUpgradeClick() {
@@ -597,8 +633,11 @@ void EquipInfoPanel::OnSwitchCardViewShowType(EquipCardViewShowType showType) {
     auto row = equipData->StaticInfo();
     equipData->SetEquipRank(skillView && row ? EquipManager::GetMaxEquipRank(row->quality) : curRank);
     RefreshEquipInfoPanel(true);
-    if (!skillView)
+    if (!skillView) {
         if (auto* a = upgradeAnim.get()) a->SetTrigger("QianghuaIdel");
+        for (auto& line : effectItemList)
+            if (line) line->AniIdel();
+    }
 }
 
 void EquipInfoPanel::ActiveEquip() {
@@ -607,9 +646,12 @@ void EquipInfoPanel::ActiveEquip() {
     Vrel::MusicManager::PlaySoundA("Sound/ui_equip_activate");
     if (auto record = EquipManager::GetCollectRecord(equipData->Id())) {
         const auto states = record->equipActivatedAttributeStates;
-        for (size_t i = 0; i < states.size(); ++i)
-            if (states[i] == static_cast<int32_t>(EquipActivatedAttributeState::CanActivate))
-                EquipManager::ActivationOneAttribute(equipData->Id(), static_cast<int32_t>(i));
+        for (size_t i = 0; i < states.size(); ++i) {
+            if (states[i] != static_cast<int32_t>(EquipActivatedAttributeState::CanActivate)) continue;
+            EquipManager::ActivationOneAttribute(equipData->Id(), static_cast<int32_t>(i));
+            if (i < effectItemList.size())
+                if (auto* line = effectItemList[i].get()) line->PlayActivated();
+        }
     }
     RefreshActiveShow();
 }
@@ -645,6 +687,8 @@ void EquipInfoPanel::Close() {
 namespace {
 
 constexpr const char* kWhiteSpr = "UI/Common/white";
+constexpr int kCodexSlotRows = 4;   // an item has at most four codex slots
+constexpr int kCodexTotalLines = 8;
 
 Ref<GameObject> Btn(UiNode& parent, const std::string& name, const std::string& key, engine::Vector2 at,
                     engine::Color color, Ref<engine::Text>* label = nullptr) {
@@ -776,6 +820,11 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     UiNode addition = body.Child("equipAdditionGo");
     addition.Stretch(0, 0, 260, 200);
     p->equipAdditionGo = Ref<GameObject>(addition.go());
+    for (int i = 0; i < kCodexSlotRows; ++i)
+        if (auto* row = BuildCodexSlotRow(addition, "effectItem" + std::to_string(i),
+                                          {0, -20.0f - 140.0f * static_cast<float>(i)}))
+            p->effectItemList.emplace_back(row);
+    p->totalEffect = Ref<EquipCardViewAdditionTotalEffect>(BuildCodexTotalBlock(addition, {0, -600}, kCodexTotalLines));
     p->activeBtn = Btn(addition, "activeBtn", "装备信息_按钮_激活", {0, -500}, kWhite);
     UiNode tabs = body.Child("equipAdditionBtnsGo");
     tabs.Corner(TextAnchor::UpperCenter, {600, 80}, {0, -240});

@@ -21,6 +21,8 @@ class Text;
 } // namespace engine
 class EquipData;
 class DeputySkill;
+class EquipCardViewAdditionEffectItem;
+class EquipCardViewAdditionTotalEffect;
 struct ItemResource;
 
 enum class EquipCardViewShowType : int32_t { Bonus = 0, Skill = 1 };
@@ -79,6 +81,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> cardViewTabs;
     std::vector<std::string> cardViewShowSprList;
     engine::Ref<engine::GameObject> activeBtn, redLine, nounDescribeBtn;
+    // The codex bonus view: one row per codex slot of the item, and the sum of the activated ones.
+    engine::Ref<EquipCardViewAdditionTotalEffect> totalEffect;
+    std::vector<engine::Ref<EquipCardViewAdditionEffectItem>> effectItemList;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -98,6 +103,8 @@ public:
     void RefreshPrice(const RedeemShopGoodsItemData::Goods& goods);
     void HideUnlessUpgradeBtn();
     void RefreshActiveShow();
+    void RefreshAdditionEffect();
+    void RefreshTotalAdditionEffect(bool showAni);
 
     void OnUpgradeClick();
 #ifdef ARPG_DEVELOPER_BUILD

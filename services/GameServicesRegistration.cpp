@@ -2,6 +2,7 @@
 
 #include "battle/view/BattleCamera.h"
 #include "equipment/EquipInfoPanel.h"
+#include "equipment/CardViewEquipPanel.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipOperationPanel.h"
 #include "equipment/QuickResolvePanel.h"
@@ -32,6 +33,7 @@ void RegisterGameServices() {
     InstallToolboxSeams();
     EquipManager::InstallCodexRedPoint();
     InstallEquipInfoPanel();
+    InstallCardViewEquipPanel();
     InstallEquipOperationPanel();
     InstallEquipOperationResolve();
     InstallEquipOperationReset();

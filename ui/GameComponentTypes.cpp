@@ -56,6 +56,8 @@
 #include "equipment/EquipBreakTipsPanel.h"
 #include "heroes/RoleStarUpPanel.h"
 #include "equipment/EquipInfoPanel.h"
+#include "equipment/CardViewEquipPanel.h"
+#include "equipment/SuitBonusPanel.h"
 #include "equipment/AwakenPanels.h"
 #include "equipment/EquipOperationPanel.h"
 #include "equipment/EquipOperationReset.h"
@@ -308,6 +310,18 @@ void RegisterGameComponentTypes() {
     RegisterRoleStarUpComponents();
     engine::ComponentRegistry::Ensure<EquipInfoPanel>();
     RegisterEquipInfoPanelTemplate();
+    engine::ComponentRegistry::Ensure<EquipCardViewAdditionSingleEffectItem>();
+    engine::ComponentRegistry::Ensure<EquipCardViewAdditionEffectItem>();
+    engine::ComponentRegistry::Ensure<EquipCardViewAdditionTotalEffect>();
+    engine::ComponentRegistry::Ensure<CollectEquipItem>();
+    engine::ComponentRegistry::Ensure<CardViewEquipItem>();
+    engine::ComponentRegistry::Ensure<CardViewEquipPanel>();
+    engine::ComponentRegistry::Ensure<CardViewEquipAddEffectPanel>();
+    RegisterCardViewEquipTemplates();
+    engine::ComponentRegistry::Ensure<SuitBonusItem>();
+    engine::ComponentRegistry::Ensure<GodSuitBonusItem>();
+    engine::ComponentRegistry::Ensure<SuitBonusPanel>();
+    RegisterSuitBonusPanelTemplate();
     engine::ComponentRegistry::Ensure<OneRowAwaken>();
     engine::ComponentRegistry::Ensure<QuickAwakenItemView>();
     engine::ComponentRegistry::Ensure<QuickAwakenPanel>();

@@ -796,6 +796,10 @@ std::shared_ptr<GameObject> BuildCardViewSystemPanel() {
 
 } // namespace
 
+engine::Dropdown* CodexFilterDropdown(UiNode& parent, const char* name, engine::Vector2 offset) {
+    return DropdownNode(parent, name, offset);
+}
+
 void RegisterCardCodexTemplates() {
     engine::Resources::RegisterTemplate(CardItemBoxroom::kTemplatePath, BuildBoxroomCell);
     engine::Resources::RegisterTemplate(CardViewPropItem::kTemplatePath, BuildPropCell);

@@ -214,3 +214,8 @@ public:
 
 // The codex panels' templates and their cells.
 void RegisterCardCodexTemplates();
+// A codex filter: a dropdown 440 by 80 at the offset from its parent's upper left corner.
+namespace engine {
+class UiNode;
+}
+engine::Dropdown* CodexFilterDropdown(engine::UiNode& parent, const char* name, engine::Vector2 offset);

@@ -13,6 +13,7 @@
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillInfo.h"
+#include "equipment/CardViewEquipPanel.h"
 #include "equipment/EquipManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -387,9 +388,10 @@ TEST_F(CardCodexTest, HubOpensTheCodicesAndFillsThem) {
     EXPECT_EQ(props->allPropTypes.size(), 4u);
     props->OnClick_CLose();
     Wait(0.5f);
-    // The equipment codex is not built yet: a clear log, nothing opens, no fill.
+    // Without its template the equipment codex does not open: a clear log and no fill.
     int fills = 0;
     CardViewSystemPanel::initEquipCodex = [&](BaseUIForm*) { ++fills; };
+    engine::Resources::UnregisterTemplate(UIPanelTypePath(UIPanelType::CardViewEquipPanel));
     {
         ErrorLog errors;
         hub->OnOpenEquipCardViewClick();
@@ -397,10 +399,9 @@ TEST_F(CardCodexTest, HubOpensTheCodicesAndFillsThem) {
                                "\"UIPanelPrefabs/CardViewEquipPanel\""));
         EXPECT_EQ(fills, 0);
     }
-    panels::test::RegisterTestPanel(UIPanelType::CardViewEquipPanel, {});
+    RegisterCardViewEquipTemplates();
     hub->OnOpenEquipCardViewClick();
     EXPECT_EQ(fills, 1);
-    engine::Resources::UnregisterTemplate(UIPanelTypePath(UIPanelType::CardViewEquipPanel));
 }
 
 TEST_F(CardCodexTest, HubRedPointFollowsTheEvent) {
