@@ -141,6 +141,15 @@ TEST_F(ChallengeRandomEquipPanelTest, SixKeptPiecesAreTheSavedSetAndCountAsUsed)
     std::vector<int32_t> kept;
     for (int part = 1; part <= 6; ++part) {
         ASSERT_EQ(static_cast<int>(p->chooseingEquipPart), part);
+        if (part == 2) {
+            // Beside the kept weapon: its hero's own piece is highly recommended, its class's recommended.
+            const int32_t hero = CM::equipDatas().at(EquipPart::Weapon)->StaticInfo()->profession;
+            for (const auto& card : p->canChooseEquipItems) {
+                const bool own = card->equipData->StaticInfo()->profession == hero;
+                EXPECT_EQ(card->highRecommend->activeSelf(), own) << card->equipData->Id();
+                EXPECT_EQ(card->normalRecommend->activeSelf(), !own) << card->equipData->Id();
+            }
+        }
         kept.push_back(Card(p, 0)->equipData->Id());
         Keep(p, 0);
         EXPECT_EQ(p->alreadyChooseEquipItems.at(static_cast<size_t>(part - 1))->equipData->Id(), kept.back());
