@@ -306,6 +306,8 @@ void ChallengeRandomEquipPanel::Awake() {
         BindClick(b->gameObject(), this, &ChallengeRandomEquipPanel::OnConfirmChoosePartClick);
     if (engine::Button* b = btn_onceRandom.get())
         BindClick(b->gameObject(), this, &ChallengeRandomEquipPanel::OnOnceAgainRandomClick);
+    if (engine::Transform* back = transform()->FindDeep("btn_return"))
+        BindClick(back->gameObject(), this, &ChallengeRandomEquipPanel::OnReturnClick);
     for (size_t i = 0; i < canChooseEquipItems.size(); ++i)
         if (RandomEquipItem* c = canChooseEquipItems[i].get()) c->index = static_cast<int32_t>(i);
     Ref<ChallengeRandomEquipPanel> self(this);
@@ -555,6 +557,8 @@ void RandomEquipPanel::Awake() {
     BaseUIForm::Awake();
     if (engine::Button* b = okBtn.get()) BindClick(b->gameObject(), this, &RandomEquipPanel::OnClick_Stage_OK);
     if (engine::Button* b = cancelBtn.get()) BindClick(b->gameObject(), this, &RandomEquipPanel::OnClick_Stage_Cancel);
+    if (engine::Transform* close = transform()->FindDeep("btn_close"))
+        BindClick(close->gameObject(), this, &RandomEquipPanel::OnClick_Close);
 }
 
 void RandomEquipPanel::OpenUIAnim() { BaseUIForm::OpenUIAnim(); }
@@ -781,9 +785,8 @@ std::shared_ptr<GameObject> BuildChallengePanel() {
         Ref<engine::Text>(paidTip.Child("txt_costDiamondNum").Stretch(60, 0, 0, 0).Text("", 26).Get<engine::Text>());
     p->randomTips = {Ref<GameObject>(freeTip.go()), Ref<GameObject>(paidTip.go())};
 
-    GameObject* back =
-        ButtonNode(body, "btn_return", TextAnchor::UpperLeft, {160, 80}, {30, -30}, "通用文本_按钮_返回");
-    BindClick(back, p, &ChallengeRandomEquipPanel::OnReturnClick);
+    // Bound when the panel wakes, like every button here.
+    ButtonNode(body, "btn_return", TextAnchor::UpperLeft, {160, 80}, {30, -30}, "通用文本_按钮_返回");
     return tpl;
 }
 
@@ -815,8 +818,7 @@ std::shared_ptr<GameObject> BuildRandomEquipPanel() {
     p->cancelBtnText = Ref<engine::Text>(cancel->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>());
     p->okBtnText = Ref<engine::Text>(ok->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>());
     p->btnSprit = {kFaceActive, kFaceOff};
-    GameObject* close = ButtonNode(body, "btn_close", TextAnchor::UpperRight, {80, 80}, {-20, -20}, "通用_关闭");
-    BindClick(close, p, &RandomEquipPanel::OnClick_Close);
+    ButtonNode(body, "btn_close", TextAnchor::UpperRight, {80, 80}, {-20, -20}, "通用_关闭");
     return tpl;
 }
 } // namespace

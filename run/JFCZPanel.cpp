@@ -124,6 +124,8 @@ void JFCZPanel::Fields(engine::FieldVisitor& v) {
 
 void JFCZPanel::Awake() {
     BaseUIForm::Awake();
+    if (engine::Transform* again = transform()->FindDeep("btn_restart"))
+        BindClick(again->gameObject(), this, &JFCZPanel::ReStart);
     if (!Instance) Instance = Ref<JFCZPanel>(this);
 }
 
@@ -288,9 +290,8 @@ std::shared_ptr<GameObject> BuildPanel() {
     p->txt_test = Ref<engine::Text>(
         field.Child("txt_test").Corner(TextAnchor::MiddleCenter, {600, 120}).Text("", 72).Get<engine::Text>());
     p->txt_test->gameObject()->SetActive(false);
-    GameObject* again =
-        ButtonNode(body, "btn_restart", TextAnchor::UpperRight, {200, 80}, {-30, -30}, "JFCZ_按钮_重来");
-    BindClick(again, p, &JFCZPanel::ReStart);
+    // Bound when the panel wakes.
+    ButtonNode(body, "btn_restart", TextAnchor::UpperRight, {200, 80}, {-30, -30}, "JFCZ_按钮_重来");
     return tpl;
 }
 } // namespace

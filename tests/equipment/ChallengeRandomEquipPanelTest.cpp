@@ -178,7 +178,7 @@ TEST_F(ChallengeRandomEquipPanelTest, ReturningKeepsThePiecesTakenAndGoesBackToT
     Keep(p, 1);
     ASSERT_TRUE(Settle(p));
 
-    p->OnReturnClick();
+    p->transform()->FindDeep("btn_return")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
     auto* question = engine::GameObject::FindObjectOfType<TipsPanel>();
     ASSERT_TRUE(question);
     question->OnClickClose();

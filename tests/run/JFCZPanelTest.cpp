@@ -120,7 +120,7 @@ TEST_F(JFCZPanelTest, TheArrowWinsOnTheTargetAndLosesOnABarrier) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_FALSE(p->arrow->btn_shoot->interactable());
 
-    p->ReStart();
+    p->transform()->FindDeep("btn_restart")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(Result(p), "");
     EXPECT_FALSE(p->arrow->isShoot);
