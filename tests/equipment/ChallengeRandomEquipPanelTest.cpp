@@ -88,6 +88,16 @@ TEST_F(ChallengeRandomEquipPanelTest, ReDealsAreFreeFirstThenCostARisingCappedPr
     EXPECT_EQ(p->chooseingEquipPart, EquipPart::Weapon) << "a re-deal stays on its part";
 }
 
+TEST_F(ChallengeRandomEquipPanelTest, APayLevelAddsItsFreeReDeals) {
+    auto* data = profile->AddComponent<UIDataManager>();
+    Misc(2101, 1);
+    data->AddPayExp(980); // pay level 3
+    ASSERT_EQ(UIDataManager::GetCurrentPayLvTableData()->crackAdd, 1);
+    auto* p = Open();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->onceAgainCount, 2);
+}
+
 TEST_F(ChallengeRandomEquipPanelTest, WithoutAFreeReDealOrTheDiamondsTheReDealIsRefused) {
     Misc(2101, 0);
     Hold(ItemType::Diamond, 60);
