@@ -131,6 +131,13 @@ int32_t UIDataManager::GetCurrentPayLv() {
     return level;
 }
 
+std::shared_ptr<PayLvTaleData> UIDataManager::GetCurrentPayLvTableData() {
+    UIDataManager* self = Instance();
+    if (auto row = self ? Vrel::StaticGroup<PayLvTaleData>::GetStaticInfoById(self->GetCurrentPayLv()) : nullptr)
+        return row;
+    return std::make_shared<PayLvTaleData>();
+}
+
 void UIDataManager::AccrueOfflineEarnings() {
     if (!clock_ || !Vrel::TrustedClock::IsWebTimeAvailable()) return;
     auto& awards = *awardDictNew.Value();

@@ -45,10 +45,13 @@ class PayLvTaleData : public Vrel::StaticInfo {
 public:
     int32_t needExp = 0;
     int32_t reviveAdd = 0;
+    // Extra free re-deals of the challenge equipment choice.
+    int32_t crackAdd = 0;
 
     void Fields(engine::FieldVisitor& v) {
         v("needExp", needExp);
         v("reviveAdd", reviveAdd);
+        v("crackAdd", crackAdd);
         Vrel::StaticInfo::Fields(v);
     }
 };
@@ -92,6 +95,9 @@ public:
 
     void AddPayExp(int32_t num);
     int32_t GetCurrentPayLv();
+    // The row of the current pay level; a default row (all 0) below the first level or without
+    // an instance.
+    static std::shared_ptr<PayLvTaleData> GetCurrentPayLvTableData();
 
     std::shared_ptr<Vrel::EnergyClock> OfflineClock() const { return clock_; }
     std::shared_ptr<Vrel::EnergyClock> FreeBoxClock() const { return freeBoxClock_; }

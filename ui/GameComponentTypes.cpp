@@ -131,6 +131,8 @@
 #include "meta/modes/DiceMinGamePanel.h"
 #include "run/ChoiceItem.h"
 #include "run/GamePaiPanel.h"
+#include "equipment/ChallengeRandomEquipPanel.h"
+#include "run/JFCZPanel.h"
 #ifdef ARPG_DEVELOPER_BUILD
 #include "ui/devtools/DevTestComponents.h"
 #endif
@@ -486,6 +488,15 @@ void RegisterGameComponentTypes() {
     RegisterGamePaiPanelTemplate();
     engine::ComponentRegistry::Ensure<DiceMinGamePanel>();
     RegisterDiceMinGamePanelTemplate();
+    engine::ComponentRegistry::Ensure<RandomEquipItem>();
+    engine::ComponentRegistry::Ensure<ChallengeRandomEquipPanel>();
+    engine::ComponentRegistry::Ensure<RandomEquipPanel>();
+    RegisterChallengeRandomEquipTemplates();
+    engine::ComponentRegistry::Ensure<Barrier>();
+    engine::ComponentRegistry::Ensure<Target>();
+    engine::ComponentRegistry::Ensure<Arrow>();
+    engine::ComponentRegistry::Ensure<JFCZPanel>();
+    RegisterJFCZPanelTemplates();
 #ifdef ARPG_DEVELOPER_BUILD
     engine::ComponentRegistry::Ensure<FPSDisplay>();
     engine::ComponentRegistry::Ensure<Test1>();

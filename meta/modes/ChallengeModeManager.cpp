@@ -69,13 +69,6 @@ void ChallengeModeManager::SetChallengeModeUserEffects(std::vector<int32_t> effe
     SavedList(kUserEffectsKey).SetValue(std::move(effects));
 }
 
-EquippedMap& ChallengeModeManager::equipDatas() {
-    static EquippedMap set;
-    [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::Keep(engine::StateLayer::Game, "ChallengeModeManager equipment set", set);
-    return set;
-}
-
 void ChallengeModeManager::InitChallengeModeMapBoxState() {
     std::vector<int32_t> rows, states;
     for (int id = 1; id <= kMapBoxCount; ++id) {

@@ -21,11 +21,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "equipment/ChallengeRandomEquipPanel.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipItem.h"
+#include "equipment/EquipManager.h"
+#include "framework/EnergyClock.h"
+#include "framework/EnergyManager.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tools/MusicManager.h"
 #include "heroes/ProfessionManager.h"
 #include "map/chapter/PlayerMapManager.h"
+#include "meta/modes/ChallengeModeManager.h"
 #include "player/ItemType.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
@@ -33,6 +41,7 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
+#include "run/TransitionPanel.h"
 #include "services/DayImpression.h"
 #include "services/VrelGameService.h"
 #include "tests/run/RunScript.h"
@@ -389,3 +398,54 @@ TEST_F(WholeRunTest, TheBenchmarksRoadPlaysThrough) {
 }
 
 } // namespace
+
+namespace {
+// A tap on a button that takes taps now.
+bool TapButton(engine::Button* b) {
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->interactable()) return false;
+    b->onClick.Invoke();
+    return true;
+}
+} // namespace
+
+TEST_F(WholeRunTest, AChallengeStartDealsTheSetPartByPartAndTheRunWearsIt) {
+    ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
+    // The mode's first visit makes its play clock (the challenge screen is not built yet).
+    auto plays = Vrel::EnergyManager::AddClock(
+        Vrel::EnergyClockSettings(ChallengeModeManager::kCountClockName, 5, 3600, false), true);
+    ASSERT_TRUE(plays);
+    Forget();
+    ASSERT_TRUE(ChallengeModeManager::StartRandomChallenge());
+    EXPECT_EQ(plays->NowEnergy(), 4) << "one play spent";
+    EXPECT_FALSE(ChallengeModeManager::ChallengeModeIsDefaultEquip());
+    auto* panel = engine::GameObject::FindObjectOfType<ChallengeRandomEquipPanel>();
+    ASSERT_TRUE(panel && panel->gameObject()->activeInHierarchy());
+    EXPECT_EQ(script.TopPanel(), "ChallengeRandomEquipPanel");
+
+    std::vector<int32_t> kept;
+    for (int part = 1; part <= 6; ++part) {
+        RandomEquipItem* card = panel->canChooseEquipItems.at(0).get();
+        ASSERT_TRUE(script.Until([panel, card] { return panel->Ready() && card->FaceUp(); }, 60)) << "part " << part;
+        ASSERT_TRUE(TapButton(card->equipItem->extraBtn.get())) << "the card takes taps";
+        ASSERT_TRUE(TapButton(panel->btn_confirm.get())) << "part " << part;
+        kept.push_back(card->equipData->Id());
+    }
+    ASSERT_TRUE(script.Until([this] { return script.SceneName() == "BattleScene" && !TransitionPanel::IsAnim(); }, 300))
+        << "the challenge run starts";
+    ASSERT_TRUE(script.BackToMap()) << script.fault();
+
+    EXPECT_EQ(GameManager::gameSchemaType, GameSchemaType::ChallengeModeSchma);
+    EXPECT_EQ(DataCoder::LoadValue<int32_t>("curChapter"), 100);
+    EXPECT_EQ(ChallengeModeManager::ChallengeModePlayCount(), 1);
+    EXPECT_EQ(Tracked("ContestNumber"), 1);
+    const EquippedMap worn = EquipManager::EquippedEquipment();
+    for (int part = 1; part <= 6; ++part) {
+        const auto it = worn.find(static_cast<EquipPart>(part));
+        ASSERT_TRUE(it != worn.end() && it->second) << part;
+        EXPECT_EQ(it->second->Id(), kept[static_cast<size_t>(part - 1)]) << "the run wears the dealt set";
+        EXPECT_EQ(ChallengeModeManager::ChallengeModeEquipUseCount(kept[static_cast<size_t>(part - 1)]), 1);
+    }
+    const int32_t weaponCard = worn.at(EquipPart::Weapon)->StaticInfo()->skill;
+    const auto cards = Cards();
+    EXPECT_NE(std::find(cards.begin(), cards.end(), weaponCard), cards.end()) << "the weapon's card is the hero's";
+}
