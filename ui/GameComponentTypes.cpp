@@ -52,33 +52,34 @@
 #include "battle/view/PlayerShow.h"
 #include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
+#include "equipment/AwakenPanels.h"
 #include "equipment/DeputySkill.h"
 #include "equipment/EquipBreakTipsPanel.h"
-#include "heroes/RoleStarUpPanel.h"
 #include "equipment/EquipInfoPanel.h"
-#include "equipment/AwakenPanels.h"
+#include "equipment/EquipItem.h"
+#include "equipment/EquipLinkPanels.h"
+#include "equipment/EquipManager.h"
 #include "equipment/EquipOperationPanel.h"
 #include "equipment/EquipOperationReset.h"
-#include "equipment/EquipItem.h"
-#include "equipment/EquipManager.h"
-#include "equipment/EquipSkillCards.h"
 #include "equipment/EquipPackViews.h"
+#include "equipment/EquipPage.h"
+#include "equipment/EquipSkillCards.h"
 #include "equipment/QuickAwakenPanel.h"
 #include "equipment/QuickResolvePanel.h"
-#include "shop/ExchangePanel.h"
+#include "heroes/ArtifactBoxUsePanel.h"
+#include "heroes/ArtifactPanel.h"
 #include "heroes/ArtifactViews.h"
-#include "equipment/EquipLinkPanels.h"
-#include "equipment/EquipPage.h"
-#include "heroes/RolePanelChange.h"
-#include "heroes/RolePanel.h"
 #include "heroes/PlayerInfoPanel.h"
-#include "shop/OpenTreasureBoxTipsPanel.h"
+#include "heroes/RolePanel.h"
+#include "heroes/RolePanelChange.h"
+#include "heroes/RoleStarUpPanel.h"
 #include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "meta/modes/ChallengeEffectItem.h"
+#include "meta/modes/DiceMinGamePanel.h"
 #include "meta/modes/SpecialModeShowPanel.h"
 #include "player/AddPowerPanel.h"
 #include "player/Backpack.h"
@@ -88,18 +89,22 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/CampPanel.h"
+#include "run/ChoiceItem.h"
 #include "run/CutlinePanel.h"
-#include "run/ForgePanel.h"
 #include "run/EventCommonPanel.h"
+#include "run/ForgePanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
-#include "run/RevivePanel.h"
 #include "run/GamePackPropVariant.h"
-#include "run/SettlementItem.h"
+#include "run/GamePaiPanel.h"
 #include "run/PurifyPanel.h"
+#include "run/RevivePanel.h"
+#include "run/SettlementItem.h"
 #include "run/ShopRoomPanel.h"
 #include "run/StartFightingShowPanel.h"
 #include "run/TransitionPanel.h"
+#include "shop/ExchangePanel.h"
+#include "shop/OpenTreasureBoxTipsPanel.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -123,9 +128,6 @@
 #include "ui/startup/SettingPanel.h"
 #include "ui/startup/StartupTemplates.h"
 #include "ui/startup/TextAdaptation.h"
-#include "meta/modes/DiceMinGamePanel.h"
-#include "run/ChoiceItem.h"
-#include "run/GamePaiPanel.h"
 #ifdef ARPG_DEVELOPER_BUILD
 #include "ui/devtools/DevTestComponents.h"
 #endif
@@ -196,6 +198,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Artifact>();
     engine::ComponentRegistry::Ensure<ArtifactTip>();
     RegisterArtifactViewTemplates();
+    engine::ComponentRegistry::Ensure<ArtifactStar>();
+    engine::ComponentRegistry::Ensure<ArtifactPanel>();
+    engine::ComponentRegistry::Ensure<ArtifactInfoPanel>();
+    RegisterArtifactPanelTemplates();
+    engine::ComponentRegistry::Ensure<ArtifactExchangeItem>();
+    engine::ComponentRegistry::Ensure<ArtifactBoxUsePanel>();
+    RegisterArtifactBoxTemplates();
     engine::ComponentRegistry::Ensure<GetItem>();
     engine::ComponentRegistry::Ensure<ShowAwardItem>();
     engine::ComponentRegistry::Ensure<GetResourcePanel>();
