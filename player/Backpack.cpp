@@ -1,13 +1,12 @@
 #include "player/Backpack.h"
 
-#include "heroes/ArtifactBoxUsePanel.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "battle/skills/ObjectPool.h"
 #include "engine/core/GameObject.h"
+#include "heroes/ArtifactBoxUsePanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
