@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -60,6 +61,9 @@ void ShowGranted(const std::vector<BoxUnit>& granted) {
     panel->Init(nullptr, cells);
     for (GameObject* go : cells) pool->RecycleObj(go);
 }
+
+[[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "ArtifactBoxUsePanel calls",
+                                                               [] { ArtifactBoxUsePanel::calls = {}; });
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -101,6 +102,11 @@ bool AnyCanOperate() {
         if (d && d->CanOperation()) return true;
     return false;
 }
+
+[[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "ArtifactPanel statics", [] {
+    ArtifactPanel::calls = {};
+    ArtifactPanel::instance = {};
+});
 
 } // namespace
 
@@ -364,6 +370,7 @@ void ArtifactPanel::RefreshUpgradePage() {
     const bool best = sel->isHave && sel->Rank() >= sel->MaxRank;
     Show(go_bestRank, best);
     Show(go_rank, !best);
+    if (engine::Button* b = btn_jiesuo.get()) b->setInteractable(!best);
     if (best) return;
     const ResourceItem price =
         sel->isHave ? ArtifactManager::GetUpRankCost(sel->Id(), sel->Rank()) : row->unlockNeedItem;
@@ -479,6 +486,7 @@ void ArtifactPanel::OnTabTap(ArtifactPanelType type) {
 void ArtifactPanel::CountUp(const Ref<engine::Text>& text, int from, int to) {
     engine::Text* t = text.get();
     if (!t || from == to) return;
+    t->setText("+" + std::to_string(from));
     Ref<engine::Text> target(t);
     auto value = std::make_shared<float>(static_cast<float>(from));
     Tweens::To<float>([value] { return *value; },
