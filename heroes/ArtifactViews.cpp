@@ -220,11 +220,14 @@ void Artifact::RefreshShow() {
     const bool locked = isShowLock && !artifactDynamic->isHave;
     Show(img_lock, locked);
     Show(mask, locked);
-    if (starGroup && starGroup->activeSelf() && startSprites.size() >= 2) {
-        const int rank = artifactDynamic->Rank();
-        for (size_t i = 0; i < starlists.size(); ++i)
-            if (auto* s = starlists[i].get()) s->setSprite(startSprites[static_cast<int>(i) < rank ? 1 : 0]);
-    }
+    RefreshStars();
+}
+
+void Artifact::RefreshStars() {
+    if (!artifactDynamic || !starGroup || !starGroup->activeSelf() || startSprites.size() < 2) return;
+    const int rank = artifactDynamic->Rank();
+    for (size_t i = 0; i < starlists.size(); ++i)
+        if (auto* s = starlists[i].get()) s->setSprite(startSprites[static_cast<int>(i) < rank ? 1 : 0]);
 }
 
 void Artifact::RefreshRedPoint() {
@@ -253,7 +256,7 @@ void Artifact::Awake() {
     });
     VrelExtend::AddEventListener(this, ArtifactPanel::kRefreshStarEvent, [self](Vrel::GameEvent&) {
         Artifact* a = self.get();
-        if (a && a->inList && a->starGroup && a->starGroup->activeSelf()) a->RefreshShow();
+        if (a && a->inList) a->RefreshStars();
     });
     VrelExtend::AddEventListener(this, ArtifactPanel::kUnlockEvent, [self](Vrel::GameEvent&) {
         Artifact* a = self.get();

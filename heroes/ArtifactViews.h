@@ -49,6 +49,8 @@ public:
     void Init(std::shared_ptr<ArtifactDynamicData> data, std::function<void()> onClick, bool isShowEff, bool UnEquip,
               bool isShowLock, bool inList, bool showName, float scale, bool outlineHaslvBG, bool isShowRedPoint);
     void RefreshShow();
+    // The stars from the rank, when they are shown.
+    void RefreshStars();
     void RefreshRedPoint();
     // The second button: a tap runs action (then the click sound when asked); with openLongPress a
     // hold runs longPressAct once instead.

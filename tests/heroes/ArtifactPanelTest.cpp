@@ -13,6 +13,7 @@
 #include "meta/daily/GuideManager.h"
 #include "player/PlayerTips.h"
 #include "tests/equipment/EquipOpsFixture.h"
+#include "ui/framework/RepeatButton.h"
 
 namespace {
 
@@ -216,6 +217,45 @@ TEST_F(ArtifactPanelTest, ListCellsFollowTheSelectionOnTheUpgradePage) {
     EXPECT_FALSE(On(rest->redPoint));
     Wait(0.5f);
     EXPECT_FLOAT_EQ(panel->artifact->transform()->localScale().x, 1.0f) << "the squash ends at 1";
+}
+
+TEST_F(ArtifactPanelTest, ListCellsReactToTheScreensEventsForTheSelection) {
+    Open(Get(2));
+    panel->OnTabTap(ArtifactPanelType::Upgrade);
+    Artifact* sel = ListCell(2);
+    Artifact* other = ListCell(1);
+    ASSERT_TRUE(sel && other);
+    EXPECT_TRUE(On(sel->img_lock));
+    const std::string otherLevel = Text(other->txt_level);
+
+    // The records change behind the cells; only the events redraw them.
+    Get(2)->isHave = true;
+    Get(2)->SetLv(5);
+    Get(2)->SetRank(3);
+    Get(1)->SetLv(4);
+    struct Case {
+        const char* event;
+        std::function<bool()> drawn;
+    };
+    for (const Case& c : {Case{ArtifactPanel::kUnlockEvent, [&] { return !On(sel->img_lock) && !On(sel->mask); }},
+                          Case{ArtifactPanel::kUpgradeEvent, [&] { return Text(sel->txt_level) == "Lv:5"; }},
+                          Case{ArtifactPanel::kRefreshStarEvent, [&] {
+                                   return sel->starlists[2]->spritePath() == sel->startSprites[1] &&
+                                          sel->starlists[3]->spritePath() == sel->startSprites[0];
+                               }}}) {
+        EXPECT_FALSE(c.drawn()) << c.event;
+        Vrel::VrelExtend::SendEvent(nullptr, c.event);
+        EXPECT_TRUE(c.drawn()) << c.event;
+    }
+    EXPECT_EQ(Text(other->txt_level), otherLevel) << "not the selection";
+
+    // A long press on a list cell opens its info pop-up.
+    other->extraBtn->GetComponent<RepeatButton>()->invokeAct();
+    ArtifactInfoPanel* info = nullptr;
+    for (auto& form : ui->_dicAllUIForms)
+        if (auto* p = dynamic_cast<ArtifactInfoPanel*>(form.get()); p && p->gameObject()->activeSelf()) info = p;
+    ASSERT_TRUE(info && info->curData);
+    EXPECT_EQ(info->curData->Id(), 1);
 }
 
 TEST_F(ArtifactPanelTest, InfoPopUpShowsEveryRankAndClosingAnnouncesTheChange) {
