@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
@@ -106,6 +107,7 @@ bool AnyCanOperate() {
 [[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "ArtifactPanel statics", [] {
     ArtifactPanel::calls = {};
     ArtifactPanel::instance = {};
+    ArtifactPanel::ResetOpen();
 });
 
 } // namespace
@@ -172,14 +174,29 @@ Data ArtifactPanel::Selection() {
 }
 
 ArtifactPanel* ArtifactPanel::Open(Data selectArtifact) {
+    openWith_ = std::move(selectArtifact);
+    openPending_ = true;
     UIManager* ui = UIManager::GetInstance();
     auto* p = ui ? ui->OpenUIForms<ArtifactPanel>(UIPanelType::ArtifactPanel) : nullptr;
     if (!p) {
+        openPending_ = false;
+        openWith_ = nullptr;
         engine::Log::Error("ArtifactPanel: the artifact screen could not open");
         return nullptr;
     }
-    p->Init(std::move(selectArtifact));
+    // Shown already: no Display came to take the selection.
+    if (openPending_) {
+        openPending_ = false;
+        p->Init(std::exchange(openWith_, nullptr));
+    }
     return p;
+}
+
+void ArtifactPanel::Display() {
+    BaseUIForm::Display();
+    // Opened by panel type alone (no Open), the screen still fills itself.
+    openPending_ = false;
+    Init(std::exchange(openWith_, nullptr));
 }
 
 void ArtifactPanel::Awake() {

@@ -74,9 +74,15 @@ public:
     // one null. Null when the panel cannot open (logged).
     static ArtifactPanel* Open(std::shared_ptr<ArtifactDynamicData> selectArtifact);
 
+    static void ResetOpen() {
+        openWith_ = nullptr;
+        openPending_ = false;
+    }
+
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
+    void Display() override;
     void Close() override;
 
     void Init(std::shared_ptr<ArtifactDynamicData> selectArtifact);
@@ -90,6 +96,10 @@ public:
     void UnlockArtifact();
 
 private:
+    // The selection Open hands to the next Display.
+    static inline std::shared_ptr<ArtifactDynamicData> openWith_;
+    static inline bool openPending_ = false;
+
     void RefreshInfoPage();
     void RefreshUpgradePage();
     void RenderCell(engine::GameObject* cell, int index);

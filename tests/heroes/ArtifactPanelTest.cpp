@@ -61,7 +61,9 @@ TEST_F(ArtifactPanelTest, FirstOpenShowsInfoWithTotalsAndSlots) {
     Own(3, 2, 4);
     Own(5);
     ArtifactManager::EquipArtifact(Get(5));
-    Open();
+    // By panel type alone, as a slot of the hero screen opens it.
+    panel = dynamic_cast<ArtifactPanel*>(ui->OpenUIForms(UIPanelType::ArtifactPanel));
+    ASSERT_TRUE(panel);
     EXPECT_EQ(panel->curArtifast->Id(), 1);
     EXPECT_EQ(panel->curPanelType, ArtifactPanelType::Info);
     EXPECT_TRUE(On(panel->go_info));
