@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -54,7 +55,10 @@ using Vrel::VrelExtend;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+[[maybe_unused]] const bool kKept =
+    engine::StateRegistry::Keep(engine::StateLayer::Game, "RolePanel::calls", RolePanel::calls) &&
+    engine::StateRegistry::Keep(engine::StateLayer::Game, "RolePanel::instance", RolePanel::instance);
+
 constexpr const char* kPowerLabel = FightTip::kPowerLabel;
 // The tutorial's steps the screen takes part in.
 constexpr int kEquipGuideStep = 126, kLinkGuideStep = 123, kArtifactGuideStep = 120;
@@ -439,6 +443,9 @@ void RolePanel::ShowFightTip() {
     GameObject* canvas = GameObject::Find("Canvas");
     engine::Transform* parent = canvas ? canvas->transform() : transform();
     FightTip* tip = nullptr;
+    // A tip whose animation ended is back in the pool (inactive): it no longer counts as queued,
+    // and may be handed out again without being queued twice.
+    std::erase_if(fightTipPool, [](const Ref<FightTip>& t) { return !t || !t->gameObject()->activeSelf(); });
     if (static_cast<int>(fightTipPool.size()) < kMaxTips) {
         ObjectPool* pool = ObjectPool::GetInstance();
         GameObject* go = pool ? pool->GetObj(FightTip::kPoolName) : nullptr;
@@ -450,12 +457,10 @@ void RolePanel::ShowFightTip() {
         }
         fightTipPool.push_back(Ref<FightTip>(tip));
     } else {
-        // The oldest is taken out and shown again from the start.
-        while (!fightTipPool.empty() && !tip) {
-            tip = fightTipPool.front().get();
-            fightTipPool.pop_front();
-        }
-        if (!tip) return;
+        // The oldest starts again as the newest, so no more than three are ever on screen.
+        tip = fightTipPool.front().get();
+        fightTipPool.pop_front();
+        fightTipPool.push_back(Ref<FightTip>(tip));
         tip->gameObject()->SetActive(false);
         tip->gameObject()->SetActive(true);
     }

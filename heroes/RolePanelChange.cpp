@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,9 @@ using engine::TextAnchor;
 using engine::UiNode;
 
 namespace {
+
+[[maybe_unused]] const bool kKept =
+    engine::StateRegistry::Keep(engine::StateLayer::Game, "RolePanelChange::Instance", RolePanelChange::Instance);
 
 void Show(const Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
