@@ -62,6 +62,8 @@ namespace {
 constexpr const char* kPowerLabel = FightTip::kPowerLabel;
 // The tutorial's steps the screen takes part in.
 constexpr int kEquipGuideStep = 126, kLinkGuideStep = 123, kArtifactGuideStep = 120;
+// The main scene's bottom-bar index of the hero page.
+constexpr int32_t kHeroPage = 1;
 
 void Show(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
@@ -495,7 +497,24 @@ void RolePanel::ShowRedPoint() {
     if (currentPage == kConsumePage) Show(consumeRedPoint, false);
 }
 
+void RolePanel::FollowPage() {
+    MainUINode* main = MainUINode::instance.get();
+    if (!main) return;
+    const bool shown = main->currentPageId == kHeroPage;
+    if (shownPage_ == static_cast<int>(shown)) return;
+    const bool first = shownPage_ < 0;
+    shownPage_ = shown;
+    IsShowAtkDrag(shown);
+    if (!shown) {
+        PlayEmptyAni();
+        return;
+    }
+    PlayAni();
+    if (!first) CheckArtifactGuide();
+}
+
 void RolePanel::HandleChanges() {
+    FollowPage();
     if ((haveEquipItemChange || haveArtifactItemChange || haveActiveAttribute || haveRoleStarChange) &&
         !GameManager::isInTryOut) {
         RefreshPack(currentPage, equipPartPage);
@@ -530,7 +549,7 @@ void RolePanel::HandleChanges() {
         GetEquipArtifact();
         SetArtifactBtns();
         MainUINode* main = MainUINode::instance.get();
-        if (main && main->currentPageId == 1)
+        if (main && main->currentPageId == kHeroPage)
             if (UIManager* ui = UIManager::Instance()) {
                 Ref<RolePanel> self(this);
                 ui->AddAction(

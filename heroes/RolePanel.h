@@ -141,6 +141,11 @@ private:
     std::vector<int32_t> shownUuids_;
     bool upgradeShowing_ = false;
 
+    // -1 before the first look, then whether the main scene shows the hero page.
+    int shownPage_ = -1;
+    // The main scene's page switching: on the hero page the jiggle bones run and the entrance clip
+    // plays (with the artifact hint); elsewhere both stop.
+    void FollowPage();
     void SetMiddleBtn();
     void SetRoleUpBtns();
     void SetArtifactBtns();
