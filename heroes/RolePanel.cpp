@@ -92,6 +92,7 @@ void RolePanel::Fields(engine::FieldVisitor& v) {
     v("equipPartFilter", equipPartFilter);
     v("consumeView", consumeView);
     v("consumeContent", consumeContent);
+    v("consumePage", consumePage);
     v("consumeNullImg", consumeNullImg);
     v("pageTabs", pageTabs);
     v("partButtons", partButtons);
@@ -415,30 +416,10 @@ void RolePanel::CheckArtifactGuide() {
 }
 
 void RolePanel::GetConsumeItem() {
-    GameObject* content = consumeContent.get();
-    if (!content) return;
-    ObjectPool* pool = ObjectPool::GetInstance();
-    engine::Transform* t = content->transform();
-    for (int i = t->childCount() - 1; i >= 0; --i) {
-        GameObject* child = t->GetChild(i)->gameObject();
-        if (pool)
-            pool->RecycleObj(child);
-        else
-            engine::Object::Destroy(child);
-    }
+    // The bag's own page lists the same items: its cells are recycled and made again.
+    if (ItemPage* page = consumePage.get()) page->ResetItem();
     UserDataManager* user = UserDataManager::instance();
     Show(consumeNullImg, !user || user->GetAllItemTypes().empty());
-    for (ItemType id : ItemPage::ListedItems()) {
-        GameObject* go = pool ? pool->GetObj(ConsumeItem::kPoolName) : nullptr;
-        if (!go) {
-            engine::Log::Error("RolePanel: no \"ConsumeItem\" in the pool");
-            return;
-        }
-        EngineHelper::MyUISetParent(go, t);
-        go->transform()->setLocalScale({1, 1, 1});
-        if (auto* cell = go->GetComponent<ConsumeItem>())
-            cell->Init(id, UserDataManager::GetItemCount(id), false, true);
-    }
 }
 
 void RolePanel::ShowFightTip() {

@@ -29,6 +29,7 @@ class ArtifactDynamicData;
 class EquipItem;
 class EquipPackView;
 class FightTip;
+class ItemPage;
 
 // A jiggle bone of the display model (hair, cloak): the switch is the component's enabled state,
 // which the screen turns off while another page shows.
@@ -71,6 +72,7 @@ public:
     engine::Ref<EquipPackView> equipPackView;
     engine::Ref<engine::GameObject> equipPartFilter;
     engine::Ref<engine::GameObject> consumeView, consumeContent, consumeNullImg;
+    engine::Ref<ItemPage> consumePage;
     // The page tabs (pages 0..3, then 5) and the part buttons (index 0..5), with their looks.
     std::vector<engine::Ref<engine::RectTransform>> pageTabs, partButtons;
     std::vector<std::string> pageSprites, partSprites;

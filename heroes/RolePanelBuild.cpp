@@ -20,6 +20,7 @@
 #include "framework/tools/ExTools.h"
 #include "heroes/ArtifactViews.h"
 #include "heroes/RolePanel.h"
+#include "player/Backpack.h"
 #include "ui/framework/ReuseScrollRect.h"
 
 using engine::Color;
@@ -278,6 +279,9 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
     UiNode items = consume.Scroll(true, false);
     items.Grid({120, 120}, {10, 10}, 5).Fit(false, true);
     p->consumeContent = Ref<GameObject>(items.go());
+    auto* bag = consume.Add<ItemPage>();
+    bag->content = Ref<GameObject>(items.go());
+    p->consumePage = Ref<ItemPage>(bag);
     UiNode empty = consume.Child("consumeNullImg");
     empty.Corner(TextAnchor::MiddleCenter, {600, 60}).Text("", 26).NoRaycast().Active(false);
     Vrel::ExTools::AutoToText(empty.Get<engine::Text>(), "外部角色_提示_没有道具");
