@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -222,6 +223,26 @@ TEST_F(RolePanelTest, OneKeyEquipWearsTheBestAndWithNothingBetterFailsAndChanges
     EXPECT_EQ(Played("button_fail"), 1);
     EXPECT_EQ(EquipManager::EquippedEquipment(), worn);
     EXPECT_EQ(TipsShown(), 0);
+}
+
+TEST_F(RolePanelTest, OneKeyStrengthenRaisesTheWornSetAndShowsItsEffectForASecond) {
+    auto helm = Wear(Own(kMeleeHelm, 3, 5));
+    RolePanel* screen = Build();
+    // coins, stones -> raised, sound
+    const std::tuple<int64_t, int64_t, bool, const char*> cases[] = {{299, 10, false, "button_fail"},
+                                                                     {900, 10, true, "yijianqianghua"}};
+    for (const auto& [coins, stones, raised, sound] : cases) {
+        Hold(ItemType::Coin, coins);
+        Hold(ItemType::EnhanceStone, stones);
+        const int32_t before = helm->Lv();
+        screen->OnClick_AkeyToStrengthen();
+        EXPECT_EQ(helm->Lv() > before, raised) << sound;
+        EXPECT_EQ(Played(sound), 1) << sound;
+        Tick(2); // the scheduler's next pass
+        EXPECT_EQ(Shown(screen->upgradeParticle), raised) << sound;
+    }
+    Wait(1.1f);
+    EXPECT_FALSE(Shown(screen->upgradeParticle));
 }
 
 TEST_F(RolePanelTest, TheResolveButtonWaitsForTheSecondEndlessRun) {
