@@ -205,7 +205,6 @@ void RolePanel::ReStart() {
             }
         },
         false);
-    CollectAtkDrag();
     GetalreadyEquipItems(false);
     GetEquipArtifact();
     RefreshBaseAttributeText();
@@ -215,6 +214,8 @@ void RolePanel::ReStart() {
         shows->SetIsNeedMergeMesh();
         shows->Check();
     }
+    // A rebuilt model comes without its jiggle bones: they are collected after the rebuild.
+    CollectAtkDrag();
     RefreshRoleUpRedPoint();
     // What the screen shows now is the baseline for the next power tip.
     RoleManager::Instance().GetCurAttributeVal();
@@ -677,6 +678,16 @@ void RolePanel::PlaySwitchProfessionParticle() {
 }
 
 void RolePanel::CollectAtkDrag() {
+    // The hair and the cloak of the model shown on the stage jiggle.
+    if (engine::Transform* stage = modelStage.get())
+        for (PlayerShow* show : stage->gameObject()->GetComponentsInChildren<PlayerShow>(true)) {
+            // The drag turns the model now shown.
+            if (auto* drag = stage->gameObject()->GetComponent<DragRorationPlayer>())
+                drag->tagret = Ref<engine::Transform>(show->transform());
+            for (engine::Transform* node : {show->HearNode.get(), show->ShanshenNode.get()})
+                if (node && !node->gameObject()->GetComponent<SoxAtkDrag>())
+                    node->gameObject()->AddComponent<SoxAtkDrag>();
+        }
     soxAtkDragTransforms.clear();
     for (SoxAtkDrag* bone : GetComponentsInChildren<SoxAtkDrag>(true))
         soxAtkDragTransforms.push_back(Ref<SoxAtkDrag>(bone));

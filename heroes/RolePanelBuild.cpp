@@ -119,9 +119,6 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
     if (PlayerShowManager* shows = PlayerShowManager::Instance; shows && shows->playerShowMode.get()) {
         GameObject* model = engine::Instantiate(shows->playerShowMode.get(), stage.go()->transform());
         stage.Get<DragRorationPlayer>()->tagret = Ref<engine::Transform>(model->transform());
-        if (auto* show = model->GetComponent<PlayerShow>())
-            for (auto* node : {show->HearNode.get(), show->ShanshenNode.get()})
-                if (node) node->gameObject()->AddComponent<SoxAtkDrag>();
     }
     p->switchProfessionParticle = Ref<GameObject>(stage.Child("switchProfessionParticle")
                                                       .Stretch()

@@ -10,11 +10,14 @@
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/SkillAttribute.h"
 #include "battle/view/FightTip.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
@@ -31,6 +34,7 @@
 #include "tests/equipment/EquipOpsFixture.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/mainscene/MainUINode.h"
 
 namespace {
 
@@ -298,6 +302,27 @@ TEST_F(RolePanelTest, JiggleBonesFollowTheSwitch) {
     for (const bool on : {false, true}) {
         screen->IsShowAtkDrag(on);
         for (const auto& bone : screen->soxAtkDragTransforms) EXPECT_EQ(bone->enabled(), on);
+    }
+}
+
+TEST_F(RolePanelTest, TheMainScenesHeroPageHoldsTheScreenAndItFollowsThePageSwitch) {
+    MainUINode::RegisterScene();
+    engine::SceneManager::LoadScene(MainUINode::kSceneName);
+    Tick(3);
+    RolePanel* screen = RolePanel::instance.get();
+    RolePanelChange* change = RolePanelChange::Instance.get();
+    ASSERT_TRUE(screen && change);
+    EXPECT_EQ(screen->transform()->parent(), static_cast<engine::Transform*>(change->scrollRect->content.get()))
+        << "above the tab strip";
+    EXPECT_EQ(screen->transform()->GetSiblingIndex(), 0);
+    ASSERT_FALSE(screen->soxAtkDragTransforms.empty());
+    // page -> the jiggle bones run, the clip
+    const std::pair<int, const char*> pages[] = {{1, "RolePanel"}, {2, "Nothing"}};
+    for (const auto& [page, clip] : pages) {
+        MainUINode::instance->SelectBottomBtnNoSound(page);
+        Tick();
+        EXPECT_EQ(screen->soxAtkDragTransforms.front()->enabled(), page == 1) << page;
+        EXPECT_TRUE(screen->animator->GetCurrentAnimatorStateInfo(0).IsName(clip)) << page;
     }
 }
 
