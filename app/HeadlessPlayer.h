@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/HeadlessCodexRoad.h"
+#include "app/HeadlessHeroRoad.h"
 
 namespace engine {
 class GameObject;
@@ -17,7 +18,7 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex, Equipment };
+    enum class Road { ChapterMap, Codex, Equipment, Hero };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
         : road_(road), codex_(std::move(codexHold)) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
@@ -34,6 +35,7 @@ private:
     // first cell, and the detail panel that opens.
     engine::GameObject* NextOnEquipmentRoad(std::string& what, std::string& panel);
     int equipStage_ = 0;
+    bool scrolledDown_ = false;
     int equipLooks_ = 0;
     int mainLooks_ = 0;
     // In a fight that has stalled (no enemy down for a while, none in reach), the hero is walked
@@ -47,6 +49,7 @@ private:
     bool walkTold_ = false;         // the walk is printed once per stall
     const void* lastTop_ = nullptr; // the panel on top at the last look, compared only
     CodexRoad codex_;
+    HeroRoad hero_;
     int wait_ = 0;
     bool pressed_ = false;
     bool reportedDone_ = false;

@@ -260,6 +260,7 @@ void RegisterGameComponentTypes() {
     RegisterCardShopPanelTemplate();
     engine::ComponentRegistry::Ensure<ShopRoomPanel>();
     engine::ComponentRegistry::Ensure<RolePanel>();
+    engine::ComponentRegistry::Ensure<SoxAtkDrag>();
     RegisterShopRoomPanelTemplate();
     engine::ComponentRegistry::Ensure<PurifyPanel>();
     engine::ComponentRegistry::Ensure<PurifyItem>();
@@ -439,6 +440,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipPackView>();
     engine::ComponentRegistry::Ensure<EquipPackForPartView>();
     RegisterEquipItemTemplates();
+    RegisterRolePanelTemplates();
     RegisterEquipPackViewTemplates();
     engine::ComponentRegistry::Ensure<EquipOperationPanel>();
     engine::ComponentRegistry::Ensure<EquipOperationTipsPanel>();

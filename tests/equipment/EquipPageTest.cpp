@@ -42,6 +42,7 @@ protected:
         change = RolePanelChange::BuildOn(host.go());
         EXPECT_TRUE(change);
         change->jobPage->selectJob = profession;
+        change->changeType = RolePanelChange::kEquipTab; // the tab that opens first
         Tick(3);
         Wait(2.5f); // the first build staggers its slots
         return change->equipPage.get();
