@@ -532,6 +532,9 @@ void HeadlessPlayer::Step() {
     } else if (road_ == Road::Hero) {
         target = hero_.done() ? nullptr : hero_.Next(what, panel);
         if (!target) return;
+    } else if (road_ == Road::Artifact) {
+        target = artifact_.done() ? nullptr : artifact_.Next(what, panel);
+        if (!target) return;
     } else if (road_ == Road::Codex) {
         if (codex_.done()) {
             if (!reportedDone_) std::printf("player: the codex road is done (frame %d)\n", engine::Time::frameCount());

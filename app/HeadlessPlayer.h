@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessArtifactRoad.h"
 #include "app/HeadlessCodexRoad.h"
 #include "app/HeadlessHeroRoad.h"
 
@@ -18,7 +19,7 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex, Equipment, Hero };
+    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
         : road_(road), codex_(std::move(codexHold)) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
@@ -50,6 +51,7 @@ private:
     const void* lastTop_ = nullptr; // the panel on top at the last look, compared only
     CodexRoad codex_;
     HeroRoad hero_;
+    ArtifactRoad artifact_;
     int wait_ = 0;
     bool pressed_ = false;
     bool reportedDone_ = false;

@@ -44,6 +44,7 @@ void Usage() {
         "  --codex      from the main page, walk through the codices by taps, printing each tap and screen\n"
         "  --equipment  from the main page, open the hero page's equipment page and an item's detail by taps\n"
         "  --hero       from the main page, open the hero screen, then star-up, player info and the operation panel\n"
+        "  --artifact   from the main page, open the hero screen's artifact slot, the artifact screen and its upgrade page\n"
         "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
             options.equipment = true;
         } else if (a == "--hero") {
             options.hero = true;
+        } else if (a == "--artifact") {
+            options.artifact = true;
         } else if (a == "--codex") {
             options.codex = true;
         } else if (a == "--codex-hold") {

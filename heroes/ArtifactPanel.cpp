@@ -23,6 +23,7 @@
 #include "framework/tools/ExTools.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ArtifactViews.h"
+#include "heroes/RolePanel.h"
 #include "meta/daily/GuideManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
@@ -845,6 +846,10 @@ std::shared_ptr<GameObject> BuildArtifactInfoPanel() {
 }
 
 } // namespace
+
+void InstallArtifactPanel() {
+    RolePanel::calls.openArtifact = [](const Data& data) { ArtifactPanel::Open(data); };
+}
 
 void RegisterArtifactPanelTemplates() {
     engine::Resources::RegisterTemplate(kCellPath, BuildCellTemplate);

@@ -130,5 +130,8 @@ public:
     void Init(std::shared_ptr<ArtifactDynamicData> data);
 };
 
+// The hero screen's artifact slots open this screen with their artifact.
+void InstallArtifactPanel();
+
 // Registers the artifact screen's and the info pop-up's templates.
 void RegisterArtifactPanelTemplates();

@@ -7,6 +7,7 @@
 #include "equipment/QuickResolvePanel.h"
 #include "equipment/EquipOperationReset.h"
 #include "framework/VrelUtils.h"
+#include "heroes/ArtifactPanel.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
 #include "services/DromletLogin.h"
@@ -36,6 +37,7 @@ void RegisterGameServices() {
     InstallEquipOperationResolve();
     InstallEquipOperationReset();
     InstallEquipLinkPanels();
+    InstallArtifactPanel();
     CameraABTest::AutoInit();
 
     // Start-up
