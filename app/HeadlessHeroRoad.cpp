@@ -10,15 +10,33 @@
 #include "engine/ui/Text.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipOperationPanel.h"
+#include "heroes/JobPage.h"
 #include "heroes/PlayerInfoPanel.h"
+#include "heroes/ProfessionManager.h"
 #include "heroes/RolePanel.h"
+#include "heroes/RolePanelChange.h"
 #include "heroes/RoleStarUpPanel.h"
+#include "ui/framework/UiAnimWidgets.h"
 #include "ui/mainscene/MainUINode.h"
 
 namespace app {
 namespace {
 
-enum Stage { kMainPage, kScreen, kStarUp, kStarUpClose, kInfo, kInfoClose, kOperation, kOperationClose, kDone };
+enum Stage {
+    kMainPage,
+    kScreen,
+    kStarUp,
+    kStarUpClose,
+    kInfo,
+    kInfoClose,
+    kOperation,
+    kOperationClose,
+    kJobTab,
+    kJobCell,
+    kJobPlay,
+    kPlayed,
+    kDone
+};
 
 // Frames the main page is looked at before the first tap.
 constexpr int kLook = 30;
@@ -111,11 +129,68 @@ engine::GameObject* HeroRoad::Next(std::string& what, std::string& where) {
             where = "EquipOperationPanel";
         }
         break;
-    case kOperationClose:
-        if (taps::TopPopUp()) return nullptr;
+    case kOperationClose: {
+        // The profession tab of the strip below the screen.
+        RolePanelChange* change = RolePanelChange::Instance.get();
+        if (taps::TopPopUp() || !change || change->ItemList.empty() || !change->ItemList[0]) return nullptr;
+        target = Ready(change->ItemList[0]->gameObject());
+        what = "the profession tab";
+        where = "RolePanelChange";
+        break;
+    }
+    case kJobTab: {
+        RolePanelChange* change = RolePanelChange::Instance.get();
+        JobPage* jobs = change ? change->jobPage.get() : nullptr;
+        if (!jobs || !taps::Shown(jobs->gameObject())) return nullptr;
+        // The page sits below the hero screen: the player scrolls down to it first.
+        if (!scrolled_) {
+            scrolled_ = true;
+            change->MoveToEnd();
+            std::printf("player: scrolls the hero page down to the profession page (frame %d)\n",
+                        engine::Time::frameCount());
+            return nullptr;
+        }
+        int playable = 0;
+        JobSelectItem* pick = nullptr;
+        for (const auto& ref : jobs->jobList) {
+            JobSelectItem* cell = ref.get();
+            const int state = cell ? cell->State() : -1;
+            if (state != static_cast<int>(ProfessionOpenStatus::Unlocked) &&
+                state != static_cast<int>(ProfessionOpenStatus::UnlockedUnseen))
+                continue;
+            ++playable;
+            if (!pick && Ready(cell->gameObject())) pick = cell;
+        }
+        if (!pick) return nullptr;
+        std::printf("player: the profession page shows %zu heroes, %d playable; the worn hero is %d (frame %d)\n",
+                    jobs->jobList.size(), playable, jobs->selectJob(), engine::Time::frameCount());
+        target = pick->gameObject();
+        what = "hero " + std::to_string(pick->jobType);
+        where = "JobPage";
+        picked_ = pick->jobType;
+        break;
+    }
+    case kJobCell: {
+        RolePanelChange* change = RolePanelChange::Instance.get();
+        JobPage* jobs = change ? change->jobPage.get() : nullptr;
+        SelectPageScript* popup = jobs ? jobs->GetComponentInChildren<SelectPageScript>() : nullptr;
+        if (!popup || !taps::Shown(popup->gameObject())) return nullptr;
+        target = Ready(popup->node1.get());
+        what = "the pop-up's play";
+        where = "JobPage";
+        break;
+    }
+    case kJobPlay: {
+        RolePanelChange* change = RolePanelChange::Instance.get();
+        JobPage* jobs = change ? change->jobPage.get() : nullptr;
+        if (!jobs) return nullptr;
+        const bool effect = screen && taps::Shown(screen->switchProfessionParticle.get());
+        std::printf("player: plays hero %d; the worn hero is %d%s (frame %d)\n", picked_, jobs->selectJob(),
+                    effect ? ", the switch effect shows" : "", engine::Time::frameCount());
         std::printf("player: the hero road is done (frame %d)\n", engine::Time::frameCount());
         stage_ = kDone;
         return nullptr;
+    }
     default: return nullptr;
     }
     if (!target) return nullptr;

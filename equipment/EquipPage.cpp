@@ -164,7 +164,7 @@ void EquipPage::LateUpdate() {
 int32_t EquipPage::Profession() const {
     auto* m = manager.get();
     auto* job = m ? m->jobPage.get() : nullptr;
-    return job ? job->selectJob : 0;
+    return job ? job->selectJob() : 0;
 }
 
 bool EquipPage::HeaderOf(int32_t profession, HeaderLook& look) {

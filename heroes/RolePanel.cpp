@@ -585,7 +585,7 @@ void RolePanel::OnClick_AkeyToStrengthen() {
 void RolePanel::OnClick_AkeyToEquipment() {
     RolePanelChange* change = RolePanelChange::Instance.get();
     JobPage* jobs = change ? change->jobPage.get() : nullptr;
-    const RoleProfession profession = jobs ? jobs->selectJob : EquipManager::GetCurProfession();
+    const RoleProfession profession = jobs ? jobs->selectJob() : EquipManager::GetCurProfession();
     if (EquipManager::QuickEquip(profession)) {
         ExTools::ButtonClickSound("button_click_2");
         RefreshRedPoint();

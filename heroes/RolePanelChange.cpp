@@ -57,10 +57,22 @@ void RolePanelChange::Fields(engine::FieldVisitor& v) {
     v("checkItemBottomList", checkItemBottomList);
 }
 
-void RolePanelChange::Awake() { Instance = Ref<RolePanelChange>(this); }
+void RolePanelChange::Awake() {
+    Instance = Ref<RolePanelChange>(this);
+    // The profession page reaches the strip and the hero screen through its seams.
+    JobPage::calls.moveToEnd = [](RolePanelChange* strip) {
+        if (strip) strip->MoveToEnd();
+    };
+    JobPage::calls.playSwitchProfessionParticle = [] {
+        if (RolePanel* hero = RolePanel::instance.get()) hero->PlaySwitchProfessionParticle();
+    };
+}
 
 void RolePanelChange::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
+    if (Instance.get() != this) return;
+    Instance = {};
+    JobPage::calls.moveToEnd = {};
+    JobPage::calls.playSwitchProfessionParticle = {};
 }
 
 void RolePanelChange::Start() { OpenTargetAndCloseOther(changeType > 0 ? changeType : kProfessionTab); }

@@ -72,6 +72,7 @@
 #include "equipment/EquipLinkPanels.h"
 #include "equipment/EquipPage.h"
 #include "heroes/RolePanelChange.h"
+#include "heroes/JobPage.h"
 #include "heroes/RolePanel.h"
 #include "heroes/PlayerInfoPanel.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
@@ -463,6 +464,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipPage>();
     engine::ComponentRegistry::Ensure<JobPage>();
     engine::ComponentRegistry::Ensure<RolePanelChange>();
+    engine::ComponentRegistry::Ensure<JobSelectItem>();
+    engine::ComponentRegistry::Ensure<SelectPageScript>();
+    engine::ComponentRegistry::Ensure<SelectPageBtnPress>();
     RegisterEquipPageTemplates();
     engine::ComponentRegistry::Ensure<ChoiceItem>();
     engine::ComponentRegistry::Ensure<GamePaiPanel>();

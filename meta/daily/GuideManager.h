@@ -85,6 +85,10 @@ public:
     static void GuideSureEquipedEquipment(engine::GameObject* sureBtn) {
         if (!isSkipGuide) lastHighlight = sureBtn;
     }
+    // The hero trial guide's pointer at the try button of the hero pop-up.
+    static void RoleTryUseSelectTryUse(engine::GameObject* tryGroup) {
+        if (!isSkipGuide) lastHighlight = tryGroup;
+    }
     // The first-artifact hint was shown (saved under "isFirstUseArtifact").
     static bool isFirstUseArtifact();
     static void SetFirstUseArtifact(bool shown);

@@ -39,9 +39,11 @@ protected:
         EXPECT_TRUE(canvas);
         engine::UiNode host = engine::UiNode(canvas).Child("heroPage");
         host.Corner(engine::TextAnchor::MiddleCenter, {720, 1160});
+        // The page shows the worn hero; picked before the page exists, as the profession tab does.
+        EquipManager::SwitchProfession(profession);
         change = RolePanelChange::BuildOn(host.go());
         EXPECT_TRUE(change);
-        change->jobPage->selectJob = profession;
+        EXPECT_EQ(change->jobPage->selectJob(), profession);
         change->changeType = RolePanelChange::kEquipTab; // the tab that opens first
         Tick(3);
         Wait(2.5f); // the first build staggers its slots
