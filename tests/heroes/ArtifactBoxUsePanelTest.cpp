@@ -22,11 +22,17 @@ protected:
         EquipOpsFixture::SetUp();
         profile->AddComponent<UIDataManager>();
         ArtifactManager::Reload();
+        useBase = ItemManager::GetOneItem(kBox)->useBase;
         ArtifactBoxUsePanel::calls.openChest = [this](std::vector<BoxUnit> units, int32_t type, float time) {
             chest = std::move(units);
             chestType = type;
             aniTime = time;
         };
+    }
+    // The tests change the box row's useBase; the table outlives them.
+    void TearDown() override {
+        if (auto row = ItemManager::GetOneItem(kBox)) row->useBase = useBase;
+        EquipOpsFixture::TearDown();
     }
     ArtifactBoxUsePanel* Open(ItemType box, int64_t held) {
         Hold(box, held);
@@ -38,6 +44,7 @@ protected:
     static ItemType Offer(const ArtifactBoxUsePanel* p, size_t i) { return p->dataList.at(i); }
 
     std::vector<BoxUnit> chest;
+    int32_t useBase = 1;
     int32_t chestType = 0;
     float aniTime = 0;
 };
@@ -87,13 +94,11 @@ TEST_F(ArtifactBoxUsePanelTest, UsingSpendsTheBoxesAndHandsTheChoiceToTheChestSh
         EXPECT_EQ(chestType, ArtifactBoxUsePanel::kChestType);
         EXPECT_FLOAT_EQ(aniTime, 0.5f);
     }
-    ItemManager::GetOneItem(kBox)->useBase = 1;
 }
 
 TEST_F(ArtifactBoxUsePanelTest, TooFewBoxesAllowNoUse) {
     ItemManager::GetOneItem(kBox)->useBase = 2;
     ArtifactBoxUsePanel* p = Open(kBox, 1);
-    ItemManager::GetOneItem(kBox)->useBase = 1;
     ASSERT_TRUE(p);
     EXPECT_EQ(p->maxNum, 0);
     p->listComponent->CellAt(0)->GetComponent<ArtifactExchangeItem>()->OnAdd();
