@@ -7,6 +7,7 @@
 #include "heroes/ArtifactManager.h"
 #include "player/Backpack.h"
 #include "player/ItemTables.h"
+#include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "tests/equipment/EquipOpsFixture.h"
 
@@ -94,6 +95,23 @@ TEST_F(ArtifactBoxUsePanelTest, UsingSpendsTheBoxesAndHandsTheChoiceToTheChestSh
         EXPECT_EQ(chestType, ArtifactBoxUsePanel::kChestType);
         EXPECT_FLOAT_EQ(aniTime, 0.5f);
     }
+}
+
+TEST_F(ArtifactBoxUsePanelTest, WithoutTheChestShowTheChoiceIsGrantedAndListed) {
+    ArtifactBoxUsePanel::calls.openChest = nullptr;
+    ArtifactBoxUsePanel* p = Open(kBox, 2);
+    ASSERT_TRUE(p);
+    const ItemType shard = Offer(p, 0);
+    const int64_t before = Held(shard);
+    p->AddDictValue(shard, 2);
+    p->OnUseClick();
+    EXPECT_EQ(Held(kBox), 0);
+    EXPECT_EQ(Held(shard), before + 2);
+    ShowRewardPanel* shown = nullptr;
+    for (auto& form : ui->_dicAllUIForms)
+        if (auto* r = dynamic_cast<ShowRewardPanel*>(form.get()); r && r->gameObject()->activeSelf()) shown = r;
+    ASSERT_TRUE(shown) << "the reward pop-up lists what was granted";
+    EXPECT_EQ(shown->objectList.size(), 1u);
 }
 
 TEST_F(ArtifactBoxUsePanelTest, TooFewBoxesAllowNoUse) {
