@@ -22,6 +22,12 @@ struct RunOptions {
     bool codex = false;
     // The player goes from the main page to the equipment page and opens an item's detail.
     bool equipment = false;
+    // The player goes from the main page to the hero screen and opens star-up, player info and the
+    // operation panel by their buttons.
+    bool hero = false;
+    // The player goes from the main page to the hero screen's artifact slot, the artifact screen and
+    // its upgrade page.
+    bool artifact = false;
     std::string codexHold;
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;

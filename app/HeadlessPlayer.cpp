@@ -25,6 +25,7 @@
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipPage.h"
+#include "heroes/RolePanelChange.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "run/CampPanel.h"
@@ -46,6 +47,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIMaskMgr.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiAnimWidgets.h"
 #include "ui/mainscene/BtnLayer.h"
 #include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainUINode.h"
@@ -78,6 +80,18 @@ BaseUIForm* TopPopUp() {
     return nullptr;
 }
 
+// Whether a tap on the object's middle reaches it (or a child of it) first.
+bool OnTop(engine::GameObject* go) {
+    auto* rect = go->GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const engine::Vector2 c = rect->rect().center();
+    const engine::Vector3 w = rect->TransformPoint({c.x, c.y, 0});
+    const auto hits = engine::EventSystem::RaycastAll({w.x, w.y});
+    for (const engine::Transform* t = hits.empty() ? nullptr : hits.front().go()->transform(); t; t = t->parent())
+        if (t->gameObject() == go) return true;
+    return false;
+}
+
 void Press(engine::GameObject* go) {
     engine::Vector2 at{0, 0};
     if (auto* rect = go->GetComponent<engine::RectTransform>()) {
@@ -96,6 +110,7 @@ void Press(engine::GameObject* go) {
 
 namespace {
 
+using taps::OnTop;
 using taps::Shown;
 using taps::Tappable;
 
@@ -308,18 +323,6 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
     return nullptr;
 }
 
-// Whether a tap on the object's middle reaches it (or a child of it) first.
-bool OnTop(engine::GameObject* go) {
-    auto* rect = go->GetComponent<engine::RectTransform>();
-    if (!rect) return false;
-    const engine::Vector2 c = rect->rect().center();
-    const engine::Vector3 w = rect->TransformPoint({c.x, c.y, 0});
-    const auto hits = engine::EventSystem::RaycastAll({w.x, w.y});
-    for (const engine::Transform* t = hits.empty() ? nullptr : hits.front().go()->transform(); t; t = t->parent())
-        if (t->gameObject() == go) return true;
-    return false;
-}
-
 } // namespace
 
 bool HeadlessPlayer::StartsRunFromMainPage() {
@@ -460,8 +463,27 @@ engine::GameObject* HeadlessPlayer::NextOnEquipmentRoad(std::string& what, std::
         return target;
     }
     if (equipStage_ == 1) {
-        EquipPage* equip = engine::GameObject::FindObjectOfType<EquipPage>();
-        if (!equip || !Shown(equip->gameObject()) || page->currentPageId != kHeroPage) return nullptr;
+        // The hero page opens on the profession tab: the equipment library is the strip's second tab.
+        RolePanelChange* change = RolePanelChange::Instance.get();
+        if (!change || page->currentPageId != kHeroPage) return nullptr;
+        if (change->changeType != RolePanelChange::kEquipTab) {
+            OpenCloseItem* tab = change->ItemList.size() > 1 ? change->ItemList[1].get() : nullptr;
+            engine::GameObject* target = tab ? tab->gameObject() : nullptr;
+            if (taps::TopPopUp() || !Tappable(target) || !taps::TakesTaps(target) || !OnTop(target)) return nullptr;
+            what = "the equipment library's tab";
+            panel = "RolePanelChange";
+            return target;
+        }
+        EquipPage* equip = change->equipPage.get();
+        if (!equip || !Shown(equip->gameObject())) return nullptr;
+        // The library sits below the hero screen: the player scrolls down to it.
+        if (!scrolledDown_) {
+            scrolledDown_ = true;
+            change->MoveToEnd();
+            std::printf("player: scrolls the hero page down to the equipment library (frame %d)\n",
+                        engine::Time::frameCount());
+            return nullptr;
+        }
         for (const auto& grid : equip->itemParentList) {
             engine::GameObject* g = grid.get();
             if (!g) continue;
@@ -516,6 +538,12 @@ void HeadlessPlayer::Step() {
     engine::GameObject* target = nullptr;
     if (road_ == Road::Equipment) {
         target = NextOnEquipmentRoad(what, panel);
+        if (!target) return;
+    } else if (road_ == Road::Hero) {
+        target = hero_.done() ? nullptr : hero_.Next(what, panel);
+        if (!target) return;
+    } else if (road_ == Road::Artifact) {
+        target = artifact_.done() ? nullptr : artifact_.Next(what, panel);
         if (!target) return;
     } else if (road_ == Road::Codex) {
         if (codex_.done()) {

@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessArtifactRoad.h"
 #include "app/HeadlessCodexRoad.h"
+#include "app/HeadlessHeroRoad.h"
 
 namespace engine {
 class GameObject;
@@ -17,7 +19,7 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex, Equipment };
+    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
         : road_(road), codex_(std::move(codexHold)) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
@@ -34,6 +36,7 @@ private:
     // first cell, and the detail panel that opens.
     engine::GameObject* NextOnEquipmentRoad(std::string& what, std::string& panel);
     int equipStage_ = 0;
+    bool scrolledDown_ = false;
     int equipLooks_ = 0;
     int mainLooks_ = 0;
     // In a fight that has stalled (no enemy down for a while, none in reach), the hero is walked
@@ -47,6 +50,8 @@ private:
     bool walkTold_ = false;         // the walk is printed once per stall
     const void* lastTop_ = nullptr; // the panel on top at the last look, compared only
     CodexRoad codex_;
+    HeroRoad hero_;
+    ArtifactRoad artifact_;
     int wait_ = 0;
     bool pressed_ = false;
     bool reportedDone_ = false;

@@ -14,6 +14,8 @@ bool Tappable(engine::GameObject* go);
 bool TakesTaps(const engine::GameObject* go);
 // The last shown pop-up panel; null when none is stacked.
 BaseUIForm* TopPopUp();
+// A tap on the object's middle reaches it (or a child of it) first.
+bool OnTop(engine::GameObject* go);
 // Presses the pointer on the middle of the object; the next step releases it.
 void Press(engine::GameObject* go);
 

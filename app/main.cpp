@@ -43,6 +43,8 @@ void Usage() {
         "               unfinished run is continued instead)\n"
         "  --codex      from the main page, walk through the codices by taps, printing each tap and screen\n"
         "  --equipment  from the main page, open the hero page's equipment page and an item's detail by taps\n"
+        "  --hero       from the main page, open the hero screen, then star-up, player info and the operation panel\n"
+        "  --artifact   from the main page, open the hero screen's artifact slot, the artifact screen and its upgrade page\n"
         "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
@@ -182,6 +184,10 @@ int main(int argc, char** argv) {
             options.chapterMap = true;
         } else if (a == "--equipment") {
             options.equipment = true;
+        } else if (a == "--hero") {
+            options.hero = true;
+        } else if (a == "--artifact") {
+            options.artifact = true;
         } else if (a == "--codex") {
             options.codex = true;
         } else if (a == "--codex-hold") {

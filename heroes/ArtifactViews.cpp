@@ -11,8 +11,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "framework/VrelExtend.h"
+#include "framework/events/GameEvent.h"
 #include "framework/text/StaticText.h"
+#include "framework/tools/ExTools.h"
 #include "heroes/ArtifactManager.h"
+#include "heroes/ArtifactPanel.h"
+#include "ui/framework/RepeatButton.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 
@@ -38,8 +43,9 @@ void SetScale(engine::Transform* t, float s) {
     if (t) t->setLocalScale({s, s, s});
 }
 
-// A cell of the artifact view, built under `parent`.
-Artifact* BuildArtifactCell(UiNode parent, const std::string& name, Vector2 pos) {
+} // namespace
+
+Artifact* BuildArtifactCell(UiNode& parent, const std::string& name, Vector2 pos) {
     UiNode cell = parent.Child(name);
     cell.Corner(TextAnchor::MiddleCenter, {200, 200}, pos);
     auto* a = cell.Add<Artifact>();
@@ -47,6 +53,9 @@ Artifact* BuildArtifactCell(UiNode parent, const std::string& name, Vector2 pos)
     self.Stretch().Image(kWhite, {1, 1, 1, 0}).Button();
     a->btn_self = Ref<GameObject>(self.go());
     a->img_unequip = Ref<GameObject>(cell.Child("img_unequip").Stretch().Image(kWhite, {0.3f, 0.3f, 0.3f, 1}).go());
+    a->img_effect = Ref<GameObject>(
+        cell.Child("img_effect").Stretch(-20, -20, -20, -20).Image(kWhite, {1, 0.9f, 0.4f, 0.4f}).NoRaycast().go());
+    a->img_effect->SetActive(false);
     a->img_selectEff = Ref<GameObject>(
         cell.Child("img_selectEff").Stretch(-12, -12, -12, -12).Image(kWhite, {1, 1, 0.6f, 0.5f}).NoRaycast().go());
     a->img_outline = Ref<engine::Image>(cell.Child("img_outline").Stretch().Image().NoRaycast().Get<engine::Image>());
@@ -84,8 +93,16 @@ Artifact* BuildArtifactCell(UiNode parent, const std::string& name, Vector2 pos)
         a->qualityNoLvSprites.push_back("UI/Artifact/frame_" + std::to_string(q));
     }
     a->startSprites = {"UI/Artifact/star_empty", "UI/Artifact/star_lit"};
+    // Over everything: a filled slot's own tap area.
+    UiNode extra = cell.Child("extraBtn");
+    extra.Stretch().Image(kWhite, {1, 1, 1, 0}).Button();
+    extra.Add<RepeatButton>();
+    a->extraBtn = Ref<GameObject>(extra.go());
+    extra.go()->SetActive(false);
     return a;
 }
+
+namespace {
 
 std::shared_ptr<GameObject> BuildArtifactTip() {
     UiNode root;
@@ -129,6 +146,8 @@ std::shared_ptr<GameObject> BuildArtifactTip() {
 
 void Artifact::Fields(engine::FieldVisitor& v) {
     v("btn_self", btn_self);
+    v("extraBtn", extraBtn);
+    v("img_effect", img_effect);
     v("img_lock", img_lock);
     v("img_unequip", img_unequip);
     v("img_selectEff", img_selectEff);
@@ -158,14 +177,16 @@ void Artifact::Init(std::shared_ptr<ArtifactDynamicData> data, std::function<voi
     artifactDynamic = std::move(data);
     isShowLock = showLock;
     inList = list;
-    // The selection glow belongs to the artifact screen's list; the cell on its own never shows it.
-    Show(img_selectEff, false);
-    SetScale(transform(), scale);
+    // The selection glow belongs to the artifact screen's list on its upgrade page.
+    const bool selected = inList && ShowsSelection() && ArtifactPanel::OnPage(ArtifactPanelType::Upgrade);
+    Show(img_selectEff, selected);
+    SetScale(transform(), selected ? kSelectedScale : scale);
     if (auto* b = btn_self ? btn_self->GetComponent<engine::Button>() : nullptr) {
         b->onClick.RemoveAllListeners();
         if (onClick) b->onClick.AddListener(std::move(onClick));
     }
-    Show(img_equip, false);
+    Show(img_equip,
+         inList && ArtifactPanel::OnPage(ArtifactPanelType::Info) && artifactDynamic && artifactDynamic->isEquip);
     Show(img_unequip, UnEquip);
     if (auto* i = img_artifact.get()) i->gameObject()->SetActive(!UnEquip);
     Show(img_lock, !UnEquip);
@@ -199,15 +220,173 @@ void Artifact::RefreshShow() {
     const bool locked = isShowLock && !artifactDynamic->isHave;
     Show(img_lock, locked);
     Show(mask, locked);
-    if (starGroup && starGroup->activeSelf() && startSprites.size() >= 2) {
-        const int rank = artifactDynamic->Rank();
-        for (size_t i = 0; i < starlists.size(); ++i)
-            if (auto* s = starlists[i].get()) s->setSprite(startSprites[static_cast<int>(i) < rank ? 1 : 0]);
-    }
+    RefreshStars();
+}
+
+void Artifact::RefreshStars() {
+    if (!artifactDynamic || !starGroup || !starGroup->activeSelf() || startSprites.size() < 2) return;
+    const int rank = artifactDynamic->Rank();
+    for (size_t i = 0; i < starlists.size(); ++i)
+        if (auto* s = starlists[i].get()) s->setSprite(startSprites[static_cast<int>(i) < rank ? 1 : 0]);
 }
 
 void Artifact::RefreshRedPoint() {
     Show(redPoint, isShowRedPoint && !isSelect && artifactDynamic && artifactDynamic->CanOperation());
+}
+
+void Artifact::Awake() {
+    HideExtraBtn();
+    Ref<Artifact> self(this);
+    using Vrel::VrelExtend;
+    VrelExtend::AddEventListener(this, ArtifactPanel::kSelectEvent, [self](Vrel::GameEvent&) {
+        Artifact* a = self.get();
+        if (!a || !a->inList) return;
+        if (ArtifactPanel::OnPage(ArtifactPanelType::Upgrade)) {
+            a->isSelect = a->ShowsSelection();
+            a->RefreshRedPoint();
+            a->ShowSelected(a->isSelect);
+        } else {
+            a->ShowSelected(false);
+        }
+    });
+    VrelExtend::AddEventListener(this, ArtifactPanel::kEquipEvent, [self](Vrel::GameEvent&) {
+        if (Artifact* a = self.get())
+            Show(a->img_equip, a->inList && ArtifactPanel::OnPage(ArtifactPanelType::Info) && a->artifactDynamic &&
+                                   a->artifactDynamic->isEquip);
+    });
+    VrelExtend::AddEventListener(this, ArtifactPanel::kRefreshStarEvent, [self](Vrel::GameEvent&) {
+        Artifact* a = self.get();
+        if (a && a->inList) a->RefreshStars();
+    });
+    VrelExtend::AddEventListener(this, ArtifactPanel::kUnlockEvent, [self](Vrel::GameEvent&) {
+        Artifact* a = self.get();
+        if (!a || !a->ShowsSelection()) return;
+        Show(a->img_lock, false);
+        Show(a->mask, false);
+    });
+    VrelExtend::AddEventListener(this, ArtifactPanel::kUpgradeEvent, [self](Vrel::GameEvent&) {
+        Artifact* a = self.get();
+        if (a && a->ShowsSelection())
+            if (auto* t = a->txt_level.get()) t->setText("Lv:" + std::to_string(a->artifactDynamic->Lv()));
+    });
+}
+
+bool Artifact::ShowsSelection() const {
+    auto selection = ArtifactPanel::Selection();
+    return artifactDynamic && selection && artifactDynamic->Id() == selection->Id();
+}
+
+void Artifact::ShowSelected(bool on) {
+    Show(img_selectEff, on);
+    SetScale(transform(), on ? kSelectedScale : kListScale);
+}
+
+void Artifact::ShowExtraBtn(std::function<void()> action, bool haveSound, bool openLongPress,
+                            std::function<void()> longPressAct) {
+    GameObject* go = extraBtn.get();
+    if (!go) return;
+    go->SetActive(true);
+    if (auto* b = go->GetComponent<engine::Button>()) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([action = std::move(action), haveSound] {
+            if (action) action();
+            if (haveSound) Vrel::ExTools::ButtonClickSound("button_click_3");
+        });
+    }
+    if (auto* hold = go->GetComponent<RepeatButton>()) {
+        hold->setEnabled(openLongPress);
+        // A hold opens once; the repeats would open it again and again.
+        hold->type = 2;
+        hold->invokeOnce = true;
+        hold->onClickDown.RemoveAllListeners();
+        hold->onRelease.RemoveAllListeners();
+        hold->invokeAct = std::move(longPressAct);
+    }
+}
+
+void Artifact::HideExtraBtn() {
+    GameObject* go = extraBtn.get();
+    if (!go) return;
+    go->SetActive(false);
+    if (auto* b = go->GetComponent<engine::Button>()) b->onClick.RemoveAllListeners();
+}
+
+void Artifact::SelectAnim() {
+    engine::Transform* t = transform();
+    Tweens::Kill(t);
+    auto seq = Tweens::NewSequence();
+    seq->Append(Tweens::Scale(t, Vector3{1.09f, 0.94f, 1}, 0.07f))
+        .AppendInterval(0.07f)
+        .Append(Tweens::Scale(t, Vector3{0.94f, 1.03f, 1}, 0.07f))
+        .AppendInterval(0.07f)
+        .Append(Tweens::Scale(t, Vector3{1.02f, 0.99f, 1}, 0.04f))
+        .AppendInterval(0.03f)
+        .Append(Tweens::Scale(t, 1.0f, 0.03f));
+    Ref<engine::Transform> target(t);
+    seq->OnKill([target] { SetScale(target.get(), 1); });
+    seq->SetUpdate(true).SetTarget(t);
+}
+
+void Artifact::WuhuQiFei(Vector3 targetVec, GameObject* go) {
+    engine::Transform* t = transform();
+    ArtifactTip::ResetAllAlpha(starGroup.get(), 0);
+    SetScale(t, 1.3f);
+    Vector3 p = t->localPosition();
+    p.y -= 10;
+    t->setLocalPosition(p);
+    Ref<Artifact> self(this);
+    Ref<GameObject> slot(go);
+    auto move = Tweens::LocalMoveY(t, targetVec.y + 10, 0.2f);
+    move->SetEase(engine::Ease::InOutQuart);
+    auto seq = Tweens::NewSequence();
+    seq->AppendInterval(0.1f)
+        .Append(Tweens::Scale(t, 1.4f, 0.2f))
+        .Join(move)
+        .Append(Tweens::Scale(t, 1.0f, 0.05f))
+        .AppendCallback([self, slot] {
+            if (Artifact* a = self.get()) {
+                ArtifactTip::ResetAllAlpha(a->starGroup.get(), 1);
+                engine::Object::Destroy(a->gameObject());
+            }
+            if (GameObject* g = slot.get()) {
+                g->SetActive(true);
+                if (auto* real = g->GetComponent<Artifact>()) StarAnim(real->starlists);
+            }
+        });
+    seq->SetUpdate(true).SetTarget(t);
+}
+
+void Artifact::StarAnim(const std::vector<Ref<engine::Image>>& stars) {
+    for (size_t i = 0; i < stars.size(); ++i) {
+        engine::Image* star = stars[i].get();
+        if (!star) continue;
+        engine::Transform* t = star->transform();
+        const float y = t->localPosition().y;
+        auto seq = Tweens::NewSequence();
+        seq->AppendInterval(0.05f * static_cast<float>(i))
+            .Append(Tweens::LocalMoveY(t, y + 5, 0.1f))
+            .Join(Tweens::Scale(t, 1.1f, 0.1f))
+            .Append(Tweens::LocalMoveY(t, y, 0.08f))
+            .Join(Tweens::Scale(t, 1.0f, 0.08f));
+        seq->SetUpdate(true).SetTarget(t);
+    }
+}
+
+void ArtifactStar::Init(Vector3 targetVec) {
+    engine::Transform* t = transform();
+    Ref<ArtifactStar> self(this);
+    auto move = Tweens::LocalMoveY(t, targetVec.y, 0.2f);
+    move->SetEase(engine::Ease::Linear);
+    auto seq = Tweens::NewSequence();
+    seq->AppendInterval(0.1f)
+        .Append(Tweens::Scale(t, 1.5f, 0.2f))
+        .Join(move)
+        .AppendInterval(0.02f)
+        .Append(Tweens::Scale(t, 1.0f, 0.05f))
+        .AppendCallback([self] {
+            if (ArtifactStar* s = self.get()) engine::Object::Destroy(s->gameObject());
+        });
+    seq->SetUpdate(true).SetTarget(t);
 }
 
 // ---- ArtifactTip ----

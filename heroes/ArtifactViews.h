@@ -4,24 +4,30 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "ui/framework/BaseUIForm.h"
 
 namespace engine {
 class Image;
 class Text;
+class UiNode;
 } // namespace engine
 class ArtifactDynamicData;
 
 // The view of one artifact: icon, quality frame (with or without its level plate), level, the five
 // rank stars, the name and the lock of an artifact not owned. An empty slot shows only its empty face.
+// Cells of the artifact screen's list follow its selection, page and changes through its events.
 class Artifact : public engine::Component {
 public:
     static constexpr const char* kTypeName = "Artifact";
     static constexpr int kStars = 5;
+    // A list cell is drawn a little smaller, the selected one on the upgrade page smaller still.
+    static constexpr float kListScale = 0.6f;
+    static constexpr float kSelectedScale = 0.58f;
 
-    engine::Ref<engine::GameObject> btn_self, img_lock, img_unequip, img_selectEff, img_equip, mask, starGroup,
-        go_artifactName, redPoint;
+    engine::Ref<engine::GameObject> btn_self, extraBtn, img_lock, img_effect, img_unequip, img_selectEff, img_equip,
+        mask, starGroup, go_artifactName, redPoint;
     engine::Ref<engine::Image> img_artifact, img_outline, img_outlineNoLv;
     engine::Ref<engine::Text> txt_level, txt_name;
     // One frame sprite per quality, index quality - 1.
@@ -38,11 +44,43 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
 
+    void Awake() override;
+
     void Init(std::shared_ptr<ArtifactDynamicData> data, std::function<void()> onClick, bool isShowEff, bool UnEquip,
               bool isShowLock, bool inList, bool showName, float scale, bool outlineHaslvBG, bool isShowRedPoint);
     void RefreshShow();
+    // The stars from the rank, when they are shown.
+    void RefreshStars();
     void RefreshRedPoint();
+    // The second button: a tap runs action (then the click sound when asked); with openLongPress a
+    // hold runs longPressAct once instead.
+    void ShowExtraBtn(std::function<void()> action, bool haveSound, bool openLongPress,
+                      std::function<void()> longPressAct);
+    void HideExtraBtn();
+
+    // The squash after a selection, on real time; the scale ends at 1 even when cut short.
+    void SelectAnim();
+    // The equip flight of this copy of a slot cell: it rises to targetVec's height, then is destroyed
+    // and the real slot cell go shows again and bounces its stars.
+    void WuhuQiFei(engine::Vector3 targetVec, engine::GameObject* go);
+    // Each star rises and swells a little, one after another.
+    static void StarAnim(const std::vector<engine::Ref<engine::Image>>& stars);
+
+private:
+    // On the artifact screen's list, shows the selection as selected (glow, smaller) or not.
+    void ShowSelected(bool on);
+    bool ShowsSelection() const;
 };
+
+// The star that flies onto its place after a rank-up, then goes.
+class ArtifactStar : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "ArtifactStar";
+    void Init(engine::Vector3 targetVec);
+};
+
+// Builds an artifact cell under parent (for the screens that show artifacts).
+Artifact* BuildArtifactCell(engine::UiNode& parent, const std::string& name, engine::Vector2 pos);
 
 // The show of the artifacts one tap set off in battle: the first alone with its name plate, then
 // the others together under a title, each reached by a light; the panel then closes itself. Every

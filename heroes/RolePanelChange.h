@@ -1,7 +1,7 @@
 #pragma once
-// The hero screen's lower area: its tab switcher and the profession tab's choice. For now it carries
-// what the equipment tab reads: the chosen profession, the scroll view the tab lives in and the
-// marker transforms that bound the visible window.
+// The hero page's scrolled area: below the hero screen, a tab strip over the profession page, the equipment library and
+// the bag. The equipment library reads the chosen profession, the scroll view the tabs live in and
+// the marker transforms that bound the visible window.
 #include <cstdint>
 #include <vector>
 
@@ -10,30 +10,57 @@
 #include "heroes/JobPage.h"
 
 namespace engine {
+class GameObject;
 class ScrollRect;
 class Transform;
 } // namespace engine
 class EquipPage;
+class ItemPage;
+class OpenCloseItem;
+
+enum class rolePanelChangeType : int { SwitchProfession = 1, EquipLibrary = 2, Backpack = 3 };
 
 class RolePanelChange : public engine::Component {
 public:
     static constexpr const char* kTypeName = "RolePanelChange";
-    static constexpr int kEquipTab = 2;
+    static constexpr int kProfessionTab = static_cast<int>(rolePanelChangeType::SwitchProfession);
+    static constexpr int kEquipTab = static_cast<int>(rolePanelChangeType::EquipLibrary);
+    static constexpr int kBagTab = static_cast<int>(rolePanelChangeType::Backpack);
+    static constexpr float kStripHeight = 70;
+    static inline engine::Ref<RolePanelChange> Instance;
 
+    // The tab shown; 0 before the first one opens (then the profession page opens).
+    int changeType = 0;
+    std::vector<engine::Ref<OpenCloseItem>> ItemList;
+    std::vector<int> itemChangeTypes; // the tab each button opens
+    // 0 the profession page, 1 the equipment library, 2 the bag.
+    std::vector<engine::Ref<engine::GameObject>> contentList;
     engine::Ref<JobPage> jobPage;
     engine::Ref<EquipPage> equipPage;
+    engine::Ref<ItemPage> itemPage;
     engine::Ref<engine::ScrollRect> scrollRect;
+    engine::Ref<engine::GameObject> consumeRedPoint, consumeNewRedPoint, goNewEquipPoint, goNewRolePoint;
     // 0: upper edge, 1: lower edge; and 0: left edge, 1: right edge of the visible window.
     std::vector<engine::Ref<engine::Transform>> checkItemTopList, checkItemBottomList;
-    int curTab = 0;
 
     void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
     void Start() override;
-    // Scrolls the lower area back to its top.
+    void OnDestroy() override;
+    // The equipment library, scrolled to the top.
+    void SelectThisPanel();
+    // The profession page.
+    void PageChangeOnePanel();
+    // A tab button: index 0..2 opens tab index + 1 unless it is the one shown.
+    void OnClick_Select(int index);
+    // Opens the current tab again (its marks and content refreshed).
+    void CheckBtnState();
+    // Refreshes the layout and scrolls the area to its top, or to its bottom.
     void MoveToStart();
-    // Shows tab `tab`; the equipment tab enters and builds its page.
-    void ChangeTab(int tab);
+    void MoveToEnd();
+    void OpenTargetAndCloseOther(int tab);
 
-    // Builds the lower area with its equipment tab on `page` (the main scene's hero page).
+    // Builds the scrolled area on `page` (the main scene's hero page): the tab strip, then the
+    // three content roots. The hero screen goes above the strip, as the content's first child.
     static RolePanelChange* BuildOn(engine::GameObject* page);
 };

@@ -6,6 +6,7 @@
 
 #include "battle/skills/ObjectPool.h"
 #include "engine/core/GameObject.h"
+#include "heroes/ArtifactBoxUsePanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -453,7 +454,8 @@ void ConsumeItem::OnItemClick() {
         const UIPanelType panel = id >= 501 && id <= 503                  ? UIPanelType::ArtifactBoxUsePanel
                                   : (id == 311 || id == 701 || id == 702) ? UIPanelType::WishBoxProfessionUsePanel
                                                                           : UIPanelType::WishBoxUsePanel;
-        if (ui) ui->OpenUIForms(panel);
+        BaseUIForm* form = ui ? ui->OpenUIForms(panel) : nullptr;
+        if (auto* box = dynamic_cast<ArtifactBoxUsePanel*>(form)) box->Init(itemType);
     } else if (auto* detail = ui ? ui->OpenUIForms<BackItemShowPanel>(UIPanelType::BackItemShowPanel) : nullptr) {
         if (id == 403)
             detail->Init(itemType, true,

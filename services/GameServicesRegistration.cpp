@@ -8,6 +8,7 @@
 #include "equipment/QuickResolvePanel.h"
 #include "equipment/EquipOperationReset.h"
 #include "framework/VrelUtils.h"
+#include "heroes/ArtifactPanel.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
 #include "services/DromletLogin.h"
@@ -38,6 +39,7 @@ void RegisterGameServices() {
     InstallEquipOperationResolve();
     InstallEquipOperationReset();
     InstallEquipLinkPanels();
+    InstallArtifactPanel();
     CameraABTest::AutoInit();
 
     // Start-up

@@ -69,6 +69,8 @@
 #include "equipment/QuickResolvePanel.h"
 #include "shop/ExchangePanel.h"
 #include "heroes/ArtifactViews.h"
+#include "heroes/ArtifactPanel.h"
+#include "heroes/ArtifactBoxUsePanel.h"
 #include "equipment/EquipLinkPanels.h"
 #include "equipment/EquipPage.h"
 #include "heroes/RolePanelChange.h"
@@ -203,6 +205,13 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Artifact>();
     engine::ComponentRegistry::Ensure<ArtifactTip>();
     RegisterArtifactViewTemplates();
+    engine::ComponentRegistry::Ensure<ArtifactStar>();
+    engine::ComponentRegistry::Ensure<ArtifactPanel>();
+    engine::ComponentRegistry::Ensure<ArtifactInfoPanel>();
+    RegisterArtifactPanelTemplates();
+    engine::ComponentRegistry::Ensure<ArtifactExchangeItem>();
+    engine::ComponentRegistry::Ensure<ArtifactBoxUsePanel>();
+    RegisterArtifactBoxTemplates();
     engine::ComponentRegistry::Ensure<GetItem>();
     engine::ComponentRegistry::Ensure<ShowAwardItem>();
     engine::ComponentRegistry::Ensure<GetResourcePanel>();
@@ -264,6 +273,7 @@ void RegisterGameComponentTypes() {
     RegisterCardShopPanelTemplate();
     engine::ComponentRegistry::Ensure<ShopRoomPanel>();
     engine::ComponentRegistry::Ensure<RolePanel>();
+    engine::ComponentRegistry::Ensure<SoxAtkDrag>();
     RegisterShopRoomPanelTemplate();
     engine::ComponentRegistry::Ensure<PurifyPanel>();
     engine::ComponentRegistry::Ensure<PurifyItem>();
@@ -455,6 +465,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EquipPackView>();
     engine::ComponentRegistry::Ensure<EquipPackForPartView>();
     RegisterEquipItemTemplates();
+    RegisterRolePanelTemplates();
     RegisterEquipPackViewTemplates();
     engine::ComponentRegistry::Ensure<EquipOperationPanel>();
     engine::ComponentRegistry::Ensure<EquipOperationTipsPanel>();

@@ -44,6 +44,7 @@ protected:
         change = RolePanelChange::BuildOn(host.go());
         EXPECT_TRUE(change);
         EXPECT_EQ(change->jobPage->selectJob(), profession);
+        change->changeType = RolePanelChange::kEquipTab; // the tab that opens first
         Tick(3);
         Wait(2.5f); // the first build staggers its slots
         return change->equipPage.get();

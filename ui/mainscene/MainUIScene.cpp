@@ -9,8 +9,11 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "heroes/RolePanel.h"
 #include "heroes/RolePanelChange.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mainscene/FightingPanel.h"
@@ -27,6 +30,7 @@ namespace {
 
 constexpr const char* kWhite = "UI/Common/white";
 constexpr float kPageWidth = MainUINode::kLayoutWidth;
+constexpr float kHeroWidth = 680, kHeroHeight = 800;
 struct PageLook {
     const char* name;
     const char* labelKey;
@@ -68,8 +72,10 @@ void BuildMainScene(engine::Scene& scene) {
         node->pageCanvasGroupList.push_back(Ref<engine::CanvasGroup>(page.Get<engine::CanvasGroup>()));
         // The fighting page: chapter selection, the world map and the side buttons.
         if (i == 2) FightingPanel::BuildOn(page.go());
-        // The hero page carries its lower area with the equipment tab.
-        if (i == 1) RolePanelChange::BuildOn(page.go());
+        // The hero page: the hero screen heads its scrolled area, above the tab strip.
+        if (i == 1)
+            if (RolePanelChange* change = RolePanelChange::BuildOn(page.go()); change && change->scrollRect->content)
+                RolePanel::BuildOn(change->scrollRect->content->gameObject(), kHeroWidth, kHeroHeight);
     }
 
     UiNode top = root.Child("MainUIButtonNode");
@@ -87,7 +93,8 @@ void BuildMainScene(engine::Scene& scene) {
         text = Ref<engine::Text>(go.Child(name).Stretch(50, 0).Text("", 27).NoRaycast().Get<engine::Text>());
         return Ref<GameObject>(go.go());
     };
-    bar->accountGo = counter("accountGo", "accountLv", TextAnchor::MiddleLeft, {14, 0}, {0.4f, 0.7f, 1, 1}, bar->accountLv);
+    bar->accountGo =
+        counter("accountGo", "accountLv", TextAnchor::MiddleLeft, {14, 0}, {0.4f, 0.7f, 1, 1}, bar->accountLv);
     bar->coinGo = counter("coinGo", "coinNum", TextAnchor::MiddleCenter, {-60, 0}, {1, 0.8f, 0.2f, 1}, bar->coinNum);
     bar->diamondGo =
         counter("diamondGo", "diamondNum", TextAnchor::MiddleCenter, {140, 0}, {0.5f, 0.9f, 1, 1}, bar->diamondNum);

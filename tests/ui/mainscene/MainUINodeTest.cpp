@@ -289,6 +289,7 @@ TEST_F(MainUINodeTest, EnteringFromTheLoadingSceneMarksTheCarouselDueAndTheEntry
 
 TEST_F(MainUINodeTest, BottomBadgesFollowTheRulesAfterTheirEventsAndASelectedButtonShowsNone) {
     Enter();
+    Tick(3); // the hero page's pack builds its rows, which asks the badges once
     auto* bar = MainUIButtonNode::instance.get();
     RedPointsManager* red = RedPointsManager::instance.get();
     ASSERT_NE(red, nullptr);

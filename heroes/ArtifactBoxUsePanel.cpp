@@ -1,0 +1,360 @@
+#include "heroes/ArtifactBoxUsePanel.h"
+
+#include <algorithm>
+
+#include "battle/skills/ObjectPool.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RecyclingScrollList.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "framework/tools/ExTools.h"
+#include "player/ItemManager.h"
+#include "player/ItemTables.h"
+#include "player/RewardDisplay.h"
+#include "player/UIDataManager.h"
+#include "player/UserDataManager.h"
+#include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UIManager.h"
+
+using DataStruct::BoxUnit;
+using engine::GameObject;
+using engine::Ref;
+using engine::TextAnchor;
+using engine::UiNode;
+
+namespace {
+
+constexpr const char* kWhite = "UI/Common/white";
+constexpr const char* kRowPath = "UI/Artifact/ArtifactExchangeItem";
+
+void SetText(const Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.get()) t->setText(value);
+}
+
+void OnTap(const Ref<GameObject>& go, std::function<void()> fn) {
+    if (auto* b = go ? go->GetComponent<engine::Button>() : nullptr) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener(std::move(fn));
+    }
+}
+
+// The reward pop-up lists what was granted (its own expansion would cap the shards a second time).
+void ShowGranted(const std::vector<BoxUnit>& granted) {
+    UIManager* ui = UIManager::GetInstance();
+    ObjectPool* pool = ObjectPool::GetInstance();
+    auto* panel = ui ? ui->OpenUIForms<ShowRewardPanel>(UIPanelType::ShowRewardPanel) : nullptr;
+    if (!panel || !pool) return;
+    std::vector<GameObject*> cells;
+    for (const BoxUnit& unit : granted)
+        if (GameObject* go = pool->GetObj(ShowAwardItem::kPoolName)) {
+            if (auto* cell = go->GetComponent<ShowAwardItem>()) cell->ShowInit(unit, 0);
+            cells.push_back(go);
+        }
+    panel->Init(nullptr, cells);
+    for (GameObject* go : cells) pool->RecycleObj(go);
+}
+
+[[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "ArtifactBoxUsePanel calls",
+                                                               [] { ArtifactBoxUsePanel::calls = {}; });
+
+} // namespace
+
+// ---- ChestGrant ----
+
+namespace ChestGrant {
+
+std::vector<BoxUnit> GrantUnits(const std::vector<BoxUnit>& units) {
+    std::vector<BoxUnit> whole;
+    for (const BoxUnit& unit : units) {
+        if (unit.type == BoxUnit::Item && unit.id >= ItemIds::kArtifactFirst && unit.id <= ItemIds::kArtifactLast) {
+            // One artifact per count: copies past the first turn into the replacement.
+            for (int32_t i = 0; i < unit.num; ++i)
+                whole.emplace_back(BoxUnit::Artifact, unit.id - ItemIds::kArtifactBase, 1);
+        } else {
+            whole.push_back(unit);
+        }
+    }
+    std::vector<BoxUnit> granted;
+    for (const BoxUnit& unit : RewardGrant::ExpandUnits(whole)) {
+        if (unit.num <= 0) continue;
+        if (RewardGrant::Grant(unit, false)) granted.push_back(unit);
+    }
+    return granted;
+}
+
+} // namespace ChestGrant
+
+// ---- ArtifactExchangeItem ----
+
+void ArtifactExchangeItem::Fields(engine::FieldVisitor& v) {
+    v("awardItem", awardItem);
+    v("awardSlot", awardSlot);
+    v("useCount", useCount);
+    v("btn_add", btn_add);
+    v("btn_sub", btn_sub);
+}
+
+void ArtifactExchangeItem::Awake() {
+    Ref<ArtifactExchangeItem> self(this);
+    OnTap(btn_add, [self] {
+        if (auto* r = self.get()) r->OnAdd();
+    });
+    OnTap(btn_sub, [self] {
+        if (auto* r = self.get()) r->OnSub();
+    });
+}
+
+void ArtifactExchangeItem::Init(ArtifactBoxUsePanel* manager, ItemType type) {
+    Manager = Ref<ArtifactBoxUsePanel>(manager);
+    itemType = type;
+    // The reward cell comes from the pool the first time the row is drawn.
+    if (!awardItem && awardSlot)
+        if (ObjectPool* pool = ObjectPool::GetInstance())
+            if (GameObject* go = pool->GetObj(ShowAwardItem::kPoolName)) {
+                EngineHelper::MyUISetParent(go, awardSlot->transform());
+                awardItem = Ref<ShowAwardItem>(go->GetComponent<ShowAwardItem>());
+            }
+    if (ShowAwardItem* cell = awardItem.get()) cell->ShowInit(BoxUnit(BoxUnit::Item, ItemIds::Id(type), 1), 0);
+    RefreshCount();
+}
+
+void ArtifactExchangeItem::OnAdd() {
+    Vrel::ExTools::ButtonClickSound();
+    ArtifactBoxUsePanel* m = Manager.get();
+    if (m && m->GetUseCount() < m->maxNum) m->AddDictValue(itemType, 1);
+    RefreshCount();
+}
+
+void ArtifactExchangeItem::OnSub() {
+    Vrel::ExTools::ButtonClickSound();
+    ArtifactBoxUsePanel* m = Manager.get();
+    if (m && m->GetDictValue(itemType) > 0) m->AddDictValue(itemType, -1);
+    RefreshCount();
+}
+
+void ArtifactExchangeItem::RefreshCount() {
+    ArtifactBoxUsePanel* m = Manager.get();
+    SetText(useCount, std::to_string(m ? m->GetDictValue(itemType) : 0));
+}
+
+// ---- ArtifactBoxUsePanel ----
+
+void ArtifactBoxUsePanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
+
+void ArtifactBoxUsePanel::Fields(engine::FieldVisitor& v) {
+    BaseUIForm::Fields(v);
+    v("itemName", itemName);
+    v("Explain", Explain);
+    v("useCountAndMaxCount", useCountAndMaxCount);
+    v("useBtnText", useBtnText);
+    v("icon", icon);
+    v("useBtnImage", useBtnImage);
+    v("closeBtn", closeBtn);
+    v("useBtn", useBtn);
+    v("listComponent", listComponent);
+}
+
+void ArtifactBoxUsePanel::Awake() {
+    BaseUIForm::Awake();
+    Ref<ArtifactBoxUsePanel> self(this);
+    if (engine::RecyclingScrollList* l = listComponent.get())
+        l->renderCell = [self](GameObject* cell, int index) {
+            ArtifactBoxUsePanel* p = self.get();
+            auto* row = cell ? cell->GetComponent<ArtifactExchangeItem>() : nullptr;
+            if (p && row && index >= 0 && index < static_cast<int>(p->dataList.size()))
+                row->Init(p, p->dataList[static_cast<size_t>(index)]);
+        };
+    OnTap(useBtn, [self] {
+        if (auto* p = self.get()) p->OnUseClick();
+    });
+    OnTap(closeBtn, [self] {
+        if (auto* p = self.get()) p->OnCloseClick();
+    });
+}
+
+void ArtifactBoxUsePanel::Init(ItemType itemType) {
+    itemData = ItemManager::GetOneItem(itemType);
+    const int32_t id = ItemIds::Id(itemType);
+    maxNum = 0;
+    useDict.clear();
+    dataList.clear();
+    if (!itemData) {
+        engine::Log::Error("ArtifactBoxUsePanel: item " + std::to_string(id) + " has no item row; nothing offered");
+    } else if (itemData->useBase > 0) {
+        maxNum = static_cast<int32_t>(UserDataManager::GetItemCount(itemType) / itemData->useBase);
+    }
+    if (id < kFirstBox || id > kLastBox) {
+        engine::Log::Error("ArtifactBoxUsePanel: item " + std::to_string(id) +
+                           " is not an artifact box; nothing offered");
+    } else if (auto misc = UIDataManager::GetMiscInfo(id + kOfferRowBase)) {
+        dataList = misc->itemList;
+        if (dataList.empty())
+            engine::Log::Error("ArtifactBoxUsePanel: misc row " + std::to_string(id + kOfferRowBase) +
+                               " has an empty itemList; the box offers nothing");
+    } else {
+        engine::Log::Error("ArtifactBoxUsePanel: misc row " + std::to_string(id + kOfferRowBase) +
+                           " is missing; the box offers nothing");
+    }
+    if (engine::RecyclingScrollList* l = listComponent.get()) {
+        l->SetCount(0);
+        l->SetCount(static_cast<int>(dataList.size()));
+        l->ScrollToIndex(0);
+    }
+    if (itemData) {
+        if (engine::Image* i = icon.get()) i->setSprite(itemData->Icon());
+        if (engine::Text* t = itemName.get()) Vrel::ExTools::AutoToText(t, itemData->name);
+        if (engine::Text* t = Explain.get()) Vrel::ExTools::AutoToText(t, itemData->Describe());
+    }
+    RefreshCounter();
+}
+
+int32_t ArtifactBoxUsePanel::GetUseCount() const {
+    int64_t sum = 0;
+    for (const auto& [type, n] : useDict) sum += n;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, maxNum));
+}
+
+void ArtifactBoxUsePanel::AddDictValue(ItemType info, int32_t num) {
+    auto it = std::find_if(useDict.begin(), useDict.end(), [info](const auto& e) { return e.first == info; });
+    if (it == useDict.end()) it = useDict.insert(useDict.end(), {info, 0});
+    it->second = std::clamp(it->second + num, 0, maxNum);
+    RefreshCounter();
+}
+
+int32_t ArtifactBoxUsePanel::GetDictValue(ItemType info) const {
+    for (const auto& [type, n] : useDict)
+        if (type == info) return n;
+    return 0;
+}
+
+bool ArtifactBoxUsePanel::CheckDictCanAdd() const { return GetUseCount() < maxNum; }
+
+void ArtifactBoxUsePanel::RefreshCounter() {
+    const int32_t used = GetUseCount();
+    SetText(useCountAndMaxCount, std::to_string(used) + "/" + std::to_string(maxNum));
+    if (engine::Text* t = useBtnText.get()) {
+        engine::Color c = engine::Color::white();
+        if (used == 0) c.a = 0.7f;
+        t->setColor(c);
+    }
+    if (engine::Image* i = useBtnImage.get())
+        i->setMaterial(used == 0 ? EngineHelper::GetImageGreyShader() : std::shared_ptr<engine::Material>());
+}
+
+void ArtifactBoxUsePanel::OnUseClick() {
+    const int32_t used = GetUseCount();
+    if (used == 0 || !itemData) {
+        Vrel::ExTools::ButtonFailSound();
+        return;
+    }
+    Vrel::ExTools::ButtonClickSound();
+    Close();
+    std::vector<BoxUnit> units;
+    for (const auto& [type, n] : useDict)
+        if (n > 0) units.emplace_back(BoxUnit::Item, ItemIds::Id(type), n);
+    // Each use opens useBase boxes.
+    const int64_t spend = static_cast<int64_t>(used) * std::max(itemData->useBase, 1);
+    if (auto* user = UserDataManager::instance())
+        user->AddUserItem(itemData->type, -static_cast<int32_t>(spend), false);
+    if (calls.openChest) {
+        calls.openChest(std::move(units), kChestType, kChestAniTime);
+    } else {
+        ShowGranted(ChestGrant::GrantUnits(units));
+    }
+}
+
+void ArtifactBoxUsePanel::OnCloseClick() {
+    Vrel::ExTools::CloseButtonSound();
+    Close();
+}
+
+// ---- templates ----
+
+namespace {
+
+std::shared_ptr<GameObject> BuildRow() {
+    UiNode root;
+    auto tpl = UiNode::Template("ArtifactExchangeItem", &root);
+    root.Size(280, 360).Image(kWhite, {0.25f, 0.28f, 0.36f, 1});
+    UiNode slot = root.Child("awardItem");
+    slot.Corner(TextAnchor::UpperCenter, {180, 180}, {0, -20});
+    auto* row = root.Add<ArtifactExchangeItem>();
+    row->awardSlot = Ref<GameObject>(slot.go());
+    row->useCount = Ref<engine::Text>(root.Child("useCount")
+                                          .Corner(TextAnchor::LowerCenter, {100, 60}, {0, 40})
+                                          .Text("0", 36)
+                                          .NoRaycast()
+                                          .Get<engine::Text>());
+    UiNode sub = root.Child("btn_sub");
+    sub.Corner(TextAnchor::LowerLeft, {70, 70}, {15, 35}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
+    sub.Child("label").Stretch().Text("-", 40).NoRaycast();
+    row->btn_sub = Ref<GameObject>(sub.go());
+    UiNode add = root.Child("btn_add");
+    add.Corner(TextAnchor::LowerRight, {70, 70}, {-15, 35}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
+    add.Child("label").Stretch().Text("+", 40).NoRaycast();
+    row->btn_add = Ref<GameObject>(add.go());
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildPanel() {
+    UiNode body;
+    ArtifactBoxUsePanel* p = nullptr;
+    auto tpl = PanelRoot(UIPanelType::ArtifactBoxUsePanel, body, p, 1000, 1400);
+    p->icon = Ref<engine::Image>(body.Child("icon")
+                                     .Corner(TextAnchor::UpperLeft, {150, 150}, {40, -40})
+                                     .Image()
+                                     .NoRaycast()
+                                     .Get<engine::Image>());
+    p->itemName = Ref<engine::Text>(body.Child("itemName")
+                                        .Corner(TextAnchor::UpperLeft, {700, 60}, {220, -40})
+                                        .Text("", 40, TextAnchor::MiddleLeft)
+                                        .NoRaycast()
+                                        .Get<engine::Text>());
+    p->Explain = Ref<engine::Text>(body.Child("Explain")
+                                       .Corner(TextAnchor::UpperLeft, {700, 100}, {220, -110})
+                                       .Text("", 28, TextAnchor::UpperLeft)
+                                       .NoRaycast()
+                                       .Get<engine::Text>());
+    UiNode view = body.Child("list");
+    view.Corner(TextAnchor::UpperCenter, {920, 860}, {0, -220}).Image(kWhite, {0, 0, 0, 0.25f});
+    view.Scroll(true, false);
+    auto* l = view.Add<engine::RecyclingScrollList>();
+    l->cellTemplate = Ref<GameObject>(engine::Resources::Load(kRowPath));
+    l->cellSize = {280, 360};
+    l->spacing = {20, 20};
+    l->padding = {20, 20, 20, 20};
+    l->columns = 3;
+    p->listComponent = Ref<engine::RecyclingScrollList>(l);
+    p->useCountAndMaxCount = Ref<engine::Text>(body.Child("useCountAndMaxCount")
+                                                   .Corner(TextAnchor::LowerCenter, {400, 60}, {0, 200})
+                                                   .Text("", 36)
+                                                   .NoRaycast()
+                                                   .Get<engine::Text>());
+    UiNode use = body.Child("useBtn");
+    use.Corner(TextAnchor::LowerCenter, {300, 100}, {0, 60}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
+    p->useBtn = Ref<GameObject>(use.go());
+    p->useBtnImage = Ref<engine::Image>(use.Get<engine::Image>());
+    p->useBtnText = Ref<engine::Text>(use.Child(std::string(BaseUIForm::kI18nPrefix) + "通用_使用")
+                                          .Stretch()
+                                          .Text("", 36)
+                                          .NoRaycast()
+                                          .Get<engine::Text>());
+    p->closeBtn =
+        Ref<GameObject>(ButtonNode(body, "closeBtn", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30));
+    return tpl;
+}
+
+} // namespace
+
+void RegisterArtifactBoxTemplates() {
+    engine::Resources::RegisterTemplate(kRowPath, BuildRow);
+    engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ArtifactBoxUsePanel), BuildPanel);
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "player/ItemType.h"
+#include "player/RewardUnits.h"
+#include "ui/framework/BaseUIForm.h"
+
+namespace engine {
+class Image;
+class RecyclingScrollList;
+class Text;
+} // namespace engine
+class ItemTaleData;
+class ShowAwardItem;
+class ArtifactBoxUsePanel;
+
+// What the box pop-up needs of the chest opening show, built elsewhere. Unset: the units are
+// granted the way the show grants them (ChestGrant) and listed in the reward pop-up.
+struct ArtifactBoxUseCalls {
+    std::function<void(std::vector<DataStruct::BoxUnit> units, int32_t chestType, float aniTime)> openChest;
+};
+
+// One offered item of an artifact box, with its chosen count and plus and minus.
+class ArtifactExchangeItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "ArtifactExchangeItem";
+
+    engine::Ref<ShowAwardItem> awardItem;
+    engine::Ref<engine::Text> useCount;
+    engine::Ref<engine::GameObject> btn_add, btn_sub, awardSlot;
+    ItemType itemType = ItemType::None;
+    engine::Ref<ArtifactBoxUsePanel> Manager;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Init(ArtifactBoxUsePanel* manager, ItemType type);
+    void OnAdd();
+    void OnSub();
+    void RefreshCount();
+};
+
+// The choice pop-up of an artifact box (items 501..503): the player spreads as many uses as the
+// boxes allow over the box's offers; using spends the boxes and hands the choice to the chest show.
+class ArtifactBoxUsePanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "ArtifactBoxUsePanel";
+    static void Describe(engine::ComponentTypeInfo& info);
+    static constexpr int32_t kChestType = 999999;
+    static constexpr float kChestAniTime = 0.5f;
+    // Box 501 offers misc row 1101's list, 502 row 1102's, 503 row 1103's.
+    static constexpr int32_t kFirstBox = 501, kLastBox = 503, kOfferRowBase = 600;
+    static inline ArtifactBoxUseCalls calls;
+
+    engine::Ref<engine::Text> itemName, Explain, useCountAndMaxCount, useBtnText;
+    engine::Ref<engine::Image> icon, useBtnImage;
+    engine::Ref<engine::GameObject> closeBtn, useBtn;
+    engine::Ref<engine::RecyclingScrollList> listComponent;
+    std::shared_ptr<ItemTaleData> itemData;
+    std::vector<ItemType> dataList;
+    // Chosen counts in the order they were first chosen.
+    std::vector<std::pair<ItemType, int32_t>> useDict;
+    int32_t maxNum = 0;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+
+    void Init(ItemType itemType);
+    int32_t GetUseCount() const;
+    void AddDictValue(ItemType info, int32_t num);
+    int32_t GetDictValue(ItemType info) const;
+    bool CheckDictCanAdd() const;
+    void OnUseClick();
+    void OnCloseClick();
+
+private:
+    void RefreshCounter();
+};
+
+// The granting step of the chest opening show: whole artifact items become artifacts (a copy of an
+// owned one its replacement), artifact shards are capped, empty units dropped; the rest is granted.
+// Returns the units as granted.
+namespace ChestGrant {
+std::vector<DataStruct::BoxUnit> GrantUnits(const std::vector<DataStruct::BoxUnit>& units);
+}
+
+void RegisterArtifactBoxTemplates();
