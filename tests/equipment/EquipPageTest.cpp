@@ -146,6 +146,7 @@ TEST_F(EquipPageTest, AChangeDuringTheFirstStaggeredBuildDoesNotDoubleTheSlots) 
     EquipManager::SwitchProfession(101);
     change = RolePanelChange::BuildOn(host.go());
     ASSERT_TRUE(change);
+    change->changeType = RolePanelChange::kEquipTab;
     Tick(3);
     Wait(0.1f);                         // the first build is still dealing its slots
     change->jobPage->setSelectJob(101); // sends the change: the page rebuilds
