@@ -22,6 +22,7 @@ struct RunOptions {
     bool codex = false;
     // The player goes from the main page to the equipment page and opens an item's detail.
     bool equipment = false;
+    bool unlockPacks = false;
     std::string codexHold;
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;
