@@ -5,12 +5,14 @@
 
 #include "battle/ai/ControlManager.h"
 #include "engine/core/StateRegistry.h"
+#include "framework/EnergyClock.h"
 #include "heroes/NewHeroUnlockPanel.h"
 #include "heroes/ProfessionManager.h"
 #include "heroes/UnlockHeroPackPanel.h"
 #include "meta/daily/GuideManager.h"
 #include "player/UIDataManager.h"
 #include "run/GameManager.h"
+#include "services/NoticeGiftPackInfo.h"
 #include "ui/framework/ReturnMainScenePopups.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
@@ -60,6 +62,23 @@ void Wire() {
         UIDataManager* data = UIDataManager::Instance();
         return data ? data->GetTimeLimitOpeningGift(giftType, place) : std::vector<int32_t>{};
     };
+    s.popUpCloudPackCount = [] {
+        UIDataManager* data = UIDataManager::Instance();
+        return data ? static_cast<int32_t>(data->GetPopUpCloudPackInfos().size()) : 0;
+    };
+    BtnLayer::sources.haveTimeLimitGift = &UIDataManager::HaveTimeLimitGift;
+    BtnLayer::sources.popUpPackLeftSeconds = [] {
+        std::vector<int64_t> left;
+        if (UIDataManager* data = UIDataManager::Instance())
+            for (const auto& pack : data->GetPopUpCloudPackInfos())
+                if (pack) left.push_back(UIDataManager::GetPackLeftDuration(*pack));
+        return left;
+    };
+    BtnLayer::sources.giftClockMsToFull = [](int32_t giftId) -> int64_t {
+        UIDataManager* data = UIDataManager::Instance();
+        auto clock = data ? data->GetTimeLimitGiftClock(giftId) : nullptr;
+        return clock ? clock->DurationToMaxMilliseconds() : -1;
+    };
     // The side buttons' other features are answered by their own subsystems as they land.
     BtnLayer::sources.isOpen = [](const std::string& feature) {
         return feature == "UnLockGift" && GuideManager::IsOpenUnLockGift();
@@ -74,5 +93,8 @@ namespace {
 [[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "MainScenePopupSources", [] {
     ReturnMainScenePopups::sources = {};
     BtnLayer::sources.isOpen = nullptr;
+    BtnLayer::sources.haveTimeLimitGift = nullptr;
+    BtnLayer::sources.popUpPackLeftSeconds = nullptr;
+    BtnLayer::sources.giftClockMsToFull = nullptr;
 });
 } // namespace
