@@ -13,6 +13,7 @@
 #include "equipment/EquipPage.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 
@@ -140,17 +141,9 @@ using engine::TextAnchor;
 using engine::UiNode;
 
 std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
-    UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::NewHeroUnlockPanel)), &root);
-    root.Stretch();
-    auto* p = root.Add<NewHeroUnlockPanel>();
-    p->uiPanelName = UIPanelType::NewHeroUnlockPanel;
-    p->_UIForms_Type = UIFormsType::PopUp;
-    p->_UIForms_ShowMode = UIFormsShowMode::ReverseChange;
-    p->_UIForm_LucencyType = UIFormsLucenyType::LowTransparency;
-    p->isPauseGame = true;
-    UiNode body = root.Child(BaseUIForm::kMainChild);
-    body.Corner(TextAnchor::MiddleCenter, {720, 1100});
+    UiNode body;
+    NewHeroUnlockPanel* p = nullptr;
+    auto tpl = PanelRoot(UIPanelType::NewHeroUnlockPanel, body, p, 720, 1100);
     p->buildSprites = {"UI/HeroBuild/build_0", "UI/HeroBuild/build_1", "UI/HeroBuild/build_2", "UI/HeroBuild/build_3",
                        "UI/HeroBuild/build_4"};
     p->colors = {"FF5A4D", "5CE07A", "B77CFF"};
@@ -197,7 +190,6 @@ std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
     close.Corner(TextAnchor::LowerCenter, {300, 100}, {0, 20}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
     close.Child(std::string(BaseUIForm::kI18nPrefix) + "通用文本_按钮_确定").Stretch().Text("", 32).NoRaycast();
     p->closeBtn = Ref<GameObject>(close.go());
-    root.go()->SetActive(false);
     return tpl;
 }
 

@@ -13,11 +13,13 @@
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "framework/tools/ExTools.h"
+#include "player/PlayerPanelTemplates.h"
 #include "player/UIDataManager.h"
 #include "services/DayImpression.h"
 #include "shop/BtnPoint.h"
 #include "shop/LimitedUnlockPack.h"
 #include "shop/TimeLimitGift.h"
+#include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiAnimWidgets.h"
@@ -83,6 +85,27 @@ UnlockHeroPackPanel* UnlockHeroPackPanel::Open(int32_t page) {
     return panel;
 }
 
+namespace {
+// Destroys the old copies and makes `count` new ones of the template under parent, each set up.
+template <class T, class F> void RespawnCopies(std::vector<Ref<T>>& copies, const Ref<GameObject>& templ,
+                                               const Ref<GameObject>& parent, int32_t count, F setUp) {
+    for (auto& old : copies)
+        if (T* c = old.get()) engine::Object::DestroyImmediate(c->gameObject());
+    copies.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        GameObject* go = templ && parent ? engine::Instantiate(templ.get(), parent->transform()) : nullptr;
+        T* c = go ? go->GetComponent<T>() : nullptr;
+        if (!c) {
+            engine::Log::Error(std::string("UnlockHeroPackPanel: no ") + T::kTypeName + " template; none is shown");
+            return;
+        }
+        go->SetActive(true);
+        setUp(*c, i);
+        copies.emplace_back(c);
+    }
+}
+} // namespace
+
 void UnlockHeroPackPanel::Init() {
     UIDataManager* data = UIDataManager::Instance();
     if (!data) {
@@ -106,36 +129,12 @@ void UnlockHeroPackPanel::Init() {
     ShowLeftRightBtn();
     if (auto* rt = content ? dynamic_cast<engine::RectTransform*>(content->transform()) : nullptr)
         rt->setSizeDelta({static_cast<float>(count) * kPageWidth - kPageWidth, rt->sizeDelta().y});
-    for (auto& card : packs)
-        if (LimitedUnlockPack* c = card.get()) engine::Object::DestroyImmediate(c->gameObject());
-    packs.clear();
-    for (auto& dot : points)
-        if (Btn_point* d = dot.get()) engine::Object::DestroyImmediate(d->gameObject());
-    points.clear();
-    for (int32_t i = 0; i < count; ++i) {
-        GameObject* card = packGo && content ? engine::Instantiate(packGo.get(), content->transform()) : nullptr;
-        auto* c = card ? card->GetComponent<LimitedUnlockPack>() : nullptr;
-        if (!c) {
-            engine::Log::Error("UnlockHeroPackPanel: no card template; the packs are not shown");
-            break;
-        }
-        card->SetActive(true);
-        if (auto* rt = dynamic_cast<engine::RectTransform*>(card->transform()))
+    RespawnCopies(packs, packGo, content, count, [&gifts](LimitedUnlockPack& card, int32_t i) {
+        if (auto* rt = dynamic_cast<engine::RectTransform*>(card.transform()))
             rt->setAnchoredPosition({static_cast<float>(i) * kPageWidth + 20, rt->anchoredPosition().y});
-        c->Init(i, gifts[i]);
-        packs.emplace_back(c);
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        GameObject* go = pointGo && pointGro ? engine::Instantiate(pointGo.get(), pointGro->transform()) : nullptr;
-        auto* d = go ? go->GetComponent<Btn_point>() : nullptr;
-        if (!d) {
-            engine::Log::Error("UnlockHeroPackPanel: no dot template; the page dots are not shown");
-            break;
-        }
-        go->SetActive(true);
-        d->Init(i, 0);
-        points.emplace_back(d);
-    }
+        card.Init(i, gifts[i]);
+    });
+    RespawnCopies(points, pointGo, pointGro, count, [](Btn_point& dot, int32_t i) { dot.Init(i, 0); });
     ShowLeftRightBtn();
 }
 
@@ -172,17 +171,9 @@ using engine::TextAnchor;
 using engine::UiNode;
 
 std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
-    UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::UnlockHeroPackPanel)), &root);
-    root.Stretch();
-    auto* p = root.Add<UnlockHeroPackPanel>();
-    p->uiPanelName = UIPanelType::UnlockHeroPackPanel;
-    p->_UIForms_Type = UIFormsType::PopUp;
-    p->_UIForms_ShowMode = UIFormsShowMode::ReverseChange;
-    p->_UIForm_LucencyType = UIFormsLucenyType::LowTransparency;
-    p->isPauseGame = true;
-    UiNode body = root.Child(BaseUIForm::kMainChild);
-    body.Corner(TextAnchor::MiddleCenter, {UnlockHeroPackPanel::kPageWidth, 1300});
+    UiNode body;
+    UnlockHeroPackPanel* p = nullptr;
+    auto tpl = PanelRoot(UIPanelType::UnlockHeroPackPanel, body, p, UnlockHeroPackPanel::kPageWidth, 1300);
     UiNode view = body.Child("autoScroll");
     view.Corner(TextAnchor::MiddleCenter, {UnlockHeroPackPanel::kPageWidth, 1140}, {0, 40})
         .Image(kWhite, engine::Color::clear());
@@ -211,10 +202,7 @@ std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
     };
     p->btn_left = arrow("btn_left", TextAnchor::MiddleLeft, {-60, 40});
     p->btn_right = arrow("btn_right", TextAnchor::MiddleRight, {60, 40});
-    UiNode close = body.Child("closeBtn");
-    close.Corner(TextAnchor::UpperRight, {80, 80}, {-10, -10}).Image(kWhite, {0.6f, 0.2f, 0.2f, 1}).Button();
-    p->closeBtn = Ref<GameObject>(close.go());
-    root.go()->SetActive(false);
+    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
     return tpl;
 }
 
