@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipPage.h"
@@ -148,6 +149,9 @@ std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
                        "UI/HeroBuild/build_4"};
     p->colors = {"FF5A4D", "5CE07A", "B77CFF"};
     p->heroTitleSprites = {"UI/HeroUnlock/title_0", "UI/HeroUnlock/title_1", "UI/HeroUnlock/title_2"};
+    // Stand-in pictures, drawn labelled with their names.
+    for (const std::string& path : p->buildSprites) engine::Sprite::Register(path, {110, 110});
+    for (const std::string& path : p->heroTitleSprites) engine::Sprite::Register(path, {560, 120});
     p->img_eff = Ref<engine::Image>(body.Child("img_eff")
                                         .Corner(TextAnchor::MiddleCenter, {700, 700}, {0, 120})
                                         .Image(kWhite)

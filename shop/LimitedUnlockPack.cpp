@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
@@ -152,7 +153,7 @@ void LimitedUnlockPack::ShowPrice() {
 
 void LimitedUnlockPack::ClickPay() {
     if (!IsPriceReady(payScenes)) {
-        Vrel::ExTools::ButtonFailSound("Sound/button_fail");
+        Vrel::ExTools::ButtonFailSound("button_fail");
         if (UIManager* ui = UIManager::GetInstance())
             ui->ShowTip(Vrel::VrelExtend::ToText("飘分提示_获取商品信息失败"), 1, 300);
         return;
@@ -215,6 +216,9 @@ LimitedUnlockPack* BuildLimitedUnlockPackCard(UiNode& parent) {
     c->heros = {"UI/UnlockPack/hero_102", "UI/UnlockPack/hero_201", "UI/UnlockPack/hero_202", "UI/UnlockPack/hero_303"};
     c->buildSprites = {"UI/HeroBuild/build_0", "UI/HeroBuild/build_1", "UI/HeroBuild/build_2", "UI/HeroBuild/build_3",
                        "UI/HeroBuild/build_4"};
+    // Stand-in pictures, drawn labelled with their names.
+    for (const auto* list : {&c->bgs, &c->iconBGs, &c->icons, &c->heros, &c->buildSprites})
+        for (const std::string& path : *list) engine::Sprite::Register(path, {120, 120});
     c->img_hero = Ref<engine::Image>(card.Child("img_hero")
                                          .Corner(TextAnchor::MiddleCenter, {420, 520}, {0, 80})
                                          .Image()
@@ -244,6 +248,7 @@ LimitedUnlockPack* BuildLimitedUnlockPackCard(UiNode& parent) {
     auto* s = stars.Add<RoleStarLevel>();
     s->star_sprites = {"UI/RoleStar/star_0", "UI/RoleStar/star_1", "UI/RoleStar/star_2"};
     s->isFixedProfession = true;
+    for (const std::string& path : s->star_sprites) engine::Sprite::Register(path, {64, 64});
     for (int i = 0; i < 5; ++i)
         s->star_images.emplace_back(stars.Child("star" + std::to_string(i))
                                         .Corner(TextAnchor::MiddleLeft, {64, 64}, {static_cast<float>(8 + 78 * i), 0})

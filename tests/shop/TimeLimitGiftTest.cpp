@@ -100,6 +100,14 @@ TEST_F(TimeLimitGiftTest, AListedGiftStaysListedButAHeroGiftLeavesOnceItsHeroIsO
     EXPECT_TRUE(hub->GetTimeLimitOpeningGift(1, 3).empty());
 }
 
+TEST_F(TimeLimitGiftTest, AnArtifactGiftFollowsTheArtifactGateWhateverItsLimits) {
+    Rows({{1, 3, 1, 1, {{1, 50}}}});
+    GuideManager::isSkipGuide = false;
+    EXPECT_TRUE(hub->GetTimeLimitGift(3, 1).empty()) << "no artifact owned, none to unlock, no fragment";
+    GuideManager::isSkipGuide = true;
+    EXPECT_EQ(hub->GetTimeLimitGift(3, 1), std::vector<int32_t>{1}) << "account level 50 is not asked";
+}
+
 TEST_F(TimeLimitGiftTest, SortPutsOpenGiftsByTheirSortBeforeBoughtOnes) {
     // B is a daily gift bought today.
     Rows({{10, 1, 1, 1, {}, {}, 5}, {11, 2, 1, 1, {}, {}, 1, 0, 0, 1}, {12, 1, 1, 1, {}, {}, 2}});

@@ -91,7 +91,14 @@ void Wire() {
 namespace {
 // What the main scene wired goes with it.
 [[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "MainScenePopupSources", [] {
-    ReturnMainScenePopups::sources = {};
+    auto& s = ReturnMainScenePopups::sources;
+    s.newProfessions = nullptr;
+    s.openPopup = nullptr;
+    s.timeLimitOpeningGifts = nullptr;
+    s.popUpCloudPackCount = nullptr;
+    s.isGoOpenUnlockRole = false;
+    s.tryoutGiftIdx = 0;
+    s.channelType = 0;
     BtnLayer::sources.isOpen = nullptr;
     BtnLayer::sources.haveTimeLimitGift = nullptr;
     BtnLayer::sources.popUpPackLeftSeconds = nullptr;
