@@ -118,7 +118,8 @@ public:
     // The listed gifts still open; in review mode all of them.
     std::vector<int32_t> GetTimeLimitOpeningGift(int32_t giftType, int32_t timeGiftShowSceneType);
     TimeLimitGiftState GetOpenTimeGiftState(int32_t giftID);
-    // The gift's countdown, created (and started) on first request.
+    // The gift's countdown, created (and started) on first request; none for a gift without a
+    // duration, which never times out.
     std::shared_ptr<Vrel::EnergyClock> GetTimeLimitGiftClock(int32_t giftID);
     void InitAllOpenEveryDayTimeGift();
     static bool HaveTimeLimitGift() { return true; }

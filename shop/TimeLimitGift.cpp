@@ -194,8 +194,9 @@ std::shared_ptr<Vrel::EnergyClock> UIDataManager::GetTimeLimitGiftClock(int32_t 
         if (!existed) InitEveryDayTimeGift(giftID);
         return Vrel::EnergyManager::GetClock(name);
     }
-    // A duration of 0 would fill at once: one second is the shortest countdown a clock keeps.
-    const double unit = std::max(1.0, double{row->duration} * 60.0);
+    // No duration is no countdown: a clock of no length would time the gift out at once.
+    if (row->duration <= 0) return nullptr;
+    const double unit = double{row->duration} * 60.0;
     auto clock = Vrel::EnergyManager::AddClock(Vrel::EnergyClockSettings(name, 1, unit, true), true);
     // A new clock starts full; emptied, its countdown starts now.
     if (clock && !existed) clock->ClearEnergy();

@@ -132,6 +132,11 @@ TEST_F(TimeLimitGiftTest, AGiftTimesOutWhenItsClockFillsAndFollowsANewDuration) 
     Minutes(30);
     EXPECT_EQ(hub->GetOpenTimeGiftState(2), TimeLimitGiftState::TimedOut);
     EXPECT_EQ(hub->GetTimeLimitOpeningGift(1, 2), std::vector<int32_t>{});
+
+    Rows({{3, 1, 2, 1}}); // no duration
+    EXPECT_EQ(hub->GetTimeLimitGiftClock(3), nullptr);
+    Minutes(1);
+    EXPECT_EQ(hub->GetOpenTimeGiftState(3), TimeLimitGiftState::Open) << "no countdown, no time-out";
 }
 
 TEST_F(TimeLimitGiftTest, ADailyGiftIsOpenAgainFromTheNextFiveOClock) {
