@@ -151,6 +151,7 @@ HeadlessPlayer PlayerFor(const RunOptions& options) {
     if (options.equipment) return HeadlessPlayer(HeadlessPlayer::Road::Equipment);
     if (options.hero) return HeadlessPlayer(HeadlessPlayer::Road::Hero);
     if (options.artifact) return HeadlessPlayer(HeadlessPlayer::Road::Artifact);
+    if (options.unlockPacks) return HeadlessPlayer(HeadlessPlayer::Road::UnlockPacks);
     return options.codex ? HeadlessPlayer(HeadlessPlayer::Road::Codex, options.codexHold)
                          : HeadlessPlayer(HeadlessPlayer::Road::ChapterMap);
 }
@@ -182,7 +183,9 @@ void WatchScreens(std::function<void(const std::string& name)> onNewScreen) {
 }
 
 void PlayInWindow(const RunOptions& options) {
-    if (!options.chapterMap && !options.codex && !options.equipment && !options.hero && !options.artifact) return;
+    if (!options.chapterMap && !options.codex && !options.equipment && !options.hero && !options.artifact &&
+        !options.unlockPacks)
+        return;
     static HeadlessPlayer player;
     player = PlayerFor(options);
     player.lookBeforeTap = !options.shotsDir.empty();
@@ -201,7 +204,8 @@ int RunHeadless(const RunOptions& options) {
     engine::PlayerSettings::Save();
     // A run on the chapter map, or the codex, is played by taps, as a player would.
     HeadlessPlayer player = PlayerFor(options);
-    const bool plays = options.chapterMap || options.codex || options.equipment || options.hero || options.artifact;
+    const bool plays = options.chapterMap || options.codex || options.equipment || options.hero || options.artifact ||
+                       options.unlockPacks;
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
         NoteFrame();

@@ -28,6 +28,7 @@ struct RunOptions {
     // The player goes from the main page to the hero screen's artifact slot, the artifact screen and
     // its upgrade page.
     bool artifact = false;
+    bool unlockPacks = false;
     std::string codexHold;
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;

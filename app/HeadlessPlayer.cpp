@@ -26,6 +26,8 @@
 #include "equipment/EquipItem.h"
 #include "equipment/EquipPage.h"
 #include "heroes/RolePanelChange.h"
+#include "heroes/NewHeroUnlockPanel.h"
+#include "heroes/UnlockHeroPackPanel.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "run/CampPanel.h"
@@ -518,6 +520,61 @@ engine::GameObject* HeadlessPlayer::NextOnEquipmentRoad(std::string& what, std::
     return nullptr;
 }
 
+engine::GameObject* HeadlessPlayer::NextOnUnlockRoad(std::string& what, std::string& panel) {
+    BaseUIForm* top = taps::TopPopUp();
+    if (auto* hero = dynamic_cast<NewHeroUnlockPanel*>(top)) {
+        engine::GameObject* close = hero->closeBtn.get();
+        if (!Tappable(close) || !OnTop(close)) return nullptr;
+        std::printf("player: the new hero pop-up presents %d (frame %d)\n", hero->roleProfession,
+                    engine::Time::frameCount());
+        what = "the new hero pop-up's close button";
+        panel = "NewHeroUnlockPanel";
+        return close;
+    }
+    if (auto* pager = dynamic_cast<UnlockHeroPackPanel*>(top)) {
+        if (unlockStage_ == 1) {
+            std::printf("player: the hero pack pager shows %zu cards and %zu dots on page %d (frame %d)\n",
+                        pager->packs.size(), pager->points.size(), pager->index, engine::Time::frameCount());
+            unlockStage_ = 2;
+            engine::GameObject* right = pager->btn_right.get();
+            if (Tappable(right) && OnTop(right)) {
+                what = "the pager's right arrow";
+                panel = "UnlockHeroPackPanel";
+                return right;
+            }
+        }
+        if (unlockStage_ == 2) {
+            std::printf("player: the hero pack pager is on page %d of %d (frame %d)\n", pager->index, pager->count,
+                        engine::Time::frameCount());
+            engine::GameObject* close = pager->closeBtn.get();
+            if (!Tappable(close) || !OnTop(close)) return nullptr;
+            unlockStage_ = 3;
+            what = "the pager's close button";
+            panel = "UnlockHeroPackPanel";
+            return close;
+        }
+        return nullptr;
+    }
+    if (top) return nullptr;
+    if (unlockStage_ == 3) {
+        std::printf("player: the hero unlock road is done (frame %d)\n", engine::Time::frameCount());
+        unlockStage_ = 4;
+    }
+    MainUINode* page = MainUINode::instance.get();
+    if (unlockStage_ != 0 || !page || !Shown(page->gameObject()) || ++mainLooks_ < kLook) return nullptr;
+    BtnLayer* side = engine::GameObject::FindObjectOfType<BtnLayer>();
+    engine::GameObject* button = side ? side->unlockPackBtn.get() : nullptr;
+    if (!Tappable(button) || !taps::TakesTaps(button) || !OnTop(button)) {
+        if (mainLooks_ == kLook * 4)
+            std::printf("player: the hero pack button is not shown (frame %d)\n", engine::Time::frameCount());
+        return nullptr;
+    }
+    unlockStage_ = 1;
+    what = "the hero pack button";
+    panel = "BtnLayer";
+    return button;
+}
+
 void HeadlessPlayer::Step() {
     if (road_ == Road::ChapterMap) SteerHero();
     if (pressed_) {
@@ -544,6 +601,8 @@ void HeadlessPlayer::Step() {
         if (!target) return;
     } else if (road_ == Road::Artifact) {
         target = artifact_.done() ? nullptr : artifact_.Next(what, panel);
+    } else if (road_ == Road::UnlockPacks) {
+        target = NextOnUnlockRoad(what, panel);
         if (!target) return;
     } else if (road_ == Road::Codex) {
         if (codex_.done()) {

@@ -19,7 +19,7 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact };
+    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
         : road_(road), codex_(std::move(codexHold)) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
@@ -37,6 +37,11 @@ private:
     engine::GameObject* NextOnEquipmentRoad(std::string& what, std::string& panel);
     int equipStage_ = 0;
     bool scrolledDown_ = false;
+    // The hero unlock road: a new hero's pop-up is looked at and closed; the fighting page's side
+    // button opens the hero pack pager, whose cards and dots are printed, its right arrow is tapped
+    // once and the pager closed.
+    engine::GameObject* NextOnUnlockRoad(std::string& what, std::string& panel);
+    int unlockStage_ = 0;
     int equipLooks_ = 0;
     int mainLooks_ = 0;
     // In a fight that has stalled (no enemy down for a while, none in reach), the hero is walked

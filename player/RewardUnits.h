@@ -11,6 +11,13 @@ struct GiftRole {
     int32_t type = 0;
     int32_t id = 0;
     int32_t count = 0;
+
+    // Cell form "type|id|count".
+    void Fields(engine::FieldVisitor& v) {
+        v("type", type, Vrel::OrdinalAttribute(0));
+        v("id", id, Vrel::OrdinalAttribute(1));
+        v("count", count, Vrel::OrdinalAttribute(2));
+    }
 };
 
 // An item id with a count: costs, returns and what the reward screens show.

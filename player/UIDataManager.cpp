@@ -16,6 +16,7 @@
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
 #include "shop/AdsManager.h"
+#include "shop/TimeLimitGift.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
@@ -179,6 +180,7 @@ void UIDataManager::TurnLookADCountForEncode() {
 }
 
 std::shared_ptr<Vrel::EnergyClock> UIDataManager::InitEveryDayTimeGift(int32_t giftId) {
+    if (EveryDayTimeLimitCanBuyCount.Value()->emplace(giftId, 0).second) EveryDayTimeLimitCanBuyCount.Save();
     auto giftClock = Vrel::EnergyManager::AddClock(
         Vrel::EnergyClockSettings(kGiftClockPrefix + std::to_string(giftId), 1, 86400, true), true);
     if (!giftClock) return nullptr;
@@ -223,6 +225,7 @@ void UIDataManager::Awake() {
     Vrel::StaticGroup<MiscTaleData>::ReloadFromJsonFile(kTableVaria);
     Vrel::SingleDynamicGroup<DynamicNewYearRewardState>::Instance().Reload();
     Vrel::StaticGroup<PayLvTaleData>::ReloadFromJsonFile(kTablePayLv);
+    Vrel::StaticGroup<TimeLimitGiftStaticInfo>::ReloadFromJsonFile(kTableLimitGift);
 
     const std::map<ItemType, float> defaults{
         {ItemType::AdventureExp, 0.0f},

@@ -19,6 +19,11 @@
 namespace Vrel {
 class EnergyClock;
 }
+namespace engine {
+class Sprite;
+}
+class NoticeGiftPackInfo;
+enum class TimeLimitGiftState : int32_t;
 class MiscTaleData;
 enum class MiscType : int32_t;
 
@@ -109,6 +114,27 @@ public:
     void TurnLookADCountForEncode();
     // Gives a daily-renewing gift its clock, which resets the gift's bought count at 05:00 local.
     std::shared_ptr<Vrel::EnergyClock> InitEveryDayTimeGift(int32_t giftId);
+
+    // ---- limited-time gifts (defined with the gift rules, shop/TimeLimitGift.cpp) ----
+    static constexpr const char* kTableLimitGift = "table/table_limitGift";
+    // Ids of the gifts listed for a kind and a place, in table order; newly listed ids are saved.
+    std::vector<int32_t> GetTimeLimitGift(int32_t giftType, int32_t timeGiftShowSceneType);
+    // In place, by state × 100 + the row's sort, ascending.
+    std::vector<int32_t>& SortGift(std::vector<int32_t>& giftList);
+    // The listed gifts still open; in review mode all of them.
+    std::vector<int32_t> GetTimeLimitOpeningGift(int32_t giftType, int32_t timeGiftShowSceneType);
+    TimeLimitGiftState GetOpenTimeGiftState(int32_t giftID);
+    // The gift's countdown, created (and started) on first request; none for a gift without a
+    // duration, which never times out.
+    std::shared_ptr<Vrel::EnergyClock> GetTimeLimitGiftClock(int32_t giftID);
+    void InitAllOpenEveryDayTimeGift();
+    static bool HaveTimeLimitGift() { return true; }
+    std::vector<std::shared_ptr<NoticeGiftPackInfo>> GetPopUpCloudPackInfos();
+    // Seconds until the pack expires; -1 when it shows no countdown.
+    static int64_t GetPackLeftDuration(NoticeGiftPackInfo& pack);
+    static std::shared_ptr<const engine::Sprite> GetCloudPackSprite(const std::string& icon);
+    void AddCloudPackLookADCount(const std::string& payScene, int32_t count);
+    int32_t GetCloudPackLookADCount(const std::string& payScene);
 
     void Awake() override;
     void Start() override;

@@ -77,6 +77,10 @@
 #include "heroes/JobPage.h"
 #include "heroes/RolePanel.h"
 #include "heroes/PlayerInfoPanel.h"
+#include "heroes/NewHeroUnlockPanel.h"
+#include "heroes/UnlockHeroPackPanel.h"
+#include "shop/BtnPoint.h"
+#include "shop/LimitedUnlockPack.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
 #include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
@@ -451,6 +455,12 @@ void RegisterGameComponentTypes() {
     RegisterEquipSkillCardTemplates();
     engine::ComponentRegistry::Ensure<PlayerInfoPanel>();
     RegisterPlayerInfoPanelTemplate();
+    engine::ComponentRegistry::Ensure<NewHeroUnlockPanel>();
+    RegisterNewHeroUnlockPanelTemplate();
+    engine::ComponentRegistry::Ensure<Btn_point>();
+    engine::ComponentRegistry::Ensure<LimitedUnlockPack>();
+    engine::ComponentRegistry::Ensure<UnlockHeroPackPanel>();
+    RegisterUnlockHeroPackPanelTemplate();
     engine::ComponentRegistry::Ensure<GameOverNormalPanel>();
     engine::ComponentRegistry::Ensure<GameOverEndLessPanel>();
     engine::ComponentRegistry::Ensure<GameOverChallengePanel>();

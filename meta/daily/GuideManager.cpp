@@ -8,7 +8,10 @@
 #include "engine/core/Transform.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/AutoSaveValue.h"
+#include "heroes/ArtifactManager.h"
 #include "map/arena/MapManager.h"
+#include "meta/modes/EndLessDeepManager.h"
+#include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 
 namespace {
@@ -22,6 +25,7 @@ namespace {
     GuideManager::lastHighlight = nullptr;
     GuideManager::chooseLevelTourEnds = 0;
     GuideManager::closedEquipGates = 0;
+    GuideManager::isArtifactOpen = false;
 });
 
 Vrel::AutoSaveValue<bool>& FirstUseArtifact() {
@@ -158,6 +162,23 @@ void GuideManager::FinishGuideStep() {
 void GuideManager::GuideChooseLevelAnimCallBack(engine::GameObject* target) {
     lastHighlight = target;
     ++chooseLevelTourEnds;
+}
+
+bool GuideManager::IsOpenArtifact() {
+    if (isSkipGuide || isArtifactOpen) return true;
+    isArtifactOpen = !ArtifactManager::GetCanUnlockArtifactList().empty() || ArtifactManager::IsHaveUnlockArtifact() ||
+                     ArtifactManager::IsHaveDebri();
+    return isArtifactOpen;
+}
+
+bool GuideManager::IsOpenUnLockGift() {
+    UIDataManager* data = UIDataManager::Instance();
+    if (!data) return false;
+    // Skipping the tutorial skips the layer gate only: with no open pack the button would open an
+    // empty pager.
+    if (!isSkipGuide && EndLessDeepManager::EndLessDeepdifficulty() <= 2 && !data->IsOpenUnLockPack.Value())
+        return false;
+    return !data->GetTimeLimitOpeningGift(1, 3).empty();
 }
 
 bool GuideManager::isFirstUseArtifact() { return FirstUseArtifact().Value(); }

@@ -71,6 +71,12 @@ public:
     static bool IsOpenEquipLink() { return IsOpenEquipGate(4); }
     static bool IsOpenEquipTransForm() { return false; }
     static bool IsOpenEquipGate(int type) { return (closedEquipGates & (1 << type)) == 0; }
+    // Artifacts open once one can be unlocked, one is owned or a fragment is held; then stay open.
+    static inline bool isArtifactOpen = false;
+    static bool IsOpenArtifact();
+    // The hero unlock packs' side button: from endless layer 3 on, or once the pager was opened,
+    // while some hero unlock pack is open.
+    static bool IsOpenUnLockGift();
     // A guide step can start: the tutorial runs, is at that step and has made no progress in it.
     static bool CanStartGuide(int step) { return !isSkipGuide && stepNum == step && progress == 0; }
     // The awakening guide's pointers (at the awaken button, at a fitting material) and the link

@@ -39,7 +39,7 @@ TEST_F(PurchaseManagerTest, InitLoadsTheProductsWithoutClosedRowsAndMakesThemRea
     ASSERT_TRUE(manager.IsInitSuccess());
     EXPECT_FALSE(manager.IsInInit());
     EXPECT_EQ(PurchaseManager::GetPurchaseInfo("SpringSale"), nullptr); // status 0
-    EXPECT_EQ(PurchaseManager::GetPurchaseInfoDict().size(), 5u);
+    EXPECT_EQ(PurchaseManager::GetPurchaseInfoDict().size(), 8u);
 
     auto diamonds = PurchaseManager::GetPurchaseInfo("Diamond_60");
     ASSERT_TRUE(diamonds);
@@ -124,14 +124,14 @@ TEST_F(PurchaseManagerTest, CloudPackProductsAreRebuiltBesideTheTable) {
     EXPECT_TRUE(pack->canConsume);
     EXPECT_TRUE(pack->CanStartSDKPay);
     EXPECT_EQ(PurchaseManager::GetPurchaseInfo("notice-8")->feeForShow, "¥ 9.99");
-    EXPECT_EQ(PurchaseManager::GetPurchaseInfoDict().size(), 7u);
+    EXPECT_EQ(PurchaseManager::GetPurchaseInfoDict().size(), 10u);
 
     // A reload of the table drops recipes that are gone.
     DataCoder::RemoveKey(DynamicPurchaseManager::kPackIDLinkPurchaseBuilderKey);
     DynamicPurchaseManager::ReloadNeededSave();
     PurchaseManager::ReloadPurchaseInfos();
     EXPECT_EQ(PurchaseManager::GetPurchaseInfo("notice-7"), nullptr);
-    EXPECT_EQ(PurchaseManager::GetPurchaseInfoDict().size(), 5u);
+    EXPECT_EQ(PurchaseManager::GetPurchaseInfoDict().size(), 8u);
 }
 
 TEST_F(PurchaseManagerTest, StartUpTakesTheSavedRemoteFeeVersion) {

@@ -1,5 +1,7 @@
 #include "ui/mainscene/MainUINode.h"
 
+#include "ui/mainscene/MainScenePopupSources.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -25,6 +27,7 @@
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "ui/mainscene/MainScenePopupSources.h"
 #include "player/ItemType.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
@@ -320,6 +323,8 @@ void MainUINode::Awake() {
 void MainUINode::Start() {
     BindI18nTexts(gameObject());
     ++GameManager::enterMainUiNum;
+    // GameManager has set its hand-over flags for this load by now.
+    MainScenePopupSources::CopyHandOverFlags();
     ReportScore();
     Ref<MainUINode> self(this);
     Vrel::VrelExtend::DelayCall(

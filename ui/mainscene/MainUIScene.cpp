@@ -17,6 +17,7 @@
 #include "heroes/RolePanelChange.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mainscene/FightingPanel.h"
+#include "ui/mainscene/MainScenePopupSources.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 
@@ -48,6 +49,7 @@ void BuildMainScene(engine::Scene& scene) {
     GameObject::Create("ObjectPool", &scene)->AddComponent<ObjectPool>();
     GameObject::Create("RedPointsManager", &scene)->AddComponent<RedPointsManager>();
     GameObject::Create("ControlManager", &scene)->AddComponent<ControlManager>();
+    MainScenePopupSources::Wire();
     auto* ui = UIManager::GetInstance();
     if (!ui || !ui->_transNormal.get()) return;
     UiNode layer(ui->_transNormal->gameObject());

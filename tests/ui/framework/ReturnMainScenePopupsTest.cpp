@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "heroes/UnlockHeroPackPanel.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
@@ -139,6 +141,10 @@ TEST_F(ReturnMainScenePopupsTest, AGiftOfferedOnceIsNotOfferedAgain) {
 TEST_F(ReturnMainScenePopupsTest, APopUpThatCannotOpenIsLoggedAndTheNextOneRuns) {
     Runs(1);
     sources.openPopup = {}; // through the manager: the hero-unlock pack has no template here
+    engine::Resources::UnregisterTemplate(UIPanelTypePath(UIPanelType::UnlockHeroPackPanel));
+    struct Restore {
+        ~Restore() { RegisterUnlockHeroPackPanelTemplate(); }
+    } restore;
     ASSERT_FALSE(engine::Resources::HasTemplate(UIPanelTypePath(UIPanelType::UnlockHeroPackPanel)));
     sources.isGoOpenUnlockRole = true;
     std::vector<std::string> errors;

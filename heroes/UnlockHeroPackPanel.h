@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "ui/framework/BaseUIForm.h"
+
+class AutoScroll;
+class Btn_point;
+class LimitedUnlockPack;
+namespace Vrel {
+class EventListener;
+}
+
+// Pages across the open hero unlock packs, one card per page, with page dots and arrows.
+class UnlockHeroPackPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "UnlockHeroPackPanel";
+    static constexpr float kPageWidth = 720;
+    static constexpr const char* kLookKey = "LookUnLockHeroPack";
+    // The first pager created; the cards and dots reach it here.
+    static inline engine::Ref<UnlockHeroPackPanel> instance;
+
+    engine::Ref<AutoScroll> autoScroll;
+    engine::Ref<engine::GameObject> content, packGo, pointGo, pointGro, btn_left, btn_right, closeBtn;
+    std::vector<engine::Ref<LimitedUnlockPack>> packs;
+    std::vector<engine::Ref<Btn_point>> points;
+    int32_t count = 0;
+    int32_t index = 0;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Opens the pager filled with the open packs, on a page; null (logged) when it cannot open.
+    static UnlockHeroPackPanel* Open(int32_t page = 0);
+    void Init();
+    void ToPage(int32_t page);
+    void SwithProfession(int32_t page) { ToPage(page); }
+    void BtnToPage(bool left);
+    void ShowLeftRightBtn();
+    void Close() override;
+
+    // The gift ids of the cards, in page order.
+    std::vector<int32_t> giftIds;
+
+private:
+    std::shared_ptr<Vrel::EventListener> pageListener_;
+};
+
+void RegisterUnlockHeroPackPanelTemplate();
