@@ -35,6 +35,7 @@
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UiAnimWidgets.h"
 #include "ui/mainscene/MainUINode.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 namespace {
 
@@ -334,6 +335,8 @@ TEST_F(RolePanelChangeTest, TabsShowOneContentRootAndMarkTheirButton) {
     auto* canvas = engine::GameObject::FindWithTag(SystemDefine::SYS_TAG_CANVAS);
     engine::UiNode host = engine::UiNode(canvas).Child("heroPage");
     host.Corner(engine::TextAnchor::MiddleCenter, {720, 1160});
+    auto* badges = engine::GameObject::Create("RedPointsManager")->AddComponent<RedPointsManager>();
+    badges->equipItemNewRedPoints.push_back(std::make_shared<EquipData>()); // a new item not yet seen
     RolePanelChange* change = RolePanelChange::BuildOn(host.go());
     ASSERT_TRUE(change);
     EXPECT_EQ(RolePanelChange::Instance.get(), change);
@@ -349,6 +352,7 @@ TEST_F(RolePanelChangeTest, TabsShowOneContentRootAndMarkTheirButton) {
         for (size_t b = 0; b < 3; ++b)
             EXPECT_EQ(change->ItemList[b]->openClose(),
                       static_cast<int>(b) == index ? OpenClose::Open : OpenClose::Close);
+        EXPECT_EQ(change->goNewEquipPoint->activeSelf(), tab != RolePanelChange::kEquipTab) << tab;
         Tick();
     }
     change->SelectThisPanel();
