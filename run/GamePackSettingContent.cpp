@@ -47,6 +47,8 @@ void Tip(const std::string& text) {
     if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(text, 1, 300, false);
 }
 
+void TipKey(const std::string& key) { Tip(Vrel::VrelExtend::ToText(key)); }
+
 bool InBattleGuide() {
     UserDataManager* user = UserDataManager::instance();
     return user && user->InBattleGuide();
@@ -281,14 +283,14 @@ void GamePackSettingContent::OnCloudDataClick() {
         [self](SyncCloudSaveQueryResult result) {
             if (UIManager* ui = UIManager::GetInstance()) ui->CloseLoading();
             switch (result) {
-            case SyncCloudSaveQueryResult::SyncFailed: Tip("飘分提示_云数据_同步失败1"); return;
-            case SyncCloudSaveQueryResult::SyncFailedByNotSignIn: Tip("飘分提示_云数据_同步失败2"); return;
+            case SyncCloudSaveQueryResult::SyncFailed: TipKey("飘分提示_云数据_同步失败1"); return;
+            case SyncCloudSaveQueryResult::SyncFailedByNotSignIn: TipKey("飘分提示_云数据_同步失败2"); return;
             case SyncCloudSaveQueryResult::UploadSuccess:
                 if (GamePackSettingContent* page = self.get())
                     Vrel::VrelExtend::DelayCall(
-                        page, 0, [] { Tip("飘分提示_云数据_数据上传成功"); }, false);
+                        page, 0, [] { TipKey("飘分提示_云数据_数据上传成功"); }, false);
                 else
-                    Tip("飘分提示_云数据_数据上传成功");
+                    TipKey("飘分提示_云数据_数据上传成功");
                 return;
             case SyncCloudSaveQueryResult::NeedDownload:
                 Ask(
@@ -339,7 +341,7 @@ void GamePackSettingContent::DownloadAnswered(int attempt, bool ok) {
         Ask("云数据_内容", {}, [] { SDKManager::ExitGame(); });
         return;
     }
-    if (first) Tip("飘分提示_云数据_同步失败1");
+    if (first) TipKey("飘分提示_云数据_同步失败1");
 }
 
 void GamePackSettingContent::OnRetrunToBuyClick() {

@@ -283,6 +283,10 @@ void DownloadSigned(std::function<void(bool)> onFinishedCallback) {
             "VrelGameService: Download save failed: the server did not answer; the save was not changed.");
         return answer(false);
     }
+    if (cloud.downloadHangs) {
+        engine::Log::Warning("VrelGameService: the cloud save download is not answered.");
+        return;
+    }
     const std::vector<uint8_t> bytes = cloud.cloudSave;
     if (auto why = DownloadRefusal(bytes)) {
         engine::Log::Warning("VrelGameService: Download save refused: " + *why + "; the save was not changed.");

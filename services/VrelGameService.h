@@ -108,8 +108,9 @@ public:
         enum class Sync { Uploaded, ServerNotOlder, NetworkError, OtherError, TokenRefused };
         Sync sync = Sync::Uploaded;
         bool reportSucceeds = true;
-        // A download of the cloud copy reaches the server.
+        // A download of the cloud copy reaches the server; one that hangs is never answered.
         bool downloadReachable = true;
+        bool downloadHangs = false;
         // Packs the save (VrelSave::PackSaveFile when empty).
         std::function<void(std::function<void(std::vector<uint8_t>)>, std::function<void()>)> pack;
 
