@@ -78,6 +78,9 @@ public:
     bool PlayRoomThrough();
     // The result screen left: through the curtain to the main scene.
     bool LeaveResult();
+    // On the map: the HUD's pack button, every page of the pack, then its settings page's give-up,
+    // confirmed; through the curtain to the main scene.
+    bool GiveUpFromPack();
 
     // ---- what it reads ----
     // The panel types shown, bottom to top, by name.
