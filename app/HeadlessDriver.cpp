@@ -149,6 +149,7 @@ void NoteFrame() {
 namespace {
 HeadlessPlayer PlayerFor(const RunOptions& options) {
     if (options.equipment) return HeadlessPlayer(HeadlessPlayer::Road::Equipment);
+    if (options.pack) return HeadlessPlayer(HeadlessPlayer::Road::Pack);
     return options.codex ? HeadlessPlayer(HeadlessPlayer::Road::Codex, options.codexHold)
                          : HeadlessPlayer(HeadlessPlayer::Road::ChapterMap);
 }
@@ -180,7 +181,7 @@ void WatchScreens(std::function<void(const std::string& name)> onNewScreen) {
 }
 
 void PlayInWindow(const RunOptions& options) {
-    if (!options.chapterMap && !options.codex && !options.equipment) return;
+    if (!options.chapterMap && !options.codex && !options.equipment && !options.pack) return;
     static HeadlessPlayer player;
     player = PlayerFor(options);
     player.lookBeforeTap = !options.shotsDir.empty();
@@ -199,7 +200,7 @@ int RunHeadless(const RunOptions& options) {
     engine::PlayerSettings::Save();
     // A run on the chapter map, or the codex, is played by taps, as a player would.
     HeadlessPlayer player = PlayerFor(options);
-    const bool plays = options.chapterMap || options.codex || options.equipment;
+    const bool plays = options.chapterMap || options.codex || options.equipment || options.pack;
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
         NoteFrame();

@@ -22,6 +22,9 @@ struct RunOptions {
     bool codex = false;
     // The player goes from the main page to the equipment page and opens an item's detail.
     bool equipment = false;
+    // The player starts a run as on the chapter-map road, then opens the pack in the first fight,
+    // looks at its pages and gives the run up from its settings page.
+    bool pack = false;
     std::string codexHold;
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;

@@ -43,6 +43,8 @@ void Usage() {
         "               unfinished run is continued instead)\n"
         "  --codex      from the main page, walk through the codices by taps, printing each tap and screen\n"
         "  --equipment  from the main page, open the hero page's equipment page and an item's detail by taps\n"
+        "  --pack       start a run by taps as --chapter-map does, open the HUD's pack in the first fight, look at\n"
+        "               its pages and give the run up from its settings page, back to the main page\n"
         "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
@@ -182,6 +184,8 @@ int main(int argc, char** argv) {
             options.chapterMap = true;
         } else if (a == "--equipment") {
             options.equipment = true;
+        } else if (a == "--pack") {
+            options.pack = true;
         } else if (a == "--codex") {
             options.codex = true;
         } else if (a == "--codex-hold") {

@@ -689,7 +689,10 @@ std::shared_ptr<GameObject> BuildGamePackPanel() {
 
     UiNode view = body.Child("pageView");
     view.Corner(TextAnchor::MiddleRight, {kPageW, kPageH}, {-20, 40}).Mask();
-    UiNode strip = view.Child("pageStrip");
+    // The strip's local x is measured from the view's middle.
+    UiNode centre = view.Child("pageCentre");
+    centre.Corner(TextAnchor::MiddleCenter, {0, 0});
+    UiNode strip = centre.Child("pageStrip");
     strip.Corner(TextAnchor::MiddleCenter, {kPageW * GamePackPanel::kPageCount, kPageH}).Pivot(0, 0.5f);
     p->pageStrip = Ref<GameObject>(strip.go());
     for (int i = 0; i < GamePackPanel::kPageCount; ++i) {
