@@ -54,14 +54,6 @@ bool InBattleGuide() {
     return user && user->InBattleGuide();
 }
 
-SettingInfo* Info() {
-    PlayerSettingManager* m = PlayerSettingManager::instance.get();
-    return m ? &m->Info() : nullptr;
-}
-
-// 0, 1, 2, 0, ...; anything out of range (the record's default 3) goes to 0 as well.
-int32_t NextLevel(int32_t level) { return level + 1 > 2 || level < 0 ? 0 : level + 1; }
-
 // The question dialog with the common title and buttons; no cancel button without onCancel.
 void Ask(const std::string& textKey, std::function<void()> onCancel, std::function<void()> onOk) {
     UIManager* ui = UIManager::GetInstance();
@@ -132,47 +124,33 @@ void GamePackSettingContent::InitAllSettingButton() {
     if (SettingButton* p = setFpsLv.get()) p->RefreshFpsState(info.fpsLv);
 }
 
-void GamePackSettingContent::Apply() {
-    if (PlayerSettingManager* m = PlayerSettingManager::instance.get()) {
-        m->Save();
-        m->RefrshPlayerSettingInfo();
-    } else {
-        engine::Log::Warning("GamePackSettingContent: no settings manager; the change is neither saved nor applied");
-    }
+void GamePackSettingContent::OnChangeMusicClick() {
+    SettingTaps::Flip(&SettingInfo::isMusic);
     InitAllSettingButton();
 }
-
-#define PACK_SETTING_FLIP(handler, field)                                                                              \
-    void GamePackSettingContent::handler() {                                                                           \
-        Vrel::ExTools::ButtonClickSound("button_click_2");                                                             \
-        if (SettingInfo* info = Info()) info->field = !info->field;                                                    \
-        Apply();                                                                                                       \
-    }
-PACK_SETTING_FLIP(OnChangeMusicClick, isMusic)
-PACK_SETTING_FLIP(OnChangeSoundEffectClick, isSoundEffect)
-PACK_SETTING_FLIP(OnChangeSpecialEffectsClick, isSpecialEffects)
-PACK_SETTING_FLIP(OnChangeFlyWordClick, isFlyWord)
-#undef PACK_SETTING_FLIP
-
+void GamePackSettingContent::OnChangeSoundEffectClick() {
+    SettingTaps::Flip(&SettingInfo::isSoundEffect);
+    InitAllSettingButton();
+}
+void GamePackSettingContent::OnChangeSpecialEffectsClick() {
+    SettingTaps::Flip(&SettingInfo::isSpecialEffects);
+    InitAllSettingButton();
+}
+void GamePackSettingContent::OnChangeFlyWordClick() {
+    SettingTaps::Flip(&SettingInfo::isFlyWord);
+    InitAllSettingButton();
+}
 void GamePackSettingContent::OnChangeShakeClick() {
-    Vrel::ExTools::ButtonClickSound("button_click_2");
-    if (SettingInfo* info = Info()) {
-        info->isShake = !info->isShake;
-        SDKManager::SetShakeDeviceActive(info->isShake);
-    }
-    Apply();
+    SettingTaps::FlipShake();
+    InitAllSettingButton();
 }
-
 void GamePackSettingContent::OnChangeImgQualityLvClick() {
-    Vrel::ExTools::ButtonClickSound("button_click_2");
-    if (SettingInfo* info = Info()) info->ImgQualityLv = NextLevel(info->ImgQualityLv);
-    Apply();
+    SettingTaps::NextLevel(&SettingInfo::ImgQualityLv);
+    InitAllSettingButton();
 }
-
 void GamePackSettingContent::OnChangeFpsLvClick() {
-    Vrel::ExTools::ButtonClickSound("button_click_2");
-    if (SettingInfo* info = Info()) info->fpsLv = NextLevel(info->fpsLv);
-    Apply();
+    SettingTaps::NextLevel(&SettingInfo::fpsLv);
+    InitAllSettingButton();
 }
 
 void GamePackSettingContent::OnClickControl() {

@@ -56,7 +56,6 @@ public:
     static void TrackGiveUp();
 
 private:
-    void Apply();
     void Download();
     // The one answer of a download: the first of its report and its time-out.
     void DownloadAnswered(int attempt, bool ok);
