@@ -171,24 +171,21 @@ void GamePackSettingContent::OnGiveUpGameClick() {
         return;
     }
     Ask(
-        "战斗背包_设置_放弃_内容", [] {},
-        [] {
-            TrackGiveUp();
-            LeaveRun();
-        });
+        "战斗背包_设置_放弃_内容", [] {}, [] { LeaveRun(true); });
 }
 
 void GamePackSettingContent::OnCloseExitTipsClick() { Vrel::ExTools::ButtonClickSound("button_click_2"); }
 
 void GamePackSettingContent::OnExitGameClick() {
     Vrel::ExTools::ButtonClickSound("button_click_2");
-    LeaveRun();
+    LeaveRun(false);
 }
 
-void GamePackSettingContent::LeaveRun() {
+void GamePackSettingContent::LeaveRun(bool trackGiveUp) {
     if (BattleDataManager* run = BattleDataManager::instance.get()) run->EndOneGame();
     PlayerMapManager::PlayerDadaRemoveMap();
     if (UIManager* ui = UIManager::GetInstance()) ui->CloseUIForms(UIPanelType::GamePackPanel);
+    if (trackGiveUp) TrackGiveUp();
     TransitionPanel::ShowAniOrRun([] {
         // As every way out of a run: the cloud copy follows unless the build has no cloud save.
         if (!VersionManager::DisableRankSyncSaveRestorePurchase()) VrelGameService::UploadSave(nullptr, false);

@@ -49,9 +49,9 @@ public:
     void OnCloudDataClick();
     void OnRetrunToBuyClick();
 
-    // The run ends without rewards: its end hook, the map dropped, the pack closed, then through the
-    // curtain to the main scene.
-    static void LeaveRun();
+    // The run ends without rewards: its end hook, the map dropped, the pack closed (then the give-up
+    // analytics when asked), then through the curtain to the main scene.
+    static void LeaveRun(bool trackGiveUp);
     // The give-up analytics of the run's mode.
     static void TrackGiveUp();
 
