@@ -167,11 +167,12 @@ void GamePackAttributeContent::Refresh() {
         cell->gameObject()->SetActive(item != nullptr);
         if (!item) continue;
         cell->Init(item, false, false, false, false, false, true);
+        std::shared_ptr<EquipData> shown = item; // a structured binding cannot be captured everywhere
         cell->ShowExtraBtn(
-            [item] {
+            [shown] {
                 Vrel::ExTools::ButtonClickSound("button_click_2");
                 if (auto* info = Open<EquipInfoPanel>(UIPanelType::EquipInfoPanel))
-                    info->Init(item, EquipInfoPanelType::Show);
+                    info->Init(shown, EquipInfoPanelType::Show);
             },
             false, false, {});
     }
