@@ -29,6 +29,7 @@
 #include "services/GameLoginManager.h"
 #include "services/VrelGameService.h"
 #include "tests/run/RunMapFixture.h"
+#include "tests/services/SaveSwapSupport.h"
 #include "tests/support/TestEnv.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
@@ -82,11 +83,6 @@ protected:
     void SignedInWithCloud(std::vector<uint8_t> cloud) {
         GameLoginManager::SetIsLogin(true);
         VrelGameService::Cloud().cloudSave = std::move(cloud);
-    }
-    static void Drain() {
-        Vrel::SimpleZipUtility::WaitForAllTasks();
-        arpg::test::RunFrames(2, 0.05f);
-        DataCoder::Flush();
     }
 
     UserDataManager* user = nullptr;
@@ -238,14 +234,8 @@ TEST_F(GamePackSettingTest, UploadAnswersAreToldAndANewerServerCopyIsAskedAbout)
 
 TEST_F(GamePackSettingTest, ADownloadAlwaysAnswersAndOnlyASoundArchiveReplacesTheSave) {
     Vrel::PerFrameCallbacker::Instance();
-    DataCoder::SaveValue("cloudProbe", std::string("cloud"));
-    DataCoder::Flush();
-    std::optional<std::vector<uint8_t>> packed;
-    Vrel::VrelSave::PackSaveFile([&](std::vector<uint8_t> b) { packed = std::move(b); });
-    Drain();
+    const auto packed = save_swap::ArchiveThenDiverge("cloudProbe", "cloud", "local");
     ASSERT_TRUE(packed);
-    DataCoder::SaveValue("cloudProbe", std::string("local"));
-    DataCoder::Flush();
     VrelGameService::Cloud().sync = VrelGameService::CloudStandIn::Sync::ServerNotOlder;
     VrelGameService::Cloud().pack = [](auto onPacked, auto) { onPacked(std::vector<uint8_t>{1, 2, 3}); };
     auto downloadWith = [&](std::vector<uint8_t> cloud) {
@@ -254,7 +244,7 @@ TEST_F(GamePackSettingTest, ADownloadAlwaysAnswersAndOnlyASoundArchiveReplacesTh
         auto* ask = Asking("云数据_内容1");
         ASSERT_TRUE(ask);
         ask->OnClickOK();
-        Drain();
+        save_swap::DrainArchiveJobs();
         arpg::test::RunFrames(10, 0.05f);
     };
 

@@ -251,13 +251,6 @@ TEST(VrelGameServiceTest, TheRankingPageOpensAfterASignInWithTheOneCallsArgument
 
 namespace {
 
-// The worker results of the archive jobs, handed over on the main thread.
-void DrainArchiveJobs() {
-    Vrel::SimpleZipUtility::WaitForAllTasks();
-    arpg::test::RunFrames(1);
-    DataCoder::Flush();
-}
-
 // A cloud-save archive (header, then the password zip) holding these entries.
 std::vector<uint8_t> CloudArchive(const std::vector<engine::ZipEntry>& entries) {
     auto zip = engine::Zip::Create(entries, Vrel::ArchiveSettings::ArchivePassword(), 9);
@@ -273,14 +266,8 @@ TEST(VrelGameServiceTest, ASignedInDownloadReplacesTheSaveOnlyWithASafeArchiveWi
     Vrel::PerFrameCallbacker::Instance(); // hands the archive jobs' results over
     VrelGameService::Init();
     SetSignedIn(true);
-    DataCoder::SaveValue("cloudProbe", std::string("from the cloud"));
-    DataCoder::Flush();
-    std::optional<std::vector<uint8_t>> packed;
-    Vrel::VrelSave::PackSaveFile([&](std::vector<uint8_t> b) { packed = std::move(b); });
-    DrainArchiveJobs();
+    const auto packed = save_swap::ArchiveThenDiverge("cloudProbe", "from the cloud", "local");
     ASSERT_TRUE(packed);
-    DataCoder::SaveValue("cloudProbe", std::string("local"));
-    DataCoder::Flush();
 
     const std::vector<uint8_t> big(VrelGameService::kMaxCloudSaveEntryBytes + 1, 0);
     struct Case {
@@ -302,7 +289,7 @@ TEST(VrelGameServiceTest, ASignedInDownloadReplacesTheSaveOnlyWithASafeArchiveWi
         cloud.downloadReachable = c.reachable;
         std::vector<bool> answers;
         VrelGameService::DownloadAndReplaceSave([&](bool ok) { answers.push_back(ok); }, false);
-        DrainArchiveJobs();
+        save_swap::DrainArchiveJobs();
         EXPECT_EQ(answers, std::vector<bool>{false}) << c.name;
         EXPECT_EQ(DataCoder::LoadValue<std::string>("cloudProbe"), "local") << c.name;
     }
@@ -311,7 +298,7 @@ TEST(VrelGameServiceTest, ASignedInDownloadReplacesTheSaveOnlyWithASafeArchiveWi
     VrelGameService::Cloud().downloadReachable = true;
     std::vector<bool> answers;
     VrelGameService::DownloadAndReplaceSave([&](bool ok) { answers.push_back(ok); }, false);
-    DrainArchiveJobs();
+    save_swap::DrainArchiveJobs();
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(DataCoder::LoadValue<std::string>("cloudProbe"), "from the cloud");
     DataCoder::enableSave = true;
