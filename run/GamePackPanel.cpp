@@ -42,6 +42,7 @@
 #include "heroes/RoleManager.h"
 #include "meta/daily/GuideManager.h"
 #include "player/UserDataManager.h"
+#include "run/GamePackPropVariant.h"
 #include "run/GamePackSettingContent.h"
 #include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
@@ -332,17 +333,7 @@ void GamePackProp::Awake() {
 
 void GamePackProp::Init(int type) {
     propType = type;
-    const auto row = PropManager::GetPropInfo(static_cast<PropType>(type));
-    if (!row) {
-        engine::Log::Error("GamePackProp: prop " + std::to_string(type) + " has no row in \"" +
-                           PropTableInfo::kTablePath + "\"; its cell stays empty");
-        return;
-    }
-    SetSprite(img_prop, row->Icon());
-    Vrel::ExTools::AutoToText(txt_propName.get(), row->Name());
-    if (bgSprites.size() < 2) return;
-    if (row->property == PropProperty::Curse) SetSprite(bg, bgSprites[1]);
-    if (row->property == PropProperty::Gain) SetSprite(bg, bgSprites[0]);
+    ShowPropCell(static_cast<PropType>(type), img_prop.get(), txt_propName.get(), bg.get(), bgSprites, "GamePackProp");
 }
 
 void GamePackProp::OnPropClick() {
