@@ -152,6 +152,7 @@ HeadlessPlayer PlayerFor(const RunOptions& options) {
     if (options.hero) return HeadlessPlayer(HeadlessPlayer::Road::Hero);
     if (options.artifact) return HeadlessPlayer(HeadlessPlayer::Road::Artifact);
     if (options.unlockPacks) return HeadlessPlayer(HeadlessPlayer::Road::UnlockPacks);
+    if (options.pack) return HeadlessPlayer(HeadlessPlayer::Road::Pack);
     return options.codex ? HeadlessPlayer(HeadlessPlayer::Road::Codex, options.codexHold)
                          : HeadlessPlayer(HeadlessPlayer::Road::ChapterMap);
 }
@@ -184,7 +185,7 @@ void WatchScreens(std::function<void(const std::string& name)> onNewScreen) {
 
 void PlayInWindow(const RunOptions& options) {
     if (!options.chapterMap && !options.codex && !options.equipment && !options.hero && !options.artifact &&
-        !options.unlockPacks)
+        !options.unlockPacks && !options.pack)
         return;
     static HeadlessPlayer player;
     player = PlayerFor(options);
@@ -205,7 +206,7 @@ int RunHeadless(const RunOptions& options) {
     // A run on the chapter map, or the codex, is played by taps, as a player would.
     HeadlessPlayer player = PlayerFor(options);
     const bool plays = options.chapterMap || options.codex || options.equipment || options.hero || options.artifact ||
-                       options.unlockPacks;
+                       options.unlockPacks || options.pack;
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
         NoteFrame();

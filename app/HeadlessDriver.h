@@ -29,6 +29,9 @@ struct RunOptions {
     // its upgrade page.
     bool artifact = false;
     bool unlockPacks = false;
+    // The player starts a run as on the chapter-map road, then opens the pack in the first fight,
+    // looks at its pages and gives the run up from its settings page.
+    bool pack = false;
     std::string codexHold;
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;

@@ -13,6 +13,7 @@
 #include "battle/cards/TreasureBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "battle/view/BattleGamePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -25,8 +26,8 @@
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipPage.h"
-#include "heroes/RolePanelChange.h"
 #include "heroes/NewHeroUnlockPanel.h"
+#include "heroes/RolePanelChange.h"
 #include "heroes/UnlockHeroPackPanel.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
@@ -36,6 +37,7 @@
 #include "run/ForgePanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
+#include "run/GamePackPanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/GamePaiPanel.h"
 #include "run/PurifyPanel.h"
@@ -575,8 +577,65 @@ engine::GameObject* HeadlessPlayer::NextOnUnlockRoad(std::string& what, std::str
     return button;
 }
 
+engine::GameObject* HeadlessPlayer::NextOnPackRoad(std::string& what, std::string& panel) {
+    enum : int { kFight = 0, kTabs = 1, kGiveUp = kTabs + GamePackPanel::kPageCount, kAsk, kLeaving, kDone };
+    BaseUIForm* top = taps::TopPopUp();
+    auto* pack = dynamic_cast<GamePackPanel*>(top);
+    if (packStage_ == kFight) {
+        // The first fight: its enemies are on the field and nothing covers the HUD.
+        CharacterManager* registry = CharacterManager::instance.get();
+        const auto* enemies = registry ? registry->GetCanAtkCharacter(Camp::Enemy) : nullptr;
+        BattleGamePanel* hud = BattleGamePanel::instance.get();
+        if (top || !enemies || enemies->empty() || !hud) return nullptr;
+        engine::GameObject* button = Live(hud->backpackGO);
+        if (!button || !OnTop(button)) return nullptr;
+        packStage_ = kTabs;
+        what = "the pack button";
+        panel = "BattleGamePanel";
+        return button;
+    }
+    if (packStage_ >= kTabs && packStage_ < kGiveUp) {
+        if (!pack) return nullptr;
+        const int tab = packStage_ - kTabs;
+        engine::GameObject* button =
+            Live(engine::Ref<engine::GameObject>(pack->btn_attributes[static_cast<size_t>(tab)]->gameObject()));
+        if (!button) return nullptr;
+        if (tab > 0)
+            std::printf("player: the pack shows page %d (frame %d)\n", pack->currentPake, engine::Time::frameCount());
+        ++packStage_;
+        what = "tab " + std::to_string(tab);
+        panel = "GamePackPanel";
+        return button;
+    }
+    if (packStage_ == kGiveUp) {
+        if (!pack) return nullptr;
+        engine::Transform* giveUp = pack->transform()->FindDeep("btn_giveUp");
+        engine::GameObject* button = giveUp ? Live(engine::Ref<engine::GameObject>(giveUp->gameObject())) : nullptr;
+        // The page strip slides first.
+        if (!button || !OnTop(button)) return nullptr;
+        std::printf("player: the pack shows page %d (frame %d)\n", pack->currentPake, engine::Time::frameCount());
+        packStage_ = kAsk;
+        what = "the give-up";
+        panel = "GamePackPanel";
+        return button;
+    }
+    if (packStage_ == kAsk) {
+        auto* ask = dynamic_cast<TipsPanel*>(top);
+        if (!ask) return nullptr;
+        packStage_ = kLeaving;
+        what = "\"" + ask->OkKey + "\"";
+        panel = "TipsPanel";
+        return Live(ask->OKObject);
+    }
+    if (packStage_ == kLeaving && MainUINode::instance.get() && Shown(MainUINode::instance->gameObject())) {
+        std::printf("player: the pack road is done: the run was given up (frame %d)\n", engine::Time::frameCount());
+        packStage_ = kDone;
+    }
+    return nullptr;
+}
+
 void HeadlessPlayer::Step() {
-    if (road_ == Road::ChapterMap) SteerHero();
+    if (road_ == Road::ChapterMap || (road_ == Road::Pack && packStage_ == 0)) SteerHero();
     if (pressed_) {
         engine::Input::FeedMouseButton(0, false);
         pressed_ = false;
@@ -603,6 +662,9 @@ void HeadlessPlayer::Step() {
         target = artifact_.done() ? nullptr : artifact_.Next(what, panel);
     } else if (road_ == Road::UnlockPacks) {
         target = NextOnUnlockRoad(what, panel);
+        if (!target) return;
+    } else if (road_ == Road::Pack && (packStage_ > 0 || (target = NextOnPackRoad(what, panel)) != nullptr)) {
+        if (!target) target = NextOnPackRoad(what, panel);
         if (!target) return;
     } else if (road_ == Road::Codex) {
         if (codex_.done()) {

@@ -19,7 +19,7 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks };
+    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
         : road_(road), codex_(std::move(codexHold)) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
@@ -42,6 +42,10 @@ private:
     // once and the pager closed.
     engine::GameObject* NextOnUnlockRoad(std::string& what, std::string& panel);
     int unlockStage_ = 0;
+    // The pack road once the run's first fight is on: the HUD's pack button, its four tabs, the
+    // settings page's give-up and its question; none while the chapter-map road goes on.
+    engine::GameObject* NextOnPackRoad(std::string& what, std::string& panel);
+    int packStage_ = 0;
     int equipLooks_ = 0;
     int mainLooks_ = 0;
     // In a fight that has stalled (no enemy down for a while, none in reach), the hero is walked

@@ -44,8 +44,11 @@ void Usage() {
         "  --codex      from the main page, walk through the codices by taps, printing each tap and screen\n"
         "  --equipment  from the main page, open the hero page's equipment page and an item's detail by taps\n"
         "  --hero       from the main page, open the hero screen, then star-up, player info and the operation panel\n"
-        "  --artifact   from the main page, open the hero screen's artifact slot, the artifact screen and its upgrade page\n"
+        "  --artifact   from the main page, open the hero screen's artifact slot, the artifact screen and its upgrade "
+        "page\n"
         "  --unlock-packs  from the main page, close a new hero's pop-up and page the hero packs by taps\n"
+        "  --pack       start a run by taps as --chapter-map does, open the HUD's pack in the first fight, look at\n"
+        "               its pages and give the run up from its settings page, back to the main page\n"
         "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
@@ -191,6 +194,8 @@ int main(int argc, char** argv) {
             options.artifact = true;
         } else if (a == "--unlock-packs") {
             options.unlockPacks = true;
+        } else if (a == "--pack") {
+            options.pack = true;
         } else if (a == "--codex") {
             options.codex = true;
         } else if (a == "--codex-hold") {

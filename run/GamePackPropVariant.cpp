@@ -38,21 +38,29 @@ void GamePackPropVariant::Awake() {
     }
 }
 
+bool ShowPropCell(PropType type, engine::Image* icon, engine::Text* name, engine::Image* bg,
+                  const std::vector<std::string>& bgSprites, const char* who) {
+    const auto row = PropManager::GetPropInfo(type);
+    if (!row) {
+        engine::Log::Error(std::string(who) + ": no row " + std::to_string(static_cast<int>(type)) + " in \"" +
+                           PropTableInfo::kTablePath + "\"; the cell stays empty");
+        return false;
+    }
+    if (icon) icon->setSprite(row->Icon());
+    Vrel::ExTools::AutoToText(name, row->Name());
+    if (bg && bgSprites.size() >= 2) {
+        if (row->property == PropProperty::Curse) bg->setSprite(bgSprites[1]);
+        if (row->property == PropProperty::Gain) bg->setSprite(bgSprites[0]);
+    }
+    return true;
+}
+
 void GamePackPropVariant::InitPropItem(PropType type, int _index) {
     propType = static_cast<int>(type);
     index = _index;
     isSelect = false;
     if (engine::GameObject* glow = selectEffect.get()) glow->SetActive(false);
-    const auto row = PropManager::GetPropInfo(type);
-    if (!row) {
-        engine::Log::Error("GamePackPropVariant: no row " + std::to_string(propType) + " in \"" +
-                           PropTableInfo::kTablePath + "\"; the cell stays empty");
-        return;
-    }
-    if (engine::Image* i = icon.get()) i->setSprite(row->Icon());
-    Vrel::ExTools::AutoToText(propName.get(), row->Name());
-    const size_t look = row->property == PropProperty::Curse ? 1 : 0;
-    if (engine::Image* b = bg.get(); b && look < bgSprites.size()) b->setSprite(bgSprites[look]);
+    ShowPropCell(type, icon.get(), propName.get(), bg.get(), bgSprites, "GamePackPropVariant");
 }
 
 void GamePackPropVariant::OnClick() {

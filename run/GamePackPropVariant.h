@@ -12,6 +12,11 @@ class Text;
 } // namespace engine
 enum class PropType : int32_t;
 
+// Shows a prop row on a cell: its icon, its name and the gain (bgSprites[0]) or curse (bgSprites[1])
+// background; other properties leave the background. False, logged under `who`, without a row.
+bool ShowPropCell(PropType type, engine::Image* icon, engine::Text* name, engine::Image* bg,
+                  const std::vector<std::string>& bgSprites, const char* who);
+
 // A selectable prop cell of a prop list: picture, name and relic or curse background. A tap toggles
 // its selection and tells the list which cell changed ("RefreshPropSelectPanel" with the index); the
 // list then has every cell refresh its look.

@@ -1,7 +1,12 @@
 #include "services/VrelGameService.h"
 
+#include <optional>
+#include <span>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/io/Zip.h"
 #include "engine/platform/SocialPlatform.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
@@ -250,10 +255,59 @@ void VrelGameService::UploadSave(std::function<void(SyncCloudSaveQueryResult)> o
         Vrel::VrelSave::PackSaveFile(onPacked, onPackFailed);
 }
 
+namespace {
+
+// Why a downloaded archive is refused before it is unpacked; none when it may go to the reader.
+std::optional<std::string> DownloadRefusal(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return "the cloud holds no save";
+    if (bytes.size() > VrelGameService::kMaxCloudSaveBytes)
+        return "the cloud save is " + std::to_string(bytes.size()) + " bytes, over the cap of " +
+               std::to_string(VrelGameService::kMaxCloudSaveBytes);
+    if (!Vrel::VrelSave::IsVrelSave(bytes)) return std::nullopt; // the reader refuses it, logged
+    const auto entries = engine::Zip::List(std::span<const uint8_t>(bytes).subspan(Vrel::VrelSave::header.size()));
+    if (!entries) return std::nullopt;
+    for (const auto& entry : *entries)
+        if (entry.size > VrelGameService::kMaxCloudSaveEntryBytes)
+            return "its entry '" + entry.name + "' is " + std::to_string(entry.size) + " bytes, over the cap of " +
+                   std::to_string(VrelGameService::kMaxCloudSaveEntryBytes);
+    return std::nullopt;
+}
+
+void DownloadSigned(std::function<void(bool)> onFinishedCallback) {
+    auto answer = [cb = std::move(onFinishedCallback)](bool ok) {
+        if (cb) cb(ok);
+    };
+    const auto& cloud = S().cloud;
+    if (!cloud.downloadReachable) {
+        engine::Log::Warning(
+            "VrelGameService: Download save failed: the server did not answer; the save was not changed.");
+        return answer(false);
+    }
+    if (cloud.downloadHangs) {
+        engine::Log::Warning("VrelGameService: the cloud save download is not answered.");
+        return;
+    }
+    const std::vector<uint8_t> bytes = cloud.cloudSave;
+    if (auto why = DownloadRefusal(bytes)) {
+        engine::Log::Warning("VrelGameService: Download save refused: " + *why + "; the save was not changed.");
+        return answer(false);
+    }
+    Vrel::VrelSave::WriteFileByBytes(bytes, [answer](bool ok) {
+        if (ok)
+            engine::Log::Info("VrelGameService: the cloud save replaced the save.");
+        else
+            engine::Log::Warning(
+                "VrelGameService: Download save failed: the archive was refused; the save was not changed.");
+        answer(ok);
+    });
+}
+
+} // namespace
+
 void VrelGameService::DownloadAndReplaceSave(std::function<void(bool)> onFinishedCallback, bool autoSignInIfNeeded) {
     Ready();
     LogCall(std::string("DownloadAndReplaceSave autoSignIn=") + (autoSignInIfNeeded ? "1" : "0"));
-    if (IsSignIn()) return;
+    if (IsSignIn()) return DownloadSigned(std::move(onFinishedCallback));
     auto answer = [&](bool r) {
         if (onFinishedCallback) onFinishedCallback(r);
     };

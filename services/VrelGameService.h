@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -80,9 +81,14 @@ public:
     // SyncFailedByNotSignIn. An empty pack is SyncFailed. No callback: nothing is answered.
     static void UploadSave(std::function<void(SyncCloudSaveQueryResult)> onFinishedCallback, bool autoSignInIfNeeded);
     // Not signed in: false, or with autoSignInIfNeeded a sign-in first (false when it fails) and
-    // the call again. Signed in: returns unanswered (a cloud save only arrives through the log-in
-    // flow's own synchronisation).
+    // the call again. Signed in: the cloud copy is downloaded and replaces the save through the
+    // framework's archive reader; true once replaced (saving is then off until a restart). Always
+    // answers: false for no copy, a failed download, an archive over its caps or one the reader
+    // refuses, and the save stays as it was.
     static void DownloadAndReplaceSave(std::function<void(bool)> onFinishedCallback, bool autoSignInIfNeeded);
+    // Caps of a downloaded cloud save: the whole download, and each entry as the archive declares it.
+    static constexpr size_t kMaxCloudSaveBytes = 16u << 20;
+    static constexpr uint64_t kMaxCloudSaveEntryBytes = 4u << 20;
 
     // ---- leaderboards ----
     // Reports to the board of that row of "table/table_leaderboards"; an unknown name does nothing
@@ -102,6 +108,9 @@ public:
         enum class Sync { Uploaded, ServerNotOlder, NetworkError, OtherError, TokenRefused };
         Sync sync = Sync::Uploaded;
         bool reportSucceeds = true;
+        // A download of the cloud copy reaches the server; one that hangs is never answered.
+        bool downloadReachable = true;
+        bool downloadHangs = false;
         // Packs the save (VrelSave::PackSaveFile when empty).
         std::function<void(std::function<void(std::vector<uint8_t>)>, std::function<void()>)> pack;
 

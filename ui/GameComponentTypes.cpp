@@ -106,6 +106,8 @@
 #include "run/GamePackPropVariant.h"
 #include "run/SettlementItem.h"
 #include "run/PurifyPanel.h"
+#include "run/GamePackPanel.h"
+#include "run/GamePackSettingContent.h"
 #include "run/ShopRoomPanel.h"
 #include "run/ProfessionTryUsePanel.h"
 #include "run/StartFightingShowPanel.h"
@@ -283,6 +285,15 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<PurifyItem>();
     engine::ComponentRegistry::Ensure<PurifyAniScript>();
     RegisterPurifyPanelTemplate();
+    engine::ComponentRegistry::Ensure<GamePackPanel>();
+    engine::ComponentRegistry::Ensure<GamePackOptionsBtn>();
+    engine::ComponentRegistry::Ensure<GamePackAttributeContent>();
+    engine::ComponentRegistry::Ensure<GamePackSkill>();
+    engine::ComponentRegistry::Ensure<GamePackSkillContent>();
+    engine::ComponentRegistry::Ensure<GamePackProp>();
+    engine::ComponentRegistry::Ensure<GamePackPropContent>();
+    engine::ComponentRegistry::Ensure<GamePackSettingContent>();
+    RegisterGamePackPanelTemplate();
     engine::ComponentRegistry::Ensure<TransitionPanel>();
     RegisterTransitionPanelTemplate();
     engine::ComponentRegistry::Ensure<PropInfoPanel>();

@@ -95,6 +95,17 @@ public:
     static void RoleTryUseSelectTryUse(engine::GameObject* tryGroup) {
         if (!isSkipGuide) lastHighlight = tryGroup;
     }
+    // The run pack's pointers: at its skills tab, then (past the skill list's top) at the first
+    // equipment card and the first card slot; until the pointer exists they note the highlight.
+    static void GuideGetSkillPackToSkill(engine::GameObject* skillsTab) {
+        if (!isSkipGuide) lastHighlight = skillsTab;
+    }
+    static void GuideEquipSkill(engine::GameObject* packPanel, engine::GameObject* equipCard,
+                                engine::GameObject* cardSlot) {
+        (void)packPanel;
+        (void)cardSlot;
+        if (!isSkipGuide) lastHighlight = equipCard;
+    }
     // The first-artifact hint was shown (saved under "isFirstUseArtifact").
     static bool isFirstUseArtifact();
     static void SetFirstUseArtifact(bool shown);

@@ -15,6 +15,7 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/DamageInfo.h"
+#include "battle/view/BattleGamePanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -39,6 +40,7 @@
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
+#include "run/GamePackPanel.h"
 #include "run/GamePackPropVariant.h"
 #include "run/GamePaiPanel.h"
 #include "run/ProfessionTryUsePanel.h"
@@ -608,6 +610,28 @@ bool RunScript::PlayHeroTrial(int32_t profession) {
     ShownPanel<TryOutOverPanel>()->OnSureClick();
     return Until([this] { return SceneName() == "MainUIScene" && !TransitionPanel::IsAnim(); }, 400) ||
            Fail("the main scene did not come back after the trial");
+}
+
+bool RunScript::GiveUpFromPack() {
+    BattleGamePanel* hud = BattleGamePanel::instance.get();
+    if (!hud || !Press(hud->backpackGO)) return Fail("the HUD's pack button does not take the tap");
+    GamePackPanel* pack = nullptr;
+    if (!Until([&] { return (pack = ShownPanel<GamePackPanel>()) != nullptr; }, 20)) return Fail("no pack");
+    for (int page = 0; page < GamePackPanel::kPageCount; ++page) {
+        Note("pack page " + std::to_string(page));
+        if (!Press(engine::Ref<engine::GameObject>(pack->btn_attributes[static_cast<size_t>(page)]->gameObject())))
+            return Fail("the pack's tab " + std::to_string(page) + " does not take the tap");
+        Frames(6);
+    }
+    engine::Transform* giveUp = pack->transform()->FindDeep("btn_giveUp");
+    if (!giveUp || !Press(engine::Ref<engine::GameObject>(giveUp->gameObject())))
+        return Fail("the settings page's give-up does not take the tap");
+    TipsPanel* ask = nullptr;
+    if (!Until([&] { return (ask = ShownPanel<TipsPanel>()) != nullptr; }, 20)) return Fail("no give-up question");
+    Note("gives the run up");
+    if (!Press(ask->OKObject)) return Fail("the question's OK does not take the tap");
+    return Until([&] { return SceneName() == "MainUIScene" && !TransitionPanel::IsAnim(); }, 400) ||
+           Fail("the main scene did not come back");
 }
 
 } // namespace arpg::script

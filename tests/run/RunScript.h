@@ -81,6 +81,9 @@ public:
     // From the main scene: the hero trial of `profession` taken in its offer, its arena cleared
     // (through the run-start show), its result left; back on the main scene.
     bool PlayHeroTrial(int32_t profession);
+    // On the map: the HUD's pack button, every page of the pack, then its settings page's give-up,
+    // confirmed; through the curtain to the main scene.
+    bool GiveUpFromPack();
 
     // ---- what it reads ----
     // The panel types shown, bottom to top, by name.

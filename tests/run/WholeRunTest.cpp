@@ -387,6 +387,30 @@ TEST_F(WholeRunTest, AHeroTrialRunBackToTheMainScene) {
     EXPECT_NE(script.TopPanel(), "TipsPanel") << "a trial is never offered for continuing";
 }
 
+// A run given up from the pack's settings page ends without rewards and goes back to the main
+// scene, where no continue offer waits.
+TEST_F(WholeRunTest, ARunGivenUpFromThePackEndsWithoutRewardsOnTheMainScene) {
+    ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
+    ASSERT_TRUE(script.StartEndless()) << script.fault();
+    ASSERT_TRUE(script.EnterRoom(RoomType::EventRoom)) << script.fault();
+    ASSERT_TRUE(script.PlayEvent()) << script.fault();
+    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    const int64_t diamonds = UserDataManager::GetItemCount(ItemType::Diamond);
+    const int64_t gold = UserDataManager::GetItemCount(ItemType::Coin);
+    Forget();
+    ASSERT_TRUE(script.GiveUpFromPack()) << script.fault();
+    EXPECT_EQ(Played("Sound/button_tag"), 1 + 4) << "the pack button and the four tabs";
+    EXPECT_EQ(Tracked("TowerSettle"), 1);
+    EXPECT_EQ(script.watch().curtainCloses, 1);
+    EXPECT_TRUE(DataCoder::LoadValue<bool>("IsNewGame"));
+    EXPECT_TRUE(GameOverPanel::PendingRewards().empty());
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), diamonds);
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Coin), gold);
+    script.Frames(20);
+    EXPECT_TRUE(script.PanelStack().empty()) << "no continue offer for a given-up run";
+    EXPECT_EQ(GameManager::gameSchemaType, GameSchemaType::EndlessDeepSchema);
+}
+
 // The road the benchmark times, played in one call: it ends on the main scene with the account's
 // diamonds spent on the revive and the boss row as the best score.
 TEST_F(WholeRunTest, TheBenchmarksRoadPlaysThrough) {

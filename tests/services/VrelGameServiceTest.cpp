@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/io/Zip.h"
+#include "framework/events/PerFrameCallbacker.h"
+#include "framework/save/ArchiveSettings.h"
 #include "framework/save/DataCoder.h"
+#include "framework/save/SimpleZipUtility.h"
+#include "framework/save/VrelSave.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tables/StaticInfoAchievement.h"
 #include "framework/tables/StaticInfoLeaderboard.h"
@@ -19,6 +25,7 @@
 #include "services/VrelVelkarnBridge.h"
 #include "tests/services/SaveSwapSupport.h"
 #include "tests/services/ServerServicesTestSupport.h"
+#include "tests/support/TestEnv.h"
 
 using Vrel::DataCoder;
 
@@ -207,8 +214,9 @@ TEST(VrelGameServiceTest, DownloadWithoutASignInAnswersFalseOrSignsInFirst) {
     const Case cases[] = {
         {"not signed in", false, false, Login::Success, {false}, false},
         {"sign-in fails", false, true, Login::Fail, {false}, true},
-        {"signs in: unanswered", false, true, Login::Success, {}, false},
-        {"signed in: unanswered", true, false, Login::Success, {}, false},
+        // Signed in, the cloud copy is downloaded; the cloud holds none here.
+        {"signs in, no cloud copy", false, true, Login::Success, {false}, false},
+        {"signed in, no cloud copy", true, false, Login::Success, {false}, false},
     };
     for (const Case& c : cases) {
         SetSignedIn(c.signedIn);
@@ -239,4 +247,59 @@ TEST(VrelGameServiceTest, TheRankingPageOpensAfterASignInWithTheOneCallsArgument
     EXPECT_EQ(opened[0], std::string(VrelVelkarnBridge::kRankingPageBase) +
                              "?gameid=" + VrelVelkarnBridge::kRankingGameId + "&userid=u-7&rankid=&group=2");
     EXPECT_TRUE(VrelVelkarnBridge::nextLeaderboardTempOtherArgs.empty()) << "for one page only";
+}
+
+namespace {
+
+// A cloud-save archive (header, then the password zip) holding these entries.
+std::vector<uint8_t> CloudArchive(const std::vector<engine::ZipEntry>& entries) {
+    auto zip = engine::Zip::Create(entries, Vrel::ArchiveSettings::ArchivePassword(), 9);
+    EXPECT_TRUE(zip);
+    std::vector<uint8_t> bytes(Vrel::VrelSave::header.begin(), Vrel::VrelSave::header.end());
+    if (zip) bytes.insert(bytes.end(), zip->begin(), zip->end());
+    return bytes;
+}
+
+} // namespace
+
+TEST(VrelGameServiceTest, ASignedInDownloadReplacesTheSaveOnlyWithASafeArchiveWithinItsCaps) {
+    Vrel::PerFrameCallbacker::Instance(); // hands the archive jobs' results over
+    VrelGameService::Init();
+    SetSignedIn(true);
+    const auto packed = save_swap::ArchiveThenDiverge("cloudProbe", "from the cloud", "local");
+    ASSERT_TRUE(packed);
+
+    const std::vector<uint8_t> big(VrelGameService::kMaxCloudSaveEntryBytes + 1, 0);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> cloud;
+        bool reachable;
+    };
+    const Case refused[] = {
+        {"no cloud copy", {}, true},
+        {"server unreachable", *packed, false},
+        {"unsafe entry name", CloudArchive({{"DC/D_CKF_", {1}, 0}, {"../evil.json", {2}, 0}}), true},
+        {"entry over its cap", CloudArchive({{"DC/D_CKF_", big, 0}}), true},
+        {"not an archive", {1, 2, 3, 4, 5, 6, 7, 8}, true},
+        {"download over its cap", std::vector<uint8_t>(VrelGameService::kMaxCloudSaveBytes + 1, 0), true},
+    };
+    for (const Case& c : refused) {
+        auto& cloud = VrelGameService::Cloud();
+        cloud.cloudSave = c.cloud;
+        cloud.downloadReachable = c.reachable;
+        std::vector<bool> answers;
+        VrelGameService::DownloadAndReplaceSave([&](bool ok) { answers.push_back(ok); }, false);
+        save_swap::DrainArchiveJobs();
+        EXPECT_EQ(answers, std::vector<bool>{false}) << c.name;
+        EXPECT_EQ(DataCoder::LoadValue<std::string>("cloudProbe"), "local") << c.name;
+    }
+
+    VrelGameService::Cloud().cloudSave = *packed;
+    VrelGameService::Cloud().downloadReachable = true;
+    std::vector<bool> answers;
+    VrelGameService::DownloadAndReplaceSave([&](bool ok) { answers.push_back(ok); }, false);
+    save_swap::DrainArchiveJobs();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(DataCoder::LoadValue<std::string>("cloudProbe"), "from the cloud");
+    DataCoder::enableSave = true;
 }

@@ -163,44 +163,72 @@ void SettingPanel::InitAllSettingButton() {
     Show(go_rateUs, VersionManager::HasRateUs());
 }
 
-void SettingPanel::Tail() {
+// ---- SettingTaps ----
+
+namespace {
+void SaveAndApply() {
     if (auto* m = PlayerSettingManager::instance.get()) {
         m->Save();
         m->RefrshPlayerSettingInfo();
     }
-    InitAllSettingButton();
+}
+} // namespace
+
+void SettingTaps::Flip(bool SettingInfo::*field) {
+    Vrel::ExTools::ButtonClickSound("button_click_2");
+    if (SettingInfo* info = Info()) info->*field = !(info->*field);
+    SaveAndApply();
 }
 
-#define SETTING_FLIP(handler, field)                                                                                   \
-    void SettingPanel::handler() {                                                                                     \
-        Vrel::ExTools::ButtonClickSound("button_click_2");                                                             \
-        if (SettingInfo* info = Info()) info->field = !info->field;                                                    \
-        Tail();                                                                                                        \
-    }
-SETTING_FLIP(OnChangeMusicClick, isMusic)
-SETTING_FLIP(OnChangeSoundEffectClick, isSoundEffect)
-SETTING_FLIP(OnChangeSpecialEffectsClick, isSpecialEffects)
-SETTING_FLIP(OnChangeFlyWordClick, isFlyWord)
-#undef SETTING_FLIP
-
-void SettingPanel::OnChangeShakeClick() {
+void SettingTaps::FlipShake() {
     Vrel::ExTools::ButtonClickSound("button_click_2");
     if (SettingInfo* info = Info()) {
         info->isShake = !info->isShake;
         SDKManager::SetShakeDeviceActive(info->isShake);
     }
+    SaveAndApply();
+}
+
+void SettingTaps::NextLevel(int32_t SettingInfo::*field) {
+    Vrel::ExTools::ButtonClickSound("button_click_2");
+    if (SettingInfo* info = Info()) {
+        const int32_t level = info->*field;
+        info->*field = level + 1 > 2 || level < 0 ? 0 : level + 1;
+    }
+    SaveAndApply();
+}
+
+void SettingPanel::Tail() { InitAllSettingButton(); }
+
+void SettingPanel::OnChangeMusicClick() {
+    SettingTaps::Flip(&SettingInfo::isMusic);
+    Tail();
+}
+void SettingPanel::OnChangeSoundEffectClick() {
+    SettingTaps::Flip(&SettingInfo::isSoundEffect);
+    Tail();
+}
+void SettingPanel::OnChangeSpecialEffectsClick() {
+    SettingTaps::Flip(&SettingInfo::isSpecialEffects);
+    Tail();
+}
+void SettingPanel::OnChangeFlyWordClick() {
+    SettingTaps::Flip(&SettingInfo::isFlyWord);
+    Tail();
+}
+
+void SettingPanel::OnChangeShakeClick() {
+    SettingTaps::FlipShake();
     Tail();
 }
 
 void SettingPanel::OnChangeImgQualityLvClick() {
-    Vrel::ExTools::ButtonClickSound("button_click_2");
-    if (SettingInfo* info = Info()) info->ImgQualityLv = info->ImgQualityLv + 1 > 2 ? 0 : info->ImgQualityLv + 1;
+    SettingTaps::NextLevel(&SettingInfo::ImgQualityLv);
     Tail();
 }
 
 void SettingPanel::OnChangeFpsLvClick() {
-    Vrel::ExTools::ButtonClickSound("button_click_2");
-    if (SettingInfo* info = Info()) info->fpsLv = info->fpsLv + 1 > 2 ? 0 : info->fpsLv + 1;
+    SettingTaps::NextLevel(&SettingInfo::fpsLv);
     Tail();
 }
 

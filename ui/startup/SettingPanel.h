@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "ui/framework/BaseUIForm.h"
+#include "ui/startup/PlayerSettingManager.h"
 
 namespace engine {
 class Image;
@@ -29,6 +30,16 @@ public:
 
 private:
     void RefreshLevel(int32_t level);
+};
+
+// The taps every settings screen shares: the click, the change to the saved record, then the record
+// saved and applied at once. Without a settings manager only the click plays.
+struct SettingTaps {
+    static void Flip(bool SettingInfo::*field);
+    // Vibration also switches the device's vibration.
+    static void FlipShake();
+    // The level + 1, back to 0 after 2 (the record's default 3 goes to 0 as well).
+    static void NextLevel(int32_t SettingInfo::*field);
 };
 
 // The settings panel: the settings record's rows and the account and service entries.

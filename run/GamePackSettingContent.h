@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class SettingButton;
+
+// The pack's settings page: the player's settings (saved and applied at once), the control layout,
+// the cloud save, the purchase restore, and leaving the run.
+class GamePackSettingContent : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "GamePackSettingContent";
+    static constexpr const char* kSwitchedOffTip = "当前版本暂未开通该功能，请期待新版！";
+    // A cloud download that has not answered by then is reported as failed (real time).
+    static constexpr float kDownloadTimeout = 20.0f;
+
+    engine::Ref<SettingButton> setBtnMusic, setBtnSoundEffect, setBtnFlyWord, setBtnShake, setBtnImgQuality, setFpsLv;
+    engine::Ref<engine::GameObject> restorePurchaseBtn, cloudDataBtn;
+
+    // What the purchase pipeline does not have yet: restoring unfinished purchases. Empty: the
+    // page says the feature is not open.
+    struct Calls {
+        std::function<void()> restorePurchase;
+    };
+    static inline Calls calls;
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+
+    void InitAllSettingButton();
+    void OnChangeMusicClick();
+    void OnChangeSoundEffectClick();
+    void OnChangeSpecialEffectsClick();
+    void OnChangeFlyWordClick();
+    void OnChangeShakeClick();
+    void OnChangeImgQualityLvClick();
+    void OnChangeFpsLvClick();
+    void OnClickControl();
+    // Asks first (refused during the battle tutorial); OK gives the run up.
+    void OnGiveUpGameClick();
+    void OnCloseExitTipsClick();
+    // Leaves at once, without the question or analytics.
+    void OnExitGameClick();
+    void OnCloudDataClick();
+    void OnRetrunToBuyClick();
+
+    // The run ends without rewards: its end hook, the map dropped, the pack closed (then the give-up
+    // analytics when asked), then through the curtain to the main scene.
+    static void LeaveRun(bool trackGiveUp);
+    // The give-up analytics of the run's mode.
+    static void TrackGiveUp();
+
+private:
+    void Download();
+    // The one answer of a download: the first of its report and its time-out.
+    void DownloadAnswered(int attempt, bool ok);
+    int downloadAttempt_ = 0;
+    bool downloadWaiting_ = false;
+};
