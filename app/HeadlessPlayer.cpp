@@ -660,6 +660,7 @@ void HeadlessPlayer::Step() {
         if (!target) return;
     } else if (road_ == Road::Artifact) {
         target = artifact_.done() ? nullptr : artifact_.Next(what, panel);
+        if (!target) return;
     } else if (road_ == Road::UnlockPacks) {
         target = NextOnUnlockRoad(what, panel);
         if (!target) return;
