@@ -1,14 +1,21 @@
 #include "services/GameServicesRegistration.h"
 
 #include "battle/view/BattleCamera.h"
-#include "equipment/EquipInfoPanel.h"
+#include "engine/core/Log.h"
 #include "equipment/CardViewEquipPanel.h"
+#include "equipment/EquipInfoPanel.h"
+#include "equipment/EquipLinkPanels.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipOperationPanel.h"
-#include "equipment/QuickResolvePanel.h"
 #include "equipment/EquipOperationReset.h"
+#include "equipment/QuickResolvePanel.h"
 #include "framework/VrelUtils.h"
 #include "heroes/ArtifactPanel.h"
+#include "heroes/JobPage.h"
+#include "heroes/RolePanel.h"
+#include "heroes/RolePanelChange.h"
+#include "meta/daily/GuideManager.h"
+#include "run/ProfessionTryUsePanel.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
 #include "services/DromletLogin.h"
@@ -21,10 +28,30 @@
 #include "shop/AdsPlatformTool.h"
 #include "shop/DynamicPurchaseManager.h"
 #include "shop/IOSPurchaseUtils.h"
-#include "equipment/EquipLinkPanels.h"
+#include "shop/LimitedUnlockPack.h"
 #include "shop/PurchaseManager.h"
 #include "ui/ToolboxSeams.h"
 #include "ui/startup/VrelUtilsInitCallbacker.h"
+
+namespace {
+
+// The hero screens reach the trial offer, the tutorial's gates and each other through these.
+void InstallHeroScreens() {
+    auto openTryOut = [](int32_t profession, int kind, int giftIdx) {
+        ProfessionTryUsePanel::Open(profession, kind, giftIdx);
+    };
+    JobPage::calls.openTryOut = openTryOut;
+    LimitedUnlockPack::calls.openTryOut = openTryOut;
+    RolePanel::calls.isOpenArtifact = [] { return GuideManager::IsOpenArtifact(); };
+    EquipInfoPanel::calls.openProfessionSelect = [] {
+        if (RolePanelChange* change = RolePanelChange::Instance.get())
+            change->OnClick_Select(0);
+        else
+            engine::Log::Warning("EquipInfoPanel: no hero screen to show the professions on");
+    };
+}
+
+} // namespace
 
 void RegisterGameServices() {
     using Vrel::VrelServiceSlot;
@@ -40,6 +67,7 @@ void RegisterGameServices() {
     InstallEquipOperationReset();
     InstallEquipLinkPanels();
     InstallArtifactPanel();
+    InstallHeroScreens();
     CameraABTest::AutoInit();
 
     // Start-up
