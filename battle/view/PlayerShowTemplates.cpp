@@ -6,6 +6,7 @@
 
 #include "battle/view/PlayerShow.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/Material.h"
 #include "engine/anim/Mesh.h"
 #include "engine/anim/Texture.h"
@@ -43,9 +44,33 @@ void Piece(const std::string& name, bool weapon) {
     });
 }
 
+constexpr const char* kShowControllerPath = "Anim/PlayerShow";
+
+// The display model only stands: one idle state per weapon, named as the battle hero's.
+std::shared_ptr<const engine::AnimatorController> ShowController() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = "PlayerShow";
+    engine::AnimationClip idle;
+    idle.name = "idle";
+    idle.length = 1.2f;
+    idle.loop = true;
+    c->clips = {idle};
+    engine::AnimatorLayerSpec base;
+    base.name = "Base";
+    for (const char* weapon : {"Bow", "Bomb", "Sword", "Hammer", "Staff"}) {
+        engine::AnimatorStateSpec s;
+        s.name = std::string(weapon) + "_Idle";
+        s.clip = "idle";
+        base.states.push_back(s);
+    }
+    c->layers = {base};
+    return c;
+}
+
 } // namespace
 
 void RegisterPlayerShowTemplates() {
+    engine::AnimatorController::Register(kShowControllerPath, ShowController());
     for (const char* name : {"Weapon_1001", "Weapon_2001", "Weapon_3002", "Weapon_3001_L", "Weapon_3001_R"})
         Piece(name, true);
     // The sword's arm guard exists for the left arm only; the right side is skipped.
@@ -57,6 +82,7 @@ void RegisterPlayerShowTemplates() {
         auto t = GameObject::CreateTemplate("PlayerShowModel");
         t->setTag("PlayerModel");
         auto* animator = t->AddComponent<engine::Animator>();
+        animator->setRuntimeAnimatorController(engine::AnimatorController::Load(kShowControllerPath));
         auto* show = t->AddComponent<PlayerShow>();
         auto* model = t->AddChild("model");
         auto* spine = model->AddChild("Spine");
