@@ -20,7 +20,7 @@ namespace Vrel {
 class EnergyClock;
 }
 namespace engine {
-class Sprite;
+struct Sprite;
 }
 class NoticeGiftPackInfo;
 enum class TimeLimitGiftState : int32_t;

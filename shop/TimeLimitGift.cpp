@@ -196,7 +196,7 @@ std::shared_ptr<Vrel::EnergyClock> UIDataManager::GetTimeLimitGiftClock(int32_t 
     }
     // No duration is no countdown: a clock of no length would time the gift out at once.
     if (row->duration <= 0) return nullptr;
-    const double unit = double{row->duration} * 60.0;
+    const double unit = static_cast<double>(row->duration) * 60.0;
     auto clock = Vrel::EnergyManager::AddClock(Vrel::EnergyClockSettings(name, 1, unit, true), true);
     // A new clock starts full; emptied, its countdown starts now.
     if (clock && !existed) clock->ClearEnergy();
