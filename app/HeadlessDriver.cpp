@@ -150,6 +150,7 @@ namespace {
 HeadlessPlayer PlayerFor(const RunOptions& options) {
     if (options.equipment) return HeadlessPlayer(HeadlessPlayer::Road::Equipment);
     if (options.hero) return HeadlessPlayer(HeadlessPlayer::Road::Hero);
+    if (options.trial) return HeadlessPlayer(HeadlessPlayer::Road::Trial);
     if (options.artifact) return HeadlessPlayer(HeadlessPlayer::Road::Artifact);
     if (options.unlockPacks) return HeadlessPlayer(HeadlessPlayer::Road::UnlockPacks);
     if (options.pack) return HeadlessPlayer(HeadlessPlayer::Road::Pack);
@@ -185,7 +186,7 @@ void WatchScreens(std::function<void(const std::string& name)> onNewScreen) {
 
 void PlayInWindow(const RunOptions& options) {
     if (!options.chapterMap && !options.codex && !options.equipment && !options.hero && !options.artifact &&
-        !options.unlockPacks && !options.pack)
+        !options.unlockPacks && !options.pack && !options.trial)
         return;
     static HeadlessPlayer player;
     player = PlayerFor(options);
@@ -206,7 +207,7 @@ int RunHeadless(const RunOptions& options) {
     // A run on the chapter map, or the codex, is played by taps, as a player would.
     HeadlessPlayer player = PlayerFor(options);
     const bool plays = options.chapterMap || options.codex || options.equipment || options.hero || options.artifact ||
-                       options.unlockPacks || options.pack;
+                       options.unlockPacks || options.pack || options.trial;
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
         NoteFrame();

@@ -25,6 +25,8 @@ struct RunOptions {
     // The player goes from the main page to the hero screen and opens star-up, player info and the
     // operation panel by their buttons.
     bool hero = false;
+    // The player goes from the main page to a hero's trial offer, plays the free trial and comes back.
+    bool trial = false;
     // The player goes from the main page to the hero screen's artifact slot, the artifact screen and
     // its upgrade page.
     bool artifact = false;

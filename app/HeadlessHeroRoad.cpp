@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/HeadlessTaps.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/view/BattleGamePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -16,6 +18,9 @@
 #include "heroes/RolePanel.h"
 #include "heroes/RolePanelChange.h"
 #include "heroes/RoleStarUpPanel.h"
+#include "run/ProfessionTryUsePanel.h"
+#include "run/StartFightingShowPanel.h"
+#include "run/TryOutOverPanels.h"
 #include "ui/framework/UiAnimWidgets.h"
 #include "ui/mainscene/MainUINode.h"
 
@@ -35,7 +40,15 @@ enum Stage {
     kJobCell,
     kJobPlay,
     kPlayed,
-    kDone
+    kDone,
+    // The trial road after the pop-up's try: the offer's free trial, the battle scene, the run-start
+    // show, the fight, the result's OK, the main page again.
+    kTryUse,
+    kBattle,
+    kShow,
+    kFight,
+    kOver,
+    kTrialDone
 };
 
 // Frames the main page is looked at before the first tap.
@@ -64,9 +77,12 @@ void Report(RolePanel& screen) {
 
 } // namespace
 
-bool HeroRoad::done() const { return stage_ == kDone; }
+bool HeroRoad::done() const { return stage_ == (trial_ ? kTrialDone : kDone); }
+
+bool HeroRoad::fighting() const { return trial_ && stage_ >= kBattle && stage_ <= kFight; }
 
 engine::GameObject* HeroRoad::Next(std::string& what, std::string& where) {
+    if (trial_ && stage_ >= kTryUse) return NextOnTrial(what, where);
     MainUINode* page = MainUINode::instance.get();
     RolePanel* screen = RolePanel::instance.get();
     if (!page || !taps::Shown(page->gameObject())) return nullptr;
@@ -155,11 +171,14 @@ engine::GameObject* HeroRoad::Next(std::string& what, std::string& where) {
         for (const auto& ref : jobs->jobList) {
             JobSelectItem* cell = ref.get();
             const int state = cell ? cell->State() : -1;
-            if (state != static_cast<int>(ProfessionOpenStatus::Unlocked) &&
-                state != static_cast<int>(ProfessionOpenStatus::UnlockedUnseen))
-                continue;
-            ++playable;
-            if (!pick && Ready(cell->gameObject())) pick = cell;
+            const bool unlocked = state == static_cast<int>(ProfessionOpenStatus::Unlocked) ||
+                                  state == static_cast<int>(ProfessionOpenStatus::UnlockedUnseen);
+            if (unlocked) ++playable;
+            // A trial is offered for a hero other than the worn one, locked or not.
+            const bool wanted = trial_ ? (unlocked || state == static_cast<int>(ProfessionOpenStatus::Locked)) &&
+                                             cell->jobType != jobs->selectJob()
+                                       : unlocked;
+            if (wanted && !pick && Ready(cell->gameObject())) pick = cell;
         }
         if (!pick) return nullptr;
         std::printf("player: the profession page shows %zu heroes, %d playable; the worn hero is %d (frame %d)\n",
@@ -175,8 +194,9 @@ engine::GameObject* HeroRoad::Next(std::string& what, std::string& where) {
         JobPage* jobs = change ? change->jobPage.get() : nullptr;
         SelectPageScript* popup = jobs ? jobs->GetComponentInChildren<SelectPageScript>() : nullptr;
         if (!popup || !taps::Shown(popup->gameObject())) return nullptr;
-        target = Ready(popup->node1.get());
-        what = "the pop-up's play";
+        // Play, or on the trial road the try.
+        target = Ready((trial_ ? popup->node2 : popup->node1).get());
+        what = trial_ ? "the pop-up's try" : "the pop-up's play";
         where = "JobPage";
         break;
     }
@@ -195,6 +215,62 @@ engine::GameObject* HeroRoad::Next(std::string& what, std::string& where) {
     }
     if (!target) return nullptr;
     looks_ = 0;
+    // The trial road goes from the main page straight to the profession tab, and from the try to its offer.
+    stage_ = trial_ && stage_ == kMainPage ? kOperationClose : trial_ && stage_ == kJobCell ? kTryUse : stage_ + 1;
+    return target;
+}
+
+engine::GameObject* HeroRoad::NextOnTrial(std::string& what, std::string& where) {
+    engine::GameObject* target = nullptr;
+    BaseUIForm* top = taps::TopPopUp();
+    switch (stage_) {
+    case kTryUse: {
+        auto* offer = Top<ProfessionTryUsePanel>();
+        if (!offer) return nullptr;
+        std::printf("player: the trial offer of hero %d is open (frame %d)\n", offer->roleProfession,
+                    engine::Time::frameCount());
+        target = Ready(offer->btn_tryUse.get());
+        what = "the free trial";
+        where = "ProfessionTryUsePanel";
+        break;
+    }
+    case kBattle:
+        if (!BattleGamePanel::instance.get()) return nullptr;
+        std::printf("player: the battle scene is on (frame %d)\n", engine::Time::frameCount());
+        ++stage_;
+        return nullptr;
+    case kShow:
+        if (!Top<StartFightingShowPanel>()) return nullptr;
+        std::printf("player: the run-start show deals the trial set (frame %d)\n", engine::Time::frameCount());
+        ++stage_;
+        return nullptr;
+    case kFight: {
+        CharacterManager* registry = CharacterManager::instance.get();
+        const auto* enemies = registry ? registry->GetCanAtkCharacter(Camp::Enemy) : nullptr;
+        if (!top && enemies && !enemies->empty() && !fightTold_) {
+            std::printf("player: the trial fight is on against %zu enemies (frame %d)\n", enemies->size(),
+                        engine::Time::frameCount());
+            fightTold_ = true;
+        }
+        auto* over = Top<TryOutOverPanel>();
+        if (!over) return nullptr;
+        std::printf("player: the trial is over (frame %d)\n", engine::Time::frameCount());
+        target = Ready(over->btn_sure.get());
+        what = "the trial result's OK";
+        where = "TryOutOverPanel";
+        break;
+    }
+    case kOver: {
+        MainUINode* page = MainUINode::instance.get();
+        if (!page || !taps::Shown(page->gameObject()) || top) return nullptr;
+        std::printf("player: back on the main page (frame %d)\n", engine::Time::frameCount());
+        std::printf("player: the trial road is done (frame %d)\n", engine::Time::frameCount());
+        stage_ = kTrialDone;
+        return nullptr;
+    }
+    default: return nullptr;
+    }
+    if (!target) return nullptr;
     ++stage_;
     return target;
 }

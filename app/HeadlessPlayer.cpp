@@ -46,6 +46,7 @@
 #include "run/SettlementItem.h"
 #include "run/ShopRoomPanel.h"
 #include "run/TransitionPanel.h"
+#include "run/TryOutOverPanels.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
@@ -635,7 +636,9 @@ engine::GameObject* HeadlessPlayer::NextOnPackRoad(std::string& what, std::strin
 }
 
 void HeadlessPlayer::Step() {
-    if (road_ == Road::ChapterMap || (road_ == Road::Pack && packStage_ == 0)) SteerHero();
+    if (road_ == Road::ChapterMap || (road_ == Road::Pack && packStage_ == 0) ||
+        (road_ == Road::Trial && hero_.fighting()))
+        SteerHero();
     if (pressed_) {
         engine::Input::FeedMouseButton(0, false);
         pressed_ = false;
@@ -658,6 +661,16 @@ void HeadlessPlayer::Step() {
     } else if (road_ == Road::Hero) {
         target = hero_.done() ? nullptr : hero_.Next(what, panel);
         if (!target) return;
+    } else if (road_ == Road::Trial) {
+        target = hero_.done() ? nullptr : hero_.Next(what, panel);
+        // In the trial fight, whatever else comes up is answered as on the chapter-map road.
+        BaseUIForm* top = target || !hero_.fighting() ? nullptr : taps::TopPopUp();
+        if (top && !dynamic_cast<TryOutOverPanel*>(top)) {
+            target = NextTap(top, what);
+            panel = UIPanelTypeName(top->uiPanelName);
+        } else if (!target) {
+            return;
+        }
     } else if (road_ == Road::Artifact) {
         target = artifact_.done() ? nullptr : artifact_.Next(what, panel);
         if (!target) return;

@@ -19,9 +19,9 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack };
+    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack, Trial };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
-        : road_(road), codex_(std::move(codexHold)) {}
+        : road_(road), codex_(std::move(codexHold)), hero_(road == Road::Trial) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
     void Step();
     const std::vector<std::string>& taps() const { return taps_; }

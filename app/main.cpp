@@ -44,6 +44,7 @@ void Usage() {
         "  --codex      from the main page, walk through the codices by taps, printing each tap and screen\n"
         "  --equipment  from the main page, open the hero page's equipment page and an item's detail by taps\n"
         "  --hero       from the main page, open the hero screen, then star-up, player info and the operation panel\n"
+        "  --trial      from the main page, try a hero from the profession page, fight the trial and come back\n"
         "  --artifact   from the main page, open the hero screen's artifact slot, the artifact screen and its upgrade "
         "page\n"
         "  --unlock-packs  from the main page, close a new hero's pop-up and page the hero packs by taps\n"
@@ -190,6 +191,8 @@ int main(int argc, char** argv) {
             options.equipment = true;
         } else if (a == "--hero") {
             options.hero = true;
+        } else if (a == "--trial") {
+            options.trial = true;
         } else if (a == "--artifact") {
             options.artifact = true;
         } else if (a == "--unlock-packs") {
