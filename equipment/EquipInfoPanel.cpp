@@ -458,7 +458,8 @@ void EquipInfoPanel::RefreshAdditionEffect() {
 
 void EquipInfoPanel::RefreshTotalAdditionEffect(bool showAni) {
     if (auto* total = totalEffect.get())
-        total->Init(equipData ? EquipManager::GetOneCollectEquipAttributesDic(equipData->Id(), 0) : SkillAttributeDic{});
+        total->Init(equipData ? EquipManager::GetOneCollectEquipAttributesDic(equipData->Id(), 0)
+                              : SkillAttributeDic{});
     if (showAni)
         if (auto* a = upgradeAnim.get()) a->SetTrigger("LinkActive");
 }
@@ -687,7 +688,7 @@ void EquipInfoPanel::Close() {
 namespace {
 
 constexpr const char* kWhiteSpr = "UI/Common/white";
-constexpr int kCodexSlotRows = 4;   // an item has at most four codex slots
+constexpr int kCodexSlotRows = 4; // an item has at most four codex slots
 constexpr int kCodexTotalLines = 8;
 
 Ref<GameObject> Btn(UiNode& parent, const std::string& name, const std::string& key, engine::Vector2 at,

@@ -6,7 +6,6 @@
 
 #include "battle/skills/ObjectPool.h"
 #include "engine/core/GameObject.h"
-#include "heroes/ArtifactBoxUsePanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -28,6 +27,7 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "heroes/ArtifactBoxUsePanel.h"
 #include "heroes/ProfessionManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"

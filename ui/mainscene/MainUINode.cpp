@@ -27,7 +27,6 @@
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "meta/modes/EndLessDeepManager.h"
-#include "ui/mainscene/MainScenePopupSources.h"
 #include "player/ItemType.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
@@ -37,6 +36,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
+#include "ui/mainscene/MainScenePopupSources.h"
 #include "ui/mainscene/RedPointsManager.h"
 #include "ui/startup/ScreenAdaptive.h"
 

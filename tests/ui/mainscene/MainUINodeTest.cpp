@@ -9,8 +9,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
 #include "framework/VrelExtend.h"
@@ -108,8 +108,8 @@ TEST_F(MainUINodeTest, ThePagesSlideByLayoutPagesAndTheShownPageFillsTheScreenWi
         int w, h;
         bool wide;
     };
-    for (const Screen& s : {Screen{1080, 1920, false}, Screen{1080, 2340, false}, Screen{720, 1280, false},
-                            Screen{1536, 2048, true}}) {
+    for (const Screen& s :
+         {Screen{1080, 1920, false}, Screen{1080, 2340, false}, Screen{720, 1280, false}, Screen{1536, 2048, true}}) {
         engine::Screen::SetSize(s.w, s.h);
         MainUINode* node = Enter();
         auto* parent = dynamic_cast<engine::RectTransform*>(node->panelParent->transform());
@@ -156,11 +156,11 @@ TEST_F(MainUINodeTest, RewardIconsFlyToTheHeroButtonAndItemIconsToTheirCounters)
         int id;
         engine::Vector3 at;
     };
-    for (const Case& c : {Case{1, bar->coinGo->transform()->position()}, Case{5, bar->diamondGo->transform()->position()},
-                          Case{2, hero}, Case{3, hero}, Case{9, hero}, Case{14, hero}, Case{201, hero}, Case{224, hero},
-                          Case{301, hero}, Case{310, hero}, Case{401, hero}, Case{6, origin},
-                          Case{7, bar->accountGo->transform()->position()},
-                          Case{225, bar->accountGo->transform()->position()}})
+    for (const Case& c :
+         {Case{1, bar->coinGo->transform()->position()}, Case{5, bar->diamondGo->transform()->position()},
+          Case{2, hero}, Case{3, hero}, Case{9, hero}, Case{14, hero}, Case{201, hero}, Case{224, hero},
+          Case{301, hero}, Case{310, hero}, Case{401, hero}, Case{6, origin},
+          Case{7, bar->accountGo->transform()->position()}, Case{225, bar->accountGo->transform()->position()}})
         EXPECT_EQ(GetItem::TargetOf(static_cast<ItemType>(c.id)), c.at) << c.id;
     EXPECT_NE(bar->coinGo->transform()->position(), origin);
 
@@ -172,7 +172,8 @@ TEST_F(MainUINodeTest, RewardIconsFlyToTheHeroButtonAndItemIconsToTheirCounters)
     ASSERT_NE(widget->gameObject()->GetComponent<GetItem>(), nullptr);
     Tick(22); // 1.1 s: every icon has landed (the last after 1.04 s)
     for (int i = 0; i < 3; ++i) {
-        EXPECT_LT(engine::Vector3::Distance(widget->GetChild(i)->position(), bar->coinGo->transform()->position()), 0.5f)
+        EXPECT_LT(engine::Vector3::Distance(widget->GetChild(i)->position(), bar->coinGo->transform()->position()),
+                  0.5f)
             << i;
     }
 
@@ -184,7 +185,8 @@ TEST_F(MainUINodeTest, RewardIconsFlyToTheHeroButtonAndItemIconsToTheirCounters)
     engine::Ref<engine::GameObject> copy(root->GetChild(root->childCount() - 1)->gameObject());
     Tick(19); // just before the 0.98 s flight ends
     ASSERT_TRUE(copy.alive());
-    EXPECT_LT(engine::Vector3::Distance(copy->transform()->position(), hero), 60.0f) << "the copy is at the hero button";
+    EXPECT_LT(engine::Vector3::Distance(copy->transform()->position(), hero), 60.0f)
+        << "the copy is at the hero button";
 }
 
 TEST_F(MainUINodeTest, TheLockedBuildingButtonAnswersWithTheRunsStillMissing) {
