@@ -27,12 +27,12 @@
 #include "run/RoomType.h"
 #include "run/TransitionPanel.h"
 #include "services/EventTracker.h"
-#include "services/SDKManager.h"
 #include "services/VrelGameService.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
+#include "ui/startup/CloudSaveFlow.h"
 #include "ui/startup/PlayerSettingManager.h"
 #include "ui/startup/SettingPanel.h"
 #include "ui/startup/VersionManager.h"
@@ -46,8 +46,6 @@ constexpr const char* kControlButton = "btn_control";
 void Tip(const std::string& text) {
     if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(text, 1, 300, false);
 }
-
-void TipKey(const std::string& key) { Tip(Vrel::VrelExtend::ToText(key)); }
 
 bool InBattleGuide() {
     UserDataManager* user = UserDataManager::instance();
@@ -250,73 +248,8 @@ void GamePackSettingContent::OnCloudDataClick() {
         Tip(kSwitchedOffTip);
         return;
     }
-    if (UIManager* ui = UIManager::GetInstance()) ui->ShowLoading();
-    engine::Ref<GamePackSettingContent> self(this);
-    // A signed-in player's upload meets the server's copy itself, so a newer one is asked about;
-    // otherwise the log-in flow signs in and synchronises.
-    VrelGameService::UploadSave(
-        [self](SyncCloudSaveQueryResult result) {
-            if (UIManager* ui = UIManager::GetInstance()) ui->CloseLoading();
-            switch (result) {
-            case SyncCloudSaveQueryResult::SyncFailed: TipKey("飘分提示_云数据_同步失败1"); return;
-            case SyncCloudSaveQueryResult::SyncFailedByNotSignIn: TipKey("飘分提示_云数据_同步失败2"); return;
-            case SyncCloudSaveQueryResult::UploadSuccess:
-                if (GamePackSettingContent* page = self.get())
-                    Vrel::VrelExtend::DelayCall(
-                        page, 0, [] { TipKey("飘分提示_云数据_数据上传成功"); }, false);
-                else
-                    TipKey("飘分提示_云数据_数据上传成功");
-                return;
-            case SyncCloudSaveQueryResult::NeedDownload:
-                Ask(
-                    "云数据_内容1", [] {},
-                    [self] {
-                        if (GamePackSettingContent* page = self.get()) page->Download();
-                    });
-                return;
-            }
-        },
-        !VrelGameService::IsSignIn());
-}
-
-void GamePackSettingContent::Download() {
-    const int attempt = ++downloadAttempt_;
-    downloadWaiting_ = true;
-    if (UIManager* ui = UIManager::GetInstance()) ui->ShowLoading();
-    engine::Ref<GamePackSettingContent> self(this);
-    Vrel::VrelExtend::DelayCall(
-        this, kDownloadTimeout,
-        [self, attempt] {
-            if (GamePackSettingContent* page = self.get()) page->DownloadAnswered(attempt, false);
-        },
-        false);
-    VrelGameService::DownloadAndReplaceSave(
-        [self, attempt](bool ok) {
-            if (GamePackSettingContent* page = self.get()) {
-                page->DownloadAnswered(attempt, ok);
-                return;
-            }
-            // The page is gone (the run was left): the save may still have been replaced.
-            if (ok)
-                engine::Log::Warning("GamePackSettingContent: the cloud save replaced the save after its page closed");
-        },
-        false);
-}
-
-void GamePackSettingContent::DownloadAnswered(int attempt, bool ok) {
-    if (attempt != downloadAttempt_) return;
-    const bool first = downloadWaiting_;
-    downloadWaiting_ = false;
-    if (first)
-        if (UIManager* ui = UIManager::GetInstance()) ui->CloseLoading();
-    if (ok) {
-        // Even after the time-out's failure tip: the save was replaced and saving is off, so the
-        // player must restart to play on the downloaded save.
-        ++downloadAttempt_;
-        Ask("云数据_内容", {}, [] { SDKManager::ExitGame(); });
-        return;
-    }
-    if (first) TipKey("飘分提示_云数据_同步失败1");
+    if (CloudSaveFlow* flow = CloudSaveFlow::On(gameObject(), "通用文本_按钮_取消", "通用文本_按钮_确定"))
+        flow->Upload();
 }
 
 void GamePackSettingContent::OnRetrunToBuyClick() {

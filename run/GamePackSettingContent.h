@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "ui/startup/CloudSaveFlow.h"
 
 class SettingButton;
 
@@ -15,7 +16,7 @@ public:
     static constexpr const char* kTypeName = "GamePackSettingContent";
     static constexpr const char* kSwitchedOffTip = "当前版本暂未开通该功能，请期待新版！";
     // A cloud download that has not answered by then is reported as failed (real time).
-    static constexpr float kDownloadTimeout = 20.0f;
+    static constexpr float kDownloadTimeout = CloudSaveFlow::kDownloadTimeout;
 
     engine::Ref<SettingButton> setBtnMusic, setBtnSoundEffect, setBtnFlyWord, setBtnShake, setBtnImgQuality, setFpsLv;
     engine::Ref<engine::GameObject> restorePurchaseBtn, cloudDataBtn;
@@ -54,11 +55,4 @@ public:
     static void LeaveRun(bool trackGiveUp);
     // The give-up analytics of the run's mode.
     static void TrackGiveUp();
-
-private:
-    void Download();
-    // The one answer of a download: the first of its report and its time-out.
-    void DownloadAnswered(int attempt, bool ok);
-    int downloadAttempt_ = 0;
-    bool downloadWaiting_ = false;
 };

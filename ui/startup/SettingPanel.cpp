@@ -18,6 +18,7 @@
 #include "services/VrelServerArgs.h"
 #include "services/VrelUserInfo.h"
 #include "ui/framework/UIManager.h"
+#include "ui/startup/CloudSaveFlow.h"
 #include "ui/startup/PlayerSettingManager.h"
 #include "ui/startup/VersionManager.h"
 
@@ -249,8 +250,11 @@ void SettingPanel::OnRetrunToBuyClick() {
 
 void SettingPanel::OnCloudDataClick() {
     Vrel::ExTools::ButtonClickSound("button_click_2");
-    // The cloud save service is not in this build yet.
-    Tip(kSwitchedOffTip);
+    if (VersionManager::DisableRankSyncSaveRestorePurchase()) {
+        Tip(kSwitchedOffTip);
+        return;
+    }
+    if (CloudSaveFlow* flow = CloudSaveFlow::On(gameObject(), "通用文本_提示_否", "通用文本_提示_是")) flow->Upload();
 }
 
 void SettingPanel::OnClickControl() {

@@ -17,6 +17,9 @@
 #include "framework/save/DataCoder.h"
 #include "framework/text/StaticText.h"
 #include "framework/tools/MusicManager.h"
+#include "services/GameLoginManager.h"
+#include "services/VrelGameService.h"
+#include "ui/framework/CommonDialogs.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/ToolboxSeams.h"
 #include "ui/startup/PlayerSettingManager.h"
@@ -134,4 +137,26 @@ TEST_F(SettingPanelTest, SettingsAreSavedAppliedAndSurviveARestart) {
     engine::PlayerSettings::SetFloat(Vrel::MusicManager::kBGMusicVolumeKey, 1);
     next->RefrshPlayerSettingInfo();
     EXPECT_FLOAT_EQ(engine::PlayerSettings::GetFloat(Vrel::MusicManager::kBGMusicVolumeKey, -1), 0.0f);
+}
+
+TEST_F(SettingPanelTest, ANewerCloudCopyIsAskedAboutWithYesAndNoAndYesDownloadsIt) {
+    GameLoginManager::SetIsLogin(true);
+    VrelGameService::Cloud().sync = VrelGameService::CloudStandIn::Sync::ServerNotOlder;
+    VrelGameService::Cloud().pack = [](auto onPacked, auto) { onPacked(std::vector<uint8_t>{1, 2, 3}); };
+    VrelGameService::ClearCallLog();
+    panel->OnCloudDataClick();
+    Tick();
+    TipsPanel* ask = nullptr;
+    for (TipsPanel* p : engine::GameObject::FindObjectsOfType<TipsPanel>())
+        if (p->gameObject()->activeInHierarchy() && p->tipsKey == "云数据_内容1") ask = p;
+    ASSERT_TRUE(ask) << "the newer server copy is asked about";
+    EXPECT_EQ(ask->closeKey, "通用文本_提示_否");
+    EXPECT_EQ(ask->OkKey, "通用文本_提示_是");
+    ask->OnClickOK();
+    Tick();
+    bool downloaded = false;
+    for (const auto& call : VrelGameService::CallLog())
+        downloaded = downloaded || call.rfind("DownloadAndReplaceSave", 0) == 0;
+    EXPECT_TRUE(downloaded);
+    GameLoginManager::SetIsLogin(false);
 }
