@@ -185,9 +185,7 @@ void WatchScreens(std::function<void(const std::string& name)> onNewScreen) {
 }
 
 void PlayInWindow(const RunOptions& options) {
-    if (!options.chapterMap && !options.codex && !options.equipment && !options.hero && !options.artifact &&
-        !options.unlockPacks && !options.pack && !options.trial)
-        return;
+    if (!options.PlaysARoad()) return;
     static HeadlessPlayer player;
     player = PlayerFor(options);
     player.lookBeforeTap = !options.shotsDir.empty();
@@ -206,8 +204,7 @@ int RunHeadless(const RunOptions& options) {
     engine::PlayerSettings::Save();
     // A run on the chapter map, or the codex, is played by taps, as a player would.
     HeadlessPlayer player = PlayerFor(options);
-    const bool plays = options.chapterMap || options.codex || options.equipment || options.hero || options.artifact ||
-                       options.unlockPacks || options.pack || options.trial;
+    const bool plays = options.PlaysARoad();
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
         NoteFrame();

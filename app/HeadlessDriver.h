@@ -30,11 +30,16 @@ struct RunOptions {
     // The player goes from the main page to the hero screen's artifact slot, the artifact screen and
     // its upgrade page.
     bool artifact = false;
+    // The player closes a new hero's unlock pop-up and opens the hero pack pager from its side button.
     bool unlockPacks = false;
     // The player starts a run as on the chapter-map road, then opens the pack in the first fight,
     // looks at its pages and gives the run up from its settings page.
     bool pack = false;
     std::string codexHold;
+    // Whether any road above has the player tap through the game.
+    bool PlaysARoad() const {
+        return chapterMap || codex || equipment || hero || trial || artifact || unlockPacks || pack;
+    }
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;
 };

@@ -67,10 +67,6 @@ void SetSprite(const Ref<engine::Image>& image, const std::vector<std::string>& 
     }
 }
 
-void SetText(const Ref<engine::Text>& text, const std::string& s) {
-    if (engine::Text* t = text.get()) t->setText(s);
-}
-
 void SetAlpha(engine::Graphic* g, float a) {
     if (!g) return;
     engine::Color c = g->color();
@@ -124,7 +120,7 @@ void EquipCardViewAdditionSingleEffectItem::Init(SkillAttribute attribute, float
     if (engine::Image* img = icon.get())
         if (EquipManager* manager = EquipManager::instance())
             img->setSprite(manager->GetAdditionEffectSprite(attribute));
-    if (auto shown = CodexAttributeValue(attribute, value); shown.known) SetText(valueTxt, shown.text);
+    if (auto shown = CodexAttributeValue(attribute, value); shown.known) Vrel::ExTools::SetText(valueTxt, shown.text);
 }
 
 // ---- slot row ----
@@ -169,10 +165,10 @@ void EquipCardViewAdditionEffectItem::Init(std::shared_ptr<EquipActivatedAttribu
     if (engine::Button* b = dotBtn.get()) b->setInteractable(state == kCan);
     SetSprite(conditionBgImg, conditionBgSprList, static_cast<size_t>(std::clamp(state, 0, 2)));
     SetSprite(effectBgImg, effectBgSprList, static_cast<size_t>(std::clamp(state, 0, 2)));
-    SetText(conditionTxt, data.unlockRank == 0
-                              ? VrelExtend::ToText("图鉴_装备图鉴_条件1")
-                              : Vrel::TextFormat::Format(VrelExtend::ToText("图鉴_装备图鉴_条件2"),
-                                                         DeputySkill::ColoredRankName(data.unlockRank)));
+    Vrel::ExTools::SetText(conditionTxt, data.unlockRank == 0
+                                             ? VrelExtend::ToText("图鉴_装备图鉴_条件1")
+                                             : Vrel::TextFormat::Format(VrelExtend::ToText("图鉴_装备图鉴_条件2"),
+                                                                        DeputySkill::ColoredRankName(data.unlockRank)));
     Show(canActivateGo, state == kCan);
     GameObject* parent = effectParent.get();
     if (!parent) return;
@@ -306,7 +302,8 @@ void EquipCardViewAdditionTotalEffect::Init(const SkillAttributeDic& equipAdditi
         const Ref<engine::Text>& line = effectTxtList[used++];
         Show(line.get(), true);
         const std::string key = LabelKey(a);
-        SetText(line, key.empty() ? std::string() : VrelExtend::ToText(key) + CodexAttributeValue(a, value).text);
+        Vrel::ExTools::SetText(line, key.empty() ? std::string()
+                                                 : VrelExtend::ToText(key) + CodexAttributeValue(a, value).text);
     }
     Show(noActiveTxt, used == 0);
 }
@@ -357,7 +354,7 @@ void CardViewEquipItem::Init(std::shared_ptr<EquipData> data, int idx) {
     equipData = std::move(data);
     index = idx;
     equipID = equipData ? equipData->Id() : 0;
-    SetText(txt_equipName, equipData ? VrelExtend::ToText(equipData->Name()) : std::string());
+    Vrel::ExTools::SetText(txt_equipName, equipData ? VrelExtend::ToText(equipData->Name()) : std::string());
     Refresh();
     if (listener_) VrelExtend::RemoveEventListener(this, listener_);
     Ref<CardViewEquipItem> self(this);
@@ -386,7 +383,7 @@ void CardViewEquipItem::Refresh() {
     if (quality >= 1) SetSprite(img_Down, imgDownSprites, static_cast<size_t>(quality * 2 - (have ? 2 : 1)));
     Show(go_activate, have);
     Show(txt_NotGet.get(), !have);
-    if (!have) SetText(txt_NotGet, VrelExtend::ToText("图鉴_装备图鉴_未获得"));
+    if (!have) Vrel::ExTools::SetText(txt_NotGet, VrelExtend::ToText("图鉴_装备图鉴_未获得"));
     auto record = EquipManager::GetCollectRecord(equipID);
     const std::vector<int32_t> states = record ? record->equipActivatedAttributeStates : std::vector<int32_t>{};
     for (size_t i = 0; i < activeNumImages.size(); ++i) {
@@ -569,9 +566,9 @@ void CardViewEquipPanel::Rebuild() {
         Show(redPoints[t], q != showEquipQualityType && EquipManager::IsHaveEquipQualityCanActive(q));
     }
     std::stable_sort(showList.begin(), showList.end(), [](const auto& a, const auto& b) { return Compare(a, b) < 0; });
-    SetText(textCollectedCount,
-            Vrel::TextFormat::Format("{0} {1}/{2}", VrelExtend::ToText("图鉴_已收集"), std::to_string(collectedCount),
-                                     std::to_string(showList.size())));
+    Vrel::ExTools::SetText(textCollectedCount,
+                           Vrel::TextFormat::Format("{0} {1}/{2}", VrelExtend::ToText("图鉴_已收集"),
+                                                    std::to_string(collectedCount), std::to_string(showList.size())));
     engine::RecyclingScrollList* l = listComponent.get();
     if (!l) return;
     l->SetCount(0);
@@ -689,7 +686,7 @@ void CardViewEquipAddEffectPanel::Init() {
     for (size_t i = 0; i < skillAttributes.size() && i < skillAttributeText.size(); ++i) {
         const float sum = total.Get(static_cast<SkillAttribute>(skillAttributes[i]));
         const auto n = static_cast<long long>(std::nearbyint(static_cast<double>(sum)));
-        SetText(skillAttributeText[i], "+" + std::to_string(n));
+        Vrel::ExTools::SetText(skillAttributeText[i], "+" + std::to_string(n));
     }
 }
 

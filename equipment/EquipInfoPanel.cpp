@@ -63,9 +63,6 @@ void Show(const Ref<GameObject>& go, bool on) {
 void Show(const Ref<engine::Text>& t, bool on) {
     if (auto* x = t.get(); x && x->gameObject()->activeSelf() != on) x->gameObject()->SetActive(on);
 }
-void SetText(const Ref<engine::Text>& t, const std::string& s) {
-    if (auto* x = t.get()) x->setText(s);
-}
 void SetKey(const Ref<engine::Text>& t, const std::string& key) {
     if (auto* x = t.get()) ExTools::AutoToText(x, key);
 }
@@ -281,7 +278,7 @@ void EquipInfoPanel::RefreshShow() {
         if (auto* img = ImageOf(cardViewTabs[i]))
             img->setSprite(Pick(cardViewShowSprList, (i == 1) == skillView ? 1 : 0, std::string()));
     if (type == EquipInfoPanelType::Redeem && redeem) {
-        SetText(txt_count, std::to_string(EquipManager::GetOneEquipCount(redeem->goods.goods.id)));
+        Vrel::ExTools::SetText(txt_count, std::to_string(EquipManager::GetOneEquipCount(redeem->goods.goods.id)));
         RefreshPrice(redeem->goods);
     }
     if (codex)
@@ -294,7 +291,7 @@ void EquipInfoPanel::RefreshShow() {
 void EquipInfoPanel::RefreshPrice(const RedeemShopGoodsItemData::Goods& goods) {
     if (auto row = ItemManager::GetOneItem(goods.costType))
         if (auto* img = img_currency.get()) img->setSprite(row->Icon());
-    SetText(txt_currency, EngineHelper::LongNumberShow(goods.price));
+    Vrel::ExTools::SetText(txt_currency, EngineHelper::LongNumberShow(goods.price));
     SetColor(txt_currency, UserDataManager::GetItemCount(goods.costType) < goods.price ? kRed : kWhite);
 }
 
@@ -332,8 +329,8 @@ void EquipInfoPanel::RefreshEquipInfoPanel(bool isFirst) {
         SetKey(txt_skillName, skill->GetSkillName(1));
         SetKey(txt_skillDesc, skill->GetSkillDesc(1));
     }
-    SetText(txt_EquipMainValue, MainValueText(*equipData, type));
-    SetText(txt_NextLevelEquipMainValue, std::to_string(equipData->GetMainEffectValue(0, 1, true)));
+    Vrel::ExTools::SetText(txt_EquipMainValue, MainValueText(*equipData, type));
+    Vrel::ExTools::SetText(txt_NextLevelEquipMainValue, std::to_string(equipData->GetMainEffectValue(0, 1, true)));
 
     const bool suits = SuitsProfession();
     if (suits) {

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipPackViews.h"
 #include "framework/tools/ExTools.h"
 
 namespace equip_layout {
@@ -44,6 +47,19 @@ inline engine::Ref<EquipItem> Cell(engine::UiNode& parent, const std::string& na
     engine::UiNode c = parent.Child(name);
     c.Corner(engine::TextAnchor::MiddleCenter, {size, size}, at);
     return engine::Ref<EquipItem>(BuildEquipItemCell(c));
+}
+
+// The recycling list of equipment rows on `list` (a node already placed): its scrolled content, the
+// recycling driver, then the view bound to both and to its row template.
+template <class View> View* RowsList(engine::UiNode& list, const std::string& rowPath = OneRowEquip::kTemplatePath) {
+    engine::UiNode content = list.Scroll(true, false);
+    auto* reuse = list.Add<IndiniteScrollRect>();
+    auto* view = list.Add<View>();
+    view->reuse = engine::Ref<IndiniteScrollRect>(reuse);
+    view->viewTrans = engine::Ref<engine::Transform>(content.go()->transform());
+    view->scrollRect = engine::Ref<engine::ScrollRect>(list.Get<engine::ScrollRect>());
+    view->oneRowEquip = engine::Ref<engine::GameObject>(engine::Resources::Load(rowPath));
+    return view;
 }
 
 // Sprite paths prefix0 .. prefix(n-1) under the common folder.

@@ -242,13 +242,7 @@ std::shared_ptr<GameObject> BuildEquipOperationPanel() {
     UiNode list = body.Child("equipPackForPartViewGo");
     list.Corner(TextAnchor::UpperCenter, {1000, 700}, {0, -1070}).Image(kWhiteSpr, {0, 0, 0, 0.25f});
     p->equipPackForPartViewGo = Ref<GameObject>(list.go());
-    UiNode content = list.Scroll(true, false);
-    auto* reuse = list.Add<IndiniteScrollRect>();
-    auto* view = list.Add<EquipPackForPartView>();
-    view->reuse = Ref<IndiniteScrollRect>(reuse);
-    view->viewTrans = Ref<engine::Transform>(content.go()->transform());
-    view->scrollRect = Ref<engine::ScrollRect>(list.Get<engine::ScrollRect>());
-    view->oneRowEquip = Ref<GameObject>(engine::Resources::Load(OneRowEquip::kTemplatePath));
+    auto* view = RowsList<EquipPackForPartView>(list);
     UiNode none = list.Child("nullImg");
     none.Corner(TextAnchor::MiddleCenter, {600, 60}).Text("", 30).NoRaycast();
     Vrel::ExTools::AutoToText(none.Get<engine::Text>(), "装备操作_提示_无装备");

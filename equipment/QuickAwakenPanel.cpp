@@ -19,6 +19,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipLayoutHelpers.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipOperationHelpers.h"
 #include "equipment/EquipOperationPanel.h"
@@ -441,13 +442,7 @@ std::shared_ptr<GameObject> BuildOneRowAwakenSucceed() {
 template <class View> View* ListIn(UiNode& body, const char* rowPath) {
     UiNode list = body.Child("scrollView");
     list.Corner(TextAnchor::UpperCenter, {kRowWidth, 1000}, {0, -140}).Image(kWhite, {0, 0, 0, 0.25f});
-    UiNode content = list.Scroll(true, false);
-    auto* reuse = list.Add<IndiniteScrollRect>();
-    auto* view = list.Add<View>();
-    view->reuse = Ref<IndiniteScrollRect>(reuse);
-    view->viewTrans = Ref<engine::Transform>(content.go()->transform());
-    view->scrollRect = Ref<engine::ScrollRect>(list.Get<engine::ScrollRect>());
-    view->oneRowEquip = Ref<GameObject>(engine::Resources::Load(rowPath));
+    auto* view = equip_layout::RowsList<View>(list, rowPath);
     return view;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipLayoutHelpers.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipOperationHelpers.h"
 #include "equipment/EquipOperationPanel.h"
@@ -243,13 +244,7 @@ std::shared_ptr<GameObject> BuildQuickResolvePanel() {
         .NoRaycast();
     UiNode list = body.Child("scrollView");
     list.Corner(TextAnchor::UpperCenter, {960, 800}, {0, -140}).Image(kWhite, {0, 0, 0, 0.25f});
-    UiNode content = list.Scroll(true, false);
-    auto* reuse = list.Add<IndiniteScrollRect>();
-    auto* view = list.Add<EquipQuickResolveView>();
-    view->reuse = Ref<IndiniteScrollRect>(reuse);
-    view->viewTrans = Ref<engine::Transform>(content.go()->transform());
-    view->scrollRect = Ref<engine::ScrollRect>(list.Get<engine::ScrollRect>());
-    view->oneRowEquip = Ref<GameObject>(engine::Resources::Load(OneRowEquip::kTemplatePath));
+    auto* view = equip_layout::RowsList<EquipQuickResolveView>(list);
     p->equipPackForPartView = Ref<EquipQuickResolveView>(view);
     UiNode fx = body.Child("resolveParticle");
     fx.Corner(TextAnchor::LowerCenter, {300, 300}, {0, 200}).Image(kWhite, {1, 0.75f, 0.3f, 0.6f}).NoRaycast();

@@ -35,10 +35,6 @@ namespace {
 constexpr const char* kWhite = "UI/Common/white";
 constexpr const char* kRowPath = "UI/Artifact/ArtifactExchangeItem";
 
-void SetText(const Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->setText(value);
-}
-
 void OnTap(const Ref<GameObject>& go, std::function<void()> fn) {
     if (auto* b = go ? go->GetComponent<engine::Button>() : nullptr) {
         b->onClick.RemoveAllListeners();
@@ -142,7 +138,7 @@ void ArtifactExchangeItem::OnSub() {
 
 void ArtifactExchangeItem::RefreshCount() {
     ArtifactBoxUsePanel* m = Manager.get();
-    SetText(useCount, std::to_string(m ? m->GetDictValue(itemType) : 0));
+    Vrel::ExTools::SetText(useCount, std::to_string(m ? m->GetDictValue(itemType) : 0));
 }
 
 // ---- ArtifactBoxUsePanel ----
@@ -239,7 +235,7 @@ bool ArtifactBoxUsePanel::CheckDictCanAdd() const { return GetUseCount() < maxNu
 
 void ArtifactBoxUsePanel::RefreshCounter() {
     const int32_t used = GetUseCount();
-    SetText(useCountAndMaxCount, std::to_string(used) + "/" + std::to_string(maxNum));
+    Vrel::ExTools::SetText(useCountAndMaxCount, std::to_string(used) + "/" + std::to_string(maxNum));
     if (engine::Text* t = useBtnText.get()) {
         engine::Color c = engine::Color::white();
         if (used == 0) c.a = 0.7f;

@@ -52,10 +52,6 @@ void Show(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->SetActive(on);
 }
 
-void SetText(const Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->setText(value);
-}
-
 std::string Local(const std::string& key) { return Vrel::VrelExtend::ToText(key); }
 
 int64_t Held(ItemType type) { return UserDataManager::GetItemCount(type); }
@@ -207,8 +203,8 @@ void ArtifactPanel::Awake() {
     curPanelType = ArtifactPanelType::Info;
     curArtifast = ArtifactManager::GetArtifactData(1);
     const std::string title = Local("神器界面_标题_神器");
-    SetText(txt_one, title + "1");
-    SetText(txt_two, title + "2");
+    Vrel::ExTools::SetText(txt_one, title + "1");
+    Vrel::ExTools::SetText(txt_two, title + "2");
     if (!gro_btn_types.empty()) SetTabText(gro_btn_types[0].get(), Local("神器界面_标题_神器信息"));
     if (gro_btn_types.size() > 1) SetTabText(gro_btn_types[1].get(), Local("神器界面_标题_神器强化"));
     Ref<ArtifactPanel> self(this);
@@ -296,12 +292,12 @@ void ArtifactPanel::RefreshAll() {
 }
 
 void ArtifactPanel::RefreshInfoPage() {
-    SetText(txt_attributeTitle, Local("神器界面_标题_总属性加成"));
+    Vrel::ExTools::SetText(txt_attributeTitle, Local("神器界面_标题_总属性加成"));
     const auto base = ArtifactManager::GetAllArtifactEffect(1);
     const auto extra = ArtifactManager::GetAllArtifactEffect(2);
     for (size_t i = 0; i < kValues; ++i) {
-        if (i < baseAttrTxts.size()) SetText(baseAttrTxts[i], "+" + std::to_string(base[i]));
-        if (i < extraAttrTxts.size()) SetText(extraAttrTxts[i], "+" + std::to_string(extra[i]));
+        if (i < baseAttrTxts.size()) Vrel::ExTools::SetText(baseAttrTxts[i], "+" + std::to_string(base[i]));
+        if (i < extraAttrTxts.size()) Vrel::ExTools::SetText(extraAttrTxts[i], "+" + std::to_string(extra[i]));
     }
     const auto equipped = ArtifactManager::GetEquippedArtifact();
     Ref<ArtifactPanel> self(this);
@@ -344,7 +340,7 @@ void ArtifactPanel::RefreshUpgradePage() {
     }
     if (sel->isHave) {
         const std::string lv = "Lv:" + std::to_string(sel->Lv());
-        SetText(txt_attrTitle, Vrel::VrelExtend::ToText("神器界面_标题_属性加成"));
+        Vrel::ExTools::SetText(txt_attrTitle, Vrel::VrelExtend::ToText("神器界面_标题_属性加成"));
         if (engine::Text* t = txt_attrTitle.get()) {
             std::string title = t->text();
             const size_t at = title.find("{0}");
@@ -353,13 +349,13 @@ void ArtifactPanel::RefreshUpgradePage() {
         const auto base = sel->BaseValue();
         const auto extra = sel->ExtraValue();
         for (size_t i = 0; i < kValues; ++i) {
-            if (i < txt_baseVals.size()) SetText(txt_baseVals[i], "+" + std::to_string(base[i]));
-            if (i < txt_extralVals.size()) SetText(txt_extralVals[i], "+" + std::to_string(extra[i]));
+            if (i < txt_baseVals.size()) Vrel::ExTools::SetText(txt_baseVals[i], "+" + std::to_string(base[i]));
+            if (i < txt_extralVals.size()) Vrel::ExTools::SetText(txt_extralVals[i], "+" + std::to_string(extra[i]));
         }
     } else {
-        SetText(txt_attrTitle, Local("神器界面_标题_神器未解锁"));
+        Vrel::ExTools::SetText(txt_attrTitle, Local("神器界面_标题_神器未解锁"));
         for (auto* texts : {&txt_baseVals, &txt_extralVals})
-            for (const auto& t : *texts) SetText(t, "0");
+            for (const auto& t : *texts) Vrel::ExTools::SetText(t, "0");
     }
 
     // Level-up block.
@@ -367,7 +363,8 @@ void ArtifactPanel::RefreshUpgradePage() {
     if (sel->Lv() < row->maxLv) {
         const ResourceItem price = ArtifactManager::GetUpgradeCost(row->quality, sel->Lv());
         SetItemIcon(img_upgradeCost, price.itemType);
-        SetText(txt_upgradeCount, std::to_string(Held(price.itemType)) + "/" + std::to_string(price.num));
+        Vrel::ExTools::SetText(txt_upgradeCount,
+                               std::to_string(Held(price.itemType)) + "/" + std::to_string(price.num));
         const bool can = sel->isHave && Holds(price);
         Show(go_select, can);
         Show(go_unselect, !can);
@@ -378,12 +375,12 @@ void ArtifactPanel::RefreshUpgradePage() {
         Show(go_unselect, true);
         if (up) up->setInteractable(false);
         if (auto* i = img_upgradeCost.get()) i->gameObject()->SetActive(false);
-        SetText(txt_upgradeCount, "");
+        Vrel::ExTools::SetText(txt_upgradeCount, "");
     }
 
     // Selection block.
-    SetText(txt_artifactName, Local(sel->Name()));
-    SetText(txt_desc, Local(sel->SkillDesc()));
+    Vrel::ExTools::SetText(txt_artifactName, Local(sel->Name()));
+    Vrel::ExTools::SetText(txt_desc, Local(sel->SkillDesc()));
     if (Artifact* big = artifact.get()) big->Init(sel, nullptr, false, false, true, false, false, 1, true, false);
     const bool best = sel->isHave && sel->Rank() >= sel->MaxRank;
     Show(go_bestRank, best);
@@ -394,7 +391,7 @@ void ArtifactPanel::RefreshUpgradePage() {
         sel->isHave ? ArtifactManager::GetUpRankCost(sel->Id(), sel->Rank()) : row->unlockNeedItem;
     const int64_t held = Held(price.itemType);
     SetItemIcon(img_costType, price.itemType);
-    SetText(txt_prog, std::to_string(held) + "/" + std::to_string(price.num));
+    Vrel::ExTools::SetText(txt_prog, std::to_string(held) + "/" + std::to_string(price.num));
     if (engine::Slider* s = slider.get())
         s->setValue(price.num <= 0 || held >= price.num ? 1.0f
                                                         : static_cast<float>(held) / static_cast<float>(price.num));
@@ -642,10 +639,10 @@ void ArtifactInfoPanel::Init(Data data) {
     }
     if (Artifact* cell = artifact.get())
         cell->Init(curData, nullptr, false, false, false, false, false, 0.6f, true, false);
-    SetText(txt_artifactName, Local(curData->Name()));
-    SetText(txt_useCount, Local(row->Describe()));
+    Vrel::ExTools::SetText(txt_artifactName, Local(curData->Name()));
+    Vrel::ExTools::SetText(txt_useCount, Local(row->Describe()));
     for (size_t i = 0; i < descList.size(); ++i)
-        SetText(descList[i], Local("artifact_desc_" + curData->IdStr() + "_" + std::to_string(i + 1)));
+        Vrel::ExTools::SetText(descList[i], Local("artifact_desc_" + curData->IdStr() + "_" + std::to_string(i + 1)));
 }
 
 // ---- templates ----

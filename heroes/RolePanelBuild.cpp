@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipLayoutHelpers.h"
 #include "equipment/EquipPackViews.h"
 #include "framework/tools/ExTools.h"
 #include "heroes/ArtifactViews.h"
@@ -255,13 +256,7 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
     const float listTop = 592, listHeight = height - listTop - 4;
     UiNode list = root.Child("equipPackView");
     list.Corner(TextAnchor::UpperCenter, {width, listHeight}, {0, -listTop}).Image(kWhite, {0, 0, 0, 0.25f});
-    UiNode content = list.Scroll(true, false);
-    auto* reuse = list.Add<IndiniteScrollRect>();
-    auto* view = list.Add<EquipPackView>();
-    view->reuse = Ref<IndiniteScrollRect>(reuse);
-    view->viewTrans = Ref<engine::Transform>(content.go()->transform());
-    view->scrollRect = Ref<engine::ScrollRect>(list.Get<engine::ScrollRect>());
-    view->oneRowEquip = Ref<GameObject>(engine::Resources::Load(OneRowEquip::kTemplatePath));
+    auto* view = equip_layout::RowsList<EquipPackView>(list);
     UiNode none = list.Child("nullShowImg");
     none.Corner(TextAnchor::MiddleCenter, {600, 60}).Text("", 26).NoRaycast().Active(false);
     Vrel::ExTools::AutoToText(none.Get<engine::Text>(), "装备操作_提示_无装备");

@@ -26,10 +26,6 @@ namespace {
 constexpr const char* kWhite = "UI/Common/white";
 constexpr const char* kAdsLeft = "剩余次数：1";
 
-void SetText(const Ref<engine::Text>& text, const std::string& value) {
-    if (auto* t = text.get()) t->setText(value);
-}
-
 void GrantMedals(int num) {
     if (BattleDataManager* run = BattleDataManager::instance.get())
         run->AddUserMedal(num, true);
@@ -98,7 +94,7 @@ void AddPowerPanel::Awake() {
 
 void AddPowerPanel::Init() {
     RefreshAdsOption();
-    SetText(seeAdsCount, kAdsLeft);
+    Vrel::ExTools::SetText(seeAdsCount, kAdsLeft);
 }
 
 void AddPowerPanel::RefreshAdsOption() {
@@ -130,7 +126,7 @@ void AddPowerPanel::OnClickAdsGetPower() {
             GrantMedals(kAdsMedals);
             if (AddPowerPanel* p = self.get()) {
                 p->adPending_ = false;
-                SetText(p->seeAdsCount, kAdsLeft);
+                Vrel::ExTools::SetText(p->seeAdsCount, kAdsLeft);
                 p->RefreshAdsOption();
             }
         },
@@ -143,7 +139,7 @@ void AddPowerPanel::OnClickAdsGetPower() {
         "");
 }
 
-void AddPowerPanel::SetGemCount() { SetText(gemCount, "30/100"); }
+void AddPowerPanel::SetGemCount() { Vrel::ExTools::SetText(gemCount, "30/100"); }
 
 void AddPowerPanel::HideAdsGetPower() {
     if (auto* go = Node2.get()) go->SetActive(false);

@@ -58,10 +58,6 @@ void SetActive(const Ref<GameObject>& go, bool on) {
     if (auto* g = go.get()) g->SetActive(on);
 }
 
-void SetText(const Ref<engine::Text>& text, const std::string& value) {
-    if (auto* t = text.get()) t->setText(value);
-}
-
 const char* TimeLabel(int32_t id) {
     if (id == 9 || id == 12) return "消耗品信息_提示_时间2";
     if (id == 10 || id == 13) return "消耗品信息_提示_时间8";
@@ -325,10 +321,11 @@ void BackItemShowPanel::SetInfo(int32_t num) {
     const bool given =
         backItemShowType == BackItemShowType::OtherShow || backItemShowType == BackItemShowType::RedeemShow;
     const int64_t held = UserDataManager::GetItemCount(itemType);
-    SetText(haveCount, "x" + EngineHelper::LongNumberShow(given ? int64_t{num} : held));
+    Vrel::ExTools::SetText(haveCount, "x" + EngineHelper::LongNumberShow(given ? int64_t{num} : held));
     if (backItemShowType == BackItemShowType::RedeemShow && redeem) {
         SetActive(countGo, true);
-        SetText(txt_count, itemType == ItemType::Diamond ? std::to_string(held) : EngineHelper::LongNumberShow(held));
+        Vrel::ExTools::SetText(txt_count, itemType == ItemType::Diamond ? std::to_string(held)
+                                                                        : EngineHelper::LongNumberShow(held));
     }
     if (!itemData) return;
     if (itemName) Vrel::ExTools::AutoToText(itemName.get(), itemData->name);
@@ -425,7 +422,7 @@ void ConsumeItem::Init(ItemType type, int64_t count, bool showBlackBg, bool show
     canClick = true;
     if (auto* img = img_consume.get())
         if (auto row = ItemManager::GetOneItem(type)) img->setSprite(row->Icon());
-    SetText(txt_Num, "x" + EngineHelper::LongNumberShow(count));
+    Vrel::ExTools::SetText(txt_Num, "x" + EngineHelper::LongNumberShow(count));
     RefreshRedPoint();
     const char* time = showBlackBg ? nullptr : TimeLabel(ItemIds::Id(type));
     SetActive(timeNode, time != nullptr);

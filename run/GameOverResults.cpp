@@ -52,10 +52,6 @@ void SetAlpha(GameObject* go, float alpha) {
     group->setAlpha(alpha);
 }
 
-void SetText(const Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->setText(value);
-}
-
 void KeyText(const Ref<engine::Text>& text, const std::string& key, const std::string& arg) {
     engine::Text* t = text.get();
     if (!t) return;
@@ -203,10 +199,10 @@ void GameOverNormalPanel::SetIsSucceed(bool won) {
 }
 
 void GameOverNormalPanel::SetInfoShow() {
-    SetText(endTime, RunTimeText(BattleSeconds()));
-    SetText(killCount, std::to_string(BattleRecord(BattleDataManager::BattleDataType::Kills)));
-    SetText(killEliteCount, std::to_string(BattleRecord(BattleDataManager::BattleDataType::EliteRooms)));
-    SetText(killBossCount, std::to_string(BattleRecord(BattleDataManager::BattleDataType::BossRooms)));
+    Vrel::ExTools::SetText(endTime, RunTimeText(BattleSeconds()));
+    Vrel::ExTools::SetText(killCount, std::to_string(BattleRecord(BattleDataManager::BattleDataType::Kills)));
+    Vrel::ExTools::SetText(killEliteCount, std::to_string(BattleRecord(BattleDataManager::BattleDataType::EliteRooms)));
+    Vrel::ExTools::SetText(killBossCount, std::to_string(BattleRecord(BattleDataManager::BattleDataType::BossRooms)));
     KeyText(rankText, "结算_排名", "99%");
 }
 
@@ -308,7 +304,7 @@ void GameOverScoredPanel::ShowScoreRows(const RunScoreMap& scores) {
 
 void GameOverScoredPanel::KeepTimeAndKills(bool won, const char* timeKey, float noTime, const char* killsKey) {
     const float seconds = BattleSeconds();
-    SetText(textList.size() > 1 ? textList[1] : Ref<engine::Text>{}, RunTimeText(seconds));
+    Vrel::ExTools::SetText(textList.size() > 1 ? textList[1] : Ref<engine::Text>{}, RunTimeText(seconds));
     // A record of 0 or less means none yet.
     const float best = Record<float>(timeKey, noTime);
     if (won && (best <= 0 || seconds < best)) {
@@ -316,7 +312,7 @@ void GameOverScoredPanel::KeepTimeAndKills(bool won, const char* timeKey, float 
         newRecord[1] = true;
     }
     const int32_t kills = BattleRecord(BattleDataManager::BattleDataType::Kills);
-    SetText(textList.size() > 2 ? textList[2] : Ref<engine::Text>{}, std::to_string(kills));
+    Vrel::ExTools::SetText(textList.size() > 2 ? textList[2] : Ref<engine::Text>{}, std::to_string(kills));
     if (kills > Record<int32_t>(killsKey, 0)) {
         Vrel::DataCoder::SaveValue(killsKey, kills);
         newRecord[2] = true;
@@ -391,7 +387,7 @@ void GameOverEndLessPanel::SetEndLessScore(bool _isDead) {
         engine::Tweens::Timer(0.1f)->SetUpdate(true).OnComplete(
             [best] { AchievementManager::EqualAchievementValue(kBestScoreAchievement, best); });
     }
-    SetText(textList.size() > 0 ? textList[0] : Ref<engine::Text>{}, std::to_string(totalscore));
+    Vrel::ExTools::SetText(textList.size() > 0 ? textList[0] : Ref<engine::Text>{}, std::to_string(totalscore));
     // A win below the layer's recommended power.
     if (won) {
         const auto layerRow = EndLessDeepManager::GetEndLessStaticInfo(layer);
@@ -442,7 +438,7 @@ void GameOverChallengePanel::SetEndLessScore(bool _isDead) {
         newRecord[0] = true;
     }
     if (totalscore > 0) ReportAboveBackup(kReportScoreKey, WeaponBoard(" Challenge Score"), totalscore);
-    SetText(textList.size() > 0 ? textList[0] : Ref<engine::Text>{}, std::to_string(totalscore));
+    Vrel::ExTools::SetText(textList.size() > 0 ? textList[0] : Ref<engine::Text>{}, std::to_string(totalscore));
 
     if (won)
         floor = row + 1;

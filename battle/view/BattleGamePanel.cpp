@@ -56,10 +56,6 @@ template <class C> void SetActiveOf(const Ref<C>& c, bool active) {
     if (C* comp = c.get()) Vrel::ExTools::MySetActive(comp->gameObject(), active);
 }
 
-void SetText(const Ref<engine::Text>& text, const std::string& value) {
-    if (auto* t = text.get()) t->setText(value);
-}
-
 void SetLocalX(engine::Transform* t, float x) {
     engine::Vector3 p = t->localPosition();
     t->setLocalPosition({x, p.y, p.z});
@@ -185,7 +181,7 @@ void BattleGamePanel::RefreshSpecialIconShow() {
     if (InSpecialMode(1)) {
         SetActive(MedalGo, false);
         SetActiveOf(txt_killCount, true);
-        SetText(txt_killCount, Vrel::TextFormat::Format(Vrel::VrelExtend::ToText(kKillCountKey), 0));
+        Vrel::ExTools::SetText(txt_killCount, Vrel::TextFormat::Format(Vrel::VrelExtend::ToText(kKillCountKey), 0));
     } else if (GameManager::isInTryOut) {
         SetActive(MedalGo, false);
     }
@@ -206,10 +202,10 @@ void BattleGamePanel::RefrshMedalNumShow() {
     if (calls.runMedals) SetMedalNumTxt(calls.runMedals());
 }
 
-void BattleGamePanel::SetMedalNumTxt(int num) { SetText(medalNumTxt, std::to_string(num)); }
+void BattleGamePanel::SetMedalNumTxt(int num) { Vrel::ExTools::SetText(medalNumTxt, std::to_string(num)); }
 
 void BattleGamePanel::SetHpNumTxt(int curHp, int maxHp) {
-    SetText(hpTxt, std::to_string(curHp) + "/" + std::to_string(maxHp));
+    Vrel::ExTools::SetText(hpTxt, std::to_string(curHp) + "/" + std::to_string(maxHp));
 }
 
 // ---- artifacts ----
@@ -226,7 +222,7 @@ void BattleGamePanel::SetArtifactRemainCount(int index, int remainCount) {
     }
     artifactRemainCount[static_cast<size_t>(index)] = remainCount;
     if (static_cast<size_t>(index) < artifactTexts.size())
-        SetText(artifactTexts[static_cast<size_t>(index)], std::to_string(remainCount));
+        Vrel::ExTools::SetText(artifactTexts[static_cast<size_t>(index)], std::to_string(remainCount));
     RefreshArtifactBtnStatus();
 }
 
@@ -384,7 +380,7 @@ std::string BattleGamePanel::CountdownText(int seconds, int* hours, int* minutes
 
 void BattleGamePanel::SetEnemyGroupReminTime(int reminTim) {
     int h = 0, m = 0, s = 0;
-    SetText(reminEnemyGroupTimeTip, CountdownText(reminTim, &h, &m, &s));
+    Vrel::ExTools::SetText(reminEnemyGroupTimeTip, CountdownText(reminTim, &h, &m, &s));
     if (InSpecialMode(2) && h == 0 && m == 0 && s <= 5 && s != lastTimeSecondTip) {
         const std::string tip =
             Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("魔法庭院_限时存活_提示_次级信息"), s);
@@ -440,11 +436,11 @@ void BattleGamePanel::HideBattleLimit(bool haveAni) {
 
 void BattleGamePanel::SetBattleLimitReminTime(int reminTim) {
     int h = 0, m = 0, s = 0;
-    SetText(reminBttleLimitTimeTip, CountdownText(reminTim, &h, &m, &s));
+    Vrel::ExTools::SetText(reminBttleLimitTimeTip, CountdownText(reminTim, &h, &m, &s));
     if (InSpecialMode(1) && h == 0 && m == 0 && s <= 5) {
         SetActiveOf(reminTimeTxt, true);
         if (s != lastTimeSecond) {
-            SetText(reminTimeTxt, std::to_string(s));
+            Vrel::ExTools::SetText(reminTimeTxt, std::to_string(s));
             if (auto* a = reminTimeAnimator.get()) a->SetTrigger("ShowReminTime");
             Vrel::MusicManager::PlaySoundMustPlay("Sound/revive_count");
         }
@@ -493,7 +489,7 @@ float BattleGamePanel::ShowSpecialTipTxt(const std::string& tip) {
     engine::Transform* t = go->transform();
     engine::Tweens::Kill(t);
     go->SetActive(true);
-    SetText(specialModeTipTxt, tip);
+    Vrel::ExTools::SetText(specialModeTipTxt, tip);
     t->setLocalScale({0.2f, 0.2f, 0.2f});
     engine::Tweens::Scale(t, 1.0f, 0.1f)->SetTarget(t);
     return 0.1f;
@@ -510,7 +506,7 @@ void BattleGamePanel::HideSpecialTipTxt() {
     });
 }
 
-void BattleGamePanel::SetSpecialTipTxt(const std::string& tip) { SetText(specialModeTipTxt, tip); }
+void BattleGamePanel::SetSpecialTipTxt(const std::string& tip) { Vrel::ExTools::SetText(specialModeTipTxt, tip); }
 
 void BattleGamePanel::ShowSpecialTipTxtDelayHide(const std::string& tip, float delayTime) {
     ShowSpecialTipTxt(tip);

@@ -86,6 +86,8 @@ void ExTools::SetText(engine::Text* text, const std::string& value) {
     if (text && text->text() != value) text->setText(value);
 }
 
+void ExTools::SetText(const engine::Ref<engine::Text>& text, const std::string& value) { SetText(text.get(), value); }
+
 std::string ExTools::GetNoHtmlString(const std::string& text) {
     using std::regex;
     static const std::vector<std::pair<regex, std::string>> steps = [] {

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+template <class T> class Ref;
 class Animator;
 class Collider;
 class GameObject;
@@ -64,6 +65,8 @@ public:
     static void AutoToText(engine::Text* text, const std::string& textId);
     static void ToDynamicText(engine::Text* text, std::function<void()> action);
     static void SetText(engine::Text* text, const std::string& value);
+    // A text field that may be unset or gone.
+    static void SetText(const engine::Ref<engine::Text>& text, const std::string& value);
     static std::string GetNoHtmlString(const std::string& text);
     static int CharToInt(char16_t c) { return static_cast<int>(c) - 48; }
 

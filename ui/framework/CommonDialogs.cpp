@@ -30,10 +30,6 @@ void ShowButton(GameObject* go, bool shown, const std::string* labelKey) {
     if (auto* label = go->GetComponentInChildren<engine::Text>(true)) Vrel::ExTools::AutoToText(label, *labelKey);
 }
 
-void SetText(const Ref<engine::Text>& text, const std::string& value) {
-    if (auto* t = text.get()) t->setText(value);
-}
-
 // Closes the dialog, then runs the callback: it may open another panel.
 void CloseThen(BaseUIForm& panel, const std::function<void()>& callback) {
     std::function<void()> run = callback;
@@ -138,8 +134,8 @@ void CommonTipsPanel::SetCommonTips(const std::string& titleKey_, const std::str
 }
 
 void CommonTipsPanel::SetTextShow() {
-    SetText(title, titleKey);
-    SetText(tips, tipsKey);
+    Vrel::ExTools::SetText(title, titleKey);
+    Vrel::ExTools::SetText(tips, tipsKey);
 }
 
 void CommonTipsPanel::SetCanTouch() {
@@ -187,8 +183,8 @@ void CommonBigTipsPanel::Awake() {
 }
 
 void CommonBigTipsPanel::Init(const std::string& _title, const std::string& _tips) {
-    SetText(title, _title);
-    SetText(tips, _tips);
+    Vrel::ExTools::SetText(title, _title);
+    Vrel::ExTools::SetText(tips, _tips);
 }
 
 void CommonBigTipsPanel::OnClick_Close() {
@@ -218,8 +214,8 @@ void CommonExplainPanel::Init(const Vector3& worldPos, const std::string& _title
     GameObject* node = describeNode.get();
     engine::RectTransform* bg = BGNode.get();
     if (node) node->transform()->setPosition(worldPos);
-    SetText(title, _title);
-    SetText(explain, _explain);
+    Vrel::ExTools::SetText(title, _title);
+    Vrel::ExTools::SetText(explain, _explain);
     if (!node || !bg) return;
     bg->setPivot({0, 1});
     bg->setAnchoredPosition({0, 0});
@@ -262,9 +258,9 @@ void ShowInfoPanel::Awake() {
 
 void ShowInfoPanel::Init(const std::string& _title, std::shared_ptr<const engine::Sprite> _sprite,
                          const std::string& _explain) {
-    SetText(title, _title);
+    Vrel::ExTools::SetText(title, _title);
     if (auto* i = icon.get()) i->setSprite(std::move(_sprite));
-    SetText(explain, _explain);
+    Vrel::ExTools::SetText(explain, _explain);
 }
 
 void ShowInfoPanel::OnClick_OK() {

@@ -361,7 +361,9 @@ TEST_F(CardCodexTest, PropCellShowsLockedOrCollectedWithItsGlossary) {
         EXPECT_EQ(Grey(cell->img_prop), !c.collected) << c.prop;
         EXPECT_EQ(Grey(cell->img_bg), !c.collected) << c.prop;
         EXPECT_EQ(cell->nounDescribeBtn->gameObject()->activeSelf(), c.noun) << c.prop;
-        if (c.noun) EXPECT_EQ(cell->nounDescribeBtn->nounList, (std::vector<int>{5}));
+        if (c.noun) {
+            EXPECT_EQ(cell->nounDescribeBtn->nounList, (std::vector<int>{5}));
+        }
         // Only the alpha changes.
         const engine::Color name = cell->txt_propName->color();
         EXPECT_FLOAT_EQ(name.a, c.collected ? 1.0f : 0.5f) << c.prop;
