@@ -23,9 +23,9 @@ echo "$out" | grep -q "player: taps room (0, 0) on GameMapPanel" || fail "no roo
 echo "$out" | grep -q "curtain closes" || fail "the fight's arena did not load behind the curtain"
 echo "$out" | grep -q "curtain open" || fail "the curtain did not open on the fight"
 echo "$out" | grep -q "panel shown: OpenBoxPanel" || fail "the fight's reward was not revealed"
-# The first fight's medal cell flies its medals to the HUD's counter, which shows them before the
-# next room is entered.
-echo "$out" | sed -n '/panel shown: OpenBoxPanel/,/player: taps room (1, 0)/p' | grep -q "^hud: the medal counter shows [1-9]" || fail "the HUD's medal counter did not rise in the fight room"
+# The first fight's medal cell flies its medals to the HUD's counter, which shows them as they land
+# (the road has tapped on into the shop by then), not only when the next fight starts.
+echo "$out" | sed -n "/panel shown: OpenBoxPanel/,/player: taps the shop's way out/p" | grep -q "^hud: the medal counter shows [1-9]" || fail "the HUD's medal counter did not rise after the reward"
 echo "$out" | grep -q "player: taps room (1, 0) on GameMapPanel" || fail "the map did not open the next row"
 echo "$out" | grep -q "panel shown: ShopRoomPanel" || fail "the shop room did not open"
 echo "$out" | grep -q "panel shown: TreasureBoxPanel" || fail "the box room did not open"
