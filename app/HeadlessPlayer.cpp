@@ -19,7 +19,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
-#include "framework/VrelUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -29,6 +28,7 @@
 #include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipPage.h"
+#include "framework/VrelUtils.h"
 #include "heroes/NewHeroUnlockPanel.h"
 #include "heroes/RolePanelChange.h"
 #include "heroes/UnlockHeroPackPanel.h"
@@ -697,9 +697,8 @@ void HeadlessPlayer::Step() {
         Vrel::VrelUtils::SetRemoteDebugMode([] { return true; });
         std::printf("player: the configuration server's stand-in opens the debug gate\n");
     }
-    if (road_ == Road::ChapterMap || ((road_ == Road::Pack && packStage_ == 0) ||
-                                      (road_ == Road::Console && consoleStage_ == 0)) ||
-        (road_ == Road::Trial && hero_.fighting()))
+    if (road_ == Road::ChapterMap || (road_ == Road::Pack && packStage_ == 0) ||
+        (road_ == Road::Console && consoleStage_ == 0) || (road_ == Road::Trial && hero_.fighting()))
         SteerHero();
     if (pressed_) {
         engine::Input::FeedMouseButton(0, false);
@@ -742,8 +741,7 @@ void HeadlessPlayer::Step() {
     } else if (road_ == Road::Pack && (packStage_ > 0 || (target = NextOnPackRoad(what, panel)) != nullptr)) {
         if (!target) target = NextOnPackRoad(what, panel);
         if (!target) return;
-    } else if (road_ == Road::Console &&
-               (consoleStage_ > 0 || (target = NextOnConsoleRoad(what, panel)) != nullptr)) {
+    } else if (road_ == Road::Console && (consoleStage_ > 0 || (target = NextOnConsoleRoad(what, panel)) != nullptr)) {
         if (!target) target = NextOnConsoleRoad(what, panel);
         if (!target) return;
     } else if (road_ == Road::Codex) {

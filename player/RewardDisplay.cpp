@@ -699,7 +699,8 @@ std::shared_ptr<GameObject> BuildAwardItem() {
     auto tpl = UiNode::Template(AwardItem::kPoolName, &root);
     root.Corner(TextAnchor::MiddleCenter, {100, 100}).Image(kWhite, {0, 0, 0, 0.4f}).NoRaycast();
     auto* cell = root.Add<AwardItem>();
-    cell->icon = Ref<engine::Image>(root.Child("icon").Stretch(10, 10, 10, 10).Image().NoRaycast().Get<engine::Image>());
+    cell->icon =
+        Ref<engine::Image>(root.Child("icon").Stretch(10, 10, 10, 10).Image().NoRaycast().Get<engine::Image>());
     cell->count = Ref<engine::Text>(
         root.Child("count").Bottom(32, 2).Text("", 24, TextAnchor::LowerRight).NoRaycast().Get<engine::Text>());
     cell->arrows = Ref<GameObject>(root.Child("arrows")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,7 +22,6 @@
 #include "player/PlayerTips.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
-#include "engine/core/Scene.h"
 #include "run/GameManager.h"
 #include "run/TransitionPanel.h"
 #include "tests/run/RunMapFixture.h"
