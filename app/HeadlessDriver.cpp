@@ -154,6 +154,7 @@ HeadlessPlayer PlayerFor(const RunOptions& options) {
     if (options.artifact) return HeadlessPlayer(HeadlessPlayer::Road::Artifact);
     if (options.unlockPacks) return HeadlessPlayer(HeadlessPlayer::Road::UnlockPacks);
     if (options.pack) return HeadlessPlayer(HeadlessPlayer::Road::Pack);
+    if (options.console) return HeadlessPlayer(HeadlessPlayer::Road::Console);
     return options.codex ? HeadlessPlayer(HeadlessPlayer::Road::Codex, options.codexHold)
                          : HeadlessPlayer(HeadlessPlayer::Road::ChapterMap);
 }
