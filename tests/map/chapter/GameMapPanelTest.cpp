@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/ai/ControlManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -26,7 +28,9 @@
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/ModeRewardTables.h"
 #include "run/EventCommonPanel.h"
+#include "player/UserDataManager.h"
 #include "run/RoomEventManager.h"
+#include "tests/framework/save/KillSupport.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
@@ -470,6 +474,43 @@ TEST_F(GameMapPanelTest, AnEndlessChestClaimIsSavedInTheLayersRecord) {
     EXPECT_EQ(box->row, 8);
     p->RefreshPanel(); // nothing more to claim at row 4
     EXPECT_EQ(record->mapRowBoxStates[1], RewardGetState::NotClaimed);
+}
+
+// Killed at the chest's first grant: the claim and every item of it are there together or not at all.
+TEST_F(GameMapPanelTest, AnEndlessChestsClaimLandsWithItsItems) {
+    auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+    user->IsInBattleGuide.SetValue(0);
+    Install(MakeMap({"111", "111", "111", "111", "111", "111", "111", "111", "080"}));
+    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    EndLessDeepManager::SetEndLessDeepdifficulty(2);
+    GameMapPanel* p = Open();
+    GameMapBoxItem* box = p->gameMapBoxItem.get();
+    ASSERT_EQ(box->boxIndex, 0);
+    const std::vector<ResourceItem> reward = box->reward;
+    ASSERT_FALSE(reward.empty());
+    std::vector<int64_t> before;
+    for (const ResourceItem& item : reward) before.push_back(UserDataManager::GetItemCount(item.itemType));
+
+    std::unique_ptr<Vrel::test::KilledFolder> killed;
+    Vrel::VrelExtend::AddEventListener(p, "AddUserItem", [&](Vrel::GameEvent&) {
+        if (!killed) killed = std::make_unique<Vrel::test::KilledFolder>(Vrel::test::FolderAsKilledNow());
+    });
+    Enter(3, 1);
+    p->RefreshPanel();
+    ASSERT_EQ(box->boxIndex, 1) << "the chest was claimed";
+    for (size_t i = 0; i < reward.size(); ++i)
+        EXPECT_EQ(UserDataManager::GetItemCount(reward[i].itemType), before[i] + reward[i].num) << "item " << i;
+
+    ASSERT_TRUE(killed);
+    Vrel::test::StartAgainOn(*killed);
+    engine::StateRegistry::ResetSaved();
+    auto record = EndLessDeepManager::GetMapRowBoxState(2);
+    const bool claimed = record && !record->mapRowBoxStates.empty() &&
+                         record->mapRowBoxStates[0] == RewardGetState::Claimed;
+    user->UserItemNum.Reload();
+    for (size_t i = 0; i < reward.size(); ++i)
+        EXPECT_EQ(UserDataManager::GetItemCount(reward[i].itemType), before[i] + (claimed ? reward[i].num : 0))
+            << "item " << i << (claimed ? " of the claimed chest" : " of the chest not claimed");
 }
 
 TEST_F(GameMapPanelTest, TheFirstArtifactHintOpensOnceAfterTheMapHides) {
