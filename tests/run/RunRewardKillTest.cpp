@@ -52,6 +52,7 @@ protected:
     // The process dies when `event` is first sent (every event of the game is sent after the
     // write it announces).
     void KillAtFirst(const char* event) {
+        DataCoder::CheckDirtyToSaveKeys(); // a frame ended before the operation
         armed = event;
         Vrel::VrelExtend::AddEventListener(owner, event, [this, name = std::string(event)](Vrel::GameEvent&) {
             if (killed || armed != name) return;
@@ -59,12 +60,19 @@ protected:
             KillNow();
         });
     }
-    void KillNow() { killed = std::make_unique<Vrel::test::KilledFolder>(Vrel::test::FolderAsKilledNow()); }
+    void KillNow() {
+        if (!DataCoder::InGroup()) DataCoder::CheckDirtyToSaveKeys();
+        killed = std::make_unique<Vrel::test::KilledFolder>(Vrel::test::FolderAsKilledNow());
+    }
 
     // The next launch on what the kill left: the store and everything read from it start again,
     // the screens of the killed process are gone.
     void Relaunch() {
         ASSERT_TRUE(killed) << "the kill point never came";
+        for (auto* reveal : engine::GameObject::FindObjectsOfType<OpenBoxPanel>()) {
+            reveal->callBack = nullptr;
+            reveal->onCellTaken = nullptr;
+        }
         if (UIManager* ui = UIManager::GetInstance())
             for (UIPanelType t : {UIPanelType::OpenBoxPanel, UIPanelType::TreasureBoxPanel, UIPanelType::PropInfoPanel,
                                   UIPanelType::CardSelectPanel, UIPanelType::GoldForgePanel})
@@ -242,6 +250,22 @@ TEST_F(RunRewardKillTest, APurchaseIsPaidAndGivenTogether) {
         std::function<bool()> given; // read from the save
     };
     const Case cases[] = {
+        {"an upgrade of the camp forge", "MedalChange",
+         [] {
+             auto* camp = engine::GameObject::Create("Camp")->AddComponent<CampPanel>();
+             auto* forge = UIManager::GetInstance()->OpenUIForms<GoldForgePanel>(UIPanelType::GoldForgePanel);
+             forge->Init(camp, nullptr, true);
+             if (forge->packCardList.empty() || forge->packCardList.front()->skillType() != kHeld) {
+                 ADD_FAILURE() << forge->packCardList.size() << " cards to forge, the first "
+                               << (forge->packCardList.empty() ? 0 : forge->packCardList.front()->skillType());
+                 return 0;
+             }
+             forge->packCardList.front()->ClickInCard();
+             const int price = camp->NeedCostCoin;
+             forge->BtnOKForget();
+             return price;
+         },
+         [] { return SavedLevel(kHeld) == 2; }},
         {"a card of the shop", "GetSkill",
          [] {
              auto* p = UIManager::GetInstance()->OpenUIForms<CardSelectPanel>(UIPanelType::CardSelectPanel);
@@ -259,18 +283,6 @@ TEST_F(RunRewardKillTest, APurchaseIsPaidAndGivenTogether) {
              return price;
          },
          [] { return Saved("curPropLists", static_cast<int>(kRelic)); }},
-        {"an upgrade of the camp forge", "MedalChange",
-         [] {
-             auto* camp = engine::GameObject::Create("Camp")->AddComponent<CampPanel>();
-             auto* forge = UIManager::GetInstance()->OpenUIForms<GoldForgePanel>(UIPanelType::GoldForgePanel);
-             forge->Init(camp, nullptr, true);
-             if (forge->packCardList.empty() || forge->packCardList.front()->skillType() != kHeld) return 0;
-             forge->packCardList.front()->ClickInCard();
-             const int price = camp->NeedCostCoin;
-             forge->BtnOKForget();
-             return price;
-         },
-         [] { return SavedLevel(kHeld) == 2; }},
     };
     ASSERT_TRUE(CardManager::AddSkill(static_cast<SkillType>(kHeld)));
     run->SetCurMedal(500);

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "framework/tables/SingleDynamicGroup.h"
 #include "framework/text/TextFormat.h"
 #include "heroes/ArtifactManager.h"
 #include "map/chapter/MapRoomViews.h"
@@ -128,6 +129,12 @@ protected:
     static void Enter(int row, int column) {
         const Grid& g = *PlayerMapManager::CurrentMap();
         RoomEventManager::Instance().playerEnterOneRoomData.SetValue(g(row, column));
+    }
+    // The player profile a chest's items go to, out of the tutorial.
+    static UserDataManager* Profile() {
+        auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+        user->IsInBattleGuide.SetValue(0);
+        return user;
     }
     // Seconds of real time, paused.
     static void RunReal(float seconds) { arpg::test::RunFrames(static_cast<int>(std::lround(seconds / 0.05f)), 0.05f); }
@@ -371,6 +378,7 @@ TEST_F(GameMapPanelTest, AnEndlessStoryRowShowsOneCentredNodeWithTheBossPictureO
 }
 
 TEST_F(GameMapPanelTest, AChallengeChestIsClaimedWhenTheRowIsReachedOutsideARoom) {
+    Profile();
     Install(MakeMap({"111", "111", "111", "111", "111", "111", "080"}));
     GameManager::gameSchemaType = GameSchemaType::ChallengeModeSchma;
     ChallengeModeManager::InitChallengeModeMapBoxState();
@@ -449,6 +457,7 @@ TEST_F(GameMapPanelTest, TheTutorialTourScrollsFromTheTopToTheFrontier) {
 }
 
 TEST_F(GameMapPanelTest, AnEndlessChestClaimIsSavedInTheLayersRecord) {
+    Profile();
     Install(MakeMap({"111", "111", "111", "111", "111", "111", "111", "111", "080"}));
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
     EndLessDeepManager::SetEndLessDeepdifficulty(2);
@@ -478,8 +487,7 @@ TEST_F(GameMapPanelTest, AnEndlessChestClaimIsSavedInTheLayersRecord) {
 
 // Killed at the chest's first grant: the claim and every item of it are there together or not at all.
 TEST_F(GameMapPanelTest, AnEndlessChestsClaimLandsWithItsItems) {
-    auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
-    user->IsInBattleGuide.SetValue(0);
+    UserDataManager* user = Profile();
     Install(MakeMap({"111", "111", "111", "111", "111", "111", "111", "111", "080"}));
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
     EndLessDeepManager::SetEndLessDeepdifficulty(2);
@@ -504,6 +512,7 @@ TEST_F(GameMapPanelTest, AnEndlessChestsClaimLandsWithItsItems) {
     ASSERT_TRUE(killed);
     Vrel::test::StartAgainOn(*killed);
     engine::StateRegistry::ResetSaved();
+    Vrel::SingleDynamicGroup<DynamicEndLessMapRowBoxState>::Instance().Reload();
     auto record = EndLessDeepManager::GetMapRowBoxState(2);
     const bool claimed = record && !record->mapRowBoxStates.empty() &&
                          record->mapRowBoxStates[0] == RewardGetState::Claimed;
