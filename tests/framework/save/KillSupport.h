@@ -74,7 +74,8 @@ inline void StartAgainOn(const KilledFolder& folder) {
     savefolder::WaitIdle();
     if (auto entries = engine::FileSystem::List(DataCoder::DataCoderDirPath(), engine::ListFilter::Files))
         for (const auto& path : *entries) engine::FileSystem::DeleteFile(path);
-    for (const auto& [name, bytes] : folder) engine::FileSystem::WriteBytes(DataCoder::DataCoderDirPath() + name, bytes);
+    for (const auto& [name, bytes] : folder)
+        engine::FileSystem::WriteBytes(DataCoder::DataCoderDirPath() + name, bytes);
     DataCoder::ResetForTests();
 }
 

@@ -28,11 +28,11 @@
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/ModeRewardTables.h"
-#include "run/EventCommonPanel.h"
 #include "player/UserDataManager.h"
+#include "run/EventCommonPanel.h"
 #include "run/RoomEventManager.h"
-#include "tests/framework/save/KillSupport.h"
 #include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/framework/save/KillSupport.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/framework/UIManager.h"
@@ -514,8 +514,8 @@ TEST_F(GameMapPanelTest, AnEndlessChestsClaimLandsWithItsItems) {
     engine::StateRegistry::ResetSaved();
     Vrel::SingleDynamicGroup<DynamicEndLessMapRowBoxState>::Instance().Reload();
     auto record = EndLessDeepManager::GetMapRowBoxState(2);
-    const bool claimed = record && !record->mapRowBoxStates.empty() &&
-                         record->mapRowBoxStates[0] == RewardGetState::Claimed;
+    const bool claimed =
+        record && !record->mapRowBoxStates.empty() && record->mapRowBoxStates[0] == RewardGetState::Claimed;
     user->UserItemNum.Reload();
     for (size_t i = 0; i < reward.size(); ++i)
         EXPECT_EQ(UserDataManager::GetItemCount(reward[i].itemType), before[i] + (claimed ? reward[i].num : 0))
