@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "meta/daily/GuideManager.h"
 #include "player/ItemManager.h"
@@ -152,7 +153,10 @@ std::function<void()> SettlementItem::RemoveAction() {
 void SettlementItem::Remove() {
     if (taken_) return;
     // The panel counts this cell among its own while it decides.
-    if (OpenBoxPanel* p = parent.get()) p->CheckIsNull();
+    if (OpenBoxPanel* p = parent.get()) {
+        p->CellTaken(position);
+        p->CheckIsNull();
+    }
     taken_ = true;
     engine::Object::Destroy(gameObject());
 }
@@ -166,6 +170,8 @@ void SettlementItem::OnClick() {
         const int count = num;
         const bool medals =
             itemType == static_cast<int>(ItemType::Medal) || itemType == static_cast<int>(ItemType::DroppedMedal);
+        // The cell's going (and, for the last one, the room's end) lands with its medals.
+        Vrel::DataCoder::Group together;
         Remove();
         if (medals)
             if (BattleDataManager* run = BattleDataManager::instance.get()) run->AddUserMedal(count, true);
@@ -217,6 +223,7 @@ void SettlementItem::OnClick() {
 void SettlementItem::RemoveCurrentSkillCard(SkillType gained) {
     if (taken_ || skillTypes.size() != 1 || skillTypes.front() != gained) return;
     OpenBoxPanel* p = parent.get();
+    if (p) p->CellTaken(position);
     if (p && p->CellCount() < 2) {
         taken_ = true;
         p->ClosePanel();

@@ -31,6 +31,8 @@ public:
     std::vector<PropType> propTypes;
     std::vector<SkillType> skillTypes;
     engine::Ref<OpenBoxPanel> parent;
+    // Which of its panel's rewards this cell shows (-1: none).
+    int position = -1;
 
     // Opens the purify panel with the action its completion must run; false when it could not
     // open. Empty: PurifyPanel itself.
