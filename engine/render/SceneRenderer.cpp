@@ -901,18 +901,74 @@ struct SceneRenderer::Impl {
         }
     }
 
+    // World-space boxes of the texts drawn in the canvas tree being emitted: a stand-in's name never
+    // goes over one of them.
+    std::vector<Rect> textBoxes;
+
+    static Rect WorldBox(const glm::mat4& m, float x0, float y0, float x1, float y1) {
+        float ax = 1e9f, ay = 1e9f, bx = -1e9f, by = -1e9f;
+        for (const glm::vec2& c : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)}) {
+            const glm::vec4 w = m * glm::vec4(c.x, c.y, 0, 1);
+            ax = std::min(ax, w.x), ay = std::min(ay, w.y), bx = std::max(bx, w.x), by = std::max(by, w.y);
+        }
+        return {ax, ay, bx - ax, by - ay};
+    }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+    }
+
+    void CollectTextBoxes(GameObject* root) {
+        textBoxes.clear();
+        for (Text* text : root->GetComponentsInChildren<Text>()) {
+            if (!text->enabled() || text->drawnColor().a <= 0.001f) continue;
+            auto* rt = text->rectTransform();
+            const auto& chars = text->layout().characters;
+            if (!rt || chars.empty()) continue;
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const UICharInfo& ch : chars) {
+                x0 = std::min(x0, ch.rect.xMin()), y0 = std::min(y0, ch.rect.yMin());
+                x1 = std::max(x1, ch.rect.xMax()), y1 = std::max(y1, ch.rect.yMax());
+            }
+            textBoxes.push_back(WorldBox(rt->localToWorldMatrix(), x0, y0, x1, y1));
+        }
+    }
+
+    // A name longer than this is no short name: the label is cut there, then fitted to the width.
+    static constexpr size_t kLabelChars = 24;
+
+    // A stand-in's short name, on one line inside its rectangle: the largest size up to 16 that fits
+    // its width, none when even the smallest does not, nor where it would cover a text.
     void Label(const std::string& text, const Rect& r, const Color& color, const glm::mat4& m, float pixelScale) {
         if (r.width < 20 || r.height < 12 || text.empty()) return;
         TextGenerationSettings s;
-        s.fontSize = std::clamp(static_cast<int>(std::min(r.height * 0.3f, 16.0f)), 8, 16);
         s.color = color;
         s.alignment = TextAnchor::MiddleCenter;
-        s.horizontalOverflow = HorizontalWrapMode::Wrap;
+        s.horizontalOverflow = HorizontalWrapMode::Overflow;
         s.verticalOverflow = VerticalWrapMode::Truncate;
         s.richText = false;
         s.rect = r;
-        const TextLayout layout = GenerateText(text, s);
-        EmitGlyphs(layout.characters, -1, m, pixelScale, 1.0f, Color::white());
+        const int largest = std::clamp(static_cast<int>(std::min(r.height * 0.3f, 16.0f)), 8, 16);
+        for (int size = largest; size >= 8; --size) {
+            s.fontSize = size;
+            const TextLayout layout = GenerateText(text, s);
+            if (layout.characters.empty() || layout.width > r.width - 4 || layout.height > r.height) continue;
+            const float w = layout.width / 2, h = layout.height / 2;
+            const Rect box = WorldBox(m, r.center().x - w, r.center().y - h, r.center().x + w, r.center().y + h);
+            for (const Rect& t : textBoxes)
+                if (Overlap(box, t)) return;
+            EmitGlyphs(layout.characters, -1, m, pixelScale, 1.0f, Color::white());
+            return;
+        }
+    }
+
+    // Frames and backgrounds carry other widgets: their stand-ins are plain colour, unnamed.
+    static bool IsFrame(const Image* img) {
+        if (img->type() == Image::Type::Sliced || (img->sprite() && img->sprite()->hasBorder())) return true;
+        const Transform* t = img->gameObject()->transform();
+        for (int i = 0; i < t->childCount(); ++i)
+            if (t->GetChild(i)->gameObject()->activeSelf() && t->GetChild(i)->gameObject()->GetComponent<Graphic>())
+                return true;
+        return false;
     }
 
     struct Picture {
@@ -1065,7 +1121,7 @@ struct SceneRenderer::Impl {
         } else {
             LocalQuad(m, x0, y0, x1, y1, Sub(pic, 0, 0, 1, 1), c);
         }
-        if (pic.standIn) Label(PlaceholderLabel(pic.name), r, LabelColorOn(col), m, pixelScale);
+        if (pic.standIn && !IsFrame(img)) Label(PlaceholderLabel(pic.name, kLabelChars), r, LabelColorOn(col), m, pixelScale);
     }
 
     void EmitGraphic(Graphic* g, float pixelScale) {
@@ -1090,7 +1146,7 @@ struct SceneRenderer::Impl {
             const Rect r = rt->rect(), uv = raw->uvRect();
             LocalQuad(m, r.xMin(), r.yMin(), r.xMax(), r.yMax(), Sub(pic, uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax()),
                       Pack(col));
-            if (pic.standIn) Label(PlaceholderLabel(pic.name), r, LabelColorOn(col), m, pixelScale);
+            if (pic.standIn) Label(PlaceholderLabel(pic.name, kLabelChars), r, LabelColorOn(col), m, pixelScale);
         } else if (auto* text = dynamic_cast<Text*>(g)) {
             const Color tint = text->tint();
             EmitGlyphs(text->layout().characters, text->maxVisibleCharacters(), m, pixelScale,
@@ -1166,10 +1222,12 @@ struct SceneRenderer::Impl {
             if (c != canvas && c->enabled() && c->overrideSorting()) order.push_back(c);
         std::stable_sort(order.begin() + 1, order.end(),
                          [](Canvas* a, Canvas* b) { return a->effectiveSortingOrder() < b->effectiveSortingOrder(); });
+        CollectTextBoxes(canvas->gameObject());
         for (Canvas* c : order) {
             list.state = {};
             EmitNode(c->gameObject(), screen, true);
         }
+        textBoxes.clear();
     }
 
     void DrawScreenCanvases() {
