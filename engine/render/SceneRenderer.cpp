@@ -901,9 +901,10 @@ struct SceneRenderer::Impl {
         }
     }
 
-    // World-space boxes of the texts drawn in the canvas tree being emitted: a stand-in's name never
-    // goes over one of them.
+    // World-space boxes of the texts of the canvas tree being emitted, in drawing order, and how many
+    // of them are drawn so far: a stand-in's name never goes where a text is drawn over it later.
     std::vector<Rect> textBoxes;
+    size_t textsDrawn = 0;
 
     static Rect WorldBox(const glm::mat4& m, float x0, float y0, float x1, float y1) {
         float ax = 1e9f, ay = 1e9f, bx = -1e9f, by = -1e9f;
@@ -917,20 +918,30 @@ struct SceneRenderer::Impl {
         return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
     }
 
-    void CollectTextBoxes(GameObject* root) {
-        textBoxes.clear();
-        for (Text* text : root->GetComponentsInChildren<Text>()) {
-            if (!text->enabled() || text->drawnColor().a <= 0.001f) continue;
-            auto* rt = text->rectTransform();
-            const auto& chars = text->layout().characters;
-            if (!rt || chars.empty()) continue;
+    // Whether EmitGraphic draws this text (the same test, so the boxes line up with the count).
+    static bool DrawsText(Text* text) { return text->rectTransform() && text->drawnColor().a > 0.001f; }
+
+    // The texts in the order EmitNode draws them.
+    void CollectTextBoxes(GameObject* go, bool root) {
+        if (!go->activeInHierarchy()) return;
+        if (!root)
+            if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting()) return;
+        Mask* mask = nullptr;
+        for (auto* m : go->GetComponents<Mask>())
+            if (m->enabled()) mask = m;
+        const bool stencil = mask && !dynamic_cast<RectMask2D*>(mask) && dynamic_cast<RectTransform*>(go->transform());
+        for (auto* text : go->GetComponents<Text>()) {
+            if (!text->enabled() || (stencil && !mask->showMaskGraphic) || !DrawsText(text)) continue;
             float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-            for (const UICharInfo& ch : chars) {
+            for (const UICharInfo& ch : text->layout().characters) {
                 x0 = std::min(x0, ch.rect.xMin()), y0 = std::min(y0, ch.rect.yMin());
                 x1 = std::max(x1, ch.rect.xMax()), y1 = std::max(y1, ch.rect.yMax());
             }
-            textBoxes.push_back(WorldBox(rt->localToWorldMatrix(), x0, y0, x1, y1));
+            textBoxes.push_back(x1 < x0 ? Rect{}
+                                        : WorldBox(text->rectTransform()->localToWorldMatrix(), x0, y0, x1, y1));
         }
+        Transform* t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i) CollectTextBoxes(t->GetChild(i)->gameObject(), false);
     }
 
     // A name longer than this is no short name: the label is cut there, then fitted to the width.
@@ -954,8 +965,8 @@ struct SceneRenderer::Impl {
             if (layout.characters.empty() || layout.width > r.width - 4 || layout.height > r.height) continue;
             const float w = layout.width / 2, h = layout.height / 2;
             const Rect box = WorldBox(m, r.center().x - w, r.center().y - h, r.center().x + w, r.center().y + h);
-            for (const Rect& t : textBoxes)
-                if (Overlap(box, t)) return;
+            for (size_t i = textsDrawn; i < textBoxes.size(); ++i)
+                if (textBoxes[i].width > 0 && Overlap(box, textBoxes[i])) return;
             EmitGlyphs(layout.characters, -1, m, pixelScale, 1.0f, Color::white());
             return;
         }
@@ -1121,7 +1132,8 @@ struct SceneRenderer::Impl {
         } else {
             LocalQuad(m, x0, y0, x1, y1, Sub(pic, 0, 0, 1, 1), c);
         }
-        if (pic.standIn && !IsFrame(img)) Label(PlaceholderLabel(pic.name, kLabelChars), r, LabelColorOn(col), m, pixelScale);
+        if (pic.standIn && !IsFrame(img))
+            Label(PlaceholderLabel(pic.name, kLabelChars), r, LabelColorOn(col), m, pixelScale);
     }
 
     void EmitGraphic(Graphic* g, float pixelScale) {
@@ -1148,6 +1160,7 @@ struct SceneRenderer::Impl {
                       Pack(col));
             if (pic.standIn) Label(PlaceholderLabel(pic.name, kLabelChars), r, LabelColorOn(col), m, pixelScale);
         } else if (auto* text = dynamic_cast<Text*>(g)) {
+            ++textsDrawn;
             const Color tint = text->tint();
             EmitGlyphs(text->layout().characters, text->maxVisibleCharacters(), m, pixelScale,
                        CanvasGroup::EffectiveAlpha(g->gameObject()), tint);
@@ -1222,7 +1235,9 @@ struct SceneRenderer::Impl {
             if (c != canvas && c->enabled() && c->overrideSorting()) order.push_back(c);
         std::stable_sort(order.begin() + 1, order.end(),
                          [](Canvas* a, Canvas* b) { return a->effectiveSortingOrder() < b->effectiveSortingOrder(); });
-        CollectTextBoxes(canvas->gameObject());
+        textBoxes.clear();
+        textsDrawn = 0;
+        for (Canvas* c : order) CollectTextBoxes(c->gameObject(), true);
         for (Canvas* c : order) {
             list.state = {};
             EmitNode(c->gameObject(), screen, true);
