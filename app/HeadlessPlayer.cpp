@@ -7,6 +7,7 @@
 
 #include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardSelectPanel.h"
+#include "battle/cards/CardShopPanel.h"
 #include "battle/cards/CardTurnOver.h"
 #include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropPanels.h"
@@ -233,13 +234,23 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         return Live(purify->BtnClose);
     }
     if (auto* shop = dynamic_cast<ShopRoomPanel*>(top)) {
-        // The last counter is the way out.
-        what = "the shop's way out";
+        // The player looks at the card counter first (buying nothing), then takes the last counter,
+        // the way out.
+        static engine::Ref<ShopRoomPanel> looked;
+        const bool browse = looked.get() != shop && !shop->ItemsList.empty();
+        what = browse ? "the shop's card counter" : "the shop's way out";
         if (shop->ItemsList.empty()) return nullptr;
-        engine::GameObject* leave = shop->ItemsList.back().get();
-        auto* ani = leave ? leave->GetComponent<BtnItemAni>() : nullptr;
+        engine::GameObject* counter = (browse ? shop->ItemsList.front() : shop->ItemsList.back()).get();
+        auto* ani = counter ? counter->GetComponent<BtnItemAni>() : nullptr;
         engine::Button* b = ani ? ani->button.get() : nullptr;
-        return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
+        if (!b || !Tappable(b->gameObject())) return nullptr;
+        if (browse) looked = engine::Ref<ShopRoomPanel>(shop);
+        return b->gameObject();
+    }
+    if (auto* store = dynamic_cast<CardShopPanel*>(top)) {
+        what = "the store's close";
+        engine::Transform* close = store->transform()->FindDeep("BtnClose");
+        return close ? Live(engine::Ref<engine::GameObject>(close->gameObject())) : nullptr;
     }
     if (auto* gold = dynamic_cast<GoldForgePanel*>(top)) {
         // The camp's forge costs medals: the player leaves it.

@@ -122,7 +122,7 @@ void SettlementItem::SetItemInfo() {
             const std::string nameId = row ? row->Name() : std::string();
             DynamicName(*this, [nameId] { return Vrel::VrelExtend::ToText(nameId); });
         } else {
-            Face(*this, "UI/ChanceIcon/img_daojujihuiicon", "UI_event_reward_5");
+            Face(*this, kPropChoiceIcon, "UI_event_reward_5");
         }
         break;
     case SettlementItemType::Skill:
@@ -132,13 +132,11 @@ void SettlementItem::SetItemInfo() {
             const std::shared_ptr<const SkillTableInfo> held = row;
             DynamicName(*this, [held] { return held ? Vrel::VrelExtend::ToText(held->NextName()) : std::string(); });
         } else {
-            Face(*this, "UI/ChanceIcon/img_jinenngjihuiicon", "UI_event_reward_3");
+            Face(*this, kSkillChoiceIcon, "UI_event_reward_3");
         }
         break;
-    case SettlementItemType::RemoveCurse:
-        Face(*this, "UI/ChanceIcon/img_yichudaojujihuiicon", "UI_event_reward_9");
-        break;
-    case SettlementItemType::AllSkillChooseOne: Face(*this, "UI/ChanceIcon/img_ziseicon", "选择任意卡牌_标题"); break;
+    case SettlementItemType::RemoveCurse: Face(*this, kRemoveCurseIcon, "UI_event_reward_9"); break;
+    case SettlementItemType::AllSkillChooseOne: Face(*this, kAnyCardIcon, "选择任意卡牌_标题"); break;
     default: break;
     }
 }
