@@ -158,6 +158,7 @@ HeadlessPlayer PlayerFor(const RunOptions& options) {
     if (options.unlockPacks) return HeadlessPlayer(HeadlessPlayer::Road::UnlockPacks);
     if (options.pack) return HeadlessPlayer(HeadlessPlayer::Road::Pack);
     if (options.console) return HeadlessPlayer(HeadlessPlayer::Road::Console);
+    if (options.chest) return HeadlessPlayer(HeadlessPlayer::Road::Chest);
     return options.codex ? HeadlessPlayer(HeadlessPlayer::Road::Codex, options.codexHold)
                          : HeadlessPlayer(HeadlessPlayer::Road::ChapterMap);
 }

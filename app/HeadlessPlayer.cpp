@@ -714,14 +714,17 @@ engine::GameObject* HeadlessPlayer::NextOnConsoleRoad(std::string& what, std::st
 
 void HeadlessPlayer::Step() {
     if (road_ == Road::ChapterMap) NoteHudMedals();
-    if (road_ == Road::Console && consoleStage_ == 0 && !Vrel::VrelUtils::IsDebugMode()) {
+    const bool gateWanted =
+        (road_ == Road::Console && consoleStage_ == 0) || (road_ == Road::Chest && chest_.beforeConsole());
+    if (gateWanted && !Vrel::VrelUtils::IsDebugMode()) {
         // No configuration server answers here: its stand-in opens the debug gate for this road
         // (again should the start-up bind the switch to the real preset after this).
         Vrel::VrelUtils::SetRemoteDebugMode([] { return true; });
         std::printf("player: the configuration server's stand-in opens the debug gate\n");
     }
     if (road_ == Road::ChapterMap || (road_ == Road::Pack && packStage_ == 0) ||
-        (road_ == Road::Console && consoleStage_ == 0) || (road_ == Road::Trial && hero_.fighting()))
+        (road_ == Road::Console && consoleStage_ == 0) || (road_ == Road::Chest && !chest_.started()) ||
+        (road_ == Road::Trial && hero_.fighting()))
         SteerHero();
     if (pressed_) {
         engine::Input::FeedMouseButton(0, false);
@@ -766,6 +769,9 @@ void HeadlessPlayer::Step() {
         if (!target) return;
     } else if (road_ == Road::Console && (consoleStage_ > 0 || (target = NextOnConsoleRoad(what, panel)) != nullptr)) {
         if (!target) target = NextOnConsoleRoad(what, panel);
+        if (!target) return;
+    } else if (road_ == Road::Chest && (chest_.started() || (target = chest_.Next(what, panel)) != nullptr)) {
+        if (!target) target = chest_.Next(what, panel);
         if (!target) return;
     } else if (road_ == Road::Codex) {
         if (codex_.done()) {

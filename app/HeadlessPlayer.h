@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/HeadlessArtifactRoad.h"
+#include "app/HeadlessChestRoad.h"
 #include "app/HeadlessCodexRoad.h"
 #include "app/HeadlessHeroRoad.h"
 
@@ -19,7 +20,7 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack, Trial, Console };
+    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack, Trial, Console, Chest };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
         : road_(road), codex_(std::move(codexHold)), hero_(road == Road::Trial) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
@@ -66,6 +67,7 @@ private:
     CodexRoad codex_;
     HeroRoad hero_;
     ArtifactRoad artifact_;
+    ChestRoad chest_;
     int wait_ = 0;
     bool pressed_ = false;
     bool reportedDone_ = false;

@@ -529,11 +529,12 @@ void ShowRewardPanel::Awake() {
 }
 
 void ShowRewardPanel::Empty() {
+    // Recycled cells wait in the pool under the content (the pool leaves them where they are) and
+    // are taken again by the next list: only the copies this panel made are destroyed.
+    if (!isPoolsObject)
+        for (const auto& ref : objectList)
+            if (GameObject* copy = ref.get()) engine::Object::Destroy(copy);
     objectList.clear();
-    if (GameObject* c = content.get()) {
-        engine::Transform* t = c->transform();
-        for (int i = t->childCount() - 1; i >= 0; --i) engine::Object::Destroy(t->GetChild(i)->gameObject());
-    }
 }
 
 void ShowRewardPanel::Init(std::function<void()> callback, const std::vector<BoxUnit>& infoList) {

@@ -173,6 +173,26 @@ TEST_F(RewardDisplayTest, RewardListOfTwelveScrollsShowsWithoutGrantingAndFliesE
     EXPECT_EQ(cells->size(), 12u + 2u) << "the panel's cells and the two pooled flying copies are back in the pool";
 }
 
+TEST_F(RewardDisplayTest, ASecondRewardListKeepsEveryCellItTookFromThePool) {
+    auto* panel = ui->OpenUIForms<ShowRewardPanel>(UIPanelType::ShowRewardPanel);
+    ASSERT_TRUE(panel);
+    panel->Init(nullptr, {BoxUnit(BoxUnit::EquipById, 100000, 1)});
+    panel->OnConfirmClick();
+    Wait(1.2f);
+    // The closed list's cell waits in the pool under the list's content; the next list takes it.
+    panel = ui->OpenUIForms<ShowRewardPanel>(UIPanelType::ShowRewardPanel);
+    ASSERT_TRUE(panel);
+    panel->Init(nullptr, {BoxUnit(BoxUnit::Item, ItemIds::Id(ItemType::Coin), 100),
+                          BoxUnit(BoxUnit::Item, ItemIds::Id(ItemType::EnhanceStone), 5)});
+    Wait(0.1f);
+    ASSERT_EQ(panel->objectList.size(), 2u);
+    for (const auto& cell : panel->objectList) {
+        ASSERT_TRUE(cell) << "a cell of the list was destroyed";
+        EXPECT_TRUE(cell->activeInHierarchy());
+        EXPECT_EQ(cell->transform()->parent(), panel->content->transform());
+    }
+}
+
 TEST_F(RewardDisplayTest, FlyingIconsShowUpToTheirCountAndTheWidgetReturnsAfterItsLife) {
     std::vector<ItemType> landed;
     GetItem::onIconLanded = [&](ItemType t) { landed.push_back(t); };
