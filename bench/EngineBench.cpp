@@ -127,9 +127,9 @@ void BM_MatrixChainAfterParentMoves(benchmark::State& state) {
     engine::Transform* leaf = DeepTransform();
     std::vector<glm::mat4> locals;
     for (engine::Transform* t = leaf; t; t = t->parent())
-        locals.insert(locals.begin(), t->parent() ? glm::inverse(t->parent()->localToWorldMatrix()) *
-                                                        t->localToWorldMatrix()
-                                                  : t->localToWorldMatrix());
+        locals.insert(locals.begin(), t->parent()
+                                          ? glm::inverse(t->parent()->localToWorldMatrix()) * t->localToWorldMatrix()
+                                          : t->localToWorldMatrix());
     float x = 1.0f;
     for (auto _ : state) {
         x = x > 2.0f ? 1.0f : x + 0.001f;
