@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "battle/cards/CardViews.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/screens/CardViews.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"

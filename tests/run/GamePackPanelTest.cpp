@@ -7,9 +7,9 @@
 
 #include "battle/ai/WeaponSystem.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/PropManager.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/PropPanels.h"
 #include "battle/units/SkillAttribute.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"

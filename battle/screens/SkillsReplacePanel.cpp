@@ -1,4 +1,4 @@
-#include "battle/view/SkillsReplacePanel.h"
+#include "battle/screens/SkillsReplacePanel.h"
 
 #include "battle/cards/CardManager.h"
 #include "battle/cards/SkillInfo.h"

@@ -1,4 +1,4 @@
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/PropPanels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "battle/cards/TreasureBoxPanel.h"
+#include "battle/screens/TreasureBoxPanel.h"
 
 #include <cmath>
 #include <stdexcept>
 
 #include "battle/BattleDataManager.h"
-#include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/OpenBoxPanel.h"
+#include "battle/screens/BtnItemAni.h"
+#include "battle/screens/OpenBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/ComponentRegistry.h"

@@ -1,4 +1,4 @@
-#include "battle/cards/CardTurnOver.h"
+#include "battle/screens/CardTurnOver.h"
 
 #include <gtest/gtest.h>
 
@@ -226,8 +226,7 @@ TEST_F(CardTurnOverTest, DealFlipAndReportPicksOnRealTime) {
             picked->TurnOver([&, i, picked] {
                 picks.emplace_back(i, picked->isRigthCard);
                 picked->OpenLight();
-                for (CardTurnOver* c : row)
-                    c->turnOverBtn->setInteractable(c->cardState == CardState::Back);
+                for (CardTurnOver* c : row) c->turnOverBtn->setInteractable(c->cardState == CardState::Back);
             });
         });
         row.push_back(card);

@@ -1,4 +1,4 @@
-#include "battle/view/BattleGamePanel.h"
+#include "battle/screens/BattleGamePanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/ControlManager.h"
-#include "battle/cards/ItemShowLayout.h"
+#include "battle/screens/ItemShowLayout.h"
 #include "battle/skills/ObjectPool.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/FieldVisitor.h"

@@ -1,4 +1,4 @@
-#include "battle/cards/CardCodexPanels.h"
+#include "battle/screens/CardCodexPanels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "battle/cards/OpenBoxPanel.h"
+#include "battle/screens/OpenBoxPanel.h"
 
 #include "battle/cards/CardManager.h"
-#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/ItemShowLayout.h"
 #include "battle/units/RunMode.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"

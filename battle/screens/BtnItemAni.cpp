@@ -1,4 +1,4 @@
-#include "battle/cards/BtnItemAni.h"
+#include "battle/screens/BtnItemAni.h"
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"

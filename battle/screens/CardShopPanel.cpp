@@ -1,11 +1,11 @@
-#include "battle/cards/CardShopPanel.h"
+#include "battle/screens/CardShopPanel.h"
 
 #include <algorithm>
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardSelectPanel.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/PropPanels.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "battle/cards/CardSelectPanel.h"
+#include "battle/screens/CardSelectPanel.h"
 #include "battle/cards/SkillManager.h"
 #include "framework/tables/StaticGroup.h"
 #include "meta/daily/GuideManager.h"
@@ -13,7 +13,7 @@
 
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
-#include "battle/view/SkillsReplacePanel.h"
+#include "battle/screens/SkillsReplacePanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/ScrollRect.h"

@@ -1,16 +1,16 @@
-#include "battle/BattleScene.h"
+#include "battle/screens/BattleScene.h"
 
 #include <gtest/gtest.h>
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/ItemShowLayout.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/view/BattleCamera.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"

@@ -1,9 +1,9 @@
-#include "battle/cards/CardShopPanel.h"
+#include "battle/screens/CardShopPanel.h"
 
 #include <gtest/gtest.h>
 
-#include "battle/cards/CardSelectPanel.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/PropPanels.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"

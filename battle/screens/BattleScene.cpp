@@ -1,4 +1,4 @@
-#include "battle/BattleScene.h"
+#include "battle/screens/BattleScene.h"
 #include "meta/modes/EndLessDeepManager.h"
 
 #include <algorithm>
@@ -8,9 +8,10 @@
 #include "battle/ai/ControlManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
-#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillManager.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/ItemShowLayout.h"
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/EffectTemplates.h"
 #include "battle/skills/ObjectPool.h"
@@ -21,7 +22,6 @@
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/UnitTemplates.h"
 #include "battle/view/BattleCamera.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Camera.h"
 #include "engine/anim/Material.h"
 #include "engine/anim/Mesh.h"

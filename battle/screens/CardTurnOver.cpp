@@ -1,4 +1,4 @@
-#include "battle/cards/CardTurnOver.h"
+#include "battle/screens/CardTurnOver.h"
 
 #include "battle/view/MotionWidgets.h"
 #include "engine/core/FieldVisitor.h"
@@ -74,9 +74,8 @@ void CardTurnOver::ShowRigthOrErrorCard(bool isRight) {
     if (!face)
         engine::Log::Error("CardTurnOver \"" + gameObject()->name() + "\": the face has no image to dress");
     else if (index >= cardsprites.size())
-        engine::Log::Error("CardTurnOver \"" + gameObject()->name() + "\": no " +
-                           (isRight ? "winning" : "losing") + " face sprite (cardsprites has " +
-                           std::to_string(cardsprites.size()) + " entries)");
+        engine::Log::Error("CardTurnOver \"" + gameObject()->name() + "\": no " + (isRight ? "winning" : "losing") +
+                           " face sprite (cardsprites has " + std::to_string(cardsprites.size()) + " entries)");
     else
         face->setSprite(cardsprites[index]);
     Vrel::ExTools::AutoToText(txt_end.get(), isRight ? kRightText : kErrorText);

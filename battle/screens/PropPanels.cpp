@@ -1,9 +1,9 @@
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/PropPanels.h"
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/CardSelectPanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"

@@ -6,9 +6,9 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
+#include "battle/screens/ItemShowLayout.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"

@@ -1,4 +1,4 @@
-#include "battle/view/SkillsReplacePanel.h"
+#include "battle/screens/SkillsReplacePanel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "battle/cards/ItemShowLayout.h"
+#include "battle/screens/ItemShowLayout.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,11 +1,11 @@
-#include "battle/cards/CardSelectPanel.h"
+#include "battle/screens/CardSelectPanel.h"
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillInfo.h"
 #include "battle/cards/SkillManager.h"
+#include "battle/screens/ItemShowLayout.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "battle/view/BattleGamePanel.h"
+#include "battle/screens/BattleGamePanel.h"
 
 #include <gtest/gtest.h>
 

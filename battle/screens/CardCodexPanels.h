@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/cards/CardViews.h"
+#include "battle/screens/CardViews.h"
 #include "engine/core/Ref.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/ReuseScrollRect.h"

@@ -1,4 +1,4 @@
-#include "battle/cards/CardViews.h"
+#include "battle/screens/CardViews.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "battle/cards/OpenBoxPanel.h"
+#include "battle/screens/OpenBoxPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardSelectPanel.h"
-#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/ItemShowLayout.h"
+#include "battle/screens/PropPanels.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/cards/CardViews.h"
+#include "battle/screens/CardViews.h"
 #include "engine/core/Ref.h"
 #include "ui/framework/BaseUIForm.h"
 

@@ -1,4 +1,4 @@
-#include "battle/cards/TreasureBoxPanel.h"
+#include "battle/screens/TreasureBoxPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardSelectPanel.h"
-#include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropManager.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/BtnItemAni.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/PropPanels.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"

@@ -1,12 +1,12 @@
-#include "battle/cards/CardViews.h"
+#include "battle/screens/CardViews.h"
 
 #include <algorithm>
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/SkillInfo.h"
 #include "battle/cards/SkillManager.h"
+#include "battle/screens/CardSelectPanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
