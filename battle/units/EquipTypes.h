@@ -1,5 +1,6 @@
 #pragma once
-// The equipment enumerations. Their numbers are written in tables and saves: never renumber.
+// The equipment enumerations, read by the fight and the equipment alike. Their numbers are written
+// in tables and saves: never renumber.
 #include <cstdint>
 #include <map>
 #include <memory>
