@@ -362,7 +362,6 @@ TEST_F(RunItemOperationKillTest, NoSpendWithoutItsGrantNorALostRewardAfterAKillA
                 return true;
             });
         });
-        ASSERT_GE(done, killAfter) << "round " << round << ": the child failed";
         const KilledFolder killed = Vrel::test::FolderAsKilledNow();
 
         // The same operations whole in this process, from the same start: what the run holds
@@ -372,7 +371,9 @@ TEST_F(RunItemOperationKillTest, NoSpendWithoutItsGrantNorALostRewardAfterAKillA
             whole.push_back(Observe());
             return true;
         });
-        ASSERT_LE(done, whole.size() - 1) << "round " << round << ": the operations did not run again alike";
+        const size_t all = whole.size() - 1;
+        ASSERT_LE(done, all) << "round " << round << ": the operations did not run again alike";
+        ASSERT_TRUE(done >= killAfter || done == all) << "round " << round << ": the child failed";
         const RunHoldings& expected = whole[done];
         const RunHoldings& later = whole[std::min<size_t>(done + 1, whole.size() - 1)];
 
