@@ -35,10 +35,13 @@ struct RunOptions {
     // The player starts a run as on the chapter-map road, then opens the pack in the first fight,
     // looks at its pages and gives the run up from its settings page.
     bool pack = false;
+    // The player reads the main page's top bar and bottom badges, then opens what its level,
+    // add-power, add-coin and diamond buttons lead to.
+    bool topBar = false;
     std::string codexHold;
     // Whether any road above has the player tap through the game.
     bool PlaysARoad() const {
-        return chapterMap || codex || equipment || hero || trial || artifact || unlockPacks || pack;
+        return chapterMap || codex || equipment || hero || trial || artifact || unlockPacks || pack || topBar;
     }
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;

@@ -5,6 +5,7 @@
 #include "app/HeadlessArtifactRoad.h"
 #include "app/HeadlessCodexRoad.h"
 #include "app/HeadlessHeroRoad.h"
+#include "app/HeadlessTopBarRoad.h"
 
 namespace engine {
 class GameObject;
@@ -19,7 +20,7 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack, Trial };
+    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack, Trial, TopBar };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
         : road_(road), codex_(std::move(codexHold)), hero_(road == Road::Trial) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
@@ -61,6 +62,7 @@ private:
     CodexRoad codex_;
     HeroRoad hero_;
     ArtifactRoad artifact_;
+    TopBarRoad topBar_;
     int wait_ = 0;
     bool pressed_ = false;
     bool reportedDone_ = false;

@@ -8,7 +8,11 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Material.h"
+#include "engine/anim/Mesh.h"
 #include "engine/io/FileSystem.h"
+#include "engine/ui/Sprite.h"
 #include "engine/io/Json.h"
 
 namespace engine {
@@ -256,5 +260,10 @@ bool Resources::IsSafeRelative(const std::string& path) {
 }
 
 void Resources::UnloadAll() { S().templates.clear(); }
+
+size_t Resources::UnloadUnusedAssets() {
+    return Material::UnloadUnused() + Sprite::UnloadUnused() + Mesh::UnloadUnused() +
+           AnimatorController::UnloadUnused();
+}
 
 } // namespace engine

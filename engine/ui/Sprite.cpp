@@ -56,4 +56,8 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& path) {
 
 void Sprite::UnloadAll() { Cache().loaded.clear(); }
 
+size_t Sprite::UnloadUnused() {
+    return std::erase_if(Cache().loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 } // namespace engine

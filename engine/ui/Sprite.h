@@ -28,6 +28,8 @@ struct Sprite {
     // the file is not a readable PNG.
     static std::shared_ptr<const Sprite> Load(const std::string& path);
     static void UnloadAll();
+    // Forgets the loaded sprites nothing else holds; the number forgotten.
+    static size_t UnloadUnused();
 };
 
 } // namespace engine
