@@ -52,6 +52,9 @@ void Usage() {
         "  --unlock-packs  from the main page, close a new hero's pop-up and page the hero packs by taps\n"
         "  --pack       start a run by taps as --chapter-map does, open the HUD's pack in the first fight, look at\n"
         "               its pages and give the run up from its settings page, back to the main page\n"
+        "  --console    start a run by taps as --chapter-map does; in the first fight open the debug gate (as the\n"
+        "               configuration server would), show the developer console by the HUD's debug button, press\n"
+        "               its top equipment and clear-at-once, and go back from the result to the main page\n"
         "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
@@ -201,6 +204,8 @@ int main(int argc, char** argv) {
             options.unlockPacks = true;
         } else if (a == "--top-bar") {
             options.topBar = true;
+        } else if (a == "--console") {
+            options.console = true;
         } else if (a == "--pack") {
             options.pack = true;
         } else if (a == "--codex") {
