@@ -359,7 +359,8 @@ void RoleStarUpPanel::OnGetLayerRewardClick() {
     auto row = state ? EndLessDeepManager::GetEndLessRewardStaticInfo(rewardLayer) : nullptr;
     // A layer not passed yet, or one claimed already, is refused like a wrong layer: the hidden
     // button is not the only guard.
-    if (!row || state->roleUpRewardSate != RewardGetState::NotClaimed || !EndLessDeepManager::IsLayerRoleUpRewardClaimable(rewardLayer)) {
+    if (!row || state->roleUpRewardSate != RewardGetState::NotClaimed ||
+        !EndLessDeepManager::IsLayerRoleUpRewardClaimable(rewardLayer)) {
         engine::Log::Error("升星界面层数奖励领取错误层数：" + std::to_string(rewardLayer));
         return;
     }

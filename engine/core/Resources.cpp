@@ -2,18 +2,18 @@
 
 #include <map>
 
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Material.h"
+#include "engine/anim/Mesh.h"
 #include "engine/core/Application.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/anim/Material.h"
-#include "engine/anim/Mesh.h"
 #include "engine/io/FileSystem.h"
-#include "engine/ui/Sprite.h"
 #include "engine/io/Json.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 namespace {

@@ -21,8 +21,8 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "services/CloudPackManager.h"
-#include "services/NoticeGiftPackInfo.h"
 #include "services/DayImpression.h"
+#include "services/NoticeGiftPackInfo.h"
 #include "services/WebTime.h"
 #include "shop/AdsManager.h"
 #include "shop/TimeLimitGift.h"
@@ -296,9 +296,8 @@ bool RedPointsManager::HaveNewTimeLimitGift(int32_t giftType) {
     if (giftType == 0) {
         if (!nowCloudPacksClone) return false;
         const auto& seen = AlreadyAppearCloudPackGift.Value();
-        return std::any_of(nowCloudPacksClone->begin(), nowCloudPacksClone->end(), [&](const auto& pack) {
-            return pack && (!seen || !seen->contains(pack->noticeId));
-        });
+        return std::any_of(nowCloudPacksClone->begin(), nowCloudPacksClone->end(),
+                           [&](const auto& pack) { return pack && (!seen || !seen->contains(pack->noticeId)); });
     }
     UIDataManager* data = UIDataManager::Instance();
     if (!data) return false;

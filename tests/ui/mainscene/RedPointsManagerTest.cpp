@@ -5,15 +5,15 @@
 #include "engine/core/Clock.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
-#include "heroes/ArtifactManager.h"
 #include "framework/tables/StaticGroup.h"
+#include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
 #include "meta/daily/GuideManager.h"
 #include "player/ItemManager.h"
-#include "shop/TimeLimitGift.h"
 #include "player/ItemType.h"
 #include "services/DayImpression.h"
 #include "services/WebTime.h"
+#include "shop/TimeLimitGift.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace {
