@@ -1,11 +1,35 @@
 #pragma once
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "framework/save/DataCoder.h"
 #include "framework/save/ValueText.h"
 
 namespace Vrel {
+
+// The bounds a number read from the save must lie in, both included.
+template <class T> struct SavedRange {
+    T min, max;
+};
+
+namespace detail {
+template <class T> constexpr bool IsRangedNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
+// Logs a stored number that lies outside its bounds; the value held stays.
+void LogOutOfRange(const std::string& key, const std::string& value, const std::string& min, const std::string& max);
+template <class T, bool = IsRangedNumber<T>> struct LoadBounds {
+    bool Admits(const std::string&, const T&) const { return true; }
+};
+template <class T> struct LoadBounds<T, true> {
+    bool set = false;
+    T min{}, max{};
+    bool Admits(const std::string& key, const T& v) const {
+        if (!set || (v >= min && v <= max)) return true;
+        LogOutOfRange(key, ValueText(v), ValueText(min), ValueText(max));
+        return false;
+    }
+};
+} // namespace detail
 
 // A value bound to one save key. The first read of Value loads the key once; every assignment
 // writes it at once (while isAutoSave). Nothing is read at construction. A stored value replaces
@@ -19,6 +43,16 @@ template <class T> class AutoSaveValue {
 public:
     explicit AutoSaveValue(std::string key) : key_(std::move(key)), value_{} {}
     AutoSaveValue(std::string key, T defaultValue) : key_(std::move(key)), value_(std::move(defaultValue)) {}
+    // A number whose stored value must lie in range: one outside it (a damaged or edited save)
+    // is logged with its key and the value held (the default, or what was set) stays, so that
+    // the sums made with it later cannot overflow. The store keeps its bytes until the next write.
+    AutoSaveValue(std::string key, T defaultValue, SavedRange<T> range)
+        requires detail::IsRangedNumber<T>
+        : key_(std::move(key)), value_(std::move(defaultValue)) {
+        bounds_.set = true;
+        bounds_.min = range.min;
+        bounds_.max = range.max;
+    }
 
     const std::string& Key() const { return key_; }
 
@@ -45,7 +79,7 @@ public:
     void AutoLoad(bool isForceLoad = false) {
         if (hasInit_ && !isForceLoad) return;
         T loaded{};
-        if (DataCoder::LoadValue(key_, loaded)) value_ = std::move(loaded);
+        if (DataCoder::LoadValue(key_, loaded) && bounds_.Admits(key_, loaded)) value_ = std::move(loaded);
         hasInit_ = true;
     }
     // Holds defaultValue, then loads again: a key absent from the store gives that default.
@@ -63,6 +97,7 @@ private:
     std::string key_;
     T value_;
     bool hasInit_ = false;
+    [[no_unique_address]] detail::LoadBounds<T> bounds_;
 };
 
 } // namespace Vrel

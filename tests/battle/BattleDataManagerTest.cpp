@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "engine/core/StateRegistry.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
+#include "framework/save/DataCoder.h"
 #include "heroes/ProfessionManager.h"
+#include "map/chapter/ChapterMapData.h"
+#include "run/RoomEventManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/framework/save/SaveTestSupport.h"
 #include "tests/support/TestEnv.h"
 
 using A = SkillAttribute;
+using Vrel::test::LogCatcher;
 
 namespace {
 
@@ -240,4 +249,59 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     EXPECT_EQ(shownMedal, 40);
 
     engine::Object::DestroyImmediate(equipment->gameObject());
+}
+
+// A damaged or edited save with numbers at the ends of 32 bits: each is refused on load with a
+// warning naming its key, and the run goes on from the default, so no sum made with it can wrap
+// (medals at the maximum plus a gain, a shield count plus the hero's own, a chapter × 10000).
+TEST_F(BattleDataManagerTest, SavedNumbersOutsideTheirBoundsAreRefusedOnLoad) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    using Value = Vrel::AutoSaveValue<int32_t> BattleDataManager::*;
+    struct Case {
+        const char* key;
+        int32_t saved;
+        Value value; // null: the run's chapter and floor
+    };
+    const Case cases[] = {
+        {"BattleMedal", kMax, &BattleDataManager::BattleMedal},
+        {"BattleMedal", kMin, &BattleDataManager::BattleMedal},
+        {"curChapter", kMax, nullptr},
+        {"curChapter", kMin, nullptr},
+        {"curFloor", kMax, nullptr},
+        {"ShieldNum", kMax, &BattleDataManager::ShieldNum},
+        {"PassNum", kMax, &BattleDataManager::PassNum},
+        {"RaidNum", kMax, &BattleDataManager::RaidNum},
+        {"WaitForWorkAddAtk", kMax, &BattleDataManager::WaitForWorkAddAtk},
+        {"SaveLifeCount", kMax, &BattleDataManager::SaveLifeCount},
+        {"ResurgenceCount", kMax, &BattleDataManager::ResurgenceCount},
+        {"CanReviveNum", kMin, &BattleDataManager::CanReviveNum},
+        {"BattleCurHp", kMin, &BattleDataManager::BattleCurHp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.saved));
+        ASSERT_TRUE(Vrel::DataCoder::SaveValue<int32_t>(c.key, c.saved));
+        // A new process reads the run back.
+        engine::StateRegistry::ResetSaved();
+        BattleDataManager::instance = {};
+        engine::Object::DestroyImmediate(holder);
+        holder = engine::GameObject::Create("Run");
+        run = holder->AddComponent<BattleDataManager>();
+        LogCatcher log;
+        if (c.value) {
+            EXPECT_EQ((run->*c.value).Value(), 0);
+        } else {
+            EXPECT_EQ(RoomEventManager::curChapter(), 1);
+            EXPECT_EQ(RoomEventManager::curFloor(), 1);
+            EXPECT_EQ(ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor()).GetUnionKey(), 10001);
+        }
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "key '" + std::string(c.key) + "' holds " +
+                                                           std::to_string(c.saved)));
+        Vrel::DataCoder::RemoveKey(c.key);
+    }
+    // At the top of its bounds the count takes a gain and a loss without wrapping.
+    run->SetUserMedal(BattleDataManager::kMedalRange.max);
+    run->AddUserMedal(29, false);
+    EXPECT_EQ(run->BattleMedal.Value(), BattleDataManager::kMedalRange.max);
+    run->AddUserMedal(-kMax, false);
+    EXPECT_EQ(run->BattleMedal.Value(), 0);
 }
