@@ -101,9 +101,6 @@ void BM_CrowdOnOneSpot(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     engine::Engine::Reset();
 }
-BENCHMARK(BM_CrowdOnOneSpot)
-    ->ArgsProduct({{50, 100, 200, 400}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_CrowdOnOneSpot)->ArgsProduct({{50, 100, 200, 400}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -373,18 +373,18 @@ struct World {
     std::vector<PairState> previous, exits;
     std::vector<ContactRun> runs;
     std::vector<ContactPoint> runPoints, contacts;
-    std::vector<ColliderProxy*> posesLeft; // within one sync
+    std::vector<ColliderProxy*> posesLeft;    // within one sync
     std::vector<ColliderProxy*> membersMoved; // within one sync: members off their body's object
     // Triggers riding a body as objects of their own, in joining order; rebuilt when one gains or
     // loses its object or its body.
     std::vector<ColliderProxy*> riders;
     bool ridersDirty = true;
-    uint64_t layersSeen = ~0ull;           // object layer changes as of the last sync
+    uint64_t layersSeen = ~0ull; // object layer changes as of the last sync
     // The layers some collider of the world is on, as of the last sync: a query whose mask
     // selects none of them has nothing to meet and skips the broadphase.
     uint32_t occupiedLayers = ~0u;
-    bool anyShown = false;                 // some body is shown between its poses
-    bool anyPosed = false;                 // some body kept two poses at the last step
+    bool anyShown = false; // some body is shown between its poses
+    bool anyPosed = false; // some body kept two poses at the last step
     Collision collision;
     HookId hook = 0, showHook = 0;
     uint64_t syncedChanges = ~0ull;

@@ -9,9 +9,7 @@
 namespace Vrel {
 
 // The bounds a number read from the save must lie in, both included.
-template <class T> struct SavedRange {
-    T min, max;
-};
+template <class T> struct SavedRange { T min, max; };
 
 namespace detail {
 template <class T> constexpr bool IsRangedNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
@@ -46,8 +44,7 @@ public:
     // A number whose stored value must lie in range: one outside it (a damaged or edited save)
     // is logged with its key and the value held (the default, or what was set) stays, so that
     // the sums made with it later cannot overflow. The store keeps its bytes until the next write.
-    AutoSaveValue(std::string key, T defaultValue, SavedRange<T> range)
-        requires detail::IsRangedNumber<T>
+    AutoSaveValue(std::string key, T defaultValue, SavedRange<T> range) requires detail::IsRangedNumber<T>
         : key_(std::move(key)), value_(std::move(defaultValue)) {
         bounds_.set = true;
         bounds_.min = range.min;

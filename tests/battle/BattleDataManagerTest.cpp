@@ -292,10 +292,11 @@ TEST_F(BattleDataManagerTest, SavedNumbersOutsideTheirBoundsAreRefusedOnLoad) {
         } else {
             EXPECT_EQ(RoomEventManager::curChapter(), 1);
             EXPECT_EQ(RoomEventManager::curFloor(), 1);
-            EXPECT_EQ(ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor()).GetUnionKey(), 10001);
+            EXPECT_EQ(ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor()).GetUnionKey(),
+                      10001);
         }
-        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "key '" + std::string(c.key) + "' holds " +
-                                                           std::to_string(c.saved)));
+        EXPECT_TRUE(
+            log.Has(engine::LogLevel::Warning, "key '" + std::string(c.key) + "' holds " + std::to_string(c.saved)));
         Vrel::DataCoder::RemoveKey(c.key);
     }
     // At the top of its bounds the count takes a gain and a loss without wrapping.

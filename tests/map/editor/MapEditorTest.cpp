@@ -315,10 +315,10 @@ TEST_F(MapEditorTest, SizesBeyondTheGamesMapsAreRefused) {
         Vector2Int size;
         bool fresh; // a new map, else the map enlarged
     };
-    for (const Case& c : {Case{{MapEditor::kMaxMapSide + 1, 15}, true}, Case{{15, MapEditor::kMaxMapSide + 1}, true},
-                          Case{{0, 15}, true}, Case{{15, -4}, true}, Case{{2147483647, 1}, true},
-                          Case{{100000, 100000}, true}, Case{{MapEditor::kMaxMapSide + 1, 15}, false},
-                          Case{{2147483647, 2147483647}, false}}) {
+    for (const Case& c :
+         {Case{{MapEditor::kMaxMapSide + 1, 15}, true}, Case{{15, MapEditor::kMaxMapSide + 1}, true},
+          Case{{0, 15}, true}, Case{{15, -4}, true}, Case{{2147483647, 1}, true}, Case{{100000, 100000}, true},
+          Case{{MapEditor::kMaxMapSide + 1, 15}, false}, Case{{2147483647, 2147483647}, false}}) {
         LogCatcher log;
         e->地图尺寸 = c.size;
         c.fresh ? e->CreateBaseMap() : e->ResetMapSize();
