@@ -106,6 +106,11 @@ ChapterFloor& Current() {
 }
 } // namespace
 
+bool RoomEventManager::OnSomeMap(const OneMapRoomData& room) {
+    constexpr int32_t kMaxRow = 9999; // endless maps stay far below it
+    return room.row >= 0 && room.row <= kMaxRow && room.column >= 0 && room.column < PlayerMapManager::maxColumnNum;
+}
+
 int32_t RoomEventManager::curChapter() { return Current().chapter.Value(); }
 int32_t RoomEventManager::curFloor() { return Current().floor.Value(); }
 void RoomEventManager::SetCurChapterFloor(int32_t chapter, int32_t floor) {

@@ -9,4 +9,9 @@ void LogOutOfRange(const std::string& key, const std::string& value, const std::
                          "; the value in play stays");
 }
 
+void LogUnsound(const std::string& key, const std::string& value) {
+    engine::Log::Warning("DataCoder: key '" + key + "' holds " + value +
+                         ", outside its bounds; the value in play stays");
+}
+
 } // namespace Vrel::detail
