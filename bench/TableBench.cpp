@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchState.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -96,7 +97,6 @@ const std::string& BenchResources() {
     static const std::string folder = [] {
         const auto& root = bench::TempFolder("tables");
         std::filesystem::create_directories(root / "table");
-        engine::Application::SetDataPath(root.string());
         return root.string();
     }();
     return folder;
@@ -108,6 +108,9 @@ void BM_TableLoadVsOrderedJsonParse(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const std::string name = "table/table_bench" + std::to_string(rows);
     const std::string text = MakeTable(rows);
+    // The data folder is the bench's own for this row alone: the rows after it load the game's tables.
+    const bench::StateGuard kept;
+    engine::Application::SetDataPath(BenchResources());
     if (!engine::FileSystem::WriteText(BenchResources() + "/" + name + ".json", text)) {
         state.SkipWithError("cannot write the table");
         return;
