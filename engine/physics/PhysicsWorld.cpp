@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -457,7 +458,9 @@ struct World {
         broadphase.m_prediction = 0.5f;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(B(S().gravity));
+        // Against a single shape and against another body's parts alike.
         gCompoundChildShapePairCallback = &ChildShapesPair;
+        gCompoundCompoundChildShapePairCallback = &ChildShapesPair;
     }
     ~World() {
         for (auto& b : bodies)
@@ -1181,6 +1184,11 @@ void ShowInterpolated() {
 // ---- membership -------------------------------------------------------------------------------
 
 uint64_t PhysicsWorld::pairChecks() { return gPairChecks; }
+
+int PhysicsWorld::contactPairs() {
+    const auto& w = WorldPtr();
+    return w ? w->dispatcher.getNumManifolds() : 0;
+}
 
 int PhysicsWorld::restingTreeHeight() {
     const auto& w = WorldPtr();

@@ -23,6 +23,9 @@ public:
     // The height of the broadphase's tree of resting proxies: the steps an insert or move of a
     // standing collider takes.
     static int restingTreeHeight();
+    // The narrow-phase contact pairs the world keeps: one per two shapes whose boxes overlap and
+    // whose layers meet, the parts of two bodies included.
+    static int contactPairs();
 };
 
 } // namespace engine
