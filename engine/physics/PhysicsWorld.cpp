@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -458,9 +457,7 @@ struct World {
         broadphase.m_prediction = 0.5f;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(B(S().gravity));
-        // Against a single shape and against another body's parts alike.
         gCompoundChildShapePairCallback = &ChildShapesPair;
-        gCompoundCompoundChildShapePairCallback = &ChildShapesPair;
     }
     ~World() {
         for (auto& b : bodies)

@@ -602,18 +602,3 @@ TEST_F(BattleUnitTest, TheTemplatesCarryTheirMachinesAndTheHeroTakesItsWeapons) 
     EXPECT_TRUE(trap->GetComponent<EventTriggerEnemy>());
     EXPECT_EQ(trap->FSM->eventTrigger.get(), trap->GetComponent<EventTriggerBase>()) << "the machine found it";
 }
-
-// A unit's water and wall checks meet only water and walls: units crowded on one spot keep one
-// contact pair per two of them (their bodies), not one per two of their colliders.
-TEST_F(BattleUnitTest, UnitsOnOneSpotPairThroughTheirBodiesAlone) {
-    auto pairsOf = [&](int n) {
-        std::vector<CharacterBase*> crowd;
-        for (int i = 0; i < n; ++i) crowd.push_back(Monster(10101, Vector3(3, 0, 3)));
-        arpg::test::RunFrames(1, 0.02f);
-        const int pairs = engine::PhysicsWorld::contactPairs();
-        for (CharacterBase* u : crowd) engine::Object::DestroyImmediate(u->gameObject());
-        return pairs;
-    };
-    const int alone = pairsOf(1);
-    for (int n : {4, 8, 16}) EXPECT_EQ(pairsOf(n) - n * alone, n * (n - 1) / 2) << n << " units";
-}

@@ -304,33 +304,3 @@ TEST_F(ContactEventTest, APileOfStandingCollidersCostsNoPairOfThem) {
     EXPECT_EQ(Count("away.TriggerEnter:pile"), kN);
     EXPECT_LE(PhysicsWorld::restingTreeHeight(), balanced) << "the pile moved";
 }
-
-// Bodies made of parts on several layers, crowded on one spot: two bodies keep a contact pair only
-// for the parts whose layers meet, so parts that meet nothing of the other add nothing per two
-// bodies. A part still meets what its layer meets.
-TEST_F(ContactEventTest, TwoBodiesPairOnlyThePartsWhoseLayersMeet) {
-    constexpr int kBody = 20, kChecksWater = 21, kChecksWalls = 22, kWater = 23, kWalls = 24;
-    for (int layer = 0; layer < 32; ++layer) {
-        Physics::IgnoreLayerCollision(kChecksWater, layer, layer != kWater);
-        Physics::IgnoreLayerCollision(kChecksWalls, layer, layer != kWalls);
-    }
-    constexpr int kN = 12;
-    for (int i = 0; i < kN; ++i) {
-        auto* body = Make<SphereCollider>("unit", {0, 0, 0}, kBody);
-        body->gameObject()->AddComponent<Rigidbody>()->setUseGravity(false);
-        for (int layer : {kChecksWater, kChecksWalls}) {
-            auto* part = body->gameObject()->AddChild(layer == kChecksWater ? "waterPart" : "wallPart");
-            part->setLayer(layer);
-            part->AddComponent<SphereCollider>();
-        }
-    }
-    Steps(1);
-    EXPECT_EQ(PhysicsWorld::contactPairs(), kN * (kN - 1) / 2) << "one per two bodies";
-
-    auto* water = Make<BoxCollider>("water", {0, 0, 0}, kWater);
-    water->setIsTrigger(true);
-    water->gameObject()->AddComponent<Listener>()->id = "water";
-    Steps(1);
-    EXPECT_EQ(Count("water.TriggerEnter:waterPart"), kN);
-    EXPECT_EQ(Count("water.TriggerEnter:wallPart"), 0);
-}
