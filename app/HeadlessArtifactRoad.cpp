@@ -36,7 +36,7 @@ RolePanel* HeroScreen() {
     MainUINode* page = MainPage();
     RolePanel* hero = RolePanel::instance.get();
     return page && hero && page->currentPageId == kHeroPage && Shown(hero->gameObject()) && !TopPopUp() ? hero
-                                                                                                          : nullptr;
+                                                                                                        : nullptr;
 }
 
 } // namespace
@@ -45,19 +45,20 @@ std::vector<Step> ArtifactRoad(const RoadOptions&) {
     return {
         WaitFor("the main page", MainPageCalm, kLook),
         TapOn("MainUINode", "the hero page's button", HeroPageButton),
-        WaitFor("the hero screen", [] { return HeroScreen() != nullptr; }, kLook),
+        WaitFor(
+            "the hero screen", [] { return HeroScreen() != nullptr; }, kLook),
         TapOn("RolePanel", "the first artifact slot",
               [] {
                   RolePanel* hero = HeroScreen();
                   Artifact* slot = !hero || hero->artifacts.empty() ? nullptr : hero->artifacts.front().get();
                   return slot ? Ready(slot->btn_self.get()) : nullptr;
               }),
-        WaitFor("the artifact screen", [] { return Screen() != nullptr; }, kLook),
+        WaitFor(
+            "the artifact screen", [] { return Screen() != nullptr; }, kLook),
         TapOn("ArtifactPanel", "the upgrade tab",
               [] {
                   ArtifactPanel* screen = Screen();
-                  return screen && screen->gro_btn_types.size() > 1 ? Ready(screen->gro_btn_types[1].get())
-                                                                    : nullptr;
+                  return screen && screen->gro_btn_types.size() > 1 ? Ready(screen->gro_btn_types[1].get()) : nullptr;
               })
             .Seen([] {
                 ArtifactPanel* screen = Screen();
@@ -70,8 +71,7 @@ std::vector<Step> ArtifactRoad(const RoadOptions&) {
                             static_cast<int>(screen->showList.size()), engine::Time::frameCount());
             }),
         WaitFor(
-            "the upgrade page",
-            [] { return Screen() && Screen()->curPanelType == ArtifactPanelType::Upgrade; }, kLook),
+            "the upgrade page", [] { return Screen() && Screen()->curPanelType == ArtifactPanelType::Upgrade; }, kLook),
         Say([] {
             ArtifactPanel* screen = Screen();
             return "the artifact screen shows its upgrade page for \"" + TextOf(screen->txt_artifactName) + "\": \"" +

@@ -53,7 +53,6 @@ const char* KindOf(const DataStruct::BoxUnit& unit) {
     return Wanted(unit, 1) ? "artifact" : "item";
 }
 
-
 struct Progress {
     bool anyWanted = false; // the reward list shows a cell of the chest's kind
     std::string list;       // what the reward list shows
@@ -90,7 +89,8 @@ std::vector<Step> OpenChest(int which, const std::shared_ptr<Progress>& progress
             kLook),
         TapOn("ItemPage", "item " + std::to_string(chest.item) + "'s cell",
               [chest] {
-                  ItemPage* bag = RolePanelChange::Instance->itemPage.get();
+                  RolePanelChange* change = RolePanelChange::Instance.get();
+                  ItemPage* bag = change ? change->itemPage.get() : nullptr;
                   if (!bag || !bag->content || TopPopUp()) return static_cast<engine::GameObject*>(nullptr);
                   engine::Transform* cells = bag->content->transform();
                   for (int i = 0; i < cells->childCount(); ++i) {
@@ -111,7 +111,8 @@ std::vector<Step> OpenChest(int which, const std::shared_ptr<Progress>& progress
                                     chest.item, engine::Time::frameCount());
                         return true;
                     }),
-        WaitFor("the item detail", [] { return Top<BackItemShowPanel>() != nullptr; }, kLook),
+        WaitFor(
+            "the item detail", [] { return Top<BackItemShowPanel>() != nullptr; }, kLook),
         TapOn("BackItemShowPanel", "the detail's use",
               [] {
                   auto* detail = Top<BackItemShowPanel>();
@@ -122,7 +123,8 @@ std::vector<Step> OpenChest(int which, const std::shared_ptr<Progress>& progress
                 std::printf("player: the item detail shows \"%s\", %d to use (frame %d)\n",
                             TextOf(detail->itemName).c_str(), detail->useNum, engine::Time::frameCount());
             }),
-        WaitFor("the reward list", [] { return Top<ShowRewardPanel>() != nullptr; }, kLook),
+        WaitFor(
+            "the reward list", [] { return Top<ShowRewardPanel>() != nullptr; }, kLook),
         // The first cell of the chest's kind; a cell still sliding in is waited for. Without one the
         // list is taken as it is.
         TapOn("ShowRewardPanel", std::string("the ") + chest.kind + " reward cell",
@@ -182,11 +184,13 @@ std::vector<Step> OpenChest(int which, const std::shared_ptr<Progress>& progress
                                  TextOf(equip->txt_EquipName).c_str(), TextOf(equip->txt_EquipRank).c_str(),
                                  engine::Time::frameCount());
                          else
-                             std::printf("player: the artifact info panel opens over the reward list: \"%s\" (frame %d)\n",
-                                         TextOf(Top<ArtifactInfoPanel>()->txt_artifactName).c_str(),
-                                         engine::Time::frameCount());
+                             std::printf(
+                                 "player: the artifact info panel opens over the reward list: \"%s\" (frame %d)\n",
+                                 TextOf(Top<ArtifactInfoPanel>()->txt_artifactName).c_str(),
+                                 engine::Time::frameCount());
                      }),
-                 WaitFor("the reward list", [] { return Top<ShowRewardPanel>() != nullptr; }, kLook),
+                 WaitFor(
+                     "the reward list", [] { return Top<ShowRewardPanel>() != nullptr; }, kLook),
                  Say("the info panel is closed, back on the reward list"),
                  TapOn("ShowRewardPanel", "the reward list's confirm",
                        [] {
@@ -212,7 +216,11 @@ std::vector<Step> ChestRoad(const RoadOptions&) {
                 gate();
                 steer();
             }),
-        TapOn("BattleGamePanel", "the debug button", [] { return Ready(BattleGamePanel::instance->debugBtn.get()); })
+        TapOn("BattleGamePanel", "the debug button",
+              [] {
+                  BattleGamePanel* hud = BattleGamePanel::instance.get();
+                  return hud ? Ready(hud->debugBtn.get()) : nullptr;
+              })
             .Meanwhile(gate),
         WaitFor("the console", ConsoleShown).Meanwhile(gate),
         Say("the console is shown"),
@@ -225,7 +233,8 @@ std::vector<Step> ChestRoad(const RoadOptions&) {
                return std::string("presses \"直接通关\" on the console");
            }),
         Pause(1),
-        WaitFor("the result", [] { return Top<GameOverPanel>() != nullptr; }, kLook),
+        WaitFor(
+            "the result", [] { return Top<GameOverPanel>() != nullptr; }, kLook),
         TapOn("GameOverPanel", "the result's way back",
               [] {
                   auto* over = Top<GameOverPanel>();
@@ -244,6 +253,7 @@ std::vector<Step> ChestRoad(const RoadOptions&) {
               [] {
                   RolePanelChange* change = RolePanelChange::Instance.get();
                   engine::GameObject* target = nullptr;
+                  if (!change || TopPopUp()) return target;
                   for (size_t i = 0; i < change->ItemList.size() && i < change->itemChangeTypes.size(); ++i)
                       if (change->itemChangeTypes[i] == RolePanelChange::kBagTab && change->ItemList[i])
                           target = Ready(change->ItemList[i]->gameObject());

@@ -110,14 +110,12 @@ std::string TotalScreen(CardViewEquipAddEffectPanel* p) {
     return out;
 }
 
-
 // A tap on a panel of the codex: `find` answers the target on the panel P on top (or the panel
 // `panel` finds), `screen` what it shows, told once as the tap is found. The road holds there when
 // the held panel is P and the tap is one the road may stop before.
-template <class P>
-Step CodexTap(const std::string& what, std::function<engine::GameObject*(P&, Tap&)> find,
-              std::function<std::string(P*)> screen, const std::string& holdOn, bool mayHold,
-              std::function<P*()> panel = [] { return Top<P>(); }) {
+template <class P> Step CodexTap(
+    const std::string& what, std::function<engine::GameObject*(P&, Tap&)> find, std::function<std::string(P*)> screen,
+    const std::string& holdOn, bool mayHold, std::function<P*()> panel = [] { return Top<P>(); }) {
     auto shown = std::make_shared<std::string>();
     return TapOn("the codex", what,
                  [=](Tap& tap) -> engine::GameObject* {
@@ -152,8 +150,8 @@ Step HubTap(const std::string& what, std::function<engine::GameObject*(CardViewS
 }
 
 // A button of the hub.
-std::function<engine::GameObject*(CardViewSystemPanel&)> HubButton(
-    engine::Ref<engine::GameObject> CardViewSystemPanel::*button) {
+std::function<engine::GameObject*(CardViewSystemPanel&)>
+HubButton(engine::Ref<engine::GameObject> CardViewSystemPanel::*button) {
     return [button](CardViewSystemPanel& hub) { return Live((hub.*button).get()); };
 }
 
@@ -170,7 +168,9 @@ std::vector<Step> CodexRoad(const RoadOptions& options) {
     auto lastButtonAt = std::make_shared<engine::Vector3>(-1, -1, -1);
     return {
         TapOn("the main page", "the codex button", [lastButtonAt] { return MainPageCodexButton(*lastButtonAt); })
-            .Seen([] { std::printf("player: sees the main page: its codex button (frame %d)\n", engine::Time::frameCount()); }),
+            .Seen([] {
+                std::printf("player: sees the main page: its codex button (frame %d)\n", engine::Time::frameCount());
+            }),
         HubTap("the skill codex", HubButton(&CardViewSystemPanel::btnSkill), hold, true),
         CodexTap<CardBoxroomPanel>(
             "the class filter", [](CardBoxroomPanel& p, Tap&) { return DropdownOf(p.dropdown2); }, SkillScreen, hold,
@@ -261,7 +261,8 @@ std::vector<Step> CodexRoad(const RoadOptions& options) {
             false),
         CodexTap<CardViewEquipPanel>(
             "the close button", [](CardViewEquipPanel& p, Tap&) { return CloseOf(&p); }, EquipScreen, hold, true),
-        HubTap("the close button", [](CardViewSystemPanel& hub) { return CloseOf(&hub); }, hold, false),
+        HubTap(
+            "the close button", [](CardViewSystemPanel& hub) { return CloseOf(&hub); }, hold, false),
         Say("the codex road is done"),
     };
 }

@@ -60,16 +60,16 @@ void Report() {
 
 // A pop-up opened from the hero screen: looked at (its line said) and closed.
 template <class P>
-std::vector<Step> LookAndClose(const std::string& where, const std::string& name,
-                               std::function<std::string(P&)> line, std::function<engine::GameObject*(P&)> close,
-                               const std::string& closeName) {
+std::vector<Step> LookAndClose(const std::string& where, const std::string& name, std::function<std::string(P&)> line,
+                               std::function<engine::GameObject*(P&)> close, const std::string& closeName) {
     return {
         WaitFor(name, [] { return MainPage() && Top<P>(); }),
         Say([line] { return line(*Top<P>()); }),
-        TapOn(where, closeName, [close] {
-            P* panel = MainPage() ? Top<P>() : nullptr;
-            return panel ? close(*panel) : nullptr;
-        }),
+        TapOn(where, closeName,
+              [close] {
+                  P* panel = MainPage() ? Top<P>() : nullptr;
+                  return panel ? close(*panel) : nullptr;
+              }),
     };
 }
 
@@ -108,10 +108,10 @@ std::vector<Step> ProfessionPage(bool trial, const std::shared_ptr<int>& picked)
                       const bool unlocked = state == static_cast<int>(ProfessionOpenStatus::Unlocked) ||
                                             state == static_cast<int>(ProfessionOpenStatus::UnlockedUnseen);
                       // A trial is offered for a hero other than the worn one, locked or not.
-                      const bool wanted =
-                          trial ? (unlocked || state == static_cast<int>(ProfessionOpenStatus::Locked)) &&
-                                      cell->jobType != jobs->selectJob()
-                                : unlocked;
+                      const bool wanted = trial
+                                              ? (unlocked || state == static_cast<int>(ProfessionOpenStatus::Locked)) &&
+                                                    cell->jobType != jobs->selectJob()
+                                              : unlocked;
                       if (!wanted || !Ready(cell->gameObject())) continue;
                       *picked = cell->jobType;
                       tap.what = "hero " + std::to_string(cell->jobType);
@@ -127,8 +127,9 @@ std::vector<Step> ProfessionPage(bool trial, const std::shared_ptr<int>& picked)
                     playable += state == static_cast<int>(ProfessionOpenStatus::Unlocked) ||
                                 state == static_cast<int>(ProfessionOpenStatus::UnlockedUnseen);
                 }
-                std::printf("player: the profession page shows %zu heroes, %d playable; the worn hero is %d (frame %d)\n",
-                            jobs->jobList.size(), playable, jobs->selectJob(), engine::Time::frameCount());
+                std::printf(
+                    "player: the profession page shows %zu heroes, %d playable; the worn hero is %d (frame %d)\n",
+                    jobs->jobList.size(), playable, jobs->selectJob(), engine::Time::frameCount());
             }),
         // Play, or on the trial road the try.
         TapOn("JobPage", trial ? "the pop-up's try" : "the pop-up's play",
@@ -165,17 +166,20 @@ std::vector<Step> HeroRoad(const RoadOptions&) {
                            !TopPopUp();
                 },
                 kLook),
-            TapOn("RolePanel", "the star-up button", [] { return Ready(HeroScreen()->roleUpBtn.get()); }).Seen(Report),
+            TapOn("RolePanel", "the star-up button",
+                  [] { return HeroScreen() ? Ready(HeroScreen()->roleUpBtn.get()) : nullptr; })
+                .Seen(Report),
         },
         LookAndClose<RoleStarUpPanel>(
-            "RoleStarUpPanel",             "the star-up panel", [](RoleStarUpPanel&) { return std::string("the star-up panel is open"); },
+            "RoleStarUpPanel", "the star-up panel",
+            [](RoleStarUpPanel&) { return std::string("the star-up panel is open"); },
             [](RoleStarUpPanel& p) { return Ready(p.closeBtn.get()); }, "the star-up panel's close"),
         {TapOn("RolePanel", "the player info button", ScreenButton([](RolePanel& screen) {
                    engine::Transform* t = screen.transform()->FindDeep("btnPlayerInfo");
                    return t ? Ready(t->gameObject()) : nullptr;
                }))},
         LookAndClose<PlayerInfoPanel>(
-            "PlayerInfoPanel",             "the player info panel",
+            "PlayerInfoPanel", "the player info panel",
             [](PlayerInfoPanel& p) {
                 return "the player info panel is open: attack " + TextOf(p.textAtk) + ", max HP " + TextOf(p.textHp);
             },
@@ -183,7 +187,7 @@ std::vector<Step> HeroRoad(const RoadOptions&) {
         {TapOn("RolePanel", "the equipment operation button",
                ScreenButton([](RolePanel& screen) { return Ready(screen.equipOperationBtn.get()); }))},
         LookAndClose<EquipOperationPanel>(
-            "EquipOperationPanel",             "the equipment operation panel",
+            "EquipOperationPanel", "the equipment operation panel",
             [](EquipOperationPanel& p) {
                 return "the equipment operation panel is open on tab " + std::to_string(p.equipOperationType);
             },

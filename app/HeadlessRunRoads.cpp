@@ -107,18 +107,16 @@ std::vector<Step> PackRoad(const RoadOptions&) {
             });
         steps.push_back(std::move(step));
     }
-    steps.push_back(TapOn("GamePackPanel", "the give-up",
-                          []() -> engine::GameObject* {
-                              auto* pack = Top<GamePackPanel>();
-                              engine::Transform* giveUp = pack ? pack->transform()->FindDeep("btn_giveUp") : nullptr;
-                              engine::GameObject* button = giveUp ? Live(giveUp->gameObject()) : nullptr;
-                              // The page strip slides first.
-                              return button && OnTop(button) ? button : nullptr;
-                          })
-                        .Seen([] {
-                            std::printf("player: the pack shows page %d (frame %d)\n",
-                                        Top<GamePackPanel>()->currentPake, engine::Time::frameCount());
-                        }));
+    steps.push_back(TapOn("GamePackPanel", "the give-up", []() -> engine::GameObject* {
+                        auto* pack = Top<GamePackPanel>();
+                        engine::Transform* giveUp = pack ? pack->transform()->FindDeep("btn_giveUp") : nullptr;
+                        engine::GameObject* button = giveUp ? Live(giveUp->gameObject()) : nullptr;
+                        // The page strip slides first.
+                        return button && OnTop(button) ? button : nullptr;
+                    }).Seen([] {
+        std::printf("player: the pack shows page %d (frame %d)\n", Top<GamePackPanel>()->currentPake,
+                    engine::Time::frameCount());
+    }));
     steps.push_back(TapOn("TipsPanel", "its question's yes", [](Tap& tap) -> engine::GameObject* {
         auto* ask = Top<TipsPanel>();
         if (!ask) return nullptr;
@@ -163,8 +161,8 @@ std::vector<Step> ConsoleRoad(const RoadOptions&) {
                   return over ? Live(over->backBtn.get()) : nullptr;
               })
             .Seen([] {
-                std::printf("player: the result shows the run %s (frame %d)\n", Top<GameOverPanel>()->isDead ? "lost" : "won",
-                            engine::Time::frameCount());
+                std::printf("player: the result shows the run %s (frame %d)\n",
+                            Top<GameOverPanel>()->isDead ? "lost" : "won", engine::Time::frameCount());
             }),
         WaitForMainPage(),
         Say("the console road is done: the run was cleared at once"),
@@ -179,11 +177,13 @@ std::vector<Step> EquipmentRoad(const RoadOptions&) {
         WaitFor("the hero page", [] { return HeroPageStrip() != nullptr; }),
         // The hero page opens on the profession tab: the equipment library is the strip's second tab.
         When([] { return HeroPageStrip()->changeType != RolePanelChange::kEquipTab; },
-             {TapOn("RolePanelChange", "the equipment library's tab", []() -> engine::GameObject* {
-                 RolePanelChange* change = HeroPageStrip();
-                 OpenCloseItem* tab = change && change->ItemList.size() > 1 ? change->ItemList[1].get() : nullptr;
-                 return tab && !TopPopUp() ? Ready(tab->gameObject()) : nullptr;
-             })}),
+             {TapOn("RolePanelChange", "the equipment library's tab",
+                    []() -> engine::GameObject* {
+                        RolePanelChange* change = HeroPageStrip();
+                        OpenCloseItem* tab =
+                            change && change->ItemList.size() > 1 ? change->ItemList[1].get() : nullptr;
+                        return tab && !TopPopUp() ? Ready(tab->gameObject()) : nullptr;
+                    })}),
         WaitFor("the equipment page", [] { return Library() != nullptr; }),
         // The library sits below the hero screen: the player scrolls down to it.
         Do("scroll down",

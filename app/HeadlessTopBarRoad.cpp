@@ -58,9 +58,11 @@ bool OnChestPage() {
 
 std::vector<Step> TopBarRoad(const RoadOptions&) {
     return {
-        WaitFor("the main page", [] { return Bar() && !TopPopUp(); }, kLook),
+        WaitFor(
+            "the main page", [] { return Bar() && !TopPopUp(); }, kLook),
         TapOn("MainUIButtonNode", "the level button", BarButton(&MainUIButtonNode::btnLv)).Seen(Report),
-        WaitFor("the level explanation", [] { return Bar() && Top<LevelExplainPanel>(); }, kLook),
+        WaitFor(
+            "the level explanation", [] { return Bar() && Top<LevelExplainPanel>(); }, kLook),
         Say("the level explanation is open"),
         TapOn("LevelExplainPanel", "the level explanation's close",
               [] {
@@ -68,7 +70,8 @@ std::vector<Step> TopBarRoad(const RoadOptions&) {
                   return explain ? Ready(explain->closeBtn.get()) : nullptr;
               }),
         TapOn("MainUIButtonNode", "the add-power button", BarButton(&MainUIButtonNode::btnAddPower)),
-        WaitFor("the add-power pop-up", [] { return Bar() && Top<AddPowerPanel>(); }, kLook),
+        WaitFor(
+            "the add-power pop-up", [] { return Bar() && Top<AddPowerPanel>(); }, kLook),
         Say([] { return "the add-power pop-up is open: " + TextOf(Top<AddPowerPanel>()->gemCount); }),
         TapOn("AddPowerPanel", "the add-power pop-up's close",
               [] {
@@ -78,9 +81,8 @@ std::vector<Step> TopBarRoad(const RoadOptions&) {
         TapOn("MainUIButtonNode", "the add-coin button", BarButton(&MainUIButtonNode::btnAddCoin)),
         WaitFor("the chest page", OnChestPage, kLook),
         Say("the add-coin button shows the chest page"),
-        When(
-            [] { return !Bar()->btnDiamond || !Bar()->btnDiamond->interactable(); },
-            {Say("the diamond counter sells nothing on this channel"), Say("the top bar road is done"), End()}),
+        When([] { return !Bar()->btnDiamond || !Bar()->btnDiamond->interactable(); },
+             {Say("the diamond counter sells nothing on this channel"), Say("the top bar road is done"), End()}),
         TapOn("MainUIButtonNode", "the diamond counter", BarButton(&MainUIButtonNode::btnDiamond)),
         WaitFor("the chest page", OnChestPage, kLook),
         Say("the diamond counter shows the chest page"),

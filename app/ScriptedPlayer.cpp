@@ -148,9 +148,7 @@ bool ScriptedPlayer::PlayStep(Step& step) {
         wait_ = step.frames - 1;
         Advance();
         return false;
-    case Step::Kind::End:
-        next_ = steps_.size();
-        return false;
+    case Step::Kind::End: next_ = steps_.size(); return false;
     case Step::Kind::Key:
         engine::Input::FeedKey(step.key, step.down);
         Advance();

@@ -51,8 +51,14 @@ struct Step {
     engine::KeyCode key{};
     bool down = false;
 
-    Step& Seen(std::function<void()> f) { seen = std::move(f); return *this; }
-    Step& Meanwhile(std::function<void()> f) { meanwhile = std::move(f); return *this; }
+    Step& Seen(std::function<void()> f) {
+        seen = std::move(f);
+        return *this;
+    }
+    Step& Meanwhile(std::function<void()> f) {
+        meanwhile = std::move(f);
+        return *this;
+    }
     Step& Within(int frames, std::function<bool()> atTimeout = {}) {
         timeout = frames;
         onTimeout = std::move(atTimeout);
@@ -122,8 +128,8 @@ private:
 
     std::vector<Step> steps_;
     size_t next_ = 0;
-    int waited_ = 0;  // frames the current step has waited
-    int held_ = 0;    // frames a Wait's condition has held
+    int waited_ = 0; // frames the current step has waited
+    int held_ = 0;   // frames a Wait's condition has held
     bool seenTold_ = false;
     bool pressed_ = false;
     int wait_ = 0;

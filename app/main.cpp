@@ -41,16 +41,19 @@ void Usage() {
         "  --stage ID   with --scene BattleScene: the stage of table/table_stage the room plays (default 10102)\n"
         "  --road NAME  start up, then from the main page play that road by taps, printing each tap and\n"
         "               screen (the window plays it too); each road's own flag asks for it as well\n"
-        "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
+        "  --codex-hold PANEL  on the codex road: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
         "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
         "newer)\n"
-        "roads (--road NAME, or its flag):\n");
-    for (const app::Road& road : app::Roads())
-        std::printf("  %-13.*s %.*s\n", static_cast<int>(road.name.size()), road.name.data(),
+        "roads (--road NAME, or the flag after its name):\n");
+    for (const app::Road& road : app::Roads()) {
+        std::string flags;
+        for (std::string_view alias : road.aliases) flags += (flags.empty() ? "" : " ") + std::string(alias);
+        std::printf("  %-13.*s %-15s %.*s\n", static_cast<int>(road.name.size()), road.name.data(), flags.c_str(),
                     static_cast<int>(road.help.size()), road.help.data());
+    }
 }
 template <class T> bool ParseNumber(std::string_view s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -186,8 +189,8 @@ int main(int argc, char** argv) {
             if (!road || road->name != name) {
                 std::string names;
                 for (const app::Road& r : app::Roads()) names += (names.empty() ? "" : ", ") + std::string(r.name);
-                std::fprintf(stderr, "bad --road '%.*s': give one of %s\n", static_cast<int>(name.size()),
-                             name.data(), names.c_str());
+                std::fprintf(stderr, "bad --road '%.*s': give one of %s\n", static_cast<int>(name.size()), name.data(),
+                             names.c_str());
                 return 2;
             }
             options.road = std::string(road->name);

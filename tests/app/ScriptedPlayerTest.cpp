@@ -43,7 +43,8 @@ protected:
 
 TEST_F(ScriptedPlayerTest, WaitsForThePanelThenSaysAndTapsAtItsPace) {
     ScriptedPlayer p = Player({
-        app::WaitFor("the panel", [this] { return panelShown; }, 2),
+        app::WaitFor(
+            "the panel", [this] { return panelShown; }, 2),
         app::Say("the panel is open"),
         app::TapOn("Panel", "the close", [this] { return Close(); }),
         app::Say([this] { return "closed after " + std::to_string(presses.size()) + " tap"; }),
@@ -103,10 +104,12 @@ TEST_F(ScriptedPlayerTest, ATimeoutWithItsOwnAnswerEndsTheRoadOrWaitsOn) {
     for (const Case c : {Case{true, true}, Case{false, false}}) {
         lines.clear();
         ScriptedPlayer p = Player({
-            app::WaitFor("the bag", [] { return false; }).Within(3, [this, c] {
-                lines.push_back("no bag");
-                return c.ends;
-            }),
+            app::WaitFor("the bag", [] { return false; })
+                .Within(3,
+                        [this, c] {
+                            lines.push_back("no bag");
+                            return c.ends;
+                        }),
             app::Say("never said"),
         });
         Frames(p, 10);
