@@ -311,7 +311,6 @@ public:
                            bool playAnim)>
             hudItemValue;
         std::function<void(int gameTimePoint)> hudGameTimePoint;
-        std::function<void()> bossHpChanged;
         // Tutorial: first hit, joystick hint hidden, boss-room death; its current step.
         std::function<void()> guideFirstTakeDamage;
         std::function<void()> guideHideJoystick;
@@ -436,7 +435,9 @@ public:
     void InitCharacterAttributes();
     void InitChangeCharacterAttributes() { attributes.InitStores(); }
     void InitAttributeEffect();
-    float RefreshAttribute(SkillAttribute attribute, bool isSkill) { return attributes.RefreshAttribute(attribute, isSkill); }
+    float RefreshAttribute(SkillAttribute attribute, bool isSkill) {
+        return attributes.RefreshAttribute(attribute, isSkill);
+    }
     void ClearTotalValue() { attributes.Totals().Clear(); }
     float GetValue(float baseValue) { return attributes.Totals().Apply(baseValue); }
     float GetBaseValue(SkillAttribute attribute) const { return attributes.Base()[attribute]; }
