@@ -761,6 +761,9 @@ void HeadlessPlayer::Step() {
     } else if (road_ == Road::Artifact) {
         target = artifact_.done() ? nullptr : artifact_.Next(what, panel);
         if (!target) return;
+    } else if (road_ == Road::TopBar) {
+        target = topBar_.done() ? nullptr : topBar_.Next(what, panel);
+        if (!target) return;
     } else if (road_ == Road::UnlockPacks) {
         target = NextOnUnlockRoad(what, panel);
         if (!target) return;

@@ -417,6 +417,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Star>();
     engine::ComponentRegistry::Ensure<YellowTitleItem>();
     engine::ComponentRegistry::Ensure<JumpAni>();
+    engine::ComponentRegistry::Ensure<AutoReleaseCanvas>();
     engine::ComponentRegistry::Ensure<BtnImageClick>();
     engine::ComponentRegistry::Ensure<AnimationUV>();
     engine::ComponentRegistry::Ensure<ManagerItem>();
@@ -520,6 +521,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<GameResult>();
     RegisterGamePaiPanelTemplate();
     engine::ComponentRegistry::Ensure<DiceMinGamePanel>();
+    engine::ComponentRegistry::Ensure<AniScript>();
     RegisterDiceMinGamePanelTemplate();
     engine::ComponentRegistry::Ensure<RandomEquipItem>();
     engine::ComponentRegistry::Ensure<ChallengeRandomEquipPanel>();

@@ -98,14 +98,20 @@ void EngineState::Retire(Component& c) {
 }
 
 void EngineState::CloseListGaps() {
-    for (auto& l : lists) {
-        if (l.gaps == 0) continue;
-        std::erase(l.items, nullptr);
-        l.gaps = 0;
-    }
+    // Only a list with gaps is touched, and in it only the members behind its first gap move: a
+    // frame in which nothing left costs no walk over the components.
     for (int i = 0; i < Component::kFrameListCount; ++i) {
-        auto& items = lists[i].items;
-        for (size_t k = 0; k < items.size(); ++k) items[k]->frameSlots_[i] = static_cast<int32_t>(k);
+        auto& l = lists[i];
+        if (l.gaps == 0) continue;
+        size_t to = 0;
+        while (to < l.items.size() && l.items[to]) ++to;
+        for (size_t from = to; from < l.items.size(); ++from)
+            if (Component* c = l.items[from]) {
+                c->frameSlots_[i] = static_cast<int32_t>(to);
+                l.items[to++] = c;
+            }
+        l.items.resize(to);
+        l.gaps = 0;
     }
 }
 
@@ -247,7 +253,7 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
         go->transform_->parent_->ReleaseChild(*go);
         go->transform_->parent_ = nullptr;
     } else if (go->scene_) {
-        std::erase_if(go->scene_->roots_, [go](auto& p) { return p.get() == go; });
+        go->scene_->ReleaseRoot(*go);
     }
     go->scene_ = nullptr;
 }
@@ -485,7 +491,7 @@ void EngineState::ResetAll() {
     for (auto& scene : scenes) all.push_back(scene.get());
     for (Scene* scene : all) {
         if (!IsLoaded(scene)) continue; // a callback unloaded it
-        auto roots = scene->roots_;
+        auto roots = scene->Roots();
         for (auto& r : roots) DestroyGameObjectNow(r.get());
     }
     for (auto& scene : scenes) ForgetScene(*scene);

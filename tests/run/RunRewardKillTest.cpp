@@ -30,6 +30,7 @@
 #include "run/SettlementItem.h"
 #include "tests/framework/save/KillSupport.h"
 #include "tests/run/RunMapFixture.h"
+#include "tests/run/RunRelaunch.h"
 #include "tests/support/TestEnv.h"
 #include "ui/framework/UIManager.h"
 
@@ -65,27 +66,15 @@ protected:
         killed = std::make_unique<Vrel::test::KilledFolder>(Vrel::test::FolderAsKilledNow());
     }
 
-    // The next launch on what the kill left: the store and everything read from it start again,
-    // the screens of the killed process are gone.
+    // The next launch on what the kill left.
     void Relaunch() {
         ASSERT_TRUE(killed) << "the kill point never came";
-        for (auto* reveal : engine::GameObject::FindObjectsOfType<OpenBoxPanel>()) {
-            reveal->callBack = nullptr;
-            reveal->onCellTaken = nullptr;
-        }
-        if (UIManager* ui = UIManager::GetInstance())
-            for (UIPanelType t : {UIPanelType::OpenBoxPanel, UIPanelType::TreasureBoxPanel, UIPanelType::PropInfoPanel,
-                                  UIPanelType::CardSelectPanel, UIPanelType::GoldForgePanel})
-                ui->CloseUIForms(t);
-        arpg::test::RunFrames(5, 0.05f);
-        Vrel::test::StartAgainOn(*killed);
+        arpg::test::RelaunchRunOn(*killed, *run, hero, [this] {
+            CharacterBase* fresh = Hero();
+            manager->SetControllPlayer(fresh);
+            return fresh;
+        });
         killed.reset();
-        engine::StateRegistry::ResetSaved();
-        RoomEventManager::Instance() = RoomEventManager{};
-        PlayerMapManager::GetChapterMapInfo(ChapterFloorKey(1, 1));
-        run->BattleMedal.Reload();
-        CardManager::curSkillList.Reload();
-        CardManager::curPropLists.Reload();
     }
     // What a resumed run does with the room it was in.
     static void Resume() {
@@ -250,22 +239,6 @@ TEST_F(RunRewardKillTest, APurchaseIsPaidAndGivenTogether) {
         std::function<bool()> given; // read from the save
     };
     const Case cases[] = {
-        {"an upgrade of the camp forge", "MedalChange",
-         [] {
-             auto* camp = engine::GameObject::Create("Camp")->AddComponent<CampPanel>();
-             auto* forge = UIManager::GetInstance()->OpenUIForms<GoldForgePanel>(UIPanelType::GoldForgePanel);
-             forge->Init(camp, nullptr, true);
-             if (forge->packCardList.empty() || forge->packCardList.front()->skillType() != kHeld) {
-                 ADD_FAILURE() << forge->packCardList.size() << " cards to forge, the first "
-                               << (forge->packCardList.empty() ? 0 : forge->packCardList.front()->skillType());
-                 return 0;
-             }
-             forge->packCardList.front()->ClickInCard();
-             const int price = camp->NeedCostCoin;
-             forge->BtnOKForget();
-             return price;
-         },
-         [] { return SavedLevel(kHeld) == 2; }},
         {"a card of the shop", "GetSkill",
          [] {
              auto* p = UIManager::GetInstance()->OpenUIForms<CardSelectPanel>(UIPanelType::CardSelectPanel);
@@ -283,6 +256,22 @@ TEST_F(RunRewardKillTest, APurchaseIsPaidAndGivenTogether) {
              return price;
          },
          [] { return Saved("curPropLists", static_cast<int>(kRelic)); }},
+        {"an upgrade of the camp forge", "MedalChange",
+         [] {
+             auto* camp = engine::GameObject::Create("Camp")->AddComponent<CampPanel>();
+             auto* forge = UIManager::GetInstance()->OpenUIForms<GoldForgePanel>(UIPanelType::GoldForgePanel);
+             forge->Init(camp, nullptr, true);
+             if (forge->packCardList.empty() || forge->packCardList.front()->skillType() != kHeld) {
+                 ADD_FAILURE() << forge->packCardList.size() << " cards to forge, the first "
+                               << (forge->packCardList.empty() ? 0 : forge->packCardList.front()->skillType());
+                 return 0;
+             }
+             forge->packCardList.front()->ClickInCard();
+             const int price = camp->NeedCostCoin;
+             forge->BtnOKForget();
+             return price;
+         },
+         [] { return SavedLevel(kHeld) == 2; }},
     };
     ASSERT_TRUE(CardManager::AddSkill(static_cast<SkillType>(kHeld)));
     run->SetCurMedal(500);
