@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleScene.h"
+#include "battle/screens/BattleScene.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"

@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -59,22 +61,29 @@ BENCHMARK(BM_StackedColliders)->RangeMultiplier(4)->Range(2000, 128000)->Unit(be
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-// N bodies shaped as the battle's monsters (a body without gravity, its capsule and two shape
-// copies on layers of their own) spawned on one spot, then a second of steps. Reports the heap the
-// crowd takes at its peak, per body: flat when memory grows linearly.
+// The battle's layers: units, the copies that check water and walls, water and walls.
+constexpr int kUnits = 12, kCheckWater = 13, kCheckWalls = 14, kWater = 4, kWalls = 9;
+
+// N bodies shaped as the battle's monsters (a body without gravity, its capsule on the units'
+// layer and two shape copies on the layers that check water and walls, each meeting only that)
+// spawned on one spot, then a second of steps. Reports the heap the crowd takes at its peak, per
+// body, and the contact pairs kept after the first step: two bodies that overlap keep one.
 void BM_CrowdOnOneSpot(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool spread = state.range(1) != 0;
     size_t peak = 0;
+    int pairs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::Engine::Reset();
         engine::Time::setFixedDeltaTime(kStep);
+        for (auto [check, met] : {std::pair{kCheckWater, kWater}, std::pair{kCheckWalls, kWalls}})
+            for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(check, layer, layer != met);
         const size_t base = HeapInUse();
         state.ResumeTiming();
         for (int i = 0; i < n; ++i) {
             auto* go = engine::GameObject::Create("monster");
-            go->setLayer(12);
+            go->setLayer(kUnits);
             const float x = spread ? static_cast<float>(i % 25) * 3.0f : 0.0f;
             const float z = spread ? static_cast<float>(i / 25) * 3.0f : 0.0f;
             go->transform()->setPosition({x, 0, z});
@@ -83,7 +92,7 @@ void BM_CrowdOnOneSpot(benchmark::State& state) {
             cap->setRadius(0.5f);
             cap->setHeight(2.0f);
             cap->setCenter({0, 1, 0});
-            for (int layer : {20, 21}) {
+            for (int layer : {kCheckWater, kCheckWalls}) {
                 auto* copy = go->AddChild("copy");
                 copy->setLayer(layer);
                 auto* c = copy->AddComponent<engine::CapsuleCollider>();
@@ -93,9 +102,11 @@ void BM_CrowdOnOneSpot(benchmark::State& state) {
         }
         for (int k = 0; k < 50; ++k) {
             engine::Engine::Tick(kStep);
+            if (k == 0) pairs = engine::PhysicsWorld::contactPairs();
             peak = std::max(peak, HeapInUse() - std::min(base, HeapInUse()));
         }
     }
+    state.counters["contact_pairs"] = static_cast<double>(pairs);
     state.counters["heap_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
     state.counters["heap_kB_per_body"] = static_cast<double>(peak) / 1024.0 / n;
     state.SetItemsProcessed(state.iterations() * n);

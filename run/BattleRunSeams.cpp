@@ -4,9 +4,9 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/EnemyTableInfo.h"
-#include "battle/view/BattleGamePanel.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/DataCoder.h"
 #include "framework/text/TextFormat.h"

@@ -6,8 +6,8 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
-#include "battle/cards/CardSelectPanel.h"
-#include "battle/cards/CardTurnOver.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/CardTurnOver.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/SkillAttribute.h"
 #include "battle/view/MotionWidgets.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/ai/FSMCharacterBase.h"
@@ -557,6 +558,9 @@ public:
     void RefreshModelInfo(bool centerIngoreOther);
     engine::Collider* SpawnColliderByCharacterCollider(ColliderType type, engine::Collider* characterCollider);
     void SetCurModelHeight(float value);
+    // Whether a collider belongs to a unit tagged `tag`: the tag sits on the collider's own object
+    // (a body collider on the unit's root) or on its parent (a collider on a child of the unit).
+    static bool IsColliderOfTagged(const engine::Collider* collider, std::string_view tag);
 
     // The scene's game time in seconds.
     static float Now();

@@ -267,7 +267,7 @@ void EngineState::DestroyObjectNow(Object* obj) {
 }
 
 void EngineState::RunHooks(FramePhase phase) {
-    if (hooks.empty()) return;
+    if (!(hookPhases & PhaseBit(phase))) return;
     // A copy: hooks may add or remove hooks. Those removed by an earlier one this frame do not run.
     std::vector<Hook> now = std::move(runningHooks);
     now.clear();
@@ -300,15 +300,17 @@ template <class Fn> void ForEachListed(EngineState& s, Component::FrameList list
     const size_t n = items.size();
     // The components lie all over the heap: asking for those a few places ahead lets their loads
     // overlap instead of stalling one after another.
+    // A prefetch of a gap (null) is harmless, so the body asks nothing of the entry ahead.
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n && items[i + kAhead]) __builtin_prefetch(items[i + kAhead]);
+    const size_t ahead = n > kAhead ? n - kAhead : 0;
+    size_t i = 0;
+    for (; i < ahead; ++i) {
+        __builtin_prefetch(items[i + kAhead]);
         if (Component* c = items[i]) fn(*c);
     }
+    for (; i < n; ++i)
+        if (Component* c = items[i]) fn(*c);
 }
-
-// Life-cycle updates go to started components that are enabled on an active object.
-inline bool Updates(const Component& c) { return c.isActiveAndEnabled(); }
 
 } // namespace
 
@@ -331,12 +333,14 @@ void Engine::Tick(float dt) {
 
     // input and platform
     Input::BeginFrame();
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard lock(s.postMutex);
-        posted.swap(s.posted);
+    if (s.anyPosted.exchange(false, std::memory_order_acquire)) {
+        std::vector<std::function<void()>> posted;
+        {
+            std::lock_guard lock(s.postMutex);
+            posted.swap(s.posted);
+        }
+        for (auto& fn : posted) Guard(GuardPlace{"main-thread action"}, fn);
     }
-    for (auto& fn : posted) Guard(GuardPlace{"main-thread action"}, fn);
     s.RunHooks(FramePhase::Input);
 
     // Start runs before a component's first fixed step or update, in wake order.
@@ -357,7 +361,7 @@ void Engine::Tick(float dt) {
         s.fixedTime += fixedStep;
         s.deltaTime = s.fixedDeltaTime;
         ForEachListed(s, Component::kFixedList, [](Component& c) {
-            if (c.started_ && Updates(c)) EngineState::Call("FixedUpdate", &c, [&] { c.FixedUpdate(); });
+            if (EngineState::Updates(c)) EngineState::Call("FixedUpdate", &c, [&] { c.FixedUpdate(); });
         });
         s.RunHooks(FramePhase::FixedStep);
     }
@@ -365,12 +369,12 @@ void Engine::Tick(float dt) {
     s.deltaTime = frameDelta;
 
     ForEachListed(s, Component::kUpdateList, [](Component& c) {
-        if (c.started_ && Updates(c)) EngineState::Call("Update", &c, [&] { c.Update(); });
+        if (EngineState::Updates(c)) EngineState::Call("Update", &c, [&] { c.Update(); });
     });
     s.RunRoutines();
     s.RunHooks(FramePhase::PostUpdate);
     ForEachListed(s, Component::kLateList, [](Component& c) {
-        if (c.started_ && Updates(c)) EngineState::Call("LateUpdate", &c, [&] { c.LateUpdate(); });
+        if (EngineState::Updates(c)) EngineState::Call("LateUpdate", &c, [&] { c.LateUpdate(); });
     });
     s.RunHooks(FramePhase::EndOfFrame);
 
@@ -428,6 +432,7 @@ HookId Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
         std::upper_bound(s.hooks.begin(), s.hooks.end(), h,
                          [](const EngineState::Hook& a, const EngineState::Hook& b) { return a.order < b.order; });
     s.hooks.insert(pos, std::move(h));
+    s.hookPhases |= EngineState::PhaseBit(phase);
     return id;
 }
 
@@ -435,6 +440,8 @@ void Engine::RemoveHook(HookId id) {
     ENGINE_MAIN_THREAD_ONLY("Engine::RemoveHook");
     auto& s = EngineState::Get();
     std::erase_if(s.hooks, [id](auto& h) { return h.id == id; });
+    s.hookPhases = 0;
+    for (const auto& h : s.hooks) s.hookPhases |= EngineState::PhaseBit(h.phase);
 }
 
 bool Engine::HasHook(HookId id) {
@@ -456,6 +463,7 @@ void Engine::PostToMainThread(std::function<void()> fn) {
     auto& s = EngineState::Get();
     std::lock_guard lock(s.postMutex);
     s.posted.push_back(std::move(fn));
+    s.anyPosted.store(true, std::memory_order_release);
 }
 
 bool Engine::InTick() { return EngineState::Get().inTick; }
@@ -510,9 +518,11 @@ void EngineState::ResetAll() {
     routinesOutOfOrder = false;
     mainThread = std::this_thread::get_id();
     hooks.clear();
+    hookPhases = 0;
     {
         std::lock_guard lock(postMutex);
         posted.clear();
+        anyPosted = false;
     }
     deltaTime = unscaledDeltaTime = 0;
     time = unscaledTime = fixedTime = 0;

@@ -190,6 +190,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void EngineState::RunPendingLoads() {
+    if (pendingLoads.empty()) return;
     auto loads = std::move(pendingLoads);
     pendingLoads.clear();
     for (auto& [name, mode] : loads) DoLoadScene(name, mode);

@@ -335,7 +335,7 @@ struct Broadphase : btDbvtBroadphase {
             Unlink(p, m_stageRoots[p->stage]);
             m_sets[0].remove(p->leaf);
             ATTRIBUTE_ALIGNED16(btDbvtVolume) box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-            p->leaf = m_sets[1].insert(box, p);
+            p->leaf = InsertResting(box, p);
             p->stage = STAGECOUNT;
             Link(p, m_stageRoots[STAGECOUNT]);
             m_needcleanup = true;
@@ -350,11 +350,67 @@ struct Broadphase : btDbvtBroadphase {
             return;
         }
         ATTRIBUTE_ALIGNED16(btDbvtVolume) box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-        m_sets[1].update(p->leaf, box);
+        m_sets[1].remove(p->leaf);
+        p->leaf = InsertResting(box, p);
         p->m_aabbMin = aabbMin;
         p->m_aabbMax = aabbMax;
         m_needcleanup = true;
     }
+    // Bullet's insertion descends to the child whose centre is nearer and on a tie always to the
+    // second, so boxes on one spot grow a chain one node deeper per insert: n of them cost n²/2
+    // steps. Here a tie goes either way.
+    btDbvtNode* InsertResting(const btDbvtVolume& box, btDbvtProxy* proxy) {
+        btDbvt& tree = m_sets[1];
+        btDbvtNode* leaf = NewNode(tree, nullptr, proxy);
+        leaf->volume = box;
+        ++tree.m_leaves;
+        if (!tree.m_root) {
+            tree.m_root = leaf;
+            return leaf;
+        }
+        // The bits of a well-mixed counter, one per tie: a pile gets the shape of a random trie,
+        // whose height stays near twice the log of its size however inserts interleave.
+        uint64_t path = ++restingInserts;
+        path = (path ^ (path >> 30)) * 0xbf58476d1ce4e5b9ull;
+        path = (path ^ (path >> 27)) * 0x94d049bb133111ebull;
+        path ^= path >> 31;
+        btDbvtNode* at = tree.m_root;
+        for (unsigned ties = 0; at->isinternal();) {
+            const btScalar d0 = Proximity(box, at->childs[0]->volume);
+            const btScalar d1 = Proximity(box, at->childs[1]->volume);
+            at = at->childs[d0 < d1 ? 0 : d1 < d0 ? 1 : (path >> (ties++ % 64)) & 1u];
+        }
+        btDbvtNode* prev = at->parent;
+        btDbvtNode* node = NewNode(tree, prev, nullptr);
+        Merge(box, at->volume, node->volume);
+        node->childs[0] = at;
+        node->childs[1] = leaf;
+        at->parent = leaf->parent = node;
+        if (!prev) {
+            tree.m_root = node;
+            return leaf;
+        }
+        prev->childs[prev->childs[1] == at ? 1 : 0] = node;
+        for (; prev && !prev->volume.Contain(node->volume); node = prev, prev = prev->parent)
+            Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
+        return leaf;
+    }
+    // As Bullet makes its nodes, so that its removal frees these too.
+    static btDbvtNode* NewNode(btDbvt& tree, btDbvtNode* parent, void* data) {
+        btDbvtNode* n = tree.m_free;
+        if (n)
+            tree.m_free = nullptr;
+        else
+            n = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+        n->parent = parent;
+        n->childs[1] = nullptr;
+        n->data = data;
+        return n;
+    }
+    static int Height(const btDbvtNode* n) {
+        return !n ? 0 : n->isleaf() ? 1 : 1 + std::max(Height(n->childs[0]), Height(n->childs[1]));
+    }
+    uint64_t restingInserts = 0;
 };
 } // namespace
 
@@ -1125,6 +1181,16 @@ void ShowInterpolated() {
 // ---- membership -------------------------------------------------------------------------------
 
 uint64_t PhysicsWorld::pairChecks() { return gPairChecks; }
+
+int PhysicsWorld::contactPairs() {
+    const auto& w = WorldPtr();
+    return w ? w->dispatcher.getNumManifolds() : 0;
+}
+
+int PhysicsWorld::restingTreeHeight() {
+    const auto& w = WorldPtr();
+    return w ? Broadphase::Height(w->broadphase.m_sets[1].m_root) : 0;
+}
 
 void PhysicsWorld::AddCollider(Collider* c) {
     if (!c || c->proxy_ || !c->gameObject()) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/FightEvents.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
@@ -13,7 +14,6 @@
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/RunMode.h"
 #include "battle/view/BattleCamera.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Mesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

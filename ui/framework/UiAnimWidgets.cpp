@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "battle/cards/CardViews.h"
 #include "battle/cards/RunPickups.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/CardViews.h"
 #include "battle/skills/ObjectPool.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/Material.h"

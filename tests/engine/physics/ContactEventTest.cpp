@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -269,10 +270,12 @@ TEST_F(ContactEventTest, AContactCallbackThrowingWhatIsNoStdExceptionIsLoggedWit
 
 // Standing colliders piled on one spot can never pair with one another (a pair needs a body): the
 // broadphase puts to the pairing rules only their pairs with what can move, whether the pile is
-// new or moved as one, so the checks grow with the pile, not with its pairs. What can move still
-// meets them: a resting body under a pile added later, and a body the moved pile lands on.
+// new or moved as one, so the checks grow with the pile, not with its pairs. Its tree stays as
+// shallow as a balanced one, so each insert and move takes a logarithmic number of steps. What can move still meets
+// them: a resting body under a pile added later, and a body the moved pile lands on.
 TEST_F(ContactEventTest, APileOfStandingCollidersCostsNoPairOfThem) {
     constexpr int kN = 2000;
+    const int balanced = 2 * std::bit_width(static_cast<unsigned>(kN)) + 4;
     auto* resting = Make<SphereCollider>("resting", {0, 0, 0});
     resting->gameObject()->AddComponent<Rigidbody>()->setUseGravity(false);
     resting->gameObject()->AddComponent<Listener>()->id = "resting";
@@ -288,6 +291,7 @@ TEST_F(ContactEventTest, APileOfStandingCollidersCostsNoPairOfThem) {
     const uint64_t before = PhysicsWorld::pairChecks();
     Steps(2);
     EXPECT_LE(PhysicsWorld::pairChecks() - before, 4u * kN) << "a new pile";
+    EXPECT_LE(PhysicsWorld::restingTreeHeight(), balanced) << "a new pile";
     EXPECT_EQ(Count("resting.TriggerEnter:pile"), kN);
     EXPECT_EQ(Count("away.TriggerEnter:pile"), 0);
 
@@ -298,4 +302,5 @@ TEST_F(ContactEventTest, APileOfStandingCollidersCostsNoPairOfThem) {
     EXPECT_LE(PhysicsWorld::pairChecks() - beforeMove, 4u * kN) << "the pile moved";
     EXPECT_EQ(Count("resting.TriggerExit:pile"), kN);
     EXPECT_EQ(Count("away.TriggerEnter:pile"), kN);
+    EXPECT_LE(PhysicsWorld::restingTreeHeight(), balanced) << "the pile moved";
 }
