@@ -45,7 +45,7 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/daily/GuideManager.h"
-#include "run/BattleRunSeams.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RevivePanel.h"

@@ -1,4 +1,4 @@
-#include "run/BattleRunSeams.h"
+#include "battle/screens/BattleRunSeams.h"
 
 #include <string>
 

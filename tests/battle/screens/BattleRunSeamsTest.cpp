@@ -1,5 +1,5 @@
 // The seams the battle room gets from the start-up wiring, played in a real room.
-#include "run/BattleRunSeams.h"
+#include "battle/screens/BattleRunSeams.h"
 
 #include <gtest/gtest.h>
 
