@@ -7,6 +7,8 @@
 
 #include "app/ScriptedPlayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 
@@ -181,6 +183,23 @@ TEST_F(ScriptedPlayerTest, HandsThatAreNotFreeHoldTheRoadButNotItsMeanwhile) {
     free = true;
     Frames(p, 1);
     EXPECT_EQ(lines, Lines{"player: hello (frame 4)"});
+}
+
+TEST_F(ScriptedPlayerTest, AKeyIsHeldFromItsPressToItsLettingGo) {
+    using engine::Input;
+    using engine::KeyCode;
+    ScriptedPlayer p = Player({app::Key(KeyCode::W, true), app::Pause(2), app::Key(KeyCode::W, false)});
+    p.OnFrame();
+    arpg::test::RunFrames(1);
+    EXPECT_TRUE(Input::GetKey(KeyCode::W));
+    p.OnFrame();
+    arpg::test::RunFrames(1);
+    EXPECT_TRUE(Input::GetKey(KeyCode::W)) << "held over the pause";
+    EXPECT_FALSE(p.done());
+    p.OnFrame();
+    arpg::test::RunFrames(1);
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    EXPECT_TRUE(p.done());
 }
 
 } // namespace
