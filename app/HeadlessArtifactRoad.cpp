@@ -65,10 +65,10 @@ std::vector<Step> ArtifactRoad(const RoadOptions&) {
                 int filled = 0;
                 for (const auto& slot : screen->artifacts)
                     if (slot && slot->artifactDynamic && !Shown(slot->img_unequip.get())) ++filled;
-                std::printf("player: the artifact screen shows its info page: totals %s, %d of %zu slots filled, %d "
-                            "artifacts listed (frame %d)\n",
+                return Line("the artifact screen shows its info page: totals %s, %d of %zu slots filled, %d "
+                            "artifacts listed",
                             Joined(screen->baseAttrTxts).c_str(), filled, screen->artifacts.size(),
-                            static_cast<int>(screen->showList.size()), engine::Time::frameCount());
+                            static_cast<int>(screen->showList.size()));
             }),
         WaitFor(
             "the upgrade page", [] { return Screen() && Screen()->curPanelType == ArtifactPanelType::Upgrade; }, kLook),

@@ -101,16 +101,12 @@ std::vector<Step> OpenChest(int which, const std::shared_ptr<Progress>& progress
                   return static_cast<engine::GameObject*>(nullptr);
               })
             .Seen([chest] {
-                std::printf("player: the bag shows %d cells, item %d among them (frame %d)\n",
-                            RolePanelChange::Instance->itemPage->content->transform()->childCount(), chest.item,
-                            engine::Time::frameCount());
+                return Line("the bag shows %d cells, item %d among them",
+                            RolePanelChange::Instance->itemPage->content->transform()->childCount(), chest.item);
             })
-            .Within(kLook * 7,
-                    [chest] {
-                        std::printf("player: the bag shows no item %d to open; the chest road is done (frame %d)\n",
-                                    chest.item, engine::Time::frameCount());
-                        return true;
-                    }),
+            .Within(
+                kLook * 7,
+                [chest] { return Line("the bag shows no item %d to open; the chest road is done", chest.item); }, true),
         WaitFor(
             "the item detail", [] { return Top<BackItemShowPanel>() != nullptr; }, kLook),
         TapOn("BackItemShowPanel", "the detail's use",
@@ -120,8 +116,8 @@ std::vector<Step> OpenChest(int which, const std::shared_ptr<Progress>& progress
               })
             .Seen([] {
                 auto* detail = Top<BackItemShowPanel>();
-                std::printf("player: the item detail shows \"%s\", %d to use (frame %d)\n",
-                            TextOf(detail->itemName).c_str(), detail->useNum, engine::Time::frameCount());
+                return Line("the item detail shows \"%s\", %d to use", TextOf(detail->itemName).c_str(),
+                            detail->useNum);
             }),
         WaitFor(
             "the reward list", [] { return Top<ShowRewardPanel>() != nullptr; }, kLook),
@@ -154,11 +150,8 @@ std::vector<Step> OpenChest(int which, const std::shared_ptr<Progress>& progress
                   return Ready(list->confirmBtn.get());
               })
             .Seen([progress, chest] {
-                std::printf("player: the reward list shows %s (frame %d)\n", progress->list.c_str(),
-                            engine::Time::frameCount());
-                if (!progress->anyWanted)
-                    std::printf("player: the reward list has no %s cell to open (frame %d)\n", chest.kind,
-                                engine::Time::frameCount());
+                return "the reward list shows " + progress->list +
+                       (progress->anyWanted ? "" : Line("\nthe reward list has no %s cell to open", chest.kind));
             }),
         When([progress] { return progress->anyWanted; },
              {
@@ -179,15 +172,10 @@ std::vector<Step> OpenChest(int which, const std::shared_ptr<Progress>& progress
                      .Seen([progress] {
                          ++progress->opened;
                          if (auto* equip = Top<EquipInfoPanel>())
-                             std::printf(
-                                 "player: the equipment info panel opens over the reward list: \"%s\", %s (frame %d)\n",
-                                 TextOf(equip->txt_EquipName).c_str(), TextOf(equip->txt_EquipRank).c_str(),
-                                 engine::Time::frameCount());
-                         else
-                             std::printf(
-                                 "player: the artifact info panel opens over the reward list: \"%s\" (frame %d)\n",
-                                 TextOf(Top<ArtifactInfoPanel>()->txt_artifactName).c_str(),
-                                 engine::Time::frameCount());
+                             return Line("the equipment info panel opens over the reward list: \"%s\", %s",
+                                         TextOf(equip->txt_EquipName).c_str(), TextOf(equip->txt_EquipRank).c_str());
+                         return Line("the artifact info panel opens over the reward list: \"%s\"",
+                                     TextOf(Top<ArtifactInfoPanel>()->txt_artifactName).c_str());
                      }),
                  WaitFor(
                      "the reward list", [] { return Top<ShowRewardPanel>() != nullptr; }, kLook),

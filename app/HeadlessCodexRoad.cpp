@@ -129,7 +129,7 @@ template <class P> Step CodexTap(
                      tap.hold = mayHold && !holdOn.empty() && tap.where == holdOn;
                      return target;
                  })
-        .Seen([shown] { std::printf("player: sees %s (frame %d)\n", shown->c_str(), engine::Time::frameCount()); });
+        .Seen([shown] { return "sees " + *shown; });
 }
 
 std::string HubScreen(CardViewSystemPanel* hub) {
@@ -168,9 +168,8 @@ std::vector<Step> CodexRoad(const RoadOptions& options) {
     auto lastButtonAt = std::make_shared<engine::Vector3>(-1, -1, -1);
     return {
         TapOn("the main page", "the codex button", [lastButtonAt] { return MainPageCodexButton(*lastButtonAt); })
-            .Seen([] {
-                std::printf("player: sees the main page: its codex button (frame %d)\n", engine::Time::frameCount());
-            }),
+
+            .Seen([] { return std::string("sees the main page: its codex button"); }),
         HubTap("the skill codex", HubButton(&CardViewSystemPanel::btnSkill), hold, true),
         CodexTap<CardBoxroomPanel>(
             "the class filter", [](CardBoxroomPanel& p, Tap&) { return DropdownOf(p.dropdown2); }, SkillScreen, hold,

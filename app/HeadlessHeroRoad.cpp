@@ -45,17 +45,15 @@ JobPage* Jobs() {
     return change ? change->jobPage.get() : nullptr;
 }
 
-void Report() {
+std::string Report() {
     RolePanel& screen = *HeroScreen();
     int worn = 0;
     for (const auto& cell : screen.alreadyEquipItems)
         if (cell && Shown(cell->gameObject())) ++worn;
     std::string values;
     for (const auto& t : screen.baseAttributeList) values += (values.empty() ? "" : " / ") + TextOf(t);
-    std::printf("player: the hero screen shows %d worn pieces, %zu artifact slots, \"%s\", values %s, pack page %d "
-                "(frame %d)\n",
-                worn, screen.artifacts.size(), TextOf(screen.txtFighting).c_str(), values.c_str(), screen.currentPage,
-                engine::Time::frameCount());
+    return Line("the hero screen shows %d worn pieces, %zu artifact slots, \"%s\", values %s, pack page %d", worn,
+                screen.artifacts.size(), TextOf(screen.txtFighting).c_str(), values.c_str(), screen.currentPage);
 }
 
 // A pop-up opened from the hero screen: looked at (its line said) and closed.
@@ -127,9 +125,8 @@ std::vector<Step> ProfessionPage(bool trial, const std::shared_ptr<int>& picked)
                     playable += state == static_cast<int>(ProfessionOpenStatus::Unlocked) ||
                                 state == static_cast<int>(ProfessionOpenStatus::UnlockedUnseen);
                 }
-                std::printf(
-                    "player: the profession page shows %zu heroes, %d playable; the worn hero is %d (frame %d)\n",
-                    jobs->jobList.size(), playable, jobs->selectJob(), engine::Time::frameCount());
+                return Line("the profession page shows %zu heroes, %d playable; the worn hero is %d",
+                            jobs->jobList.size(), playable, jobs->selectJob());
             }),
         // Play, or on the trial road the try.
         TapOn("JobPage", trial ? "the pop-up's try" : "the pop-up's play",
@@ -225,8 +222,7 @@ std::vector<Step> TrialRoad(const RoadOptions&) {
                       return offer ? Ready(offer->btn_tryUse.get()) : nullptr;
                   })
                 .Seen([] {
-                    std::printf("player: the trial offer of hero %d is open (frame %d)\n",
-                                Top<ProfessionTryUsePanel>()->roleProfession, engine::Time::frameCount());
+                    return Line("the trial offer of hero %d is open", Top<ProfessionTryUsePanel>()->roleProfession);
                 }),
             // From the free trial on, whatever else comes up is answered as in a run, while the
             // battle scene, the run-start show and the fight are told as they come.

@@ -71,11 +71,13 @@ EquipPage* Library() {
     return equip && Shown(equip->gameObject()) ? equip : nullptr;
 }
 
-void TellSections(const char* rest) {
+std::string Sections(const char* rest) {
     EquipPage* equip = Library();
-    std::printf("player: the equipment page shows %zu sections under %zu dividers%s (frame %d)\n",
-                equip->itemParentList.size(), equip->lineList.size(), rest, engine::Time::frameCount());
+    return Line("the equipment page shows %zu sections under %zu dividers%s", equip->itemParentList.size(),
+                equip->lineList.size(), rest);
 }
+
+std::string PackPage() { return Line("the pack shows page %d", Top<GamePackPanel>()->currentPake); }
 
 } // namespace
 
@@ -100,11 +102,7 @@ std::vector<Step> PackRoad(const RoadOptions&) {
             auto* pack = Top<GamePackPanel>();
             return pack ? Live(pack->btn_attributes[static_cast<size_t>(tab)]->gameObject()) : nullptr;
         });
-        if (tab > 0)
-            step.Seen([] {
-                std::printf("player: the pack shows page %d (frame %d)\n", Top<GamePackPanel>()->currentPake,
-                            engine::Time::frameCount());
-            });
+        if (tab > 0) step.Seen(PackPage);
         steps.push_back(std::move(step));
     }
     steps.push_back(TapOn("GamePackPanel", "the give-up", []() -> engine::GameObject* {
@@ -113,10 +111,7 @@ std::vector<Step> PackRoad(const RoadOptions&) {
                         engine::GameObject* button = giveUp ? Live(giveUp->gameObject()) : nullptr;
                         // The page strip slides first.
                         return button && OnTop(button) ? button : nullptr;
-                    }).Seen([] {
-        std::printf("player: the pack shows page %d (frame %d)\n", Top<GamePackPanel>()->currentPake,
-                    engine::Time::frameCount());
-    }));
+                    }).Seen(PackPage));
     steps.push_back(TapOn("TipsPanel", "its question's yes", [](Tap& tap) -> engine::GameObject* {
         auto* ask = Top<TipsPanel>();
         if (!ask) return nullptr;
@@ -160,10 +155,7 @@ std::vector<Step> ConsoleRoad(const RoadOptions&) {
                   auto* over = Top<GameOverPanel>();
                   return over ? Live(over->backBtn.get()) : nullptr;
               })
-            .Seen([] {
-                std::printf("player: the result shows the run %s (frame %d)\n",
-                            Top<GameOverPanel>()->isDead ? "lost" : "won", engine::Time::frameCount());
-            }),
+            .Seen([] { return Line("the result shows the run %s", Top<GameOverPanel>()->isDead ? "lost" : "won"); }),
         WaitForMainPage(),
         Say("the console road is done: the run was cleared at once"),
     };
@@ -209,13 +201,10 @@ std::vector<Step> EquipmentRoad(const RoadOptions&) {
                   }
                   return nullptr;
               })
-            .Seen([] { TellSections(""); })
+            .Seen([] { return Sections(""); })
             // A hero who owns nothing beyond the worn set has no cell to open.
-            .Within(kEquipLooks,
-                    [] {
-                        TellSections(" and no item to open; the equipment road is done");
-                        return true;
-                    }),
+            .Within(
+                kEquipLooks, [] { return Sections(" and no item to open; the equipment road is done"); }, true),
         WaitFor("the detail panel", [] { return MainPage() && Top<EquipInfoPanel>(); }),
         Say("the equipment road is done: the detail panel is open"),
     };
@@ -245,12 +234,8 @@ std::vector<Step> UnlockPacksRoad(const RoadOptions&) {
                   engine::GameObject* button = side ? side->unlockPackBtn.get() : nullptr;
                   return Tappable(button) && TakesTaps(button) && OnTop(button) ? button : nullptr;
               })
-            .Within(kLook * 3,
-                    [] {
-                        std::printf("player: the hero pack button is not shown (frame %d)\n",
-                                    engine::Time::frameCount());
-                        return false;
-                    }),
+            .Within(
+                kLook * 3, [] { return std::string("the hero pack button is not shown"); }, false),
         // The pager: its cards and dots told, its right arrow tapped once when it can page, closed.
         WaitFor("the hero pack pager", [] { return Top<UnlockHeroPackPanel>() != nullptr; }),
         Say([] {

@@ -1,5 +1,8 @@
 #include "app/HeadlessTaps.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "battle/screens/BattleGamePanel.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +84,19 @@ bool MainPageCalm() { return MainPage() && !TopPopUp(); }
 engine::GameObject* HeroPageButton() {
     BottomBtn* b = MainUIButtonNode::BottomButton(kHeroPage);
     return b && b->button ? Ready(b->button->gameObject()) : nullptr;
+}
+
+std::string Line(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string out(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
+    va_end(again);
+    return out;
 }
 
 bool FightOn() {

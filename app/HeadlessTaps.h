@@ -44,6 +44,8 @@ MainUINode* MainPage();
 bool MainPageCalm();
 // The main page's hero page button, when a tap on it lands.
 engine::GameObject* HeroPageButton();
+// A line in printf's format, for the player to say.
+std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The run's first fight is on: its enemies are on the field and nothing covers the HUD.
 bool FightOn();
 

@@ -32,13 +32,13 @@ std::string Badge(int32_t idx) {
     return "none";
 }
 
-void Report() {
+std::string Report() {
     MainUIButtonNode& bar = *Bar();
-    std::printf("player: the top bar shows level %s, experience %s, coins %s, diamonds %s; bottom badges: chest %s, "
-                "hero %s, fight %s, building %s, codex %s (frame %d)\n",
+    return Line("the top bar shows level %s, experience %s, coins %s, diamonds %s; bottom badges: chest %s, "
+                "hero %s, fight %s, building %s, codex %s",
                 TextOf(bar.accountLv).c_str(), TextOf(bar.lvSliderText).c_str(), TextOf(bar.coinNum).c_str(),
                 TextOf(bar.diamondNum).c_str(), Badge(0).c_str(), Badge(1).c_str(), Badge(2).c_str(), Badge(3).c_str(),
-                Badge(4).c_str(), engine::Time::frameCount());
+                Badge(4).c_str());
 }
 
 // A button of the top bar, once nothing covers it.

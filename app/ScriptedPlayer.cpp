@@ -98,6 +98,15 @@ void ScriptedPlayer::Tell(const std::string& line) {
         std::printf("%s\n", line.c_str());
 }
 
+void ScriptedPlayer::Say(const std::string& lines) {
+    for (size_t from = 0; from < lines.size();) {
+        size_t end = lines.find('\n', from);
+        if (end == std::string::npos) end = lines.size();
+        Tell("player: " + lines.substr(from, end - from) + " (frame " + std::to_string(Frame()) + ")");
+        from = end + 1;
+    }
+}
+
 void ScriptedPlayer::Advance() {
     ++next_;
     waited_ = 0;
@@ -117,9 +126,10 @@ void ScriptedPlayer::Press(engine::GameObject* target, const Tap& tap) {
 
 bool ScriptedPlayer::TimedOut(Step& step) {
     if (step.timeout <= 0 || ++waited_ < step.timeout) return false;
-    if (step.onTimeout) {
-        if (step.onTimeout()) next_ = steps_.size();
-        step.timeout = 0; // told once; a road that waits on waits for good
+    if (step.timeoutSays) {
+        Say(step.timeoutSays());
+        if (step.timeoutEnds) next_ = steps_.size();
+        step.timeout = 0; // said once; a road that waits on waits for good
         return true;
     }
     error_ = "step " + std::to_string(next_ + 1) + " of " + std::to_string(steps_.size()) + " (" + step.name +
@@ -132,8 +142,7 @@ bool ScriptedPlayer::TimedOut(Step& step) {
 bool ScriptedPlayer::PlayStep(Step& step) {
     switch (step.kind) {
     case Step::Kind::Do:
-        if (const std::string line = step.act ? step.act() : std::string(); !line.empty())
-            Tell("player: " + line + " (frame " + std::to_string(Frame()) + ")");
+        if (step.act) Say(step.act());
         Advance();
         return true;
     case Step::Kind::When: {
@@ -167,7 +176,7 @@ bool ScriptedPlayer::PlayStep(Step& step) {
             TimedOut(step);
             return false;
         }
-        if (!seenTold_ && step.seen) step.seen();
+        if (!seenTold_ && step.seen) Say(step.seen());
         seenTold_ = true;
         if (tap.hold) return false;
         Press(target, tap);

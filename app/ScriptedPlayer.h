@@ -39,19 +39,22 @@ struct Step {
     std::vector<Step> then;
     // Pause: frames until the next look.
     int frames = 0;
-    // Tap: told once, when the target is found, before it is tapped (what the screen shows).
-    std::function<void()> seen;
+    // Tap: said once, when the target is found, before it is tapped: what the screen shows (lines
+    // apart by "\n", each printed as "player: <line> (frame N)").
+    std::function<std::string()> seen;
     // Every frame while this is the current step, even while the hands are not free.
     std::function<void()> meanwhile;
     // Frames the step may wait; 0: for ever.
     int timeout = 0;
-    // At the timeout: true ends the road, false waits on. Without it the player fails, naming the step.
-    std::function<bool()> onTimeout;
+    // At the timeout the step says this line and ends the road (timeoutEnds) or waits on; without a
+    // line the player fails, naming the step.
+    std::function<std::string()> timeoutSays;
+    bool timeoutEnds = false;
     // Key: the key and whether it goes down.
     engine::KeyCode key{};
     bool down = false;
 
-    Step& Seen(std::function<void()> f) {
+    Step& Seen(std::function<std::string()> f) {
         seen = std::move(f);
         return *this;
     }
@@ -59,9 +62,16 @@ struct Step {
         meanwhile = std::move(f);
         return *this;
     }
-    Step& Within(int frames, std::function<bool()> atTimeout = {}) {
+    // Fails the road after that many frames of waiting, naming the step.
+    Step& Within(int frames) {
         timeout = frames;
-        onTimeout = std::move(atTimeout);
+        return *this;
+    }
+    // After that many frames of waiting says `line`, then ends the road or waits on.
+    Step& Within(int frames, std::function<std::string()> line, bool endsTheRoad) {
+        timeout = frames;
+        timeoutSays = std::move(line);
+        timeoutEnds = endsTheRoad;
         return *this;
     }
 };
@@ -122,6 +132,8 @@ private:
     bool PlayStep(Step& step);
     void Advance();
     void Tell(const std::string& line);
+    // Each line of `lines` as "player: <line> (frame N)".
+    void Say(const std::string& lines);
     int Frame() const;
     void Press(engine::GameObject* target, const Tap& tap);
     bool TimedOut(Step& step);

@@ -98,26 +98,20 @@ TEST_F(ScriptedPlayerTest, ATapWhoseTargetNeverShowsTimesOutByItsName) {
     EXPECT_TRUE(presses.empty());
 }
 
-TEST_F(ScriptedPlayerTest, ATimeoutWithItsOwnAnswerEndsTheRoadOrWaitsOn) {
-    struct Case {
-        bool ends;
-        bool doneAfter;
-    };
-    for (const Case c : {Case{true, true}, Case{false, false}}) {
+TEST_F(ScriptedPlayerTest, ATimeoutWithItsOwnLineSaysItAndEndsTheRoadOrWaitsOn) {
+    for (const bool ends : {true, false}) {
         lines.clear();
+        frame = 0;
         ScriptedPlayer p = Player({
             app::WaitFor("the bag", [] { return false; })
-                .Within(3,
-                        [this, c] {
-                            lines.push_back("no bag");
-                            return c.ends;
-                        }),
+                .Within(
+                    3, [] { return std::string("no bag"); }, ends),
             app::Say("never said"),
         });
         Frames(p, 10);
-        EXPECT_FALSE(p.failed()) << c.ends;
-        EXPECT_EQ(p.done(), c.doneAfter) << c.ends;
-        EXPECT_EQ(lines, Lines{"no bag"}) << "told once; " << c.ends;
+        EXPECT_FALSE(p.failed()) << ends;
+        EXPECT_EQ(p.done(), ends);
+        EXPECT_EQ(lines, Lines{"player: no bag (frame 2)"}) << "said once; " << ends;
     }
 }
 
@@ -136,14 +130,13 @@ TEST_F(ScriptedPlayerTest, AChoicePlaysItsStepsOnlyWhenItHolds) {
 }
 
 TEST_F(ScriptedPlayerTest, AHeldTapTellsItsScreenOnceAndStaysThere) {
-    int told = 0;
     ScriptedPlayer p = Player({app::TapOn("Panel", "the close", [this](app::Tap& tap) {
                                    tap.hold = true;
                                    return Close();
-                               }).Seen([&told] { ++told; })});
+                               }).Seen([] { return std::string("the panel shows its list\nand its close"); })});
     panelShown = true;
     Frames(p, 10);
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(lines, (Lines{"player: the panel shows its list (frame 0)", "player: and its close (frame 0)"}));
     EXPECT_TRUE(presses.empty());
     EXPECT_FALSE(p.done());
 }
