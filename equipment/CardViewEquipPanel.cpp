@@ -37,6 +37,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -699,7 +700,7 @@ void CardViewEquipAddEffectPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kCellW = 300, kCellH = 380;
 constexpr int kDots = 4;
 
@@ -777,7 +778,7 @@ std::shared_ptr<GameObject> BuildCodexCell() {
 std::shared_ptr<GameObject> BuildCardViewEquipPanel() {
     UiNode body;
     CardViewEquipPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardViewEquipPanel, body, p, 1040, 1700);
+    auto tpl = kit::PanelRoot(UIPanelType::CardViewEquipPanel, body, p, 1040, 1700);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_装备")
         .Corner(TextAnchor::UpperCenter, {700, 90}, {0, -30})
         .Text("", 50)
@@ -821,7 +822,7 @@ std::shared_ptr<GameObject> BuildCardViewEquipPanel() {
 std::shared_ptr<GameObject> BuildCardViewEquipAddEffectPanel() {
     UiNode body;
     CardViewEquipAddEffectPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardViewEquipAddEffectPanel, body, p, 800, 900);
+    auto tpl = kit::PanelRoot(UIPanelType::CardViewEquipAddEffectPanel, body, p, 800, 900);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_装备图鉴_总加成")
         .Corner(TextAnchor::UpperCenter, {600, 80}, {0, -30})
         .Text("", 44)

@@ -40,6 +40,7 @@
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -659,7 +660,7 @@ void RandomEquipPanel::OnClick_Close() {
 // ---- templates ----
 
 namespace {
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kCardBack = "UI/Challenge/card_back";
 constexpr const char* kFaceActive = "UI/Challenge/btn_active";
 constexpr const char* kFaceOff = "UI/Challenge/btn_off";
@@ -735,7 +736,7 @@ std::shared_ptr<GameObject> BuildChallengePanel() {
     using engine::UiNode;
     UiNode body;
     ChallengeRandomEquipPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ChallengeRandomEquipPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::ChallengeRandomEquipPanel, body, p, 0, 0);
     body.Image(kWhite, {0.06f, 0.07f, 0.11f, 0.97f});
     body.Child("I18n_挑战模式_标题_装备选择").Corner(TextAnchor::UpperCenter, {900, 80}, {0, -40}).Text("", 42);
 
@@ -795,7 +796,7 @@ std::shared_ptr<GameObject> BuildRandomEquipPanel() {
     using engine::UiNode;
     UiNode body;
     RandomEquipPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::RandomEquipPanel, body, p, 760, 900);
+    auto tpl = kit::PanelRoot(UIPanelType::RandomEquipPanel, body, p, 760, 900);
     p->title = Ref<engine::Text>(body.Child("title").Top(80, 20).Text("", 40).Get<engine::Text>());
     UiNode tips = body.Child("tips");
     tips.Corner(TextAnchor::UpperCenter, {700, 60}, {0, -100}).Text("", 26);

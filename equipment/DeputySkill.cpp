@@ -21,11 +21,12 @@
 #include "framework/VrelExtend.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -234,7 +235,7 @@ void EquipSpeciaInfoPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildDeputySkill() {
     UiNode root;
@@ -272,9 +273,8 @@ std::shared_ptr<GameObject> BuildDeputySkill() {
 
 std::shared_ptr<GameObject> BuildEquipSpeciaInfoPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipSpeciaInfoPanel, root, body, 620, 360);
-    auto* p = root.Add<EquipSpeciaInfoPanel>();
-    p->uiPanelName = UIPanelType::EquipSpeciaInfoPanel;
+    EquipSpeciaInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipSpeciaInfoPanel, root, body, p, 620, 360);
     UiNode shade = root.Child("bg");
     shade.Stretch().Image(kWhite, {0, 0, 0, 0.01f}).Button();
     shade.go()->transform()->SetAsFirstSibling();

@@ -34,12 +34,13 @@
 #include "framework/tools/MusicManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/RedPointsManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -684,7 +685,7 @@ void EquipInfoPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhiteSpr = "UI/Common/white";
+constexpr const char* kWhiteSpr = UiSprite::kWhite;
 constexpr int kCodexSlotRows = 4; // an item has at most four codex slots
 constexpr int kCodexTotalLines = 8;
 
@@ -707,9 +708,8 @@ Ref<engine::Text> Txt(UiNode& parent, const std::string& name, engine::Vector2 a
 
 std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipInfoPanel, root, body, 900, 1500);
-    auto* p = root.Add<EquipInfoPanel>();
-    p->uiPanelName = UIPanelType::EquipInfoPanel;
+    EquipInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipInfoPanel, root, body, p, 900, 1500);
     p->spritesBtn = {"UI/Common/btn_grey", "UI/Common/btn_yellow"};
     p->upgraderBtnSprs = {"UI/Common/btn_grey", "UI/Common/btn_green"};
     p->colorList = {{0.3f, 0.3f, 0.3f, 1}, {0.5f, 0.3f, 0.05f, 1}};
@@ -838,7 +838,7 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     p->blockerGo = Ref<GameObject>(root.Child("blockerGo").Stretch().Image(kWhiteSpr, {0, 0, 0, 0}).go());
     p->upgradeAnim = Ref<engine::Animator>(root.Add<engine::Animator>());
     if (auto* a = p->upgradeAnim.get()) a->controllerPath = "UI/Animators/EquipInfoPanel";
-    p->btn_Close = Ref<GameObject>(PlayerPanelCloseButton(body));
+    p->btn_Close = Ref<GameObject>(kit::CloseButton(body).go());
     p->breakParticleGo->SetActive(false);
     p->blockerGo->SetActive(false);
     root.go()->SetActive(false);

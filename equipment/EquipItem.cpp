@@ -29,6 +29,7 @@
 #include "player/ItemType.h"
 #include "ui/framework/RepeatButton.h"
 #include "ui/mainscene/RedPointsManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -406,7 +407,7 @@ void ClickShowEquipInfo::OnClick_ShowEquipInfo() {
 
 namespace {
 
-constexpr const char* kWhiteSprite = "UI/Common/white";
+constexpr const char* kWhiteSprite = UiSprite::kWhite;
 constexpr const char* kCellSprites = "UI/Equipment/Cell/";
 
 std::string CellSprite(const std::string& name) {

@@ -16,7 +16,7 @@
 #include "equipment/EquipOperationPanel.h"
 #include "framework/tools/ExTools.h"
 #include "meta/daily/GuideManager.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
 #include "ui/framework/UIPanelType.h"
 
@@ -93,9 +93,8 @@ void BuildLinkItemView(EquipOperationPanel& p) {
 
 std::shared_ptr<GameObject> BuildSelectLinkEquipPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::SelectLinkEquipPanel, root, body, 1000, 1500);
-    auto* p = root.Add<SelectLinkEquipPanel>();
-    p->uiPanelName = UIPanelType::SelectLinkEquipPanel;
+    SelectLinkEquipPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::SelectLinkEquipPanel, root, body, p, 1000, 1500);
     Txt(body, "title", {0, 680}, {700, 70}, 40, "装备共鸣_选择装备_标题");
     UiNode tabs = body.Child("tabs");
     tabs.Corner(TextAnchor::UpperCenter, {980, 100}, {0, -130});
@@ -124,16 +123,15 @@ std::shared_ptr<GameObject> BuildSelectLinkEquipPanel() {
     Vrel::ExTools::AutoToText(none.Get<engine::Text>(), "装备操作_提示_无装备");
     p->nullImg = Ref<GameObject>(none.go());
     p->sureBtn = Btn(body, "sureBtn", "通用文本_按钮_确定", {0, -660}, {280, 90}, {0.85f, 0.55f, 0.1f, 1});
-    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
+    p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildTakeDownLinkItemPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::TakeDownLinkItemPanel, root, body, 880, 900);
-    auto* p = root.Add<TakeDownLinkItemPanel>();
-    p->uiPanelName = UIPanelType::TakeDownLinkItemPanel;
+    TakeDownLinkItemPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::TakeDownLinkItemPanel, root, body, p, 880, 900);
     Txt(body, "title", {0, 400}, {700, 70}, 40, "装备共鸣_卸下装备_标题");
     p->curEquipItem = Cell(body, "curEquipItem", {0, 240}, 180);
     p->equipRankTxt = Txt(body, "equipRankTxt", {0, 120}, {400, 44}, 28);
@@ -147,17 +145,15 @@ std::shared_ptr<GameObject> BuildTakeDownLinkItemPanel() {
     p->takeDownAttributeValueTxt = Txt(body, "takeDownAttributeValueTxt", {230, -30}, {160, 44}, 28);
     p->cdTimeTxt = Txt(body, "cdTimeTxt", {0, -160}, {760, 120}, 24);
     p->sureBtn = Btn(body, "sureBtn", "装备共鸣_按钮_卸下", {0, -350}, {280, 90}, {0.85f, 0.55f, 0.1f, 1});
-    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
+    p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildEquipLinkSuccessPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipLinkSuccessPanel, root, body, 900, 800);
-    auto* p = root.Add<EquipLinkSuccessPanel>();
-    p->uiPanelName = UIPanelType::EquipLinkSuccessPanel;
-    p->isBlankClose = true;
+    EquipLinkSuccessPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipLinkSuccessPanel, root, body, p, 900, 800);
     Txt(body, "title", {0, 340}, {700, 70}, 44, "装备共鸣_成功");
     p->curRankEquipItem = Cell(body, "curRankEquipItem", {-220, 170}, 190);
     p->curEquipItemRankText = Txt(body, "curEquipItemRankText", {-220, 40}, {300, 44}, 28);
@@ -170,7 +166,7 @@ std::shared_ptr<GameObject> BuildEquipLinkSuccessPanel() {
     p->nextMainValueType = Txt(body, "nextMainValueType", {-320, -140}, {160, 44}, 26);
     p->curMainValue = Txt(body, "curMainValue", {-120, -140}, {160, 44}, 28);
     p->nextMainValue = Txt(body, "nextMainValue", {200, -140}, {160, 44}, 28);
-    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
+    p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
     p->animator = Ref<engine::Animator>(root.Add<engine::Animator>());
     // The same entrance as the awakening's result pop-up.
     p->animator->controllerPath = "UI/Animators/AwakenSuccessPanel";

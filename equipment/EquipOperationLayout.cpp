@@ -21,7 +21,7 @@
 #include "equipment/EquipOperationReset.h"
 #include "equipment/EquipPackViews.h"
 #include "framework/tools/ExTools.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/ReuseScrollRect.h"
 #include "ui/framework/UIPanelType.h"
 
@@ -182,9 +182,8 @@ void BuildShellTabs(EquipOperationPanel* p, UiNode& body, UiNode& area) {
 
 std::shared_ptr<GameObject> BuildEquipOperationPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipOperationPanel, root, body, 1060, 1880);
-    auto* p = root.Add<EquipOperationPanel>();
-    p->uiPanelName = UIPanelType::EquipOperationPanel;
+    EquipOperationPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipOperationPanel, root, body, p, 1060, 1880);
     p->diamondNum = 50;
 
     UiNode bg = body.Child("be_eff");
@@ -273,16 +272,14 @@ std::shared_ptr<GameObject> BuildEquipOperationPanel() {
 
 std::shared_ptr<GameObject> BuildTipsPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipOperationTipsPanel, root, body, 860, 1000);
-    auto* p = root.Add<EquipOperationTipsPanel>();
-    p->uiPanelName = UIPanelType::EquipOperationTipsPanel;
+    EquipOperationTipsPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipOperationTipsPanel, root, body, p, 860, 1000);
     p->txt_title = Txt(body, "txt_title", {0, 430}, {700, 70}, 40);
     UiNode desc = body.Child("txt_desc");
     desc.Stretch(50, 50, 140, 140).Text("", 28, TextAnchor::UpperLeft).NoRaycast();
     p->txt_desc = Ref<engine::Text>(desc.Get<engine::Text>());
     p->tipTxt = Txt(body, "tipTxt", {0, -440}, {700, 44}, 24, "装备操作_提示_点击关闭");
-    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
-    p->isBlankClose = true;
+    p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
     root.go()->SetActive(false);
     return tpl;
 }
@@ -302,14 +299,13 @@ void BuildRise(AwakenRiseView* p, UiNode& body) {
     p->nextMainValueType = Txt(body, "nextMainValueType", {-250, -40}, {240, 44}, 28);
     p->curMainValue = Txt(body, "curMainValue", {0, -40}, {200, 44}, 28);
     p->nextMainValue = Txt(body, "nextMainValue", {250, -40}, {200, 44}, 28);
-    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
+    p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
 }
 
 std::shared_ptr<GameObject> BuildAwakenInfoPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::AwakenInfoPanel, root, body, 900, 1000);
-    auto* p = root.Add<AwakenInfoPanel>();
-    p->uiPanelName = UIPanelType::AwakenInfoPanel;
+    AwakenInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::AwakenInfoPanel, root, body, p, 900, 1000);
     BuildRise(p, body);
     for (int i = 0; i < kMaterialSlots; ++i) {
         const float x = -285.0f + 190.0f * static_cast<float>(i);
@@ -323,10 +319,8 @@ std::shared_ptr<GameObject> BuildAwakenInfoPanel() {
 
 std::shared_ptr<GameObject> BuildAwakenSuccessPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::AwakenSuccessPanel, root, body, 900, 900);
-    auto* p = root.Add<AwakenSuccessPanel>();
-    p->uiPanelName = UIPanelType::AwakenSuccessPanel;
-    p->isBlankClose = true;
+    AwakenSuccessPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::AwakenSuccessPanel, root, body, p, 900, 900);
     body.Child("title").Corner(TextAnchor::UpperCenter, {700, 70}, {0, -20}).Text("", 44).NoRaycast();
     Vrel::ExTools::AutoToText(body.go()->transform()->Find("title")->gameObject()->GetComponent<engine::Text>(),
                               "装备觉醒_成功");

@@ -32,7 +32,7 @@
 #include "heroes/RoleManager.h"
 #include "player/Backpack.h"
 #include "player/ItemType.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "player/RewardDisplay.h"
 #include "player/UserDataManager.h"
 #include "services/EventTracker.h"
@@ -475,9 +475,8 @@ std::shared_ptr<GameObject> BuildRestEquipItem() {
 
 std::shared_ptr<GameObject> BuildProfessionPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipTransformProfessionPanel, root, body, 900, 900);
-    auto* p = root.Add<EquipTransformProfessionPanel>();
-    p->uiPanelName = UIPanelType::EquipTransformProfessionPanel;
+    EquipTransformProfessionPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipTransformProfessionPanel, root, body, p, 900, 900);
     equip_layout::Txt(body, "title", {0, 380}, {700, 70}, 40, "装备转换_提示_选择职业");
     int i = 0;
     for (RoleProfession profession : RoleProfessions::All) {
@@ -492,7 +491,7 @@ std::shared_ptr<GameObject> BuildProfessionPanel() {
         p->selectGos.emplace_back(mark.go());
         ++i;
     }
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
     root.go()->SetActive(false);
     return tpl;
 }

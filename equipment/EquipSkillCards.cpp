@@ -25,6 +25,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -300,7 +301,7 @@ void EquipAdditionEffectItem::Init(SkillAttribute /*skillAttribute*/, float /*va
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 const std::vector<std::string>& PartSprites() {
     static const std::vector<std::string> sprites = {"UI/EquipPart/icon_part_1", "UI/EquipPart/icon_part_2",

@@ -24,10 +24,11 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "player/RewardUnits.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -231,13 +232,12 @@ std::vector<ItemResource> ResolveAndGrant(const EquipDataList& items) {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildQuickResolvePanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::QuickResolvePanel, root, body, 1000, 1400);
-    auto* p = root.Add<QuickResolvePanel>();
-    p->uiPanelName = UIPanelType::QuickResolvePanel;
+    QuickResolvePanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::QuickResolvePanel, root, body, p, 1000, 1400);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "装备分解_确认分解")
         .Corner(TextAnchor::UpperCenter, {700, 80}, {0, -40})
         .Text("", 44)

@@ -14,6 +14,7 @@
 #include "framework/tools/ExTools.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Ref;
 using engine::TextAnchor;
@@ -81,7 +82,7 @@ void SuitBonusPanel::OnClick_Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr int kSuitRows = 3;
 constexpr int kTiers = 3;
 
@@ -96,7 +97,7 @@ Ref<engine::Text> Line(UiNode& parent, const std::string& name, const std::strin
 std::shared_ptr<engine::GameObject> BuildSuitBonusPanel() {
     UiNode body;
     SuitBonusPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::SuitBonusPanel, body, p, 900, 1100);
+    auto tpl = kit::PanelRoot(UIPanelType::SuitBonusPanel, body, p, 900, 1100);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "套装加成_标题")
         .Corner(TextAnchor::UpperCenter, {600, 80}, {0, -30})
         .Text("", 44)

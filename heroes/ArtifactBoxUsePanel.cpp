@@ -23,6 +23,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
@@ -32,7 +33,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kRowPath = "UI/Artifact/ArtifactExchangeItem";
 
 void OnTap(const Ref<GameObject>& go, std::function<void()> fn) {
@@ -303,7 +304,7 @@ std::shared_ptr<GameObject> BuildRow() {
 std::shared_ptr<GameObject> BuildPanel() {
     UiNode body;
     ArtifactBoxUsePanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ArtifactBoxUsePanel, body, p, 1000, 1400);
+    auto tpl = kit::PanelRoot(UIPanelType::ArtifactBoxUsePanel, body, p, 1000, 1400);
     p->icon = Ref<engine::Image>(body.Child("icon")
                                      .Corner(TextAnchor::UpperLeft, {150, 150}, {40, -40})
                                      .Image()

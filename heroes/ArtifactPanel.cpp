@@ -32,6 +32,7 @@
 #include "services/EventTracker.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -44,7 +45,7 @@ using Data = std::shared_ptr<ArtifactDynamicData>;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kControllerPath = "UI/Animators/ArtifactPanel";
 constexpr const char* kCellPath = "UI/Artifact/ArtifactCell";
 
@@ -687,7 +688,7 @@ std::shared_ptr<GameObject> BuildCellTemplate() {
 std::shared_ptr<GameObject> BuildArtifactPanel() {
     UiNode body;
     ArtifactPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ArtifactPanel, body, p, 1040, 1800);
+    auto tpl = kit::PanelRoot(UIPanelType::ArtifactPanel, body, p, 1040, 1800);
     if (auto* anim = tpl->AddComponent<engine::Animator>()) {
         anim->controllerPath = kControllerPath;
         anim->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
@@ -831,7 +832,7 @@ std::shared_ptr<GameObject> BuildArtifactPanel() {
 std::shared_ptr<GameObject> BuildArtifactInfoPanel() {
     UiNode body;
     ArtifactInfoPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ArtifactInfoPanel, body, p, 900, 1000);
+    auto tpl = kit::PanelRoot(UIPanelType::ArtifactInfoPanel, body, p, 900, 1000);
     p->artifact = Ref<Artifact>(BuildArtifactCell(body, "artifact", {0, 330}));
     p->txt_artifactName = LabelRef(body, "txt_artifactName", {700, 60}, {0, 200}, 40);
     p->txt_useCount = LabelRef(body, "txt_useCount", {800, 60}, {0, 130}, 28);

@@ -20,6 +20,8 @@
 #include "ui/framework/RepeatButton.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -32,7 +34,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const engine::Color kTitleColour{0.9647f, 0.95683f, 0.972549f, 1.0f};
 
 void Show(const Ref<GameObject>& go, bool on) {
@@ -106,14 +108,8 @@ namespace {
 
 std::shared_ptr<GameObject> BuildArtifactTip() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::ArtifactTip)), &root);
-    root.Stretch();
-    auto* p = root.Add<ArtifactTip>();
-    p->uiPanelName = UIPanelType::ArtifactTip;
-    p->_UIForms_Type = UIFormsType::PopUp;
-    p->_UIForms_ShowMode = UIFormsShowMode::Normal;
-    p->_UIForm_LucencyType = UIFormsLucenyType::FullyTransparent;
-    p->isPauseGame = true;
+    ArtifactTip* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::ArtifactTip, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Stretch().Group();
     UiNode title = body.Child("go_title");

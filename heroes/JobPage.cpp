@@ -33,6 +33,7 @@
 #include "services/DayImpression.h"
 #include "services/EventTracker.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -43,7 +44,7 @@ using Vrel::VrelExtend;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kCellW = 200, kCellH = 250, kCellGap = 20;
 constexpr int kColumns = 3;
 constexpr float kPopupW = kCellW + 40, kPopupH = kCellH + 200;

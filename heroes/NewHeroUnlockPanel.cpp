@@ -17,6 +17,7 @@
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -137,14 +138,14 @@ void NewHeroUnlockPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 using engine::TextAnchor;
 using engine::UiNode;
 
 std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
     UiNode body;
     NewHeroUnlockPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::NewHeroUnlockPanel, body, p, 720, 1100);
+    auto tpl = kit::PanelRoot(UIPanelType::NewHeroUnlockPanel, body, p, 720, 1100);
     p->buildSprites = {"UI/HeroBuild/build_0", "UI/HeroBuild/build_1", "UI/HeroBuild/build_2", "UI/HeroBuild/build_3",
                        "UI/HeroBuild/build_4"};
     p->colors = {"FF5A4D", "5CE07A", "B77CFF"};

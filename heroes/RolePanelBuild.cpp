@@ -23,6 +23,7 @@
 #include "heroes/RolePanel.h"
 #include "player/Backpack.h"
 #include "ui/framework/ReuseScrollRect.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -33,7 +34,7 @@ using engine::Vector2;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kCell = 100;
 
 GameObject* Mark(UiNode& parent, const char* name, Color colour, TextAnchor at = TextAnchor::UpperRight) {

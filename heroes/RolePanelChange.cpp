@@ -19,6 +19,7 @@
 #include "player/Backpack.h"
 #include "ui/framework/UiAnimWidgets.h"
 #include "ui/mainscene/RedPointsManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Ref;
 using engine::TextAnchor;
@@ -151,7 +152,7 @@ namespace {
 
 engine::Dropdown* MakeDropdown(UiNode& parent, const char* name, engine::Vector2 at) {
     UiNode drop = parent.Child(name);
-    drop.Corner(TextAnchor::UpperLeft, {220, 56}, at).Image("UI/Common/white", {0.25f, 0.45f, 0.7f, 1});
+    drop.Corner(TextAnchor::UpperLeft, {220, 56}, at).Image(UiSprite::kWhite, {0.25f, 0.45f, 0.7f, 1});
     auto* d = drop.Add<engine::Dropdown>();
     UiNode caption = drop.Child("caption");
     caption.Stretch().Text("", 24).NoRaycast();
@@ -191,7 +192,7 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     for (int i = 0; i < 3; ++i) {
         UiNode b = strip.Child("tab" + std::to_string(i + 1));
         b.Corner(TextAnchor::MiddleLeft, {220, kStripHeight - 6}, {6 + 226.0f * static_cast<float>(i), 0})
-            .Image("UI/Common/white", {0.2f, 0.25f, 0.35f, 1})
+            .Image(UiSprite::kWhite, {0.2f, 0.25f, 0.35f, 1})
             .Button([change, i] { change->OnClick_Select(i); });
         auto* item = b.Add<OpenCloseItem>();
         UiNode label = b.Child("label");
@@ -203,7 +204,7 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
         auto mark = [&b](const char* name, engine::Color colour) {
             return Ref<engine::GameObject>(b.Child(name)
                                                .Corner(TextAnchor::UpperRight, {18, 18}, {-4, -4})
-                                               .Image("UI/Common/white", colour)
+                                               .Image(UiSprite::kWhite, colour)
                                                .NoRaycast()
                                                .Active(false)
                                                .go());
@@ -235,7 +236,7 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     equip->equipParent = Ref<engine::Transform>(pageNode.go()->transform());
     UiNode header = pageNode.Child("header");
     header.Corner(TextAnchor::UpperCenter, {680, 160}).Element(680, 160);
-    header.Image("UI/Common/white", {0.3f, 0.1f, 0.15f, 1});
+    header.Image(UiSprite::kWhite, {0.3f, 0.1f, 0.15f, 1});
     equip->bg = Ref<engine::Image>(header.Get<engine::Image>());
     equip->spriteBg = {"UI/Common/class_bg_0", "UI/Common/class_bg_1", "UI/Common/class_bg_2"};
     UiNode icon = header.Child("icon");

@@ -26,11 +26,12 @@
 #include "meta/modes/ModeRewardTables.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -487,7 +488,7 @@ void RoleStarLvInfoPanel::Init(int32_t profession) {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 // The heroes of the switcher, in table order.
 constexpr int32_t kHeroes[] = {101, 102, 103, 201, 202, 203, 301, 302, 303};
 
@@ -552,9 +553,8 @@ RoleUpLevelEffectItem* Effect(UiNode& parent, const std::string& name, engine::V
 
 std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::RoleStarUpPanel, root, body, 1000, 1700);
-    auto* p = root.Add<RoleStarUpPanel>();
-    p->uiPanelName = UIPanelType::RoleStarUpPanel;
+    RoleStarUpPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::RoleStarUpPanel, root, body, p, 1000, 1700);
     p->btnSprites = {"UI/Common/btn_gray", "UI/Common/btn_yellow", "UI/Common/btn_orange"};
     UiNode switcher = body.Child("switcher");
     switcher.Corner(TextAnchor::UpperCenter, {960, 120}, {0, -20});
@@ -599,16 +599,15 @@ std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
     p->moreInfoBtn =
         Ref<GameObject>(Btn(body, "moreInfoBtn", "升星系统_按钮_详情", {160, 70}, {20, -160}, TextAnchor::UpperLeft));
     p->descBtn = Ref<GameObject>(Btn(body, "descBtn", "", {70, 70}, {20, -240}, TextAnchor::UpperLeft));
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildRoleStarUpConfirmPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::RoleStarUpConfirmPanel, root, body, 760, 560);
-    auto* p = root.Add<RoleStarUpConfirmPanel>();
-    p->uiPanelName = UIPanelType::RoleStarUpConfirmPanel;
+    RoleStarUpConfirmPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::RoleStarUpConfirmPanel, root, body, p, 760, 560);
     p->tipText = Ref<engine::Text>(
         body.Child("tipText").Corner(TextAnchor::UpperCenter, {680, 120}, {0, -30}).Text("", 32).Get<engine::Text>());
     p->curStar = Ref<RoleStarLevel>(Stars(body, "curStar", {0, 40}));
@@ -618,20 +617,19 @@ std::shared_ptr<GameObject> BuildRoleStarUpConfirmPanel() {
         s->isNeedStart = false;
     }
     p->okBtn = Ref<GameObject>(Btn(body, "okBtn", "通用文本_按钮_确定", {260, 90}, {0, 30}, TextAnchor::LowerCenter));
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildRoleStarLvInfoPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::RoleStarLvInfoPanel, root, body, 960, 1600);
-    auto* p = root.Add<RoleStarLvInfoPanel>();
-    p->uiPanelName = UIPanelType::RoleStarLvInfoPanel;
+    RoleStarLvInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::RoleStarLvInfoPanel, root, body, p, 960, 1600);
     for (int lv = 1; lv <= RoleStarUpPanel::kMaxLevel; ++lv)
         p->items.emplace_back(Effect(body, "ShowRoleStarInfoItem" + std::to_string(lv),
                                      {lv % 2 ? -230.f : 230.f, static_cast<float>(620 - 310 * ((lv - 1) / 2))}, 3));
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
     root.go()->SetActive(false);
     return tpl;
 }

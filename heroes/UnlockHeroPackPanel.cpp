@@ -13,7 +13,7 @@
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "framework/tools/ExTools.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "player/UIDataManager.h"
 #include "services/DayImpression.h"
 #include "shop/BtnPoint.h"
@@ -23,6 +23,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -166,14 +167,14 @@ void UnlockHeroPackPanel::Close() { BaseUIForm::Close(); }
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 using engine::TextAnchor;
 using engine::UiNode;
 
 std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
     UiNode body;
     UnlockHeroPackPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::UnlockHeroPackPanel, body, p, UnlockHeroPackPanel::kPageWidth, 1300);
+    auto tpl = kit::PanelRoot(UIPanelType::UnlockHeroPackPanel, body, p, UnlockHeroPackPanel::kPageWidth, 1300);
     UiNode view = body.Child("autoScroll");
     view.Corner(TextAnchor::MiddleCenter, {UnlockHeroPackPanel::kPageWidth, 1140}, {0, 40})
         .Image(kWhite, engine::Color::clear());
@@ -202,7 +203,7 @@ std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
     };
     p->btn_left = arrow("btn_left", TextAnchor::MiddleLeft, {-60, 40});
     p->btn_right = arrow("btn_right", TextAnchor::MiddleRight, {60, 40});
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
     return tpl;
 }
 

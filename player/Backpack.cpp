@@ -31,7 +31,7 @@
 #include "heroes/ProfessionManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "player/PlayerTips.h"
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
@@ -39,6 +39,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
@@ -48,7 +49,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 void BindClick(GameObject* go, std::function<void()> fn) {
     if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr) button->onClick.AddListener(std::move(fn));
@@ -578,9 +579,8 @@ UiNode Button(UiNode& parent, const std::string& name, TextAnchor at, engine::Ve
 
 std::shared_ptr<GameObject> BuildBackItemShowPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::BackItemShowPanel, root, body, 800, 900);
-    auto* p = root.Add<BackItemShowPanel>();
-    p->uiPanelName = UIPanelType::BackItemShowPanel;
+    BackItemShowPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::BackItemShowPanel, root, body, p, 800, 900);
     p->icon = Ref<engine::Image>(
         body.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -40}).Image().Get<engine::Image>());
     p->itemName = Ref<engine::Text>(body.Child("itemName").Top(60, 210).Text("", 36).Get<engine::Text>());

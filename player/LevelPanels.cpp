@@ -17,9 +17,10 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "player/UIDataManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -28,7 +29,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 void BindClick(GameObject* go, std::function<void()> fn) {
     if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr) button->onClick.AddListener(std::move(fn));
@@ -63,21 +64,19 @@ std::shared_ptr<const engine::AnimatorController> LevelUpController() {
 
 std::shared_ptr<GameObject> BuildLevelExplainPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::LevelExplainPanel, root, body, 800, 900);
-    auto* p = root.Add<LevelExplainPanel>();
-    p->uiPanelName = UIPanelType::LevelExplainPanel;
+    LevelExplainPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::LevelExplainPanel, root, body, p, 800, 900);
     body.Child("I18n_等级_说明标题").Top(90, 20).Text("", 40);
     body.Child("I18n_等级_说明内容").Stretch(40, 40, 130, 60).Text("", 30, TextAnchor::UpperLeft);
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildLevelUpPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::LevelUpPanel, root, body, 900, 1000);
-    auto* p = root.Add<LevelUpPanel>();
-    p->uiPanelName = UIPanelType::LevelUpPanel;
+    LevelUpPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::LevelUpPanel, root, body, p, 900, 1000);
     UiNode ani = body.Child("aniNode");
     ani.Corner(TextAnchor::UpperCenter, {600, 300}, {0, -40});
     UiNode light = ani.Child("lightBG");
@@ -104,7 +103,7 @@ std::shared_ptr<GameObject> BuildLevelUpPanel() {
         p->cubeList.push_back(Ref<GameObject>(line.go()));
         p->moveList.push_back(Ref<GameObject>(move.go()));
     }
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
     root.go()->SetActive(false);
     return tpl;
 }

@@ -45,6 +45,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/MainUINode.h"
+#include "ui/framework/PanelKit.h"
+#include "ui/framework/UiSprites.h"
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
@@ -55,7 +57,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr int32_t kLastArtifactShardShown = 520;
 
 bool IsArtifactShard(int32_t id) { return id >= ItemIds::kArtifactShardFirst && id <= ItemIds::kArtifactShardLast; }
@@ -712,14 +714,6 @@ std::shared_ptr<GameObject> BuildAwardItem() {
     return tpl;
 }
 
-std::shared_ptr<GameObject> PopUp(UIPanelType type, UiNode& root, UiNode& body) {
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(type)), &root);
-    root.Stretch();
-    body = root.Child(BaseUIForm::kMainChild);
-    body.Corner(TextAnchor::MiddleCenter, {900, 1000}).Image(kWhite, {0.13f, 0.15f, 0.2f, 0.96f});
-    return tpl;
-}
-
 UiNode OkButton(UiNode& body, const char* name) {
     UiNode b = body.Child(name);
     b.Corner(TextAnchor::LowerCenter, {300, 100}, {0, 40}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
@@ -728,9 +722,8 @@ UiNode OkButton(UiNode& body, const char* name) {
 
 std::shared_ptr<GameObject> BuildGetResourcePanel() {
     UiNode root, body;
-    auto tpl = PopUp(UIPanelType::GetResourcePanel, root, body);
-    auto* p = root.Add<GetResourcePanel>();
-    p->uiPanelName = UIPanelType::GetResourcePanel;
+    GetResourcePanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::GetResourcePanel, root, body, p, 900, 1000);
     UiNode items = body.Child("itemParents");
     items.Stretch(40, 40, 120, 180).Grid({150, 150}, {20, 20}, 5);
     p->itemParents = Ref<GameObject>(items.go());
@@ -743,9 +736,8 @@ std::shared_ptr<GameObject> BuildGetResourcePanel() {
 
 std::shared_ptr<GameObject> BuildShowRewardPanel() {
     UiNode root, body;
-    auto tpl = PopUp(UIPanelType::ShowRewardPanel, root, body);
-    auto* p = root.Add<ShowRewardPanel>();
-    p->uiPanelName = UIPanelType::ShowRewardPanel;
+    ShowRewardPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::ShowRewardPanel, root, body, p, 900, 1000);
     UiNode view = body.Child("scrollRect");
     view.Stretch(40, 40, 120, 180);
     UiNode list = view.Scroll(true, false);
@@ -761,15 +753,12 @@ std::shared_ptr<GameObject> BuildShowRewardPanel() {
 
 std::shared_ptr<GameObject> BuildShowItemPanel() {
     UiNode root, body;
-    auto tpl = PopUp(UIPanelType::ShowItemPanel, root, body);
-    auto* p = root.Add<ShowItemPanel>();
-    p->uiPanelName = UIPanelType::ShowItemPanel;
+    ShowItemPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::ShowItemPanel, root, body, p, 900, 1000);
     p->Content = Ref<GameObject>(body.Child("Content").Corner(TextAnchor::UpperCenter, {400, 400}, {0, -60}).go());
     p->Info = Ref<engine::Text>(
         body.Child("Info").Stretch(40, 40, 500, 60).Text("", 28, TextAnchor::UpperLeft).Get<engine::Text>());
-    UiNode close = body.Child("closeBtn");
-    close.Corner(TextAnchor::UpperRight, {80, 80}, {-10, -10}).Image(kWhite, {0.6f, 0.2f, 0.2f, 1}).Button();
-    p->closeBtn = Ref<GameObject>(close.go());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

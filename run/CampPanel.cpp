@@ -41,6 +41,7 @@
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -398,14 +399,14 @@ namespace {
 
 using engine::TextAnchor;
 using engine::UiNode;
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kNight = "UI/Camp/camp_night";
 constexpr const char* kDay = "UI/Camp/camp_day";
 
 std::shared_ptr<GameObject> BuildCampPanel() {
     UiNode body;
     CampPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CampPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::CampPanel, body, p, 0, 0);
     body.Image(kWhite, {0.05f, 0.06f, 0.1f, 0.95f});
     UiNode picture = body.Child("campImage");
     picture.Corner(TextAnchor::UpperCenter, {900, 520}, {0, -80}).Image(kNight).NoRaycast();

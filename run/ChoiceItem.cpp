@@ -35,6 +35,7 @@
 #include "run/RoomTables.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Ref;
 using R = ChoiceReachType;
@@ -346,10 +347,10 @@ void ChoiceItem::OnChoiceClick() {
 ChoiceItem* BuildChoiceItem(engine::UiNode& parent) {
     using engine::UiNode;
     UiNode move = parent.Child("moveNode").Stretch();
-    UiNode shadow = move.Child("img_BgShadow").Stretch(0, 0, 8, -8).Image("UI/Common/white");
+    UiNode shadow = move.Child("img_BgShadow").Stretch(0, 0, 8, -8).Image(UiSprite::kWhite);
     shadow.NoRaycast();
-    UiNode back = move.Child("img_BgBack").Stretch().Image("UI/Common/white").Button();
-    UiNode front = move.Child("img_BgFront").Stretch(0, 0, 0, 60).Image("UI/Common/white");
+    UiNode back = move.Child("img_BgBack").Stretch().Image(UiSprite::kWhite).Button();
+    UiNode front = move.Child("img_BgFront").Stretch(0, 0, 0, 60).Image(UiSprite::kWhite);
     front.NoRaycast();
     UiNode text = move.Child("txt_choice").Stretch(20, 20, 6, 60).Text("", 34);
     text.NoRaycast().Outline();

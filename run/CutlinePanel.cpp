@@ -15,6 +15,7 @@
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -140,7 +141,7 @@ namespace {
 using engine::TextAnchor;
 using engine::UiNode;
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kUnknownIcon = "UI/Cutline/Unknown";
 constexpr const char* kQuestionMark = "UI/Cutline/Question";
 constexpr int kLegendRows = 7;
@@ -182,7 +183,7 @@ std::shared_ptr<GameObject> BuildDivider() {
 std::shared_ptr<GameObject> BuildPanel() {
     UiNode body;
     CutlinePanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CutlinePanel, body, p, 680, 1080);
+    auto tpl = kit::PanelRoot(UIPanelType::CutlinePanel, body, p, 680, 1080);
     body.Child("I18n_地图_图例").Top(90, 10).Text("", 42);
     UiNode list = body.Child("rows");
     list.Stretch(20, 20, 110, 130).Vertical(10, {}, engine::TextAnchor::UpperCenter, false, false);

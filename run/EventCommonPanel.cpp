@@ -26,6 +26,7 @@
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -300,7 +301,7 @@ float EventCommonPanel::Hiding() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr int kChoiceSlots = 4;
 
 std::shared_ptr<GameObject> BuildEventCommonPanel() {
@@ -308,7 +309,7 @@ std::shared_ptr<GameObject> BuildEventCommonPanel() {
     using engine::UiNode;
     UiNode body;
     EventCommonPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::EventCommonPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::EventCommonPanel, body, p, 0, 0);
     body.Image(kWhite, {0.06f, 0.05f, 0.08f, 0.92f});
 
     UiNode title = body.Child("txt_title").Corner(TextAnchor::UpperCenter, {900, 90}, {0, -120}).Text("", 46);

@@ -33,6 +33,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
 #include "ui/startup/MyScreen.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -517,7 +518,7 @@ namespace {
 
 using engine::TextAnchor;
 using engine::UiNode;
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 // One card of the list: the card view under "card", the upgrade badge and the level row.
 void BuildListCard(UiNode& body, bool priced, ForgePanel* p) {
@@ -550,7 +551,7 @@ Ref<CardItem> ShownCard(UiNode& parent, const char* name, engine::Vector2 at) {
 template <class P> std::shared_ptr<GameObject> BuildForge(UIPanelType type, bool priced) {
     UiNode body;
     P* p = nullptr;
-    auto tpl = PanelRoot(type, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(type, body, p, 0, 0);
     body.Image(kWhite, {0.07f, 0.07f, 0.1f, 0.95f});
     UiNode title = body.Child("titleNode");
     title.Top(110, 30);
@@ -626,7 +627,7 @@ template <class P> std::shared_ptr<GameObject> BuildForge(UIPanelType type, bool
 std::shared_ptr<GameObject> BuildForgeMorePanel() {
     UiNode body;
     ForgeMorePanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ForgeMorePanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::ForgeMorePanel, body, p, 0, 0);
     body.Image(kWhite, {0.07f, 0.07f, 0.1f, 0.95f});
     body.Child("I18n_房间营地_锻造标题").Top(110, 30).Text("", 44);
     auto* animator = body.Add<engine::Animator>();

@@ -47,6 +47,8 @@
 #include "ui/mainscene/MainUINode.h"
 #include "ui/startup/InterimScene.h"
 #include "ui/startup/VersionManager.h"
+#include "ui/framework/UiSprites.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -457,7 +459,7 @@ void GameOverPanel::OnOpenDesClick(const std::string& textKey, float x, float y,
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<const engine::AnimatorController> SmallGameController() {
     auto c = std::make_shared<engine::AnimatorController>();
@@ -591,12 +593,10 @@ void BuildDataPanel(UiNode& body, GameOverPanel* p) {
 
 std::shared_ptr<GameObject> BuildGameOverPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::GameOverPanel)), &root);
-    root.Stretch();
+    GameOverPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::GameOverPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Stretch().Image(kWhite, {0.05f, 0.05f, 0.08f, 0.92f});
-    auto* p = root.Add<GameOverPanel>();
-    p->uiPanelName = UIPanelType::GameOverPanel;
     p->mainGO = Ref<GameObject>(body.go());
 
     UiNode light = body.Child("giLight");

@@ -49,6 +49,7 @@
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/startup/SettingPanel.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -500,7 +501,7 @@ using engine::TextAnchor;
 using engine::UiNode;
 using engine::Vector2;
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kPageW = 680, kPageH = 1000;
 
 Ref<engine::Text> TextAt(UiNode& parent, const char* name, Vector2 size, Vector2 at, int textSize = 30) {
@@ -670,7 +671,7 @@ void BuildSettingPage(UiNode page, GamePackPanel* panel) {
 std::shared_ptr<GameObject> BuildGamePackPanel() {
     UiNode body;
     GamePackPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::GamePackPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::GamePackPanel, body, p, 0, 0);
     body.Image(kWhite, {0.06f, 0.07f, 0.1f, 0.96f});
     p->txt_title = Ref<engine::Text>(body.Child("txt_title").Top(90, 20).Text("", 44).Get<engine::Text>());
     ButtonNode(body, "btn_close", TextAnchor::UpperRight, {120, 90}, {-20, -20}, "通用文本_按钮_关闭");

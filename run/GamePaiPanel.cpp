@@ -38,6 +38,7 @@
 #include "run/RunPanelTemplate.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -715,7 +716,7 @@ void GamePaiPanel::Leave() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kWonSprite = "UI/Event/GamePai/result_won";
 constexpr const char* kLostSprite = "UI/Event/GamePai/result_lost";
 constexpr const char* kWonBg = "UI/Event/GamePai/result_bg_won";
@@ -743,7 +744,7 @@ std::shared_ptr<GameObject> BuildGamePaiPanel() {
     using engine::UiNode;
     UiNode body;
     GamePaiPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::GamePaiPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::GamePaiPanel, body, p, 0, 0);
     body.Image(kWhite, {0.07f, 0.08f, 0.12f, 0.96f});
 
     p->txt_targe = Ref<engine::Text>(

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -229,7 +230,7 @@ void JFCZPanel::ReStart() {
 // ---- templates ----
 
 namespace {
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildRow() {
     engine::UiNode root;
@@ -269,9 +270,7 @@ std::shared_ptr<GameObject> BuildPanel() {
     using engine::UiNode;
     UiNode body;
     JFCZPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::JFCFPanel, body, p, 0, 0);
-    // The game runs on game time in the fixed step: its panel must not pause it.
-    p->isPauseGame = false;
+    auto tpl = kit::PanelRoot(UIPanelType::JFCFPanel, body, p, 0, 0);
     body.Image(kWhite, {0.05f, 0.06f, 0.1f, 1});
     UiNode field = body.Child("field");
     field.Corner(TextAnchor::MiddleCenter, {2 * JFCZPanel::kFieldHalfWidth, 1280});

@@ -30,6 +30,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -266,7 +267,7 @@ void ProfessionTryUseItem::LookAdsCallBack() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kStarEmpty = "UI/TryUse/star_empty";
 constexpr const char* kStarFull = "UI/TryUse/star_full";
 
@@ -309,7 +310,7 @@ std::shared_ptr<GameObject> BuildTryUsePanel() {
     using engine::UiNode;
     UiNode body;
     ProfessionTryUsePanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ProfessionTryUsePanel, body, p, 1000, 1600);
+    auto tpl = kit::PanelRoot(UIPanelType::ProfessionTryUsePanel, body, p, 1000, 1600);
     p->txt_title = Ref<engine::Text>(body.Child("txt_title").Top(90, 20).Text("", 44).Get<engine::Text>());
     UiNode basic = body.Child("basic");
     basic.Corner(TextAnchor::UpperCenter, {940, 260}, {0, -120}).Image(kWhite, {0.2f, 0.22f, 0.3f, 1});

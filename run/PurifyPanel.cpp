@@ -23,6 +23,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -189,7 +190,7 @@ void PurifyAniScript::AniOverCallBack() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 // "Purify" plays once and raises its end event on its last frame.
 std::shared_ptr<const engine::AnimatorController> PurifyController() {
@@ -215,7 +216,7 @@ std::shared_ptr<GameObject> BuildPurifyPanel() {
     using engine::UiNode;
     UiNode body;
     PurifyPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::PurifyPanel, body, p, 1000, 1200);
+    auto tpl = kit::PanelRoot(UIPanelType::PurifyPanel, body, p, 1000, 1200);
     body.Image(kWhite, {0.08f, 0.06f, 0.1f, 0.95f});
     body.Child("I18n_净化_标题").Top(90, 20).Text("", 40);
 

@@ -29,6 +29,7 @@
 #include "shop/AdsManager.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Ref;
 using engine::Tweens;
@@ -298,8 +299,8 @@ std::shared_ptr<engine::GameObject> BuildRevivePanel() {
     using engine::UiNode;
     UiNode body;
     RevivePanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::RevivePanel, body, p, 720, 760);
-    body.Image("UI/Common/white", {0.06f, 0.06f, 0.1f, 0.92f});
+    auto tpl = kit::PanelRoot(UIPanelType::RevivePanel, body, p, 720, 760);
+    body.Image(UiSprite::kWhite, {0.06f, 0.06f, 0.1f, 0.92f});
     UiNode ring = body.Child("circle");
     ring.Corner(TextAnchor::UpperCenter, {260, 260}, {0, -60}).Image("UI/Revive/circle").NoRaycast();
     p->circle = Ref<engine::Image>(ring.Get<engine::Image>());

@@ -26,6 +26,8 @@
 #include "run/RoomEventManager.h"
 #include "services/EventTracker.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -212,16 +214,14 @@ void ShopRoomPanel::OpenUIAnim() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildShopRoomPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::ShopRoomPanel)), &root);
-    root.Stretch();
+    ShopRoomPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::ShopRoomPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Stretch().Image(kWhite, {0.1f, 0.08f, 0.07f, 0.9f});
-    auto* p = root.Add<ShopRoomPanel>();
-    p->uiPanelName = UIPanelType::ShopRoomPanel;
 
     // The shopkeeper's line.
     UiNode tips = body.Child("tipsNode");

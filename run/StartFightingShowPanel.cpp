@@ -23,6 +23,7 @@
 #include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -219,14 +220,14 @@ float StartFightingShowPanel::CloseUIAnim() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildStartFightingShowPanel() {
     using engine::TextAnchor;
     using engine::UiNode;
     UiNode body;
     StartFightingShowPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::StartFightingShowPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::StartFightingShowPanel, body, p, 0, 0);
     body.Group();
     UiNode title = body.Child("titleGo");
     title.Corner(TextAnchor::UpperCenter, {800, 120}, {0, -260}).Group().NoRaycast();

@@ -18,13 +18,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilder.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 // "Open" rests; the trigger "Start" plays the closing, which rests in "Closed" until "End" plays the
 // opening back to "Open". "End" from "Open" plays unseen: its key frame still runs the chained

@@ -20,6 +20,7 @@
 #include "run/RunPanelTemplate.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -103,7 +104,7 @@ void TryOutEquipOverPanel::OnSureClick() { LeaveTryOut(); }
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const char* const kScoreSprites[] = {"UI/TryUse/score_0", "UI/TryUse/score_1", "UI/TryUse/score_2",
                                      "UI/TryUse/score_3"};
 
@@ -111,7 +112,7 @@ std::shared_ptr<GameObject> BuildTryOutOverPanel() {
     using engine::TextAnchor;
     engine::UiNode body;
     TryOutOverPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::TryOutOverPanel, body, p, 800, 600);
+    auto tpl = kit::PanelRoot(UIPanelType::TryOutOverPanel, body, p, 800, 600);
     body.Child("I18n_试用_结束_标题").Top(90, 20).Text("", 44);
     body.Child("I18n_试用_结束_内容").Stretch(40, 40, 130, 160).Text("", 30);
     p->btn_sure = Ref<GameObject>(ButtonNode(body, "btn_sure", TextAnchor::LowerCenter, "通用文本_按钮_确定"));
@@ -122,7 +123,7 @@ std::shared_ptr<GameObject> BuildTryOutEquipOverPanel() {
     using engine::TextAnchor;
     engine::UiNode body;
     TryOutEquipOverPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::TryOutEquipOverPanel, body, p, 800, 760);
+    auto tpl = kit::PanelRoot(UIPanelType::TryOutEquipOverPanel, body, p, 800, 760);
     body.Child("I18n_试用_结束_标题").Top(90, 20).Text("", 44);
     p->txt_time = Ref<engine::Text>(body.Child("txt_time")
                                         .Corner(TextAnchor::UpperCenter, {600, 70}, {0, -130})

@@ -13,9 +13,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "shop/RedeemShopManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -116,13 +117,12 @@ void ExchangePanel::ShowShop() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildExchangePanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::ExchangePanel, root, body, 1000, 1500);
-    auto* p = root.Add<ExchangePanel>();
-    p->uiPanelName = UIPanelType::ExchangePanel;
+    ExchangePanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::ExchangePanel, root, body, p, 1000, 1500);
     UiNode tabs = body.Child("redeemBtns");
     tabs.Corner(TextAnchor::UpperCenter, {960, 110}, {0, -110}).Horizontal(10, {}, TextAnchor::MiddleCenter);
     for (int i = 0; i < ExchangePanel::kShops; ++i) {
@@ -149,7 +149,7 @@ std::shared_ptr<GameObject> BuildExchangePanel() {
                                         .Text("", 28, TextAnchor::UpperLeft)
                                         .NoRaycast()
                                         .Get<engine::Text>());
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
     root.go()->SetActive(false);
     return tpl;
 }

@@ -24,6 +24,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/startup/VersionManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -188,7 +189,7 @@ void LimitedUnlockPack::OnCloseClick() {
 // ---- template ----
 
 namespace {
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 using engine::TextAnchor;
 using engine::UiNode;
 

@@ -36,6 +36,7 @@
 #include "run/GameManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -564,7 +565,7 @@ namespace {
 using engine::TextAnchor;
 using engine::UiNode;
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 template <class T> Ref<T> RefOf(T* c) { return Ref<T>(c); }
 

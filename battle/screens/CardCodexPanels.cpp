@@ -30,6 +30,7 @@
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mainscene/RedPointsManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -632,7 +633,7 @@ void CardViewSystemPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kListHeight = 600;
 
 UiNode Label(UiNode& parent, const char* name, TextAnchor at, engine::Vector2 size, engine::Vector2 offset,
@@ -692,7 +693,7 @@ std::shared_ptr<GameObject> BuildBoxroomCell() {
 std::shared_ptr<GameObject> BuildCardBoxroomPanel() {
     UiNode body;
     CardBoxroomPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardBoxroomPanel, body, p, 1040, 1000);
+    auto tpl = kit::PanelRoot(UIPanelType::CardBoxroomPanel, body, p, 1040, 1000);
     CodexHead(body, p, "图鉴_技能卡", p->textCollectedCount);
     UiNode view = body.Child("list");
     view.Corner(TextAnchor::UpperCenter, {980, kListHeight}, {0, -330}).Image(kWhite, {0, 0, 0, 0.25f});
@@ -712,7 +713,7 @@ std::shared_ptr<GameObject> BuildCardBoxroomPanel() {
 std::shared_ptr<GameObject> BuildBoxroomCardShowPanel() {
     UiNode body;
     BoxroomCardShowPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::BoxroomCardShowPanel, body, p, 700, 900);
+    auto tpl = kit::PanelRoot(UIPanelType::BoxroomCardShowPanel, body, p, 700, 900);
     UiNode card = body.Child("cardItem");
     card.Corner(TextAnchor::UpperCenter, {300, 420}, {0, -80});
     p->cardItem = Ref<CardItemBoxroom>(static_cast<CardItemBoxroom*>(MakeCardViewWith(
@@ -761,7 +762,7 @@ std::shared_ptr<GameObject> BuildPropCell() {
 std::shared_ptr<GameObject> BuildCardViewPropPanel() {
     UiNode body;
     CardViewPropPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardViewPropPanel, body, p, 1040, 1600);
+    auto tpl = kit::PanelRoot(UIPanelType::CardViewPropPanel, body, p, 1040, 1600);
     CodexHead(body, p, "图鉴_道具", p->txt_collectNum);
     UiNode view = body.Child("list");
     view.Corner(TextAnchor::UpperCenter, {980, 1240}, {0, -330}).Image(kWhite, {0, 0, 0, 0.25f});
@@ -776,7 +777,7 @@ std::shared_ptr<GameObject> BuildCardViewPropPanel() {
 std::shared_ptr<GameObject> BuildCardViewSystemPanel() {
     UiNode body;
     CardViewSystemPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardViewSystemPanel, body, p, 800, 1000);
+    auto tpl = kit::PanelRoot(UIPanelType::CardViewSystemPanel, body, p, 800, 1000);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_标题")
         .Corner(TextAnchor::UpperCenter, {600, 90}, {0, -40})
         .Text("", 54)

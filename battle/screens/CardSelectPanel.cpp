@@ -29,6 +29,8 @@
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -367,17 +369,15 @@ void CardSelectPanel::SetSkillInfoText(const std::string& descId) {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const engine::Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
 
 std::shared_ptr<GameObject> BuildCardSelectPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::CardSelectPanel)), &root);
-    root.Stretch();
+    CardSelectPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::CardSelectPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {1060, 1300}).Image(kWhite, kPanelColour);
-    auto* p = root.Add<CardSelectPanel>();
-    p->uiPanelName = UIPanelType::CardSelectPanel;
 
     UiNode title = body.Child("titleNode");
     title.Top(100, 20);

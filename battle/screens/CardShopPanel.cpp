@@ -26,6 +26,8 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -354,7 +356,7 @@ void CardShopPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const engine::Color kPanelColour{0.16f, 0.13f, 0.1f, 0.97f};
 
 // The card store's cell: the card ("card") pops in, then its price row ("DownInfo"): the buy
@@ -387,12 +389,10 @@ std::shared_ptr<GameObject> BuildShopCardCell() {
 
 std::shared_ptr<GameObject> BuildCardShopPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::CardShopPanel)), &root);
-    root.Stretch();
+    CardShopPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::CardShopPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {1040, 1500}).Image(kWhite, kPanelColour);
-    auto* p = root.Add<CardShopPanel>();
-    p->uiPanelName = UIPanelType::CardShopPanel;
 
     UiNode title = body.Child("titleNode");
     title.Top(110, 20);

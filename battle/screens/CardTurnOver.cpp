@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -138,7 +139,7 @@ void CardTurnOver::CloseLight() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kCardW = 200, kCardH = 280;
 
 std::shared_ptr<GameObject> BuildCardTurnOver() {

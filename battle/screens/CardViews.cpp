@@ -27,6 +27,7 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -35,7 +36,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 // The profession look of a card: background entry, family badge and, for one weapon, its badge.
 struct JobLook {

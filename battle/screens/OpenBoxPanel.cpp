@@ -23,6 +23,8 @@
 #include "run/SettlementItem.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -262,7 +264,7 @@ void OpenBoxPanel::Emtpy() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 void BuildCell(engine::UiNode& body, OpenBoxPanel* p) {
     using engine::TextAnchor;
@@ -286,16 +288,14 @@ std::shared_ptr<GameObject> BuildOpenBoxPanel(UIPanelType type) {
     using engine::TextAnchor;
     using engine::UiNode;
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(type)), &root);
-    root.Stretch();
+    OpenBoxPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(type, root, p);
     auto* animator = root.Add<engine::Animator>();
     // The panel pauses the game: its clip and its events run on real time.
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     animator->controllerPath = OpenBoxPanel::kControllerPath;
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Stretch();
-    auto* p = root.Add<OpenBoxPanel>();
-    p->uiPanelName = type;
 
     UiNode settlement = body.Child("SettlementBG");
     settlement.Corner(TextAnchor::MiddleCenter, {1080, 900}).Image(kWhite, {0.3f, 0.22f, 0.08f, 0.92f});

@@ -24,6 +24,8 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -626,7 +628,7 @@ void PropMinItem::OnClick() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const engine::Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
 const engine::Color kButtonColour{0.85f, 0.55f, 0.12f, 1};
 
@@ -651,12 +653,10 @@ NounDescribeBtn* NounButton(UiNode& parent, TextAnchor at, engine::Vector2 offse
 
 std::shared_ptr<GameObject> BuildPropInfoPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::PropInfoPanel)), &root);
-    root.Stretch();
+    PropInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::PropInfoPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {900, 1000}).Image(kWhite, kPanelColour);
-    auto* p = root.Add<PropInfoPanel>();
-    p->uiPanelName = UIPanelType::PropInfoPanel;
 
     UiNode frame = body.Child("node3");
     frame.Corner(TextAnchor::UpperCenter, {840, 560}, {0, -30}).Image(kWhite, {0, 0, 0, 0.25f});
@@ -714,12 +714,10 @@ void MakePackPropCell(UiNode& cell) {
 
 std::shared_ptr<GameObject> BuildPropSelectPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::PropSelectPanel)), &root);
-    root.Stretch();
+    PropSelectPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::PropSelectPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {1000, 1000}).Image(kWhite, kPanelColour);
-    auto* p = root.Add<PropSelectPanel>();
-    p->uiPanelName = UIPanelType::PropSelectPanel;
 
     UiNode row = body.Child("transCont");
     row.Corner(TextAnchor::UpperCenter, {960, 340}, {0, -60})

@@ -17,6 +17,8 @@
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -190,18 +192,16 @@ void SkillsReplacePanel::ClosePanel() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const engine::Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
 
 std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::SkillsReplacePanel)), &root);
-    root.Stretch();
+    SkillsReplacePanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::SkillsReplacePanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {1000, 1400}).Image(kWhite, kPanelColour);
     body.Child("I18n_替换技能_标题").Top(90, 20).Text("", 40);
-    auto* p = root.Add<SkillsReplacePanel>();
-    p->uiPanelName = UIPanelType::SkillsReplacePanel;
 
     // The list of the hero's cards, a grid under a scroll view.
     UiNode scroll = body.Child("scroll");

@@ -30,6 +30,8 @@
 #include "run/RoomEventManager.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -218,18 +220,16 @@ void TreasureBoxPanel::TipsAni(float delay) {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildTreasureBoxPanel() {
     using engine::TextAnchor;
     using engine::UiNode;
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::TreasureBoxPanel)), &root);
-    root.Stretch();
+    TreasureBoxPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::TreasureBoxPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {1000, 1100}).Image(kWhite, {0.13f, 0.15f, 0.2f, 0.96f});
-    auto* p = root.Add<TreasureBoxPanel>();
-    p->uiPanelName = UIPanelType::TreasureBoxPanel;
 
     UiNode box = body.Child("prefabs");
     box.Corner(TextAnchor::MiddleCenter, {360, 300}, {0, 180}).Image(kWhite, {0.55f, 0.38f, 0.15f, 1}).NoRaycast();

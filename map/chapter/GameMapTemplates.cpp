@@ -20,6 +20,8 @@
 #include "map/chapter/MapRoomViews.h"
 #include "meta/modes/ChallengeEffectItem.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -28,7 +30,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kRoomController = "UI/Animators/OneMapRoom";
 const std::string kArt = "UI/GameMap/";
 
@@ -152,13 +154,9 @@ void LegendRow(UiNode& list, const char* colour, const char* key) {
 std::shared_ptr<GameObject> BuildPanel() {
     RegisterArt();
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::GameMapPanel)), &root);
-    root.Stretch().Image(kWhite, {0.06f, 0.07f, 0.1f, 0.94f});
-    auto* p = root.Add<GameMapPanel>();
-    p->uiPanelName = UIPanelType::GameMapPanel;
-    p->_UIForms_Type = UIFormsType::Normal;
-    p->_UIForms_ShowMode = UIFormsShowMode::Normal;
-    p->isPauseGame = true;
+    GameMapPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::GameMapPanel, root, p);
+    root.Image(kWhite, {0.06f, 0.07f, 0.1f, 0.94f});
     auto* animator = root.Add<engine::Animator>();
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     animator->setRuntimeAnimatorController(engine::AnimatorController::Load(GameMapPanel::kControllerPath));

@@ -24,52 +24,9 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
-const Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
+using UiSprite::kWhite;
+using kit::kPanelColour;
 const Color kButtonColour{0.85f, 0.55f, 0.12f, 1.0f};
-
-// How each panel of the framework sits and behaves. This table is the one place for it.
-struct PanelLook {
-    UIPanelType type;
-    UIFormsType layer;
-    UIFormsShowMode mode;
-    UIFormsLucenyType mask;
-    bool pause;
-    bool blankClose;
-    bool closeDestroy;
-};
-
-constexpr std::array<PanelLook, 10> kLooks{{
-    {UIPanelType::TipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange, UIFormsLucenyType::HighTransparency,
-     true, false, false},
-    {UIPanelType::CommonTipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, true, false, false},
-    {UIPanelType::CommonBigTipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, true, true, false},
-    // opened next to a pressed element over a live screen: no shade, no pause
-    {UIPanelType::CommonExplainPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::FullyTransparent, false, false, false},
-    {UIPanelType::ShowInfoPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, true, true, false},
-    // the start-up screen: full screen under the dialogs, no shade, the game is not running yet
-    {UIPanelType::LoadingPanel, UIFormsType::Normal, UIFormsShowMode::Normal, UIFormsLucenyType::ClickThrough, false,
-     false, false},
-    {UIPanelType::InlandLoginPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, false, false, false},
-    {UIPanelType::NewVersionPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, false, false, false},
-    {UIPanelType::SettingPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange, UIFormsLucenyType::HighTransparency,
-     true, true, false},
-    // the base defaults
-    {UIPanelType::WaitingRequestPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, true, false, false},
-}};
-
-const PanelLook& LookOf(UIPanelType type) {
-    for (const auto& look : kLooks)
-        if (look.type == type) return look;
-    return kLooks.back();
-}
 
 engine::Text* TextOf(const UiNode& n) { return n.Get<engine::Text>(); }
 
@@ -82,7 +39,7 @@ template <class P> void QuestionButtons(UiNode& body, P* panel) {
 std::shared_ptr<GameObject> BuildTipsPanel() {
     UiNode body;
     TipsPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::TipsPanel, body, p, 760, 460);
+    auto tpl = kit::PanelRoot(UIPanelType::TipsPanel, body, p, 760, 460);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
     p->tips = Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 110, 140).Text("", 32)));
     QuestionButtons(body, p);
@@ -92,7 +49,7 @@ std::shared_ptr<GameObject> BuildTipsPanel() {
 std::shared_ptr<GameObject> BuildCommonTipsPanel() {
     UiNode body;
     CommonTipsPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CommonTipsPanel, body, p, 760, 620);
+    auto tpl = kit::PanelRoot(UIPanelType::CommonTipsPanel, body, p, 760, 620);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
     UiNode view = body.Child("scrollView");
     view.Stretch(40, 40, 110, 140).Mask();
@@ -111,7 +68,7 @@ std::shared_ptr<GameObject> BuildCommonTipsPanel() {
 std::shared_ptr<GameObject> BuildCommonBigTipsPanel() {
     UiNode body;
     CommonBigTipsPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CommonBigTipsPanel, body, p, 900, 1200);
+    auto tpl = kit::PanelRoot(UIPanelType::CommonBigTipsPanel, body, p, 900, 1200);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(90, 20).Text("", 42)));
     p->tips =
         Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 130, 150).Text("", 30, TextAnchor::UpperLeft)));
@@ -122,7 +79,7 @@ std::shared_ptr<GameObject> BuildCommonBigTipsPanel() {
 std::shared_ptr<GameObject> BuildCommonExplainPanel() {
     UiNode body;
     CommonExplainPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CommonExplainPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::CommonExplainPanel, body, p, 0, 0);
     body.Stretch().Color(Color::clear());
     UiNode node = body.Child("describeNode");
     node.Corner(TextAnchor::MiddleCenter, {0, 0});
@@ -139,7 +96,7 @@ std::shared_ptr<GameObject> BuildCommonExplainPanel() {
 std::shared_ptr<GameObject> BuildShowInfoPanel() {
     UiNode body;
     ShowInfoPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ShowInfoPanel, body, p, 760, 700);
+    auto tpl = kit::PanelRoot(UIPanelType::ShowInfoPanel, body, p, 760, 700);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
     UiNode icon = body.Child("icon");
     icon.Corner(TextAnchor::UpperCenter, {200, 200}, {0, -120}).Image();
@@ -152,7 +109,7 @@ std::shared_ptr<GameObject> BuildShowInfoPanel() {
 std::shared_ptr<GameObject> BuildWaitingRequestPanel() {
     UiNode body;
     WaitingRequestPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::WaitingRequestPanel, body, p, 360, 260);
+    auto tpl = kit::PanelRoot(UIPanelType::WaitingRequestPanel, body, p, 360, 260);
     UiNode shadow = body.Child("starShadow");
     shadow.Corner(TextAnchor::UpperCenter, {90, 90}, {4, -34}).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast();
     UiNode star = body.Child("star");
@@ -224,30 +181,6 @@ std::shared_ptr<GameObject> BuildBubbleItem() {
 }
 
 } // namespace
-
-std::shared_ptr<GameObject> PanelRootWith(UIPanelType type, UiNode& body, BaseUIForm* (*add)(UiNode&),
-                                          BaseUIForm*& panel, float w, float h) {
-    UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(type)), &root);
-    root.Stretch();
-    panel = add(root);
-    const PanelLook& look = LookOf(type);
-    panel->_UIForms_Type = look.layer;
-    panel->_UIForms_ShowMode = look.mode;
-    panel->_UIForm_LucencyType = look.mask;
-    panel->isPauseGame = look.pause;
-    panel->isBlankClose = look.blankClose;
-    panel->isPopPanelCloseDestroy = look.closeDestroy;
-    panel->uiPanelName = type;
-    if (look.blankClose) root.Child(BaseUIForm::kMaskChild).Stretch().Image(kWhite, Color::clear());
-    body = root.Child(BaseUIForm::kMainChild);
-    if (w > 0 && h > 0)
-        body.Corner(TextAnchor::MiddleCenter, {w, h}).Image(kWhite, kPanelColour);
-    else
-        body.Stretch();
-    root.go()->SetActive(false);
-    return tpl;
-}
 
 GameObject* ButtonNode(UiNode& parent, const char* name, TextAnchor corner, engine::Vector2 size,
                        engine::Vector2 offset, const std::string& labelKey, int textSize) {

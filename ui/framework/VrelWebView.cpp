@@ -14,6 +14,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/BaseUIForm.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -26,7 +27,7 @@ namespace {
 } // namespace
 
 namespace {
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 } // namespace
 
 void VrelWebView::Fields(engine::FieldVisitor& v) {

@@ -29,6 +29,7 @@
 #include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
+#include "ui/framework/UiSprites.h"
 
 namespace {
 
@@ -411,7 +412,7 @@ void BtnLayer::OnClickOpenNewYearPanel() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 struct Column {
     engine::UiNode parent, content;

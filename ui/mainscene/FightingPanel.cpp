@@ -24,6 +24,7 @@
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "ui/mainscene/BtnLayer.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -386,7 +387,7 @@ void StartGameBtnAni::OnAni_Callback() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kStartBounceSeconds = 0.6f;
 // The world map's tilt (degrees about x): inside the range the pinch works in.
 constexpr float kMapTilt = 30;

@@ -21,6 +21,7 @@
 #include "ui/mainscene/MainScenePopupSources.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -30,7 +31,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kPageWidth = MainUINode::kLayoutWidth;
 constexpr float kHeroWidth = 680, kHeroHeight = 800;
 struct PageLook {

@@ -10,6 +10,7 @@
 #include "ui/startup/LoadingPanel.h"
 #include "ui/startup/LoginPanels.h"
 #include "ui/startup/SettingPanel.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -20,14 +21,14 @@ using engine::Vector2;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const Color kBack{0.07f, 0.08f, 0.12f, 1.0f};
 const Color kGold{0.85f, 0.55f, 0.12f, 1.0f};
 
 std::shared_ptr<GameObject> BuildLoadingPanel() {
     UiNode body;
     LoadingPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::LoadingPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::LoadingPanel, body, p, 0, 0);
     body.Image(kWhite, kBack);
     body.Child("title").Corner(TextAnchor::UpperCenter, {900, 200}, {0, -360}).Text("", 96).NoRaycast();
     UiNode inland = body.Child("inlandGo");
@@ -78,7 +79,7 @@ std::shared_ptr<GameObject> BuildLoadingPanel() {
 std::shared_ptr<GameObject> BuildInlandLoginPanel() {
     UiNode body;
     InlandLoginPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::InlandLoginPanel, body, p, 760, 520);
+    auto tpl = kit::PanelRoot(UIPanelType::InlandLoginPanel, body, p, 760, 520);
     p->txt_title = Ref<engine::Text>(body.Child("txt_title").Top(80, 20).Text("", 40).Get<engine::Text>());
     UiNode login = body.Child("loginGo");
     login.Stretch(0, 0, 100, 0);
@@ -109,7 +110,7 @@ std::shared_ptr<GameObject> BuildInlandLoginPanel() {
 std::shared_ptr<GameObject> BuildNewVersionPanel() {
     UiNode body;
     NewVersionPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::NewVersionPanel, body, p, 760, 560);
+    auto tpl = kit::PanelRoot(UIPanelType::NewVersionPanel, body, p, 760, 560);
     body.Child("I18n_登录_发现新版本").Top(80, 20).Text("", 40);
     p->txt_desc = Ref<engine::Text>(
         body.Child("txt_desc").Stretch(40, 40, 110, 140).Text("", 30, TextAnchor::UpperLeft).Get<engine::Text>());
@@ -121,7 +122,7 @@ std::shared_ptr<GameObject> BuildNewVersionPanel() {
 std::shared_ptr<GameObject> BuildSettingPanel() {
     UiNode body;
     SettingPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::SettingPanel, body, p, 860, 1300);
+    auto tpl = kit::PanelRoot(UIPanelType::SettingPanel, body, p, 860, 1300);
     body.Child("I18n_设置_标题").Top(90, 20).Text("", 44);
     float y = -140;
     auto row = [&](const char* name, const char* labelKey) {
