@@ -35,6 +35,7 @@
 #include "framework/tools/MusicManager.h"
 #include "meta/daily/GuideManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
@@ -52,11 +53,6 @@ constexpr int32_t kCannot = static_cast<int32_t>(EquipActivatedAttributeState::C
 constexpr int32_t kCan = static_cast<int32_t>(EquipActivatedAttributeState::CanActivate);
 constexpr int32_t kActivated = static_cast<int32_t>(EquipActivatedAttributeState::Activated);
 constexpr const char* kFilterSound = "button_click_1";
-
-void Show(const Ref<GameObject>& go, bool on) { EngineHelper::SetShown(go, on); }
-void Show(engine::Component* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
 
 void SetSprite(const Ref<engine::Image>& image, const std::vector<std::string>& list, size_t i) {
     if (engine::Image* img = image.get()) {
@@ -161,7 +157,7 @@ void EquipCardViewAdditionEffectItem::Init(std::shared_ptr<EquipActivatedAttribu
     index = idx;
     data = activatedAttribute ? activatedAttribute->GetAttributeInfo(idx) : EquipActivatedAttributeInfo{};
     const int32_t state = data.attributeState;
-    Show(dotImg.get(), state != kCannot);
+    kit::Show(dotImg.get(), state != kCannot);
     SetSprite(dotImg, dotSprList, state == kActivated ? 1 : 0);
     if (engine::Button* b = dotBtn.get()) b->setInteractable(state == kCan);
     SetSprite(conditionBgImg, conditionBgSprList, static_cast<size_t>(std::clamp(state, 0, 2)));
@@ -170,7 +166,7 @@ void EquipCardViewAdditionEffectItem::Init(std::shared_ptr<EquipActivatedAttribu
                                              ? VrelExtend::ToText("图鉴_装备图鉴_条件1")
                                              : Vrel::TextFormat::Format(VrelExtend::ToText("图鉴_装备图鉴_条件2"),
                                                                         DeputySkill::ColoredRankName(data.unlockRank)));
-    Show(canActivateGo, state == kCan);
+    kit::Show(canActivateGo, state == kCan);
     GameObject* parent = effectParent.get();
     if (!parent) return;
     std::vector<GameObject*> old;
@@ -290,7 +286,7 @@ std::string EquipCardViewAdditionTotalEffect::LabelKey(SkillAttribute attribute)
 }
 
 void EquipCardViewAdditionTotalEffect::Init(const SkillAttributeDic& equipAdditionTotalEffect) {
-    for (const auto& line : effectTxtList) Show(line.get(), false);
+    for (const auto& line : effectTxtList) kit::Show(line.get(), false);
     size_t used = 0;
     for (SkillAttribute a : equipAdditionTotalEffect.keys) {
         const float value = equipAdditionTotalEffect.Get(a);
@@ -301,12 +297,12 @@ void EquipCardViewAdditionTotalEffect::Init(const SkillAttributeDic& equipAdditi
             continue;
         }
         const Ref<engine::Text>& line = effectTxtList[used++];
-        Show(line.get(), true);
+        kit::Show(line.get(), true);
         const std::string key = LabelKey(a);
         Vrel::ExTools::SetText(line, key.empty() ? std::string()
                                                  : VrelExtend::ToText(key) + CodexAttributeValue(a, value).text);
     }
-    Show(noActiveTxt, used == 0);
+    kit::Show(noActiveTxt, used == 0);
 }
 
 // ---- collected mark ----
@@ -370,7 +366,7 @@ void CardViewEquipItem::Refresh() {
     if (!equipData) return;
     ++redraws_;
     const bool floor = index % 3 == 0;
-    Show(img_DownFloor.get(), floor);
+    kit::Show(img_DownFloor.get(), floor);
     // The floor lies under the whole row of three: its cell is drawn first.
     if (floor) transform()->SetAsFirstSibling();
     const bool have = collected();
@@ -380,20 +376,20 @@ void CardViewEquipItem::Refresh() {
         cell->ShowHideLvTxt(false);
         if (!have) cell->ResetItemRray();
     }
-    Show(go_lockImg, !have);
+    kit::Show(go_lockImg, !have);
     if (quality >= 1) SetSprite(img_Down, imgDownSprites, static_cast<size_t>(quality * 2 - (have ? 2 : 1)));
-    Show(go_activate, have);
-    Show(txt_NotGet.get(), !have);
+    kit::Show(go_activate, have);
+    kit::Show(txt_NotGet.get(), !have);
     if (!have) Vrel::ExTools::SetText(txt_NotGet, VrelExtend::ToText("图鉴_装备图鉴_未获得"));
     auto record = EquipManager::GetCollectRecord(equipID);
     const std::vector<int32_t> states = record ? record->equipActivatedAttributeStates : std::vector<int32_t>{};
     for (size_t i = 0; i < activeNumImages.size(); ++i) {
         const bool slot = have && i < states.size();
-        Show(activeNumImages[i].get(), slot);
+        kit::Show(activeNumImages[i].get(), slot);
         if (slot) SetSprite(activeNumImages[i], activeSprites, states[i] == kActivated ? i + 1 : 0);
     }
-    Show(starNote, have);
-    Show(go_CanGctivateText, EquipManager::IsEquipCanActive(equipID));
+    kit::Show(starNote, have);
+    kit::Show(go_CanGctivateText, EquipManager::IsEquipCanActive(equipID));
 }
 
 void CardViewEquipItem::FadeIn() {
@@ -564,7 +560,7 @@ void CardViewEquipPanel::Rebuild() {
     }
     for (size_t t = 0; t < redPoints.size(); ++t) {
         const int32_t q = static_cast<int32_t>(t) + 1;
-        Show(redPoints[t], q != showEquipQualityType && EquipManager::IsHaveEquipQualityCanActive(q));
+        kit::Show(redPoints[t], q != showEquipQualityType && EquipManager::IsHaveEquipQualityCanActive(q));
     }
     std::stable_sort(showList.begin(), showList.end(), [](const auto& a, const auto& b) { return Compare(a, b) < 0; });
     Vrel::ExTools::SetText(textCollectedCount,

@@ -38,6 +38,7 @@
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
@@ -48,9 +49,6 @@ using engine::Vector3;
 using Vrel::ExTools;
 
 namespace {
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) ExTools::MySetActive(g, on);
-}
 
 int32_t MiscNum(int32_t id) {
     if (!Vrel::StaticGroup<MiscTaleData>::HasReloaded())
@@ -111,8 +109,8 @@ void RandomEquipItem::Awake() {
     }
     TakePositions();
     if (!isShowRecommend) {
-        Show(normalRecommend, false);
-        Show(highRecommend, false);
+        kit::Show(normalRecommend, false);
+        kit::Show(highRecommend, false);
     }
 }
 
@@ -173,8 +171,8 @@ void RandomEquipItem::ShowRecommend() {
             }
         }
     }
-    Show(normalRecommend, normal);
-    Show(highRecommend, high);
+    kit::Show(normalRecommend, normal);
+    kit::Show(highRecommend, high);
 }
 
 void RandomEquipItem::Init(RandomEquipPanel* panel, std::shared_ptr<EquipData> record) {
@@ -203,7 +201,7 @@ void RandomEquipItem::ShowDetail() {
 }
 
 void RandomEquipItem::CheckState() {
-    Show(selectBG, isSelect);
+    kit::Show(selectBG, isSelect);
     if (EquipItem* cell = equipItem.get())
         cell->SetLockState(isSelect ? EquipItemState::Ticked : EquipItemState::None, true, false, false);
 }
@@ -219,8 +217,8 @@ void RandomEquipItem::OnClick_Click() {
 }
 
 void RandomEquipItem::InitBackOrFront(bool isBack) {
-    Show(backNote, isBack);
-    Show(frontNote, !isBack);
+    kit::Show(backNote, isBack);
+    kit::Show(frontNote, !isBack);
 }
 
 bool RandomEquipItem::FaceUp() const {
@@ -383,7 +381,7 @@ void ChallengeRandomEquipPanel::InitOneSetChooseEquip(EquipPart part) {
     ++deal_;
     ready_ = false;
     SetButton(btn_confirm.get(), outline_confirm.get(), 1, false);
-    Show(goTxtChooseWeaponsTips, false);
+    kit::Show(goTxtChooseWeaponsTips, false);
     if (engine::Button* b = btn_onceRandom.get()) b->setInteractable(false);
     diamondsHeld_ = DiamondsHeld();
 
@@ -403,8 +401,8 @@ void ChallengeRandomEquipPanel::InitOneSetChooseEquip(EquipPart part) {
         wait = delay + card->InitEnterMovePosition(delay, true);
     }
 
-    Show(randomTips.size() > 0 ? randomTips[0] : Ref<GameObject>{}, onceAgainCount > 0);
-    Show(randomTips.size() > 1 ? randomTips[1] : Ref<GameObject>{}, onceAgainCount <= 0);
+    kit::Show(randomTips.size() > 0 ? randomTips[0] : Ref<GameObject>{}, onceAgainCount > 0);
+    kit::Show(randomTips.size() > 1 ? randomTips[1] : Ref<GameObject>{}, onceAgainCount <= 0);
     const int32_t step = MiscNum(kMiscPriceStep);
     costDiamondNum = std::min(costEndDiamondNum, costFirstDiamondNum + step * costDiamondCount);
     if (engine::Text* t = txt_costDiamondNum.get())
@@ -435,10 +433,10 @@ void ChallengeRandomEquipPanel::CheckChooseRandomEquipState(int32_t k) {
         const auto open = ProfessionManager::GetOpenProfession();
         const bool locked = chooseingEquipPart == EquipPart::Weapon && row &&
                             std::find(open.begin(), open.end(), row->profession) == open.end();
-        Show(goTxtChooseWeaponsTips, locked);
+        kit::Show(goTxtChooseWeaponsTips, locked);
         SetButton(btn_confirm.get(), outline_confirm.get(), 2, ready_);
     } else {
-        Show(goTxtChooseWeaponsTips, false);
+        kit::Show(goTxtChooseWeaponsTips, false);
         SetButton(btn_confirm.get(), outline_confirm.get(), 1, false);
     }
 }

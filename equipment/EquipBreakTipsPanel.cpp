@@ -14,10 +14,10 @@
 #include "framework/tools/ExTools.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "ui/framework/PanelKit.h"
 #include "player/RewardUnits.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"
 

@@ -34,13 +34,13 @@
 #include "framework/tools/MusicManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "ui/framework/PanelKit.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
-#include "ui/mainscene/RedPointsManager.h"
 #include "ui/framework/UiSprites.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -58,15 +58,6 @@ namespace {
 const engine::Color kWhite{1, 1, 1, 1};
 const engine::Color kRed{0xCD / 255.0f, 0x3F / 255.0f, 0x3A / 255.0f, 1}; // "CD3F3A"
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-void Show(const Ref<engine::Text>& t, bool on) {
-    if (auto* x = t.get(); x && x->gameObject()->activeSelf() != on) x->gameObject()->SetActive(on);
-}
-void SetKey(const Ref<engine::Text>& t, const std::string& key) {
-    if (auto* x = t.get()) ExTools::AutoToText(x, key);
-}
 void SetColor(const Ref<engine::Text>& t, const engine::Color& c) {
     if (auto* x = t.get()) x->setColor(c);
 }
@@ -264,17 +255,17 @@ void EquipInfoPanel::Init(std::shared_ptr<EquipData> item, EquipInfoPanelType mo
     SetRedLine(false);
 }
 
-void EquipInfoPanel::SetRedLine(bool isShow) { Show(redLine, isShow); }
+void EquipInfoPanel::SetRedLine(bool isShow) { kit::Show(redLine, isShow); }
 
 void EquipInfoPanel::RefreshShow() {
     const bool codex = type == EquipInfoPanelType::Codex;
     const bool skillView = cardViewType == EquipCardViewShowType::Skill;
-    Show(upNode, type == EquipInfoPanelType::Normal || type == EquipInfoPanelType::LinkMaterial);
-    Show(sureNode, type == EquipInfoPanelType::Show);
-    Show(RedeemGo, type == EquipInfoPanelType::Redeem);
-    Show(commonGo, !codex || skillView);
-    Show(equipAdditionGo, codex && !skillView);
-    Show(equipAdditionBtnsGo, codex);
+    kit::Show(upNode, type == EquipInfoPanelType::Normal || type == EquipInfoPanelType::LinkMaterial);
+    kit::Show(sureNode, type == EquipInfoPanelType::Show);
+    kit::Show(RedeemGo, type == EquipInfoPanelType::Redeem);
+    kit::Show(commonGo, !codex || skillView);
+    kit::Show(equipAdditionGo, codex && !skillView);
+    kit::Show(equipAdditionBtnsGo, codex);
     for (size_t i = 0; i < cardViewTabs.size() && i < 2; ++i)
         if (auto* img = ImageOf(cardViewTabs[i]))
             img->setSprite(Pick(cardViewShowSprList, (i == 1) == skillView ? 1 : 0, std::string()));
@@ -285,8 +276,8 @@ void EquipInfoPanel::RefreshShow() {
     if (codex)
         if (auto* cell = equipItem.get()) cell->ShowHideLvTxt(skillView);
     isPlayAnim = false;
-    Show(upgradeParticle, false);
-    if (auto row = equipData ? equipData->StaticInfo() : nullptr) Show(nounDescribeBtn, row->ShowNoun());
+    kit::Show(upgradeParticle, false);
+    if (auto row = equipData ? equipData->StaticInfo() : nullptr) kit::Show(nounDescribeBtn, row->ShowNoun());
 }
 
 void EquipInfoPanel::RefreshPrice(const RedeemShopGoodsItemData::Goods& goods) {
@@ -317,37 +308,37 @@ void EquipInfoPanel::RefreshEquipInfoPanel(bool isFirst) {
         if (codex) cell->ShowHideLvTxt(skillView);
     }
     const engine::Color rankColor = equipData->GetEquipColor();
-    SetKey(txt_EquipName, equipData->Name());
+    kit::SetTextKey(txt_EquipName, equipData->Name());
     SetColor(txt_EquipName, rankColor);
-    SetKey(txt_EquipRank, equipData->Rank());
+    kit::SetTextKey(txt_EquipRank, equipData->Rank());
     SetColor(txt_EquipRank, rankColor);
-    SetKey(txt_EquipType, equipData->MainValueType());
-    SetKey(txt_EquipProfession, equipData->Profession());
+    kit::SetTextKey(txt_EquipType, equipData->MainValueType());
+    kit::SetTextKey(txt_EquipProfession, equipData->Profession());
     if (auto* img = img_EquipProfession.get(); img && row)
         img->setSprite(EquipManager::GetProfessionSprite(row->profession));
     if (auto skill = row ? SkillTableInfo::Find(row->skill) : nullptr) {
         if (auto* img = img_skill.get()) img->setSprite(skill->Icon());
-        SetKey(txt_skillName, skill->GetSkillName(1));
-        SetKey(txt_skillDesc, skill->GetSkillDesc(1));
+        kit::SetTextKey(txt_skillName, skill->GetSkillName(1));
+        kit::SetTextKey(txt_skillDesc, skill->GetSkillDesc(1));
     }
     Vrel::ExTools::SetText(txt_EquipMainValue, MainValueText(*equipData, type));
     Vrel::ExTools::SetText(txt_NextLevelEquipMainValue, std::to_string(equipData->GetMainEffectValue(0, 1, true)));
 
     const bool suits = SuitsProfession();
     if (suits) {
-        Show(btn_Equip, true);
+        kit::Show(btn_Equip, true);
         SetColor(txt_EquipProfession, kWhite);
         const bool worn = equipData->IsCurProfesssionEquip();
         SetInteractable(btn_Equip, !worn);
         if (auto* img = ImageOf(btn_Equip)) img->setSprite(Pick(spritesBtn, worn ? 0 : 1, std::string()));
-        SetKey(txt_EquipBtn, worn ? "装备信息_按钮_已装备" : "装备信息_按钮_装备");
+        kit::SetTextKey(txt_EquipBtn, worn ? "装备信息_按钮_已装备" : "装备信息_按钮_装备");
         if (auto c = Pick(colorList, worn ? 0 : 1, kWhite); txt_EquipBtn) txt_EquipBtn->setColor(c);
     } else {
         SetColor(txt_EquipProfession, isShowProfessionRed ? kRed : kWhite);
-        Show(btn_Equip, false);
+        kit::Show(btn_Equip, false);
     }
-    Show(btn_Awaken, false);
-    Show(btn_GotoProfession, !suits);
+    kit::Show(btn_Awaken, false);
+    kit::Show(btn_GotoProfession, !suits);
     ShowUpgradeCondition();
     InitDeputySkills(isFirst);
     if (codex) return;
@@ -361,11 +352,11 @@ void EquipInfoPanel::ShowUpgradeCondition() {
     // At the quality's cap there is no next level to price (the codex shows items there).
     const auto costs = upgradeBtnState == 4 ? std::vector<ItemResource>{} : EquipManager::GetUpgradeItem(lv);
     const bool active = upgradeBtnState == 1;
-    Show(upgradeGo, upgradeBtnState != 4);
+    kit::Show(upgradeGo, upgradeBtnState != 4);
     if (upgradeBtnState != 4) {
         if (auto* img = ImageOf(btn_Upgrade)) img->setSprite(Pick(upgraderBtnSprs, active ? 1 : 0, std::string()));
         if (auto c = Pick(upgradeColorList, active ? 1 : 0, kWhite); txt_UpgradeBtn) txt_UpgradeBtn->setColor(c);
-        for (auto& entry : goUpgradeItemList) Show(entry, false);
+        for (auto& entry : goUpgradeItemList) kit::Show(entry, false);
         for (size_t i = 0; i < goUpgradeItemList.size() && i < costs.size(); ++i) {
             GameObject* entry = goUpgradeItemList[i].get();
             if (!entry) continue;
@@ -388,12 +379,12 @@ void EquipInfoPanel::ShowUpgradeCondition() {
             }
         }
         isBreak = IsBreakLevel(lv);
-        SetKey(txt_UpgradeBtn, isBreak ? "装备信息_按钮_突破" : "装备信息_按钮_强化");
+        kit::SetTextKey(txt_UpgradeBtn, isBreak ? "装备信息_按钮_突破" : "装备信息_按钮_强化");
     }
-    Show(Text_MaxLv, !active);
-    if (!active) SetKey(Text_MaxLv, StateHintKey(upgradeBtnState));
-    Show(upgradeItemParent, active);
-    Show(upgradeItemParent2, active && costs.size() > 2);
+    kit::Show(Text_MaxLv, !active);
+    if (!active) kit::SetTextKey(Text_MaxLv, StateHintKey(upgradeBtnState));
+    kit::Show(upgradeItemParent, active);
+    kit::Show(upgradeItemParent2, active && costs.size() > 2);
 }
 
 void EquipInfoPanel::InitDeputySkills(bool isFirst) {
@@ -410,10 +401,10 @@ void EquipInfoPanel::InitDeputySkills(bool isFirst) {
 void EquipInfoPanel::RefreshRedPoint() {
     auto* red = RedPointsManager::instance.get();
     const bool up = red && red->IsEquipUpgrade(equipData, true);
-    Show(goUpgradeRedPoint, up);
+    kit::Show(goUpgradeRedPoint, up);
     if (up)
         if (auto* look = goUpgradeRedPoint->GetComponent<EquipUpRedPoint>()) look->Init(IsBreakLevel(equipData->Lv()));
-    Show(goAwakenRedPoint, red && red->IsEquipAwaken(equipData));
+    kit::Show(goAwakenRedPoint, red && red->IsEquipAwaken(equipData));
     if (red) {
         red->RedPointEquipItem(equipData, false);
         red->NewRedPointEquip(equipData, false);
@@ -422,13 +413,14 @@ void EquipInfoPanel::RefreshRedPoint() {
 }
 
 void EquipInfoPanel::HideUnlessUpgradeBtn() {
-    Show(btn_Equip, false);
-    Show(btn_GotoProfession, false);
-    Show(btn_Awaken, false);
+    kit::Show(btn_Equip, false);
+    kit::Show(btn_GotoProfession, false);
+    kit::Show(btn_Awaken, false);
 }
 
 void EquipInfoPanel::RefreshActiveShow() {
-    Show(activeBtn, type == EquipInfoPanelType::Codex && equipData && EquipManager::IsEquipCanActive(equipData->Id()));
+    kit::Show(activeBtn,
+              type == EquipInfoPanelType::Codex && equipData && EquipManager::IsEquipCanActive(equipData->Id()));
 }
 
 void EquipInfoPanel::RefreshAdditionEffect() {
@@ -508,7 +500,7 @@ void EquipInfoPanel::RunUpgradeShow(int kind) {
         particle->SetActive(false);
         engine::Tweens::Kill(particle);
         auto seq = engine::Tweens::NewSequence();
-        if (kind == 0) seq->AppendCallback([p = upgradeParticle] { Show(p, true); });
+        if (kind == 0) seq->AppendCallback([p = upgradeParticle] { kit::Show(p, true); });
         if (auto* cell = equipItem.get()) {
             engine::Transform* t = cell->transform();
             seq->Append(engine::Tweens::Scale(t, 1.6f, 0.1f))
@@ -522,7 +514,7 @@ void EquipInfoPanel::RunUpgradeShow(int kind) {
             seq->Insert(0, engine::Tweens::Scale(t, 1.1f, 0.1f));
             seq->Insert(0.1f, engine::Tweens::Scale(t, 1.0f, 0.3f));
         }
-        seq->AppendCallback([p = upgradeParticle] { Show(p, false); });
+        seq->AppendCallback([p = upgradeParticle] { kit::Show(p, false); });
         seq->SetTarget(particle).SetUpdate(true);
     }
     if (!isPlayAnim) {
@@ -538,10 +530,10 @@ void EquipInfoPanel::RunUpgradeShow(int kind) {
 }
 
 void EquipInfoPanel::PlayBreakShow() {
-    Show(blockerGo, true);
+    kit::Show(blockerGo, true);
     GameObject* fx = breakParticleGo.get();
     if (!fx) {
-        Show(blockerGo, false);
+        kit::Show(blockerGo, false);
         return;
     }
     engine::Tweens::Kill(fx);
@@ -570,7 +562,7 @@ void EquipInfoPanel::PlayBreakShow() {
     seq->InsertCallback(0.8f,
                         [self] {
                             Vrel::MusicManager::PlaySoundA("Sound/ui_tpef");
-                            if (auto* p = self.get()) Show(p->breakParticleGo, true);
+                            if (auto* p = self.get()) kit::Show(p->breakParticleGo, true);
                         })
         .InsertCallback(kBreakRaiseAt,
                         [self, copy] {
@@ -580,8 +572,8 @@ void EquipInfoPanel::PlayBreakShow() {
                         })
         .InsertCallback(kBreakEndAt, [self] {
             if (auto* p = self.get()) {
-                Show(p->breakParticleGo, false);
-                Show(p->blockerGo, false);
+                kit::Show(p->breakParticleGo, false);
+                kit::Show(p->blockerGo, false);
             }
         });
     seq->SetTarget(fx).SetUpdate(true);

@@ -27,9 +27,10 @@
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "player/ItemType.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/RepeatButton.h"
-#include "ui/mainscene/RedPointsManager.h"
 #include "ui/framework/UiSprites.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -47,18 +48,6 @@ const engine::Color kGrey{120 / 255.0f, 120 / 255.0f, 120 / 255.0f, 1}; // "7878
 constexpr float kFlashAlpha = 180 / 255.0f;
 constexpr const char* kAddUserItemEvent = "AddUserItem";
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-template <class T> void ShowOf(const Ref<T>& c, bool on) {
-    if (T* p = c.get()) {
-        GameObject* g = p->gameObject();
-        if (g->activeSelf() != on) g->SetActive(on);
-    }
-}
-void SetSprite(const Ref<engine::Image>& img, const std::string& path) {
-    if (engine::Image* i = img.get()) i->setSprite(path);
-}
 void SetColor(const Ref<engine::Image>& img, const engine::Color& c) {
     if (engine::Image* i = img.get()) i->setColor(c);
 }
@@ -84,7 +73,7 @@ void EquipUpRedPoint::Fields(engine::FieldVisitor& v) {
 }
 
 void EquipUpRedPoint::Init(bool isBreak) {
-    SetSprite(upImage, PickListSprite(sprites, isBreak ? 0 : 1, "EquipUpRedPoint.sprites"));
+    kit::SetSprite(upImage, PickListSprite(sprites, isBreak ? 0 : 1, "EquipUpRedPoint.sprites"));
 }
 
 // ---- EquipItem ----
@@ -173,14 +162,14 @@ void EquipItem::Init(std::shared_ptr<EquipData> data, bool showRedPoint, bool sh
     isShowNewRedPoint = showNewRedPoint;
     isShowUpRedPoint = showUpRedPoint;
     isShowMaxLv = showMaxLv;
-    Show(go_extraShow, false);
-    ShowOf(txt_noConformJob, false);
-    ShowOf(txt_haveEquip, false);
+    kit::Show(go_extraShow, false);
+    kit::Show(txt_noConformJob, false);
+    kit::Show(txt_haveEquip, false);
     if (equipData) SetHighEquipShowSprite(equipData->EquipRank());
     SetColor(btnImg, {1, 1, 1, 0});
     SetColor(equipIcon, kWhite);
     SetColor(img_EquipPart, kWhite);
-    Show(goIsEquipImage, isShowHaveEquip && equipData && equipData->isEquip);
+    kit::Show(goIsEquipImage, isShowHaveEquip && equipData && equipData->isEquip);
     ShowHideLvTxt(true);
     RefreshEquipItem();
     HideExtraBtn();
@@ -215,11 +204,11 @@ void EquipItem::RankLook(int rank) {
     // an unknown rank keeps the look it had
     if (rank < 0 || rank >= kEquipRankCount) return;
     const int look = kRankLook[rank];
-    SetSprite(img_EquipBg, PickListSprite(spritesEquipBg, look, "EquipItem.spritesEquipBg"));
-    SetSprite(img_LeftBg, PickListSprite(spritesLeftBg, look, "EquipItem.spritesLeftBg"));
+    kit::SetSprite(img_EquipBg, PickListSprite(spritesEquipBg, look, "EquipItem.spritesEquipBg"));
+    kit::SetSprite(img_LeftBg, PickListSprite(spritesLeftBg, look, "EquipItem.spritesLeftBg"));
     const auto r = static_cast<EquipRank>(rank);
-    Show(go_UpSign,
-         r == EquipRank::BluePlus || r == EquipRank::PurplePlus || r == EquipRank::GoldPlus || r == EquipRank::RedPlus);
+    kit::Show(go_UpSign, r == EquipRank::BluePlus || r == EquipRank::PurplePlus || r == EquipRank::GoldPlus ||
+                             r == EquipRank::RedPlus);
     if (rank >= static_cast<int>(EquipRank::White))
         ShowStar(true, rank - static_cast<int>(EquipRank::White));
     else
@@ -229,41 +218,41 @@ void EquipItem::RankLook(int rank) {
 
 void EquipItem::SetHighEquipShowSprite(int equipRank) {
     const bool high = equipRank > static_cast<int>(EquipRank::PurplePlus);
-    ShowOf(higtEquipBg, high);
-    ShowOf(highEquipStar, high);
+    kit::Show(higtEquipBg, high);
+    kit::Show(highEquipStar, high);
     if (!high) return;
     const int index = equipRank >= static_cast<int>(EquipRank::White) ? 2
                       : equipRank >= static_cast<int>(EquipRank::Red) ? 1
                                                                       : 0;
-    SetSprite(higtEquipBg, PickListSprite(higtEquipBgSprites, index, "EquipItem.higtEquipBgSprites"));
-    SetSprite(highEquipStar, PickListSprite(highEquipStarSprites, index, "EquipItem.highEquipStarSprites"));
+    kit::SetSprite(higtEquipBg, PickListSprite(higtEquipBgSprites, index, "EquipItem.higtEquipBgSprites"));
+    kit::SetSprite(highEquipStar, PickListSprite(highEquipStarSprites, index, "EquipItem.highEquipStarSprites"));
 }
 
 void EquipItem::ShowStar(bool isShow, int count) {
-    Show(go_Star, isShow);
+    kit::Show(go_Star, isShow);
     if (!isShow) return;
     for (size_t i = 0; i < images_Star.size(); ++i)
-        SetSprite(images_Star[i],
-                  PickListSprite(spritesStar, static_cast<int>(i) < count ? 1 : 0, "EquipItem.spritesStar"));
+        kit::SetSprite(images_Star[i],
+                       PickListSprite(spritesStar, static_cast<int>(i) < count ? 1 : 0, "EquipItem.spritesStar"));
 }
 
 void EquipItem::SetLockState(EquipItemState state, bool penetrate, bool isShowMaterialTip, bool needHookMask) {
     lockState_ = state;
-    ShowOf(lockMask, state != EquipItemState::None);
-    Show(awakenMaterialTip, state == EquipItemState::None && isShowMaterialTip);
+    kit::Show(lockMask, state != EquipItemState::None);
+    kit::Show(awakenMaterialTip, state == EquipItemState::None && isShowMaterialTip);
     if (engine::Image* mask = lockMask.get()) {
         mask->setRaycastTarget(!penetrate);
         mask->setAlpha(needHookMask ? kMaskAlpha : 0.0f);
     }
-    if (state == EquipItemState::Ticked) SetSprite(stateImg, checkSpr);
-    if (state == EquipItemState::Locked) SetSprite(stateImg, lockSpr);
+    if (state == EquipItemState::Ticked) kit::SetSprite(stateImg, checkSpr);
+    if (state == EquipItemState::Locked) kit::SetSprite(stateImg, lockSpr);
 }
 
 void EquipItem::ShowExtraBtn(std::function<void()> action, bool haveSound, bool openLongPress,
                              std::function<void()> longPressAct) {
     engine::Button* b = extraBtn.get();
     if (!b) return;
-    Show(Ref<GameObject>(b->gameObject()), true);
+    kit::Show(Ref<GameObject>(b->gameObject()), true);
     b->onClick.RemoveAllListeners();
     Ref<EquipItem> self(this);
     b->onClick.AddListener([self, action = std::move(action), haveSound] {
@@ -288,7 +277,7 @@ void EquipItem::ShowExtraBtn(std::function<void()> action, bool haveSound, bool 
 void EquipItem::HideExtraBtn() {
     engine::Button* b = extraBtn.get();
     if (!b) return;
-    Show(Ref<GameObject>(b->gameObject()), false);
+    kit::Show(Ref<GameObject>(b->gameObject()), false);
     b->onClick.RemoveAllListeners();
 }
 
@@ -307,24 +296,24 @@ void EquipItem::RefreshRedPoint(bool isSende) {
     if (isNew) up = false;
     const bool awaken =
         isShowRedPoint && !up && AskRule(calls.canAwaken, &RedPointsManager::RedPointEquipItem, equipData, isSende);
-    Show(goNewRedPoint, isNew);
-    Show(goUpRedPoint, up);
-    Show(goRedPoint, awaken);
+    kit::Show(goNewRedPoint, isNew);
+    kit::Show(goUpRedPoint, up);
+    kit::Show(goRedPoint, awaken);
 }
 
-void EquipItem::ShowHideLvTxt(bool show) { ShowOf(img_LvBg, show); }
+void EquipItem::ShowHideLvTxt(bool show) { kit::Show(img_LvBg, show); }
 
 std::string EquipItem::GetProfessionSprite(int32_t equipProfession) {
     return EquipManager::GetProfessionSprite(equipProfession);
 }
 
-void EquipItem::IsShowNew(bool isHow) { Show(NewNode, isHow); }
+void EquipItem::IsShowNew(bool isHow) { kit::Show(NewNode, isHow); }
 
 void EquipItem::ResetItemRray() {
     const int bgLast = static_cast<int>(spritesEquipBg.size()) - 1;
     const int stripLast = static_cast<int>(spritesLeftBg.size()) - 1;
-    SetSprite(img_EquipBg, PickListSprite(spritesEquipBg, bgLast, "EquipItem.spritesEquipBg"));
-    SetSprite(img_LeftBg, PickListSprite(spritesLeftBg, stripLast, "EquipItem.spritesLeftBg"));
+    kit::SetSprite(img_EquipBg, PickListSprite(spritesEquipBg, bgLast, "EquipItem.spritesEquipBg"));
+    kit::SetSprite(img_LeftBg, PickListSprite(spritesLeftBg, stripLast, "EquipItem.spritesLeftBg"));
     SetColor(equipIcon, kGrey);
     SetColor(img_EquipPart, kGrey);
 }
@@ -365,7 +354,7 @@ void EquipItem::PlayEquipAni() {
                 me, 1.0f,
                 [self, effectRef] {
                     if (GameObject* e = effectRef.get()) ObjectPool::Recycle(e);
-                    if (EquipItem* cell = self.get()) Show(cell->startParticle, false);
+                    if (EquipItem* cell = self.get()) kit::Show(cell->startParticle, false);
                 },
                 false);
         },

@@ -16,8 +16,8 @@
 #include "equipment/EquipOperationPanel.h"
 #include "framework/tools/ExTools.h"
 #include "meta/daily/GuideManager.h"
-#include "ui/framework/PanelKit.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
 
 using engine::Color;

@@ -32,11 +32,11 @@
 #include "heroes/RoleManager.h"
 #include "player/Backpack.h"
 #include "player/ItemType.h"
-#include "ui/framework/PanelKit.h"
 #include "player/RewardDisplay.h"
 #include "player/UserDataManager.h"
 #include "services/EventTracker.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 
@@ -212,7 +212,7 @@ void EquipTransformProfessionPanel::Awake() {
 }
 
 void EquipTransformProfessionPanel::Init() {
-    for (auto& mark : selectGos) Show(mark, false);
+    for (auto& mark : selectGos) kit::Show(mark, false);
 }
 
 void EquipTransformProfessionPanel::OnSelectClick(RoleProfession roleProfession) {
@@ -231,10 +231,10 @@ void EquipTransformProfessionPanel::Close() {
 void EquipOperationPanel::ClearMainResetEquip() {
     if (auto* b = btn_reset.get()) b->setInteractable(true);
     mainResetData = nullptr;
-    Show(restorationGo, false);
-    ShowOf(mainResetItem, false);
-    Show(go_diglog, true);
-    Show(needResetGo, false);
+    kit::Show(restorationGo, false);
+    kit::Show(mainResetItem, false);
+    kit::Show(go_diglog, true);
+    kit::Show(needResetGo, false);
     RefrshEquipItemState();
     if (auto* img = btn_reset ? btn_reset->gameObject()->GetComponent<engine::Image>() : nullptr) img->setColor(kGrey);
 }
@@ -245,11 +245,11 @@ void EquipOperationPanel::SetMainResetEquip(const std::shared_ptr<EquipData>& it
         b->setInteractable(true);
         if (auto* img = b->gameObject()->GetComponent<engine::Image>()) img->setColor(Color::white());
     }
-    Show(go_diglog, false);
-    Show(needResetGo, true);
-    Show(restorationGo, true);
+    kit::Show(go_diglog, false);
+    kit::Show(needResetGo, true);
+    kit::Show(restorationGo, true);
     PopIn(restorationGo.get());
-    ShowOf(mainResetItem, true);
+    kit::Show(mainResetItem, true);
 
     auto preview = ResetCopy(item);
     mainResetData = item;
@@ -314,10 +314,10 @@ void EquipOperationPanel::ResetEquipFinish() {
 // ---- transform tab ----
 
 void EquipOperationPanel::ClearTranformPanel() {
-    ShowOf(btn_transform, false);
-    Show(transformReturn, false);
-    ShowOf(transformEquip, false);
-    ShowOf(transformToEquip, false);
+    kit::Show(btn_transform, false);
+    kit::Show(transformReturn, false);
+    kit::Show(transformEquip, false);
+    kit::Show(transformToEquip, false);
     if (auto* a = transformAnimator.get()) a->Play("New State");
     isPalyTransformReadyAnim = false;
 }
@@ -325,10 +325,10 @@ void EquipOperationPanel::ClearTranformPanel() {
 void EquipOperationPanel::SetNeedTransformEquip(const std::shared_ptr<EquipData>& item) {
     auto row = item ? item->StaticInfo() : nullptr;
     if (!row) return;
-    ShowOf(btn_transform, true);
-    Show(transformReturn, true);
+    kit::Show(btn_transform, true);
+    kit::Show(transformReturn, true);
     PopIn(transformReturn.get());
-    ShowOf(transformEquip, true);
+    kit::Show(transformEquip, true);
     if (auto* cell = transformEquip.get()) cell->Init(item, false, false, false, false, false, true);
 
     if (!Vrel::StaticGroup<EquipRankInfo>::HasReloaded())
@@ -348,7 +348,7 @@ void EquipOperationPanel::SetNeedTransformEquip(const std::shared_ptr<EquipData>
 
 void EquipOperationPanel::TransformProfessionShow() {
     const RoleProfession p = EquipManager::EquipTransformSelectProfession();
-    if (const char* key = ProfessionNameKey(p)) SetKey(txt_professionName, key);
+    if (const char* key = ProfessionNameKey(p)) kit::SetTextKey(txt_professionName, key);
     const int i = RoleManager::GetProfessionEnumIndex(p);
     SetSpriteAt(img_profession, professionSprites, i);
     SetSpriteAt(img_professionBg, professionBgSprites, i);
@@ -424,19 +424,19 @@ void EquipOperationPanel::PlayTransformEffect(std::function<void()> callBack) {
     GameObject* owner = wishEffectParent ? wishEffectParent.get() : gameObject();
     engine::Tweens::Kill(owner);
     LockInput(true);
-    Show(effect_WishXL, true);
+    kit::Show(effect_WishXL, true);
     Ref<EquipOperationPanel> self(this);
     auto seq = engine::Tweens::NewSequence();
     seq->AppendInterval(kWishFirst)
         .AppendCallback([self] {
             if (auto* p = self.get()) {
-                Show(p->effect_WishXL, false);
-                Show(p->effect_WishBF, true);
+                kit::Show(p->effect_WishXL, false);
+                kit::Show(p->effect_WishBF, true);
             }
         })
         .AppendInterval(kWishSecond)
         .AppendCallback([self, callBack = std::move(callBack)] {
-            if (auto* p = self.get()) Show(p->effect_WishBF, false);
+            if (auto* p = self.get()) kit::Show(p->effect_WishBF, false);
             if (callBack) callBack();
         });
     seq->SetTarget(owner).SetUpdate(true);

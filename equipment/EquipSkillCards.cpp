@@ -23,6 +23,7 @@
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"
@@ -34,14 +35,6 @@ using engine::UiNode;
 using Vrel::ExTools;
 
 namespace {
-
-void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
-    if (engine::Image* i = image.get()) i->setSprite(path);
-}
-
-void ShowObjectOf(const Ref<engine::Image>& image, bool shown) {
-    if (engine::Image* i = image.get()) i->gameObject()->SetActive(shown);
-}
 
 void SetWidth(const Ref<engine::Text>& text, float width) {
     engine::Text* t = text.get();
@@ -131,15 +124,15 @@ void EquipCardItem::SetShowInfo() {
         noun->gameObject()->SetActive(row.ShowNoun());
         if (row.ShowNoun()) noun->ResetNoun(row.nounDes);
     }
-    SetSprite(Icon, row.Icon());
+    kit::SetSprite(Icon, row.Icon());
     IsShowSkillType(true);
     IsShowMinType(true);
     const CardJobLook look = CardLookOfJob(row.job);
     if (!look.known) return;
-    SetSprite(BG, PickListSprite(BGSprite, look.bg, "EquipCardItem.BGSprite"));
-    SetSprite(skillTypeImage, look.family);
+    kit::SetSprite(BG, PickListSprite(BGSprite, look.bg, "EquipCardItem.BGSprite"));
+    kit::SetSprite(skillTypeImage, look.family);
     IsShowMinType(!look.weaponBadgePrefix.empty());
-    if (!look.weaponBadgePrefix.empty()) SetSprite(minTypeImage, look.weaponBadgePrefix + std::to_string(row.job));
+    if (!look.weaponBadgePrefix.empty()) kit::SetSprite(minTypeImage, look.weaponBadgePrefix + std::to_string(row.job));
 }
 
 void EquipCardItem::SetSkillQuality() {
@@ -148,14 +141,14 @@ void EquipCardItem::SetSkillQuality() {
         engine::Log::Warning("SkillQuality is into Default");
         quality = 1;
     }
-    SetSprite(bg2, PickListSprite(bg2Sprite, quality - 1, "EquipCardItem.bg2Sprite"));
-    SetSprite(miniBg, PickListSprite(miniBgSprite, quality - 1, "EquipCardItem.miniBgSprite"));
+    kit::SetSprite(bg2, PickListSprite(bg2Sprite, quality - 1, "EquipCardItem.bg2Sprite"));
+    kit::SetSprite(miniBg, PickListSprite(miniBgSprite, quality - 1, "EquipCardItem.miniBgSprite"));
 }
 
 void EquipCardItem::SetEquipTypeImage(int index) {
     const std::string sprite = PickListSprite(equipTypeSprite, index - 1, "EquipCardItem.equipTypeSprite");
-    SetSprite(equipType, sprite);
-    SetSprite(equipType2, sprite);
+    kit::SetSprite(equipType, sprite);
+    kit::SetSprite(equipType2, sprite);
 }
 
 void EquipCardItem::ShowStata(int state) {
@@ -239,7 +232,7 @@ void EquipEffectItem::Init(EquipUseType type, int skillType) {
 void EquipEffectItem::SetState() {
     EngineHelper::SetShown(goNoTakeEffect, equipUseType == EquipUseType::NoTakeEffect);
     SetWidth(textExplain, kExplainWidth);
-    ShowObjectOf(lockEffect, false);
+    kit::Show(lockEffect, false);
     engine::Text* explain = textExplain.get();
     engine::Text* lock = lockText.get();
     const auto showLock = [lock](const char* key) {
@@ -282,7 +275,8 @@ void EquipEffectItem::SetState() {
         SetWidth(textExplain, kNoEffectExplainWidth);
         showExplain();
         const int job = skillTableInfo ? skillTableInfo->job : 0;
-        SetSprite(noTakeEffect, PickListSprite(noTakeEffectSprites, job % 100, "EquipEffectItem.noTakeEffectSprites"));
+        kit::SetSprite(noTakeEffect,
+                       PickListSprite(noTakeEffectSprites, job % 100, "EquipEffectItem.noTakeEffectSprites"));
         break;
     }
     }

@@ -24,9 +24,9 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "ui/framework/PanelKit.h"
 #include "player/RewardUnits.h"
 #include "player/UserDataManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"
 
@@ -35,8 +35,6 @@ using engine::Ref;
 using engine::TextAnchor;
 using engine::UiNode;
 using Vrel::ExTools;
-
-using equip_ops::Show;
 
 // ---- EquipQuickResolveView ----
 
@@ -138,9 +136,9 @@ void QuickResolvePanel::Init(const EquipDataList& items) {
     } else {
         engine::Log::Error("QuickResolvePanel: no item list; the items are not shown");
     }
-    Show(resolveParticle, false);
-    Show(cancelBtn, true);
-    Show(sureBtn, true);
+    kit::Show(resolveParticle, false);
+    kit::Show(cancelBtn, true);
+    kit::Show(sureBtn, true);
 }
 
 void QuickResolvePanel::OnSureClick() {
@@ -159,9 +157,9 @@ void QuickResolvePanel::PlayerResolveParticle() {
     resolving_ = true;
     EquipQuickResolveView* view = equipPackForPartView.get();
     const auto cells = view ? view->GetAllItem() : std::vector<EquipItem*>{};
-    Show(cancelBtn, false);
-    Show(sureBtn, false);
-    Show(resolveParticle, false);
+    kit::Show(cancelBtn, false);
+    kit::Show(sureBtn, false);
+    kit::Show(resolveParticle, false);
     GameObject* fx = resolveParticle.get();
     if (!fx) {
         engine::Log::Error("QuickResolvePanel: no resolve effect; the items are resolved without the show");
@@ -186,7 +184,7 @@ void QuickResolvePanel::PlayerResolveParticle() {
                         [self, list] {
                             QuickResolvePanel* p = self.get();
                             if (!p) return;
-                            Show(p->resolveParticle, true);
+                            kit::Show(p->resolveParticle, true);
                             Vrel::MusicManager::PlaySoundA("Sound/ui_resolve");
                             if (GameObject* effect = p->resolveParticle.get())
                                 for (auto* ps : effect->GetComponentsInChildren<engine::ParticleSystem>()) ps->Play();
@@ -200,7 +198,7 @@ void QuickResolvePanel::PlayerResolveParticle() {
                             if (QuickResolvePanel* p = self.get()) p->ResolveNow();
                         })
         .InsertCallback(kShowEnd, [self] {
-            if (QuickResolvePanel* p = self.get()) Show(p->resolveParticle, false);
+            if (QuickResolvePanel* p = self.get()) kit::Show(p->resolveParticle, false);
         });
     // cut short (the effect destroyed), the shared pooled rows still get their cells back in place
     seq->OnKill([list] {
@@ -215,8 +213,8 @@ void QuickResolvePanel::ResolveNow() {
     ShowGrantedItems(ResolveAndGrant(items));
     BaseUIForm::Close();
     RefreshOperationScreen();
-    Show(cancelBtn, true);
-    Show(sureBtn, true);
+    kit::Show(cancelBtn, true);
+    kit::Show(sureBtn, true);
     resolving_ = false;
 }
 

@@ -30,6 +30,7 @@
 #include "player/PlayerTips.h"
 #include "player/UserDataManager.h"
 #include "services/EventTracker.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
@@ -48,10 +49,6 @@ namespace {
 using UiSprite::kWhite;
 constexpr const char* kControllerPath = "UI/Animators/ArtifactPanel";
 constexpr const char* kCellPath = "UI/Artifact/ArtifactCell";
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
 
 std::string Local(const std::string& key) { return Vrel::VrelExtend::ToText(key); }
 
@@ -266,8 +263,8 @@ void ArtifactPanel::Init(Data selectArtifact) {
         GuideTo(3, btn_jiesuo ? btn_jiesuo->gameObject() : nullptr);
     }
     if (!curArtifast) curArtifast = ArtifactManager::GetArtifactData(1);
-    Show(upBtnRedPoint, curPanelType == ArtifactPanelType::Info && AnyCanOperate());
-    Show(img_mask, false);
+    kit::Show(upBtnRedPoint, curPanelType == ArtifactPanelType::Info && AnyCanOperate());
+    kit::Show(img_mask, false);
     showList = ArtifactManager::GetAllArtifactBySort();
     if (engine::RecyclingScrollList* l = listComponent.get()) {
         l->SetCount(0);
@@ -279,15 +276,15 @@ void ArtifactPanel::Init(Data selectArtifact) {
 
 void ArtifactPanel::RefreshAll() {
     const bool info = curPanelType == ArtifactPanelType::Info;
-    Show(go_info, info);
-    Show(go_upgrade, !info);
+    kit::Show(go_info, info);
+    kit::Show(go_upgrade, !info);
     if (info)
         RefreshInfoPage();
     else
         RefreshUpgradePage();
     for (size_t i = 0; i < gro_btn_types.size(); ++i)
         ShowTab(gro_btn_types[i].get(), static_cast<int>(i) == static_cast<int>(curPanelType));
-    Show(upBtnRedPoint, info && AnyCanOperate());
+    kit::Show(upBtnRedPoint, info && AnyCanOperate());
     RefreshListRedPoints();
     SendEvents({kSelectEvent, kEquipEvent});
 }
@@ -367,13 +364,13 @@ void ArtifactPanel::RefreshUpgradePage() {
         Vrel::ExTools::SetText(txt_upgradeCount,
                                std::to_string(Held(price.itemType)) + "/" + std::to_string(price.num));
         const bool can = sel->isHave && Holds(price);
-        Show(go_select, can);
-        Show(go_unselect, !can);
+        kit::Show(go_select, can);
+        kit::Show(go_unselect, !can);
         if (up) up->setInteractable(true);
         if (auto* i = img_upgradeCost.get()) i->gameObject()->SetActive(true);
     } else {
-        Show(go_select, false);
-        Show(go_unselect, true);
+        kit::Show(go_select, false);
+        kit::Show(go_unselect, true);
         if (up) up->setInteractable(false);
         if (auto* i = img_upgradeCost.get()) i->gameObject()->SetActive(false);
         Vrel::ExTools::SetText(txt_upgradeCount, "");
@@ -384,8 +381,8 @@ void ArtifactPanel::RefreshUpgradePage() {
     Vrel::ExTools::SetText(txt_desc, Local(sel->SkillDesc()));
     if (Artifact* big = artifact.get()) big->Init(sel, nullptr, false, false, true, false, false, 1, true, false);
     const bool best = sel->isHave && sel->Rank() >= sel->MaxRank;
-    Show(go_bestRank, best);
-    Show(go_rank, !best);
+    kit::Show(go_bestRank, best);
+    kit::Show(go_rank, !best);
     if (engine::Button* b = btn_jiesuo.get()) b->setInteractable(!best);
     if (best) return;
     const ResourceItem price =
@@ -396,7 +393,7 @@ void ArtifactPanel::RefreshUpgradePage() {
     if (engine::Slider* s = slider.get())
         s->setValue(price.num <= 0 || held >= price.num ? 1.0f
                                                         : static_cast<float>(held) / static_cast<float>(price.num));
-    Show(img_selectEff, Holds(price));
+    kit::Show(img_selectEff, Holds(price));
     if (auto* t = txt_unlock.get()) t->gameObject()->SetActive(!sel->isHave);
     if (auto* t = txt_rank.get()) t->gameObject()->SetActive(sel->isHave);
 }
@@ -478,13 +475,13 @@ void ArtifactPanel::EquipAnim(int slot) {
 }
 
 void ArtifactPanel::ShowMask(float seconds, std::function<void()> after) {
-    Show(img_mask, true);
+    kit::Show(img_mask, true);
     Ref<ArtifactPanel> self(this);
     Tweens::Timer(seconds)
         ->OnComplete([self, after = std::move(after)] {
             ArtifactPanel* p = self.get();
             if (!p) return;
-            Show(p->img_mask, false);
+            kit::Show(p->img_mask, false);
             if (after) after();
         })
         .SetUpdate(true)
@@ -567,13 +564,13 @@ void ArtifactPanel::OnUnlockClick() {
                 if (auto* s = star->GetComponent<ArtifactStar>()) s->Init(at);
             }
         }
-        Show(img_selectEff, false);
+        kit::Show(img_selectEff, false);
         if (engine::Button* b = btn_jiesuo.get()) b->setInteractable(false);
         Ref<ArtifactPanel> self(this);
         ShowMask(kRankUpMaskSeconds, [self] {
             ArtifactPanel* p = self.get();
             if (!p) return;
-            Show(p->img_selectEff, true);
+            kit::Show(p->img_selectEff, true);
             if (engine::Button* b = p->btn_jiesuo.get()) b->setInteractable(true);
             p->RefreshAll();
             Vrel::VrelExtend::SendEvent(nullptr, kRefreshStarEvent);
@@ -592,7 +589,7 @@ void ArtifactPanel::OnUnlockClick() {
 
 void ArtifactPanel::UnlockArtifact() {
     RefreshAll();
-    Show(effectBgLight, curArtifast && curArtifast->isHave);
+    kit::Show(effectBgLight, curArtifast && curArtifast->isHave);
     Vrel::VrelExtend::SendEvent(nullptr, kUnlockEvent);
 }
 

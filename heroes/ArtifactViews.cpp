@@ -17,11 +17,11 @@
 #include "framework/tools/ExTools.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ArtifactPanel.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/RepeatButton.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"
-#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -36,10 +36,6 @@ namespace {
 
 using UiSprite::kWhite;
 const engine::Color kTitleColour{0.9647f, 0.95683f, 0.972549f, 1.0f};
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
 
 void SetScale(engine::Transform* t, float s) {
     if (t) t->setLocalScale({s, s, s});
@@ -175,21 +171,21 @@ void Artifact::Init(std::shared_ptr<ArtifactDynamicData> data, std::function<voi
     inList = list;
     // The selection glow belongs to the artifact screen's list on its upgrade page.
     const bool selected = inList && ShowsSelection() && ArtifactPanel::OnPage(ArtifactPanelType::Upgrade);
-    Show(img_selectEff, selected);
+    kit::Show(img_selectEff, selected);
     SetScale(transform(), selected ? kSelectedScale : scale);
     if (auto* b = btn_self ? btn_self->GetComponent<engine::Button>() : nullptr) {
         b->onClick.RemoveAllListeners();
         if (onClick) b->onClick.AddListener(std::move(onClick));
     }
-    Show(img_equip,
-         inList && ArtifactPanel::OnPage(ArtifactPanelType::Info) && artifactDynamic && artifactDynamic->isEquip);
-    Show(img_unequip, UnEquip);
+    kit::Show(img_equip,
+              inList && ArtifactPanel::OnPage(ArtifactPanelType::Info) && artifactDynamic && artifactDynamic->isEquip);
+    kit::Show(img_unequip, UnEquip);
     if (auto* i = img_artifact.get()) i->gameObject()->SetActive(!UnEquip);
-    Show(img_lock, !UnEquip);
+    kit::Show(img_lock, !UnEquip);
     if (auto* i = img_outline.get()) i->gameObject()->SetActive(!UnEquip && outlineHaslvBG);
-    Show(starGroup, !UnEquip && outlineHaslvBG);
+    kit::Show(starGroup, !UnEquip && outlineHaslvBG);
     if (auto* i = img_outlineNoLv.get()) i->gameObject()->SetActive(!outlineHaslvBG);
-    Show(go_artifactName, showName);
+    kit::Show(go_artifactName, showName);
     if (showName && artifactDynamic)
         if (auto* t = txt_name.get())
             if (auto row = artifactDynamic->StaticInfo()) t->setText(Vrel::StaticText::GetText(row->Name()));
@@ -214,8 +210,8 @@ void Artifact::RefreshShow() {
     frame(img_outlineNoLv.get(), qualityNoLvSprites);
     if (auto* t = txt_level.get()) t->setText("Lv:" + std::to_string(artifactDynamic->Lv()));
     const bool locked = isShowLock && !artifactDynamic->isHave;
-    Show(img_lock, locked);
-    Show(mask, locked);
+    kit::Show(img_lock, locked);
+    kit::Show(mask, locked);
     RefreshStars();
 }
 
@@ -227,7 +223,7 @@ void Artifact::RefreshStars() {
 }
 
 void Artifact::RefreshRedPoint() {
-    Show(redPoint, isShowRedPoint && !isSelect && artifactDynamic && artifactDynamic->CanOperation());
+    kit::Show(redPoint, isShowRedPoint && !isSelect && artifactDynamic && artifactDynamic->CanOperation());
 }
 
 void Artifact::Awake() {
@@ -247,8 +243,8 @@ void Artifact::Awake() {
     });
     VrelExtend::AddEventListener(this, ArtifactPanel::kEquipEvent, [self](Vrel::GameEvent&) {
         if (Artifact* a = self.get())
-            Show(a->img_equip, a->inList && ArtifactPanel::OnPage(ArtifactPanelType::Info) && a->artifactDynamic &&
-                                   a->artifactDynamic->isEquip);
+            kit::Show(a->img_equip, a->inList && ArtifactPanel::OnPage(ArtifactPanelType::Info) && a->artifactDynamic &&
+                                        a->artifactDynamic->isEquip);
     });
     VrelExtend::AddEventListener(this, ArtifactPanel::kRefreshStarEvent, [self](Vrel::GameEvent&) {
         Artifact* a = self.get();
@@ -257,8 +253,8 @@ void Artifact::Awake() {
     VrelExtend::AddEventListener(this, ArtifactPanel::kUnlockEvent, [self](Vrel::GameEvent&) {
         Artifact* a = self.get();
         if (!a || !a->ShowsSelection()) return;
-        Show(a->img_lock, false);
-        Show(a->mask, false);
+        kit::Show(a->img_lock, false);
+        kit::Show(a->mask, false);
     });
     VrelExtend::AddEventListener(this, ArtifactPanel::kUpgradeEvent, [self](Vrel::GameEvent&) {
         Artifact* a = self.get();
@@ -273,7 +269,7 @@ bool Artifact::ShowsSelection() const {
 }
 
 void Artifact::ShowSelected(bool on) {
-    Show(img_selectEff, on);
+    kit::Show(img_selectEff, on);
     SetScale(transform(), on ? kSelectedScale : kListScale);
 }
 
@@ -463,10 +459,10 @@ void ArtifactTip::Init(const std::vector<std::shared_ptr<ArtifactDynamicData>>& 
 }
 
 void ArtifactTip::InitAnim(const std::vector<std::shared_ptr<ArtifactDynamicData>>& list, bool isfirst) {
-    Show(go_title, !isfirst);
+    kit::Show(go_title, !isfirst);
     if (auto* t = txt_title.get())
         t->setText(Vrel::StaticText::GetText(list.size() > 1 ? "神器界面_超成功" : "神器界面_成功"));
-    Show(go_name, isfirst);
+    kit::Show(go_name, isfirst);
     if (isfirst)
         if (auto* t = txt_name.get())
             if (auto row = list.front()->StaticInfo()) t->setText(Vrel::StaticText::GetText(row->Name()));

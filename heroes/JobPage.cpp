@@ -32,6 +32,7 @@
 #include "meta/daily/GuideManager.h"
 #include "services/DayImpression.h"
 #include "services/EventTracker.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
 
@@ -50,13 +51,6 @@ constexpr int kColumns = 3;
 constexpr float kPopupW = kCellW + 40, kPopupH = kCellH + 200;
 // The tutorial's hero trial step: the pointer at the try button, then the pop-up held open.
 constexpr int kTryGuideStep = 116, kTryGuidePointProgress = 4, kTryGuideHoldProgress = 5;
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-template <class C> void Show(const Ref<C>& c, bool on) {
-    if (auto* x = c.get()) Show(Ref<GameObject>(x->gameObject()), on);
-}
 
 bool IsHero(int32_t profession) {
     return std::ranges::find(RoleProfessions::All, profession) != std::end(RoleProfessions::All);
@@ -108,12 +102,13 @@ void JobPage::Init() {
         auto* cell = record ? CellOf(record->Profession()) : nullptr;
         // A hero listed twice shows its first row.
         if (!cell || !bound.insert(cell).second) continue;
-        Show(Ref<GameObject>(cell->gameObject()), true);
+        kit::Show(Ref<GameObject>(cell->gameObject()), true);
         cell->Init(this, record);
     }
     // A hero the table does not list has no cell to show.
     for (const auto& ref : jobList)
-        if (auto* cell = ref.get(); cell && !bound.contains(cell)) Show(Ref<GameObject>(cell->gameObject()), false);
+        if (auto* cell = ref.get(); cell && !bound.contains(cell))
+            kit::Show(Ref<GameObject>(cell->gameObject()), false);
     SetSelectJob();
 }
 
@@ -251,7 +246,7 @@ void JobSelectItem::CheckState() {
         tips->gameObject()->SetActive(true);
         if (const auto key = ClassTextKey(jobType); !key.empty()) ExTools::AutoToText(tips, key);
     }
-    Show(bgObject, false);
+    kit::Show(bgObject, false);
     int32_t state = State();
     if (state < 0 || state > 3) {
         engine::Log::Error("JobSelectItem: hero " + std::to_string(jobType) + " has the unknown state " +
@@ -268,11 +263,11 @@ void JobSelectItem::CheckState() {
     }
     const bool notOpen = status == ProfessionOpenStatus::NotOpen;
     const bool locked = status == ProfessionOpenStatus::Locked || status == ProfessionOpenStatus::UnlockedUnseen;
-    Show(bigIconBlack, notOpen);
-    Show(lockObject, locked);
-    Show(iconObject, !notOpen);
+    kit::Show(bigIconBlack, notOpen);
+    kit::Show(lockObject, locked);
+    kit::Show(iconObject, !notOpen);
     if (notOpen) {
-        Show(bgObject, true);
+        kit::Show(bgObject, true);
         ExTools::AutoToText(tipsText.get(), "装备信息_提示_解锁信息6");
     }
     if (status == ProfessionOpenStatus::UnlockedUnseen) {
@@ -286,7 +281,7 @@ void JobSelectItem::CheckState() {
     }
 }
 
-void JobSelectItem::SetSelectJob(bool selected) { Show(flag, selected); }
+void JobSelectItem::SetSelectJob(bool selected) { kit::Show(flag, selected); }
 
 void JobSelectItem::OnClick_SelectThis() {
     switch (static_cast<ProfessionOpenStatus>(State())) {
@@ -394,8 +389,8 @@ void SelectPageScript::Init(JobPage* page, JobSelectItem* cell) {
     }
     const auto status = static_cast<ProfessionOpenStatus>(cell->State());
     const bool playable = status == ProfessionOpenStatus::UnlockedUnseen || status == ProfessionOpenStatus::Unlocked;
-    Show(node2, playable || status == ProfessionOpenStatus::Locked);
-    Show(node1, playable);
+    kit::Show(node2, playable || status == ProfessionOpenStatus::Locked);
+    kit::Show(node1, playable);
     ExTools::LayoutRefresh(gameObject());
 }
 

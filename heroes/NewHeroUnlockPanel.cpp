@@ -14,6 +14,7 @@
 #include "equipment/EquipPage.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
@@ -50,10 +51,6 @@ void ShowModels(const std::vector<GameObject*>& models, int32_t profession) {
     static constexpr int32_t kOwners[] = {102, 303, 101, 202, 201};
     for (size_t i = 0; i < models.size() && i < std::size(kOwners); ++i)
         if (GameObject* m = models[i]) m->SetActive(kOwners[i] == profession);
-}
-
-void SetSpriteAt(engine::Image* image, const std::vector<std::string>& sprites, int index) {
-    if (image && index >= 0 && index < static_cast<int>(sprites.size())) image->setSprite(sprites[index]);
 }
 
 } // namespace HeroUnlockLooks
@@ -118,10 +115,10 @@ void NewHeroUnlockPanel::Init(int32_t profession) {
     HeroUnlockLooks::ShowModels({chuizi.get(), fashi.get(), jujian.get(), zhadan.get(), gongjian.get()}, profession);
     const std::string nameKey = HeroUnlockLooks::NameKey(profession);
     if (engine::Text* t = txt_herotitle.get(); t && !nameKey.empty()) t->setText(Vrel::VrelExtend::ToText(nameKey));
-    HeroUnlockLooks::SetSpriteAt(img_build.get(), buildSprites, HeroUnlockLooks::BuildSpriteIndex(profession));
+    kit::SetSpriteAt(img_build.get(), buildSprites, HeroUnlockLooks::BuildSpriteIndex(profession));
     if (engine::Image* eff = img_eff.get(); eff && group < static_cast<int>(colors.size()))
         eff->setColor(Vrel::ExTools::GetColor(colors[group]));
-    HeroUnlockLooks::SetSpriteAt(img_heroTile.get(), heroTitleSprites, group);
+    kit::SetSpriteAt(img_heroTile.get(), heroTitleSprites, group);
     if (ControlManager* control = ControlManager::instance.get())
         control->AddLookedHero(profession);
     else
@@ -138,9 +135,9 @@ void NewHeroUnlockPanel::Close() {
 
 namespace {
 
-using UiSprite::kWhite;
 using engine::TextAnchor;
 using engine::UiNode;
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
     UiNode body;

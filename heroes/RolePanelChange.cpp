@@ -17,9 +17,10 @@
 #include "framework/tools/ExTools.h"
 #include "heroes/RolePanel.h"
 #include "player/Backpack.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UiAnimWidgets.h"
-#include "ui/mainscene/RedPointsManager.h"
 #include "ui/framework/UiSprites.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 using engine::Ref;
 using engine::TextAnchor;
@@ -29,10 +30,6 @@ namespace {
 
 [[maybe_unused]] const bool kKept =
     engine::StateRegistry::Keep(engine::StateLayer::Game, "RolePanelChange::Instance", RolePanelChange::Instance);
-
-void Show(const Ref<engine::GameObject>& go, bool on) {
-    if (engine::GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
 
 void Rebuild(engine::Component* c) {
     if (auto* rect = c ? c->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
@@ -123,29 +120,29 @@ void RolePanelChange::OpenTargetAndCloseOther(int tab) {
         if (OpenCloseItem* item = ItemList[i].get())
             item->setOpenClose(i < itemChangeTypes.size() && itemChangeTypes[i] == tab ? OpenClose::Open
                                                                                        : OpenClose::Close);
-    for (const auto& root : contentList) Show(root, false);
+    for (const auto& root : contentList) kit::Show(root, false);
     auto root = [this](size_t i) { return i < contentList.size() ? contentList[i] : Ref<engine::GameObject>(); };
     if (tab == kBagTab) {
-        Show(root(2), true);
+        kit::Show(root(2), true);
         if (ItemPage* bag = itemPage.get()) bag->ResetItem();
     } else if (tab == kEquipTab) {
-        Show(root(1), true);
+        kit::Show(root(1), true);
         if (EquipPage* page = equipPage.get()) {
             page->EnterEquipPage();
             page->ResetEquip();
         }
     } else if (tab == kProfessionTab) {
-        Show(root(0), true);
+        kit::Show(root(0), true);
         if (auto* s = scrollRect.get(); s && s->content)
             engine::LayoutRebuilder::ForceRebuildLayoutImmediate(s->content.get());
         if (JobPage* jobs = jobPage.get()) jobs->Init();
     }
     RedPointsManager* badges = RedPointsManager::instance.get();
     const int32_t consume = badges ? badges->IsHaveConsumeRedPoint() : RedPointsManager::kNoBadge;
-    Show(consumeRedPoint, tab != kBagTab && consume == RedPointsManager::kRedBadge);
-    Show(consumeNewRedPoint, tab != kBagTab && consume == RedPointsManager::kNewBadge);
-    Show(goNewEquipPoint, tab != kEquipTab && badges && badges->IsHvaeEquipItemNewRedPoint());
-    Show(goNewRolePoint, tab != kProfessionTab && badges && badges->IsHaveNewRoleRedPoint());
+    kit::Show(consumeRedPoint, tab != kBagTab && consume == RedPointsManager::kRedBadge);
+    kit::Show(consumeNewRedPoint, tab != kBagTab && consume == RedPointsManager::kNewBadge);
+    kit::Show(goNewEquipPoint, tab != kEquipTab && badges && badges->IsHvaeEquipItemNewRedPoint());
+    kit::Show(goNewRolePoint, tab != kProfessionTab && badges && badges->IsHaveNewRoleRedPoint());
 }
 
 namespace {

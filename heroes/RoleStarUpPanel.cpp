@@ -26,9 +26,9 @@
 #include "meta/modes/ModeRewardTables.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "ui/framework/PanelKit.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"
@@ -42,9 +42,6 @@ using Vrel::VrelExtend;
 
 namespace {
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
 void SetText(const Ref<engine::Text>& t, std::string s) {
     if (auto* x = t.get()) x->setText(std::move(s));
 }
@@ -135,7 +132,7 @@ void SwitchPossionItem::LoadSprite() {
 
 void SwitchPossionItem::SwtichImage(bool selected) {
     LoadSprite();
-    Show(bg, selected);
+    kit::Show(bg, selected);
     if (auto* i = icon.get()) i->setSprite(sprites[selected ? 1 : 0]);
 }
 
@@ -152,7 +149,7 @@ void RoleUpLevelEffectItem::RefreshItem(int32_t profession, int32_t level) {
         t->setText(Vrel::TextFormat::Format(VrelExtend::ToText("升星系统_标题_属性加成"), level));
         t->setColor(level > 5 ? engine::Color{0xF0 / 255.f, 0xD5 / 255.f, 0x42 / 255.f, 1} : engine::Color::white());
     }
-    Show(img_light, level != RoleStarUpPanel::kMaxLevel && level == RoleManager::GetRoleStarLv(profession));
+    kit::Show(img_light, level != RoleStarUpPanel::kMaxLevel && level == RoleManager::GetRoleStarLv(profession));
     auto row = RoleManager::GetRoleStarLvInfo(profession, level);
     for (size_t i = 0; i < effectTexts.size(); ++i) {
         auto* t = effectTexts[i].get();
@@ -252,7 +249,7 @@ void RoleStarUpPanel::RefreshRoleStarEffectShow() {
     const int32_t lv = RoleManager::GetRoleStarLv(roleProfession);
     if (auto* c = curEffect.get()) c->RefreshItem(roleProfession, lv);
     const bool atTop = lv >= kMaxLevel;
-    Show(upArrow, !atTop);
+    kit::Show(upArrow, !atTop);
     if (auto* n = nextEffect.get()) {
         n->gameObject()->SetActive(!atTop);
         if (!atTop) n->RefreshItem(roleProfession, lv + 1);
@@ -263,7 +260,7 @@ void RoleStarUpPanel::RefreshRoleStarEffectShow() {
     if (auto* img = upBtnImage.get(); img && look < btnSprites.size()) img->setSprite(btnSprites[look]);
     SetText(upBtnText, VrelExtend::ToText(atTop ? "升星系统_满级" : "升星系统_按钮_升星"));
     if (atTop)
-        for (auto& c : costCells) Show(c ? Ref<GameObject>(c->gameObject()) : Ref<GameObject>(), false);
+        for (auto& c : costCells) kit::Show(c ? Ref<GameObject>(c->gameObject()) : Ref<GameObject>(), false);
     else
         RefreshGetUpgradeItemList();
     if (auto* s = starLevel.get()) s->RefreshStarShow(roleProfession, lv);
@@ -330,15 +327,15 @@ void RoleStarUpPanel::RefreshLayerReward() {
     const int32_t rows = EndLessDeepManager::EndLessRewardRowCount();
     int32_t shownRow = rewardLayer;
     if (rewardLayer <= 0) {
-        Show(claimBtn, false);
-        Show(notYetBtn, false);
+        kit::Show(claimBtn, false);
+        kit::Show(notYetBtn, false);
         SetText(layerDesc, Vrel::TextFormat::Format(VrelExtend::ToText("升星系统_界面_任务"), rows + 1));
         shownRow = rows;
     } else {
         SetText(layerDesc, Vrel::TextFormat::Format(VrelExtend::ToText("升星系统_界面_任务"), rewardLayer));
         const bool claimable = EndLessDeepManager::IsLayerRoleUpRewardClaimable(rewardLayer);
-        Show(claimBtn, claimable);
-        Show(notYetBtn, !claimable);
+        kit::Show(claimBtn, claimable);
+        kit::Show(notYetBtn, !claimable);
     }
     auto row = EndLessDeepManager::GetEndLessRewardStaticInfo(shownRow);
     const size_t n = row ? row->starLevelReward.size() : 0;
@@ -480,7 +477,7 @@ void RoleStarLvInfoPanel::Init(int32_t profession) {
     for (size_t i = 0; i < items.size(); ++i)
         if (auto* item = items[i].get()) {
             item->RefreshItem(profession, static_cast<int32_t>(i) + 1);
-            Show(item->img_light, false);
+            kit::Show(item->img_light, false);
         }
 }
 

@@ -13,12 +13,12 @@
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "framework/tools/ExTools.h"
-#include "ui/framework/PanelKit.h"
 #include "player/UIDataManager.h"
 #include "services/DayImpression.h"
 #include "shop/BtnPoint.h"
 #include "shop/LimitedUnlockPack.h"
 #include "shop/TimeLimitGift.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
@@ -167,9 +167,9 @@ void UnlockHeroPackPanel::Close() { BaseUIForm::Close(); }
 
 namespace {
 
-using UiSprite::kWhite;
 using engine::TextAnchor;
 using engine::UiNode;
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
     UiNode body;

@@ -11,9 +11,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
-#include "ui/framework/PanelKit.h"
 #include "player/UIDataManager.h"
 #include "shop/AdsManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"
 

@@ -31,12 +31,12 @@
 #include "heroes/ProfessionManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "ui/framework/PanelKit.h"
 #include "player/PlayerTips.h"
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"
@@ -53,10 +53,6 @@ using UiSprite::kWhite;
 
 void BindClick(GameObject* go, std::function<void()> fn) {
     if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr) button->onClick.AddListener(std::move(fn));
-}
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
 }
 
 const char* TimeLabel(int32_t id) {
@@ -293,26 +289,26 @@ void BackItemShowPanel::OnClick_AddMax() {
 void BackItemShowPanel::SetState() {
     const bool use = backItemShowType == BackItemShowType::Use;
     const bool offer = backItemShowType == BackItemShowType::RedeemShow;
-    SetActive(redeemGo, false);
-    SetActive(closeBtn, use);
-    SetActive(infoNode, use);
-    SetActive(node3, !offer);
+    kit::Show(redeemGo, false);
+    kit::Show(closeBtn, use);
+    kit::Show(infoNode, use);
+    kit::Show(node3, !offer);
     if (useBtnText) Vrel::ExTools::AutoToText(useBtnText.get(), use ? "通用文本_按钮_使用" : "通用文本_按钮_确定");
     if (offer && redeem) {
-        SetActive(redeemGo, true);
+        kit::Show(redeemGo, true);
         RefreshPrice();
     }
 }
 
 void BackItemShowPanel::SetInfo(int32_t num) {
     if (auto* img = icon.get(); img && itemData) img->setSprite(itemData->Icon());
-    SetActive(countGo, false);
+    kit::Show(countGo, false);
     const bool given =
         backItemShowType == BackItemShowType::OtherShow || backItemShowType == BackItemShowType::RedeemShow;
     const int64_t held = UserDataManager::GetItemCount(itemType);
     Vrel::ExTools::SetText(haveCount, "x" + EngineHelper::LongNumberShow(given ? int64_t{num} : held));
     if (backItemShowType == BackItemShowType::RedeemShow && redeem) {
-        SetActive(countGo, true);
+        kit::Show(countGo, true);
         Vrel::ExTools::SetText(txt_count, itemType == ItemType::Diamond ? std::to_string(held)
                                                                         : EngineHelper::LongNumberShow(held));
     }
@@ -414,7 +410,7 @@ void ConsumeItem::Init(ItemType type, int64_t count, bool showBlackBg, bool show
     Vrel::ExTools::SetText(txt_Num, "x" + EngineHelper::LongNumberShow(count));
     RefreshRedPoint();
     const char* time = showBlackBg ? nullptr : TimeLabel(ItemIds::Id(type));
-    SetActive(timeNode, time != nullptr);
+    kit::Show(timeNode, time != nullptr);
     if (time && timeTips) Vrel::ExTools::AutoToText(timeTips.get(), time);
 }
 
@@ -425,8 +421,8 @@ void ConsumeItem::RefreshRedPoint() {
         if (row->redPointShowType == 2) red = row->canUse && num >= row->useBase && !isShowBlackBg;
         if (row->redPointShowType == 1) fresh = !Looked(itemType);
     }
-    SetActive(redPoint, red);
-    SetActive(newRedPoint, fresh);
+    kit::Show(redPoint, red);
+    kit::Show(newRedPoint, fresh);
 }
 
 void ConsumeItem::OnItemClick() {

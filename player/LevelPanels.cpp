@@ -17,8 +17,8 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "ui/framework/PanelKit.h"
 #include "player/UIDataManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"
 

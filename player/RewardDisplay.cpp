@@ -42,11 +42,11 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
-#include "ui/mainscene/MainUINode.h"
-#include "ui/framework/PanelKit.h"
 #include "ui/framework/UiSprites.h"
+#include "ui/mainscene/MainUINode.h"
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
@@ -94,15 +94,6 @@ GameObject* PooledUnder(const char* name, GameObject* parent) {
 void SetIcon(const Ref<engine::Image>& image, ItemType type) {
     if (auto* img = image.get())
         if (auto row = ItemManager::GetOneItem(type)) img->setSprite(row->Icon());
-}
-
-void SetSprite(const Ref<engine::Image>& image, const std::vector<std::string>& list, int index) {
-    if (auto* img = image.get(); img && index >= 0 && index < static_cast<int>(list.size()))
-        img->setSprite(list[index]);
-}
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
 }
 
 } // namespace
@@ -298,7 +289,7 @@ void ShowAwardItem::ShowInit(const BoxUnit& unit, int32_t scene) {
 }
 
 void ShowAwardItem::SetShow() {
-    SetActive(starNote, isShowStar);
+    kit::Show(starNote, isShowStar);
     auto* img = icon.get();
     auto* countText = count.get();
     auto showCount = [&](bool on) {
@@ -313,35 +304,35 @@ void ShowAwardItem::SetShow() {
     case BoxUnit::EquipById: {
         auto row = equipIcon();
         const int quality = row ? row->quality : 0;
-        if (quality >= 1 && quality <= 3) SetSprite(bg, sprites, quality);
+        if (quality >= 1 && quality <= 3) kit::SetSpriteAt(bg, sprites, quality);
         showCount(false);
-        SetActive(timeNode, false);
+        kit::Show(timeNode, false);
         break;
     }
     case BoxUnit::Item: {
-        SetSprite(bg, sprites, useScene);
+        kit::SetSpriteAt(bg, sprites, useScene);
         SetIcon(icon, static_cast<ItemType>(boxUnit.id));
         showCount(true);
         const char* time = nullptr;
         if (boxUnit.id == 9 || boxUnit.id == 12) time = "消耗品信息_提示_时间2";
         if (boxUnit.id == 10 || boxUnit.id == 13) time = "消耗品信息_提示_时间8";
         if (boxUnit.id == 11 || boxUnit.id == 14) time = "消耗品信息_提示_时间24";
-        SetActive(timeNode, time != nullptr);
+        kit::Show(timeNode, time != nullptr);
         if (time && timeTips) Vrel::ExTools::AutoToText(timeTips.get(), time);
         break;
     }
     case BoxUnit::EquipWithRank:
         equipIcon();
-        SetSprite(bg, equipBgSprites, boxUnit.equipRank);
+        kit::SetSpriteAt(bg, equipBgSprites, boxUnit.equipRank);
         showCount(false);
-        SetActive(timeNode, false);
+        kit::Show(timeNode, false);
         break;
     case BoxUnit::Artifact: {
         SetIcon(icon, static_cast<ItemType>(ItemIds::kArtifactBase + boxUnit.id));
         auto row = ArtifactManager::GetArtifactInfo(boxUnit.id);
-        if (row && row->quality >= 1 && row->quality <= 4) SetSprite(bg, sprites, row->quality - 1);
+        if (row && row->quality >= 1 && row->quality <= 4) kit::SetSpriteAt(bg, sprites, row->quality - 1);
         showCount(false);
-        SetActive(timeNode, false);
+        kit::Show(timeNode, false);
         break;
     }
     default:
@@ -393,8 +384,8 @@ void ShowAwardItem::OnClick_Click() {
     }
 }
 
-void ShowAwardItem::ShowGetMask(bool on) { SetActive(mask, on); }
-void ShowAwardItem::ShowLock(bool on) { SetActive(goLock, on); }
+void ShowAwardItem::ShowGetMask(bool on) { kit::Show(mask, on); }
+void ShowAwardItem::ShowLock(bool on) { kit::Show(goLock, on); }
 
 // ---- AwardItem ----
 
@@ -418,7 +409,7 @@ void AwardItem::Init(ItemType type) {
     itemType = type;
     SetIcon(icon, type);
     if (auto* t = count.get()) t->setText("1");
-    SetActive(arrows, HasArrow(type));
+    kit::Show(arrows, HasArrow(type));
 }
 
 // ---- GetResourcePanel ----

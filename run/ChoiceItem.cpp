@@ -34,6 +34,7 @@
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "ui/framework/BaseUIForm.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
 
@@ -62,12 +63,6 @@ void Tint(const Ref<engine::Image>& image, const char* hex) {
 void OutlineTo(const Ref<engine::Text>& text, const char* hex) {
     if (engine::Text* t = text.get())
         if (auto* o = t->gameObject()->GetComponent<engine::Outline>()) o->effectColor = Vrel::ExTools::GetColor(hex);
-}
-void Show(const Ref<engine::Text>& text, bool on) {
-    if (engine::Text* t = text.get()) t->gameObject()->SetActive(on);
-}
-void Show(const Ref<engine::Image>& image, bool on) {
-    if (engine::Image* i = image.get()) i->gameObject()->SetActive(on);
 }
 
 // A localised key, formatted with a number when there is one; redone on a language change.
@@ -226,10 +221,10 @@ void ChoiceItem::Init(int nextChoiceId, int choiceIndex, int _currentEventID) {
 void ChoiceItem::RefreshItemState(bool isCanChoice, bool isShowimg_BgFront) {
     if (engine::Button* b = button.get()) b->setInteractable(isCanChoice);
     if (!isCanChoice) ApplyScheme(true);
-    Show(img_BgFront, isShowimg_BgFront);
-    Show(txt_choice, isShowimg_BgFront);
-    Show(txt_choiceReach, isShowimg_BgFront);
-    Show(txt_choiceLong, !isShowimg_BgFront);
+    kit::Show(img_BgFront, isShowimg_BgFront);
+    kit::Show(txt_choice, isShowimg_BgFront);
+    kit::Show(txt_choiceReach, isShowimg_BgFront);
+    kit::Show(txt_choiceLong, !isShowimg_BgFront);
     if (!isShowimg_BgFront)
         if (engine::Text* c = txt_choice.get())
             if (auto* from = c->gameObject()->GetComponent<engine::Outline>())

@@ -23,6 +23,7 @@
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "run/ShopRoomPanel.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
@@ -32,10 +33,6 @@ using engine::GameObject;
 using engine::Ref;
 
 namespace {
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
 
 bool TypesInRoom() {
     const RoomType room = RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType;
@@ -148,13 +145,13 @@ void EventCommonPanel::InitPanel() {
         img->gameObject()->SetActive(icon != nullptr);
     }
     Vrel::ExTools::AutoToText(txt_title.get(), RoomEventManager::GetEventTitleTextID(eventID));
-    SetActive(goEndReward, false);
-    SetActive(goChoice, false);
+    kit::Show(goEndReward, false);
+    kit::Show(goChoice, false);
     const std::string description = Vrel::VrelExtend::ToText(RoomEventManager::GetEventNameTextID(eventID));
     typingDone_ = false;
     engine::Typewriter* tw = typewriter.get();
     if (TypesInRoom() && tw) {
-        SetActive(btn_endTyping, true);
+        kit::Show(btn_endTyping, true);
         tw->charactersPerSecond = printDelay > 0 ? 1.0f / printDelay : 1000.0f;
         tw->useUnscaledTime = true;
         tw->Play(description);
@@ -174,7 +171,7 @@ void EventCommonPanel::OnBreakDescTypeing() {
 void EventCommonPanel::TextDesEnd() {
     if (typingDone_) return;
     typingDone_ = true;
-    SetActive(btn_endTyping, false);
+    kit::Show(btn_endTyping, false);
     auto event = EventStaticInfo::Find(eventID);
     if (!event) return;
     switch (eventType) {
@@ -195,7 +192,7 @@ void EventCommonPanel::LockChoices() {
 }
 
 void EventCommonPanel::ShowChoices(const EventStaticInfo& event) {
-    SetActive(goChoice, true);
+    kit::Show(goChoice, true);
     if (event.choiceText.size() > choiceItemsList.size())
         engine::Log::Error("EventCommonPanel: event " + std::to_string(eventID) + " has " +
                            std::to_string(event.choiceText.size()) + " choices; the dialog holds " +
@@ -219,8 +216,8 @@ void EventCommonPanel::ShowChoices(const EventStaticInfo& event) {
 }
 
 void EventCommonPanel::EndEvnet() {
-    SetActive(goEndReward, true);
-    SetActive(goChoice, false);
+    kit::Show(goEndReward, true);
+    kit::Show(goChoice, false);
     RoomEventManager::Instance().SetEventLv(eventID);
     auto event = EventStaticInfo::Find(eventID);
     if (!event) return;
@@ -238,7 +235,7 @@ void EventCommonPanel::EndEvnet() {
                 engine::Object::Destroy(go);
             }
     }
-    SetActive(goNullImage, event->rewardType.empty());
+    kit::Show(goNullImage, event->rewardType.empty());
     endRewardNumbers = DrawOutcomeNumbers(*event);
     GameObject* tpl = goTxtOneEndReward.get();
     if (!tpl) return;

@@ -29,11 +29,12 @@
 #include "run/CampPanel.h"
 #include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
-#include "ui/startup/MyScreen.h"
 #include "ui/framework/UiSprites.h"
+#include "ui/startup/MyScreen.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -45,8 +46,6 @@ constexpr int kForgeGuideStep = 115;
 void ShowAll(const std::vector<Ref<GameObject>>& list, bool shown) {
     for (const auto& go : list) EngineHelper::SetShown(go, shown);
 }
-
-void SetActive(const Ref<GameObject>& go, bool on) { EngineHelper::SetShown(go, on); }
 
 CardItem* ViewOf(ManagerItem* script) { return dynamic_cast<CardItem*>(script); }
 
@@ -92,8 +91,8 @@ void ForgePanel::Init(int count, std::function<void()> action, bool campMode) {
     forgetCount = std::min(count, upgradable);
     chosen_ = 0;
     forging_ = false;
-    SetActive(topRight, campMode);
-    SetActive(downRight, !campMode);
+    kit::Show(topRight, campMode);
+    kit::Show(downRight, !campMode);
     Empty();
     CreateCard();
     RefreshTips();
@@ -162,8 +161,8 @@ void ForgePanel::Empty() {
     ShowAll(ShowList, false);
     SetSlotLook(static_cast<int>(ShowImageType::UnpricedCard));
     packCardList.clear();
-    SetActive(ForgetNode, false);
-    SetActive(ForgetNode2, false);
+    kit::Show(ForgetNode, false);
+    kit::Show(ForgetNode2, false);
 }
 
 GameObject* ForgePanel::NewCardObject() {
@@ -202,7 +201,7 @@ void ForgePanel::ShowConfirm(int type) {
     if (forging_ || type <= 0) return;
     chosen_ = type;
     Vrel::MusicManager::PlaySoundMustPlay("Sound/ui_show");
-    SetActive(ForgetNode, true);
+    kit::Show(ForgetNode, true);
     ShowCard(cardItems[0], this, type, false);
     ShowCard(cardItems[1], this, type, true);
     if (auto row = SkillTableInfo::Find(type)) Vrel::ExTools::AutoToText(skillExplain.get(), row->skillUpDesc());
@@ -211,15 +210,15 @@ void ForgePanel::ShowConfirm(int type) {
 void ForgePanel::BtnCloseForget() {
     if (forging_) return;
     Vrel::ExTools::CloseButtonSound();
-    SetActive(ForgetNode, false);
+    kit::Show(ForgetNode, false);
     chosen_ = 0;
 }
 
 void ForgePanel::BtnOKForget() {
     if (forging_ || chosen_ <= 0) return;
     Vrel::ExTools::ButtonClickSound("button_click_2");
-    SetActive(ForgetNode, false);
-    SetActive(ForgetNode2, true);
+    kit::Show(ForgetNode, false);
+    kit::Show(ForgetNode2, true);
     ShowCard(cardItem, this, chosen_, false);
     forging_ = true;
     CardManager::AddSkill(static_cast<SkillType>(chosen_), CardSource::SelfChosen);
@@ -258,8 +257,8 @@ void ForgePanel::OnClick_OK() {
 
 void ForgePanel::ResetBack() {
     chosen_ = 0;
-    SetActive(ForgetNode, false);
-    SetActive(ForgetNode2, false);
+    kit::Show(ForgetNode, false);
+    kit::Show(ForgetNode2, false);
     Empty();
     CreateCard();
     RefreshTips();

@@ -42,13 +42,13 @@
 #include "services/EventTracker.h"
 #include "services/VrelGameService.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/startup/InterimScene.h"
 #include "ui/startup/VersionManager.h"
-#include "ui/framework/UiSprites.h"
-#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -65,10 +65,6 @@ void ShowPicture(engine::Image* image, const std::string& sprite) {
     if (!image) return;
     image->setSprite(sprite);
     image->gameObject()->SetActive(!sprite.empty());
-}
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
 }
 
 void DestroyChildren(GameObject* parent) {
@@ -256,7 +252,7 @@ void GameOverSmallGame::Init(bool isDead) {
             }
         if (ShowAwardItem* cell = showAwardItem.get()) cell->ShowInit(boxUnit, 0);
     }
-    SetActive(awardRoot, hasReward);
+    kit::Show(awardRoot, hasReward);
     const char* event = game == SmallGameType::Dice       ? "SpecialCountD"
                         : game == SmallGameType::CardFlip ? "SpecialCountE"
                                                           : nullptr;
@@ -338,7 +334,7 @@ void GameOverPanel::Init(bool _isDead) {
     gameOverGameSchemaType = GameManager::gameSchemaType;
     const GameSchemaType mode = gameOverGameSchemaType;
     const bool small = mode == GameSchemaType::SmallGameModeSchma;
-    SetActive(giLight, !small);
+    kit::Show(giLight, !small);
     if (MapManager* arena = MapManager::instance.get()) arena->FinishMap();
 
     if (mode == GameSchemaType::NormalSchema && gameOverNormalPanel) gameOverNormalPanel->Init(isDead);

@@ -46,10 +46,11 @@
 #include "run/GamePackSettingContent.h"
 #include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
-#include "ui/startup/SettingPanel.h"
 #include "ui/framework/UiSprites.h"
+#include "ui/startup/SettingPanel.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -59,14 +60,6 @@ namespace {
 bool InBattleGuide() {
     UserDataManager* user = UserDataManager::instance();
     return user && user->InBattleGuide();
-}
-
-void Shown(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
-
-void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
-    if (engine::Image* i = image.get()) i->setSprite(path);
 }
 
 std::string Whole(float value) { return std::to_string(std::lround(value)); }
@@ -119,7 +112,7 @@ void GamePackOptionsBtn::Fields(engine::FieldVisitor& v) {
 
 void GamePackOptionsBtn::RefreshBtnState(bool selected) {
     isSelect = selected;
-    if (sprites.size() >= 2) SetSprite(img_Name, sprites[selected ? 0 : 1]);
+    if (sprites.size() >= 2) kit::SetSprite(img_Name, sprites[selected ? 0 : 1]);
     if (engine::Text* t = txt_Name.get()) t->setColor(Vrel::ExTools::GetColor(selected ? "FFFFFF" : "298E94"));
 }
 
@@ -225,9 +218,9 @@ void GamePackSkill::Init(CardSkillSlotState state, int type) {
         }
     }
     cardSkillSlotState = state;
-    Shown(goLock, state == CardSkillSlotState::Lock);
-    Shown(goSkillCard, state == CardSkillSlotState::Equipped);
-    Shown(goSkillSlot, state != CardSkillSlotState::Equipped);
+    kit::Show(goLock, state == CardSkillSlotState::Lock);
+    kit::Show(goSkillCard, state == CardSkillSlotState::Equipped);
+    kit::Show(goSkillSlot, state != CardSkillSlotState::Equipped);
     if (state == CardSkillSlotState::Equipped) ShowCard();
 }
 
@@ -239,19 +232,20 @@ void GamePackSkill::ShowCard() {
         q = 1;
     }
     const auto quality = static_cast<size_t>(q - 1);
-    if (quality < bg2Sprite.size()) SetSprite(bg2, bg2Sprite[quality]);
-    if (quality < miniBgSprite.size()) SetSprite(miniBg, miniBgSprite[quality]);
+    if (quality < bg2Sprite.size()) kit::SetSprite(bg2, bg2Sprite[quality]);
+    if (quality < miniBgSprite.size()) kit::SetSprite(miniBg, miniBgSprite[quality]);
     Vrel::ExTools::AutoToText(Name.get(), row.Name());
     Vrel::ExTools::AutoToText(describeText.get(), row.Desc());
-    SetSprite(Icon, row.Icon());
+    kit::SetSprite(Icon, row.Icon());
     for (const auto& image : {skillTypeImage, minTypeImage})
         if (engine::Image* i = image.get()) i->gameObject()->SetActive(true);
     const CardJobLook look = CardLookOfJob(row.job);
     if (look.known) {
-        if (static_cast<size_t>(look.bg) < BGSprite.size()) SetSprite(BG, BGSprite[static_cast<size_t>(look.bg)]);
-        SetSprite(skillTypeImage, look.family);
-        Shown(minType, !look.weaponBadgePrefix.empty());
-        if (!look.weaponBadgePrefix.empty()) SetSprite(minTypeImage, look.weaponBadgePrefix + std::to_string(row.job));
+        if (static_cast<size_t>(look.bg) < BGSprite.size()) kit::SetSprite(BG, BGSprite[static_cast<size_t>(look.bg)]);
+        kit::SetSprite(skillTypeImage, look.family);
+        kit::Show(minType, !look.weaponBadgePrefix.empty());
+        if (!look.weaponBadgePrefix.empty())
+            kit::SetSprite(minTypeImage, look.weaponBadgePrefix + std::to_string(row.job));
     }
     if (NounDescribeBtn* noun = nounDescribeBtn.get()) {
         noun->gameObject()->SetActive(row.ShowNoun());
@@ -358,7 +352,7 @@ void GamePackPropContent::Refresh() {
     DestroyChildrenBut(transContent.get(), {});
     std::vector<PropType> props = CardManager::GetCharacterProp(PropProperty::Gain);
     for (PropType curse : CardManager::GetCharacterProp(PropProperty::Curse)) props.push_back(curse);
-    Shown(nullPropImg, props.empty());
+    kit::Show(nullPropImg, props.empty());
     for (PropType type : props) {
         GameObject* go = CellCopy(goGamePackProp, transContent);
         auto* cell = go ? go->GetComponent<GamePackProp>() : nullptr;
@@ -419,7 +413,7 @@ void GamePackPanel::Start() {
 
 void GamePackPanel::Display() {
     BaseUIForm::Display();
-    if (exitGameSprList.size() >= 2) SetSprite(exitGameBtnImg, exitGameSprList[InBattleGuide() ? 1 : 0]);
+    if (exitGameSprList.size() >= 2) kit::SetSprite(exitGameBtnImg, exitGameSprList[InBattleGuide() ? 1 : 0]);
     TakeModel();
     if (InBattleGuide() && GuideManager::stepNum == 100 && GuideManager::progress == 2 && btn_attributes.size() > 1)
         if (GamePackOptionsBtn* skills = btn_attributes[1].get())
@@ -468,7 +462,7 @@ void GamePackPanel::ChangePack(int page) {
 void GamePackPanel::SelectMove() {
     if (currentPake < 0 || currentPake >= kPageCount) return;
     const auto page = static_cast<size_t>(currentPake);
-    if (page < spritesSelectName.size()) SetSprite(img_SelectName, spritesSelectName[page]);
+    if (page < spritesSelectName.size()) kit::SetSprite(img_SelectName, spritesSelectName[page]);
     Vrel::ExTools::AutoToText(txt_SelectName.get(), kTitleKeys[page]);
     if (engine::Image* marker = img_SelectBg.get(); marker && page < btn_attributes.size() && btn_attributes[page]) {
         const float x = btn_attributes[page]->transform()->position().x;

@@ -25,9 +25,9 @@
 #include "meta/daily/GuideManager.h"
 #include "run/RoomEventManager.h"
 #include "services/EventTracker.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
-#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -13,8 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
-#include "ui/framework/PanelKit.h"
 #include "shop/RedeemShopManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"
 
@@ -27,10 +27,6 @@ namespace {
 
 [[maybe_unused]] const bool kInstanceKept =
     engine::StateRegistry::Keep(engine::StateLayer::Game, "ExchangePanel::instance", ExchangePanel::instance);
-
-void Show(GameObject* go, bool on) {
-    if (go && go->activeSelf() != on) go->SetActive(on);
-}
 
 } // namespace
 
@@ -74,7 +70,7 @@ void ExchangePanel::Close() {
 
 void ExchangePanel::Init() {
     for (size_t i = 0; i < redeemBtns.size(); ++i)
-        Show(redeemBtns[i].get(), RedeemShopManager::IsOpen(static_cast<RedeemShopType>(i + 1)));
+        kit::Show(redeemBtns[i].get(), RedeemShopManager::IsOpen(static_cast<RedeemShopType>(i + 1)));
     SelectMarks();
     ShowShop();
 }
@@ -96,10 +92,10 @@ void ExchangePanel::SelectMarks() {
         GameObject* btn = redeemBtns[i].get();
         if (!btn) continue;
         if (engine::Transform* mark = btn->transform()->Find("img_select"))
-            Show(mark->gameObject(), static_cast<int32_t>(i + 1) == curRedeemShopType);
+            kit::Show(mark->gameObject(), static_cast<int32_t>(i + 1) == curRedeemShopType);
     }
     // the free gifts come with the shops' lists: no shop has one to take yet
-    for (auto& red : goRedPoint) Show(red.get(), false);
+    for (auto& red : goRedPoint) kit::Show(red.get(), false);
 }
 
 void ExchangePanel::ShowShop() {

@@ -22,9 +22,10 @@
 #include "shop/TimeLimitGift.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
-#include "ui/startup/VersionManager.h"
 #include "ui/framework/UiSprites.h"
+#include "ui/startup/VersionManager.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -98,8 +99,8 @@ void LimitedUnlockPack::Init(int32_t idx, int32_t id) {
     if (RoleStarLevel* stars = roleStarLevel.get()) stars->RefreshStarShow(roleProfession, -1);
     HeroUnlockLooks::ShowModels({chuizi.get(), fashi.get(), jujian.get(), zhadan.get(), gongjian.get()},
                                 roleProfession);
-    HeroUnlockLooks::SetSpriteAt(img_bg.get(), bgs, heroGroup);
-    HeroUnlockLooks::SetSpriteAt(img_iconBG.get(), iconBGs, heroGroup);
+    kit::SetSpriteAt(img_bg.get(), bgs, heroGroup);
+    kit::SetSpriteAt(img_iconBG.get(), iconBGs, heroGroup);
     // The picture and icon lists hold the four heroes with art of their own.
     int art = -1;
     switch (roleProfession) {
@@ -109,9 +110,9 @@ void LimitedUnlockPack::Init(int32_t idx, int32_t id) {
     case 303: art = 3; break;
     default: break;
     }
-    HeroUnlockLooks::SetSpriteAt(img_hero.get(), heros, art);
-    HeroUnlockLooks::SetSpriteAt(img_icon.get(), icons, art);
-    HeroUnlockLooks::SetSpriteAt(img_build.get(), buildSprites, HeroUnlockLooks::BuildSpriteIndex(roleProfession));
+    kit::SetSpriteAt(img_hero.get(), heros, art);
+    kit::SetSpriteAt(img_icon.get(), icons, art);
+    kit::SetSpriteAt(img_build.get(), buildSprites, HeroUnlockLooks::BuildSpriteIndex(roleProfession));
     const std::string nameKey = HeroUnlockLooks::NameKey(roleProfession);
     if (engine::Text* t = txt_name.get(); t && !nameKey.empty()) t->setText(Vrel::VrelExtend::ToText(nameKey));
     if (engine::Text* t = txt_desc.get()) Vrel::ExTools::AutoToText(t, row->text);
@@ -189,9 +190,9 @@ void LimitedUnlockPack::OnCloseClick() {
 // ---- template ----
 
 namespace {
-using UiSprite::kWhite;
 using engine::TextAnchor;
 using engine::UiNode;
+using UiSprite::kWhite;
 
 GameObject* Model(UiNode& parent, const char* name, engine::Color c) {
     return parent.Child(name).Corner(TextAnchor::MiddleCenter, {300, 420}, {0, 60}).Image(kWhite, c).NoRaycast().go();

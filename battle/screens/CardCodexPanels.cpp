@@ -29,8 +29,8 @@
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
-#include "ui/mainscene/RedPointsManager.h"
 #include "ui/framework/UiSprites.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -26,11 +26,11 @@
 #include "run/RoomEventManager.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
-#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -24,10 +24,10 @@
 #include "run/ShopRoomPanel.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UiAnimWidgets.h"
 #include "ui/framework/UiSprites.h"
-#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -25,6 +25,7 @@
 #include "player/UIDataManager.h"
 #include "run/CampPanel.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
@@ -64,10 +65,6 @@ const JobLook* LookOfJob(int job) {
     if (job == 300) return &spell;
     if (job > 300 && job < 400) return &spellOne;
     return nullptr;
-}
-
-void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
-    if (engine::Image* i = image.get()) i->setSprite(path);
 }
 
 void SetText(const Ref<engine::Text>& text, const std::string& key) {
@@ -151,15 +148,15 @@ void CardItem::SetShowInfo(bool isShowNextName) {
 
 void CardItem::SetShowInfo2() {
     const SkillTableInfo& row = *skillShowInfo;
-    SetSprite(Icon, row.Icon());
+    kit::SetSprite(Icon, row.Icon());
     for (const auto& image : {skillTypeImage, minTypeImage})
         if (engine::Image* i = image.get()) EngineHelper::SetShown(Ref<GameObject>(i->gameObject()), true);
     const JobLook* look = LookOfJob(row.job);
     if (!look) return;
-    if (look->bg < static_cast<int>(BGSprite.size())) SetSprite(BG, BGSprite[static_cast<size_t>(look->bg)]);
-    SetSprite(skillTypeImage, look->family);
+    if (look->bg < static_cast<int>(BGSprite.size())) kit::SetSprite(BG, BGSprite[static_cast<size_t>(look->bg)]);
+    kit::SetSprite(skillTypeImage, look->family);
     EngineHelper::SetShown(minType, look->weaponBadge != nullptr);
-    if (look->weaponBadge) SetSprite(minTypeImage, look->weaponBadge + std::to_string(row.job));
+    if (look->weaponBadge) kit::SetSprite(minTypeImage, look->weaponBadge + std::to_string(row.job));
 }
 
 void CardItem::SetSkillQuality() {
@@ -169,8 +166,8 @@ void CardItem::SetSkillQuality() {
         q = 1;
     }
     const auto index = static_cast<size_t>(q - 1);
-    if (index < bg2Sprite.size()) SetSprite(bg2, bg2Sprite[index]);
-    if (index < miniBgSprite.size()) SetSprite(miniBg, miniBgSprite[index]);
+    if (index < bg2Sprite.size()) kit::SetSprite(bg2, bg2Sprite[index]);
+    if (index < miniBgSprite.size()) kit::SetSprite(miniBg, miniBgSprite[index]);
 }
 
 void CardItem::ClickInCard() {
@@ -257,11 +254,11 @@ void SkillMinItem::Init(int type) {
     }
     const int quality = static_cast<int>(row->quality);
     if (quality >= 1 && quality <= static_cast<int>(qualityBgList.size()))
-        SetSprite(qualityBgImg, qualityBgList[static_cast<size_t>(quality - 1)]);
+        kit::SetSprite(qualityBgImg, qualityBgList[static_cast<size_t>(quality - 1)]);
     else
         engine::Log::Warning("SkillMinItem: card " + std::to_string(type) + " has quality " + std::to_string(quality) +
                              " without a background; it keeps the one it had");
-    SetSprite(icon, row->Icon());
+    kit::SetSprite(icon, row->Icon());
 }
 
 void SkillMinItem::OnClick() {

@@ -22,9 +22,9 @@
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
-#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;

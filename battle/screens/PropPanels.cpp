@@ -22,10 +22,10 @@
 #include "run/GamePackPropVariant.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
-#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -33,10 +33,6 @@ using engine::TextAnchor;
 using engine::UiNode;
 
 namespace {
-
-void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
-    if (engine::Image* i = image.get()) i->setSprite(path);
-}
 
 void Tip(const std::string& text) {
     if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(text, 1, 300);
@@ -199,7 +195,7 @@ void PropInfoPanel::SetPropInfo2(int index) {
         EngineHelper::SetShown(btnOk, true);
         EngineHelper::SetShown(adsObject, true);
     }
-    SetSprite(propIcon, propShowInfo->Icon());
+    kit::SetSprite(propIcon, propShowInfo->Icon());
     Vrel::ExTools::AutoToText(propName.get(), propShowInfo->Name());
     Vrel::ExTools::AutoToText(propExplain.get(), propShowInfo->Desc());
     propValue = CardManager::GetCurrentPrice(propShowInfo->type);
@@ -239,7 +235,7 @@ void PropInfoPanel::UpdateUI() {
 
 void PropInfoPanel::SetPropInfo() {
     if (!propShowInfo) return;
-    SetSprite(propIcon, propShowInfo->Icon());
+    kit::SetSprite(propIcon, propShowInfo->Icon());
     Vrel::ExTools::AutoToText(propName.get(), propShowInfo->Name());
     Vrel::ExTools::AutoToText(propExplain.get(), propShowInfo->Desc());
     propValue =
@@ -550,7 +546,7 @@ void PropItem::Init(ICardSelectManager* manager, PropType type, PropPanelType pa
         return;
     }
     Vrel::ExTools::AutoToText(itemName.get(), propShowInfo->Name());
-    SetSprite(icon, propShowInfo->Icon());
+    kit::SetSprite(icon, propShowInfo->Icon());
     CheckCionState();
 }
 
@@ -559,7 +555,7 @@ void PropItem::CheckCionState() {
     const bool curse = IsCurse(propShowInfo.get());
     const int price = curse ? RemovalPrice() : CardManager::GetCurrentPrice(propType_);
     const size_t look = curse ? 1 : 0;
-    if (look < bgSprites.size()) SetSprite(bg, bgSprites[look]);
+    if (look < bgSprites.size()) kit::SetSprite(bg, bgSprites[look]);
     Vrel::ExTools::SetText(coinText.get(), std::to_string(price));
     CheckCoinEnough();
 }
@@ -616,7 +612,7 @@ void PropMinItem::Init(int type) {
                            "\"; the icon stays empty");
         return;
     }
-    SetSprite(icon, row->Icon());
+    kit::SetSprite(icon, row->Icon());
 }
 
 void PropMinItem::OnClick() {

@@ -28,10 +28,10 @@
 #include "player/ItemType.h"
 #include "player/UIDataManager.h"
 #include "run/RoomEventManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
-#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -19,9 +19,9 @@
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "meta/modes/ChallengeEffectItem.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"
-#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -47,8 +47,8 @@ const std::vector<std::string>& RoomArt() {
     return a;
 }
 const std::vector<std::string>& RoomPassArt() {
-    static const auto a = Art({"NormalDone", "StoryDone", "EventDone", "ChestDone", "EliteDone", "ShopDone",
-                               "CampDone", "BossDone", "DiceDone", "CardsDone", "DartsDone"});
+    static const auto a = Art({"NormalDone", "StoryDone", "EventDone", "ChestDone", "EliteDone", "ShopDone", "CampDone",
+                               "BossDone", "DiceDone", "CardsDone", "DartsDone"});
     return a;
 }
 const std::vector<std::string>& BaseArt() {
@@ -144,7 +144,9 @@ std::shared_ptr<GameObject> BuildLine() {
 void LegendRow(UiNode& list, const char* colour, const char* key) {
     UiNode row = list.Child(std::string("row_") + key);
     row.Element(260, 50);
-    row.Child("swatch").Corner(TextAnchor::MiddleLeft, {36, 36}, {10, 0}).Image(kWhite, Vrel::ExTools::GetColor(colour));
+    row.Child("swatch")
+        .Corner(TextAnchor::MiddleLeft, {36, 36}, {10, 0})
+        .Image(kWhite, Vrel::ExTools::GetColor(colour));
     row.Child(std::string("I18n_") + key)
         .Corner(TextAnchor::MiddleLeft, {200, 44}, {56, 0})
         .Text("", 26, TextAnchor::MiddleLeft)
@@ -184,7 +186,9 @@ std::shared_ptr<GameObject> BuildPanel() {
     scrollRect->movementType = engine::ScrollRect::MovementType::Clamped;
     p->scrollRect = Ref<engine::ScrollRect>(scrollRect);
     UiNode middle = content.Child("mapBgMiddle");
-    middle.Corner(TextAnchor::LowerCenter, {GameMapPanel::kMapWidth, 337}).Image(p->middleSprites[0], {1, 1, 1, 0.35f}).NoRaycast();
+    middle.Corner(TextAnchor::LowerCenter, {GameMapPanel::kMapWidth, 337})
+        .Image(p->middleSprites[0], {1, 1, 1, 0.35f})
+        .NoRaycast();
     p->mapBgMiddle = Ref<engine::Image>(middle.Get<engine::Image>());
     UiNode lines = content.Child("lineParentTrans");
     lines.Corner(TextAnchor::LowerCenter, {0, 0});
@@ -202,9 +206,15 @@ std::shared_ptr<GameObject> BuildPanel() {
     UiNode title = frame.Child("goTitle");
     title.Corner(TextAnchor::UpperCenter, {780, 120}, {0, -10}).NoRaycast();
     p->goTitle = Ref<GameObject>(title.go());
-    title.Child("titlePlate").Corner(TextAnchor::MiddleCenter, {520, 88}).Image(kWhite, {0.05f, 0.04f, 0.03f, 0.85f}).NoRaycast();
-    p->txt_chapterName = Ref<engine::Text>(
-        title.Child("txt_chapterName").Corner(TextAnchor::MiddleCenter, {480, 80}).Text("", 44).Outline().Get<engine::Text>());
+    title.Child("titlePlate")
+        .Corner(TextAnchor::MiddleCenter, {520, 88})
+        .Image(kWhite, {0.05f, 0.04f, 0.03f, 0.85f})
+        .NoRaycast();
+    p->txt_chapterName = Ref<engine::Text>(title.Child("txt_chapterName")
+                                               .Corner(TextAnchor::MiddleCenter, {480, 80})
+                                               .Text("", 44)
+                                               .Outline()
+                                               .Get<engine::Text>());
     UiNode layer = title.Child("txt_layer");
     layer.Corner(TextAnchor::MiddleRight, {150, 70}, {-14, 0}).Text("", 36, TextAnchor::MiddleRight).Outline();
     p->txt_layer = Ref<engine::Text>(layer.Get<engine::Text>());
@@ -216,8 +226,9 @@ std::shared_ptr<GameObject> BuildPanel() {
     UiNode tulie = side.Child("btn_Tulie");
     tulie.Corner(TextAnchor::UpperCenter, {110, 110}).Image(p->spritesBtnTulie[1]).Button();
     p->btn_Tulie = Ref<engine::Button>(tulie.Get<engine::Button>());
-    p->btn_NewTulie = Ref<engine::Button>(
-        Button(side, "btn_NewTulie", TextAnchor::UpperCenter, {110, 90}, {0, -130}, "地图_图例")->GetComponent<engine::Button>());
+    p->btn_NewTulie =
+        Ref<engine::Button>(Button(side, "btn_NewTulie", TextAnchor::UpperCenter, {110, 90}, {0, -130}, "地图_图例")
+                                ->GetComponent<engine::Button>());
     p->btn_endLessEffect = Ref<engine::Button>(
         Button(side, "btn_endLessEffect", TextAnchor::UpperCenter, {110, 90}, {0, -240}, "地图_深渊效果")
             ->GetComponent<engine::Button>());
@@ -264,7 +275,8 @@ std::shared_ptr<GameObject> BuildPanel() {
         card.Corner(TextAnchor::LowerCenter, {240, 60}, {-250.0f + 250.0f * static_cast<float>(i), 6})
             .Image(kWhite, {0.2f, 0.3f, 0.5f, 0.9f});
         auto* item = card.Add<ChallengeEffectItem>();
-        item->txt_name = Ref<engine::Text>(card.Child("txt_name").Stretch().Text("", 24).NoRaycast().Get<engine::Text>());
+        item->txt_name =
+            Ref<engine::Text>(card.Child("txt_name").Stretch().Text("", 24).NoRaycast().Get<engine::Text>());
         p->challengeEffectItems.emplace_back(item);
         card.go()->SetActive(false);
     }

@@ -111,7 +111,7 @@ engine::GameObject* Widget(engine::GameObject* root, std::string_view name) {
 }
 
 void SetSprite(engine::Image* image, const std::string& path) {
-    if (image) image->setSprite(path);
+    if (image && image->spritePath() != path) image->setSprite(path);
 }
 
 void SetSpriteAt(engine::Image* image, const std::vector<std::string>& sprites, int index) {

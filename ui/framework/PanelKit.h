@@ -50,13 +50,14 @@ engine::UiNode PanelBody(engine::UiNode& root, float w, float h, engine::Color c
 // A root without a body, for a panel that lays out its root itself.
 template <class P> std::shared_ptr<engine::GameObject> PanelRoot(UIPanelType type, engine::UiNode& root, P*& panel) {
     BaseUIForm* base = nullptr;
-    auto tpl = PanelRootWith(type, root, [](engine::UiNode& n) -> BaseUIForm* { return n.Add<P>(); }, base);
+    auto tpl = PanelRootWith(
+        type, root, [](engine::UiNode& n) -> BaseUIForm* { return n.Add<P>(); }, base);
     panel = static_cast<P*>(base);
     return tpl;
 }
-template <class P>
-std::shared_ptr<engine::GameObject> PanelRoot(UIPanelType type, engine::UiNode& root, engine::UiNode& body, P*& panel,
-                                              float w, float h, engine::Color colour = kPanelColour) {
+template <class P> std::shared_ptr<engine::GameObject> PanelRoot(UIPanelType type, engine::UiNode& root,
+                                                                 engine::UiNode& body, P*& panel, float w, float h,
+                                                                 engine::Color colour = kPanelColour) {
     auto tpl = PanelRoot(type, root, panel);
     body = PanelBody(root, w, h, colour);
     return tpl;
@@ -117,7 +118,7 @@ inline void Show(engine::GameObject* go, bool shown) {
     if (go && go->activeSelf() != shown) go->SetActive(shown);
 }
 template <class C>
-    requires std::is_base_of_v<engine::Component, C>
+requires std::is_base_of_v<engine::Component, C>
 void Show(C* c, bool shown) {
     if (c) Show(c->gameObject(), shown);
 }

@@ -24,8 +24,8 @@ using engine::UiNode;
 
 namespace {
 
-using UiSprite::kWhite;
 using kit::kPanelColour;
+using UiSprite::kWhite;
 const Color kButtonColour{0.85f, 0.55f, 0.12f, 1.0f};
 
 engine::Text* TextOf(const UiNode& n) { return n.Get<engine::Text>(); }

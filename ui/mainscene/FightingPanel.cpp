@@ -23,8 +23,9 @@
 #include "framework/tools/ExTools.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
-#include "ui/mainscene/BtnLayer.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UiSprites.h"
+#include "ui/mainscene/BtnLayer.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -34,8 +35,6 @@ using engine::Vector3;
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
-void Show(GameObject* go, bool on) { Vrel::ExTools::MySetActive(go, on); }
 
 engine::RectTransform* RectOf(engine::Transform* t) { return dynamic_cast<engine::RectTransform*>(t); }
 
@@ -101,7 +100,7 @@ void FightingPanel::Start() {
     // Phones pinch with two fingers; the desktop has the mouse only.
     isPc = !engine::Application::isMobilePlatform();
     if (GameObject* entry = endLessGo.get()) {
-        Show(entry, true);
+        kit::Show(entry, true);
         if (calls.initEndless) calls.initEndless(entry);
     }
     RefreshFightPanel();
@@ -159,7 +158,7 @@ void FightingPanel::OnChangeClick() {
     GameObject* entry = endLessGo.get();
     if (!entry) return;
     const bool show = !entry->activeSelf();
-    Show(entry, show);
+    kit::Show(entry, show);
     if (show && calls.initEndless) calls.initEndless(entry);
 }
 
@@ -168,7 +167,7 @@ void FightingPanel::OnAni_Callback() {
 }
 
 void FightingPanel::ResetShow() {
-    if (BtnLayer* layer = btnLayer.get()) Show(layer->gameObject(), true);
+    if (BtnLayer* layer = btnLayer.get()) kit::Show(layer->gameObject(), true);
 }
 
 void FightingPanel::GetSize(const std::string& value) {
@@ -272,14 +271,14 @@ void FightingPanel::MoveMap(bool zoomIn, const Vector3& rotation, const Vector3&
         moveX(left, std::max(xOf(left) - (-kLeftCloudX) * sizeRatio, kLeftCloudX));
         moveX(right, std::min(xOf(right) + kRightCloudX * sizeRatio, kRightCloudX));
         if (clouds) clouds->setAlpha(std::clamp(clouds->alpha() - sizeRatio, 0.0f, 1.0f));
-        if (newScale > kChapterBtnScale) Show(chapterBtnNode.get(), true);
+        if (newScale > kChapterBtnScale) kit::Show(chapterBtnNode.get(), true);
     } else {
         newScale = std::max(scale.x - d, minMapSize);
         map->setLocalScale({newScale, std::max(scale.y - d, minMapSize), scale.z});
         moveX(left, std::min(xOf(left) + (-kLeftCloudX) * sizeRatio, 0.0f));
         moveX(right, std::max(xOf(right) - kRightCloudX * sizeRatio, 0.0f));
         if (clouds) clouds->setAlpha(std::clamp(clouds->alpha() + sizeRatio, 0.0f, 1.0f));
-        if (newScale < kChapterBtnScale) Show(chapterBtnNode.get(), false);
+        if (newScale < kChapterBtnScale) kit::Show(chapterBtnNode.get(), false);
     }
 }
 

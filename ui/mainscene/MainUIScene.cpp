@@ -17,11 +17,11 @@
 #include "heroes/RolePanel.h"
 #include "heroes/RolePanelChange.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainScenePopupSources.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
-#include "ui/framework/UiSprites.h"
 
 using engine::Color;
 using engine::GameObject;

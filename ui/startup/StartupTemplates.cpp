@@ -7,10 +7,10 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/startup/LoadingPanel.h"
 #include "ui/startup/LoginPanels.h"
 #include "ui/startup/SettingPanel.h"
-#include "ui/framework/UiSprites.h"
 
 using engine::Color;
 using engine::GameObject;
