@@ -817,7 +817,7 @@ std::shared_ptr<GameObject> BuildRandomEquipPanel() {
     p->cancelBtnText = Ref<engine::Text>(cancel->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>());
     p->okBtnText = Ref<engine::Text>(ok->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>());
     p->btnSprit = {kFaceActive, kFaceOff};
-    ButtonNode(body, "btn_close", TextAnchor::UpperRight, {80, 80}, {-20, -20}, "通用_关闭");
+    kit::CloseButton(body, "btn_close");
     return tpl;
 }
 } // namespace

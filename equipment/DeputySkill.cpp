@@ -128,7 +128,7 @@ void DeputySkill::Init(std::shared_ptr<EquipData> data, int index, bool isFirst,
                            "\"; the skill shows no icon");
     const std::string icon = effectRow ? effectRow->Icon() : std::string();
     if (engine::Image* i = img_skillIcon.get()) i->setSprite(icon);
-    EngineHelper::SetShown(goSkillIcon, !icon.empty());
+    kit::Show(goSkillIcon, !icon.empty());
 
     curLv = equipDeputySkill.curLv;
     // Worked out afresh each fill, so a node reused for another item never keeps its old limit.
@@ -142,7 +142,7 @@ void DeputySkill::Init(std::shared_ptr<EquipData> data, int index, bool isFirst,
     }
 
     const bool locked = curLv == 0;
-    EngineHelper::SetShown(lockGo, locked);
+    kit::Show(lockGo, locked);
     SetWidth(descTxt, locked ? kLockedDescWidth : kUnlockedDescWidth);
     if (locked) {
         if (equipDeputySkill.unlockRanks.empty()) {

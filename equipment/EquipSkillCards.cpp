@@ -153,10 +153,10 @@ void EquipCardItem::SetEquipTypeImage(int index) {
 
 void EquipCardItem::ShowStata(int state) {
     if (state < TakesEffect || state > EmptySlot) return;
-    EngineHelper::SetShown(carNode, state != EmptySlot);
-    EngineHelper::SetShown(NoEquipNode, state == EmptySlot);
+    kit::Show(carNode, state != EmptySlot);
+    kit::Show(NoEquipNode, state == EmptySlot);
     isMaskShow = state == WrongWeapon;
-    EngineHelper::SetShown(MaskNode, isMaskShow);
+    kit::Show(MaskNode, isMaskShow);
     engine::Text* tip = TipsText.get();
     if (!tip) return;
     tip->gameObject()->SetActive(state != TakesEffect);
@@ -174,11 +174,11 @@ void EquipCardItem::IsShowMinType(bool isShow) {
     if (group && group->activeSelf() != isShow) group->SetActive(isShow);
 }
 
-void EquipCardItem::ShowCard(bool isShow) { EngineHelper::SetShown(carNode, isShow); }
+void EquipCardItem::ShowCard(bool isShow) { kit::Show(carNode, isShow); }
 
 void EquipCardItem::ShowCardBack(bool isShow) {
-    EngineHelper::SetShown(carBack, isShow);
-    EngineHelper::SetShown(MaskNode, !isShow && isMaskShow);
+    kit::Show(carBack, isShow);
+    kit::Show(MaskNode, !isShow && isMaskShow);
 }
 
 void EquipCardItem::OnClick() {
@@ -192,7 +192,7 @@ void EquipCardItem::OnClick() {
 
 void EquipCardItem::ShowCallBack() {
     isShowCopy_ = true;
-    EngineHelper::SetShown(Effect, true);
+    kit::Show(Effect, true);
     if (engine::Button* b = BtnImage.get()) b->setInteractable(false);
     if (engine::CanvasGroup* g = canvasGroup.get()) g->setInteractable(false);
 }
@@ -230,7 +230,7 @@ void EquipEffectItem::Init(EquipUseType type, int skillType) {
 }
 
 void EquipEffectItem::SetState() {
-    EngineHelper::SetShown(goNoTakeEffect, equipUseType == EquipUseType::NoTakeEffect);
+    kit::Show(goNoTakeEffect, equipUseType == EquipUseType::NoTakeEffect);
     SetWidth(textExplain, kExplainWidth);
     kit::Show(lockEffect, false);
     engine::Text* explain = textExplain.get();

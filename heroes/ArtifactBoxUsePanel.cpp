@@ -21,6 +21,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
@@ -344,8 +345,7 @@ std::shared_ptr<GameObject> BuildPanel() {
                                           .Text("", 36)
                                           .NoRaycast()
                                           .Get<engine::Text>());
-    p->closeBtn =
-        Ref<GameObject>(ButtonNode(body, "closeBtn", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     return tpl;
 }
 

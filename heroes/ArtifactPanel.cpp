@@ -818,7 +818,7 @@ std::shared_ptr<GameObject> BuildArtifactPanel() {
     p->list = Ref<GameObject>(view.go());
     p->listComponent = Ref<engine::RecyclingScrollList>(l);
 
-    p->btn_close = ButtonRef(body, "btn_close", {90, 90}, {470, 850}, "X");
+    kit::Bind(p->btn_close, kit::CloseButton(body, "btn_close"));
     UiNode mask = body.Child("img_mask");
     mask.Stretch().Image(kWhite, {0, 0, 0, 0});
     p->img_mask = Ref<GameObject>(mask.go());

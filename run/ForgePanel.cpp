@@ -44,7 +44,7 @@ namespace {
 constexpr int kForgeGuideStep = 115;
 
 void ShowAll(const std::vector<Ref<GameObject>>& list, bool shown) {
-    for (const auto& go : list) EngineHelper::SetShown(go, shown);
+    for (const auto& go : list) kit::Show(go, shown);
 }
 
 CardItem* ViewOf(ManagerItem* script) { return dynamic_cast<CardItem*>(script); }
@@ -404,7 +404,7 @@ void ForgeMorePanel::Init(int count, std::function<void()> callback) {
             go->transform()->setLocalPosition({0, 0, 0});
         }
     const size_t shown = std::min(drawn.size(), cardObjects.size());
-    for (size_t i = 0; i < shown; ++i) EngineHelper::SetShown(cardObjects[i], true);
+    for (size_t i = 0; i < shown; ++i) kit::Show(cardObjects[i], true);
     cardItems.clear();
     for (const auto& object : cardObjects)
         if (GameObject* go = object.get(); go && go->activeSelf())

@@ -668,7 +668,7 @@ std::shared_ptr<GameObject> BuildGamePackPanel() {
     auto tpl = kit::PanelRoot(UIPanelType::GamePackPanel, body, p, 0, 0);
     body.Image(kWhite, {0.06f, 0.07f, 0.1f, 0.96f});
     p->txt_title = Ref<engine::Text>(body.Child("txt_title").Top(90, 20).Text("", 44).Get<engine::Text>());
-    ButtonNode(body, "btn_close", TextAnchor::UpperRight, {120, 90}, {-20, -20}, "通用文本_按钮_关闭");
+    kit::CloseButton(body, "btn_close");
 
     UiNode hero = body.Child("PlayerNode");
     hero.Corner(TextAnchor::MiddleLeft, {300, 600}, {30, 0}).NoRaycast();

@@ -28,6 +28,7 @@
 #include "services/EventTracker.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
@@ -198,16 +199,16 @@ void ProfessionTryUseItem::Init(int32_t profession, int32_t id, int place, int t
     number = place;
     tryoutType = type;
     tryoutGiftIdx = giftIdx;
-    EngineHelper::SetShown(btn_tryUse, true);
-    EngineHelper::SetShown(btnHuiSe, false);
+    kit::Show(btn_tryUse, true);
+    kit::Show(btnHuiSe, false);
     if (auto* b = btn_tryUse ? btn_tryUse->GetComponent<engine::Button>() : nullptr) b->setInteractable(true);
     info = ProfessionManager::GetTryUseInfo(id);
     equipDatas.clear();
     if (!info) {
         engine::Log::Error("ProfessionTryUseItem: \"" + std::string(ProfessionManager::kTableTryUse) +
                            "\" has no row " + std::to_string(id) + "; the trial cannot start");
-        EngineHelper::SetShown(btn_tryUse, false);
-        EngineHelper::SetShown(btnHuiSe, true);
+        kit::Show(btn_tryUse, false);
+        kit::Show(btnHuiSe, true);
         return;
     }
     Vrel::ExTools::AutoToText(txt_name.get(), info->name);

@@ -22,6 +22,7 @@
 #include "framework/tools/MusicManager.h"
 #include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UiSprites.h"
 
@@ -86,8 +87,8 @@ void StartFightingShowPanel::Init() {
         card->ShowCard(false);
         card->ShowCardBack(true);
     }
-    EngineHelper::SetShown(okButton, false);
-    EngineHelper::SetShown(mainGO, false);
+    kit::Show(okButton, false);
+    kit::Show(mainGO, false);
     if (titleGo) titleGo->setAlpha(1);
     engine::Animator* clip = animator.get();
     if (!clip || !clip->HasState(0, kShowState)) {
@@ -100,7 +101,7 @@ void StartFightingShowPanel::Init() {
     clip->Play(kShowState, 0, 0);
 }
 
-void StartFightingShowPanel::DealCards() { EngineHelper::SetShown(mainGO, true); }
+void StartFightingShowPanel::DealCards() { kit::Show(mainGO, true); }
 
 void StartFightingShowPanel::AniOver() {
     if (flipped_) return;
@@ -127,7 +128,7 @@ void StartFightingShowPanel::AniOver() {
             c->ShowCard(hasSkill);
             c->ShowCardBack(false);
             // An empty slot has nothing to turn up: its card shows neither side.
-            if (!hasSkill) EngineHelper::SetShown(c->NoEquipNode, false);
+            if (!hasSkill) kit::Show(c->NoEquipNode, false);
             if (!hasSkill && c->TipsText) c->TipsText->gameObject()->SetActive(false);
             Vrel::MusicManager::PlaySoundA("Sound/car_show");
         });

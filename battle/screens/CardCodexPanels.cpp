@@ -27,6 +27,7 @@
 #include "framework/tools/ExTools.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
@@ -155,9 +156,9 @@ void CardItemBoxroom::Refresh(float w, float h, SkillType type) {
 void CardItemBoxroom::Init(ICardSelectManager* manager, int type, bool isShowNextName, bool /*showRecommend*/) {
     CardItem::Init(manager, type, isShowNextName, false);
     SetIsHaveShow();
-    if (engine::Image* mark = recommend.get()) EngineHelper::SetShown(Ref<GameObject>(mark->gameObject()), false);
+    if (engine::Image* mark = recommend.get()) kit::Show(Ref<GameObject>(mark->gameObject()), false);
     if (NounDescribeBtn* noun = nounDescribeBtn.get()) {
-        EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), skillShowInfo->ShowNoun());
+        kit::Show(Ref<GameObject>(noun->gameObject()), skillShowInfo->ShowNoun());
         noun->ResetNoun(skillShowInfo->nounDes);
     }
 }
@@ -399,13 +400,13 @@ void CardViewPropItem::Init(PropType _propType) {
         Vrel::ExTools::AutoToText(txt_propName.get(), row->Name());
         Vrel::ExTools::AutoToText(txt_propDesc.get(), row->Desc());
         if (noun) {
-            EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), row->ShowNoun());
+            kit::Show(Ref<GameObject>(noun->gameObject()), row->ShowNoun());
             noun->ResetNoun(row->nounDes);
         }
     } else {
         Vrel::ExTools::AutoToText(txt_propName.get(), kLockedKey);
         Vrel::ExTools::AutoToText(txt_propDesc.get(), kLockedKey);
-        if (noun) EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), false);
+        if (noun) kit::Show(Ref<GameObject>(noun->gameObject()), false);
     }
     SetGrey(img_prop, !collected);
     SetGrey(img_bg, !collected);
@@ -598,7 +599,7 @@ void CardViewSystemPanel::Start() { RefreshRedPoint(); }
 
 void CardViewSystemPanel::RefreshRedPoint() {
     RedPointsManager* rules = RedPointsManager::instance.get();
-    EngineHelper::SetShown(equipCardViewRedPoint, rules && rules->CardViewEquipHaveRedPoint());
+    kit::Show(equipCardViewRedPoint, rules && rules->CardViewEquipHaveRedPoint());
 }
 
 void CardViewSystemPanel::OnOpenSkillCardViewClick() {

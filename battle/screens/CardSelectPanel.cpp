@@ -116,7 +116,7 @@ void CardSelectPanel::Init(SelectPanelType type, const std::vector<SkillType>& s
         if (skip) skip();
         return;
     }
-    EngineHelper::SetShown(Note3, true);
+    kit::Show(Note3, true);
     SetShowState();
     switch (PanelType) {
     case SelectPanelType::Common: CreateCard(); break;
@@ -146,7 +146,7 @@ void CardSelectPanel::Init(SelectPanelType type, const std::vector<SkillType>& s
 }
 
 void CardSelectPanel::ResetInfo() {
-    EngineHelper::SetShown(InfoPanel, false);
+    kit::Show(InfoPanel, false);
     if (GameObject* parent = cardParent.get()) {
         std::vector<GameObject*> doomed;
         for (int i = 0; i < parent->transform()->childCount(); ++i)
@@ -170,14 +170,14 @@ void CardSelectPanel::SetShowState() {
     case SelectPanelType::Buy: look = {true, true, true, false, false, nullptr, false}; break;
     default: break;
     }
-    EngineHelper::SetShown(InfoPanel, true);
-    EngineHelper::SetShown(coinNode, look.coin);
-    EngineHelper::SetShown(BtnClose, look.close);
-    EngineHelper::SetShown(Note3, look.ok);
+    kit::Show(InfoPanel, true);
+    kit::Show(coinNode, look.coin);
+    kit::Show(BtnClose, look.close);
+    kit::Show(Note3, look.ok);
     if (engine::ScrollRect* s = scrollRect.get()) s->horizontal = look.scroll;
-    EngineHelper::SetShown(titleNode, look.title);
+    kit::Show(titleNode, look.title);
     if (look.titleId) Vrel::ExTools::AutoToText(Title.get(), look.titleId);
-    EngineHelper::SetShown(CloseNode, look.skip && !InBattleGuide());
+    kit::Show(CloseNode, look.skip && !InBattleGuide());
 }
 
 void CardSelectPanel::CreateCard() {
@@ -203,15 +203,15 @@ void CardSelectPanel::CreateCard() {
         skillCardList.emplace_back(view);
         if (PanelType == SelectPanelType::Show)
             if (NounDescribeBtn* noun = view->nounDescribeBtn.get()) {
-                EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), view->skillShowInfo->ShowNoun());
+                kit::Show(Ref<GameObject>(noun->gameObject()), view->skillShowInfo->ShowNoun());
                 noun->ResetNoun(view->skillShowInfo->nounDes);
             }
     }
 }
 
 void CardSelectPanel::RefreshAdsBtn() {
-    EngineHelper::SetShown(BtnAds, PanelType == SelectPanelType::Common && lookAdsCount > 0 && !InBattleGuide() &&
-                                       AdsManager::IsAdsSceneReady(adsScence));
+    kit::Show(BtnAds, PanelType == SelectPanelType::Common && lookAdsCount > 0 && !InBattleGuide() &&
+                          AdsManager::IsAdsSceneReady(adsScence));
 }
 
 void CardSelectPanel::SetTipsTextShow() {
@@ -228,8 +228,8 @@ void CardSelectPanel::SetTipsTextShow() {
 
 void CardSelectPanel::SelectCard(ManagerItem* script) {
     if (PanelType != SelectPanelType::Common) return;
-    EngineHelper::SetShown(InfoPanel, true);
-    EngineHelper::SetShown(Note3, true);
+    kit::Show(InfoPanel, true);
+    kit::Show(Note3, true);
     for (const auto& item : skillCardList) {
         ::CardItem* card = item.get();
         if (!card) continue;

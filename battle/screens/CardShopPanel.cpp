@@ -142,8 +142,8 @@ template void CardShopPanel::RefreshShow<PropType>(const std::vector<PropType>&)
 void CardShopPanel::RefreshAdsBtn() {
     const ShopRoomPanel* shop = parentPanel.get();
     const bool refreshable = storeType == StoreType::CardStore || storeType == StoreType::PropStore;
-    EngineHelper::SetShown(goBtnAds, refreshable && shop && shop->lookAdsCount > 0 && !InBattleGuide() &&
-                                         AdsManager::IsAdsSceneReady(adsScence));
+    kit::Show(goBtnAds, refreshable && shop && shop->lookAdsCount > 0 && !InBattleGuide() &&
+                            AdsManager::IsAdsSceneReady(adsScence));
 }
 
 void CardShopPanel::RefreshCells(const std::vector<int>& entries) {

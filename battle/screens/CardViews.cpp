@@ -134,8 +134,7 @@ void CardItem::Init(ICardSelectManager* manager, int type, bool isShowNextName, 
         const BattleDataManager* run = BattleDataManager::instance.get();
         const bool recommended = run && std::find(run->curRecommendSkills.begin(), run->curRecommendSkills.end(),
                                                   type) != run->curRecommendSkills.end();
-        if (engine::Image* mark = recommend.get())
-            EngineHelper::SetShown(Ref<GameObject>(mark->gameObject()), recommended);
+        if (engine::Image* mark = recommend.get()) kit::Show(Ref<GameObject>(mark->gameObject()), recommended);
     }
 }
 
@@ -150,12 +149,12 @@ void CardItem::SetShowInfo2() {
     const SkillTableInfo& row = *skillShowInfo;
     kit::SetSprite(Icon, row.Icon());
     for (const auto& image : {skillTypeImage, minTypeImage})
-        if (engine::Image* i = image.get()) EngineHelper::SetShown(Ref<GameObject>(i->gameObject()), true);
+        if (engine::Image* i = image.get()) kit::Show(Ref<GameObject>(i->gameObject()), true);
     const JobLook* look = LookOfJob(row.job);
     if (!look) return;
     if (look->bg < static_cast<int>(BGSprite.size())) kit::SetSprite(BG, BGSprite[static_cast<size_t>(look->bg)]);
     kit::SetSprite(skillTypeImage, look->family);
-    EngineHelper::SetShown(minType, look->weaponBadge != nullptr);
+    kit::Show(minType, look->weaponBadge != nullptr);
     if (look->weaponBadge) kit::SetSprite(minTypeImage, look->weaponBadge + std::to_string(row.job));
 }
 
@@ -178,13 +177,13 @@ void CardItem::ClickInCard() {
 void CardItem::SelectCard() {
     isSelect = true;
     transform()->setLocalScale({kSelectScale * defalutSize.x, kSelectScale * defalutSize.y, 1});
-    EngineHelper::SetShown(Effect, true);
+    kit::Show(Effect, true);
 }
 
 void CardItem::CancelSelectCard() {
     isSelect = false;
     transform()->setLocalScale(defalutSize);
-    EngineHelper::SetShown(Effect, false);
+    kit::Show(Effect, false);
 }
 
 void ReplaceCardItem::Describe(engine::ComponentTypeInfo& info) { info.Inherits<CardItem>(); }

@@ -110,7 +110,7 @@ void OpenBoxPanel::Init(const std::vector<ItemInfo>& items, std::function<void()
         default: cell->parent = Ref<OpenBoxPanel>(this); break;
         }
     }
-    EngineHelper::SetShown(bg, CellCount() < 2);
+    kit::Show(bg, CellCount() < 2);
 }
 
 std::vector<SettlementItem*> OpenBoxPanel::OpenCells() const {
@@ -184,7 +184,7 @@ void OpenBoxPanel::AniCallBack() {
                     g->setAlpha(1);
                     g->setBlocksRaycasts(true);
                 }
-                if (last && !BattleRunMode::InBattleGuide()) EngineHelper::SetShown(skip, true);
+                if (last && !BattleRunMode::InBattleGuide()) kit::Show(skip, true);
             });
     }
     if (BattleRunMode::InBattleGuide() && count > 0 && guideStep) guideStep(107, itemList.front().get());
@@ -198,7 +198,7 @@ void OpenBoxPanel::CellTaken(int position) {
 
 void OpenBoxPanel::CheckIsNull() {
     const int count = CellCount();
-    EngineHelper::SetShown(bg, count < 3);
+    kit::Show(bg, count < 3);
     if (count == 1 && gameObject()->activeInHierarchy()) {
         auto done = std::move(callBack);
         callBack = nullptr;
@@ -244,8 +244,8 @@ void OpenBoxPanel::Close() {
 }
 
 void OpenBoxPanel::ShowSettlementBG(bool isShow) {
-    EngineHelper::SetShown(SettlementBG, isShow);
-    EngineHelper::SetShown(commonBG, !isShow);
+    kit::Show(SettlementBG, isShow);
+    kit::Show(commonBG, !isShow);
 }
 
 void OpenBoxPanel::Emtpy() {
@@ -257,7 +257,7 @@ void OpenBoxPanel::Emtpy() {
         for (GameObject* child : doomed) engine::Object::DestroyImmediate(child);
     }
     itemList.clear();
-    EngineHelper::SetShown(breakReward, false);
+    kit::Show(breakReward, false);
 }
 
 // ---- templates ----

@@ -75,7 +75,7 @@ bool SkipCurseReady(const std::string& scene) { return AdsManager::IsAdsSceneRea
 void ShowNoun(const Ref<NounDescribeBtn>& btn, const PropTableInfo& row) {
     NounDescribeBtn* noun = btn.get();
     if (!noun) return;
-    EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), row.ShowNoun());
+    kit::Show(Ref<GameObject>(noun->gameObject()), row.ShowNoun());
     noun->ResetNoun(row.nounDes);
 }
 
@@ -192,8 +192,8 @@ void PropInfoPanel::SetPropInfo2(int index) {
     UpdateUI();
     Vrel::ExTools::AutoToText(btnOKText.get(), "通用文本_按钮_确定");
     if (panelType == PropPanelType::GetCanAdsRemove) {
-        EngineHelper::SetShown(btnOk, true);
-        EngineHelper::SetShown(adsObject, true);
+        kit::Show(btnOk, true);
+        kit::Show(adsObject, true);
     }
     kit::SetSprite(propIcon, propShowInfo->Icon());
     Vrel::ExTools::AutoToText(propName.get(), propShowInfo->Name());
@@ -204,9 +204,9 @@ void PropInfoPanel::SetPropInfo2(int index) {
 }
 
 void PropInfoPanel::UpdateUI() {
-    EngineHelper::SetShown(btnOk, true);
-    EngineHelper::SetShown(adsObject, false);
-    EngineHelper::SetShown(closeNode, false);
+    kit::Show(btnOk, true);
+    kit::Show(adsObject, false);
+    kit::Show(closeNode, false);
     struct Look {
         const char* label;
         bool price, close;
@@ -217,20 +217,20 @@ void PropInfoPanel::UpdateUI() {
     case PropPanelType::Buy: look = {"通用文本_按钮_购买", true, true}; break;
     case PropPanelType::Get:
         look = {propShowInfo && propShowInfo->isOpen == 1 ? "通用文本_按钮_使用" : "通用文本_按钮_确定", false, false};
-        EngineHelper::SetShown(closeNode, !isGetcurse);
+        kit::Show(closeNode, !isGetcurse);
         break;
     case PropPanelType::GetCanAdsRemove:
         look = {nullptr, false, false};
-        EngineHelper::SetShown(adsObject, true);
+        kit::Show(adsObject, true);
         break;
     case PropPanelType::Delete: look = {"通用文本_按钮_删除", false, true}; break;
     case PropPanelType::CostDelete: look = {"通用文本_按钮_删除", true, true}; break;
     default: return;
     }
     if (look.label) Vrel::ExTools::AutoToText(btnOKText.get(), look.label);
-    EngineHelper::SetShown(node2, look.price);
-    EngineHelper::SetShown(BtnClose, look.close);
-    EngineHelper::SetShown(node3, true);
+    kit::Show(node2, look.price);
+    kit::Show(BtnClose, look.close);
+    kit::Show(node3, true);
 }
 
 void PropInfoPanel::SetPropInfo() {
@@ -472,7 +472,7 @@ int PropSelectPanel::GetSelectPropType() const {
 void PropSelectPanel::SetgoInfoPanel() {
     const int selected = GetSelectPropType();
     const auto row = selected == -100 ? nullptr : PropManager::GetPropInfo(static_cast<PropType>(selected));
-    EngineHelper::SetShown(goInfoPanel, row != nullptr);
+    kit::Show(goInfoPanel, row != nullptr);
     if (!row) return;
     Vrel::ExTools::AutoToText(txtPropInfo.get(), row->Desc());
     ShowNoun(nounDescribeBtn, *row);

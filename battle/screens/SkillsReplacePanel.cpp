@@ -86,7 +86,7 @@ void SkillsReplacePanel::Empty() {
     skillCardList.clear();
     currentSelect.reset();
     oldSkillType_ = 0;
-    EngineHelper::SetShown(ReplaceNode, false);
+    kit::Show(ReplaceNode, false);
     SetCompareScales(1.0f, 1.1f);
 }
 
@@ -118,7 +118,7 @@ void SkillsReplacePanel::SelectCard(ManagerItem* script) {
     for (const auto& item : skillCardList) {
         ReplaceCardItem* card = item.get();
         if (!card || card != script) continue;
-        EngineHelper::SetShown(ReplaceNode, true);
+        kit::Show(ReplaceNode, true);
         currentSelect = card->skillShowInfo;
         oldSkillType_ = card->skillType();
         ShowReplaceInfo(currentSelect);
@@ -173,13 +173,13 @@ void SkillsReplacePanel::OKClick() {
     auto done = std::move(callBack);
     callBack = nullptr;
     Close();
-    EngineHelper::SetShown(ReplaceNode, false);
+    kit::Show(ReplaceNode, false);
     if (done) done();
 }
 
 void SkillsReplacePanel::CloseClick() {
     Vrel::ExTools::ButtonClickSound("button_cancle");
-    EngineHelper::SetShown(ReplaceNode, false);
+    kit::Show(ReplaceNode, false);
 }
 
 void SkillsReplacePanel::ClosePanel() {
