@@ -714,7 +714,7 @@ std::shared_ptr<GameObject> BuildSingleEffectLine() {
     auto* line = root.Add<EquipCardViewAdditionSingleEffectItem>();
     UiNode icon = root.Child("icon");
     icon.Corner(TextAnchor::MiddleLeft, {44, 44}).Image().NoRaycast();
-    line->icon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(line->icon, icon);
     line->valueTxt = Label(root, "valueTxt", TextAnchor::MiddleLeft, {150, 50}, {50, 0}, 28);
     return tpl;
 }
@@ -733,25 +733,25 @@ std::shared_ptr<GameObject> BuildCodexCell() {
     floor.Corner(TextAnchor::LowerLeft, {kCellW * 3 + 40, 90}, {0, 0})
         .Image(kWhite, {0.2f, 0.22f, 0.3f, 1})
         .NoRaycast();
-    item->img_DownFloor = Ref<engine::Image>(floor.Get<engine::Image>());
+    kit::Bind(item->img_DownFloor, floor);
     UiNode shadow = root.Child("img_DownShadow");
     shadow.Corner(TextAnchor::LowerCenter, {240, 40}, {0, 60})
         .Image(kWhite, {0, 0, 0, 0.3f})
         .NoRaycast()
         .Group(1, false);
-    item->img_DownShadow = Ref<engine::CanvasGroup>(shadow.Get<engine::CanvasGroup>());
+    kit::Bind(item->img_DownShadow, shadow);
     UiNode down = root.Child("img_Down");
     down.Corner(TextAnchor::LowerCenter, {260, 110}, {0, 40}).Image().NoRaycast();
-    item->img_Down = Ref<engine::Image>(down.Get<engine::Image>());
+    kit::Bind(item->img_Down, down);
     UiNode cell = root.Child("equipItem");
     cell.Corner(TextAnchor::UpperCenter, {180, 180}, {0, -30});
     item->equipItem = Ref<EquipItem>(BuildEquipItemCell(cell));
     UiNode lock = root.Child("go_lockImg");
     lock.Corner(TextAnchor::UpperCenter, {60, 60}, {0, -90}).Image(kWhite, {0.1f, 0.1f, 0.1f, 0.8f}).NoRaycast();
-    item->go_lockImg = Ref<GameObject>(lock.go());
+    kit::Bind(item->go_lockImg, lock);
     UiNode activate = root.Child("go_activate");
     activate.Corner(TextAnchor::LowerCenter, {240, 40}, {0, 110}).Horizontal(10, {}, TextAnchor::MiddleCenter);
-    item->go_activate = Ref<GameObject>(activate.go());
+    kit::Bind(item->go_activate, activate);
     for (int i = 0; i < kDots; ++i) {
         UiNode dot = activate.Child("dot" + std::to_string(i));
         dot.Element(30, 30).Image(kWhite).NoRaycast();
@@ -761,10 +761,10 @@ std::shared_ptr<GameObject> BuildCodexCell() {
     UiNode can = root.Child("go_CanGctivateText");
     can.Corner(TextAnchor::UpperRight, {120, 40}, {0, 0}).Image(kWhite, {0.9f, 0.3f, 0.2f, 1}).NoRaycast();
     can.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_装备图鉴_可激活").Stretch().Text("", 22).NoRaycast();
-    item->go_CanGctivateText = Ref<GameObject>(can.go());
+    kit::Bind(item->go_CanGctivateText, can);
     UiNode star = root.Child("starNote");
     star.Corner(TextAnchor::UpperLeft, {50, 50}, {10, -10}).Image(kWhite, {0.95f, 0.8f, 0.2f, 1}).NoRaycast();
-    item->starNote = Ref<GameObject>(star.go());
+    kit::Bind(item->starNote, star);
     item->txt_equipName = Label(root, "txt_equipName", TextAnchor::LowerCenter, {280, 40}, {0, 0}, 26);
     // The tap area over the whole cell (the equipment cell's own button would open another mode).
     root.Child("Button").Stretch().Image(kWhite, {1, 1, 1, 0}).Button();
@@ -847,30 +847,30 @@ EquipCardViewAdditionEffectItem* BuildCodexSlotRow(UiNode& parent, const std::st
     UiNode row = parent.Child(name);
     row.Corner(TextAnchor::UpperCenter, {820, 130}, at).Group();
     auto* item = row.Add<EquipCardViewAdditionEffectItem>();
-    item->group = Ref<engine::CanvasGroup>(row.Get<engine::CanvasGroup>());
+    kit::Bind(item->group, row);
     item->dotSprList = {"UI/CardView/link_dot_off", "UI/CardView/link_dot_on"};
     item->conditionBgSprList = {"UI/CardView/cond_bg_0", "UI/CardView/cond_bg_1", "UI/CardView/cond_bg_2"};
     item->effectBgSprList = {"UI/CardView/effect_bg_0", "UI/CardView/effect_bg_1", "UI/CardView/effect_bg_2"};
     UiNode cond = row.Child("conditionBgImg");
     cond.Corner(TextAnchor::MiddleLeft, {260, 120}, {100, 0}).Image().NoRaycast();
-    item->conditionBgImg = Ref<engine::Image>(cond.Get<engine::Image>());
+    kit::Bind(item->conditionBgImg, cond);
     item->conditionTxt = Label(cond, "conditionTxt", TextAnchor::MiddleCenter, {250, 110}, {0, 0}, 24);
     UiNode effect = row.Child("effectBgImg");
     effect.Corner(TextAnchor::MiddleLeft, {440, 120}, {370, 0}).Image().NoRaycast();
-    item->effectBgImg = Ref<engine::Image>(effect.Get<engine::Image>());
+    kit::Bind(item->effectBgImg, effect);
     UiNode lines = effect.Child("effectParent");
     lines.Stretch(10, 10, 10, 10).Horizontal(10);
-    item->effectParent = Ref<GameObject>(lines.go());
+    kit::Bind(item->effectParent, lines);
     UiNode dot = row.Child("dotBtn");
     dot.Corner(TextAnchor::MiddleLeft, {80, 80}, {10, 0}).Image(kWhite, {1, 1, 1, 0}).Button();
-    item->dotBtn = Ref<engine::Button>(dot.Get<engine::Button>());
+    kit::Bind(item->dotBtn, dot);
     UiNode dotImg = dot.Child("dotImg");
     dotImg.Stretch(10, 10, 10, 10).Image().NoRaycast();
-    item->dotImg = Ref<engine::Image>(dotImg.Get<engine::Image>());
+    kit::Bind(item->dotImg, dotImg);
     UiNode can = row.Child("canActivateGo");
     can.Corner(TextAnchor::UpperLeft, {120, 30}, {0, 0}).Image(kWhite, {0.9f, 0.3f, 0.2f, 1}).NoRaycast();
     can.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_装备图鉴_可激活").Stretch().Text("", 20).NoRaycast();
-    item->canActivateGo = Ref<GameObject>(can.go());
+    kit::Bind(item->canActivateGo, can);
     auto* animator = row.Add<engine::Animator>();
     animator->controllerPath = EquipCardViewAdditionEffectItem::kAnimator;
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime; // the detail panel pauses the game
@@ -885,7 +885,7 @@ EquipCardViewAdditionTotalEffect* BuildCodexTotalBlock(UiNode& parent, engine::V
     UiNode none = block.Child("noActiveTxt");
     none.Stretch().NoRaycast();
     none.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_装备图鉴_未激活").Stretch().Text("", 28).NoRaycast();
-    total->noActiveTxt = Ref<GameObject>(none.go());
+    kit::Bind(total->noActiveTxt, none);
     UiNode grid = block.Child("effectTxtList");
     grid.Stretch(20, 20, 20, 20).Grid({380, 50}, {20, 10}, 2);
     for (int i = 0; i < lines; ++i) {

@@ -682,22 +682,21 @@ std::shared_ptr<GameObject> BuildCard() {
     partBg.Stretch().Image(kPartBg[0]).NoRaycast();
     UiNode select = front.Child("selectBG");
     select.Stretch(-6, -6, -6, -6).Image(kWhite, {1, 0.85f, 0.3f, 0.6f}).NoRaycast().Active(false);
-    card->nameText = Ref<engine::Text>(
-        front.Child("nameText").Corner(TextAnchor::LowerCenter, {190, 50}, {0, 10}).Text("", 24).Get<engine::Text>());
+    kit::Bind(card->nameText, front.Child("nameText").Corner(TextAnchor::LowerCenter, {190, 50}, {0, 10}).Text("", 24));
     UiNode normal = front.Child("normalRecommend");
     normal.Corner(TextAnchor::UpperRight, {50, 50}).Image(kWhite, {0.3f, 0.7f, 1, 1}).NoRaycast().Active(false);
     UiNode high = front.Child("highRecommend");
     high.Corner(TextAnchor::UpperRight, {50, 50}).Image(kWhite, {1, 0.4f, 0.2f, 1}).NoRaycast().Active(false);
     UiNode back = move.Child("backNote");
     back.Stretch().Image(kCardBack).NoRaycast();
-    card->moveAnimNote = Ref<GameObject>(move.go());
-    card->frontNote = Ref<GameObject>(front.go());
-    card->backNote = Ref<GameObject>(back.go());
-    card->selectBG = Ref<GameObject>(select.go());
-    card->img_equipPartBg = Ref<engine::Image>(partBg.Get<engine::Image>());
+    kit::Bind(card->moveAnimNote, move);
+    kit::Bind(card->frontNote, front);
+    kit::Bind(card->backNote, back);
+    kit::Bind(card->selectBG, select);
+    kit::Bind(card->img_equipPartBg, partBg);
     card->equipPartBg.assign(std::begin(kPartBg), std::end(kPartBg));
-    card->normalRecommend = Ref<GameObject>(normal.go());
-    card->highRecommend = Ref<GameObject>(high.go());
+    kit::Bind(card->normalRecommend, normal);
+    kit::Bind(card->highRecommend, high);
     return tpl;
 }
 
@@ -759,7 +758,7 @@ std::shared_ptr<GameObject> BuildChallengePanel() {
     UiNode weaponTip = body.Child("goTxtChooseWeaponsTips");
     weaponTip.Corner(TextAnchor::MiddleCenter, {700, 60}, {0, -180}).Active(false);
     weaponTip.Child("I18n_挑战模式_提示_未解锁英雄武器").Stretch().Text("", 28);
-    p->goTxtChooseWeaponsTips = Ref<GameObject>(weaponTip.go());
+    kit::Bind(p->goTxtChooseWeaponsTips, weaponTip);
 
     GameObject* confirm = FaceButton(body, "btn_confirm", {-180, 160}, "通用文本_按钮_确定");
     GameObject* again = FaceButton(body, "btn_onceRandom", {180, 160}, "挑战模式_按钮_重新随机");
@@ -795,11 +794,11 @@ std::shared_ptr<GameObject> BuildRandomEquipPanel() {
     UiNode body;
     RandomEquipPanel* p = nullptr;
     auto tpl = kit::PanelRoot(UIPanelType::RandomEquipPanel, body, p, 760, 900);
-    p->title = Ref<engine::Text>(body.Child("title").Top(80, 20).Text("", 40).Get<engine::Text>());
+    kit::Bind(p->title, body.Child("title").Top(80, 20).Text("", 40));
     UiNode tips = body.Child("tips");
     tips.Corner(TextAnchor::UpperCenter, {700, 60}, {0, -100}).Text("", 26);
     tips.Child("I18n_挑战模式_提示_随机装备更换").Stretch().Text("", 26);
-    p->tips = Ref<engine::Text>(tips.Get<engine::Text>());
+    kit::Bind(p->tips, tips);
     UiNode grid = body.Child("cards");
     grid.Corner(TextAnchor::MiddleCenter, {720, 600}, {0, 0});
     for (int i = 0; i < kEquipPartCount; ++i) {

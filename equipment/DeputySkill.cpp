@@ -260,14 +260,14 @@ std::shared_ptr<GameObject> BuildDeputySkill() {
     UiNode more = move.Child("btn_specia");
     more.Corner(TextAnchor::MiddleRight, {60, 60}, {-12, -10}).Image(kWhite, {0.3f, 0.6f, 0.9f, 1}).Button();
     auto* node = root.Add<DeputySkill>();
-    node->moveNode = Ref<GameObject>(move.go());
-    node->idxTxt = Ref<engine::Text>(number.Get<engine::Text>());
-    node->goSkillIcon = Ref<GameObject>(iconGo.go());
-    node->img_skillIcon = Ref<engine::Image>(icon.Get<engine::Image>());
-    node->descTxt = Ref<engine::Text>(desc.Get<engine::Text>());
-    node->lockGo = Ref<GameObject>(lock.go());
-    node->lockTxt = Ref<engine::Text>(lockText.Get<engine::Text>());
-    node->btn_specia = Ref<engine::Button>(more.Get<engine::Button>());
+    kit::Bind(node->moveNode, move);
+    kit::Bind(node->idxTxt, number);
+    kit::Bind(node->goSkillIcon, iconGo);
+    kit::Bind(node->img_skillIcon, icon);
+    kit::Bind(node->descTxt, desc);
+    kit::Bind(node->lockGo, lock);
+    kit::Bind(node->lockTxt, lockText);
+    kit::Bind(node->btn_specia, more);
     return tpl;
 }
 
@@ -280,8 +280,8 @@ std::shared_ptr<GameObject> BuildEquipSpeciaInfoPanel() {
     shade.go()->transform()->SetAsFirstSibling();
     UiNode text = body.Child("speciaInfoTexts");
     text.Stretch(20, 20, 20, 20).Text("", 26, TextAnchor::UpperLeft).NoRaycast();
-    p->bg = Ref<GameObject>(shade.go());
-    p->speciaInfoTexts = Ref<engine::Text>(text.Get<engine::Text>());
+    kit::Bind(p->bg, shade);
+    kit::Bind(p->speciaInfoTexts, text);
     root.go()->SetActive(false);
     return tpl;
 }

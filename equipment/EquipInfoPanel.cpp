@@ -713,37 +713,30 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     p->equipItem = Ref<EquipItem>(BuildEquipItemCell(cellNode));
     p->txt_EquipName = Txt(body, "txt_EquipName", {120, 660}, {500, 60}, 40);
     p->txt_EquipRank = Txt(body, "txt_EquipRank", {120, 600}, {500, 50}, 30);
-    p->redLine = Ref<GameObject>(body.Child("redLine")
-                                     .Corner(TextAnchor::UpperCenter, {860, 6}, {0, -230})
-                                     .Image(kWhiteSpr, {0.8f, 0.2f, 0.2f, 1})
-                                     .NoRaycast()
-                                     .go());
-    p->nounDescribeBtn = Ref<GameObject>(body.Child("nounDescribeBtn")
-                                             .Corner(TextAnchor::UpperRight, {60, 60}, {-30, -40})
-                                             .Image(kWhiteSpr)
-                                             .Button()
-                                             .go());
+    kit::Bind(p->redLine, body.Child("redLine")
+                              .Corner(TextAnchor::UpperCenter, {860, 6}, {0, -230})
+                              .Image(kWhiteSpr, {0.8f, 0.2f, 0.2f, 1})
+                              .NoRaycast());
+    kit::Bind(
+        p->nounDescribeBtn,
+        body.Child("nounDescribeBtn").Corner(TextAnchor::UpperRight, {60, 60}, {-30, -40}).Image(kWhiteSpr).Button());
 
     UiNode common = body.Child("commonGo");
     common.Stretch(0, 0, 260, 360);
-    p->commonGo = Ref<GameObject>(common.go());
+    kit::Bind(p->commonGo, common);
     p->txt_EquipType = Txt(common, "txt_EquipType", {-250, 420}, {300, 50}, 30);
     p->txt_EquipMainValue = Txt(common, "txt_EquipMainValue", {50, 420}, {300, 50}, 34);
     UiNode next = common.Child("NextShowNode");
     next.Corner(TextAnchor::MiddleCenter, {200, 50}, {300, 420});
-    p->NextShowNode = Ref<GameObject>(next.go());
+    kit::Bind(p->NextShowNode, next);
     p->txt_NextLevelEquipMainValue = Txt(next, "txt_NextLevelEquipMainValue", {0, 0}, {200, 50}, 30);
     p->txt_EquipProfession = Txt(common, "txt_EquipProfession", {-200, 350}, {300, 50}, 28);
-    p->img_EquipProfession = Ref<engine::Image>(common.Child("img_EquipProfession")
-                                                    .Corner(TextAnchor::MiddleCenter, {50, 50}, {-380, 350})
-                                                    .Image()
-                                                    .NoRaycast()
-                                                    .Get<engine::Image>());
-    p->img_skill = Ref<engine::Image>(common.Child("img_skill")
-                                          .Corner(TextAnchor::MiddleCenter, {100, 100}, {-350, 240})
+    kit::Bind(p->img_EquipProfession, common.Child("img_EquipProfession")
+                                          .Corner(TextAnchor::MiddleCenter, {50, 50}, {-380, 350})
                                           .Image()
-                                          .NoRaycast()
-                                          .Get<engine::Image>());
+                                          .NoRaycast());
+    kit::Bind(p->img_skill,
+              common.Child("img_skill").Corner(TextAnchor::MiddleCenter, {100, 100}, {-350, 240}).Image().NoRaycast());
     p->txt_skillName = Txt(common, "txt_skillName", {0, 270}, {500, 40}, 30);
     p->txt_skillDesc = Txt(common, "txt_skillDesc", {0, 210}, {600, 80}, 24);
     for (int i = 0; i < 3; ++i) {
@@ -755,16 +748,16 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
 
     UiNode up = body.Child("upNode");
     up.Bottom(340);
-    p->upNode = Ref<GameObject>(up.go());
+    kit::Bind(p->upNode, up);
     UiNode area = up.Child("upgradeGo");
     area.Stretch();
-    p->upgradeGo = Ref<GameObject>(area.go());
+    kit::Bind(p->upgradeGo, area);
     UiNode row1 = area.Child("upgradeItemParent");
     row1.Corner(TextAnchor::UpperCenter, {800, 70}, {0, -20}).Horizontal(20);
     UiNode row2 = area.Child("upgradeItemParent2");
     row2.Corner(TextAnchor::UpperCenter, {800, 70}, {0, -95}).Horizontal(20);
-    p->upgradeItemParent = Ref<GameObject>(row1.go());
-    p->upgradeItemParent2 = Ref<GameObject>(row2.go());
+    kit::Bind(p->upgradeItemParent, row1);
+    kit::Bind(p->upgradeItemParent2, row2);
     for (int i = 0; i < EquipInfoPanel::kCostEntries; ++i) {
         UiNode entry = (i < 2 ? row1 : row2).Child("goUpgradeItem" + std::to_string(i));
         entry.Element(360, 70);
@@ -774,43 +767,39 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     }
     p->Text_MaxLv = Txt(area, "Text_MaxLv", {0, 60}, {800, 60}, 28);
     p->btn_Upgrade = Btn(area, "btn_Upgrade", "", {250, -110}, kWhite, &p->txt_UpgradeBtn);
-    p->upgradeParticle = Ref<GameObject>(area.Child("upgradeParticle").Stretch().NoRaycast().go());
-    p->goUpgradeRedPoint = Ref<GameObject>(area.Child("goUpgradeRedPoint")
-                                               .Corner(TextAnchor::MiddleCenter, {30, 30}, {360, -70})
-                                               .Image(kWhiteSpr, {1, 0, 0, 1})
-                                               .NoRaycast()
-                                               .go());
+    kit::Bind(p->upgradeParticle, area.Child("upgradeParticle").Stretch().NoRaycast());
+    kit::Bind(p->goUpgradeRedPoint, area.Child("goUpgradeRedPoint")
+                                        .Corner(TextAnchor::MiddleCenter, {30, 30}, {360, -70})
+                                        .Image(kWhiteSpr, {1, 0, 0, 1})
+                                        .NoRaycast());
     if (p->goUpgradeRedPoint) p->goUpgradeRedPoint->AddComponent<EquipUpRedPoint>();
     p->btn_Equip = Btn(up, "btn_Equip", "", {-250, -110}, kWhite, &p->txt_EquipBtn);
     p->btn_GotoProfession = Btn(up, "btn_GotoProfession", "装备信息_按钮_前往", {-250, -110}, kWhite);
     p->btn_Awaken = Btn(up, "btn_Awaken", "装备信息_按钮_觉醒", {0, -110}, kWhite);
-    p->goAwakenRedPoint = Ref<GameObject>(up.Child("goAwakenRedPoint")
-                                              .Corner(TextAnchor::MiddleCenter, {30, 30}, {110, -70})
-                                              .Image(kWhiteSpr, {1, 0, 0, 1})
-                                              .NoRaycast()
-                                              .go());
+    kit::Bind(p->goAwakenRedPoint, up.Child("goAwakenRedPoint")
+                                       .Corner(TextAnchor::MiddleCenter, {30, 30}, {110, -70})
+                                       .Image(kWhiteSpr, {1, 0, 0, 1})
+                                       .NoRaycast());
 
     UiNode sure = body.Child("sureNode");
     sure.Bottom(160);
-    p->sureNode = Ref<GameObject>(sure.go());
+    kit::Bind(p->sureNode, sure);
     // a light button would hide its white label
     p->btn_Sure = Btn(sure, "btn_Sure", "通用文本_按钮_确定", {0, 0}, {0.85f, 0.55f, 0.1f, 1});
 
     UiNode redeemGo = body.Child("RedeemGo");
     redeemGo.Bottom(200);
-    p->RedeemGo = Ref<GameObject>(redeemGo.go());
-    p->img_currency = Ref<engine::Image>(redeemGo.Child("img_currency")
-                                             .Corner(TextAnchor::MiddleCenter, {60, 60}, {-120, 50})
-                                             .Image()
-                                             .NoRaycast()
-                                             .Get<engine::Image>());
+    kit::Bind(p->RedeemGo, redeemGo);
+    kit::Bind(
+        p->img_currency,
+        redeemGo.Child("img_currency").Corner(TextAnchor::MiddleCenter, {60, 60}, {-120, 50}).Image().NoRaycast());
     p->txt_currency = Txt(redeemGo, "txt_currency", {0, 50}, {200, 60}, 30);
     p->txt_count = Txt(redeemGo, "txt_count", {300, 50}, {200, 60}, 26);
     p->btn_Redeem = Btn(redeemGo, "btn_Redeem", "兑换商店_按钮_兑换", {0, -40}, kWhite);
 
     UiNode addition = body.Child("equipAdditionGo");
     addition.Stretch(0, 0, 260, 200);
-    p->equipAdditionGo = Ref<GameObject>(addition.go());
+    kit::Bind(p->equipAdditionGo, addition);
     for (int i = 0; i < kCodexSlotRows; ++i)
         if (auto* row = BuildCodexSlotRow(addition, "effectItem" + std::to_string(i),
                                           {0, -20.0f - 140.0f * static_cast<float>(i)}))
@@ -819,7 +808,7 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     p->activeBtn = Btn(addition, "activeBtn", "装备信息_按钮_激活", {0, -500}, kWhite);
     UiNode tabs = body.Child("equipAdditionBtnsGo");
     tabs.Corner(TextAnchor::UpperCenter, {600, 80}, {0, -240});
-    p->equipAdditionBtnsGo = Ref<GameObject>(tabs.go());
+    kit::Bind(p->equipAdditionBtnsGo, tabs);
     for (int i = 0; i < 2; ++i)
         p->cardViewTabs.emplace_back(Btn(tabs, i == 0 ? "tab_Bonus" : "tab_Skill",
                                          i == 0 ? "装备信息_页签_加成" : "装备信息_页签_技能",
@@ -827,10 +816,10 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
 
     p->breakParticleGo =
         Ref<GameObject>(body.Child("breakParticleGo").Corner(TextAnchor::MiddleCenter, {400, 400}).NoRaycast().go());
-    p->blockerGo = Ref<GameObject>(root.Child("blockerGo").Stretch().Image(kWhiteSpr, {0, 0, 0, 0}).go());
+    kit::Bind(p->blockerGo, root.Child("blockerGo").Stretch().Image(kWhiteSpr, {0, 0, 0, 0}));
     p->upgradeAnim = Ref<engine::Animator>(root.Add<engine::Animator>());
     if (auto* a = p->upgradeAnim.get()) a->controllerPath = "UI/Animators/EquipInfoPanel";
-    p->btn_Close = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->btn_Close, kit::CloseButton(body));
     p->breakParticleGo->SetActive(false);
     p->blockerGo->SetActive(false);
     root.go()->SetActive(false);

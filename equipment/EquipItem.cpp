@@ -427,33 +427,33 @@ EquipItem* BuildEquipItemCell(UiNode& root) {
 
     UiNode bg = root.Child("img_EquipBg");
     bg.Stretch().Image(c->spritesEquipBg[0]).Button();
-    c->img_EquipBg = Ref<engine::Image>(bg.Get<engine::Image>());
-    c->equipBtn = Ref<engine::Button>(bg.Get<engine::Button>());
+    kit::Bind(c->img_EquipBg, bg);
+    kit::Bind(c->equipBtn, bg);
     UiNode high = root.Child("higtEquipBg");
     high.Stretch().Image(c->higtEquipBgSprites[0]).NoRaycast().Active(false);
-    c->higtEquipBg = Ref<engine::Image>(high.Get<engine::Image>());
+    kit::Bind(c->higtEquipBg, high);
     UiNode strip = root.Child("img_LeftBg");
     strip.Corner(TextAnchor::MiddleLeft, {16, 180}).Image(c->spritesLeftBg[0]).NoRaycast();
-    c->img_LeftBg = Ref<engine::Image>(strip.Get<engine::Image>());
+    kit::Bind(c->img_LeftBg, strip);
     UiNode icon = root.Child("equipIcon");
     icon.Corner(TextAnchor::MiddleCenter, {130, 130}).Image().NoRaycast();
-    c->equipIcon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(c->equipIcon, icon);
     UiNode part = root.Child("img_EquipPart");
     part.Corner(TextAnchor::UpperLeft, {48, 48}, {18, -6}).Image().NoRaycast();
-    c->img_EquipPart = Ref<engine::Image>(part.Get<engine::Image>());
+    kit::Bind(c->img_EquipPart, part);
     UiNode highStar = root.Child("highEquipStar");
     highStar.Corner(TextAnchor::UpperRight, {48, 48}, {-6, -6})
         .Image(c->highEquipStarSprites[0])
         .NoRaycast()
         .Active(false);
-    c->highEquipStar = Ref<engine::Image>(highStar.Get<engine::Image>());
+    kit::Bind(c->highEquipStar, highStar);
     UiNode sign = root.Child("go_UpSign");
     sign.Corner(TextAnchor::UpperRight, {40, 40}, {-8, -50}).Text("+", 34).NoRaycast().Active(false);
-    c->go_UpSign = Ref<GameObject>(sign.go());
+    kit::Bind(c->go_UpSign, sign);
 
     UiNode stars = root.Child("go_Star");
     stars.Corner(TextAnchor::LowerCenter, {150, 28}, {0, 40}).Active(false);
-    c->go_Star = Ref<GameObject>(stars.go());
+    kit::Bind(c->go_Star, stars);
     for (int i = 0; i < 5; ++i) {
         UiNode s = stars.Child("star" + std::to_string(i));
         s.Corner(TextAnchor::MiddleLeft, {28, 28}, {static_cast<float>(2 + 30 * i), 0})
@@ -464,70 +464,70 @@ EquipItem* BuildEquipItemCell(UiNode& root) {
 
     UiNode lvBg = root.Child("img_LvBg");
     lvBg.Corner(TextAnchor::LowerCenter, {180, 36}).Image(kWhiteSprite, {0, 0, 0, 0.5f}).NoRaycast();
-    c->img_LvBg = Ref<engine::Image>(lvBg.Get<engine::Image>());
+    kit::Bind(c->img_LvBg, lvBg);
     UiNode lv = lvBg.Child("txt_EquipLv");
     lv.Stretch().Text("", 24).NoRaycast();
-    c->txt_EquipLv = Ref<engine::Text>(lv.Get<engine::Text>());
+    kit::Bind(c->txt_EquipLv, lv);
 
     UiNode extra = root.Child("go_extraShow");
     extra.Stretch().Active(false);
-    c->go_extraShow = Ref<GameObject>(extra.go());
+    kit::Bind(c->go_extraShow, extra);
     UiNode noJob = root.Child("txt_noConformJob");
     noJob.Corner(TextAnchor::MiddleCenter, {170, 40}).Text("", 22).NoRaycast().Active(false);
-    c->txt_noConformJob = Ref<engine::Text>(noJob.Get<engine::Text>());
+    kit::Bind(c->txt_noConformJob, noJob);
     UiNode have = root.Child("txt_haveEquip");
     have.Corner(TextAnchor::MiddleCenter, {170, 40}, {0, -30}).Text("", 22).NoRaycast().Active(false);
-    c->txt_haveEquip = Ref<engine::Text>(have.Get<engine::Text>());
+    kit::Bind(c->txt_haveEquip, have);
     UiNode equipped = root.Child("goIsEquipImage");
     equipped.Corner(TextAnchor::UpperLeft, {44, 44}, {64, -6})
         .Image(kWhiteSprite, {0.3f, 0.8f, 0.3f, 1})
         .NoRaycast()
         .Active(false);
-    c->goIsEquipImage = Ref<GameObject>(equipped.go());
+    kit::Bind(c->goIsEquipImage, equipped);
     UiNode newNode = root.Child("NewNode");
     newNode.Corner(TextAnchor::UpperLeft, {70, 30}, {4, -4}).Text("NEW", 22).NoRaycast().Active(false);
-    c->NewNode = Ref<GameObject>(newNode.go());
+    kit::Bind(c->NewNode, newNode);
 
     auto badge = [&](const char* name, engine::Color colour) {
         UiNode b = root.Child(name);
         b.Corner(TextAnchor::UpperRight, {36, 36}, {4, 4}).Image(kWhiteSprite, colour).NoRaycast().Active(false);
         return b;
     };
-    c->goNewRedPoint = Ref<GameObject>(badge("goNewRedPoint", {0.95f, 0.75f, 0.1f, 1}).go());
-    c->goRedPoint = Ref<GameObject>(badge("goRedPoint", {0.9f, 0.15f, 0.15f, 1}).go());
+    kit::Bind(c->goNewRedPoint, badge("goNewRedPoint", {0.95f, 0.75f, 0.1f, 1}));
+    kit::Bind(c->goRedPoint, badge("goRedPoint", {0.9f, 0.15f, 0.15f, 1}));
     UiNode up = badge("goUpRedPoint", {0, 0, 0, 0});
     auto* upLook = up.Add<EquipUpRedPoint>();
     UiNode upImg = up.Child("upImage");
     upImg.Stretch().Image(CellSprite("up_1")).NoRaycast();
-    upLook->upImage = Ref<engine::Image>(upImg.Get<engine::Image>());
+    kit::Bind(upLook->upImage, upImg);
     upLook->sprites = {CellSprite("up_0"), CellSprite("up_1")};
-    c->goUpRedPoint = Ref<GameObject>(up.go());
+    kit::Bind(c->goUpRedPoint, up);
 
     UiNode flash = root.Child("btnImg");
     flash.Stretch().Image(kWhiteSprite, {1, 1, 1, 0}).NoRaycast();
-    c->btnImg = Ref<engine::Image>(flash.Get<engine::Image>());
+    kit::Bind(c->btnImg, flash);
     UiNode mask = root.Child("lockMask");
     mask.Stretch().Image(kWhiteSprite, {0, 0, 0, EquipItem::kMaskAlpha}).Active(false);
-    c->lockMask = Ref<engine::Image>(mask.Get<engine::Image>());
+    kit::Bind(c->lockMask, mask);
     UiNode state = mask.Child("stateImg");
     state.Corner(TextAnchor::MiddleCenter, {80, 80}).Image(c->lockSpr).NoRaycast();
-    c->stateImg = Ref<engine::Image>(state.Get<engine::Image>());
+    kit::Bind(c->stateImg, state);
     UiNode tip = root.Child("awakenMaterialTip");
     tip.Corner(TextAnchor::LowerRight, {40, 40}, {-4, 40})
         .Image(kWhiteSprite, {0.4f, 0.7f, 1, 1})
         .NoRaycast()
         .Active(false);
-    c->awakenMaterialTip = Ref<GameObject>(tip.go());
+    kit::Bind(c->awakenMaterialTip, tip);
 
     UiNode extraBtn = root.Child("extraBtn");
     extraBtn.Stretch().Image(kWhiteSprite, {0, 0, 0, 0}).Button().Active(false);
-    c->extraBtn = Ref<engine::Button>(extraBtn.Get<engine::Button>());
+    kit::Bind(c->extraBtn, extraBtn);
     auto* repeat = extraBtn.Add<RepeatButton>();
     repeat->invokeOnce = true; // one long press, one action
     repeat->setEnabled(false);
     UiNode particle = root.Child("startParticle");
     particle.Corner(TextAnchor::MiddleCenter, {10, 10}).Active(false);
-    c->startParticle = Ref<GameObject>(particle.go());
+    kit::Bind(c->startParticle, particle);
     return c;
 }
 

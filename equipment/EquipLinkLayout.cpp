@@ -47,26 +47,26 @@ std::shared_ptr<GameObject> BuildEquipLinkItem() {
     auto* c = root.Add<EquipLinkItem>();
     UiNode button = root.Child("btn");
     button.Stretch().Image(kWhiteSpr, {0, 0, 0, 0}).Button();
-    c->btn = Ref<engine::Button>(button.Get<engine::Button>());
+    kit::Bind(c->btn, button);
     c->addImg = Mark(root, "addImg", "+", {0.2f, 0.5f, 0.3f, 0.6f});
     c->lockImg = Mark(root, "lockImg", "🔒", {0, 0, 0, 0.5f});
     UiNode unlock = root.Child("unlockGo");
     unlock.Corner(TextAnchor::LowerCenter, {kFrame, 50}).NoRaycast();
-    c->unlockGo = Ref<GameObject>(unlock.go());
+    kit::Bind(c->unlockGo, unlock);
     UiNode cost = unlock.Child("costGo");
     cost.Stretch();
-    c->costGo = Ref<GameObject>(cost.go());
+    kit::Bind(c->costGo, cost);
     UiNode icon = cost.Child("costTypeIcon");
     icon.Corner(TextAnchor::MiddleLeft, {44, 44}, {10, 0}).Image().NoRaycast();
-    c->costTypeIcon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(c->costTypeIcon, icon);
     c->costNum = Txt(cost, "costNum", {25, 0}, {110, 44}, 24);
     UiNode map = unlock.Child("mapLockGo");
     map.Stretch();
-    c->mapLockGo = Ref<GameObject>(map.go());
+    kit::Bind(c->mapLockGo, map);
     c->mapLockTxt = Txt(map, "mapLockTxt", {0, 0}, {kFrame, 44}, 18);
     UiNode cd = root.Child("cdGo");
     cd.Stretch().Image(kWhiteSpr, {0, 0, 0, 0.6f}).NoRaycast();
-    c->cdGo = Ref<GameObject>(cd.go());
+    kit::Bind(c->cdGo, cd);
     c->cdTime = Txt(cd, "cdTime", {0, 0}, {kFrame, 50}, 26);
     cd.go()->SetActive(false);
     UiNode item = root.Child("equipItem");
@@ -109,10 +109,10 @@ std::shared_ptr<GameObject> BuildSelectLinkEquipPanel() {
     highlight.Corner(TextAnchor::MiddleCenter, {124, 94}, {-277, 0})
         .Image(kWhiteSpr, {1, 0.8f, 0.2f, 0.4f})
         .NoRaycast();
-    p->goSelectBg = Ref<GameObject>(highlight.go());
+    kit::Bind(p->goSelectBg, highlight);
     UiNode name = highlight.Child("img_SelectName");
     name.Corner(TextAnchor::MiddleCenter, {60, 60}).Image().NoRaycast();
-    p->img_SelectName = Ref<engine::Image>(name.Get<engine::Image>());
+    kit::Bind(p->img_SelectName, name);
     UiNode list = body.Child("list");
     list.Stretch(30, 30, 250, 180);
     UiNode content = list.Scroll();
@@ -121,7 +121,7 @@ std::shared_ptr<GameObject> BuildSelectLinkEquipPanel() {
     UiNode none = list.Child("nullImg");
     none.Corner(TextAnchor::MiddleCenter, {600, 60}).Text("", 30).NoRaycast();
     Vrel::ExTools::AutoToText(none.Get<engine::Text>(), "装备操作_提示_无装备");
-    p->nullImg = Ref<GameObject>(none.go());
+    kit::Bind(p->nullImg, none);
     p->sureBtn = Btn(body, "sureBtn", "通用文本_按钮_确定", {0, -660}, {280, 90}, {0.85f, 0.55f, 0.1f, 1});
     p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
     root.go()->SetActive(false);

@@ -469,7 +469,7 @@ std::shared_ptr<GameObject> BuildRestEquipItem() {
     cell->equipItem = equip_layout::Cell(root, "equipItem", {0, 15}, 150);
     UiNode num = root.Child("txt_num");
     num.Bottom(34).Text("", 24).NoRaycast();
-    cell->txt_num = Ref<engine::Text>(num.Get<engine::Text>());
+    kit::Bind(cell->txt_num, num);
     return tpl;
 }
 
@@ -491,7 +491,7 @@ std::shared_ptr<GameObject> BuildProfessionPanel() {
         p->selectGos.emplace_back(mark.go());
         ++i;
     }
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
@@ -504,10 +504,10 @@ void BuildEquipResetTabs(EquipOperationPanel* p, UiNode& body, UiNode& reset, Ui
     p->mainResetItem->gameObject()->SetActive(false);
     UiNode need = reset.Child("needResetGo");
     need.Corner(TextAnchor::MiddleCenter, {120, 60}, {-150, 120}).Text("→", 50).NoRaycast();
-    p->needResetGo = Ref<GameObject>(need.go());
+    kit::Bind(p->needResetGo, need);
     UiNode box = reset.Child("restorationGo");
     box.Corner(TextAnchor::MiddleCenter, {620, 220}, {170, 120}).Image(kWhiteSpr, {1, 1, 1, 0.08f});
-    p->restorationGo = Ref<GameObject>(box.go());
+    kit::Bind(p->restorationGo, box);
     UiNode content = box.Child("restorationContent");
     content.Stretch(10, 10, 10, 10).Horizontal(10);
     p->restorationContent = Ref<engine::Transform>(content.go()->transform());
@@ -524,20 +524,20 @@ void BuildEquipResetTabs(EquipOperationPanel* p, UiNode& body, UiNode& reset, Ui
     // Transform: the chosen area (item, target profession, price, result) and the effect.
     UiNode area = transform.Child("transformReturn");
     area.Stretch(0, 0, 0, 120);
-    p->transformReturn = Ref<GameObject>(area.go());
+    kit::Bind(p->transformReturn, area);
     p->transformEquip = equip_layout::Cell(area, "transformEquip", {-300, 150}, 190);
     area.Child("arrow").Corner(TextAnchor::MiddleCenter, {120, 60}, {0, 150}).Text("→", 50).NoRaycast();
     p->transformToEquip = equip_layout::Cell(area, "transformToEquip", {300, 150}, 190);
     UiNode part = area.Child("img_targePart");
     part.Corner(TextAnchor::MiddleCenter, {70, 70}, {-300, 0}).Image().NoRaycast();
-    p->img_targePart = Ref<engine::Image>(part.Get<engine::Image>());
+    kit::Bind(p->img_targePart, part);
     p->targePartSprites = equip_layout::Sprites("part_", EquipOperationPanel::kParts);
     UiNode bg = area.Child("img_professionBg");
     bg.Corner(TextAnchor::MiddleCenter, {160, 160}, {300, -20}).Image().NoRaycast();
-    p->img_professionBg = Ref<engine::Image>(bg.Get<engine::Image>());
+    kit::Bind(p->img_professionBg, bg);
     UiNode job = area.Child("img_profession");
     job.Corner(TextAnchor::MiddleCenter, {140, 140}, {300, -20}).Image().Button();
-    p->img_profession = Ref<engine::Image>(job.Get<engine::Image>());
+    kit::Bind(p->img_profession, job);
     const int professions = static_cast<int>(std::size(RoleProfessions::All));
     p->professionSprites = equip_layout::Sprites("profession_", professions);
     p->professionBgSprites = equip_layout::Sprites("profession_bg_", professions);
@@ -549,7 +549,7 @@ void BuildEquipResetTabs(EquipOperationPanel* p, UiNode& body, UiNode& reset, Ui
     p->transformAnimator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     UiNode wish = body.Child("wishEffectParent");
     wish.Stretch().NoRaycast();
-    p->wishEffectParent = Ref<GameObject>(wish.go());
+    kit::Bind(p->wishEffectParent, wish);
     p->effect_WishXL = Effect(wish, "effect_WishXL", {0.6f, 0.4f, 1, 0.3f});
     p->effect_WishBF = Effect(wish, "effect_WishBF", {1, 0.9f, 0.5f, 0.4f});
 }

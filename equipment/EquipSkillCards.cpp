@@ -334,9 +334,9 @@ std::shared_ptr<GameObject> BuildEquipCardItem() {
     back.Stretch().Image(kWhite, {0.35f, 0.22f, 0.15f, 1}).NoRaycast().Active(false);
 
     auto* card = root.Add<EquipCardItem>();
-    card->BtnImage = Ref<engine::Button>(face.Get<engine::Button>());
-    card->canvasGroup = Ref<engine::CanvasGroup>(root.Get<engine::CanvasGroup>());
-    card->carNode = Ref<GameObject>(face.go());
+    kit::Bind(card->BtnImage, face);
+    kit::Bind(card->canvasGroup, root);
+    kit::Bind(card->carNode, face);
     card->BG = view->BG;
     card->Effect = view->Effect;
     card->bg2 = view->bg2;
@@ -351,12 +351,12 @@ std::shared_ptr<GameObject> BuildEquipCardItem() {
     card->BGSprite = view->BGSprite;
     card->bg2Sprite = view->bg2Sprite;
     card->miniBgSprite = view->miniBgSprite;
-    card->equipType = Ref<engine::Image>(part.Get<engine::Image>());
-    card->equipType2 = Ref<engine::Image>(emptyPart.Get<engine::Image>());
-    card->NoEquipNode = Ref<GameObject>(empty.go());
-    card->MaskNode = Ref<GameObject>(mask.go());
-    card->TipsText = Ref<engine::Text>(tips.Get<engine::Text>());
-    card->carBack = Ref<GameObject>(back.go());
+    kit::Bind(card->equipType, part);
+    kit::Bind(card->equipType2, emptyPart);
+    kit::Bind(card->NoEquipNode, empty);
+    kit::Bind(card->MaskNode, mask);
+    kit::Bind(card->TipsText, tips);
+    kit::Bind(card->carBack, back);
     card->equipTypeSprite = PartSprites();
     if (engine::Image* mark = view->recommend.get()) engine::Object::DestroyImmediate(mark->gameObject());
     engine::Object::DestroyImmediate(view);
@@ -380,11 +380,11 @@ std::shared_ptr<GameObject> BuildEquipEffectItem() {
     UiNode noEffectImg = noEffect.Child("noTakeEffect");
     noEffectImg.Stretch().Image().NoRaycast();
     auto* line = root.Add<EquipEffectItem>();
-    line->textExplain = Ref<engine::Text>(explain.Get<engine::Text>());
-    line->lockText = Ref<engine::Text>(lock.Get<engine::Text>());
-    line->lockEffect = Ref<engine::Image>(lockFx.Get<engine::Image>());
-    line->goNoTakeEffect = Ref<GameObject>(noEffect.go());
-    line->noTakeEffect = Ref<engine::Image>(noEffectImg.Get<engine::Image>());
+    kit::Bind(line->textExplain, explain);
+    kit::Bind(line->lockText, lock);
+    kit::Bind(line->lockEffect, lockFx);
+    kit::Bind(line->goNoTakeEffect, noEffect);
+    kit::Bind(line->noTakeEffect, noEffectImg);
     line->noTakeEffectSprites = NoEffectSprites();
     return tpl;
 }
@@ -398,8 +398,8 @@ std::shared_ptr<GameObject> BuildEquipAdditionEffectItem() {
     UiNode value = root.Child("valueTxt");
     value.Corner(TextAnchor::MiddleLeft, {230, 50}, {65, 0}).Text("", 24, TextAnchor::MiddleLeft).NoRaycast();
     auto* line = root.Add<EquipAdditionEffectItem>();
-    line->icon = Ref<engine::Image>(icon.Get<engine::Image>());
-    line->valueTxt = Ref<engine::Text>(value.Get<engine::Text>());
+    kit::Bind(line->icon, icon);
+    kit::Bind(line->valueTxt, value);
     return tpl;
 }
 

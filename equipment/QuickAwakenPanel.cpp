@@ -416,7 +416,7 @@ std::shared_ptr<GameObject> BuildOneRowAwaken() {
     UiNode mark = tick.Child("checkmark");
     mark.Stretch(10, 10, 10, 10).Image(kWhite, {0.3f, 0.85f, 0.35f, 1}).NoRaycast();
     tick.Toggle(true);
-    row->check = Ref<engine::Toggle>(tick.Get<engine::Toggle>());
+    kit::Bind(row->check, tick);
     if (auto* t = row->check.get()) t->graphic = Ref<engine::Graphic>(mark.Get<engine::Image>());
     row->curEquipItem = CellAt(root, "curEquipItem", 90);
     Arrow(root, 255);
@@ -461,7 +461,7 @@ std::shared_ptr<GameObject> BuildQuickAwakenPanel() {
     Title(body, "装备觉醒_按钮_一键觉醒");
     p->quickAwakenItemView = Ref<QuickAwakenItemView>(ListIn<QuickAwakenItemView>(body, OneRowAwaken::kTemplatePath));
     p->sureBtn = Ref<GameObject>(QuickPanelButton(body, "sureBtn", "通用文本_按钮_确定", {0, 60}, kOk));
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -246,7 +246,7 @@ std::shared_ptr<GameObject> BuildQuickResolvePanel() {
     p->equipPackForPartView = Ref<EquipQuickResolveView>(view);
     UiNode fx = body.Child("resolveParticle");
     fx.Corner(TextAnchor::LowerCenter, {300, 300}, {0, 200}).Image(kWhite, {1, 0.75f, 0.3f, 0.6f}).NoRaycast();
-    p->resolveParticle = Ref<GameObject>(fx.go());
+    kit::Bind(p->resolveParticle, fx);
     p->cancelBtn =
         Ref<GameObject>(QuickPanelButton(body, "cancelBtn", "通用文本_按钮_取消", {-180, 60}, {0.45f, 0.45f, 0.5f, 1}));
     p->sureBtn =

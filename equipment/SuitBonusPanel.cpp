@@ -13,6 +13,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UiSprites.h"
 
@@ -110,7 +111,7 @@ std::shared_ptr<engine::GameObject> BuildSuitBonusPanel() {
         auto* item = row.Add<SuitBonusItem>();
         UiNode icon = row.Child("Icon");
         icon.Corner(TextAnchor::MiddleLeft, {140, 140}, {20, 0}).Image("UI/SuitBonus/suit_" + n).NoRaycast();
-        item->Icon = Ref<engine::Image>(icon.Get<engine::Image>());
+        kit::Bind(item->Icon, icon);
         item->textList.push_back(Line(row, "name", "套装加成_套装" + n + "_名称", {600, 60}, {180, -20}));
         item->textList.push_back(Line(row, "desc", "套装加成_套装" + n + "_效果", {600, 100}, {180, -85}));
         p->suitBonusItems.emplace_back(item);

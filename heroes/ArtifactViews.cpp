@@ -49,43 +49,39 @@ Artifact* BuildArtifactCell(UiNode& parent, const std::string& name, Vector2 pos
     auto* a = cell.Add<Artifact>();
     UiNode self = cell.Child("btn_self");
     self.Stretch().Image(kWhite, {1, 1, 1, 0}).Button();
-    a->btn_self = Ref<GameObject>(self.go());
-    a->img_unequip = Ref<GameObject>(cell.Child("img_unequip").Stretch().Image(kWhite, {0.3f, 0.3f, 0.3f, 1}).go());
-    a->img_effect = Ref<GameObject>(
-        cell.Child("img_effect").Stretch(-20, -20, -20, -20).Image(kWhite, {1, 0.9f, 0.4f, 0.4f}).NoRaycast().go());
+    kit::Bind(a->btn_self, self);
+    kit::Bind(a->img_unequip, cell.Child("img_unequip").Stretch().Image(kWhite, {0.3f, 0.3f, 0.3f, 1}));
+    kit::Bind(a->img_effect,
+              cell.Child("img_effect").Stretch(-20, -20, -20, -20).Image(kWhite, {1, 0.9f, 0.4f, 0.4f}).NoRaycast());
     a->img_effect->SetActive(false);
-    a->img_selectEff = Ref<GameObject>(
-        cell.Child("img_selectEff").Stretch(-12, -12, -12, -12).Image(kWhite, {1, 1, 0.6f, 0.5f}).NoRaycast().go());
-    a->img_outline = Ref<engine::Image>(cell.Child("img_outline").Stretch().Image().NoRaycast().Get<engine::Image>());
+    kit::Bind(a->img_selectEff,
+              cell.Child("img_selectEff").Stretch(-12, -12, -12, -12).Image(kWhite, {1, 1, 0.6f, 0.5f}).NoRaycast());
+    kit::Bind(a->img_outline, cell.Child("img_outline").Stretch().Image().NoRaycast());
     a->img_outlineNoLv =
         Ref<engine::Image>(cell.Child("img_outlineNoLv").Stretch().Image().NoRaycast().Get<engine::Image>());
     a->img_artifact =
         Ref<engine::Image>(cell.Child("img_artifact").Stretch(20, 20, 20, 20).Image().NoRaycast().Get<engine::Image>());
-    a->txt_level = Ref<engine::Text>(
-        cell.Child("txt_level").Corner(TextAnchor::LowerCenter, {180, 36}, {0, 8}).Text("", 24).Get<engine::Text>());
+    kit::Bind(a->txt_level, cell.Child("txt_level").Corner(TextAnchor::LowerCenter, {180, 36}, {0, 8}).Text("", 24));
     UiNode stars = cell.Child("starGroup");
     stars.Corner(TextAnchor::UpperCenter, {180, 32}, {0, -4}).Horizontal(4, {}, TextAnchor::MiddleCenter);
-    a->starGroup = Ref<GameObject>(stars.go());
+    kit::Bind(a->starGroup, stars);
     for (int i = 0; i < Artifact::kStars; ++i)
         a->starlists.push_back(Ref<engine::Image>(
             stars.Child("star" + std::to_string(i)).Element(28, 28).Image().NoRaycast().Get<engine::Image>()));
-    a->img_equip = Ref<GameObject>(cell.Child("img_equip")
-                                       .Corner(TextAnchor::UpperLeft, {40, 40})
-                                       .Image(kWhite, {0.3f, 0.9f, 0.3f, 1})
-                                       .NoRaycast()
-                                       .go());
-    a->mask = Ref<GameObject>(cell.Child("mask").Stretch().Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast().go());
-    a->img_lock = Ref<GameObject>(
-        cell.Child("img_lock").Corner(TextAnchor::MiddleCenter, {64, 64}).Image(kWhite).NoRaycast().go());
+    kit::Bind(a->img_equip, cell.Child("img_equip")
+                                .Corner(TextAnchor::UpperLeft, {40, 40})
+                                .Image(kWhite, {0.3f, 0.9f, 0.3f, 1})
+                                .NoRaycast());
+    kit::Bind(a->mask, cell.Child("mask").Stretch().Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast());
+    kit::Bind(a->img_lock, cell.Child("img_lock").Corner(TextAnchor::MiddleCenter, {64, 64}).Image(kWhite).NoRaycast());
     UiNode nameGo = cell.Child("go_artifactName");
     nameGo.Corner(TextAnchor::LowerCenter, {260, 48}, {0, -56}).Image(kWhite, {0, 0, 0, 0.6f}).NoRaycast();
-    a->go_artifactName = Ref<GameObject>(nameGo.go());
-    a->txt_name = Ref<engine::Text>(nameGo.Child("txt_name").Stretch().Text("", 28).Get<engine::Text>());
-    a->redPoint = Ref<GameObject>(cell.Child("redPoint")
-                                      .Corner(TextAnchor::UpperRight, {28, 28})
-                                      .Image(kWhite, {0.9f, 0.1f, 0.1f, 1})
-                                      .NoRaycast()
-                                      .go());
+    kit::Bind(a->go_artifactName, nameGo);
+    kit::Bind(a->txt_name, nameGo.Child("txt_name").Stretch().Text("", 28));
+    kit::Bind(a->redPoint, cell.Child("redPoint")
+                               .Corner(TextAnchor::UpperRight, {28, 28})
+                               .Image(kWhite, {0.9f, 0.1f, 0.1f, 1})
+                               .NoRaycast());
     for (int q = 1; q <= 4; ++q) {
         a->qualitySprites.push_back("UI/Artifact/frame_lv_" + std::to_string(q));
         a->qualityNoLvSprites.push_back("UI/Artifact/frame_" + std::to_string(q));
@@ -95,7 +91,7 @@ Artifact* BuildArtifactCell(UiNode& parent, const std::string& name, Vector2 pos
     UiNode extra = cell.Child("extraBtn");
     extra.Stretch().Image(kWhite, {1, 1, 1, 0}).Button();
     extra.Add<RepeatButton>();
-    a->extraBtn = Ref<GameObject>(extra.go());
+    kit::Bind(a->extraBtn, extra);
     extra.go()->SetActive(false);
     return a;
 }
@@ -110,15 +106,15 @@ std::shared_ptr<GameObject> BuildArtifactTip() {
     body.Stretch().Group();
     UiNode title = body.Child("go_title");
     title.Corner(TextAnchor::MiddleCenter, {700, 90}, {0, 320});
-    p->go_title = Ref<GameObject>(title.go());
-    p->txt_title = Ref<engine::Text>(title.Child("txt_title").Stretch().Text("", 48).Get<engine::Text>());
+    kit::Bind(p->go_title, title);
+    kit::Bind(p->txt_title, title.Child("txt_title").Stretch().Text("", 48));
     UiNode plate = body.Child("go_name");
     plate.Corner(TextAnchor::MiddleCenter, {420, 80}, {0, -200}).Image(kWhite, {0.1f, 0.1f, 0.15f, 0.9f});
-    p->go_name = Ref<GameObject>(plate.go());
-    p->txt_name = Ref<engine::Text>(plate.Child("txt_name").Stretch().Text("", 36).Get<engine::Text>());
+    kit::Bind(p->go_name, plate);
+    kit::Bind(p->txt_name, plate.Child("txt_name").Stretch().Text("", 36));
     UiNode point = body.Child("lightPoint");
     point.Corner(TextAnchor::MiddleCenter, {10, 10}, {0, -420});
-    p->lightPoint = Ref<GameObject>(point.go());
+    kit::Bind(p->lightPoint, point);
     for (int i = 0; i < ArtifactTip::kCells; ++i) {
         const Vector2 pos{(static_cast<float>(i) - (ArtifactTip::kCells - 1) * 0.5f) * 240.0f, 60.0f};
         p->lights.push_back(Ref<engine::Image>(body.Child("light" + std::to_string(i))

@@ -460,36 +460,36 @@ JobSelectItem* MakeCell(UiNode& parent, int32_t profession, JobPage* page) {
 
     UiNode bg = cell.Child("bgObject");
     bg.Stretch().Image(kWhite, {0.05f, 0.05f, 0.07f, 1}).NoRaycast();
-    item->bgObject = Ref<GameObject>(bg.go());
+    kit::Bind(item->bgObject, bg);
     UiNode big = cell.Child("bigIcon");
     big.Corner(TextAnchor::MiddleCenter, {170, 170}, {0, 20}).Image().NoRaycast();
-    item->bigIcon = Ref<engine::Image>(big.Get<engine::Image>());
+    kit::Bind(item->bigIcon, big);
     UiNode black = cell.Child("bigIconBlack");
     black.Corner(TextAnchor::MiddleCenter, {170, 170}, {0, 20}).Image("", {0, 0, 0, 0.85f}).NoRaycast();
-    item->bigIconBlack = Ref<engine::Image>(black.Get<engine::Image>());
+    kit::Bind(item->bigIconBlack, black);
     UiNode icon = cell.Child("iconObject");
     icon.Corner(TextAnchor::UpperLeft, {56, 56}, {8, -8}).Image().NoRaycast();
-    item->iconObject = Ref<GameObject>(icon.go());
+    kit::Bind(item->iconObject, icon);
     UiNode tips = cell.Child("tipsText");
     tips.Corner(TextAnchor::LowerCenter, {kCellW - 10, 40}, {0, 8}).Text("", 26).Outline().NoRaycast();
-    item->tipsText = Ref<engine::Text>(tips.Get<engine::Text>());
+    kit::Bind(item->tipsText, tips);
 
     UiNode lock = cell.Child("lockObject");
     lock.Stretch(0, 0, 0, 50).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast();
-    item->lockObject = Ref<GameObject>(lock.go());
+    kit::Bind(item->lockObject, lock);
     lock.Child("lock")
         .Corner(TextAnchor::MiddleCenter, {60, 60}, {0, 30})
         .Image(kWhite, {0.7f, 0.7f, 0.75f, 1})
         .NoRaycast();
     UiNode unlock = lock.Child("unlockText");
     unlock.Corner(TextAnchor::MiddleCenter, {kCellW - 16, 70}, {0, -40}).Text("", 20).Outline().NoRaycast();
-    item->unlockText = Ref<engine::Text>(unlock.Get<engine::Text>());
+    kit::Bind(item->unlockText, unlock);
     // Kinds without a text of their own keep this one.
     ExTools::AutoToText(item->unlockText.get(), "职业选择_提示_未解锁");
 
     UiNode mark = cell.Child("flag");
     mark.Corner(TextAnchor::UpperRight, {48, 48}, {-6, -6}).Image(kWhite, {0.3f, 0.85f, 0.35f, 1}).NoRaycast();
-    item->flag = Ref<GameObject>(mark.go());
+    kit::Bind(item->flag, mark);
     mark.go()->SetActive(false);
 
     auto* animator = cell.Add<engine::Animator>();

@@ -150,11 +150,8 @@ std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
     // Stand-in pictures, drawn labelled with their names.
     for (const std::string& path : p->buildSprites) engine::Sprite::Register(path, {110, 110});
     for (const std::string& path : p->heroTitleSprites) engine::Sprite::Register(path, {560, 120});
-    p->img_eff = Ref<engine::Image>(body.Child("img_eff")
-                                        .Corner(TextAnchor::MiddleCenter, {700, 700}, {0, 120})
-                                        .Image(kWhite)
-                                        .NoRaycast()
-                                        .Get<engine::Image>());
+    kit::Bind(p->img_eff,
+              body.Child("img_eff").Corner(TextAnchor::MiddleCenter, {700, 700}, {0, 120}).Image(kWhite).NoRaycast());
     auto model = [&body](const char* name, engine::Color c) {
         return Ref<GameObject>(
             body.Child(name).Corner(TextAnchor::MiddleCenter, {360, 520}, {0, 120}).Image(kWhite, c).NoRaycast().go());
@@ -164,26 +161,20 @@ std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
     p->jujian = model("jujian", {0.8f, 0.3f, 0.3f, 0.6f});
     p->zhadan = model("zhadan", {0.9f, 0.5f, 0.2f, 0.6f});
     p->gongjian = model("gongjian", {0.3f, 0.7f, 0.4f, 0.6f});
-    p->star2 = Ref<GameObject>(body.Child("star2")
-                                   .Corner(TextAnchor::MiddleCenter, {500, 500}, {0, 120})
-                                   .Image(kWhite, {1, 1, 0.7f, 0.3f})
-                                   .NoRaycast()
-                                   .go());
+    kit::Bind(p->star2, body.Child("star2")
+                            .Corner(TextAnchor::MiddleCenter, {500, 500}, {0, 120})
+                            .Image(kWhite, {1, 1, 0.7f, 0.3f})
+                            .NoRaycast());
     UiNode tile = body.Child("img_heroTile");
     tile.Corner(TextAnchor::LowerCenter, {560, 120}, {0, 250}).Image().NoRaycast();
-    p->img_heroTile = Ref<engine::Image>(tile.Get<engine::Image>());
+    kit::Bind(p->img_heroTile, tile);
     p->txt_herotitle =
         Ref<engine::Text>(tile.Child("txt_herotitle").Stretch().Text("", 48).NoRaycast().Get<engine::Text>());
-    p->img_build = Ref<engine::Image>(body.Child("img_build")
-                                          .Corner(TextAnchor::LowerLeft, {110, 110}, {60, 140})
-                                          .Image()
-                                          .NoRaycast()
-                                          .Get<engine::Image>());
-    p->txt_heroGroup = Ref<engine::Text>(body.Child("txt_heroGroup")
-                                             .Corner(TextAnchor::LowerCenter, {400, 60}, {0, 170})
-                                             .Text("", 32)
-                                             .NoRaycast()
-                                             .Get<engine::Text>());
+    kit::Bind(p->img_build,
+              body.Child("img_build").Corner(TextAnchor::LowerLeft, {110, 110}, {60, 140}).Image().NoRaycast());
+    kit::Bind(
+        p->txt_heroGroup,
+        body.Child("txt_heroGroup").Corner(TextAnchor::LowerCenter, {400, 60}, {0, 170}).Text("", 32).NoRaycast());
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "英雄解锁_标题")
         .Corner(TextAnchor::UpperCenter, {600, 80}, {0, -20})
         .Text("", 44)
@@ -191,7 +182,7 @@ std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
     UiNode close = body.Child("closeBtn");
     close.Corner(TextAnchor::LowerCenter, {300, 100}, {0, 20}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
     close.Child(std::string(BaseUIForm::kI18nPrefix) + "通用文本_按钮_确定").Stretch().Text("", 32).NoRaycast();
-    p->closeBtn = Ref<GameObject>(close.go());
+    kit::Bind(p->closeBtn, close);
     return tpl;
 }
 

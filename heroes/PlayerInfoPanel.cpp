@@ -203,8 +203,8 @@ std::shared_ptr<GameObject> BuildPlayerInfoPanel() {
         .Text("", 32);
     UiNode lines = body.Child("equipEffectRoot");
     lines.Corner(TextAnchor::UpperCenter, {800, 680}, {0, -580}).Vertical(12, {}, TextAnchor::UpperCenter);
-    p->equipEffectRoot = Ref<GameObject>(lines.go());
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->equipEffectRoot, lines);
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -153,7 +153,7 @@ engine::Dropdown* MakeDropdown(UiNode& parent, const char* name, engine::Vector2
     auto* d = drop.Add<engine::Dropdown>();
     UiNode caption = drop.Child("caption");
     caption.Stretch().Text("", 24).NoRaycast();
-    d->captionText = Ref<engine::Text>(caption.Get<engine::Text>());
+    kit::Bind(d->captionText, caption);
     return d;
 }
 
@@ -176,7 +176,7 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     view.Stretch();
     UiNode content = view.Scroll();
     content.Vertical(10, {20, 20, 10, 30}, TextAnchor::UpperCenter).Fit(false, true);
-    change->scrollRect = Ref<engine::ScrollRect>(view.Get<engine::ScrollRect>());
+    kit::Bind(change->scrollRect, view);
     change->checkItemTopList = {Marker(view, "upper", TextAnchor::UpperCenter),
                                 Marker(view, "lower", TextAnchor::LowerCenter)};
     change->checkItemBottomList = {Marker(view, "left", TextAnchor::MiddleLeft),
@@ -195,7 +195,7 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
         UiNode label = b.Child("label");
         label.Stretch().Text("", 26).NoRaycast();
         Vrel::ExTools::AutoToText(label.Get<engine::Text>(), kTabKeys[i]);
-        item->text = Ref<engine::Text>(label.Get<engine::Text>());
+        kit::Bind(item->text, label);
         change->ItemList.push_back(Ref<OpenCloseItem>(item));
         change->itemChangeTypes.push_back(i + 1);
         auto mark = [&b](const char* name, engine::Color colour) {
@@ -234,14 +234,14 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     UiNode header = pageNode.Child("header");
     header.Corner(TextAnchor::UpperCenter, {680, 160}).Element(680, 160);
     header.Image(UiSprite::kWhite, {0.3f, 0.1f, 0.15f, 1});
-    equip->bg = Ref<engine::Image>(header.Get<engine::Image>());
+    kit::Bind(equip->bg, header);
     equip->spriteBg = {"UI/Common/class_bg_0", "UI/Common/class_bg_1", "UI/Common/class_bg_2"};
     UiNode icon = header.Child("icon");
     icon.Corner(TextAnchor::MiddleLeft, {110, 110}, {20, 10}).Image().NoRaycast();
-    equip->icon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(equip->icon, icon);
     UiNode title = header.Child("text");
     title.Corner(TextAnchor::UpperLeft, {400, 60}, {150, -20}).Text("", 30, TextAnchor::MiddleLeft).Outline();
-    equip->text = Ref<engine::Text>(title.Get<engine::Text>());
+    kit::Bind(equip->text, title);
     equip->dropdown = Ref<engine::Dropdown>(MakeDropdown(header, "dropdown", {150, -90}));
     equip->equipFilter = Ref<engine::Dropdown>(MakeDropdown(header, "equipFilter", {400, -90}));
     change->equipPage = Ref<EquipPage>(equip);
@@ -254,7 +254,7 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     UiNode cells = bagRoot.Child("content");
     cells.Grid({120, 120}, {10, 10}, ItemPage::kColumns).Fit(false, true).Element(ItemPage::kWidth, -1);
     auto* bag = bagRoot.Add<ItemPage>();
-    bag->content = Ref<engine::GameObject>(cells.go());
+    kit::Bind(bag->content, cells);
     change->itemPage = Ref<ItemPage>(bag);
     change->contentList.push_back(Ref<engine::GameObject>(bagRoot.go()));
 

@@ -501,16 +501,8 @@ StarUpItemCell* ItemCell(UiNode& parent, const std::string& name, engine::Vector
     UiNode cell = parent.Child(name);
     cell.Corner(TextAnchor::MiddleCenter, {150, 180}, at).Image(kWhite, {0.22f, 0.25f, 0.32f, 1});
     auto* c = cell.Add<StarUpItemCell>();
-    c->icon = Ref<engine::Image>(cell.Child("icon")
-                                     .Corner(TextAnchor::UpperCenter, {110, 110}, {0, -10})
-                                     .Image()
-                                     .NoRaycast()
-                                     .Get<engine::Image>());
-    c->num = Ref<engine::Text>(cell.Child("num")
-                                   .Corner(TextAnchor::LowerCenter, {150, 50}, {0, 6})
-                                   .Text("", 26)
-                                   .NoRaycast()
-                                   .Get<engine::Text>());
+    kit::Bind(c->icon, cell.Child("icon").Corner(TextAnchor::UpperCenter, {110, 110}, {0, -10}).Image().NoRaycast());
+    kit::Bind(c->num, cell.Child("num").Corner(TextAnchor::LowerCenter, {150, 50}, {0, 6}).Text("", 26).NoRaycast());
     return c;
 }
 
@@ -532,12 +524,10 @@ RoleUpLevelEffectItem* Effect(UiNode& parent, const std::string& name, engine::V
     UiNode box = parent.Child(name);
     box.Corner(TextAnchor::MiddleCenter, {420, 300}, at).Image(kWhite, {0, 0, 0, 0.3f});
     auto* e = box.Add<RoleUpLevelEffectItem>();
-    e->txt_title = Ref<engine::Text>(
-        box.Child("txt_title").Corner(TextAnchor::UpperCenter, {400, 50}, {0, -8}).Text("", 30).Get<engine::Text>());
-    e->img_light = Ref<GameObject>(box.Child("img_light")
-                                       .Corner(TextAnchor::UpperLeft, {30, 30}, {8, -16})
-                                       .Image(kWhite, {1, 0.85f, 0.2f, 1})
-                                       .go());
+    kit::Bind(e->txt_title, box.Child("txt_title").Corner(TextAnchor::UpperCenter, {400, 50}, {0, -8}).Text("", 30));
+    kit::Bind(
+        e->img_light,
+        box.Child("img_light").Corner(TextAnchor::UpperLeft, {30, 30}, {8, -16}).Image(kWhite, {1, 0.85f, 0.2f, 1}));
     for (int i = 0; i < lines; ++i)
         e->effectTexts.emplace_back(
             box.Child("effect" + std::to_string(i))
@@ -560,9 +550,9 @@ std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
         cell.Corner(TextAnchor::MiddleLeft, {100, 100}, {static_cast<float>(8 + 106 * i), 0}).Image().Button();
         auto* c = cell.Add<SwitchPossionItem>();
         c->roleProfession = kHeroes[i];
-        c->btn_Switch = Ref<GameObject>(cell.go());
-        c->icon = Ref<engine::Image>(cell.Get<engine::Image>());
-        c->bg = Ref<GameObject>(cell.Child("bg").Stretch().Image(kWhite, {1, 1, 1, 0.3f}).NoRaycast().go());
+        kit::Bind(c->btn_Switch, cell);
+        kit::Bind(c->icon, cell);
+        kit::Bind(c->bg, cell.Child("bg").Stretch().Image(kWhite, {1, 1, 1, 0.3f}).NoRaycast());
         p->switchItems.emplace_back(c);
     }
     body.Child("modelRoot").Corner(TextAnchor::UpperCenter, {600, 500}, {0, -160});
@@ -571,8 +561,8 @@ std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
     p->starLevel->isNeedStart = false;
     p->curEffect = Ref<RoleUpLevelEffectItem>(Effect(body, "curEffect", {-250, -80}, 3));
     p->nextEffect = Ref<RoleUpLevelEffectItem>(Effect(body, "nextEffect", {250, -80}, 3));
-    p->upArrow = Ref<GameObject>(
-        body.Child("upArrow").Corner(TextAnchor::MiddleCenter, {60, 60}, {0, -80}).Image(kWhite).NoRaycast().go());
+    kit::Bind(p->upArrow,
+              body.Child("upArrow").Corner(TextAnchor::MiddleCenter, {60, 60}, {0, -80}).Image(kWhite).NoRaycast());
     for (int i = 0; i < RoleStarUpPanel::kCostCells; ++i)
         p->costCells.emplace_back(
             ItemCell(body, "costCell" + std::to_string(i), {static_cast<float>(-170 + 170 * i), -340}));
@@ -582,8 +572,7 @@ std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
         Ref<engine::Text>(UiNode(p->upBtn.get()).Child("text").Stretch().Text("", 32).NoRaycast().Get<engine::Text>());
     UiNode layer = body.Child("layerReward");
     layer.Corner(TextAnchor::LowerCenter, {960, 260}, {0, 20}).Image(kWhite, {0, 0, 0, 0.3f});
-    p->layerDesc = Ref<engine::Text>(
-        layer.Child("desc").Corner(TextAnchor::UpperLeft, {560, 60}, {20, -10}).Text("", 28).Get<engine::Text>());
+    kit::Bind(p->layerDesc, layer.Child("desc").Corner(TextAnchor::UpperLeft, {560, 60}, {20, -10}).Text("", 28));
     for (int i = 0; i < RoleStarUpPanel::kRewardCells; ++i) {
         UiNode slot = layer.Child("reward" + std::to_string(i));
         slot.Corner(TextAnchor::LowerLeft, {150, 180}, {static_cast<float>(20 + 160 * i), 10});
@@ -596,7 +585,7 @@ std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
     p->moreInfoBtn =
         Ref<GameObject>(Btn(body, "moreInfoBtn", "升星系统_按钮_详情", {160, 70}, {20, -160}, TextAnchor::UpperLeft));
     p->descBtn = Ref<GameObject>(Btn(body, "descBtn", "", {70, 70}, {20, -240}, TextAnchor::UpperLeft));
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
@@ -605,8 +594,7 @@ std::shared_ptr<GameObject> BuildRoleStarUpConfirmPanel() {
     UiNode root, body;
     RoleStarUpConfirmPanel* p = nullptr;
     auto tpl = kit::PanelRoot(UIPanelType::RoleStarUpConfirmPanel, root, body, p, 760, 560);
-    p->tipText = Ref<engine::Text>(
-        body.Child("tipText").Corner(TextAnchor::UpperCenter, {680, 120}, {0, -30}).Text("", 32).Get<engine::Text>());
+    kit::Bind(p->tipText, body.Child("tipText").Corner(TextAnchor::UpperCenter, {680, 120}, {0, -30}).Text("", 32));
     p->curStar = Ref<RoleStarLevel>(Stars(body, "curStar", {0, 40}));
     p->nextStar = Ref<RoleStarLevel>(Stars(body, "nextStar", {0, -50}));
     for (auto* s : {p->curStar.get(), p->nextStar.get()}) {
@@ -614,7 +602,7 @@ std::shared_ptr<GameObject> BuildRoleStarUpConfirmPanel() {
         s->isNeedStart = false;
     }
     p->okBtn = Ref<GameObject>(Btn(body, "okBtn", "通用文本_按钮_确定", {260, 90}, {0, 30}, TextAnchor::LowerCenter));
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
@@ -626,7 +614,7 @@ std::shared_ptr<GameObject> BuildRoleStarLvInfoPanel() {
     for (int lv = 1; lv <= RoleStarUpPanel::kMaxLevel; ++lv)
         p->items.emplace_back(Effect(body, "ShowRoleStarInfoItem" + std::to_string(lv),
                                      {lv % 2 ? -230.f : 230.f, static_cast<float>(620 - 310 * ((lv - 1) / 2))}, 3));
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -186,13 +186,13 @@ std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
     pager->content = Ref<engine::RectTransform>(contentRt);
     pager->scrollRect = Ref<engine::ScrollRect>(scroll);
     p->autoScroll = Ref<AutoScroll>(pager);
-    p->content = Ref<GameObject>(content.go());
+    kit::Bind(p->content, content);
     LimitedUnlockPack* card = BuildLimitedUnlockPackCard(body);
     card->gameObject()->SetActive(false);
     p->packGo = Ref<GameObject>(card->gameObject());
     UiNode dots = body.Child("pointGro");
     dots.Corner(TextAnchor::LowerCenter, {600, 50}, {0, 20}).Horizontal(24, {}, TextAnchor::MiddleCenter);
-    p->pointGro = Ref<GameObject>(dots.go());
+    kit::Bind(p->pointGro, dots);
     Btn_point* dot = BuildBtnPoint(body);
     dot->gameObject()->SetActive(false);
     p->pointGo = Ref<GameObject>(dot->gameObject());
@@ -203,7 +203,7 @@ std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
     };
     p->btn_left = arrow("btn_left", TextAnchor::MiddleLeft, {-60, 40});
     p->btn_right = arrow("btn_right", TextAnchor::MiddleRight, {60, 40});
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     return tpl;
 }
 

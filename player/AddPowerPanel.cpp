@@ -46,18 +46,15 @@ std::shared_ptr<GameObject> BuildAddPowerPanel() {
     UiNode root, body;
     AddPowerPanel* p = nullptr;
     auto tpl = kit::PanelRoot(UIPanelType::AddPowerPanel, root, body, p, 700, 600);
-    p->gemCount = Ref<engine::Text>(
-        body.Child("gemCount").Corner(TextAnchor::UpperCenter, {400, 70}, {0, -60}).Text("", 40).Get<engine::Text>());
+    kit::Bind(p->gemCount, body.Child("gemCount").Corner(TextAnchor::UpperCenter, {400, 70}, {0, -60}).Text("", 40));
     p->getPowerBtn = Ref<GameObject>(Button(body, "getPowerBtn", {260, 100}, {-170, -120}, {0.3f, 0.6f, 0.3f, 1}));
     UiNode node2 = body.Child("Node2");
     node2.Corner(TextAnchor::MiddleCenter, {300, 220}, {170, -80});
-    p->Node2 = Ref<GameObject>(node2.go());
+    kit::Bind(p->Node2, node2);
     p->adsBtn = Ref<GameObject>(Button(node2, "adsBtn", {260, 100}, {0, -40}, {0.3f, 0.4f, 0.7f, 1}));
-    p->seeAdsCount = Ref<engine::Text>(node2.Child("seeAdsCount")
-                                           .Corner(TextAnchor::MiddleCenter, {300, 50}, {0, 50})
-                                           .Text("", 28)
-                                           .Get<engine::Text>());
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->seeAdsCount,
+              node2.Child("seeAdsCount").Corner(TextAnchor::MiddleCenter, {300, 50}, {0, 50}).Text("", 28));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -68,7 +68,7 @@ std::shared_ptr<GameObject> BuildLevelExplainPanel() {
     auto tpl = kit::PanelRoot(UIPanelType::LevelExplainPanel, root, body, p, 800, 900);
     body.Child("I18n_等级_说明标题").Top(90, 20).Text("", 40);
     body.Child("I18n_等级_说明内容").Stretch(40, 40, 130, 60).Text("", 30, TextAnchor::UpperLeft);
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
@@ -86,12 +86,10 @@ std::shared_ptr<GameObject> BuildLevelUpPanel() {
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime; // the panel pauses the game
     auto* lightAni = ani.Add<LevelUpAni>();
     lightAni->animator = Ref<engine::Animator>(animator);
-    lightAni->lightBG = Ref<GameObject>(light.go());
+    kit::Bind(lightAni->lightBG, light);
     p->animator = Ref<engine::Animator>(animator);
-    p->levelChange = Ref<engine::Text>(body.Child("levelChange")
-                                           .Corner(TextAnchor::UpperCenter, {600, 80}, {0, -360})
-                                           .Text("", 48)
-                                           .Get<engine::Text>());
+    kit::Bind(p->levelChange,
+              body.Child("levelChange").Corner(TextAnchor::UpperCenter, {600, 80}, {0, -360}).Text("", 48));
     const char* names[] = {"title", "coinLine", "upgradeLine", "expLine"};
     engine::Ref<engine::Text>* texts[] = {nullptr, &p->coinText, &p->upgradeText, &p->breakText};
     for (int i = 0; i < 4; ++i) {
@@ -103,7 +101,7 @@ std::shared_ptr<GameObject> BuildLevelUpPanel() {
         p->cubeList.push_back(Ref<GameObject>(line.go()));
         p->moveList.push_back(Ref<GameObject>(move.go()));
     }
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -668,18 +668,17 @@ std::shared_ptr<GameObject> BuildShowAwardItem() {
     auto tpl = UiNode::Template(ShowAwardItem::kPoolName, &root);
     root.Corner(TextAnchor::MiddleCenter, {150, 150}).Image(kWhite).Button();
     auto* cell = root.Add<ShowAwardItem>();
-    cell->bg = Ref<engine::Image>(root.Get<engine::Image>());
+    kit::Bind(cell->bg, root);
     cell->sprites = {"UI/Common/item_bg_0", "UI/Common/item_bg_1", "UI/Common/item_bg_2", "UI/Common/item_bg_3"};
     cell->equipBgSprites = {"UI/Common/equip_bg_0", "UI/Common/equip_bg_1", "UI/Common/equip_bg_2",
                             "UI/Common/equip_bg_3", "UI/Common/equip_bg_4", "UI/Common/equip_bg_5"};
     cell->icon =
         Ref<engine::Image>(root.Child("icon").Stretch(15, 15, 15, 15).Image().NoRaycast().Get<engine::Image>());
-    cell->count = Ref<engine::Text>(
-        root.Child("count").Bottom(40, 4).Text("", 26, TextAnchor::LowerRight).NoRaycast().Get<engine::Text>());
+    kit::Bind(cell->count, root.Child("count").Bottom(40, 4).Text("", 26, TextAnchor::LowerRight).NoRaycast());
     UiNode time = root.Child("timeNode");
     time.Top(36, 4).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast();
-    cell->timeNode = Ref<GameObject>(time.go());
-    cell->timeTips = Ref<engine::Text>(time.Child("timeTips").Stretch().Text("", 22).NoRaycast().Get<engine::Text>());
+    kit::Bind(cell->timeNode, time);
+    kit::Bind(cell->timeTips, time.Child("timeTips").Stretch().Text("", 22).NoRaycast());
     cell->starNote =
         Ref<GameObject>(root.Child("starNote").Corner(TextAnchor::UpperLeft, {40, 40}).Image().Active(false));
     cell->mask = Ref<GameObject>(root.Child("mask").Stretch().Image(kWhite, {0, 0, 0, 0.6f}).Active(false));
@@ -695,8 +694,7 @@ std::shared_ptr<GameObject> BuildAwardItem() {
     auto* cell = root.Add<AwardItem>();
     cell->icon =
         Ref<engine::Image>(root.Child("icon").Stretch(10, 10, 10, 10).Image().NoRaycast().Get<engine::Image>());
-    cell->count = Ref<engine::Text>(
-        root.Child("count").Bottom(32, 2).Text("", 24, TextAnchor::LowerRight).NoRaycast().Get<engine::Text>());
+    kit::Bind(cell->count, root.Child("count").Bottom(32, 2).Text("", 24, TextAnchor::LowerRight).NoRaycast());
     cell->arrows = Ref<GameObject>(root.Child("arrows")
                                        .Corner(TextAnchor::UpperRight, {30, 40})
                                        .Image(kWhite, {0.2f, 0.85f, 0.3f, 1})
@@ -717,10 +715,10 @@ std::shared_ptr<GameObject> BuildGetResourcePanel() {
     auto tpl = kit::PanelRoot(UIPanelType::GetResourcePanel, root, body, p, 900, 1000);
     UiNode items = body.Child("itemParents");
     items.Stretch(40, 40, 120, 180).Grid({150, 150}, {20, 20}, 5);
-    p->itemParents = Ref<GameObject>(items.go());
+    kit::Bind(p->itemParents, items);
     UiNode ok = OkButton(body, "okBtn");
-    p->okBtn = Ref<GameObject>(ok.go());
-    p->txt_OKBtn = Ref<engine::Text>(ok.Child("label").Stretch().Text("", 32).NoRaycast().Get<engine::Text>());
+    kit::Bind(p->okBtn, ok);
+    kit::Bind(p->txt_OKBtn, ok.Child("label").Stretch().Text("", 32).NoRaycast());
     root.go()->SetActive(false);
     return tpl;
 }
@@ -733,11 +731,11 @@ std::shared_ptr<GameObject> BuildShowRewardPanel() {
     view.Stretch(40, 40, 120, 180);
     UiNode list = view.Scroll(true, false);
     list.Grid({150, 150}, {20, 20}, 5).Fit(false, true);
-    p->scrollRect = Ref<GameObject>(view.go());
-    p->content = Ref<GameObject>(list.go());
+    kit::Bind(p->scrollRect, view);
+    kit::Bind(p->content, list);
     UiNode ok = OkButton(body, "confirmBtn");
     ok.Child("I18n_通用文本_按钮_确定").Stretch().Text("", 32).NoRaycast();
-    p->confirmBtn = Ref<GameObject>(ok.go());
+    kit::Bind(p->confirmBtn, ok);
     root.go()->SetActive(false);
     return tpl;
 }
@@ -746,9 +744,8 @@ std::shared_ptr<GameObject> BuildShowItemPanel() {
     UiNode root, body;
     ShowItemPanel* p = nullptr;
     auto tpl = kit::PanelRoot(UIPanelType::ShowItemPanel, root, body, p, 900, 1000);
-    p->Content = Ref<GameObject>(body.Child("Content").Corner(TextAnchor::UpperCenter, {400, 400}, {0, -60}).go());
-    p->Info = Ref<engine::Text>(
-        body.Child("Info").Stretch(40, 40, 500, 60).Text("", 28, TextAnchor::UpperLeft).Get<engine::Text>());
+    kit::Bind(p->Content, body.Child("Content").Corner(TextAnchor::UpperCenter, {400, 400}, {0, -60}));
+    kit::Bind(p->Info, body.Child("Info").Stretch(40, 40, 500, 60).Text("", 28, TextAnchor::UpperLeft));
     kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;

@@ -411,14 +411,13 @@ std::shared_ptr<GameObject> BuildCampPanel() {
     body.Image(kWhite, {0.05f, 0.06f, 0.1f, 0.95f});
     UiNode picture = body.Child("campImage");
     picture.Corner(TextAnchor::UpperCenter, {900, 520}, {0, -80}).Image(kNight).NoRaycast();
-    p->campImage = Ref<engine::Image>(picture.Get<engine::Image>());
+    kit::Bind(p->campImage, picture);
     p->camps = {kNight, kDay};
 
     UiNode tips = body.Child("tipsNode");
     tips.Corner(TextAnchor::UpperCenter, {900, 160}, {0, -620}).Image(kWhite, {1, 1, 1, 0.9f});
-    p->tipsNode = Ref<GameObject>(tips.go());
-    p->Tips = Ref<engine::Text>(
-        tips.Child("Tips").Stretch(30, 30, 20, 20).Text("", 32).Color({0.15f, 0.1f, 0.05f, 1}).Get<engine::Text>());
+    kit::Bind(p->tipsNode, tips);
+    kit::Bind(p->Tips, tips.Child("Tips").Stretch(30, 30, 20, 20).Text("", 32).Color({0.15f, 0.1f, 0.05f, 1}));
 
     // Rest, upgrade, excavate, purify, train, leave; the last entry is held back.
     const char* labels[] = {CampPanel::kRestPlain, "房间营地_升级卡牌", "房间营地_挖掘",

@@ -354,13 +354,13 @@ ChoiceItem* BuildChoiceItem(engine::UiNode& parent) {
     UiNode longText = move.Child("txt_choiceLong").Stretch(20, 20, 6, 6).Text("", 34);
     longText.NoRaycast().Outline();
     auto* item = parent.Ensure<ChoiceItem>();
-    item->moveNode = Ref<engine::GameObject>(move.go());
-    item->img_BgShadow = Ref<engine::Image>(shadow.Get<engine::Image>());
-    item->img_BgBack = Ref<engine::Image>(back.Get<engine::Image>());
-    item->img_BgFront = Ref<engine::Image>(front.Get<engine::Image>());
-    item->button = Ref<engine::Button>(back.Get<engine::Button>());
-    item->txt_choice = Ref<engine::Text>(text.Get<engine::Text>());
-    item->txt_choiceReach = Ref<engine::Text>(reach.Get<engine::Text>());
-    item->txt_choiceLong = Ref<engine::Text>(longText.Get<engine::Text>());
+    kit::Bind(item->moveNode, move);
+    kit::Bind(item->img_BgShadow, shadow);
+    kit::Bind(item->img_BgBack, back);
+    kit::Bind(item->img_BgFront, front);
+    kit::Bind(item->button, back);
+    kit::Bind(item->txt_choice, text);
+    kit::Bind(item->txt_choiceReach, reach);
+    kit::Bind(item->txt_choiceLong, longText);
     return item;
 }

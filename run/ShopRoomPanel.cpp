@@ -226,12 +226,9 @@ std::shared_ptr<GameObject> BuildShopRoomPanel() {
     // The shopkeeper's line.
     UiNode tips = body.Child("tipsNode");
     tips.Corner(TextAnchor::UpperCenter, {900, 220}, {0, -260}).Image(kWhite, {1, 1, 1, 0.9f});
-    p->tipsNode = Ref<GameObject>(tips.go());
-    p->Conversation = Ref<engine::Text>(tips.Child("Conversation")
-                                            .Stretch(30, 30, 20, 20)
-                                            .Text("", 34)
-                                            .Color({0.15f, 0.1f, 0.05f, 1})
-                                            .Get<engine::Text>());
+    kit::Bind(p->tipsNode, tips);
+    kit::Bind(p->Conversation,
+              tips.Child("Conversation").Stretch(30, 30, 20, 20).Text("", 34).Color({0.15f, 0.1f, 0.05f, 1}));
 
     // The counters, then the leave button, one under the other.
     const char* labels[] = {"房间商店_买卡牌", "房间商店_买道具", "房间商店_删诅咒", "房间商店_离开"};

@@ -233,7 +233,7 @@ std::shared_ptr<GameObject> BuildStartFightingShowPanel() {
     UiNode title = body.Child("titleGo");
     title.Corner(TextAnchor::UpperCenter, {800, 120}, {0, -260}).Group().NoRaycast();
     title.Child("I18n_开局装备_标题").Stretch().Text("", 48).NoRaycast();
-    p->titleGo = Ref<engine::CanvasGroup>(title.Get<engine::CanvasGroup>());
+    kit::Bind(p->titleGo, title);
 
     // Two rows of three card cells, slot order left to right, top to bottom.
     for (int i = 0; i < StartFightingShowPanel::kSlots; ++i) {

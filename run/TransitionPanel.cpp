@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilder.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
 
@@ -90,7 +91,7 @@ std::shared_ptr<GameObject> BuildCurtain() {
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime; // the curtain pauses the game
     auto* panel = root.Add<TransitionPanel>();
     panel->animator = Ref<engine::Animator>(animator);
-    panel->curtain = Ref<engine::Image>(cover.Get<engine::Image>());
+    kit::Bind(panel->curtain, cover);
     return tpl;
 }
 

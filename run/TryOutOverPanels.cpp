@@ -18,6 +18,7 @@
 #include "heroes/ProfessionManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RunPanelTemplate.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
@@ -125,16 +126,12 @@ std::shared_ptr<GameObject> BuildTryOutEquipOverPanel() {
     TryOutEquipOverPanel* p = nullptr;
     auto tpl = kit::PanelRoot(UIPanelType::TryOutEquipOverPanel, body, p, 800, 760);
     body.Child("I18n_试用_结束_标题").Top(90, 20).Text("", 44);
-    p->txt_time = Ref<engine::Text>(body.Child("txt_time")
-                                        .Corner(TextAnchor::UpperCenter, {600, 70}, {0, -130})
-                                        .Text("", 36)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
-    p->img_Score = Ref<engine::Image>(body.Child("img_Score")
-                                          .Corner(TextAnchor::MiddleCenter, {260, 260}, {0, 0})
-                                          .Image(kScoreSprites[0])
-                                          .NoRaycast()
-                                          .Get<engine::Image>());
+    kit::Bind(p->txt_time,
+              body.Child("txt_time").Corner(TextAnchor::UpperCenter, {600, 70}, {0, -130}).Text("", 36).NoRaycast());
+    kit::Bind(p->img_Score, body.Child("img_Score")
+                                .Corner(TextAnchor::MiddleCenter, {260, 260}, {0, 0})
+                                .Image(kScoreSprites[0])
+                                .NoRaycast());
     for (const char* s : kScoreSprites) p->scoreSprites.emplace_back(s);
     p->btn_sure = Ref<GameObject>(ButtonNode(body, "btn_sure", TextAnchor::LowerCenter, "通用文本_按钮_确定"));
     auto* animator = tpl->AddComponent<engine::Animator>();

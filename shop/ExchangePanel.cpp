@@ -135,17 +135,13 @@ std::shared_ptr<GameObject> BuildExchangePanel() {
         p->goRedPoint.emplace_back(red.go());
         p->builds.push_back(kWhite); // the buildings come with the shop art
     }
-    p->img_build = Ref<engine::Image>(body.Child("img_build")
-                                          .Corner(TextAnchor::UpperLeft, {260, 260}, {40, -250})
-                                          .Image()
-                                          .NoRaycast()
-                                          .Get<engine::Image>());
-    p->txt_desc = Ref<engine::Text>(body.Child("txt_desc")
-                                        .Corner(TextAnchor::UpperLeft, {620, 260}, {330, -250})
-                                        .Text("", 28, TextAnchor::UpperLeft)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
-    p->closeBtn = Ref<GameObject>(kit::CloseButton(body).go());
+    kit::Bind(p->img_build,
+              body.Child("img_build").Corner(TextAnchor::UpperLeft, {260, 260}, {40, -250}).Image().NoRaycast());
+    kit::Bind(p->txt_desc, body.Child("txt_desc")
+                               .Corner(TextAnchor::UpperLeft, {620, 260}, {330, -250})
+                               .Text("", 28, TextAnchor::UpperLeft)
+                               .NoRaycast());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

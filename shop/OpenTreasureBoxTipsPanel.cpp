@@ -104,7 +104,7 @@ std::shared_ptr<engine::GameObject> BuildOpenTreasureBoxTipsPanel() {
     p->contentTxt = text("contentTxt", {0, 120}, {720, 140}, 28);
     engine::UiNode icon = body.Child("costIcon");
     icon.Corner(TextAnchor::MiddleCenter, {90, 90}, {-120, -30}).Image().NoRaycast();
-    p->costIcon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(p->costIcon, icon);
     p->numTxt = text("numTxt", {40, -30}, {220, 60}, 32);
     p->haveTxt = text("haveTxt", {0, -110}, {400, 50}, 26);
     auto button = [&](const char* name, const char* key, float x, engine::Color color) {

@@ -577,7 +577,7 @@ engine::Slider* AddBar(UiNode& parent, const std::string& name, engine::Color co
     UiNode fill = bar.Child("fill");
     fill.Stretch().Image(kWhite, colour).NoRaycast();
     auto* slider = bar.Add<engine::Slider>();
-    slider->fillRect = Ref<engine::RectTransform>(fill.rect());
+    kit::Bind(slider->fillRect, fill);
     slider->setInteractable(false);
     return slider;
 }

@@ -52,6 +52,7 @@
 #include "run/TryOutOverPanels.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
 
@@ -118,8 +119,8 @@ void BuildHud(BattleScene& room) {
         .NoRaycast();
     engine::UiNode handle = base.Child("handle");
     handle.Corner(engine::TextAnchor::MiddleCenter, {110, 110}).Image(UiSprite::kWhite, {1, 1, 1, 0.6f}).NoRaycast();
-    stick->background = engine::Ref<engine::RectTransform>(base.rect());
-    stick->handle = engine::Ref<engine::RectTransform>(handle.rect());
+    kit::Bind(stick->background, base);
+    kit::Bind(stick->handle, handle);
     stick->SetAutoDis(ControlManager::instance ? false : true);
     room.joystick = engine::Ref<engine::Joystick>(stick);
 }

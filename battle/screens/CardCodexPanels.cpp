@@ -650,7 +650,7 @@ engine::Dropdown* DropdownNode(UiNode& parent, const char* name, engine::Vector2
     UiNode caption = d.Child("Label");
     caption.Stretch(20, 20, 0, 0).Text("", 32, TextAnchor::MiddleLeft).NoRaycast();
     auto* dropdown = d.Add<engine::Dropdown>();
-    dropdown->captionText = Ref<engine::Text>(caption.Get<engine::Text>());
+    kit::Bind(dropdown->captionText, caption);
     dropdown->itemHeight = 70;
     dropdown->itemFontSize = 30;
     return dropdown;
@@ -685,9 +685,9 @@ std::shared_ptr<GameObject> BuildBoxroomCell() {
     for (engine::Transform* part : parts) part->SetParent(card.go()->transform(), false);
     UiNode mask = card.Child("mask");
     mask.Stretch().Image(kWhite, {0, 0, 0, 0.12f}).NoRaycast();
-    view->mask = Ref<engine::Image>(mask.Get<engine::Image>());
+    kit::Bind(view->mask, mask);
     if (auto* image = root.Get<engine::Image>()) image->setColor({1, 1, 1, 0});
-    view->BG = Ref<engine::Image>(card.Get<engine::Image>());
+    kit::Bind(view->BG, card);
     return tpl;
 }
 
@@ -721,7 +721,7 @@ std::shared_ptr<GameObject> BuildBoxroomCardShowPanel() {
         card, +[](UiNode& n) -> CardItem* { return n.Add<CardItemBoxroom>(); })));
     UiNode mask = card.Child("mask");
     mask.Stretch().Image(kWhite, {0, 0, 0, 0.12f}).NoRaycast();
-    p->cardItem->mask = Ref<engine::Image>(mask.Get<engine::Image>());
+    kit::Bind(p->cardItem->mask, mask);
     UiNode toggle = body.Child("toggle");
     toggle.Corner(TextAnchor::LowerCenter, {360, 90}, {0, 180}).Image(kWhite, {0.28f, 0.3f, 0.38f, 1});
     UiNode check = toggle.Child("check");
@@ -744,16 +744,16 @@ std::shared_ptr<GameObject> BuildPropCell() {
     // centred on its row: the list places cells by their middle
     root.Corner(TextAnchor::UpperCenter, {940, 190}).Pivot(0.5f, 0.5f).Image(kWhite, {0.25f, 0.28f, 0.36f, 1});
     auto* item = root.Add<CardViewPropItem>();
-    item->img_bg = Ref<engine::Image>(root.Get<engine::Image>());
+    kit::Bind(item->img_bg, root);
     UiNode icon = root.Child("img_prop");
     icon.Corner(TextAnchor::MiddleLeft, {150, 150}, {20, 0}).Image().NoRaycast();
-    item->img_prop = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(item->img_prop, icon);
     UiNode name = root.Child("txt_propName");
     name.Corner(TextAnchor::UpperLeft, {620, 56}, {190, -14}).Text("", 34, TextAnchor::MiddleLeft).NoRaycast();
-    item->txt_propName = Ref<engine::Text>(name.Get<engine::Text>());
+    kit::Bind(item->txt_propName, name);
     UiNode desc = root.Child("txt_propDesc");
     desc.Corner(TextAnchor::UpperLeft, {620, 110}, {190, -72}).Text("", 26, TextAnchor::UpperLeft).NoRaycast();
-    item->txt_propDesc = Ref<engine::Text>(desc.Get<engine::Text>());
+    kit::Bind(item->txt_propDesc, desc);
     UiNode noun = root.Child("nounDescribeBtn");
     noun.Corner(TextAnchor::MiddleRight, {70, 70}, {-30, 0}).Image(kWhite, {0.3f, 0.6f, 0.9f, 1}).Button();
     item->nounDescribeBtn = Ref<NounDescribeBtn>(noun.Add<NounDescribeBtn>());
@@ -791,7 +791,7 @@ std::shared_ptr<GameObject> BuildCardViewSystemPanel() {
         Ref<GameObject>(ButtonNode(body, "btnEquip", TextAnchor::UpperCenter, {520, 150}, {0, -600}, "图鉴_装备", 40));
     UiNode red = UiNode(p->btnEquip.get()).Child("equipCardViewRedPoint");
     red.Corner(TextAnchor::UpperRight, {40, 40}, {10, 10}).Image(kWhite, {0.9f, 0.15f, 0.15f, 1}).NoRaycast();
-    p->equipCardViewRedPoint = Ref<GameObject>(red.go());
+    kit::Bind(p->equipCardViewRedPoint, red);
     ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
     return tpl;
 }

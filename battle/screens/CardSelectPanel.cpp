@@ -381,36 +381,36 @@ std::shared_ptr<GameObject> BuildCardSelectPanel() {
 
     UiNode title = body.Child("titleNode");
     title.Top(100, 20);
-    p->titleNode = Ref<GameObject>(title.go());
-    p->Title = Ref<engine::Text>(title.Child("Title").Stretch().Text("", 40).Get<engine::Text>());
+    kit::Bind(p->titleNode, title);
+    kit::Bind(p->Title, title.Child("Title").Stretch().Text("", 40));
 
     // The card row: a horizontal row under a scroll view.
     UiNode scroll = body.Child("scrollRect");
     scroll.Corner(TextAnchor::UpperCenter, {1000, 640}, {0, -140});
     UiNode row = scroll.Scroll(false, true);
     row.Horizontal(40, {30, 30, 60, 60}, TextAnchor::MiddleCenter).Fit(true, false);
-    p->scrollRect = Ref<engine::ScrollRect>(scroll.Get<engine::ScrollRect>());
-    p->cardParent = Ref<GameObject>(row.go());
+    kit::Bind(p->scrollRect, scroll);
+    kit::Bind(p->cardParent, row);
     UiNode cardTpl = body.Child("CardItem");
     cardTpl.Corner(TextAnchor::MiddleCenter, {300, 420}).Element(300, 420);
     MakeCardView(cardTpl, false);
     cardTpl.go()->SetActive(false);
-    p->CardItem = Ref<GameObject>(cardTpl.go());
+    kit::Bind(p->CardItem, cardTpl);
 
     UiNode info = body.Child("InfoPanel");
     info.Corner(TextAnchor::MiddleCenter, {940, 220}, {0, -180}).Image(kWhite, {0, 0, 0, 0.3f});
-    p->InfoPanel = Ref<GameObject>(info.go());
+    kit::Bind(p->InfoPanel, info);
     p->skillInfoText =
         Ref<engine::Text>(info.Child("skillInfoText").Stretch(20, 20, 10, 10).Text("", 30).Get<engine::Text>());
 
     UiNode coin = body.Child("coinNode");
     coin.Corner(TextAnchor::LowerCenter, {300, 60}, {0, 170});
-    p->coinNode = Ref<GameObject>(coin.go());
-    p->skillCoinText = Ref<engine::Text>(coin.Child("skillCoinText").Stretch().Text("", 34).Get<engine::Text>());
+    kit::Bind(p->coinNode, coin);
+    kit::Bind(p->skillCoinText, coin.Child("skillCoinText").Stretch().Text("", 34));
 
     UiNode tipsNode = body.Child("TipsNode");
     tipsNode.Corner(TextAnchor::LowerLeft, {400, 50}, {30, 30});
-    p->TipsNode = Ref<GameObject>(tipsNode.go());
+    kit::Bind(p->TipsNode, tipsNode);
     p->tips =
         Ref<engine::Text>(tipsNode.Child("tips").Stretch().Text("", 26, TextAnchor::MiddleLeft).Get<engine::Text>());
 

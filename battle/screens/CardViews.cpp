@@ -398,17 +398,17 @@ CardItem* MakeCardViewWith(UiNode& card, CardItem* (*add)(UiNode&)) {
     auto* nounBtn = noun.Add<NounDescribeBtn>();
     CardItem* view = add(card);
     view->nounDescribeBtn = Ref<NounDescribeBtn>(nounBtn);
-    view->BG = Ref<engine::Image>(card.Get<engine::Image>());
-    view->Effect = Ref<GameObject>(effect.go());
-    view->bg2 = Ref<engine::Image>(frame.Get<engine::Image>());
-    view->miniBg = Ref<engine::Image>(mini.Get<engine::Image>());
-    view->Icon = Ref<engine::Image>(icon.Get<engine::Image>());
-    view->skillTypeImage = Ref<engine::Image>(family.Get<engine::Image>());
-    view->minType = Ref<GameObject>(badge.go());
-    view->minTypeImage = Ref<engine::Image>(weapon.Get<engine::Image>());
-    view->Name = Ref<engine::Text>(title.Get<engine::Text>());
-    view->describeText = Ref<engine::Text>(desc.Get<engine::Text>());
-    view->recommend = Ref<engine::Image>(mark.Get<engine::Image>());
+    kit::Bind(view->BG, card);
+    kit::Bind(view->Effect, effect);
+    kit::Bind(view->bg2, frame);
+    kit::Bind(view->miniBg, mini);
+    kit::Bind(view->Icon, icon);
+    kit::Bind(view->skillTypeImage, family);
+    kit::Bind(view->minType, badge);
+    kit::Bind(view->minTypeImage, weapon);
+    kit::Bind(view->Name, title);
+    kit::Bind(view->describeText, desc);
+    kit::Bind(view->recommend, mark);
     view->BGSprite = {"UI/SkillCard/bg_general", "UI/SkillCard/bg_ranged", "UI/SkillCard/bg_melee",
                       "UI/SkillCard/bg_spell"};
     view->bg2Sprite = {"UI/SkillCard/frame_grey", "UI/SkillCard/frame_blue", "UI/SkillCard/frame_gold"};
@@ -426,10 +426,10 @@ CardItem* MakeCardView(UiNode& card, bool replaceItem) {
 namespace {
 // A priced card: the card view with its price row.
 CardVariantItem* WithPriceRow(UiNode& card, CardVariantItem* view) {
-    view->card = Ref<GameObject>(card.go());
+    kit::Bind(view->card, card);
     UiNode coin = card.Child("coinText");
     coin.Corner(TextAnchor::LowerCenter, {200, 44}, {0, -50}).Text("", 28).NoRaycast();
-    view->coinText = Ref<engine::Text>(coin.Get<engine::Text>());
+    kit::Bind(view->coinText, coin);
     return view;
 }
 } // namespace

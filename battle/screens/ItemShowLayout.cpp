@@ -24,6 +24,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipData.h"
 #include "framework/tables/StaticGroup.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UiSprites.h"
 
 using A = SkillAttribute;
@@ -108,8 +109,8 @@ std::shared_ptr<engine::GameObject> BuildShowItem() {
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     animator->setRuntimeAnimatorController(engine::AnimatorController::Load(kControllerPath));
     auto* item = root.Add<ItemBase>();
-    item->icon = engine::Ref<engine::Image>(root.Get<engine::Image>());
-    item->text = engine::Ref<engine::Text>(counter.Get<engine::Text>());
+    kit::Bind(item->icon, root);
+    kit::Bind(item->text, counter);
     root.go()->SetActive(false);
     return tpl;
 }

@@ -278,10 +278,10 @@ void BuildCell(engine::UiNode& body, OpenBoxPanel* p) {
     UiNode name = node.Child("ItemName");
     name.Corner(TextAnchor::LowerCenter, {210, 90}, {0, 16}).Text("", 26).NoRaycast();
     auto* item = cell.Add<SettlementItem>();
-    item->ItemIcon = Ref<engine::Image>(icon.Get<engine::Image>());
-    item->ItemName = Ref<engine::Text>(name.Get<engine::Text>());
+    kit::Bind(item->ItemIcon, icon);
+    kit::Bind(item->ItemName, name);
     cell.go()->SetActive(false);
-    p->ItemPrefabs = Ref<GameObject>(cell.go());
+    kit::Bind(p->ItemPrefabs, cell);
 }
 
 std::shared_ptr<GameObject> BuildOpenBoxPanel(UIPanelType type) {
@@ -299,26 +299,26 @@ std::shared_ptr<GameObject> BuildOpenBoxPanel(UIPanelType type) {
 
     UiNode settlement = body.Child("SettlementBG");
     settlement.Corner(TextAnchor::MiddleCenter, {1080, 900}).Image(kWhite, {0.3f, 0.22f, 0.08f, 0.92f});
-    p->SettlementBG = Ref<GameObject>(settlement.go());
+    kit::Bind(p->SettlementBG, settlement);
     UiNode common = body.Child("commonBG");
     common.Corner(TextAnchor::MiddleCenter, {1080, 900}).Image(kWhite, {0.12f, 0.14f, 0.2f, 0.92f});
-    p->commonBG = Ref<GameObject>(common.go());
+    kit::Bind(p->commonBG, common);
     UiNode few = body.Child("bg");
     few.Corner(TextAnchor::MiddleCenter, {760, 420}).Image(kWhite, {0, 0, 0, 0.35f}).NoRaycast();
-    p->bg = Ref<GameObject>(few.go());
+    kit::Bind(p->bg, few);
     UiNode title = body.Child("I18n_奖励_标题");
     title.Corner(TextAnchor::MiddleCenter, {800, 80}, {0, 330}).Text("", 44).NoRaycast();
 
     UiNode content = body.Child("Content");
     content.Corner(TextAnchor::MiddleCenter, {1040, 340}).Horizontal(30, {10, 10, 10, 10}, TextAnchor::MiddleCenter);
-    p->Content = Ref<GameObject>(content.go());
+    kit::Bind(p->Content, content);
     BuildCell(body, p);
 
     UiNode skip = body.Child("breakReward");
     skip.Corner(TextAnchor::MiddleCenter, {240, 90}, {0, -330}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
     skip.Child("I18n_通用_跳过").Stretch().Text("", 32).NoRaycast();
     skip.go()->SetActive(false);
-    p->breakReward = Ref<GameObject>(skip.go());
+    kit::Bind(p->breakReward, skip);
     root.go()->SetActive(false);
     return tpl;
 }

@@ -656,21 +656,18 @@ std::shared_ptr<GameObject> BuildPropInfoPanel() {
 
     UiNode frame = body.Child("node3");
     frame.Corner(TextAnchor::UpperCenter, {840, 560}, {0, -30}).Image(kWhite, {0, 0, 0, 0.25f});
-    p->node3 = Ref<GameObject>(frame.go());
-    p->propIcon = Ref<engine::Image>(
-        frame.Child("propIcon").Corner(TextAnchor::UpperCenter, {220, 220}, {0, -30}).Image().Get<engine::Image>());
-    p->propName = Ref<engine::Text>(
-        frame.Child("propName").Corner(TextAnchor::UpperCenter, {800, 60}, {0, -270}).Text("", 40).Get<engine::Text>());
-    p->propExplain = Ref<engine::Text>(frame.Child("propExplain")
-                                           .Corner(TextAnchor::UpperCenter, {780, 200}, {0, -340})
-                                           .Text("", 30, TextAnchor::UpperCenter)
-                                           .Get<engine::Text>());
+    kit::Bind(p->node3, frame);
+    kit::Bind(p->propIcon, frame.Child("propIcon").Corner(TextAnchor::UpperCenter, {220, 220}, {0, -30}).Image());
+    kit::Bind(p->propName, frame.Child("propName").Corner(TextAnchor::UpperCenter, {800, 60}, {0, -270}).Text("", 40));
+    kit::Bind(p->propExplain, frame.Child("propExplain")
+                                  .Corner(TextAnchor::UpperCenter, {780, 200}, {0, -340})
+                                  .Text("", 30, TextAnchor::UpperCenter));
     p->nounDescribeBtn = Ref<NounDescribeBtn>(NounButton(frame, TextAnchor::UpperRight, {-20, -20}));
 
     UiNode price = body.Child("node2");
     price.Corner(TextAnchor::LowerCenter, {300, 60}, {0, 260});
-    p->node2 = Ref<GameObject>(price.go());
-    p->propCoin = Ref<engine::Text>(price.Child("propCoin").Stretch().Text("", 36).Get<engine::Text>());
+    kit::Bind(p->node2, price);
+    kit::Bind(p->propCoin, price.Child("propCoin").Stretch().Text("", 36));
 
     engine::Text* okLabel = nullptr;
     p->btnOk = Ref<GameObject>(
@@ -690,22 +687,15 @@ std::shared_ptr<GameObject> BuildPropInfoPanel() {
 void MakePackPropCell(UiNode& cell) {
     cell.Image(kWhite, {0.25f, 0.28f, 0.35f, 1}).Button();
     auto* c = cell.Add<GamePackPropVariant>();
-    c->bg = Ref<engine::Image>(cell.Get<engine::Image>());
+    kit::Bind(c->bg, cell);
     c->bgSprites = {"UI/PropCard/bg_relic", "UI/PropCard/bg_curse"};
     UiNode glow = cell.Child("selectEffect");
     glow.Stretch(-8, -8, -8, -8).Image(kWhite, {1, 0.85f, 0.3f, 0.5f}).NoRaycast();
     glow.go()->SetActive(false);
-    c->selectEffect = Ref<GameObject>(glow.go());
-    c->icon = Ref<engine::Image>(cell.Child("icon")
-                                     .Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20})
-                                     .Image()
-                                     .NoRaycast()
-                                     .Get<engine::Image>());
-    c->propName = Ref<engine::Text>(cell.Child("propName")
-                                        .Corner(TextAnchor::LowerCenter, {220, 60}, {0, 20})
-                                        .Text("", 28)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
+    kit::Bind(c->selectEffect, glow);
+    kit::Bind(c->icon, cell.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20}).Image().NoRaycast());
+    kit::Bind(c->propName,
+              cell.Child("propName").Corner(TextAnchor::LowerCenter, {220, 60}, {0, 20}).Text("", 28).NoRaycast());
 }
 
 std::shared_ptr<GameObject> BuildPropSelectPanel() {
@@ -723,13 +713,12 @@ std::shared_ptr<GameObject> BuildPropSelectPanel() {
     cellTpl.Corner(TextAnchor::MiddleCenter, {240, 280}).Element(240, 280);
     MakePackPropCell(cellTpl);
     cellTpl.go()->SetActive(false);
-    p->propItem = Ref<GameObject>(cellTpl.go());
+    kit::Bind(p->propItem, cellTpl);
 
     UiNode info = body.Child("goInfoPanel");
     info.Corner(TextAnchor::MiddleCenter, {900, 240}, {0, -100}).Image(kWhite, {0, 0, 0, 0.3f});
-    p->goInfoPanel = Ref<GameObject>(info.go());
-    p->txtPropInfo = Ref<engine::Text>(
-        info.Child("txtPropInfo").Stretch(20, 80, 10, 10).Text("", 30, TextAnchor::MiddleLeft).Get<engine::Text>());
+    kit::Bind(p->goInfoPanel, info);
+    kit::Bind(p->txtPropInfo, info.Child("txtPropInfo").Stretch(20, 80, 10, 10).Text("", 30, TextAnchor::MiddleLeft));
     p->nounDescribeBtn = Ref<NounDescribeBtn>(NounButton(info, TextAnchor::MiddleRight, {-10, 0}));
 
     p->btnSelect = Ref<GameObject>(
@@ -746,23 +735,13 @@ std::shared_ptr<GameObject> BuildPropItem(const char* path, engine::Color colour
     auto tpl = UiNode::Template(path, &root);
     root.Size(240, 320).Element(240, 320).Image(kWhite, colour).Button();
     auto* c = root.Add<PropItem>();
-    c->bg = Ref<engine::Image>(root.Get<engine::Image>());
+    kit::Bind(c->bg, root);
     c->bgSprites = {"UI/PropCard/bg_relic", "UI/PropCard/bg_curse"};
-    c->icon = Ref<engine::Image>(root.Child("icon")
-                                     .Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20})
-                                     .Image()
-                                     .NoRaycast()
-                                     .Get<engine::Image>());
-    c->itemName = Ref<engine::Text>(root.Child("itemName")
-                                        .Corner(TextAnchor::MiddleCenter, {220, 50}, {0, -50})
-                                        .Text("", 26)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
-    c->coinText = Ref<engine::Text>(root.Child("coinText")
-                                        .Corner(TextAnchor::LowerCenter, {200, 50}, {0, 15})
-                                        .Text("", 30)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
+    kit::Bind(c->icon, root.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20}).Image().NoRaycast());
+    kit::Bind(c->itemName,
+              root.Child("itemName").Corner(TextAnchor::MiddleCenter, {220, 50}, {0, -50}).Text("", 26).NoRaycast());
+    kit::Bind(c->coinText,
+              root.Child("coinText").Corner(TextAnchor::LowerCenter, {200, 50}, {0, 15}).Text("", 30).NoRaycast());
     return tpl;
 }
 
@@ -771,7 +750,7 @@ std::shared_ptr<GameObject> BuildPropMinItem() {
     auto tpl = UiNode::Template(PropMinItem::kTemplatePath, &root);
     root.Size(100, 100).Element(100, 100).Image(kWhite, {0.2f, 0.2f, 0.25f, 1}).Button();
     auto* m = root.Add<PropMinItem>();
-    m->icon = Ref<engine::Image>(root.Child("icon").Stretch(8, 8, 8, 8).Image().NoRaycast().Get<engine::Image>());
+    kit::Bind(m->icon, root.Child("icon").Stretch(8, 8, 8, 8).Image().NoRaycast());
     return tpl;
 }
 

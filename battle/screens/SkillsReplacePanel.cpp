@@ -215,7 +215,7 @@ std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
     cardTpl.Corner(TextAnchor::MiddleCenter, {300, 420});
     MakeCardView(cardTpl, true);
     cardTpl.go()->SetActive(false);
-    p->skillCardItem = Ref<GameObject>(cardTpl.go());
+    kit::Bind(p->skillCardItem, cardTpl);
     p->closeBtn =
         Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerCenter, {240, 90}, {0, 40}, "通用_关闭"));
 
@@ -224,21 +224,19 @@ std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
     compare.Stretch().Image(kWhite, kPanelColour);
     UiNode row = compare.Child("contentParent");
     row.Corner(TextAnchor::UpperCenter, {900, 600}, {0, -140}).Horizontal(80, {}, TextAnchor::MiddleCenter);
-    p->contentParent = Ref<GameObject>(row.go());
+    kit::Bind(p->contentParent, row);
     for (int i = 0; i < 2; ++i) {
         UiNode card = row.Child(i == 0 ? "cardItem0" : "cardItem1");
         card.Size(300, 420).Element(300, 420);
         p->cardItems[static_cast<size_t>(i)] = Ref<CardItem>(MakeCardView(card, false));
     }
-    p->skillInfo = Ref<engine::Text>(compare.Child("skillInfo")
-                                         .Corner(TextAnchor::MiddleCenter, {860, 240}, {0, -260})
-                                         .Text("", 30)
-                                         .Get<engine::Text>());
+    kit::Bind(p->skillInfo,
+              compare.Child("skillInfo").Corner(TextAnchor::MiddleCenter, {860, 240}, {0, -260}).Text("", 30));
     p->okBtn =
         Ref<GameObject>(ButtonNode(compare, "btn_ok", TextAnchor::LowerRight, {240, 90}, {-80, 40}, "通用_确定"));
     p->backBtn =
         Ref<GameObject>(ButtonNode(compare, "btn_back", TextAnchor::LowerLeft, {240, 90}, {80, 40}, "通用_返回"));
-    p->ReplaceNode = Ref<GameObject>(compare.go());
+    kit::Bind(p->ReplaceNode, compare);
     compare.go()->SetActive(false);
     root.go()->SetActive(false);
     return tpl;

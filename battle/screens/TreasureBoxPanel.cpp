@@ -233,11 +233,11 @@ std::shared_ptr<GameObject> BuildTreasureBoxPanel() {
 
     UiNode box = body.Child("prefabs");
     box.Corner(TextAnchor::MiddleCenter, {360, 300}, {0, 180}).Image(kWhite, {0.55f, 0.38f, 0.15f, 1}).NoRaycast();
-    p->prefabs = Ref<GameObject>(box.go());
+    kit::Bind(p->prefabs, box);
     UiNode tips = body.Child("tipsNode");
     tips.Corner(TextAnchor::UpperCenter, {900, 120}, {0, -40});
     tips.Child("I18n_宝箱房_提示").Stretch().Text("", 34).NoRaycast();
-    p->tipsNode = Ref<GameObject>(tips.go());
+    kit::Bind(p->tipsNode, tips);
 
     UiNode pay = body.Child("payCoinNode");
     pay.Corner(TextAnchor::MiddleCenter, {420, 110}, {0, -120});

@@ -117,12 +117,12 @@ std::shared_ptr<GameObject> BuildRoomNode(const char* name, float size) {
     open.Corner(TextAnchor::LowerCenter, {size, 10}, {0, -16}).Image(kWhite, {1, 0.95f, 0.4f, 1}).NoRaycast();
     open.go()->SetActive(false);
 
-    node->img_RoomBg = Ref<engine::Image>(ring.Get<engine::Image>());
-    node->bgDownImage = Ref<engine::Image>(base.Get<engine::Image>());
-    node->roomImage = Ref<engine::Image>(picture.Get<engine::Image>());
-    node->canPassImage = Ref<engine::Image>(open.Get<engine::Image>());
+    kit::Bind(node->img_RoomBg, ring);
+    kit::Bind(node->bgDownImage, base);
+    kit::Bind(node->roomImage, picture);
+    kit::Bind(node->canPassImage, open);
     root.Button();
-    node->chooseBtn = Ref<engine::Button>(root.Get<engine::Button>());
+    kit::Bind(node->chooseBtn, root);
     node->roomSprites = RoomArt();
     node->roomPassSprites = RoomPassArt();
     node->roomBgSpritesNoPass = BaseArt();
@@ -163,7 +163,7 @@ std::shared_ptr<GameObject> BuildPanel() {
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     animator->setRuntimeAnimatorController(engine::AnimatorController::Load(GameMapPanel::kControllerPath));
     p->animatorTuLi = Ref<engine::Animator>(animator);
-    p->mapBg = Ref<engine::Image>(root.Get<engine::Image>());
+    kit::Bind(p->mapBg, root);
     p->topMapSprites = MapArt("Top");
     p->middleSprites = MapArt("Middle");
     p->spritesBtnTulie = TulieArt();
@@ -174,7 +174,7 @@ std::shared_ptr<GameObject> BuildPanel() {
     p->gameMapOne = Ref<engine::Transform>(frame.go()->transform());
     UiNode top = frame.Child("mapBgTop");
     top.Corner(TextAnchor::UpperCenter, {780, 120}, {0, -10}).Image(p->topMapSprites[0]).NoRaycast();
-    p->mapBgTop = Ref<engine::Image>(top.Get<engine::Image>());
+    kit::Bind(p->mapBgTop, top);
 
     UiNode inner = frame.Child("gameMapTwo");
     inner.Stretch(20, 20, 140, 20);
@@ -189,7 +189,7 @@ std::shared_ptr<GameObject> BuildPanel() {
     middle.Corner(TextAnchor::LowerCenter, {GameMapPanel::kMapWidth, 337})
         .Image(p->middleSprites[0], {1, 1, 1, 0.35f})
         .NoRaycast();
-    p->mapBgMiddle = Ref<engine::Image>(middle.Get<engine::Image>());
+    kit::Bind(p->mapBgMiddle, middle);
     UiNode lines = content.Child("lineParentTrans");
     lines.Corner(TextAnchor::LowerCenter, {0, 0});
     p->lineParentTrans = Ref<engine::Transform>(lines.go()->transform());
@@ -200,32 +200,29 @@ std::shared_ptr<GameObject> BuildPanel() {
     UiNode start = frame.Child("startGameBg");
     start.Corner(TextAnchor::LowerCenter, {520, 64}, {0, 40}).Image(kWhite, {0, 0, 0, 0.6f}).NoRaycast();
     start.Child("I18n_地图_开始冒险").Stretch().Text("", 30).NoRaycast();
-    p->startGameBg = Ref<GameObject>(start.go());
+    kit::Bind(p->startGameBg, start);
 
     // The title over the frame's top, with the layer counter.
     UiNode title = frame.Child("goTitle");
     title.Corner(TextAnchor::UpperCenter, {780, 120}, {0, -10}).NoRaycast();
-    p->goTitle = Ref<GameObject>(title.go());
+    kit::Bind(p->goTitle, title);
     title.Child("titlePlate")
         .Corner(TextAnchor::MiddleCenter, {520, 88})
         .Image(kWhite, {0.05f, 0.04f, 0.03f, 0.85f})
         .NoRaycast();
-    p->txt_chapterName = Ref<engine::Text>(title.Child("txt_chapterName")
-                                               .Corner(TextAnchor::MiddleCenter, {480, 80})
-                                               .Text("", 44)
-                                               .Outline()
-                                               .Get<engine::Text>());
+    kit::Bind(p->txt_chapterName,
+              title.Child("txt_chapterName").Corner(TextAnchor::MiddleCenter, {480, 80}).Text("", 44).Outline());
     UiNode layer = title.Child("txt_layer");
     layer.Corner(TextAnchor::MiddleRight, {150, 70}, {-14, 0}).Text("", 36, TextAnchor::MiddleRight).Outline();
-    p->txt_layer = Ref<engine::Text>(layer.Get<engine::Text>());
+    kit::Bind(p->txt_layer, layer);
 
     // The side buttons and the legend they open.
     UiNode side = root.Child("rightBtns");
     side.Corner(TextAnchor::MiddleRight, {120, 420}, {-8, 200});
-    p->rightBtns = Ref<GameObject>(side.go());
+    kit::Bind(p->rightBtns, side);
     UiNode tulie = side.Child("btn_Tulie");
     tulie.Corner(TextAnchor::UpperCenter, {110, 110}).Image(p->spritesBtnTulie[1]).Button();
-    p->btn_Tulie = Ref<engine::Button>(tulie.Get<engine::Button>());
+    kit::Bind(p->btn_Tulie, tulie);
     p->btn_NewTulie =
         Ref<engine::Button>(Button(side, "btn_NewTulie", TextAnchor::UpperCenter, {110, 90}, {0, -130}, "地图_图例")
                                 ->GetComponent<engine::Button>());
@@ -242,7 +239,7 @@ std::shared_ptr<GameObject> BuildPanel() {
     LegendRow(legendList, "ac4bd0", "地图_图例_精英");
     LegendRow(legendList, "eb2929", "地图_图例_首领");
     legend.go()->SetActive(false);
-    p->goTulie = Ref<GameObject>(legend.go());
+    kit::Bind(p->goTulie, legend);
 
     // The row chest at the left edge: its progress bar, picture and row.
     UiNode chest = root.Child("gameMapBoxItem");
@@ -262,9 +259,9 @@ std::shared_ptr<GameObject> BuildPanel() {
     UiNode rowText = chest.Child("txt_row");
     rowText.Corner(TextAnchor::LowerCenter, {120, 40}).Text("", 26).Outline().NoRaycast();
     box->img_bar = Ref<engine::Image>(fill);
-    box->img_box = Ref<engine::Image>(boxPic.Get<engine::Image>());
-    box->btn_box = Ref<engine::Button>(boxPic.Get<engine::Button>());
-    box->txt_row = Ref<engine::Text>(rowText.Get<engine::Text>());
+    kit::Bind(box->img_box, boxPic);
+    kit::Bind(box->btn_box, boxPic);
+    kit::Bind(box->txt_row, rowText);
     box->boxSprites = ChestArt();
     p->gameMapBoxItem = Ref<GameMapBoxItem>(box);
     chest.go()->SetActive(false);

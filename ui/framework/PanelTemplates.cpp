@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/VrelWebView.h"
 
@@ -58,9 +59,9 @@ std::shared_ptr<GameObject> BuildCommonTipsPanel() {
     tips.Text("", 32, TextAnchor::UpperLeft);
     content.Vertical(0, {}, TextAnchor::UpperLeft, true, false).Fit(false, true);
     p->tips = Ref<engine::Text>(TextOf(tips));
-    p->scrollRect = Ref<engine::ScrollRect>(view.Get<engine::ScrollRect>());
-    p->mask = Ref<engine::RectTransform>(view.rect());
-    p->Content = Ref<engine::RectTransform>(content.rect());
+    kit::Bind(p->scrollRect, view);
+    kit::Bind(p->mask, view);
+    kit::Bind(p->Content, content);
     QuestionButtons(body, p);
     return tpl;
 }
@@ -88,8 +89,8 @@ std::shared_ptr<GameObject> BuildCommonExplainPanel() {
     p->title = Ref<engine::Text>(TextOf(bg.Child("title").Top(60, 10).Text("", 32)));
     p->explain =
         Ref<engine::Text>(TextOf(bg.Child("explain").Stretch(20, 20, 80, 20).Text("", 26, TextAnchor::UpperLeft)));
-    p->BGNode = Ref<engine::RectTransform>(bg.rect());
-    p->describeNode = Ref<GameObject>(node.go());
+    kit::Bind(p->BGNode, bg);
+    kit::Bind(p->describeNode, node);
     return tpl;
 }
 
@@ -100,7 +101,7 @@ std::shared_ptr<GameObject> BuildShowInfoPanel() {
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
     UiNode icon = body.Child("icon");
     icon.Corner(TextAnchor::UpperCenter, {200, 200}, {0, -120}).Image();
-    p->icon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(p->icon, icon);
     p->explain = Ref<engine::Text>(TextOf(body.Child("explain").Stretch(40, 40, 340, 140).Text("", 30)));
     ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定");
     return tpl;
@@ -115,8 +116,8 @@ std::shared_ptr<GameObject> BuildWaitingRequestPanel() {
     UiNode star = body.Child("star");
     star.Corner(TextAnchor::UpperCenter, {90, 90}, {0, -30}).Image(kWhite, kButtonColour).NoRaycast();
     body.Child("I18n_提示_网络请求中").Bottom(70, 30).Text("", 30).NoRaycast();
-    p->star = Ref<GameObject>(star.go());
-    p->starShadow = Ref<GameObject>(shadow.go());
+    kit::Bind(p->star, star);
+    kit::Bind(p->starShadow, shadow);
     return tpl;
 }
 
@@ -153,8 +154,8 @@ std::shared_ptr<GameObject> BuildTipTxt() {
     text.Stretch().Text("", 45).NoRaycast();
     UiNode hp = root.Child("replyHp");
     hp.Corner(TextAnchor::MiddleLeft, {60, 60}, {20, 0}).Image(kWhite, {0.3f, 0.9f, 0.4f, 1}).NoRaycast().Active(false);
-    tip->tipTxt = Ref<engine::Text>(text.Get<engine::Text>());
-    tip->replyHpGO = Ref<GameObject>(hp.go());
+    kit::Bind(tip->tipTxt, text);
+    kit::Bind(tip->replyHpGO, hp);
     return tpl;
 }
 
@@ -169,12 +170,12 @@ std::shared_ptr<GameObject> BuildBubbleItem() {
     text.Stretch(20, 20, 25, 25).Text("", 28).NoRaycast();
     UiNode arrow = frame.Child("arraw");
     arrow.Corner(TextAnchor::LowerCenter, {30, 20}).Image(kWhite, kPanelColour).NoRaycast();
-    bubble->bubbleFrame = Ref<engine::RectTransform>(frame.rect());
-    bubble->bubbleTxt = Ref<engine::Text>(text.Get<engine::Text>());
-    bubble->bubbleTxtRectTra = Ref<engine::RectTransform>(text.rect());
-    bubble->arraw = Ref<engine::RectTransform>(arrow.rect());
-    bubble->bgImg = Ref<engine::Image>(frame.Get<engine::Image>());
-    bubble->arrawImg = Ref<engine::Image>(arrow.Get<engine::Image>());
+    kit::Bind(bubble->bubbleFrame, frame);
+    kit::Bind(bubble->bubbleTxt, text);
+    kit::Bind(bubble->bubbleTxtRectTra, text);
+    kit::Bind(bubble->arraw, arrow);
+    kit::Bind(bubble->bgImg, frame);
+    kit::Bind(bubble->arrawImg, arrow);
     bubble->bgSpr = {kWhite};
     bubble->arrawSpr = {kWhite};
     return tpl;

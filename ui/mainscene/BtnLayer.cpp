@@ -463,10 +463,10 @@ BtnLayer* BtnLayer::BuildOn(engine::GameObject* page, bool isFightPanel) {
     layer->isFightPanel = isFightPanel;
     Column left = MakeColumn(root, "leftParent", true, [layer] { layer->OnCheckShowTypeClick(true); });
     Column right = MakeColumn(root, "rightParent", false, [layer] { layer->OnCheckShowTypeClick(false); });
-    layer->leftParent = Ref<GameObject>(left.parent.go());
-    layer->rightParent = Ref<GameObject>(right.parent.go());
-    layer->leftContent = Ref<GameObject>(left.content.go());
-    layer->rightContent = Ref<GameObject>(right.content.go());
+    kit::Bind(layer->leftParent, left.parent);
+    kit::Bind(layer->rightParent, right.parent);
+    kit::Bind(layer->leftContent, left.content);
+    kit::Bind(layer->rightContent, right.content);
     layer->leftBg = Ref<engine::Image>(left.bg);
     layer->rightBg = Ref<engine::Image>(right.bg);
     layer->img_leftCheck = Ref<engine::Image>(left.arrow);

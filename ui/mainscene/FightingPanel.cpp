@@ -446,7 +446,7 @@ FightingPanel* FightingPanel::BuildOn(GameObject* pageObject) {
         .Image(kWhite, {0.32f, 0.3f, 0.22f, 1});
     content.rect()->setLocalScale({p->minMapSize, p->minMapSize, 1});
     content.rect()->setLocalEulerAngles({kMapTilt, 0, 0});
-    p->rectTransMapView = Ref<engine::RectTransform>(content.rect());
+    kit::Bind(p->rectTransMapView, content);
     for (int i = 0; i < kChapterCount; ++i)
         content.Child("region_" + std::to_string(i + 1))
             .Corner(TextAnchor::MiddleCenter, {1600, 900}, kChapterAt[i])
@@ -472,34 +472,32 @@ FightingPanel* FightingPanel::BuildOn(GameObject* pageObject) {
         b.Child("I18n_章节信息_名称_" + std::to_string(chapter)).Stretch(10, 10, 10, 10).Text("", 64).NoRaycast();
     }
     chapters.Active(false);
-    p->chapterBtnNode = Ref<GameObject>(chapters.go());
+    kit::Bind(p->chapterBtnNode, chapters);
 
     // Clouds over the map's sides; they part and fade as the map grows.
     UiNode clouds = page.Child("clouds");
     clouds.Stretch().Group(1, false, false);
-    p->cloudCanvasGroup = Ref<engine::CanvasGroup>(clouds.Get<engine::CanvasGroup>());
-    p->leftCloud = Ref<GameObject>(clouds.Child("leftCloud")
-                                       .Corner(TextAnchor::MiddleLeft, {300, 900})
-                                       .Image(kWhite, {0.9f, 0.92f, 0.95f, 0.8f})
-                                       .NoRaycast()
-                                       .go());
-    p->rightCloud = Ref<GameObject>(clouds.Child("rightCloud")
-                                        .Corner(TextAnchor::MiddleRight, {300, 900})
-                                        .Image(kWhite, {0.9f, 0.92f, 0.95f, 0.8f})
-                                        .NoRaycast()
-                                        .go());
+    kit::Bind(p->cloudCanvasGroup, clouds);
+    kit::Bind(p->leftCloud, clouds.Child("leftCloud")
+                                .Corner(TextAnchor::MiddleLeft, {300, 900})
+                                .Image(kWhite, {0.9f, 0.92f, 0.95f, 0.8f})
+                                .NoRaycast());
+    kit::Bind(p->rightCloud, clouds.Child("rightCloud")
+                                 .Corner(TextAnchor::MiddleRight, {300, 900})
+                                 .Image(kWhite, {0.9f, 0.92f, 0.95f, 0.8f})
+                                 .NoRaycast());
 
     // The chapter and the best progress under the top bar.
     UiNode info = page.Child("info");
     info.Corner(TextAnchor::UpperCenter, {460, 130}, {0, -110}).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast();
-    p->txt_chapterName = Ref<engine::Text>(info.Child("txt_chapterName").Top(70, 6).Text("", 38).Get<engine::Text>());
-    p->txt_maxLayer = Ref<engine::Text>(info.Child("txt_maxLayer").Bottom(50, 6).Text("", 28).Get<engine::Text>());
+    kit::Bind(p->txt_chapterName, info.Child("txt_chapterName").Top(70, 6).Text("", 38));
+    kit::Bind(p->txt_maxLayer, info.Child("txt_maxLayer").Bottom(50, 6).Text("", 28));
 
     // The endless entry, shown by default and toggled by its button.
     UiNode endless = page.Child("endLessGo");
     endless.Corner(TextAnchor::LowerCenter, {440, 130}, {0, 420}).Image(kWhite, {0.1f, 0.08f, 0.2f, 0.85f});
     endless.Child("I18n_深渊模式_标题").Stretch().Text("", 34).NoRaycast();
-    p->endLessGo = Ref<GameObject>(endless.go());
+    kit::Bind(p->endLessGo, endless);
     LabelledButton(
         page, "btn_change", TextAnchor::LowerLeft, {150, 80}, {130, 300}, "深渊模式_标题", [p] { p->OnChangeClick(); },
         26);
