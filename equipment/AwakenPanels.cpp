@@ -18,6 +18,7 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 
@@ -37,9 +38,6 @@ void SetText(const Ref<engine::Text>& t, const std::string& s) {
             if (auto* y = target.get()) y->setText(s);
         });
     }
-}
-void SetSprite(const Ref<engine::Image>& img, const std::vector<std::string>& list, int i) {
-    if (auto* x = img.get(); x && i >= 0 && static_cast<size_t>(i) < list.size()) x->setSprite(list[i]);
 }
 } // namespace
 
@@ -67,25 +65,25 @@ int OtherEquipAwankeMaterial::BackgroundOfRank(int32_t materialRank, bool& plus)
 
 void OtherEquipAwankeMaterial::RefreshOtherEquip(bool isTips, const std::shared_ptr<EquipData>& main,
                                                  const EquipRankMaterial& requirement) {
-    Show(tips, isTips);
-    ShowOf(img_line, !isTips);
+    kit::Show(tips, isTips);
+    kit::Show(img_line, !isTips);
     if (!isTips || !main) return;
     switch (static_cast<MaterialType>(requirement.materialType)) {
     case MaterialType::SameClass: {
-        ShowOf(img_bg, true);
-        ShowOf(tipsEquipItem, false);
+        kit::Show(img_bg, true);
+        kit::Show(tipsEquipItem, false);
         auto row = main->StaticInfo();
-        SetSprite(img_part, spritesEquipParts, row ? row->parts - 1 : -1);
+        kit::SetSpriteAt(img_part, spritesEquipParts, row ? row->parts - 1 : -1);
         bool plus = false;
         const int bg = BackgroundOfRank(requirement.materialRank, plus);
         if (bg < 0) break;
-        SetSprite(img_bg, spritesEquipBg, bg);
-        Show(go_UpSign, plus);
+        kit::SetSpriteAt(img_bg, spritesEquipBg, bg);
+        kit::Show(go_UpSign, plus);
         break;
     }
     case MaterialType::SameKind:
-        ShowOf(img_bg, false);
-        ShowOf(tipsEquipItem, true);
+        kit::Show(img_bg, false);
+        kit::Show(tipsEquipItem, true);
         if (auto* cell = tipsEquipItem.get()) {
             cell->Init(CopyAtRank(main, requirement.materialRank), false, false, false, false, false, true);
             cell->ShowExtraBtn(nullptr, false, false, nullptr);
@@ -119,12 +117,12 @@ void AwakenRiseView::FillRise(const std::shared_ptr<EquipData>& main) {
         cell->Init(main, false, false, false, false, false, true);
         cell->ShowExtraBtn(nullptr, false, false, nullptr);
     }
-    SetKey(curEquipItemRankText, main->Rank());
+    kit::SetTextKey(curEquipItemRankText, main->Rank());
     if (auto* cell = nextRankEquipItem.get()) {
         cell->Init(next, false, false, false, false, false, true);
         cell->ShowExtraBtn(nullptr, false, false, nullptr);
     }
-    SetKey(nextEquipItemRankText, next ? next->Rank() : "");
+    kit::SetTextKey(nextEquipItemRankText, next ? next->Rank() : "");
     auto row = main->StaticInfo();
     const auto slots = row && next ? EquipManager::GetUnlockEfectByQualityAndRank(row->quality, next->EquipRank())
                                    : std::vector<int32_t>{};
@@ -134,15 +132,15 @@ void AwakenRiseView::FillRise(const std::shared_ptr<EquipData>& main) {
         if (!slots.empty())
             engine::Log::Error("AwakenInfoPanel: equipment " + std::to_string(main->Id()) + " has no deputy skill " +
                                std::to_string(k) + " for its unlocked effect");
-        Show(upgradeEffectGo, false);
+        kit::Show(upgradeEffectGo, false);
     } else {
-        Show(upgradeEffectGo, true);
+        kit::Show(upgradeEffectGo, true);
         const auto& skill = skills[k - 1];
-        SetKey(upgradeEffectTxt, "skillEffect_desc_" + std::to_string(skill.effectId) + "_" +
-                                     std::to_string(std::max<int32_t>(skill.curLv, 1)));
-        SetKey(upgradeEffectTitle, skill.curLv > 1 ? "装备觉醒_提升属性" : "装备觉醒_解锁属性");
+        kit::SetTextKey(upgradeEffectTxt, "skillEffect_desc_" + std::to_string(skill.effectId) + "_" +
+                                              std::to_string(std::max<int32_t>(skill.curLv, 1)));
+        kit::SetTextKey(upgradeEffectTitle, skill.curLv > 1 ? "装备觉醒_提升属性" : "装备觉醒_解锁属性");
     }
-    SetKey(nextMainValueType, main->MainValueType());
+    kit::SetTextKey(nextMainValueType, main->MainValueType());
     SetText(curMainValue, std::to_string(main->MainValue()));
     SetText(nextMainValue, next ? std::to_string(next->MainValue()) : "");
 }
@@ -178,14 +176,14 @@ void AwakenInfoPanel::Init(const std::shared_ptr<EquipData>& main, const EquipDa
     FillRise(main);
     for (size_t i = 0; i < materialsEquips.size(); ++i) {
         const bool shown = i < materials.size() && materials[i];
-        ShowOf(materialsEquips[i], shown);
-        if (i < materialsRankText.size()) ShowOf(materialsRankText[i], shown);
+        kit::Show(materialsEquips[i], shown);
+        if (i < materialsRankText.size()) kit::Show(materialsRankText[i], shown);
         if (!shown) continue;
         if (auto* cell = materialsEquips[i].get()) {
             cell->Init(materials[i], false, false, false, false, false, true);
             cell->ShowExtraBtn(nullptr, false, false, nullptr);
         }
-        if (i < materialsRankText.size()) SetKey(materialsRankText[i], materials[i]->Rank());
+        if (i < materialsRankText.size()) kit::SetTextKey(materialsRankText[i], materials[i]->Rank());
     }
 }
 

@@ -35,8 +35,10 @@
 #include "framework/tools/MusicManager.h"
 #include "meta/daily/GuideManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -51,11 +53,6 @@ constexpr int32_t kCannot = static_cast<int32_t>(EquipActivatedAttributeState::C
 constexpr int32_t kCan = static_cast<int32_t>(EquipActivatedAttributeState::CanActivate);
 constexpr int32_t kActivated = static_cast<int32_t>(EquipActivatedAttributeState::Activated);
 constexpr const char* kFilterSound = "button_click_1";
-
-void Show(const Ref<GameObject>& go, bool on) { EngineHelper::SetShown(go, on); }
-void Show(engine::Component* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
 
 void SetSprite(const Ref<engine::Image>& image, const std::vector<std::string>& list, size_t i) {
     if (engine::Image* img = image.get()) {
@@ -160,7 +157,7 @@ void EquipCardViewAdditionEffectItem::Init(std::shared_ptr<EquipActivatedAttribu
     index = idx;
     data = activatedAttribute ? activatedAttribute->GetAttributeInfo(idx) : EquipActivatedAttributeInfo{};
     const int32_t state = data.attributeState;
-    Show(dotImg.get(), state != kCannot);
+    kit::Show(dotImg.get(), state != kCannot);
     SetSprite(dotImg, dotSprList, state == kActivated ? 1 : 0);
     if (engine::Button* b = dotBtn.get()) b->setInteractable(state == kCan);
     SetSprite(conditionBgImg, conditionBgSprList, static_cast<size_t>(std::clamp(state, 0, 2)));
@@ -169,7 +166,7 @@ void EquipCardViewAdditionEffectItem::Init(std::shared_ptr<EquipActivatedAttribu
                                              ? VrelExtend::ToText("图鉴_装备图鉴_条件1")
                                              : Vrel::TextFormat::Format(VrelExtend::ToText("图鉴_装备图鉴_条件2"),
                                                                         DeputySkill::ColoredRankName(data.unlockRank)));
-    Show(canActivateGo, state == kCan);
+    kit::Show(canActivateGo, state == kCan);
     GameObject* parent = effectParent.get();
     if (!parent) return;
     std::vector<GameObject*> old;
@@ -289,7 +286,7 @@ std::string EquipCardViewAdditionTotalEffect::LabelKey(SkillAttribute attribute)
 }
 
 void EquipCardViewAdditionTotalEffect::Init(const SkillAttributeDic& equipAdditionTotalEffect) {
-    for (const auto& line : effectTxtList) Show(line.get(), false);
+    for (const auto& line : effectTxtList) kit::Show(line.get(), false);
     size_t used = 0;
     for (SkillAttribute a : equipAdditionTotalEffect.keys) {
         const float value = equipAdditionTotalEffect.Get(a);
@@ -300,12 +297,12 @@ void EquipCardViewAdditionTotalEffect::Init(const SkillAttributeDic& equipAdditi
             continue;
         }
         const Ref<engine::Text>& line = effectTxtList[used++];
-        Show(line.get(), true);
+        kit::Show(line.get(), true);
         const std::string key = LabelKey(a);
         Vrel::ExTools::SetText(line, key.empty() ? std::string()
                                                  : VrelExtend::ToText(key) + CodexAttributeValue(a, value).text);
     }
-    Show(noActiveTxt, used == 0);
+    kit::Show(noActiveTxt, used == 0);
 }
 
 // ---- collected mark ----
@@ -369,7 +366,7 @@ void CardViewEquipItem::Refresh() {
     if (!equipData) return;
     ++redraws_;
     const bool floor = index % 3 == 0;
-    Show(img_DownFloor.get(), floor);
+    kit::Show(img_DownFloor.get(), floor);
     // The floor lies under the whole row of three: its cell is drawn first.
     if (floor) transform()->SetAsFirstSibling();
     const bool have = collected();
@@ -379,20 +376,20 @@ void CardViewEquipItem::Refresh() {
         cell->ShowHideLvTxt(false);
         if (!have) cell->ResetItemRray();
     }
-    Show(go_lockImg, !have);
+    kit::Show(go_lockImg, !have);
     if (quality >= 1) SetSprite(img_Down, imgDownSprites, static_cast<size_t>(quality * 2 - (have ? 2 : 1)));
-    Show(go_activate, have);
-    Show(txt_NotGet.get(), !have);
+    kit::Show(go_activate, have);
+    kit::Show(txt_NotGet.get(), !have);
     if (!have) Vrel::ExTools::SetText(txt_NotGet, VrelExtend::ToText("图鉴_装备图鉴_未获得"));
     auto record = EquipManager::GetCollectRecord(equipID);
     const std::vector<int32_t> states = record ? record->equipActivatedAttributeStates : std::vector<int32_t>{};
     for (size_t i = 0; i < activeNumImages.size(); ++i) {
         const bool slot = have && i < states.size();
-        Show(activeNumImages[i].get(), slot);
+        kit::Show(activeNumImages[i].get(), slot);
         if (slot) SetSprite(activeNumImages[i], activeSprites, states[i] == kActivated ? i + 1 : 0);
     }
-    Show(starNote, have);
-    Show(go_CanGctivateText, EquipManager::IsEquipCanActive(equipID));
+    kit::Show(starNote, have);
+    kit::Show(go_CanGctivateText, EquipManager::IsEquipCanActive(equipID));
 }
 
 void CardViewEquipItem::FadeIn() {
@@ -563,7 +560,7 @@ void CardViewEquipPanel::Rebuild() {
     }
     for (size_t t = 0; t < redPoints.size(); ++t) {
         const int32_t q = static_cast<int32_t>(t) + 1;
-        Show(redPoints[t], q != showEquipQualityType && EquipManager::IsHaveEquipQualityCanActive(q));
+        kit::Show(redPoints[t], q != showEquipQualityType && EquipManager::IsHaveEquipQualityCanActive(q));
     }
     std::stable_sort(showList.begin(), showList.end(), [](const auto& a, const auto& b) { return Compare(a, b) < 0; });
     Vrel::ExTools::SetText(textCollectedCount,
@@ -699,7 +696,7 @@ void CardViewEquipAddEffectPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kCellW = 300, kCellH = 380;
 constexpr int kDots = 4;
 
@@ -717,7 +714,7 @@ std::shared_ptr<GameObject> BuildSingleEffectLine() {
     auto* line = root.Add<EquipCardViewAdditionSingleEffectItem>();
     UiNode icon = root.Child("icon");
     icon.Corner(TextAnchor::MiddleLeft, {44, 44}).Image().NoRaycast();
-    line->icon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(line->icon, icon);
     line->valueTxt = Label(root, "valueTxt", TextAnchor::MiddleLeft, {150, 50}, {50, 0}, 28);
     return tpl;
 }
@@ -736,25 +733,25 @@ std::shared_ptr<GameObject> BuildCodexCell() {
     floor.Corner(TextAnchor::LowerLeft, {kCellW * 3 + 40, 90}, {0, 0})
         .Image(kWhite, {0.2f, 0.22f, 0.3f, 1})
         .NoRaycast();
-    item->img_DownFloor = Ref<engine::Image>(floor.Get<engine::Image>());
+    kit::Bind(item->img_DownFloor, floor);
     UiNode shadow = root.Child("img_DownShadow");
     shadow.Corner(TextAnchor::LowerCenter, {240, 40}, {0, 60})
         .Image(kWhite, {0, 0, 0, 0.3f})
         .NoRaycast()
         .Group(1, false);
-    item->img_DownShadow = Ref<engine::CanvasGroup>(shadow.Get<engine::CanvasGroup>());
+    kit::Bind(item->img_DownShadow, shadow);
     UiNode down = root.Child("img_Down");
     down.Corner(TextAnchor::LowerCenter, {260, 110}, {0, 40}).Image().NoRaycast();
-    item->img_Down = Ref<engine::Image>(down.Get<engine::Image>());
+    kit::Bind(item->img_Down, down);
     UiNode cell = root.Child("equipItem");
     cell.Corner(TextAnchor::UpperCenter, {180, 180}, {0, -30});
     item->equipItem = Ref<EquipItem>(BuildEquipItemCell(cell));
     UiNode lock = root.Child("go_lockImg");
     lock.Corner(TextAnchor::UpperCenter, {60, 60}, {0, -90}).Image(kWhite, {0.1f, 0.1f, 0.1f, 0.8f}).NoRaycast();
-    item->go_lockImg = Ref<GameObject>(lock.go());
+    kit::Bind(item->go_lockImg, lock);
     UiNode activate = root.Child("go_activate");
     activate.Corner(TextAnchor::LowerCenter, {240, 40}, {0, 110}).Horizontal(10, {}, TextAnchor::MiddleCenter);
-    item->go_activate = Ref<GameObject>(activate.go());
+    kit::Bind(item->go_activate, activate);
     for (int i = 0; i < kDots; ++i) {
         UiNode dot = activate.Child("dot" + std::to_string(i));
         dot.Element(30, 30).Image(kWhite).NoRaycast();
@@ -764,10 +761,10 @@ std::shared_ptr<GameObject> BuildCodexCell() {
     UiNode can = root.Child("go_CanGctivateText");
     can.Corner(TextAnchor::UpperRight, {120, 40}, {0, 0}).Image(kWhite, {0.9f, 0.3f, 0.2f, 1}).NoRaycast();
     can.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_装备图鉴_可激活").Stretch().Text("", 22).NoRaycast();
-    item->go_CanGctivateText = Ref<GameObject>(can.go());
+    kit::Bind(item->go_CanGctivateText, can);
     UiNode star = root.Child("starNote");
     star.Corner(TextAnchor::UpperLeft, {50, 50}, {10, -10}).Image(kWhite, {0.95f, 0.8f, 0.2f, 1}).NoRaycast();
-    item->starNote = Ref<GameObject>(star.go());
+    kit::Bind(item->starNote, star);
     item->txt_equipName = Label(root, "txt_equipName", TextAnchor::LowerCenter, {280, 40}, {0, 0}, 26);
     // The tap area over the whole cell (the equipment cell's own button would open another mode).
     root.Child("Button").Stretch().Image(kWhite, {1, 1, 1, 0}).Button();
@@ -777,7 +774,7 @@ std::shared_ptr<GameObject> BuildCodexCell() {
 std::shared_ptr<GameObject> BuildCardViewEquipPanel() {
     UiNode body;
     CardViewEquipPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardViewEquipPanel, body, p, 1040, 1700);
+    auto tpl = kit::PanelRoot(UIPanelType::CardViewEquipPanel, body, p, 1040, 1700);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_装备")
         .Corner(TextAnchor::UpperCenter, {700, 90}, {0, -30})
         .Text("", 50)
@@ -821,7 +818,7 @@ std::shared_ptr<GameObject> BuildCardViewEquipPanel() {
 std::shared_ptr<GameObject> BuildCardViewEquipAddEffectPanel() {
     UiNode body;
     CardViewEquipAddEffectPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardViewEquipAddEffectPanel, body, p, 800, 900);
+    auto tpl = kit::PanelRoot(UIPanelType::CardViewEquipAddEffectPanel, body, p, 800, 900);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_装备图鉴_总加成")
         .Corner(TextAnchor::UpperCenter, {600, 80}, {0, -30})
         .Text("", 44)
@@ -850,30 +847,30 @@ EquipCardViewAdditionEffectItem* BuildCodexSlotRow(UiNode& parent, const std::st
     UiNode row = parent.Child(name);
     row.Corner(TextAnchor::UpperCenter, {820, 130}, at).Group();
     auto* item = row.Add<EquipCardViewAdditionEffectItem>();
-    item->group = Ref<engine::CanvasGroup>(row.Get<engine::CanvasGroup>());
+    kit::Bind(item->group, row);
     item->dotSprList = {"UI/CardView/link_dot_off", "UI/CardView/link_dot_on"};
     item->conditionBgSprList = {"UI/CardView/cond_bg_0", "UI/CardView/cond_bg_1", "UI/CardView/cond_bg_2"};
     item->effectBgSprList = {"UI/CardView/effect_bg_0", "UI/CardView/effect_bg_1", "UI/CardView/effect_bg_2"};
     UiNode cond = row.Child("conditionBgImg");
     cond.Corner(TextAnchor::MiddleLeft, {260, 120}, {100, 0}).Image().NoRaycast();
-    item->conditionBgImg = Ref<engine::Image>(cond.Get<engine::Image>());
+    kit::Bind(item->conditionBgImg, cond);
     item->conditionTxt = Label(cond, "conditionTxt", TextAnchor::MiddleCenter, {250, 110}, {0, 0}, 24);
     UiNode effect = row.Child("effectBgImg");
     effect.Corner(TextAnchor::MiddleLeft, {440, 120}, {370, 0}).Image().NoRaycast();
-    item->effectBgImg = Ref<engine::Image>(effect.Get<engine::Image>());
+    kit::Bind(item->effectBgImg, effect);
     UiNode lines = effect.Child("effectParent");
     lines.Stretch(10, 10, 10, 10).Horizontal(10);
-    item->effectParent = Ref<GameObject>(lines.go());
+    kit::Bind(item->effectParent, lines);
     UiNode dot = row.Child("dotBtn");
     dot.Corner(TextAnchor::MiddleLeft, {80, 80}, {10, 0}).Image(kWhite, {1, 1, 1, 0}).Button();
-    item->dotBtn = Ref<engine::Button>(dot.Get<engine::Button>());
+    kit::Bind(item->dotBtn, dot);
     UiNode dotImg = dot.Child("dotImg");
     dotImg.Stretch(10, 10, 10, 10).Image().NoRaycast();
-    item->dotImg = Ref<engine::Image>(dotImg.Get<engine::Image>());
+    kit::Bind(item->dotImg, dotImg);
     UiNode can = row.Child("canActivateGo");
     can.Corner(TextAnchor::UpperLeft, {120, 30}, {0, 0}).Image(kWhite, {0.9f, 0.3f, 0.2f, 1}).NoRaycast();
     can.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_装备图鉴_可激活").Stretch().Text("", 20).NoRaycast();
-    item->canActivateGo = Ref<GameObject>(can.go());
+    kit::Bind(item->canActivateGo, can);
     auto* animator = row.Add<engine::Animator>();
     animator->controllerPath = EquipCardViewAdditionEffectItem::kAnimator;
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime; // the detail panel pauses the game
@@ -888,7 +885,7 @@ EquipCardViewAdditionTotalEffect* BuildCodexTotalBlock(UiNode& parent, engine::V
     UiNode none = block.Child("noActiveTxt");
     none.Stretch().NoRaycast();
     none.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_装备图鉴_未激活").Stretch().Text("", 28).NoRaycast();
-    total->noActiveTxt = Ref<GameObject>(none.go());
+    kit::Bind(total->noActiveTxt, none);
     UiNode grid = block.Child("effectTxtList");
     grid.Stretch(20, 20, 20, 20).Grid({380, 50}, {20, 10}, 2);
     for (int i = 0; i < lines; ++i) {

@@ -38,8 +38,10 @@
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -47,9 +49,6 @@ using engine::Vector3;
 using Vrel::ExTools;
 
 namespace {
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) ExTools::MySetActive(g, on);
-}
 
 int32_t MiscNum(int32_t id) {
     if (!Vrel::StaticGroup<MiscTaleData>::HasReloaded())
@@ -110,8 +109,8 @@ void RandomEquipItem::Awake() {
     }
     TakePositions();
     if (!isShowRecommend) {
-        Show(normalRecommend, false);
-        Show(highRecommend, false);
+        kit::Show(normalRecommend, false);
+        kit::Show(highRecommend, false);
     }
 }
 
@@ -172,8 +171,8 @@ void RandomEquipItem::ShowRecommend() {
             }
         }
     }
-    Show(normalRecommend, normal);
-    Show(highRecommend, high);
+    kit::Show(normalRecommend, normal);
+    kit::Show(highRecommend, high);
 }
 
 void RandomEquipItem::Init(RandomEquipPanel* panel, std::shared_ptr<EquipData> record) {
@@ -202,7 +201,7 @@ void RandomEquipItem::ShowDetail() {
 }
 
 void RandomEquipItem::CheckState() {
-    Show(selectBG, isSelect);
+    kit::Show(selectBG, isSelect);
     if (EquipItem* cell = equipItem.get())
         cell->SetLockState(isSelect ? EquipItemState::Ticked : EquipItemState::None, true, false, false);
 }
@@ -218,8 +217,8 @@ void RandomEquipItem::OnClick_Click() {
 }
 
 void RandomEquipItem::InitBackOrFront(bool isBack) {
-    Show(backNote, isBack);
-    Show(frontNote, !isBack);
+    kit::Show(backNote, isBack);
+    kit::Show(frontNote, !isBack);
 }
 
 bool RandomEquipItem::FaceUp() const {
@@ -382,7 +381,7 @@ void ChallengeRandomEquipPanel::InitOneSetChooseEquip(EquipPart part) {
     ++deal_;
     ready_ = false;
     SetButton(btn_confirm.get(), outline_confirm.get(), 1, false);
-    Show(goTxtChooseWeaponsTips, false);
+    kit::Show(goTxtChooseWeaponsTips, false);
     if (engine::Button* b = btn_onceRandom.get()) b->setInteractable(false);
     diamondsHeld_ = DiamondsHeld();
 
@@ -402,8 +401,8 @@ void ChallengeRandomEquipPanel::InitOneSetChooseEquip(EquipPart part) {
         wait = delay + card->InitEnterMovePosition(delay, true);
     }
 
-    Show(randomTips.size() > 0 ? randomTips[0] : Ref<GameObject>{}, onceAgainCount > 0);
-    Show(randomTips.size() > 1 ? randomTips[1] : Ref<GameObject>{}, onceAgainCount <= 0);
+    kit::Show(randomTips.size() > 0 ? randomTips[0] : Ref<GameObject>{}, onceAgainCount > 0);
+    kit::Show(randomTips.size() > 1 ? randomTips[1] : Ref<GameObject>{}, onceAgainCount <= 0);
     const int32_t step = MiscNum(kMiscPriceStep);
     costDiamondNum = std::min(costEndDiamondNum, costFirstDiamondNum + step * costDiamondCount);
     if (engine::Text* t = txt_costDiamondNum.get())
@@ -434,10 +433,10 @@ void ChallengeRandomEquipPanel::CheckChooseRandomEquipState(int32_t k) {
         const auto open = ProfessionManager::GetOpenProfession();
         const bool locked = chooseingEquipPart == EquipPart::Weapon && row &&
                             std::find(open.begin(), open.end(), row->profession) == open.end();
-        Show(goTxtChooseWeaponsTips, locked);
+        kit::Show(goTxtChooseWeaponsTips, locked);
         SetButton(btn_confirm.get(), outline_confirm.get(), 2, ready_);
     } else {
-        Show(goTxtChooseWeaponsTips, false);
+        kit::Show(goTxtChooseWeaponsTips, false);
         SetButton(btn_confirm.get(), outline_confirm.get(), 1, false);
     }
 }
@@ -659,7 +658,7 @@ void RandomEquipPanel::OnClick_Close() {
 // ---- templates ----
 
 namespace {
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kCardBack = "UI/Challenge/card_back";
 constexpr const char* kFaceActive = "UI/Challenge/btn_active";
 constexpr const char* kFaceOff = "UI/Challenge/btn_off";
@@ -683,22 +682,21 @@ std::shared_ptr<GameObject> BuildCard() {
     partBg.Stretch().Image(kPartBg[0]).NoRaycast();
     UiNode select = front.Child("selectBG");
     select.Stretch(-6, -6, -6, -6).Image(kWhite, {1, 0.85f, 0.3f, 0.6f}).NoRaycast().Active(false);
-    card->nameText = Ref<engine::Text>(
-        front.Child("nameText").Corner(TextAnchor::LowerCenter, {190, 50}, {0, 10}).Text("", 24).Get<engine::Text>());
+    kit::Bind(card->nameText, front.Child("nameText").Corner(TextAnchor::LowerCenter, {190, 50}, {0, 10}).Text("", 24));
     UiNode normal = front.Child("normalRecommend");
     normal.Corner(TextAnchor::UpperRight, {50, 50}).Image(kWhite, {0.3f, 0.7f, 1, 1}).NoRaycast().Active(false);
     UiNode high = front.Child("highRecommend");
     high.Corner(TextAnchor::UpperRight, {50, 50}).Image(kWhite, {1, 0.4f, 0.2f, 1}).NoRaycast().Active(false);
     UiNode back = move.Child("backNote");
     back.Stretch().Image(kCardBack).NoRaycast();
-    card->moveAnimNote = Ref<GameObject>(move.go());
-    card->frontNote = Ref<GameObject>(front.go());
-    card->backNote = Ref<GameObject>(back.go());
-    card->selectBG = Ref<GameObject>(select.go());
-    card->img_equipPartBg = Ref<engine::Image>(partBg.Get<engine::Image>());
+    kit::Bind(card->moveAnimNote, move);
+    kit::Bind(card->frontNote, front);
+    kit::Bind(card->backNote, back);
+    kit::Bind(card->selectBG, select);
+    kit::Bind(card->img_equipPartBg, partBg);
     card->equipPartBg.assign(std::begin(kPartBg), std::end(kPartBg));
-    card->normalRecommend = Ref<GameObject>(normal.go());
-    card->highRecommend = Ref<GameObject>(high.go());
+    kit::Bind(card->normalRecommend, normal);
+    kit::Bind(card->highRecommend, high);
     return tpl;
 }
 
@@ -735,7 +733,7 @@ std::shared_ptr<GameObject> BuildChallengePanel() {
     using engine::UiNode;
     UiNode body;
     ChallengeRandomEquipPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ChallengeRandomEquipPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::ChallengeRandomEquipPanel, body, p, 0, 0);
     body.Image(kWhite, {0.06f, 0.07f, 0.11f, 0.97f});
     body.Child("I18n_挑战模式_标题_装备选择").Corner(TextAnchor::UpperCenter, {900, 80}, {0, -40}).Text("", 42);
 
@@ -760,7 +758,7 @@ std::shared_ptr<GameObject> BuildChallengePanel() {
     UiNode weaponTip = body.Child("goTxtChooseWeaponsTips");
     weaponTip.Corner(TextAnchor::MiddleCenter, {700, 60}, {0, -180}).Active(false);
     weaponTip.Child("I18n_挑战模式_提示_未解锁英雄武器").Stretch().Text("", 28);
-    p->goTxtChooseWeaponsTips = Ref<GameObject>(weaponTip.go());
+    kit::Bind(p->goTxtChooseWeaponsTips, weaponTip);
 
     GameObject* confirm = FaceButton(body, "btn_confirm", {-180, 160}, "通用文本_按钮_确定");
     GameObject* again = FaceButton(body, "btn_onceRandom", {180, 160}, "挑战模式_按钮_重新随机");
@@ -795,12 +793,12 @@ std::shared_ptr<GameObject> BuildRandomEquipPanel() {
     using engine::UiNode;
     UiNode body;
     RandomEquipPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::RandomEquipPanel, body, p, 760, 900);
-    p->title = Ref<engine::Text>(body.Child("title").Top(80, 20).Text("", 40).Get<engine::Text>());
+    auto tpl = kit::PanelRoot(UIPanelType::RandomEquipPanel, body, p, 760, 900);
+    kit::Bind(p->title, body.Child("title").Top(80, 20).Text("", 40));
     UiNode tips = body.Child("tips");
     tips.Corner(TextAnchor::UpperCenter, {700, 60}, {0, -100}).Text("", 26);
     tips.Child("I18n_挑战模式_提示_随机装备更换").Stretch().Text("", 26);
-    p->tips = Ref<engine::Text>(tips.Get<engine::Text>());
+    kit::Bind(p->tips, tips);
     UiNode grid = body.Child("cards");
     grid.Corner(TextAnchor::MiddleCenter, {720, 600}, {0, 0});
     for (int i = 0; i < kEquipPartCount; ++i) {
@@ -818,7 +816,7 @@ std::shared_ptr<GameObject> BuildRandomEquipPanel() {
     p->cancelBtnText = Ref<engine::Text>(cancel->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>());
     p->okBtnText = Ref<engine::Text>(ok->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>());
     p->btnSprit = {kFaceActive, kFaceOff};
-    ButtonNode(body, "btn_close", TextAnchor::UpperRight, {80, 80}, {-20, -20}, "通用_关闭");
+    kit::CloseButton(body, "btn_close");
     return tpl;
 }
 } // namespace

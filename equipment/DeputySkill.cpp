@@ -21,11 +21,12 @@
 #include "framework/VrelExtend.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
-#include "player/PlayerPanelTemplates.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -127,7 +128,7 @@ void DeputySkill::Init(std::shared_ptr<EquipData> data, int index, bool isFirst,
                            "\"; the skill shows no icon");
     const std::string icon = effectRow ? effectRow->Icon() : std::string();
     if (engine::Image* i = img_skillIcon.get()) i->setSprite(icon);
-    EngineHelper::SetShown(goSkillIcon, !icon.empty());
+    kit::Show(goSkillIcon, !icon.empty());
 
     curLv = equipDeputySkill.curLv;
     // Worked out afresh each fill, so a node reused for another item never keeps its old limit.
@@ -141,7 +142,7 @@ void DeputySkill::Init(std::shared_ptr<EquipData> data, int index, bool isFirst,
     }
 
     const bool locked = curLv == 0;
-    EngineHelper::SetShown(lockGo, locked);
+    kit::Show(lockGo, locked);
     SetWidth(descTxt, locked ? kLockedDescWidth : kUnlockedDescWidth);
     if (locked) {
         if (equipDeputySkill.unlockRanks.empty()) {
@@ -234,7 +235,7 @@ void EquipSpeciaInfoPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildDeputySkill() {
     UiNode root;
@@ -259,29 +260,28 @@ std::shared_ptr<GameObject> BuildDeputySkill() {
     UiNode more = move.Child("btn_specia");
     more.Corner(TextAnchor::MiddleRight, {60, 60}, {-12, -10}).Image(kWhite, {0.3f, 0.6f, 0.9f, 1}).Button();
     auto* node = root.Add<DeputySkill>();
-    node->moveNode = Ref<GameObject>(move.go());
-    node->idxTxt = Ref<engine::Text>(number.Get<engine::Text>());
-    node->goSkillIcon = Ref<GameObject>(iconGo.go());
-    node->img_skillIcon = Ref<engine::Image>(icon.Get<engine::Image>());
-    node->descTxt = Ref<engine::Text>(desc.Get<engine::Text>());
-    node->lockGo = Ref<GameObject>(lock.go());
-    node->lockTxt = Ref<engine::Text>(lockText.Get<engine::Text>());
-    node->btn_specia = Ref<engine::Button>(more.Get<engine::Button>());
+    kit::Bind(node->moveNode, move);
+    kit::Bind(node->idxTxt, number);
+    kit::Bind(node->goSkillIcon, iconGo);
+    kit::Bind(node->img_skillIcon, icon);
+    kit::Bind(node->descTxt, desc);
+    kit::Bind(node->lockGo, lock);
+    kit::Bind(node->lockTxt, lockText);
+    kit::Bind(node->btn_specia, more);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildEquipSpeciaInfoPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipSpeciaInfoPanel, root, body, 620, 360);
-    auto* p = root.Add<EquipSpeciaInfoPanel>();
-    p->uiPanelName = UIPanelType::EquipSpeciaInfoPanel;
+    EquipSpeciaInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipSpeciaInfoPanel, root, body, p, 620, 360);
     UiNode shade = root.Child("bg");
     shade.Stretch().Image(kWhite, {0, 0, 0, 0.01f}).Button();
     shade.go()->transform()->SetAsFirstSibling();
     UiNode text = body.Child("speciaInfoTexts");
     text.Stretch(20, 20, 20, 20).Text("", 26, TextAnchor::UpperLeft).NoRaycast();
-    p->bg = Ref<GameObject>(shade.go());
-    p->speciaInfoTexts = Ref<engine::Text>(text.Get<engine::Text>());
+    kit::Bind(p->bg, shade);
+    kit::Bind(p->speciaInfoTexts, text);
     root.go()->SetActive(false);
     return tpl;
 }

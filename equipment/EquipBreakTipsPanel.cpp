@@ -14,11 +14,12 @@
 #include "framework/tools/ExTools.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "player/PlayerPanelTemplates.h"
 #include "player/RewardUnits.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -96,30 +97,21 @@ void EquipBreakTipsPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 EquipBreakItem* Cell(UiNode& parent, const std::string& name, engine::Vector2 at) {
     UiNode cell = parent.Child(name);
     cell.Corner(TextAnchor::MiddleCenter, {160, 190}, at).Image(kWhite, {0.22f, 0.25f, 0.32f, 1});
     auto* c = cell.Add<EquipBreakItem>();
-    c->icon = Ref<engine::Image>(cell.Child("icon")
-                                     .Corner(TextAnchor::UpperCenter, {120, 120}, {0, -10})
-                                     .Image()
-                                     .NoRaycast()
-                                     .Get<engine::Image>());
-    c->num = Ref<engine::Text>(cell.Child("num")
-                                   .Corner(TextAnchor::LowerCenter, {160, 50}, {0, 8})
-                                   .Text("", 30)
-                                   .NoRaycast()
-                                   .Get<engine::Text>());
+    kit::Bind(c->icon, cell.Child("icon").Corner(TextAnchor::UpperCenter, {120, 120}, {0, -10}).Image().NoRaycast());
+    kit::Bind(c->num, cell.Child("num").Corner(TextAnchor::LowerCenter, {160, 50}, {0, 8}).Text("", 30).NoRaycast());
     return c;
 }
 
 std::shared_ptr<GameObject> BuildEquipBreakTipsPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipBreakTipsPanel, root, body, 760, 720);
-    auto* p = root.Add<EquipBreakTipsPanel>();
-    p->uiPanelName = UIPanelType::EquipBreakTipsPanel;
+    EquipBreakTipsPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipBreakTipsPanel, root, body, p, 760, 720);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "装备信息_突破消耗")
         .Corner(TextAnchor::UpperCenter, {600, 70}, {0, -30})
         .Text("", 40);
@@ -133,8 +125,8 @@ std::shared_ptr<GameObject> BuildEquipBreakTipsPanel() {
     UiNode ok = body.Child("okBtn");
     ok.Corner(TextAnchor::LowerCenter, {260, 90}, {0, 30}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
     ok.Child(std::string(BaseUIForm::kI18nPrefix) + "通用文本_按钮_确定").Stretch().Text("", 32).NoRaycast();
-    p->okBtn = Ref<GameObject>(ok.go());
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->okBtn, ok);
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

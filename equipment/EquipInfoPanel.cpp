@@ -34,11 +34,12 @@
 #include "framework/tools/MusicManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "player/PlayerPanelTemplates.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/RedPointsManager.h"
 
 using engine::GameObject;
@@ -57,15 +58,6 @@ namespace {
 const engine::Color kWhite{1, 1, 1, 1};
 const engine::Color kRed{0xCD / 255.0f, 0x3F / 255.0f, 0x3A / 255.0f, 1}; // "CD3F3A"
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-void Show(const Ref<engine::Text>& t, bool on) {
-    if (auto* x = t.get(); x && x->gameObject()->activeSelf() != on) x->gameObject()->SetActive(on);
-}
-void SetKey(const Ref<engine::Text>& t, const std::string& key) {
-    if (auto* x = t.get()) ExTools::AutoToText(x, key);
-}
 void SetColor(const Ref<engine::Text>& t, const engine::Color& c) {
     if (auto* x = t.get()) x->setColor(c);
 }
@@ -263,17 +255,17 @@ void EquipInfoPanel::Init(std::shared_ptr<EquipData> item, EquipInfoPanelType mo
     SetRedLine(false);
 }
 
-void EquipInfoPanel::SetRedLine(bool isShow) { Show(redLine, isShow); }
+void EquipInfoPanel::SetRedLine(bool isShow) { kit::Show(redLine, isShow); }
 
 void EquipInfoPanel::RefreshShow() {
     const bool codex = type == EquipInfoPanelType::Codex;
     const bool skillView = cardViewType == EquipCardViewShowType::Skill;
-    Show(upNode, type == EquipInfoPanelType::Normal || type == EquipInfoPanelType::LinkMaterial);
-    Show(sureNode, type == EquipInfoPanelType::Show);
-    Show(RedeemGo, type == EquipInfoPanelType::Redeem);
-    Show(commonGo, !codex || skillView);
-    Show(equipAdditionGo, codex && !skillView);
-    Show(equipAdditionBtnsGo, codex);
+    kit::Show(upNode, type == EquipInfoPanelType::Normal || type == EquipInfoPanelType::LinkMaterial);
+    kit::Show(sureNode, type == EquipInfoPanelType::Show);
+    kit::Show(RedeemGo, type == EquipInfoPanelType::Redeem);
+    kit::Show(commonGo, !codex || skillView);
+    kit::Show(equipAdditionGo, codex && !skillView);
+    kit::Show(equipAdditionBtnsGo, codex);
     for (size_t i = 0; i < cardViewTabs.size() && i < 2; ++i)
         if (auto* img = ImageOf(cardViewTabs[i]))
             img->setSprite(Pick(cardViewShowSprList, (i == 1) == skillView ? 1 : 0, std::string()));
@@ -284,8 +276,8 @@ void EquipInfoPanel::RefreshShow() {
     if (codex)
         if (auto* cell = equipItem.get()) cell->ShowHideLvTxt(skillView);
     isPlayAnim = false;
-    Show(upgradeParticle, false);
-    if (auto row = equipData ? equipData->StaticInfo() : nullptr) Show(nounDescribeBtn, row->ShowNoun());
+    kit::Show(upgradeParticle, false);
+    if (auto row = equipData ? equipData->StaticInfo() : nullptr) kit::Show(nounDescribeBtn, row->ShowNoun());
 }
 
 void EquipInfoPanel::RefreshPrice(const RedeemShopGoodsItemData::Goods& goods) {
@@ -316,37 +308,37 @@ void EquipInfoPanel::RefreshEquipInfoPanel(bool isFirst) {
         if (codex) cell->ShowHideLvTxt(skillView);
     }
     const engine::Color rankColor = equipData->GetEquipColor();
-    SetKey(txt_EquipName, equipData->Name());
+    kit::SetTextKey(txt_EquipName, equipData->Name());
     SetColor(txt_EquipName, rankColor);
-    SetKey(txt_EquipRank, equipData->Rank());
+    kit::SetTextKey(txt_EquipRank, equipData->Rank());
     SetColor(txt_EquipRank, rankColor);
-    SetKey(txt_EquipType, equipData->MainValueType());
-    SetKey(txt_EquipProfession, equipData->Profession());
+    kit::SetTextKey(txt_EquipType, equipData->MainValueType());
+    kit::SetTextKey(txt_EquipProfession, equipData->Profession());
     if (auto* img = img_EquipProfession.get(); img && row)
         img->setSprite(EquipManager::GetProfessionSprite(row->profession));
     if (auto skill = row ? SkillTableInfo::Find(row->skill) : nullptr) {
         if (auto* img = img_skill.get()) img->setSprite(skill->Icon());
-        SetKey(txt_skillName, skill->GetSkillName(1));
-        SetKey(txt_skillDesc, skill->GetSkillDesc(1));
+        kit::SetTextKey(txt_skillName, skill->GetSkillName(1));
+        kit::SetTextKey(txt_skillDesc, skill->GetSkillDesc(1));
     }
     Vrel::ExTools::SetText(txt_EquipMainValue, MainValueText(*equipData, type));
     Vrel::ExTools::SetText(txt_NextLevelEquipMainValue, std::to_string(equipData->GetMainEffectValue(0, 1, true)));
 
     const bool suits = SuitsProfession();
     if (suits) {
-        Show(btn_Equip, true);
+        kit::Show(btn_Equip, true);
         SetColor(txt_EquipProfession, kWhite);
         const bool worn = equipData->IsCurProfesssionEquip();
         SetInteractable(btn_Equip, !worn);
         if (auto* img = ImageOf(btn_Equip)) img->setSprite(Pick(spritesBtn, worn ? 0 : 1, std::string()));
-        SetKey(txt_EquipBtn, worn ? "装备信息_按钮_已装备" : "装备信息_按钮_装备");
+        kit::SetTextKey(txt_EquipBtn, worn ? "装备信息_按钮_已装备" : "装备信息_按钮_装备");
         if (auto c = Pick(colorList, worn ? 0 : 1, kWhite); txt_EquipBtn) txt_EquipBtn->setColor(c);
     } else {
         SetColor(txt_EquipProfession, isShowProfessionRed ? kRed : kWhite);
-        Show(btn_Equip, false);
+        kit::Show(btn_Equip, false);
     }
-    Show(btn_Awaken, false);
-    Show(btn_GotoProfession, !suits);
+    kit::Show(btn_Awaken, false);
+    kit::Show(btn_GotoProfession, !suits);
     ShowUpgradeCondition();
     InitDeputySkills(isFirst);
     if (codex) return;
@@ -360,11 +352,11 @@ void EquipInfoPanel::ShowUpgradeCondition() {
     // At the quality's cap there is no next level to price (the codex shows items there).
     const auto costs = upgradeBtnState == 4 ? std::vector<ItemResource>{} : EquipManager::GetUpgradeItem(lv);
     const bool active = upgradeBtnState == 1;
-    Show(upgradeGo, upgradeBtnState != 4);
+    kit::Show(upgradeGo, upgradeBtnState != 4);
     if (upgradeBtnState != 4) {
         if (auto* img = ImageOf(btn_Upgrade)) img->setSprite(Pick(upgraderBtnSprs, active ? 1 : 0, std::string()));
         if (auto c = Pick(upgradeColorList, active ? 1 : 0, kWhite); txt_UpgradeBtn) txt_UpgradeBtn->setColor(c);
-        for (auto& entry : goUpgradeItemList) Show(entry, false);
+        for (auto& entry : goUpgradeItemList) kit::Show(entry, false);
         for (size_t i = 0; i < goUpgradeItemList.size() && i < costs.size(); ++i) {
             GameObject* entry = goUpgradeItemList[i].get();
             if (!entry) continue;
@@ -387,12 +379,12 @@ void EquipInfoPanel::ShowUpgradeCondition() {
             }
         }
         isBreak = IsBreakLevel(lv);
-        SetKey(txt_UpgradeBtn, isBreak ? "装备信息_按钮_突破" : "装备信息_按钮_强化");
+        kit::SetTextKey(txt_UpgradeBtn, isBreak ? "装备信息_按钮_突破" : "装备信息_按钮_强化");
     }
-    Show(Text_MaxLv, !active);
-    if (!active) SetKey(Text_MaxLv, StateHintKey(upgradeBtnState));
-    Show(upgradeItemParent, active);
-    Show(upgradeItemParent2, active && costs.size() > 2);
+    kit::Show(Text_MaxLv, !active);
+    if (!active) kit::SetTextKey(Text_MaxLv, StateHintKey(upgradeBtnState));
+    kit::Show(upgradeItemParent, active);
+    kit::Show(upgradeItemParent2, active && costs.size() > 2);
 }
 
 void EquipInfoPanel::InitDeputySkills(bool isFirst) {
@@ -409,10 +401,10 @@ void EquipInfoPanel::InitDeputySkills(bool isFirst) {
 void EquipInfoPanel::RefreshRedPoint() {
     auto* red = RedPointsManager::instance.get();
     const bool up = red && red->IsEquipUpgrade(equipData, true);
-    Show(goUpgradeRedPoint, up);
+    kit::Show(goUpgradeRedPoint, up);
     if (up)
         if (auto* look = goUpgradeRedPoint->GetComponent<EquipUpRedPoint>()) look->Init(IsBreakLevel(equipData->Lv()));
-    Show(goAwakenRedPoint, red && red->IsEquipAwaken(equipData));
+    kit::Show(goAwakenRedPoint, red && red->IsEquipAwaken(equipData));
     if (red) {
         red->RedPointEquipItem(equipData, false);
         red->NewRedPointEquip(equipData, false);
@@ -421,13 +413,14 @@ void EquipInfoPanel::RefreshRedPoint() {
 }
 
 void EquipInfoPanel::HideUnlessUpgradeBtn() {
-    Show(btn_Equip, false);
-    Show(btn_GotoProfession, false);
-    Show(btn_Awaken, false);
+    kit::Show(btn_Equip, false);
+    kit::Show(btn_GotoProfession, false);
+    kit::Show(btn_Awaken, false);
 }
 
 void EquipInfoPanel::RefreshActiveShow() {
-    Show(activeBtn, type == EquipInfoPanelType::Codex && equipData && EquipManager::IsEquipCanActive(equipData->Id()));
+    kit::Show(activeBtn,
+              type == EquipInfoPanelType::Codex && equipData && EquipManager::IsEquipCanActive(equipData->Id()));
 }
 
 void EquipInfoPanel::RefreshAdditionEffect() {
@@ -507,7 +500,7 @@ void EquipInfoPanel::RunUpgradeShow(int kind) {
         particle->SetActive(false);
         engine::Tweens::Kill(particle);
         auto seq = engine::Tweens::NewSequence();
-        if (kind == 0) seq->AppendCallback([p = upgradeParticle] { Show(p, true); });
+        if (kind == 0) seq->AppendCallback([p = upgradeParticle] { kit::Show(p, true); });
         if (auto* cell = equipItem.get()) {
             engine::Transform* t = cell->transform();
             seq->Append(engine::Tweens::Scale(t, 1.6f, 0.1f))
@@ -521,7 +514,7 @@ void EquipInfoPanel::RunUpgradeShow(int kind) {
             seq->Insert(0, engine::Tweens::Scale(t, 1.1f, 0.1f));
             seq->Insert(0.1f, engine::Tweens::Scale(t, 1.0f, 0.3f));
         }
-        seq->AppendCallback([p = upgradeParticle] { Show(p, false); });
+        seq->AppendCallback([p = upgradeParticle] { kit::Show(p, false); });
         seq->SetTarget(particle).SetUpdate(true);
     }
     if (!isPlayAnim) {
@@ -537,10 +530,10 @@ void EquipInfoPanel::RunUpgradeShow(int kind) {
 }
 
 void EquipInfoPanel::PlayBreakShow() {
-    Show(blockerGo, true);
+    kit::Show(blockerGo, true);
     GameObject* fx = breakParticleGo.get();
     if (!fx) {
-        Show(blockerGo, false);
+        kit::Show(blockerGo, false);
         return;
     }
     engine::Tweens::Kill(fx);
@@ -569,7 +562,7 @@ void EquipInfoPanel::PlayBreakShow() {
     seq->InsertCallback(0.8f,
                         [self] {
                             Vrel::MusicManager::PlaySoundA("Sound/ui_tpef");
-                            if (auto* p = self.get()) Show(p->breakParticleGo, true);
+                            if (auto* p = self.get()) kit::Show(p->breakParticleGo, true);
                         })
         .InsertCallback(kBreakRaiseAt,
                         [self, copy] {
@@ -579,8 +572,8 @@ void EquipInfoPanel::PlayBreakShow() {
                         })
         .InsertCallback(kBreakEndAt, [self] {
             if (auto* p = self.get()) {
-                Show(p->breakParticleGo, false);
-                Show(p->blockerGo, false);
+                kit::Show(p->breakParticleGo, false);
+                kit::Show(p->blockerGo, false);
             }
         });
     seq->SetTarget(fx).SetUpdate(true);
@@ -684,7 +677,7 @@ void EquipInfoPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhiteSpr = "UI/Common/white";
+constexpr const char* kWhiteSpr = UiSprite::kWhite;
 constexpr int kCodexSlotRows = 4; // an item has at most four codex slots
 constexpr int kCodexTotalLines = 8;
 
@@ -707,9 +700,8 @@ Ref<engine::Text> Txt(UiNode& parent, const std::string& name, engine::Vector2 a
 
 std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipInfoPanel, root, body, 900, 1500);
-    auto* p = root.Add<EquipInfoPanel>();
-    p->uiPanelName = UIPanelType::EquipInfoPanel;
+    EquipInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipInfoPanel, root, body, p, 900, 1500);
     p->spritesBtn = {"UI/Common/btn_grey", "UI/Common/btn_yellow"};
     p->upgraderBtnSprs = {"UI/Common/btn_grey", "UI/Common/btn_green"};
     p->colorList = {{0.3f, 0.3f, 0.3f, 1}, {0.5f, 0.3f, 0.05f, 1}};
@@ -721,37 +713,30 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     p->equipItem = Ref<EquipItem>(BuildEquipItemCell(cellNode));
     p->txt_EquipName = Txt(body, "txt_EquipName", {120, 660}, {500, 60}, 40);
     p->txt_EquipRank = Txt(body, "txt_EquipRank", {120, 600}, {500, 50}, 30);
-    p->redLine = Ref<GameObject>(body.Child("redLine")
-                                     .Corner(TextAnchor::UpperCenter, {860, 6}, {0, -230})
-                                     .Image(kWhiteSpr, {0.8f, 0.2f, 0.2f, 1})
-                                     .NoRaycast()
-                                     .go());
-    p->nounDescribeBtn = Ref<GameObject>(body.Child("nounDescribeBtn")
-                                             .Corner(TextAnchor::UpperRight, {60, 60}, {-30, -40})
-                                             .Image(kWhiteSpr)
-                                             .Button()
-                                             .go());
+    kit::Bind(p->redLine, body.Child("redLine")
+                              .Corner(TextAnchor::UpperCenter, {860, 6}, {0, -230})
+                              .Image(kWhiteSpr, {0.8f, 0.2f, 0.2f, 1})
+                              .NoRaycast());
+    kit::Bind(
+        p->nounDescribeBtn,
+        body.Child("nounDescribeBtn").Corner(TextAnchor::UpperRight, {60, 60}, {-30, -40}).Image(kWhiteSpr).Button());
 
     UiNode common = body.Child("commonGo");
     common.Stretch(0, 0, 260, 360);
-    p->commonGo = Ref<GameObject>(common.go());
+    kit::Bind(p->commonGo, common);
     p->txt_EquipType = Txt(common, "txt_EquipType", {-250, 420}, {300, 50}, 30);
     p->txt_EquipMainValue = Txt(common, "txt_EquipMainValue", {50, 420}, {300, 50}, 34);
     UiNode next = common.Child("NextShowNode");
     next.Corner(TextAnchor::MiddleCenter, {200, 50}, {300, 420});
-    p->NextShowNode = Ref<GameObject>(next.go());
+    kit::Bind(p->NextShowNode, next);
     p->txt_NextLevelEquipMainValue = Txt(next, "txt_NextLevelEquipMainValue", {0, 0}, {200, 50}, 30);
     p->txt_EquipProfession = Txt(common, "txt_EquipProfession", {-200, 350}, {300, 50}, 28);
-    p->img_EquipProfession = Ref<engine::Image>(common.Child("img_EquipProfession")
-                                                    .Corner(TextAnchor::MiddleCenter, {50, 50}, {-380, 350})
-                                                    .Image()
-                                                    .NoRaycast()
-                                                    .Get<engine::Image>());
-    p->img_skill = Ref<engine::Image>(common.Child("img_skill")
-                                          .Corner(TextAnchor::MiddleCenter, {100, 100}, {-350, 240})
+    kit::Bind(p->img_EquipProfession, common.Child("img_EquipProfession")
+                                          .Corner(TextAnchor::MiddleCenter, {50, 50}, {-380, 350})
                                           .Image()
-                                          .NoRaycast()
-                                          .Get<engine::Image>());
+                                          .NoRaycast());
+    kit::Bind(p->img_skill,
+              common.Child("img_skill").Corner(TextAnchor::MiddleCenter, {100, 100}, {-350, 240}).Image().NoRaycast());
     p->txt_skillName = Txt(common, "txt_skillName", {0, 270}, {500, 40}, 30);
     p->txt_skillDesc = Txt(common, "txt_skillDesc", {0, 210}, {600, 80}, 24);
     for (int i = 0; i < 3; ++i) {
@@ -763,16 +748,16 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
 
     UiNode up = body.Child("upNode");
     up.Bottom(340);
-    p->upNode = Ref<GameObject>(up.go());
+    kit::Bind(p->upNode, up);
     UiNode area = up.Child("upgradeGo");
     area.Stretch();
-    p->upgradeGo = Ref<GameObject>(area.go());
+    kit::Bind(p->upgradeGo, area);
     UiNode row1 = area.Child("upgradeItemParent");
     row1.Corner(TextAnchor::UpperCenter, {800, 70}, {0, -20}).Horizontal(20);
     UiNode row2 = area.Child("upgradeItemParent2");
     row2.Corner(TextAnchor::UpperCenter, {800, 70}, {0, -95}).Horizontal(20);
-    p->upgradeItemParent = Ref<GameObject>(row1.go());
-    p->upgradeItemParent2 = Ref<GameObject>(row2.go());
+    kit::Bind(p->upgradeItemParent, row1);
+    kit::Bind(p->upgradeItemParent2, row2);
     for (int i = 0; i < EquipInfoPanel::kCostEntries; ++i) {
         UiNode entry = (i < 2 ? row1 : row2).Child("goUpgradeItem" + std::to_string(i));
         entry.Element(360, 70);
@@ -782,43 +767,39 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     }
     p->Text_MaxLv = Txt(area, "Text_MaxLv", {0, 60}, {800, 60}, 28);
     p->btn_Upgrade = Btn(area, "btn_Upgrade", "", {250, -110}, kWhite, &p->txt_UpgradeBtn);
-    p->upgradeParticle = Ref<GameObject>(area.Child("upgradeParticle").Stretch().NoRaycast().go());
-    p->goUpgradeRedPoint = Ref<GameObject>(area.Child("goUpgradeRedPoint")
-                                               .Corner(TextAnchor::MiddleCenter, {30, 30}, {360, -70})
-                                               .Image(kWhiteSpr, {1, 0, 0, 1})
-                                               .NoRaycast()
-                                               .go());
+    kit::Bind(p->upgradeParticle, area.Child("upgradeParticle").Stretch().NoRaycast());
+    kit::Bind(p->goUpgradeRedPoint, area.Child("goUpgradeRedPoint")
+                                        .Corner(TextAnchor::MiddleCenter, {30, 30}, {360, -70})
+                                        .Image(kWhiteSpr, {1, 0, 0, 1})
+                                        .NoRaycast());
     if (p->goUpgradeRedPoint) p->goUpgradeRedPoint->AddComponent<EquipUpRedPoint>();
     p->btn_Equip = Btn(up, "btn_Equip", "", {-250, -110}, kWhite, &p->txt_EquipBtn);
     p->btn_GotoProfession = Btn(up, "btn_GotoProfession", "装备信息_按钮_前往", {-250, -110}, kWhite);
     p->btn_Awaken = Btn(up, "btn_Awaken", "装备信息_按钮_觉醒", {0, -110}, kWhite);
-    p->goAwakenRedPoint = Ref<GameObject>(up.Child("goAwakenRedPoint")
-                                              .Corner(TextAnchor::MiddleCenter, {30, 30}, {110, -70})
-                                              .Image(kWhiteSpr, {1, 0, 0, 1})
-                                              .NoRaycast()
-                                              .go());
+    kit::Bind(p->goAwakenRedPoint, up.Child("goAwakenRedPoint")
+                                       .Corner(TextAnchor::MiddleCenter, {30, 30}, {110, -70})
+                                       .Image(kWhiteSpr, {1, 0, 0, 1})
+                                       .NoRaycast());
 
     UiNode sure = body.Child("sureNode");
     sure.Bottom(160);
-    p->sureNode = Ref<GameObject>(sure.go());
+    kit::Bind(p->sureNode, sure);
     // a light button would hide its white label
     p->btn_Sure = Btn(sure, "btn_Sure", "通用文本_按钮_确定", {0, 0}, {0.85f, 0.55f, 0.1f, 1});
 
     UiNode redeemGo = body.Child("RedeemGo");
     redeemGo.Bottom(200);
-    p->RedeemGo = Ref<GameObject>(redeemGo.go());
-    p->img_currency = Ref<engine::Image>(redeemGo.Child("img_currency")
-                                             .Corner(TextAnchor::MiddleCenter, {60, 60}, {-120, 50})
-                                             .Image()
-                                             .NoRaycast()
-                                             .Get<engine::Image>());
+    kit::Bind(p->RedeemGo, redeemGo);
+    kit::Bind(
+        p->img_currency,
+        redeemGo.Child("img_currency").Corner(TextAnchor::MiddleCenter, {60, 60}, {-120, 50}).Image().NoRaycast());
     p->txt_currency = Txt(redeemGo, "txt_currency", {0, 50}, {200, 60}, 30);
     p->txt_count = Txt(redeemGo, "txt_count", {300, 50}, {200, 60}, 26);
     p->btn_Redeem = Btn(redeemGo, "btn_Redeem", "兑换商店_按钮_兑换", {0, -40}, kWhite);
 
     UiNode addition = body.Child("equipAdditionGo");
     addition.Stretch(0, 0, 260, 200);
-    p->equipAdditionGo = Ref<GameObject>(addition.go());
+    kit::Bind(p->equipAdditionGo, addition);
     for (int i = 0; i < kCodexSlotRows; ++i)
         if (auto* row = BuildCodexSlotRow(addition, "effectItem" + std::to_string(i),
                                           {0, -20.0f - 140.0f * static_cast<float>(i)}))
@@ -827,7 +808,7 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     p->activeBtn = Btn(addition, "activeBtn", "装备信息_按钮_激活", {0, -500}, kWhite);
     UiNode tabs = body.Child("equipAdditionBtnsGo");
     tabs.Corner(TextAnchor::UpperCenter, {600, 80}, {0, -240});
-    p->equipAdditionBtnsGo = Ref<GameObject>(tabs.go());
+    kit::Bind(p->equipAdditionBtnsGo, tabs);
     for (int i = 0; i < 2; ++i)
         p->cardViewTabs.emplace_back(Btn(tabs, i == 0 ? "tab_Bonus" : "tab_Skill",
                                          i == 0 ? "装备信息_页签_加成" : "装备信息_页签_技能",
@@ -835,10 +816,10 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
 
     p->breakParticleGo =
         Ref<GameObject>(body.Child("breakParticleGo").Corner(TextAnchor::MiddleCenter, {400, 400}).NoRaycast().go());
-    p->blockerGo = Ref<GameObject>(root.Child("blockerGo").Stretch().Image(kWhiteSpr, {0, 0, 0, 0}).go());
+    kit::Bind(p->blockerGo, root.Child("blockerGo").Stretch().Image(kWhiteSpr, {0, 0, 0, 0}));
     p->upgradeAnim = Ref<engine::Animator>(root.Add<engine::Animator>());
     if (auto* a = p->upgradeAnim.get()) a->controllerPath = "UI/Animators/EquipInfoPanel";
-    p->btn_Close = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->btn_Close, kit::CloseButton(body));
     p->breakParticleGo->SetActive(false);
     p->blockerGo->SetActive(false);
     root.go()->SetActive(false);

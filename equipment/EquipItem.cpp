@@ -27,7 +27,9 @@
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "player/ItemType.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/RepeatButton.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/RedPointsManager.h"
 
 using engine::GameObject;
@@ -46,18 +48,6 @@ const engine::Color kGrey{120 / 255.0f, 120 / 255.0f, 120 / 255.0f, 1}; // "7878
 constexpr float kFlashAlpha = 180 / 255.0f;
 constexpr const char* kAddUserItemEvent = "AddUserItem";
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-template <class T> void ShowOf(const Ref<T>& c, bool on) {
-    if (T* p = c.get()) {
-        GameObject* g = p->gameObject();
-        if (g->activeSelf() != on) g->SetActive(on);
-    }
-}
-void SetSprite(const Ref<engine::Image>& img, const std::string& path) {
-    if (engine::Image* i = img.get()) i->setSprite(path);
-}
 void SetColor(const Ref<engine::Image>& img, const engine::Color& c) {
     if (engine::Image* i = img.get()) i->setColor(c);
 }
@@ -83,7 +73,7 @@ void EquipUpRedPoint::Fields(engine::FieldVisitor& v) {
 }
 
 void EquipUpRedPoint::Init(bool isBreak) {
-    SetSprite(upImage, PickListSprite(sprites, isBreak ? 0 : 1, "EquipUpRedPoint.sprites"));
+    kit::SetSprite(upImage, PickListSprite(sprites, isBreak ? 0 : 1, "EquipUpRedPoint.sprites"));
 }
 
 // ---- EquipItem ----
@@ -172,14 +162,14 @@ void EquipItem::Init(std::shared_ptr<EquipData> data, bool showRedPoint, bool sh
     isShowNewRedPoint = showNewRedPoint;
     isShowUpRedPoint = showUpRedPoint;
     isShowMaxLv = showMaxLv;
-    Show(go_extraShow, false);
-    ShowOf(txt_noConformJob, false);
-    ShowOf(txt_haveEquip, false);
+    kit::Show(go_extraShow, false);
+    kit::Show(txt_noConformJob, false);
+    kit::Show(txt_haveEquip, false);
     if (equipData) SetHighEquipShowSprite(equipData->EquipRank());
     SetColor(btnImg, {1, 1, 1, 0});
     SetColor(equipIcon, kWhite);
     SetColor(img_EquipPart, kWhite);
-    Show(goIsEquipImage, isShowHaveEquip && equipData && equipData->isEquip);
+    kit::Show(goIsEquipImage, isShowHaveEquip && equipData && equipData->isEquip);
     ShowHideLvTxt(true);
     RefreshEquipItem();
     HideExtraBtn();
@@ -214,11 +204,11 @@ void EquipItem::RankLook(int rank) {
     // an unknown rank keeps the look it had
     if (rank < 0 || rank >= kEquipRankCount) return;
     const int look = kRankLook[rank];
-    SetSprite(img_EquipBg, PickListSprite(spritesEquipBg, look, "EquipItem.spritesEquipBg"));
-    SetSprite(img_LeftBg, PickListSprite(spritesLeftBg, look, "EquipItem.spritesLeftBg"));
+    kit::SetSprite(img_EquipBg, PickListSprite(spritesEquipBg, look, "EquipItem.spritesEquipBg"));
+    kit::SetSprite(img_LeftBg, PickListSprite(spritesLeftBg, look, "EquipItem.spritesLeftBg"));
     const auto r = static_cast<EquipRank>(rank);
-    Show(go_UpSign,
-         r == EquipRank::BluePlus || r == EquipRank::PurplePlus || r == EquipRank::GoldPlus || r == EquipRank::RedPlus);
+    kit::Show(go_UpSign, r == EquipRank::BluePlus || r == EquipRank::PurplePlus || r == EquipRank::GoldPlus ||
+                             r == EquipRank::RedPlus);
     if (rank >= static_cast<int>(EquipRank::White))
         ShowStar(true, rank - static_cast<int>(EquipRank::White));
     else
@@ -228,41 +218,41 @@ void EquipItem::RankLook(int rank) {
 
 void EquipItem::SetHighEquipShowSprite(int equipRank) {
     const bool high = equipRank > static_cast<int>(EquipRank::PurplePlus);
-    ShowOf(higtEquipBg, high);
-    ShowOf(highEquipStar, high);
+    kit::Show(higtEquipBg, high);
+    kit::Show(highEquipStar, high);
     if (!high) return;
     const int index = equipRank >= static_cast<int>(EquipRank::White) ? 2
                       : equipRank >= static_cast<int>(EquipRank::Red) ? 1
                                                                       : 0;
-    SetSprite(higtEquipBg, PickListSprite(higtEquipBgSprites, index, "EquipItem.higtEquipBgSprites"));
-    SetSprite(highEquipStar, PickListSprite(highEquipStarSprites, index, "EquipItem.highEquipStarSprites"));
+    kit::SetSprite(higtEquipBg, PickListSprite(higtEquipBgSprites, index, "EquipItem.higtEquipBgSprites"));
+    kit::SetSprite(highEquipStar, PickListSprite(highEquipStarSprites, index, "EquipItem.highEquipStarSprites"));
 }
 
 void EquipItem::ShowStar(bool isShow, int count) {
-    Show(go_Star, isShow);
+    kit::Show(go_Star, isShow);
     if (!isShow) return;
     for (size_t i = 0; i < images_Star.size(); ++i)
-        SetSprite(images_Star[i],
-                  PickListSprite(spritesStar, static_cast<int>(i) < count ? 1 : 0, "EquipItem.spritesStar"));
+        kit::SetSprite(images_Star[i],
+                       PickListSprite(spritesStar, static_cast<int>(i) < count ? 1 : 0, "EquipItem.spritesStar"));
 }
 
 void EquipItem::SetLockState(EquipItemState state, bool penetrate, bool isShowMaterialTip, bool needHookMask) {
     lockState_ = state;
-    ShowOf(lockMask, state != EquipItemState::None);
-    Show(awakenMaterialTip, state == EquipItemState::None && isShowMaterialTip);
+    kit::Show(lockMask, state != EquipItemState::None);
+    kit::Show(awakenMaterialTip, state == EquipItemState::None && isShowMaterialTip);
     if (engine::Image* mask = lockMask.get()) {
         mask->setRaycastTarget(!penetrate);
         mask->setAlpha(needHookMask ? kMaskAlpha : 0.0f);
     }
-    if (state == EquipItemState::Ticked) SetSprite(stateImg, checkSpr);
-    if (state == EquipItemState::Locked) SetSprite(stateImg, lockSpr);
+    if (state == EquipItemState::Ticked) kit::SetSprite(stateImg, checkSpr);
+    if (state == EquipItemState::Locked) kit::SetSprite(stateImg, lockSpr);
 }
 
 void EquipItem::ShowExtraBtn(std::function<void()> action, bool haveSound, bool openLongPress,
                              std::function<void()> longPressAct) {
     engine::Button* b = extraBtn.get();
     if (!b) return;
-    Show(Ref<GameObject>(b->gameObject()), true);
+    kit::Show(Ref<GameObject>(b->gameObject()), true);
     b->onClick.RemoveAllListeners();
     Ref<EquipItem> self(this);
     b->onClick.AddListener([self, action = std::move(action), haveSound] {
@@ -287,7 +277,7 @@ void EquipItem::ShowExtraBtn(std::function<void()> action, bool haveSound, bool 
 void EquipItem::HideExtraBtn() {
     engine::Button* b = extraBtn.get();
     if (!b) return;
-    Show(Ref<GameObject>(b->gameObject()), false);
+    kit::Show(Ref<GameObject>(b->gameObject()), false);
     b->onClick.RemoveAllListeners();
 }
 
@@ -306,24 +296,24 @@ void EquipItem::RefreshRedPoint(bool isSende) {
     if (isNew) up = false;
     const bool awaken =
         isShowRedPoint && !up && AskRule(calls.canAwaken, &RedPointsManager::RedPointEquipItem, equipData, isSende);
-    Show(goNewRedPoint, isNew);
-    Show(goUpRedPoint, up);
-    Show(goRedPoint, awaken);
+    kit::Show(goNewRedPoint, isNew);
+    kit::Show(goUpRedPoint, up);
+    kit::Show(goRedPoint, awaken);
 }
 
-void EquipItem::ShowHideLvTxt(bool show) { ShowOf(img_LvBg, show); }
+void EquipItem::ShowHideLvTxt(bool show) { kit::Show(img_LvBg, show); }
 
 std::string EquipItem::GetProfessionSprite(int32_t equipProfession) {
     return EquipManager::GetProfessionSprite(equipProfession);
 }
 
-void EquipItem::IsShowNew(bool isHow) { Show(NewNode, isHow); }
+void EquipItem::IsShowNew(bool isHow) { kit::Show(NewNode, isHow); }
 
 void EquipItem::ResetItemRray() {
     const int bgLast = static_cast<int>(spritesEquipBg.size()) - 1;
     const int stripLast = static_cast<int>(spritesLeftBg.size()) - 1;
-    SetSprite(img_EquipBg, PickListSprite(spritesEquipBg, bgLast, "EquipItem.spritesEquipBg"));
-    SetSprite(img_LeftBg, PickListSprite(spritesLeftBg, stripLast, "EquipItem.spritesLeftBg"));
+    kit::SetSprite(img_EquipBg, PickListSprite(spritesEquipBg, bgLast, "EquipItem.spritesEquipBg"));
+    kit::SetSprite(img_LeftBg, PickListSprite(spritesLeftBg, stripLast, "EquipItem.spritesLeftBg"));
     SetColor(equipIcon, kGrey);
     SetColor(img_EquipPart, kGrey);
 }
@@ -364,7 +354,7 @@ void EquipItem::PlayEquipAni() {
                 me, 1.0f,
                 [self, effectRef] {
                     if (GameObject* e = effectRef.get()) ObjectPool::Recycle(e);
-                    if (EquipItem* cell = self.get()) Show(cell->startParticle, false);
+                    if (EquipItem* cell = self.get()) kit::Show(cell->startParticle, false);
                 },
                 false);
         },
@@ -406,7 +396,7 @@ void ClickShowEquipInfo::OnClick_ShowEquipInfo() {
 
 namespace {
 
-constexpr const char* kWhiteSprite = "UI/Common/white";
+constexpr const char* kWhiteSprite = UiSprite::kWhite;
 constexpr const char* kCellSprites = "UI/Equipment/Cell/";
 
 std::string CellSprite(const std::string& name) {
@@ -437,33 +427,33 @@ EquipItem* BuildEquipItemCell(UiNode& root) {
 
     UiNode bg = root.Child("img_EquipBg");
     bg.Stretch().Image(c->spritesEquipBg[0]).Button();
-    c->img_EquipBg = Ref<engine::Image>(bg.Get<engine::Image>());
-    c->equipBtn = Ref<engine::Button>(bg.Get<engine::Button>());
+    kit::Bind(c->img_EquipBg, bg);
+    kit::Bind(c->equipBtn, bg);
     UiNode high = root.Child("higtEquipBg");
     high.Stretch().Image(c->higtEquipBgSprites[0]).NoRaycast().Active(false);
-    c->higtEquipBg = Ref<engine::Image>(high.Get<engine::Image>());
+    kit::Bind(c->higtEquipBg, high);
     UiNode strip = root.Child("img_LeftBg");
     strip.Corner(TextAnchor::MiddleLeft, {16, 180}).Image(c->spritesLeftBg[0]).NoRaycast();
-    c->img_LeftBg = Ref<engine::Image>(strip.Get<engine::Image>());
+    kit::Bind(c->img_LeftBg, strip);
     UiNode icon = root.Child("equipIcon");
     icon.Corner(TextAnchor::MiddleCenter, {130, 130}).Image().NoRaycast();
-    c->equipIcon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(c->equipIcon, icon);
     UiNode part = root.Child("img_EquipPart");
     part.Corner(TextAnchor::UpperLeft, {48, 48}, {18, -6}).Image().NoRaycast();
-    c->img_EquipPart = Ref<engine::Image>(part.Get<engine::Image>());
+    kit::Bind(c->img_EquipPart, part);
     UiNode highStar = root.Child("highEquipStar");
     highStar.Corner(TextAnchor::UpperRight, {48, 48}, {-6, -6})
         .Image(c->highEquipStarSprites[0])
         .NoRaycast()
         .Active(false);
-    c->highEquipStar = Ref<engine::Image>(highStar.Get<engine::Image>());
+    kit::Bind(c->highEquipStar, highStar);
     UiNode sign = root.Child("go_UpSign");
     sign.Corner(TextAnchor::UpperRight, {40, 40}, {-8, -50}).Text("+", 34).NoRaycast().Active(false);
-    c->go_UpSign = Ref<GameObject>(sign.go());
+    kit::Bind(c->go_UpSign, sign);
 
     UiNode stars = root.Child("go_Star");
     stars.Corner(TextAnchor::LowerCenter, {150, 28}, {0, 40}).Active(false);
-    c->go_Star = Ref<GameObject>(stars.go());
+    kit::Bind(c->go_Star, stars);
     for (int i = 0; i < 5; ++i) {
         UiNode s = stars.Child("star" + std::to_string(i));
         s.Corner(TextAnchor::MiddleLeft, {28, 28}, {static_cast<float>(2 + 30 * i), 0})
@@ -474,70 +464,70 @@ EquipItem* BuildEquipItemCell(UiNode& root) {
 
     UiNode lvBg = root.Child("img_LvBg");
     lvBg.Corner(TextAnchor::LowerCenter, {180, 36}).Image(kWhiteSprite, {0, 0, 0, 0.5f}).NoRaycast();
-    c->img_LvBg = Ref<engine::Image>(lvBg.Get<engine::Image>());
+    kit::Bind(c->img_LvBg, lvBg);
     UiNode lv = lvBg.Child("txt_EquipLv");
     lv.Stretch().Text("", 24).NoRaycast();
-    c->txt_EquipLv = Ref<engine::Text>(lv.Get<engine::Text>());
+    kit::Bind(c->txt_EquipLv, lv);
 
     UiNode extra = root.Child("go_extraShow");
     extra.Stretch().Active(false);
-    c->go_extraShow = Ref<GameObject>(extra.go());
+    kit::Bind(c->go_extraShow, extra);
     UiNode noJob = root.Child("txt_noConformJob");
     noJob.Corner(TextAnchor::MiddleCenter, {170, 40}).Text("", 22).NoRaycast().Active(false);
-    c->txt_noConformJob = Ref<engine::Text>(noJob.Get<engine::Text>());
+    kit::Bind(c->txt_noConformJob, noJob);
     UiNode have = root.Child("txt_haveEquip");
     have.Corner(TextAnchor::MiddleCenter, {170, 40}, {0, -30}).Text("", 22).NoRaycast().Active(false);
-    c->txt_haveEquip = Ref<engine::Text>(have.Get<engine::Text>());
+    kit::Bind(c->txt_haveEquip, have);
     UiNode equipped = root.Child("goIsEquipImage");
     equipped.Corner(TextAnchor::UpperLeft, {44, 44}, {64, -6})
         .Image(kWhiteSprite, {0.3f, 0.8f, 0.3f, 1})
         .NoRaycast()
         .Active(false);
-    c->goIsEquipImage = Ref<GameObject>(equipped.go());
+    kit::Bind(c->goIsEquipImage, equipped);
     UiNode newNode = root.Child("NewNode");
     newNode.Corner(TextAnchor::UpperLeft, {70, 30}, {4, -4}).Text("NEW", 22).NoRaycast().Active(false);
-    c->NewNode = Ref<GameObject>(newNode.go());
+    kit::Bind(c->NewNode, newNode);
 
     auto badge = [&](const char* name, engine::Color colour) {
         UiNode b = root.Child(name);
         b.Corner(TextAnchor::UpperRight, {36, 36}, {4, 4}).Image(kWhiteSprite, colour).NoRaycast().Active(false);
         return b;
     };
-    c->goNewRedPoint = Ref<GameObject>(badge("goNewRedPoint", {0.95f, 0.75f, 0.1f, 1}).go());
-    c->goRedPoint = Ref<GameObject>(badge("goRedPoint", {0.9f, 0.15f, 0.15f, 1}).go());
+    kit::Bind(c->goNewRedPoint, badge("goNewRedPoint", {0.95f, 0.75f, 0.1f, 1}));
+    kit::Bind(c->goRedPoint, badge("goRedPoint", {0.9f, 0.15f, 0.15f, 1}));
     UiNode up = badge("goUpRedPoint", {0, 0, 0, 0});
     auto* upLook = up.Add<EquipUpRedPoint>();
     UiNode upImg = up.Child("upImage");
     upImg.Stretch().Image(CellSprite("up_1")).NoRaycast();
-    upLook->upImage = Ref<engine::Image>(upImg.Get<engine::Image>());
+    kit::Bind(upLook->upImage, upImg);
     upLook->sprites = {CellSprite("up_0"), CellSprite("up_1")};
-    c->goUpRedPoint = Ref<GameObject>(up.go());
+    kit::Bind(c->goUpRedPoint, up);
 
     UiNode flash = root.Child("btnImg");
     flash.Stretch().Image(kWhiteSprite, {1, 1, 1, 0}).NoRaycast();
-    c->btnImg = Ref<engine::Image>(flash.Get<engine::Image>());
+    kit::Bind(c->btnImg, flash);
     UiNode mask = root.Child("lockMask");
     mask.Stretch().Image(kWhiteSprite, {0, 0, 0, EquipItem::kMaskAlpha}).Active(false);
-    c->lockMask = Ref<engine::Image>(mask.Get<engine::Image>());
+    kit::Bind(c->lockMask, mask);
     UiNode state = mask.Child("stateImg");
     state.Corner(TextAnchor::MiddleCenter, {80, 80}).Image(c->lockSpr).NoRaycast();
-    c->stateImg = Ref<engine::Image>(state.Get<engine::Image>());
+    kit::Bind(c->stateImg, state);
     UiNode tip = root.Child("awakenMaterialTip");
     tip.Corner(TextAnchor::LowerRight, {40, 40}, {-4, 40})
         .Image(kWhiteSprite, {0.4f, 0.7f, 1, 1})
         .NoRaycast()
         .Active(false);
-    c->awakenMaterialTip = Ref<GameObject>(tip.go());
+    kit::Bind(c->awakenMaterialTip, tip);
 
     UiNode extraBtn = root.Child("extraBtn");
     extraBtn.Stretch().Image(kWhiteSprite, {0, 0, 0, 0}).Button().Active(false);
-    c->extraBtn = Ref<engine::Button>(extraBtn.Get<engine::Button>());
+    kit::Bind(c->extraBtn, extraBtn);
     auto* repeat = extraBtn.Add<RepeatButton>();
     repeat->invokeOnce = true; // one long press, one action
     repeat->setEnabled(false);
     UiNode particle = root.Child("startParticle");
     particle.Corner(TextAnchor::MiddleCenter, {10, 10}).Active(false);
-    c->startParticle = Ref<GameObject>(particle.go());
+    kit::Bind(c->startParticle, particle);
     return c;
 }
 

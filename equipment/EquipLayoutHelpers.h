@@ -12,10 +12,11 @@
 #include "equipment/EquipItem.h"
 #include "equipment/EquipPackViews.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/UiSprites.h"
 
 namespace equip_layout {
 
-inline constexpr const char* kWhiteSpr = "UI/Common/white";
+constexpr const char* kWhiteSpr = UiSprite::kWhite;
 inline constexpr float kCellSize = 170;
 inline const engine::Color kButtonColor{0.25f, 0.45f, 0.7f, 1};
 

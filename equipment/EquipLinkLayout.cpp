@@ -16,8 +16,8 @@
 #include "equipment/EquipOperationPanel.h"
 #include "framework/tools/ExTools.h"
 #include "meta/daily/GuideManager.h"
-#include "player/PlayerPanelTemplates.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
 
 using engine::Color;
@@ -47,26 +47,26 @@ std::shared_ptr<GameObject> BuildEquipLinkItem() {
     auto* c = root.Add<EquipLinkItem>();
     UiNode button = root.Child("btn");
     button.Stretch().Image(kWhiteSpr, {0, 0, 0, 0}).Button();
-    c->btn = Ref<engine::Button>(button.Get<engine::Button>());
+    kit::Bind(c->btn, button);
     c->addImg = Mark(root, "addImg", "+", {0.2f, 0.5f, 0.3f, 0.6f});
     c->lockImg = Mark(root, "lockImg", "🔒", {0, 0, 0, 0.5f});
     UiNode unlock = root.Child("unlockGo");
     unlock.Corner(TextAnchor::LowerCenter, {kFrame, 50}).NoRaycast();
-    c->unlockGo = Ref<GameObject>(unlock.go());
+    kit::Bind(c->unlockGo, unlock);
     UiNode cost = unlock.Child("costGo");
     cost.Stretch();
-    c->costGo = Ref<GameObject>(cost.go());
+    kit::Bind(c->costGo, cost);
     UiNode icon = cost.Child("costTypeIcon");
     icon.Corner(TextAnchor::MiddleLeft, {44, 44}, {10, 0}).Image().NoRaycast();
-    c->costTypeIcon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(c->costTypeIcon, icon);
     c->costNum = Txt(cost, "costNum", {25, 0}, {110, 44}, 24);
     UiNode map = unlock.Child("mapLockGo");
     map.Stretch();
-    c->mapLockGo = Ref<GameObject>(map.go());
+    kit::Bind(c->mapLockGo, map);
     c->mapLockTxt = Txt(map, "mapLockTxt", {0, 0}, {kFrame, 44}, 18);
     UiNode cd = root.Child("cdGo");
     cd.Stretch().Image(kWhiteSpr, {0, 0, 0, 0.6f}).NoRaycast();
-    c->cdGo = Ref<GameObject>(cd.go());
+    kit::Bind(c->cdGo, cd);
     c->cdTime = Txt(cd, "cdTime", {0, 0}, {kFrame, 50}, 26);
     cd.go()->SetActive(false);
     UiNode item = root.Child("equipItem");
@@ -93,9 +93,8 @@ void BuildLinkItemView(EquipOperationPanel& p) {
 
 std::shared_ptr<GameObject> BuildSelectLinkEquipPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::SelectLinkEquipPanel, root, body, 1000, 1500);
-    auto* p = root.Add<SelectLinkEquipPanel>();
-    p->uiPanelName = UIPanelType::SelectLinkEquipPanel;
+    SelectLinkEquipPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::SelectLinkEquipPanel, root, body, p, 1000, 1500);
     Txt(body, "title", {0, 680}, {700, 70}, 40, "装备共鸣_选择装备_标题");
     UiNode tabs = body.Child("tabs");
     tabs.Corner(TextAnchor::UpperCenter, {980, 100}, {0, -130});
@@ -110,10 +109,10 @@ std::shared_ptr<GameObject> BuildSelectLinkEquipPanel() {
     highlight.Corner(TextAnchor::MiddleCenter, {124, 94}, {-277, 0})
         .Image(kWhiteSpr, {1, 0.8f, 0.2f, 0.4f})
         .NoRaycast();
-    p->goSelectBg = Ref<GameObject>(highlight.go());
+    kit::Bind(p->goSelectBg, highlight);
     UiNode name = highlight.Child("img_SelectName");
     name.Corner(TextAnchor::MiddleCenter, {60, 60}).Image().NoRaycast();
-    p->img_SelectName = Ref<engine::Image>(name.Get<engine::Image>());
+    kit::Bind(p->img_SelectName, name);
     UiNode list = body.Child("list");
     list.Stretch(30, 30, 250, 180);
     UiNode content = list.Scroll();
@@ -122,18 +121,17 @@ std::shared_ptr<GameObject> BuildSelectLinkEquipPanel() {
     UiNode none = list.Child("nullImg");
     none.Corner(TextAnchor::MiddleCenter, {600, 60}).Text("", 30).NoRaycast();
     Vrel::ExTools::AutoToText(none.Get<engine::Text>(), "装备操作_提示_无装备");
-    p->nullImg = Ref<GameObject>(none.go());
+    kit::Bind(p->nullImg, none);
     p->sureBtn = Btn(body, "sureBtn", "通用文本_按钮_确定", {0, -660}, {280, 90}, {0.85f, 0.55f, 0.1f, 1});
-    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
+    p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildTakeDownLinkItemPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::TakeDownLinkItemPanel, root, body, 880, 900);
-    auto* p = root.Add<TakeDownLinkItemPanel>();
-    p->uiPanelName = UIPanelType::TakeDownLinkItemPanel;
+    TakeDownLinkItemPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::TakeDownLinkItemPanel, root, body, p, 880, 900);
     Txt(body, "title", {0, 400}, {700, 70}, 40, "装备共鸣_卸下装备_标题");
     p->curEquipItem = Cell(body, "curEquipItem", {0, 240}, 180);
     p->equipRankTxt = Txt(body, "equipRankTxt", {0, 120}, {400, 44}, 28);
@@ -147,17 +145,15 @@ std::shared_ptr<GameObject> BuildTakeDownLinkItemPanel() {
     p->takeDownAttributeValueTxt = Txt(body, "takeDownAttributeValueTxt", {230, -30}, {160, 44}, 28);
     p->cdTimeTxt = Txt(body, "cdTimeTxt", {0, -160}, {760, 120}, 24);
     p->sureBtn = Btn(body, "sureBtn", "装备共鸣_按钮_卸下", {0, -350}, {280, 90}, {0.85f, 0.55f, 0.1f, 1});
-    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
+    p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildEquipLinkSuccessPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipLinkSuccessPanel, root, body, 900, 800);
-    auto* p = root.Add<EquipLinkSuccessPanel>();
-    p->uiPanelName = UIPanelType::EquipLinkSuccessPanel;
-    p->isBlankClose = true;
+    EquipLinkSuccessPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipLinkSuccessPanel, root, body, p, 900, 800);
     Txt(body, "title", {0, 340}, {700, 70}, 44, "装备共鸣_成功");
     p->curRankEquipItem = Cell(body, "curRankEquipItem", {-220, 170}, 190);
     p->curEquipItemRankText = Txt(body, "curEquipItemRankText", {-220, 40}, {300, 44}, 28);
@@ -170,7 +166,7 @@ std::shared_ptr<GameObject> BuildEquipLinkSuccessPanel() {
     p->nextMainValueType = Txt(body, "nextMainValueType", {-320, -140}, {160, 44}, 26);
     p->curMainValue = Txt(body, "curMainValue", {-120, -140}, {160, 44}, 28);
     p->nextMainValue = Txt(body, "nextMainValue", {200, -140}, {160, 44}, 28);
-    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
+    p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
     p->animator = Ref<engine::Animator>(root.Add<engine::Animator>());
     // The same entrance as the awakening's result pop-up.
     p->animator->controllerPath = "UI/Animators/AwakenSuccessPanel";

@@ -190,22 +190,22 @@ void EquipLinkItem::Init(const LinkFramePtr& frameState) {
     isBigLock = frameState->isBigLock;
     state = frameState->state;
     const auto s = static_cast<State>(state);
-    Show(bigLockImg, isBigLock);
+    kit::Show(bigLockImg, isBigLock);
     if (isBigLock) {
-        Show(lockImg, false);
-        Show(addImg, false);
-        Show(unlockGo, false);
-        Show(cdGo, false);
-        ShowOf(equipItem, false);
-        ShowOf(btn, true);
+        kit::Show(lockImg, false);
+        kit::Show(addImg, false);
+        kit::Show(unlockGo, false);
+        kit::Show(cdGo, false);
+        kit::Show(equipItem, false);
+        kit::Show(btn, true);
         return;
     }
-    Show(lockImg, s == State::NotOpen);
-    Show(unlockGo, s == State::NotOpen);
-    Show(addImg, s == State::Open);
-    Show(cdGo, s == State::Cooling);
-    ShowOf(equipItem, s == State::Linked);
-    ShowOf(btn, s != State::Linked);
+    kit::Show(lockImg, s == State::NotOpen);
+    kit::Show(unlockGo, s == State::NotOpen);
+    kit::Show(addImg, s == State::Open);
+    kit::Show(cdGo, s == State::Cooling);
+    kit::Show(equipItem, s == State::Linked);
+    kit::Show(btn, s != State::Linked);
     RefreshCostShow();
     RefreshEquipShow();
     RefreshCdTime();
@@ -215,8 +215,8 @@ void EquipLinkItem::RefreshCostShow() {
     const auto* f = equipLinkFrameState.get();
     if (!f || !Is(*f, State::NotOpen)) return;
     const int32_t kind = CostAt(*f, 0), a = CostAt(*f, 1), b = CostAt(*f, 2);
-    Show(costGo, kind == 1);
-    Show(mapLockGo, kind == 2);
+    kit::Show(costGo, kind == 1);
+    kit::Show(mapLockGo, kind == 2);
     if (kind == 1) {
         if (auto* i = costTypeIcon.get()) {
             const std::string icon = ItemIconPath(a);
@@ -237,7 +237,7 @@ void EquipLinkItem::RefreshCostShow() {
 void EquipLinkItem::RefreshEquipShow() {
     const auto* f = equipLinkFrameState.get();
     if (!f || !Is(*f, State::Linked)) return;
-    ShowOf(btn, false);
+    kit::Show(btn, false);
     auto item = f->equipData();
     auto* cell = equipItem.get();
     if (!cell) return;
@@ -259,7 +259,7 @@ void EquipLinkItem::RefreshCdTime() {
     auto frame = equipLinkFrameState;
     if (!frame || !Is(*frame, State::Cooling) || isBigLock) return;
     if (!LinkTrustedTime::Available()) {
-        SetKey(cdTime, "通用文本_提示_请连接网络");
+        kit::SetTextKey(cdTime, "通用文本_提示_请连接网络");
         return;
     }
     const int64_t now = LinkTrustedTime::Now();
@@ -485,9 +485,9 @@ void SelectLinkEquipPanel::Init(const LinkFramePtr& frame) {
     if (auto* g = goSelectBg.get()) g->transform()->setLocalPosition({kTabHighlightX, 0, 0});
     selectEquipData = nullptr;
     LoadList();
-    ShowOf(sureBtn, false);
+    kit::Show(sureBtn, false);
     RefreshAllItemShow();
-    Show(goSelectBg, false);
+    kit::Show(goSelectBg, false);
     if (AtLinkGuide(3)) {
         Ref<SelectLinkEquipPanel> self(this);
         VrelExtend::DelayCall(
@@ -514,7 +514,7 @@ void SelectLinkEquipPanel::GuideToWeapon() {
 
 void SelectLinkEquipPanel::LoadList() {
     listData = EquipManager::GetCanLinkEquip(isShowAll ? -1 : currentPage + 1, PackageSortType::ByLevel, true);
-    Show(nullImg, listData.empty());
+    kit::Show(nullImg, listData.empty());
     if (auto* parent = listContent.get()) {
         for (int i = parent->childCount() - 1; i >= 0; --i) ObjectPool::Recycle(parent->GetChild(i)->gameObject());
         ObjectPool* pool = ObjectPool::GetInstance();
@@ -533,7 +533,7 @@ void SelectLinkEquipPanel::LoadList() {
         }
         parent->setLocalPosition({0, 0, 0});
     }
-    Show(goSelectBg, !isShowAll);
+    kit::Show(goSelectBg, !isShowAll);
 }
 
 std::vector<EquipItem*> SelectLinkEquipPanel::Cells() const {
@@ -551,7 +551,7 @@ void SelectLinkEquipPanel::Choose(const std::shared_ptr<EquipData>& item) {
 }
 
 void SelectLinkEquipPanel::RefreshAllItemShow() {
-    ShowOf(sureBtn, selectEquipData != nullptr);
+    kit::Show(sureBtn, selectEquipData != nullptr);
     Ref<SelectLinkEquipPanel> self(this);
     for (EquipItem* cell : Cells()) {
         auto item = cell->equipData;
@@ -579,7 +579,7 @@ void SelectLinkEquipPanel::OnChangeEquipPartOnClick(int page) {
     isShowAll = false;
     MusicManager::PlaySoundA("Sound/button_tag");
     currentPage = page;
-    Show(goSelectBg, true);
+    kit::Show(goSelectBg, true);
     SelectMove(page, 0);
 }
 
@@ -606,7 +606,7 @@ void SelectLinkEquipPanel::SelectMove(int page, float moveTime) {
 
 void SelectLinkEquipPanel::OnSelectEquipPartClick() {
     MusicManager::PlaySoundA("Sound/button_tag");
-    Show(goSelectBg, false);
+    kit::Show(goSelectBg, false);
     isShowAll = true;
     LoadList();
 }
@@ -670,10 +670,10 @@ void TakeDownLinkItemPanel::Init(const std::shared_ptr<EquipData>& item, const L
         cell->Init(item, false, false, false, false, false, true);
         cell->ShowExtraBtn(nullptr, false, false, nullptr);
     }
-    SetKey(equipRankTxt, item->Rank());
+    kit::SetTextKey(equipRankTxt, item->Rank());
     if (auto* t = curLvTxt.get()) t->setText(std::to_string(item->linkLv));
     if (auto* t = takeDownLvTxt.get()) t->setText(std::to_string(item->lvNew));
-    SetKey(attributeTxt, item->MainValueType());
+    kit::SetTextKey(attributeTxt, item->MainValueType());
     if (auto* t = curAttributeValueTxt.get()) t->setText(std::to_string(item->MainValue()));
     if (auto* t = takeDownAttributeValueTxt.get())
         t->setText(std::to_string(item->GetMainEffectValue(0, item->lvNew - item->linkLv, false)));
@@ -743,15 +743,15 @@ void EquipLinkSuccessPanel::Init(const std::shared_ptr<EquipData>& item) {
         cell->Init(copy, false, false, false, false, false, true);
         cell->ShowExtraBtn(nullptr, false, false, nullptr);
     }
-    SetKey(curEquipItemRankText, item->Rank());
+    kit::SetTextKey(curEquipItemRankText, item->Rank());
     if (auto* t = curMaxLv.get()) t->setText("1");
     if (auto* t = curMainValue.get()) t->setText(copy ? std::to_string(copy->MainValue()) : "");
     if (auto* cell = nextRankEquipItem.get()) {
         cell->Init(item, false, false, false, false, false, true);
         cell->ShowExtraBtn(nullptr, false, false, nullptr);
     }
-    SetKey(nextEquipItemRankText, item->Rank());
+    kit::SetTextKey(nextEquipItemRankText, item->Rank());
     if (auto* t = nextMaxLv.get()) t->setText(std::to_string(item->linkLv));
     if (auto* t = nextMainValue.get()) t->setText(std::to_string(item->MainValue()));
-    SetKey(nextMainValueType, item->MainValueType());
+    kit::SetTextKey(nextMainValueType, item->MainValueType());
 }

@@ -71,8 +71,8 @@ void EquipOperationPanel::RefreshMainEquip(const std::shared_ptr<EquipData>& mai
                            " is at its highest rank and cannot be awakened");
         return;
     }
-    ShowOf(mainEquipItem, true);
-    ShowOf(nextEquipItem, true);
+    kit::Show(mainEquipItem, true);
+    kit::Show(nextEquipItem, true);
     mainEquipData = mainEquip;
     Ref<EquipOperationPanel> self(this);
     auto detail = [self](std::shared_ptr<EquipData> item) {
@@ -101,7 +101,7 @@ void EquipOperationPanel::RefreshMainEquip(const std::shared_ptr<EquipData>& mai
 }
 
 void EquipOperationPanel::GetAwankeMaterialsTips(bool isTips) {
-    for (auto& cell : materialsEquipItems) ShowOf(cell, false);
+    for (auto& cell : materialsEquipItems) kit::Show(cell, false);
     const int num = std::max(0, equipRankMaterial.materialNum);
     materialsEquipData.assign(static_cast<size_t>(num), nullptr);
     for (size_t i = 0; i < equipMaterialTips.size(); ++i) {
@@ -123,13 +123,13 @@ void EquipOperationPanel::GetAwankeMaterialsTips(bool isTips) {
 
 void EquipOperationPanel::GetDownMainEquip() {
     mainEquipData = nullptr;
-    ShowOf(mainEquipItem, false);
-    ShowOf(nextEquipItem, false);
+    kit::Show(mainEquipItem, false);
+    kit::Show(nextEquipItem, false);
     GetAwankeMaterialsTips(false);
     RefrshEquipItemState();
     RefreshEquipOperationTypeShow();
     materialsEquipData.clear();
-    ShowOf(materialTipTxt, false);
+    kit::Show(materialTipTxt, false);
 }
 
 void EquipOperationPanel::OnGetDownMainEquipClick() {
@@ -163,7 +163,7 @@ void EquipOperationPanel::AddMaterial(const std::shared_ptr<EquipData>& item) {
                     },
                     true, false, nullptr);
             }
-        if (i < equipMaterialTips.size()) ShowOf(equipMaterialTips[i], false);
+        if (i < equipMaterialTips.size()) kit::Show(equipMaterialTips[i], false);
     }
     RefrshEquipItemState();
     RefreshEquipOperationTypeShow();
@@ -177,8 +177,8 @@ void EquipOperationPanel::GetDownMaterialEquip(int slot) {
     for (size_t i = 0; i < materialsEquipData.size(); ++i) {
         if (!SameItem(materialsEquipData[i], item)) continue;
         materialsEquipData[i] = nullptr;
-        if (i < materialsEquipItems.size()) ShowOf(materialsEquipItems[i], false);
-        if (i < equipMaterialTips.size()) ShowOf(equipMaterialTips[i], true);
+        if (i < materialsEquipItems.size()) kit::Show(materialsEquipItems[i], false);
+        if (i < equipMaterialTips.size()) kit::Show(equipMaterialTips[i], true);
         break;
     }
     RefrshEquipItemState();
@@ -252,7 +252,7 @@ void EquipOperationPanel::PlayerAwakenParticle(const EquipDataList& materials) {
         before = CopyAtRank(main, main->EquipRank());
         returned = AwakenAndGrant(main, materials);
         testStep = 2;
-        Show(awakenParticleGo, true);
+        kit::Show(awakenParticleGo, true);
         testStep = 3;
         if (auto* cell = awakenBeforeItem.get()) {
             cell->gameObject()->SetActive(true);
@@ -265,7 +265,7 @@ void EquipOperationPanel::PlayerAwakenParticle(const EquipDataList& materials) {
             cell->gameObject()->SetActive(false);
         }
         testStep = 4;
-        Show(awakenParticle, true);
+        kit::Show(awakenParticle, true);
         Vrel::MusicManager::PlaySoundA("Sound/equip_jxing");
         testStep = 5;
     } catch (const std::exception& e) {
@@ -280,8 +280,8 @@ void EquipOperationPanel::PlayerAwakenParticle(const EquipDataList& materials) {
                         [self] {
                             auto* p = self.get();
                             if (!p) return;
-                            ShowOf(p->awakenBeforeItem, false);
-                            ShowOf(p->awakenLaterItem, true);
+                            kit::Show(p->awakenBeforeItem, false);
+                            kit::Show(p->awakenLaterItem, true);
                         })
         .InsertCallback(kShowBefore + kShowAfter,
                         [self, before, returned] {
@@ -294,14 +294,14 @@ void EquipOperationPanel::PlayerAwakenParticle(const EquipDataList& materials) {
                             else
                                 engine::Log::Error("EquipOperationPanel: the awakening's result pop-up did not open");
                             ShowGrantedItems(returned);
-                            if (auto* p = self.get()) Show(p->awakenParticleGo, false);
+                            if (auto* p = self.get()) kit::Show(p->awakenParticleGo, false);
                         })
         .InsertCallback(kShowBefore + kShowAfter + kShowEnd, [self] {
             auto* p = self.get();
             if (!p) return;
             p->awakenShowRunning_ = false;
             p->RefreshShow();
-            Show(p->awakenParticle, false);
+            kit::Show(p->awakenParticle, false);
         });
     seq->SetTarget(gameObject()).SetUpdate(true);
 }

@@ -10,18 +10,9 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipPackViews.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/PanelKit.h"
 
 namespace equip_ops {
-
-inline void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (engine::GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-template <class C> void ShowOf(const engine::Ref<C>& c, bool on) {
-    if (C* x = c.get(); x && x->gameObject()->activeSelf() != on) x->gameObject()->SetActive(on);
-}
-inline void SetKey(const engine::Ref<engine::Text>& t, const std::string& key) {
-    if (auto* x = t.get()) Vrel::ExTools::AutoToText(x, key);
-}
 
 // The same owned item (copies of one record share its uuid).
 inline bool SameItem(const std::shared_ptr<EquipData>& a, const std::shared_ptr<EquipData>& b) {

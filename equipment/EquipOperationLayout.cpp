@@ -21,7 +21,7 @@
 #include "equipment/EquipOperationReset.h"
 #include "equipment/EquipPackViews.h"
 #include "framework/tools/ExTools.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/ReuseScrollRect.h"
 #include "ui/framework/UIPanelType.h"
 
@@ -56,19 +56,19 @@ OtherEquipAwankeMaterial* MaterialTip(UiNode& parent, const std::string& name, V
     tip->spritesEquipParts = Sprites("part_", 6);
     UiNode line = root.Child("img_line");
     line.Stretch().Image(kWhiteSpr, {1, 1, 1, 0.15f}).NoRaycast();
-    tip->img_line = Ref<engine::Image>(line.Get<engine::Image>());
+    kit::Bind(tip->img_line, line);
     UiNode tips = root.Child("tips");
     tips.Stretch();
-    tip->tips = Ref<GameObject>(tips.go());
+    kit::Bind(tip->tips, tips);
     UiNode bg = tips.Child("img_bg");
     bg.Stretch().Image(kWhiteSpr, {0.4f, 0.3f, 0.6f, 0.6f}).NoRaycast();
-    tip->img_bg = Ref<engine::Image>(bg.Get<engine::Image>());
+    kit::Bind(tip->img_bg, bg);
     UiNode part = bg.Child("img_part");
     part.Corner(TextAnchor::MiddleCenter, {90, 90}).Image().NoRaycast();
-    tip->img_part = Ref<engine::Image>(part.Get<engine::Image>());
+    kit::Bind(tip->img_part, part);
     UiNode plus = bg.Child("go_UpSign");
     plus.Corner(TextAnchor::UpperRight, {40, 40}, {-6, -6}).Text("+", 36).NoRaycast();
-    tip->go_UpSign = Ref<GameObject>(plus.go());
+    kit::Bind(tip->go_UpSign, plus);
     UiNode sample = tips.Child("tipsEquipItem");
     sample.Stretch();
     tip->tipsEquipItem = Ref<EquipItem>(BuildEquipItemCell(sample));
@@ -82,7 +82,7 @@ OtherEquipAwankeMaterial* MaterialTip(UiNode& parent, const std::string& name, V
 void BuildAwakenTab(EquipOperationPanel* p, UiNode& body, UiNode& area) {
     UiNode tab = area.Child("awakenGos");
     tab.Stretch();
-    p->awakenGos = Ref<GameObject>(tab.go());
+    kit::Bind(p->awakenGos, tab);
     p->mainEquipItem = Cell(tab, "mainEquipItem", {-250, 150}, 190);
     tab.Child("arrow").Corner(TextAnchor::MiddleCenter, {120, 60}, {0, 150}).Text("→", 50).NoRaycast();
     p->nextEquipItem = Cell(tab, "nextEquipItem", {250, 150}, 190);
@@ -100,12 +100,12 @@ void BuildAwakenTab(EquipOperationPanel* p, UiNode& body, UiNode& area) {
 
     UiNode show = body.Child("awakenParticleGo");
     show.Stretch().Image(kWhiteSpr, {0, 0, 0, 0.7f});
-    p->awakenParticleGo = Ref<GameObject>(show.go());
+    kit::Bind(p->awakenParticleGo, show);
     p->awakenBeforeItem = Cell(show, "awakenBeforeItem", {0, 200}, 260);
     p->awakenLaterItem = Cell(show, "awakenLaterItem", {0, 200}, 260);
     UiNode fx = show.Child("awakenParticle");
     fx.Corner(TextAnchor::MiddleCenter, {500, 500}, {0, 200}).Image(kWhiteSpr, {1, 0.85f, 0.4f, 0.25f}).NoRaycast();
-    p->awakenParticle = Ref<GameObject>(fx.go());
+    kit::Bind(p->awakenParticle, fx);
     show.go()->SetActive(false);
 }
 
@@ -113,17 +113,17 @@ void BuildAwakenTab(EquipOperationPanel* p, UiNode& body, UiNode& area) {
 void BuildResolveTab(EquipOperationPanel* p, UiNode& body, UiNode& area) {
     UiNode tab = area.Child("resolveGos");
     tab.Stretch();
-    p->resolveGos = Ref<GameObject>(tab.go());
+    kit::Bind(p->resolveGos, tab);
     UiNode fx = tab.Child("resolveParticle");
     fx.Corner(TextAnchor::MiddleCenter, {360, 360}, {0, 80}).Image(kWhiteSpr, {0.6f, 0.8f, 1, 0.2f}).NoRaycast();
-    p->resolveParticle = Ref<GameObject>(fx.go());
+    kit::Bind(p->resolveParticle, fx);
     p->btn_quickResolve = Btn(tab, "btn_quickResolve", "装备分解_按钮_一键分解", {-250, -240}, {260, 84});
     p->btn_resolve = Btn(tab, "btn_resolve", "装备分解_按钮_分解", {250, -240}, {260, 84}, {0.85f, 0.55f, 0.1f, 1});
     p->btn_resolveShop = Btn(tab, "btn_resolveShop", "装备分解_按钮_分解商店", {400, 200}, {180, 70});
 
     UiNode autoGo = body.Child("autoResolveGo");
     autoGo.Corner(TextAnchor::UpperCenter, {1000, 70}, {0, -870});
-    p->autoResolveGo = Ref<GameObject>(autoGo.go());
+    kit::Bind(p->autoResolveGo, autoGo);
     for (int i = 0; i < 2; ++i) {
         UiNode t = autoGo.Child("autoResolveRank" + std::to_string(i + 1));
         t.Corner(TextAnchor::MiddleLeft, {50, 50}, {40.0f + 480.0f * static_cast<float>(i), 0})
@@ -146,19 +146,19 @@ void BuildResolveTab(EquipOperationPanel* p, UiNode& body, UiNode& area) {
 void BuildShellTabs(EquipOperationPanel* p, UiNode& body, UiNode& area) {
     UiNode reset = area.Child("resetGos");
     reset.Stretch();
-    p->resetGos = Ref<GameObject>(reset.go());
+    kit::Bind(p->resetGos, reset);
     p->diamondNumTxt = Txt(reset, "diamondNumTxt", {250, -180}, {200, 44}, 26);
     UiNode transform = area.Child("transfromGos");
     transform.Stretch();
-    p->transfromGos = Ref<GameObject>(transform.go());
+    kit::Bind(p->transfromGos, transform);
     BuildEquipResetTabs(p, body, reset, transform);
 
     UiNode link = body.Child("linkGos");
     link.Stretch(0, 0, 320, 150);
-    p->linkGos = Ref<GameObject>(link.go());
+    kit::Bind(p->linkGos, link);
     UiNode materials = link.Child("linkMaterialsGO");
     materials.Corner(TextAnchor::UpperCenter, {1000, 220}, {0, 0});
-    p->linkMaterialsGO = Ref<GameObject>(materials.go());
+    kit::Bind(p->linkMaterialsGO, materials);
     for (int i = 0; i < 6; ++i)
         p->linkMaterialList.push_back(
             Cell(materials, "linkMaterial" + std::to_string(i), {-400.0f + 160.0f * static_cast<float>(i), 0}, 140));
@@ -172,24 +172,23 @@ void BuildShellTabs(EquipOperationPanel* p, UiNode& body, UiNode& area) {
     auto* d = drop.Add<engine::Dropdown>();
     UiNode caption = drop.Child("caption");
     caption.Stretch().Text("", 26).NoRaycast();
-    d->captionText = Ref<engine::Text>(caption.Get<engine::Text>());
+    kit::Bind(d->captionText, caption);
     p->dropdown = Ref<engine::Dropdown>(d);
     UiNode coins = body.Child("linkItemGO");
     coins.Corner(TextAnchor::UpperRight, {240, 64}, {-30, -250}).Image(kWhiteSpr, {0, 0, 0, 0.4f});
-    p->linkItemGO = Ref<GameObject>(coins.go());
+    kit::Bind(p->linkItemGO, coins);
     p->linkItemNumTxt = Txt(coins, "linkItemNumTxt", {30, 0}, {160, 60}, 28);
 }
 
 std::shared_ptr<GameObject> BuildEquipOperationPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipOperationPanel, root, body, 1060, 1880);
-    auto* p = root.Add<EquipOperationPanel>();
-    p->uiPanelName = UIPanelType::EquipOperationPanel;
+    EquipOperationPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipOperationPanel, root, body, p, 1060, 1880);
     p->diamondNum = 50;
 
     UiNode bg = body.Child("be_eff");
     bg.Stretch(0, 0, 90, 0).Image(kWhiteSpr, {0.3f, 0.2f, 0.5f, 0.12f}).NoRaycast();
-    p->be_eff = Ref<GameObject>(bg.go());
+    kit::Bind(p->be_eff, bg);
 
     p->txt_tile = Txt(body, "txt_tile", {0, 880}, {600, 70}, 44);
     p->returnBtn = Btn(body, "returnBtn", "装备操作_按钮_返回", {-440, 880}, {150, 80}, {0.5f, 0.3f, 0.3f, 1});
@@ -199,13 +198,13 @@ std::shared_ptr<GameObject> BuildEquipOperationPanel() {
 
     UiNode role = body.Child("roleGo");
     role.Corner(TextAnchor::UpperLeft, {200, 200}, {30, -110}).Image(kWhiteSpr, {0.3f, 0.35f, 0.45f, 1});
-    p->roleGo = Ref<GameObject>(role.go());
+    kit::Bind(p->roleGo, role);
     UiNode bubble = body.Child("go_diglog");
     bubble.Corner(TextAnchor::UpperLeft, {760, 130}, {250, -120}).Image(kWhiteSpr, {1, 1, 1, 0.9f}).NoRaycast();
-    p->go_diglog = Ref<GameObject>(bubble.go());
+    kit::Bind(p->go_diglog, bubble);
     UiNode talk = bubble.Child("txt_dialog");
     talk.Stretch(20, 20, 10, 10).Text("", 28, TextAnchor::MiddleLeft, {0.1f, 0.1f, 0.1f, 1}).NoRaycast();
-    p->txt_dialog = Ref<engine::Text>(talk.Get<engine::Text>());
+    kit::Bind(p->txt_dialog, talk);
 
     UiNode area = body.Child("tabArea");
     area.Corner(TextAnchor::UpperCenter, {1040, 560}, {0, -300});
@@ -216,15 +215,15 @@ std::shared_ptr<GameObject> BuildEquipOperationPanel() {
     // The part selector: six stops with the highlight among them, and the all-parts button.
     UiNode page = body.Child("pageGo");
     page.Corner(TextAnchor::UpperCenter, {1040, 110}, {0, -950});
-    p->pageGo = Ref<GameObject>(page.go());
+    kit::Bind(p->pageGo, page);
     UiNode highlight = page.Child("goSelectBg");
     highlight.Corner(TextAnchor::MiddleCenter, {140, 100}, {-420, 0}).Image(kWhiteSpr, {1, 0.85f, 0.3f, 0.6f});
     highlight.NoRaycast();
-    p->goSelectBg = Ref<GameObject>(highlight.go());
+    kit::Bind(p->goSelectBg, highlight);
     p->img_SelectBgY = 0;
     UiNode plate = highlight.Child("img_SelectName");
     plate.Corner(TextAnchor::MiddleCenter, {120, 40}, {0, -50}).Image().NoRaycast();
-    p->img_SelectName = Ref<engine::Image>(plate.Get<engine::Image>());
+    kit::Bind(p->img_SelectName, plate);
     p->imgSelectSprite = Sprites("part_name_", EquipOperationPanel::kParts);
     static const char* kPartKeys[EquipOperationPanel::kParts] = {"装备觉醒_材料提示_武器", "装备觉醒_材料提示_头盔",
                                                                  "装备觉醒_材料提示_防具", "装备觉醒_材料提示_鞋子",
@@ -241,12 +240,12 @@ std::shared_ptr<GameObject> BuildEquipOperationPanel() {
     // The candidates.
     UiNode list = body.Child("equipPackForPartViewGo");
     list.Corner(TextAnchor::UpperCenter, {1000, 700}, {0, -1070}).Image(kWhiteSpr, {0, 0, 0, 0.25f});
-    p->equipPackForPartViewGo = Ref<GameObject>(list.go());
+    kit::Bind(p->equipPackForPartViewGo, list);
     auto* view = RowsList<EquipPackForPartView>(list);
     UiNode none = list.Child("nullImg");
     none.Corner(TextAnchor::MiddleCenter, {600, 60}).Text("", 30).NoRaycast();
     Vrel::ExTools::AutoToText(none.Get<engine::Text>(), "装备操作_提示_无装备");
-    view->nullImg = Ref<GameObject>(none.go());
+    kit::Bind(view->nullImg, none);
     p->equipPackForPartView = Ref<EquipPackForPartView>(view);
 
     // The tab buttons.
@@ -273,16 +272,14 @@ std::shared_ptr<GameObject> BuildEquipOperationPanel() {
 
 std::shared_ptr<GameObject> BuildTipsPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipOperationTipsPanel, root, body, 860, 1000);
-    auto* p = root.Add<EquipOperationTipsPanel>();
-    p->uiPanelName = UIPanelType::EquipOperationTipsPanel;
+    EquipOperationTipsPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipOperationTipsPanel, root, body, p, 860, 1000);
     p->txt_title = Txt(body, "txt_title", {0, 430}, {700, 70}, 40);
     UiNode desc = body.Child("txt_desc");
     desc.Stretch(50, 50, 140, 140).Text("", 28, TextAnchor::UpperLeft).NoRaycast();
-    p->txt_desc = Ref<engine::Text>(desc.Get<engine::Text>());
+    kit::Bind(p->txt_desc, desc);
     p->tipTxt = Txt(body, "tipTxt", {0, -440}, {700, 44}, 24, "装备操作_提示_点击关闭");
-    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
-    p->isBlankClose = true;
+    p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
     root.go()->SetActive(false);
     return tpl;
 }
@@ -296,20 +293,19 @@ void BuildRise(AwakenRiseView* p, UiNode& body) {
     p->nextEquipItemRankText = Txt(body, "nextEquipItemRankText", {220, 200}, {300, 44}, 28);
     UiNode effect = body.Child("upgradeEffectGo");
     effect.Corner(TextAnchor::MiddleCenter, {760, 130}, {0, 80}).Image(kWhiteSpr, {1, 1, 1, 0.08f});
-    p->upgradeEffectGo = Ref<GameObject>(effect.go());
+    kit::Bind(p->upgradeEffectGo, effect);
     p->upgradeEffectTitle = Txt(effect, "upgradeEffectTitle", {0, 35}, {700, 44}, 28);
     p->upgradeEffectTxt = Txt(effect, "upgradeEffectTxt", {0, -25}, {700, 60}, 24);
     p->nextMainValueType = Txt(body, "nextMainValueType", {-250, -40}, {240, 44}, 28);
     p->curMainValue = Txt(body, "curMainValue", {0, -40}, {200, 44}, 28);
     p->nextMainValue = Txt(body, "nextMainValue", {250, -40}, {200, 44}, 28);
-    p->closeBtn = Ref<engine::Button>(PlayerPanelCloseButton(body)->GetComponent<engine::Button>());
+    p->closeBtn = Ref<engine::Button>(kit::CloseButton(body).go()->GetComponent<engine::Button>());
 }
 
 std::shared_ptr<GameObject> BuildAwakenInfoPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::AwakenInfoPanel, root, body, 900, 1000);
-    auto* p = root.Add<AwakenInfoPanel>();
-    p->uiPanelName = UIPanelType::AwakenInfoPanel;
+    AwakenInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::AwakenInfoPanel, root, body, p, 900, 1000);
     BuildRise(p, body);
     for (int i = 0; i < kMaterialSlots; ++i) {
         const float x = -285.0f + 190.0f * static_cast<float>(i);
@@ -323,10 +319,8 @@ std::shared_ptr<GameObject> BuildAwakenInfoPanel() {
 
 std::shared_ptr<GameObject> BuildAwakenSuccessPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::AwakenSuccessPanel, root, body, 900, 900);
-    auto* p = root.Add<AwakenSuccessPanel>();
-    p->uiPanelName = UIPanelType::AwakenSuccessPanel;
-    p->isBlankClose = true;
+    AwakenSuccessPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::AwakenSuccessPanel, root, body, p, 900, 900);
     body.Child("title").Corner(TextAnchor::UpperCenter, {700, 70}, {0, -20}).Text("", 44).NoRaycast();
     Vrel::ExTools::AutoToText(body.go()->transform()->Find("title")->gameObject()->GetComponent<engine::Text>(),
                               "装备觉醒_成功");

@@ -290,7 +290,7 @@ void EquipOperationPanel::RedisPlay(float waitRedisPlay) {
 }
 
 void EquipOperationPanel::Freeze() {
-    Show(be_eff, false);
+    kit::Show(be_eff, false);
     BaseUIForm::Freeze();
 }
 
@@ -317,7 +317,7 @@ void EquipOperationPanel::Close() {
 
 void EquipOperationPanel::InitShowAll() {
     isShowAll = true;
-    Show(goSelectBg, false);
+    kit::Show(goSelectBg, false);
 }
 
 void EquipOperationPanel::SetType(int type) {
@@ -328,7 +328,7 @@ void EquipOperationPanel::SetType(int type) {
     }
     equipOperationType = type;
     RefreshEquipOperationTypeShow();
-    Show(autoResolveGo, type == static_cast<int>(Type::Resolve));
+    kit::Show(autoResolveGo, type == static_cast<int>(Type::Resolve));
     switch (static_cast<Type>(type)) {
     case Type::Awaken:
         GetDownMainEquip();
@@ -401,17 +401,17 @@ std::string EquipOperationPanel::DialogKey() const {
 void EquipOperationPanel::RefreshEquipOperationTypeShow() {
     const auto type = static_cast<Type>(equipOperationType);
     const bool link = type == Type::Link;
-    Show(awakenGos, type == Type::Awaken);
-    Show(resolveGos, type == Type::Resolve);
-    Show(resetGos, type == Type::Reset);
-    Show(linkGos, link);
-    Show(transfromGos, type == Type::Transform);
-    Show(roleGo, !link);
-    Show(pageGo, !link);
-    Show(equipPackForPartViewGo, !link);
+    kit::Show(awakenGos, type == Type::Awaken);
+    kit::Show(resolveGos, type == Type::Resolve);
+    kit::Show(resetGos, type == Type::Reset);
+    kit::Show(linkGos, link);
+    kit::Show(transfromGos, type == Type::Transform);
+    kit::Show(roleGo, !link);
+    kit::Show(pageGo, !link);
+    kit::Show(equipPackForPartViewGo, !link);
     // The link frames list shows itself through the link tab's own code (calls.refreshLinkItemViewShow).
-    ShowOf(dropdown, link);
-    Show(linkItemGO, link);
+    kit::Show(dropdown, link);
+    kit::Show(linkItemGO, link);
 
     if (GameObject* bubble = go_diglog.get()) {
         bubble->SetActive(true);
@@ -420,10 +420,10 @@ void EquipOperationPanel::RefreshEquipOperationTypeShow() {
         bubble->transform()->setLocalScale({0, 0, 0});
         engine::Tweens::Scale(bubble->transform(), 1.0f, 0.2f)->SetUpdate(true).SetTarget(bubble);
     }
-    SetKey(txt_tile, TitleKey());
-    SetKey(txt_dialog, DialogKey());
+    kit::SetTextKey(txt_tile, TitleKey());
+    kit::SetTextKey(txt_dialog, DialogKey());
     const bool hint = type == Type::Awaken && mainEquipData && !ConformMaterials();
-    ShowOf(materialTipTxt, hint);
+    kit::Show(materialTipTxt, hint);
     if (hint)
         if (auto* t = materialTipTxt.get()) {
             Ref<EquipOperationPanel> self(this);
@@ -482,13 +482,13 @@ void EquipOperationPanel::OnChangeEquipPartOnClick(int page) {
 
 void EquipOperationPanel::OnChangeEquipPartOnClickNoSound(int page) {
     isShowAll = false;
-    Show(goSelectBg, true);
+    kit::Show(goSelectBg, true);
     SelectMove(page, 0);
 }
 
 void EquipOperationPanel::OnSelectEquipPartClick() {
     Vrel::MusicManager::PlaySoundA("Sound/button_tag");
-    Show(goSelectBg, false);
+    kit::Show(goSelectBg, false);
     isShowAll = true;
     if (auto* view = equipPackForPartView.get()) view->Init(equipOperationType, currentPage + 1, true);
     RefrshEquipItemState();
@@ -508,17 +508,17 @@ void EquipOperationPanel::SwitchPanelPage(int idx) {
 void EquipOperationPanel::CheckIsShowBeEff(bool isShow) {
     const auto type = static_cast<Type>(equipOperationType);
     const bool tab = type == Type::Awaken || type == Type::Resolve || type == Type::Reset;
-    Show(be_eff, isShow && tab && gameObject()->activeInHierarchy());
+    kit::Show(be_eff, isShow && tab && gameObject()->activeInHierarchy());
 }
 
 // ---- cell states ----
 
 void EquipOperationPanel::RefrshEquipItemState() {
     const bool awaken = equipOperationType == static_cast<int>(Type::Awaken);
-    if (awaken) ShowOf(AwakenBtn, false);
+    if (awaken) kit::Show(AwakenBtn, false);
     if (auto* view = equipPackForPartView.get())
         for (EquipItem* cell : view->GetAllEquip()) ApplyCellState(*cell);
-    if (awaken && mainEquipData && ConformMaterials()) ShowOf(AwakenBtn, true);
+    if (awaken && mainEquipData && ConformMaterials()) kit::Show(AwakenBtn, true);
     RefreshRedPoint();
 }
 
@@ -666,10 +666,10 @@ void EquipOperationPanel::FlyCell(EquipItem& cell, engine::Transform* to, std::f
 
 void EquipOperationPanel::RefreshRedPoint() {
     RedPointsManager* badges = RedPointsManager::instance.get();
-    Show(goAwakenBtnRedPoint,
-         badges && equipOperationType != static_cast<int>(Type::Awaken) && badges->IsHaveEquipAwakenRedPoint());
-    Show(goLinkBtnRedPoint,
-         badges && equipOperationType != static_cast<int>(Type::Link) && badges->IsHaveEquipLinkRedPoint());
+    kit::Show(goAwakenBtnRedPoint,
+              badges && equipOperationType != static_cast<int>(Type::Awaken) && badges->IsHaveEquipAwakenRedPoint());
+    kit::Show(goLinkBtnRedPoint,
+              badges && equipOperationType != static_cast<int>(Type::Link) && badges->IsHaveEquipLinkRedPoint());
 }
 
 void EquipOperationPanel::RefreshLinkShow() {
@@ -862,9 +862,9 @@ void EquipOperationTipsPanel::Awake() {
 }
 
 void EquipOperationTipsPanel::Init(const std::string& titleKey, const std::string& descKey, bool showTip) {
-    SetKey(txt_title, titleKey);
-    SetKey(txt_desc, descKey);
-    ShowOf(tipTxt, showTip);
+    kit::SetTextKey(txt_title, titleKey);
+    kit::SetTextKey(txt_desc, descKey);
+    kit::Show(tipTxt, showTip);
 }
 
 void EquipOperationTipsPanel::Close() {

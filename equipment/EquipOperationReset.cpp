@@ -32,11 +32,11 @@
 #include "heroes/RoleManager.h"
 #include "player/Backpack.h"
 #include "player/ItemType.h"
-#include "player/PlayerPanelTemplates.h"
 #include "player/RewardDisplay.h"
 #include "player/UserDataManager.h"
 #include "services/EventTracker.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 
@@ -212,7 +212,7 @@ void EquipTransformProfessionPanel::Awake() {
 }
 
 void EquipTransformProfessionPanel::Init() {
-    for (auto& mark : selectGos) Show(mark, false);
+    for (auto& mark : selectGos) kit::Show(mark, false);
 }
 
 void EquipTransformProfessionPanel::OnSelectClick(RoleProfession roleProfession) {
@@ -231,10 +231,10 @@ void EquipTransformProfessionPanel::Close() {
 void EquipOperationPanel::ClearMainResetEquip() {
     if (auto* b = btn_reset.get()) b->setInteractable(true);
     mainResetData = nullptr;
-    Show(restorationGo, false);
-    ShowOf(mainResetItem, false);
-    Show(go_diglog, true);
-    Show(needResetGo, false);
+    kit::Show(restorationGo, false);
+    kit::Show(mainResetItem, false);
+    kit::Show(go_diglog, true);
+    kit::Show(needResetGo, false);
     RefrshEquipItemState();
     if (auto* img = btn_reset ? btn_reset->gameObject()->GetComponent<engine::Image>() : nullptr) img->setColor(kGrey);
 }
@@ -245,11 +245,11 @@ void EquipOperationPanel::SetMainResetEquip(const std::shared_ptr<EquipData>& it
         b->setInteractable(true);
         if (auto* img = b->gameObject()->GetComponent<engine::Image>()) img->setColor(Color::white());
     }
-    Show(go_diglog, false);
-    Show(needResetGo, true);
-    Show(restorationGo, true);
+    kit::Show(go_diglog, false);
+    kit::Show(needResetGo, true);
+    kit::Show(restorationGo, true);
     PopIn(restorationGo.get());
-    ShowOf(mainResetItem, true);
+    kit::Show(mainResetItem, true);
 
     auto preview = ResetCopy(item);
     mainResetData = item;
@@ -314,10 +314,10 @@ void EquipOperationPanel::ResetEquipFinish() {
 // ---- transform tab ----
 
 void EquipOperationPanel::ClearTranformPanel() {
-    ShowOf(btn_transform, false);
-    Show(transformReturn, false);
-    ShowOf(transformEquip, false);
-    ShowOf(transformToEquip, false);
+    kit::Show(btn_transform, false);
+    kit::Show(transformReturn, false);
+    kit::Show(transformEquip, false);
+    kit::Show(transformToEquip, false);
     if (auto* a = transformAnimator.get()) a->Play("New State");
     isPalyTransformReadyAnim = false;
 }
@@ -325,10 +325,10 @@ void EquipOperationPanel::ClearTranformPanel() {
 void EquipOperationPanel::SetNeedTransformEquip(const std::shared_ptr<EquipData>& item) {
     auto row = item ? item->StaticInfo() : nullptr;
     if (!row) return;
-    ShowOf(btn_transform, true);
-    Show(transformReturn, true);
+    kit::Show(btn_transform, true);
+    kit::Show(transformReturn, true);
     PopIn(transformReturn.get());
-    ShowOf(transformEquip, true);
+    kit::Show(transformEquip, true);
     if (auto* cell = transformEquip.get()) cell->Init(item, false, false, false, false, false, true);
 
     if (!Vrel::StaticGroup<EquipRankInfo>::HasReloaded())
@@ -348,7 +348,7 @@ void EquipOperationPanel::SetNeedTransformEquip(const std::shared_ptr<EquipData>
 
 void EquipOperationPanel::TransformProfessionShow() {
     const RoleProfession p = EquipManager::EquipTransformSelectProfession();
-    if (const char* key = ProfessionNameKey(p)) SetKey(txt_professionName, key);
+    if (const char* key = ProfessionNameKey(p)) kit::SetTextKey(txt_professionName, key);
     const int i = RoleManager::GetProfessionEnumIndex(p);
     SetSpriteAt(img_profession, professionSprites, i);
     SetSpriteAt(img_professionBg, professionBgSprites, i);
@@ -424,19 +424,19 @@ void EquipOperationPanel::PlayTransformEffect(std::function<void()> callBack) {
     GameObject* owner = wishEffectParent ? wishEffectParent.get() : gameObject();
     engine::Tweens::Kill(owner);
     LockInput(true);
-    Show(effect_WishXL, true);
+    kit::Show(effect_WishXL, true);
     Ref<EquipOperationPanel> self(this);
     auto seq = engine::Tweens::NewSequence();
     seq->AppendInterval(kWishFirst)
         .AppendCallback([self] {
             if (auto* p = self.get()) {
-                Show(p->effect_WishXL, false);
-                Show(p->effect_WishBF, true);
+                kit::Show(p->effect_WishXL, false);
+                kit::Show(p->effect_WishBF, true);
             }
         })
         .AppendInterval(kWishSecond)
         .AppendCallback([self, callBack = std::move(callBack)] {
-            if (auto* p = self.get()) Show(p->effect_WishBF, false);
+            if (auto* p = self.get()) kit::Show(p->effect_WishBF, false);
             if (callBack) callBack();
         });
     seq->SetTarget(owner).SetUpdate(true);
@@ -469,15 +469,14 @@ std::shared_ptr<GameObject> BuildRestEquipItem() {
     cell->equipItem = equip_layout::Cell(root, "equipItem", {0, 15}, 150);
     UiNode num = root.Child("txt_num");
     num.Bottom(34).Text("", 24).NoRaycast();
-    cell->txt_num = Ref<engine::Text>(num.Get<engine::Text>());
+    kit::Bind(cell->txt_num, num);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildProfessionPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::EquipTransformProfessionPanel, root, body, 900, 900);
-    auto* p = root.Add<EquipTransformProfessionPanel>();
-    p->uiPanelName = UIPanelType::EquipTransformProfessionPanel;
+    EquipTransformProfessionPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::EquipTransformProfessionPanel, root, body, p, 900, 900);
     equip_layout::Txt(body, "title", {0, 380}, {700, 70}, 40, "装备转换_提示_选择职业");
     int i = 0;
     for (RoleProfession profession : RoleProfessions::All) {
@@ -492,7 +491,7 @@ std::shared_ptr<GameObject> BuildProfessionPanel() {
         p->selectGos.emplace_back(mark.go());
         ++i;
     }
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
@@ -505,10 +504,10 @@ void BuildEquipResetTabs(EquipOperationPanel* p, UiNode& body, UiNode& reset, Ui
     p->mainResetItem->gameObject()->SetActive(false);
     UiNode need = reset.Child("needResetGo");
     need.Corner(TextAnchor::MiddleCenter, {120, 60}, {-150, 120}).Text("→", 50).NoRaycast();
-    p->needResetGo = Ref<GameObject>(need.go());
+    kit::Bind(p->needResetGo, need);
     UiNode box = reset.Child("restorationGo");
     box.Corner(TextAnchor::MiddleCenter, {620, 220}, {170, 120}).Image(kWhiteSpr, {1, 1, 1, 0.08f});
-    p->restorationGo = Ref<GameObject>(box.go());
+    kit::Bind(p->restorationGo, box);
     UiNode content = box.Child("restorationContent");
     content.Stretch(10, 10, 10, 10).Horizontal(10);
     p->restorationContent = Ref<engine::Transform>(content.go()->transform());
@@ -525,20 +524,20 @@ void BuildEquipResetTabs(EquipOperationPanel* p, UiNode& body, UiNode& reset, Ui
     // Transform: the chosen area (item, target profession, price, result) and the effect.
     UiNode area = transform.Child("transformReturn");
     area.Stretch(0, 0, 0, 120);
-    p->transformReturn = Ref<GameObject>(area.go());
+    kit::Bind(p->transformReturn, area);
     p->transformEquip = equip_layout::Cell(area, "transformEquip", {-300, 150}, 190);
     area.Child("arrow").Corner(TextAnchor::MiddleCenter, {120, 60}, {0, 150}).Text("→", 50).NoRaycast();
     p->transformToEquip = equip_layout::Cell(area, "transformToEquip", {300, 150}, 190);
     UiNode part = area.Child("img_targePart");
     part.Corner(TextAnchor::MiddleCenter, {70, 70}, {-300, 0}).Image().NoRaycast();
-    p->img_targePart = Ref<engine::Image>(part.Get<engine::Image>());
+    kit::Bind(p->img_targePart, part);
     p->targePartSprites = equip_layout::Sprites("part_", EquipOperationPanel::kParts);
     UiNode bg = area.Child("img_professionBg");
     bg.Corner(TextAnchor::MiddleCenter, {160, 160}, {300, -20}).Image().NoRaycast();
-    p->img_professionBg = Ref<engine::Image>(bg.Get<engine::Image>());
+    kit::Bind(p->img_professionBg, bg);
     UiNode job = area.Child("img_profession");
     job.Corner(TextAnchor::MiddleCenter, {140, 140}, {300, -20}).Image().Button();
-    p->img_profession = Ref<engine::Image>(job.Get<engine::Image>());
+    kit::Bind(p->img_profession, job);
     const int professions = static_cast<int>(std::size(RoleProfessions::All));
     p->professionSprites = equip_layout::Sprites("profession_", professions);
     p->professionBgSprites = equip_layout::Sprites("profession_bg_", professions);
@@ -550,7 +549,7 @@ void BuildEquipResetTabs(EquipOperationPanel* p, UiNode& body, UiNode& reset, Ui
     p->transformAnimator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     UiNode wish = body.Child("wishEffectParent");
     wish.Stretch().NoRaycast();
-    p->wishEffectParent = Ref<GameObject>(wish.go());
+    kit::Bind(p->wishEffectParent, wish);
     p->effect_WishXL = Effect(wish, "effect_WishXL", {0.6f, 0.4f, 1, 0.3f});
     p->effect_WishBF = Effect(wish, "effect_WishBF", {1, 0.9f, 0.5f, 0.4f});
 }

@@ -23,8 +23,10 @@
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -33,14 +35,6 @@ using engine::UiNode;
 using Vrel::ExTools;
 
 namespace {
-
-void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
-    if (engine::Image* i = image.get()) i->setSprite(path);
-}
-
-void ShowObjectOf(const Ref<engine::Image>& image, bool shown) {
-    if (engine::Image* i = image.get()) i->gameObject()->SetActive(shown);
-}
 
 void SetWidth(const Ref<engine::Text>& text, float width) {
     engine::Text* t = text.get();
@@ -130,15 +124,15 @@ void EquipCardItem::SetShowInfo() {
         noun->gameObject()->SetActive(row.ShowNoun());
         if (row.ShowNoun()) noun->ResetNoun(row.nounDes);
     }
-    SetSprite(Icon, row.Icon());
+    kit::SetSprite(Icon, row.Icon());
     IsShowSkillType(true);
     IsShowMinType(true);
     const CardJobLook look = CardLookOfJob(row.job);
     if (!look.known) return;
-    SetSprite(BG, PickListSprite(BGSprite, look.bg, "EquipCardItem.BGSprite"));
-    SetSprite(skillTypeImage, look.family);
+    kit::SetSprite(BG, PickListSprite(BGSprite, look.bg, "EquipCardItem.BGSprite"));
+    kit::SetSprite(skillTypeImage, look.family);
     IsShowMinType(!look.weaponBadgePrefix.empty());
-    if (!look.weaponBadgePrefix.empty()) SetSprite(minTypeImage, look.weaponBadgePrefix + std::to_string(row.job));
+    if (!look.weaponBadgePrefix.empty()) kit::SetSprite(minTypeImage, look.weaponBadgePrefix + std::to_string(row.job));
 }
 
 void EquipCardItem::SetSkillQuality() {
@@ -147,22 +141,22 @@ void EquipCardItem::SetSkillQuality() {
         engine::Log::Warning("SkillQuality is into Default");
         quality = 1;
     }
-    SetSprite(bg2, PickListSprite(bg2Sprite, quality - 1, "EquipCardItem.bg2Sprite"));
-    SetSprite(miniBg, PickListSprite(miniBgSprite, quality - 1, "EquipCardItem.miniBgSprite"));
+    kit::SetSprite(bg2, PickListSprite(bg2Sprite, quality - 1, "EquipCardItem.bg2Sprite"));
+    kit::SetSprite(miniBg, PickListSprite(miniBgSprite, quality - 1, "EquipCardItem.miniBgSprite"));
 }
 
 void EquipCardItem::SetEquipTypeImage(int index) {
     const std::string sprite = PickListSprite(equipTypeSprite, index - 1, "EquipCardItem.equipTypeSprite");
-    SetSprite(equipType, sprite);
-    SetSprite(equipType2, sprite);
+    kit::SetSprite(equipType, sprite);
+    kit::SetSprite(equipType2, sprite);
 }
 
 void EquipCardItem::ShowStata(int state) {
     if (state < TakesEffect || state > EmptySlot) return;
-    EngineHelper::SetShown(carNode, state != EmptySlot);
-    EngineHelper::SetShown(NoEquipNode, state == EmptySlot);
+    kit::Show(carNode, state != EmptySlot);
+    kit::Show(NoEquipNode, state == EmptySlot);
     isMaskShow = state == WrongWeapon;
-    EngineHelper::SetShown(MaskNode, isMaskShow);
+    kit::Show(MaskNode, isMaskShow);
     engine::Text* tip = TipsText.get();
     if (!tip) return;
     tip->gameObject()->SetActive(state != TakesEffect);
@@ -180,11 +174,11 @@ void EquipCardItem::IsShowMinType(bool isShow) {
     if (group && group->activeSelf() != isShow) group->SetActive(isShow);
 }
 
-void EquipCardItem::ShowCard(bool isShow) { EngineHelper::SetShown(carNode, isShow); }
+void EquipCardItem::ShowCard(bool isShow) { kit::Show(carNode, isShow); }
 
 void EquipCardItem::ShowCardBack(bool isShow) {
-    EngineHelper::SetShown(carBack, isShow);
-    EngineHelper::SetShown(MaskNode, !isShow && isMaskShow);
+    kit::Show(carBack, isShow);
+    kit::Show(MaskNode, !isShow && isMaskShow);
 }
 
 void EquipCardItem::OnClick() {
@@ -198,7 +192,7 @@ void EquipCardItem::OnClick() {
 
 void EquipCardItem::ShowCallBack() {
     isShowCopy_ = true;
-    EngineHelper::SetShown(Effect, true);
+    kit::Show(Effect, true);
     if (engine::Button* b = BtnImage.get()) b->setInteractable(false);
     if (engine::CanvasGroup* g = canvasGroup.get()) g->setInteractable(false);
 }
@@ -236,9 +230,9 @@ void EquipEffectItem::Init(EquipUseType type, int skillType) {
 }
 
 void EquipEffectItem::SetState() {
-    EngineHelper::SetShown(goNoTakeEffect, equipUseType == EquipUseType::NoTakeEffect);
+    kit::Show(goNoTakeEffect, equipUseType == EquipUseType::NoTakeEffect);
     SetWidth(textExplain, kExplainWidth);
-    ShowObjectOf(lockEffect, false);
+    kit::Show(lockEffect, false);
     engine::Text* explain = textExplain.get();
     engine::Text* lock = lockText.get();
     const auto showLock = [lock](const char* key) {
@@ -281,7 +275,8 @@ void EquipEffectItem::SetState() {
         SetWidth(textExplain, kNoEffectExplainWidth);
         showExplain();
         const int job = skillTableInfo ? skillTableInfo->job : 0;
-        SetSprite(noTakeEffect, PickListSprite(noTakeEffectSprites, job % 100, "EquipEffectItem.noTakeEffectSprites"));
+        kit::SetSprite(noTakeEffect,
+                       PickListSprite(noTakeEffectSprites, job % 100, "EquipEffectItem.noTakeEffectSprites"));
         break;
     }
     }
@@ -300,7 +295,7 @@ void EquipAdditionEffectItem::Init(SkillAttribute /*skillAttribute*/, float /*va
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 const std::vector<std::string>& PartSprites() {
     static const std::vector<std::string> sprites = {"UI/EquipPart/icon_part_1", "UI/EquipPart/icon_part_2",
@@ -339,9 +334,9 @@ std::shared_ptr<GameObject> BuildEquipCardItem() {
     back.Stretch().Image(kWhite, {0.35f, 0.22f, 0.15f, 1}).NoRaycast().Active(false);
 
     auto* card = root.Add<EquipCardItem>();
-    card->BtnImage = Ref<engine::Button>(face.Get<engine::Button>());
-    card->canvasGroup = Ref<engine::CanvasGroup>(root.Get<engine::CanvasGroup>());
-    card->carNode = Ref<GameObject>(face.go());
+    kit::Bind(card->BtnImage, face);
+    kit::Bind(card->canvasGroup, root);
+    kit::Bind(card->carNode, face);
     card->BG = view->BG;
     card->Effect = view->Effect;
     card->bg2 = view->bg2;
@@ -356,12 +351,12 @@ std::shared_ptr<GameObject> BuildEquipCardItem() {
     card->BGSprite = view->BGSprite;
     card->bg2Sprite = view->bg2Sprite;
     card->miniBgSprite = view->miniBgSprite;
-    card->equipType = Ref<engine::Image>(part.Get<engine::Image>());
-    card->equipType2 = Ref<engine::Image>(emptyPart.Get<engine::Image>());
-    card->NoEquipNode = Ref<GameObject>(empty.go());
-    card->MaskNode = Ref<GameObject>(mask.go());
-    card->TipsText = Ref<engine::Text>(tips.Get<engine::Text>());
-    card->carBack = Ref<GameObject>(back.go());
+    kit::Bind(card->equipType, part);
+    kit::Bind(card->equipType2, emptyPart);
+    kit::Bind(card->NoEquipNode, empty);
+    kit::Bind(card->MaskNode, mask);
+    kit::Bind(card->TipsText, tips);
+    kit::Bind(card->carBack, back);
     card->equipTypeSprite = PartSprites();
     if (engine::Image* mark = view->recommend.get()) engine::Object::DestroyImmediate(mark->gameObject());
     engine::Object::DestroyImmediate(view);
@@ -385,11 +380,11 @@ std::shared_ptr<GameObject> BuildEquipEffectItem() {
     UiNode noEffectImg = noEffect.Child("noTakeEffect");
     noEffectImg.Stretch().Image().NoRaycast();
     auto* line = root.Add<EquipEffectItem>();
-    line->textExplain = Ref<engine::Text>(explain.Get<engine::Text>());
-    line->lockText = Ref<engine::Text>(lock.Get<engine::Text>());
-    line->lockEffect = Ref<engine::Image>(lockFx.Get<engine::Image>());
-    line->goNoTakeEffect = Ref<GameObject>(noEffect.go());
-    line->noTakeEffect = Ref<engine::Image>(noEffectImg.Get<engine::Image>());
+    kit::Bind(line->textExplain, explain);
+    kit::Bind(line->lockText, lock);
+    kit::Bind(line->lockEffect, lockFx);
+    kit::Bind(line->goNoTakeEffect, noEffect);
+    kit::Bind(line->noTakeEffect, noEffectImg);
     line->noTakeEffectSprites = NoEffectSprites();
     return tpl;
 }
@@ -403,8 +398,8 @@ std::shared_ptr<GameObject> BuildEquipAdditionEffectItem() {
     UiNode value = root.Child("valueTxt");
     value.Corner(TextAnchor::MiddleLeft, {230, 50}, {65, 0}).Text("", 24, TextAnchor::MiddleLeft).NoRaycast();
     auto* line = root.Add<EquipAdditionEffectItem>();
-    line->icon = Ref<engine::Image>(icon.Get<engine::Image>());
-    line->valueTxt = Ref<engine::Text>(value.Get<engine::Text>());
+    kit::Bind(line->icon, icon);
+    kit::Bind(line->valueTxt, value);
     return tpl;
 }
 

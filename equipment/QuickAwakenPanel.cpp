@@ -26,12 +26,13 @@
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "player/PlayerPanelTemplates.h"
 #include "player/RewardUnits.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -379,7 +380,7 @@ void QuickAwakenSucceedPanel::OnSureClick() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kRowWidth = 960;
 constexpr float kRowHeight = 200;
 constexpr float kCell = 160;
@@ -415,7 +416,7 @@ std::shared_ptr<GameObject> BuildOneRowAwaken() {
     UiNode mark = tick.Child("checkmark");
     mark.Stretch(10, 10, 10, 10).Image(kWhite, {0.3f, 0.85f, 0.35f, 1}).NoRaycast();
     tick.Toggle(true);
-    row->check = Ref<engine::Toggle>(tick.Get<engine::Toggle>());
+    kit::Bind(row->check, tick);
     if (auto* t = row->check.get()) t->graphic = Ref<engine::Graphic>(mark.Get<engine::Image>());
     row->curEquipItem = CellAt(root, "curEquipItem", 90);
     Arrow(root, 255);
@@ -455,22 +456,20 @@ void Title(UiNode& body, const char* key) {
 
 std::shared_ptr<GameObject> BuildQuickAwakenPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::QuickAwakenPanel, root, body, 1000, 1400);
-    auto* p = root.Add<QuickAwakenPanel>();
-    p->uiPanelName = UIPanelType::QuickAwakenPanel;
+    QuickAwakenPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::QuickAwakenPanel, root, body, p, 1000, 1400);
     Title(body, "装备觉醒_按钮_一键觉醒");
     p->quickAwakenItemView = Ref<QuickAwakenItemView>(ListIn<QuickAwakenItemView>(body, OneRowAwaken::kTemplatePath));
     p->sureBtn = Ref<GameObject>(QuickPanelButton(body, "sureBtn", "通用文本_按钮_确定", {0, 60}, kOk));
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildQuickAwakenSucceedPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::QuickAwakenSucceedPanel, root, body, 1000, 1400);
-    auto* p = root.Add<QuickAwakenSucceedPanel>();
-    p->uiPanelName = UIPanelType::QuickAwakenSucceedPanel;
+    QuickAwakenSucceedPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::QuickAwakenSucceedPanel, root, body, p, 1000, 1400);
     Title(body, "装备觉醒_成功");
     p->quickAwakenItemView =
         Ref<QuickAwakenSuccessItemView>(ListIn<QuickAwakenSuccessItemView>(body, OneRowAwakenSucceed::kTemplatePath));

@@ -24,18 +24,17 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "player/PlayerPanelTemplates.h"
 #include "player/RewardUnits.h"
 #include "player/UserDataManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
 using engine::TextAnchor;
 using engine::UiNode;
 using Vrel::ExTools;
-
-using equip_ops::Show;
 
 // ---- EquipQuickResolveView ----
 
@@ -137,9 +136,9 @@ void QuickResolvePanel::Init(const EquipDataList& items) {
     } else {
         engine::Log::Error("QuickResolvePanel: no item list; the items are not shown");
     }
-    Show(resolveParticle, false);
-    Show(cancelBtn, true);
-    Show(sureBtn, true);
+    kit::Show(resolveParticle, false);
+    kit::Show(cancelBtn, true);
+    kit::Show(sureBtn, true);
 }
 
 void QuickResolvePanel::OnSureClick() {
@@ -158,9 +157,9 @@ void QuickResolvePanel::PlayerResolveParticle() {
     resolving_ = true;
     EquipQuickResolveView* view = equipPackForPartView.get();
     const auto cells = view ? view->GetAllItem() : std::vector<EquipItem*>{};
-    Show(cancelBtn, false);
-    Show(sureBtn, false);
-    Show(resolveParticle, false);
+    kit::Show(cancelBtn, false);
+    kit::Show(sureBtn, false);
+    kit::Show(resolveParticle, false);
     GameObject* fx = resolveParticle.get();
     if (!fx) {
         engine::Log::Error("QuickResolvePanel: no resolve effect; the items are resolved without the show");
@@ -185,7 +184,7 @@ void QuickResolvePanel::PlayerResolveParticle() {
                         [self, list] {
                             QuickResolvePanel* p = self.get();
                             if (!p) return;
-                            Show(p->resolveParticle, true);
+                            kit::Show(p->resolveParticle, true);
                             Vrel::MusicManager::PlaySoundA("Sound/ui_resolve");
                             if (GameObject* effect = p->resolveParticle.get())
                                 for (auto* ps : effect->GetComponentsInChildren<engine::ParticleSystem>()) ps->Play();
@@ -199,7 +198,7 @@ void QuickResolvePanel::PlayerResolveParticle() {
                             if (QuickResolvePanel* p = self.get()) p->ResolveNow();
                         })
         .InsertCallback(kShowEnd, [self] {
-            if (QuickResolvePanel* p = self.get()) Show(p->resolveParticle, false);
+            if (QuickResolvePanel* p = self.get()) kit::Show(p->resolveParticle, false);
         });
     // cut short (the effect destroyed), the shared pooled rows still get their cells back in place
     seq->OnKill([list] {
@@ -214,8 +213,8 @@ void QuickResolvePanel::ResolveNow() {
     ShowGrantedItems(ResolveAndGrant(items));
     BaseUIForm::Close();
     RefreshOperationScreen();
-    Show(cancelBtn, true);
-    Show(sureBtn, true);
+    kit::Show(cancelBtn, true);
+    kit::Show(sureBtn, true);
     resolving_ = false;
 }
 
@@ -231,13 +230,12 @@ std::vector<ItemResource> ResolveAndGrant(const EquipDataList& items) {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildQuickResolvePanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::QuickResolvePanel, root, body, 1000, 1400);
-    auto* p = root.Add<QuickResolvePanel>();
-    p->uiPanelName = UIPanelType::QuickResolvePanel;
+    QuickResolvePanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::QuickResolvePanel, root, body, p, 1000, 1400);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "装备分解_确认分解")
         .Corner(TextAnchor::UpperCenter, {700, 80}, {0, -40})
         .Text("", 44)
@@ -248,7 +246,7 @@ std::shared_ptr<GameObject> BuildQuickResolvePanel() {
     p->equipPackForPartView = Ref<EquipQuickResolveView>(view);
     UiNode fx = body.Child("resolveParticle");
     fx.Corner(TextAnchor::LowerCenter, {300, 300}, {0, 200}).Image(kWhite, {1, 0.75f, 0.3f, 0.6f}).NoRaycast();
-    p->resolveParticle = Ref<GameObject>(fx.go());
+    kit::Bind(p->resolveParticle, fx);
     p->cancelBtn =
         Ref<GameObject>(QuickPanelButton(body, "cancelBtn", "通用文本_按钮_取消", {-180, 60}, {0.45f, 0.45f, 0.5f, 1}));
     p->sureBtn =

@@ -13,7 +13,9 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Ref;
 using engine::TextAnchor;
@@ -81,7 +83,7 @@ void SuitBonusPanel::OnClick_Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr int kSuitRows = 3;
 constexpr int kTiers = 3;
 
@@ -96,7 +98,7 @@ Ref<engine::Text> Line(UiNode& parent, const std::string& name, const std::strin
 std::shared_ptr<engine::GameObject> BuildSuitBonusPanel() {
     UiNode body;
     SuitBonusPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::SuitBonusPanel, body, p, 900, 1100);
+    auto tpl = kit::PanelRoot(UIPanelType::SuitBonusPanel, body, p, 900, 1100);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "套装加成_标题")
         .Corner(TextAnchor::UpperCenter, {600, 80}, {0, -30})
         .Text("", 44)
@@ -109,7 +111,7 @@ std::shared_ptr<engine::GameObject> BuildSuitBonusPanel() {
         auto* item = row.Add<SuitBonusItem>();
         UiNode icon = row.Child("Icon");
         icon.Corner(TextAnchor::MiddleLeft, {140, 140}, {20, 0}).Image("UI/SuitBonus/suit_" + n).NoRaycast();
-        item->Icon = Ref<engine::Image>(icon.Get<engine::Image>());
+        kit::Bind(item->Icon, icon);
         item->textList.push_back(Line(row, "name", "套装加成_套装" + n + "_名称", {600, 60}, {180, -20}));
         item->textList.push_back(Line(row, "desc", "套装加成_套装" + n + "_效果", {600, 100}, {180, -85}));
         p->suitBonusItems.emplace_back(item);

@@ -21,8 +21,10 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
@@ -32,7 +34,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kRowPath = "UI/Artifact/ArtifactExchangeItem";
 
 void OnTap(const Ref<GameObject>& go, std::function<void()> fn) {
@@ -283,42 +285,33 @@ std::shared_ptr<GameObject> BuildRow() {
     UiNode slot = root.Child("awardItem");
     slot.Corner(TextAnchor::UpperCenter, {180, 180}, {0, -20});
     auto* row = root.Add<ArtifactExchangeItem>();
-    row->awardSlot = Ref<GameObject>(slot.go());
-    row->useCount = Ref<engine::Text>(root.Child("useCount")
-                                          .Corner(TextAnchor::LowerCenter, {100, 60}, {0, 40})
-                                          .Text("0", 36)
-                                          .NoRaycast()
-                                          .Get<engine::Text>());
+    kit::Bind(row->awardSlot, slot);
+    kit::Bind(row->useCount,
+              root.Child("useCount").Corner(TextAnchor::LowerCenter, {100, 60}, {0, 40}).Text("0", 36).NoRaycast());
     UiNode sub = root.Child("btn_sub");
     sub.Corner(TextAnchor::LowerLeft, {70, 70}, {15, 35}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
     sub.Child("label").Stretch().Text("-", 40).NoRaycast();
-    row->btn_sub = Ref<GameObject>(sub.go());
+    kit::Bind(row->btn_sub, sub);
     UiNode add = root.Child("btn_add");
     add.Corner(TextAnchor::LowerRight, {70, 70}, {-15, 35}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
     add.Child("label").Stretch().Text("+", 40).NoRaycast();
-    row->btn_add = Ref<GameObject>(add.go());
+    kit::Bind(row->btn_add, add);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildPanel() {
     UiNode body;
     ArtifactBoxUsePanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ArtifactBoxUsePanel, body, p, 1000, 1400);
-    p->icon = Ref<engine::Image>(body.Child("icon")
-                                     .Corner(TextAnchor::UpperLeft, {150, 150}, {40, -40})
-                                     .Image()
-                                     .NoRaycast()
-                                     .Get<engine::Image>());
-    p->itemName = Ref<engine::Text>(body.Child("itemName")
-                                        .Corner(TextAnchor::UpperLeft, {700, 60}, {220, -40})
-                                        .Text("", 40, TextAnchor::MiddleLeft)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
-    p->Explain = Ref<engine::Text>(body.Child("Explain")
-                                       .Corner(TextAnchor::UpperLeft, {700, 100}, {220, -110})
-                                       .Text("", 28, TextAnchor::UpperLeft)
-                                       .NoRaycast()
-                                       .Get<engine::Text>());
+    auto tpl = kit::PanelRoot(UIPanelType::ArtifactBoxUsePanel, body, p, 1000, 1400);
+    kit::Bind(p->icon, body.Child("icon").Corner(TextAnchor::UpperLeft, {150, 150}, {40, -40}).Image().NoRaycast());
+    kit::Bind(p->itemName, body.Child("itemName")
+                               .Corner(TextAnchor::UpperLeft, {700, 60}, {220, -40})
+                               .Text("", 40, TextAnchor::MiddleLeft)
+                               .NoRaycast());
+    kit::Bind(p->Explain, body.Child("Explain")
+                              .Corner(TextAnchor::UpperLeft, {700, 100}, {220, -110})
+                              .Text("", 28, TextAnchor::UpperLeft)
+                              .NoRaycast());
     UiNode view = body.Child("list");
     view.Corner(TextAnchor::UpperCenter, {920, 860}, {0, -220}).Image(kWhite, {0, 0, 0, 0.25f});
     view.Scroll(true, false);
@@ -329,22 +322,17 @@ std::shared_ptr<GameObject> BuildPanel() {
     l->padding = {20, 20, 20, 20};
     l->columns = 3;
     p->listComponent = Ref<engine::RecyclingScrollList>(l);
-    p->useCountAndMaxCount = Ref<engine::Text>(body.Child("useCountAndMaxCount")
-                                                   .Corner(TextAnchor::LowerCenter, {400, 60}, {0, 200})
-                                                   .Text("", 36)
-                                                   .NoRaycast()
-                                                   .Get<engine::Text>());
+    kit::Bind(p->useCountAndMaxCount, body.Child("useCountAndMaxCount")
+                                          .Corner(TextAnchor::LowerCenter, {400, 60}, {0, 200})
+                                          .Text("", 36)
+                                          .NoRaycast());
     UiNode use = body.Child("useBtn");
     use.Corner(TextAnchor::LowerCenter, {300, 100}, {0, 60}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
-    p->useBtn = Ref<GameObject>(use.go());
-    p->useBtnImage = Ref<engine::Image>(use.Get<engine::Image>());
-    p->useBtnText = Ref<engine::Text>(use.Child(std::string(BaseUIForm::kI18nPrefix) + "通用_使用")
-                                          .Stretch()
-                                          .Text("", 36)
-                                          .NoRaycast()
-                                          .Get<engine::Text>());
-    p->closeBtn =
-        Ref<GameObject>(ButtonNode(body, "closeBtn", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30));
+    kit::Bind(p->useBtn, use);
+    kit::Bind(p->useBtnImage, use);
+    kit::Bind(p->useBtnText,
+              use.Child(std::string(BaseUIForm::kI18nPrefix) + "通用_使用").Stretch().Text("", 36).NoRaycast());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     return tpl;
 }
 

@@ -30,8 +30,10 @@
 #include "player/PlayerTips.h"
 #include "player/UserDataManager.h"
 #include "services/EventTracker.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -44,13 +46,9 @@ using Data = std::shared_ptr<ArtifactDynamicData>;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kControllerPath = "UI/Animators/ArtifactPanel";
 constexpr const char* kCellPath = "UI/Artifact/ArtifactCell";
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
 
 std::string Local(const std::string& key) { return Vrel::VrelExtend::ToText(key); }
 
@@ -265,8 +263,8 @@ void ArtifactPanel::Init(Data selectArtifact) {
         GuideTo(3, btn_jiesuo ? btn_jiesuo->gameObject() : nullptr);
     }
     if (!curArtifast) curArtifast = ArtifactManager::GetArtifactData(1);
-    Show(upBtnRedPoint, curPanelType == ArtifactPanelType::Info && AnyCanOperate());
-    Show(img_mask, false);
+    kit::Show(upBtnRedPoint, curPanelType == ArtifactPanelType::Info && AnyCanOperate());
+    kit::Show(img_mask, false);
     showList = ArtifactManager::GetAllArtifactBySort();
     if (engine::RecyclingScrollList* l = listComponent.get()) {
         l->SetCount(0);
@@ -278,15 +276,15 @@ void ArtifactPanel::Init(Data selectArtifact) {
 
 void ArtifactPanel::RefreshAll() {
     const bool info = curPanelType == ArtifactPanelType::Info;
-    Show(go_info, info);
-    Show(go_upgrade, !info);
+    kit::Show(go_info, info);
+    kit::Show(go_upgrade, !info);
     if (info)
         RefreshInfoPage();
     else
         RefreshUpgradePage();
     for (size_t i = 0; i < gro_btn_types.size(); ++i)
         ShowTab(gro_btn_types[i].get(), static_cast<int>(i) == static_cast<int>(curPanelType));
-    Show(upBtnRedPoint, info && AnyCanOperate());
+    kit::Show(upBtnRedPoint, info && AnyCanOperate());
     RefreshListRedPoints();
     SendEvents({kSelectEvent, kEquipEvent});
 }
@@ -366,13 +364,13 @@ void ArtifactPanel::RefreshUpgradePage() {
         Vrel::ExTools::SetText(txt_upgradeCount,
                                std::to_string(Held(price.itemType)) + "/" + std::to_string(price.num));
         const bool can = sel->isHave && Holds(price);
-        Show(go_select, can);
-        Show(go_unselect, !can);
+        kit::Show(go_select, can);
+        kit::Show(go_unselect, !can);
         if (up) up->setInteractable(true);
         if (auto* i = img_upgradeCost.get()) i->gameObject()->SetActive(true);
     } else {
-        Show(go_select, false);
-        Show(go_unselect, true);
+        kit::Show(go_select, false);
+        kit::Show(go_unselect, true);
         if (up) up->setInteractable(false);
         if (auto* i = img_upgradeCost.get()) i->gameObject()->SetActive(false);
         Vrel::ExTools::SetText(txt_upgradeCount, "");
@@ -383,8 +381,8 @@ void ArtifactPanel::RefreshUpgradePage() {
     Vrel::ExTools::SetText(txt_desc, Local(sel->SkillDesc()));
     if (Artifact* big = artifact.get()) big->Init(sel, nullptr, false, false, true, false, false, 1, true, false);
     const bool best = sel->isHave && sel->Rank() >= sel->MaxRank;
-    Show(go_bestRank, best);
-    Show(go_rank, !best);
+    kit::Show(go_bestRank, best);
+    kit::Show(go_rank, !best);
     if (engine::Button* b = btn_jiesuo.get()) b->setInteractable(!best);
     if (best) return;
     const ResourceItem price =
@@ -395,7 +393,7 @@ void ArtifactPanel::RefreshUpgradePage() {
     if (engine::Slider* s = slider.get())
         s->setValue(price.num <= 0 || held >= price.num ? 1.0f
                                                         : static_cast<float>(held) / static_cast<float>(price.num));
-    Show(img_selectEff, Holds(price));
+    kit::Show(img_selectEff, Holds(price));
     if (auto* t = txt_unlock.get()) t->gameObject()->SetActive(!sel->isHave);
     if (auto* t = txt_rank.get()) t->gameObject()->SetActive(sel->isHave);
 }
@@ -477,13 +475,13 @@ void ArtifactPanel::EquipAnim(int slot) {
 }
 
 void ArtifactPanel::ShowMask(float seconds, std::function<void()> after) {
-    Show(img_mask, true);
+    kit::Show(img_mask, true);
     Ref<ArtifactPanel> self(this);
     Tweens::Timer(seconds)
         ->OnComplete([self, after = std::move(after)] {
             ArtifactPanel* p = self.get();
             if (!p) return;
-            Show(p->img_mask, false);
+            kit::Show(p->img_mask, false);
             if (after) after();
         })
         .SetUpdate(true)
@@ -566,13 +564,13 @@ void ArtifactPanel::OnUnlockClick() {
                 if (auto* s = star->GetComponent<ArtifactStar>()) s->Init(at);
             }
         }
-        Show(img_selectEff, false);
+        kit::Show(img_selectEff, false);
         if (engine::Button* b = btn_jiesuo.get()) b->setInteractable(false);
         Ref<ArtifactPanel> self(this);
         ShowMask(kRankUpMaskSeconds, [self] {
             ArtifactPanel* p = self.get();
             if (!p) return;
-            Show(p->img_selectEff, true);
+            kit::Show(p->img_selectEff, true);
             if (engine::Button* b = p->btn_jiesuo.get()) b->setInteractable(true);
             p->RefreshAll();
             Vrel::VrelExtend::SendEvent(nullptr, kRefreshStarEvent);
@@ -591,7 +589,7 @@ void ArtifactPanel::OnUnlockClick() {
 
 void ArtifactPanel::UnlockArtifact() {
     RefreshAll();
-    Show(effectBgLight, curArtifast && curArtifast->isHave);
+    kit::Show(effectBgLight, curArtifast && curArtifast->isHave);
     Vrel::VrelExtend::SendEvent(nullptr, kUnlockEvent);
 }
 
@@ -687,7 +685,7 @@ std::shared_ptr<GameObject> BuildCellTemplate() {
 std::shared_ptr<GameObject> BuildArtifactPanel() {
     UiNode body;
     ArtifactPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ArtifactPanel, body, p, 1040, 1800);
+    auto tpl = kit::PanelRoot(UIPanelType::ArtifactPanel, body, p, 1040, 1800);
     if (auto* anim = tpl->AddComponent<engine::Animator>()) {
         anim->controllerPath = kControllerPath;
         anim->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
@@ -706,19 +704,19 @@ std::shared_ptr<GameObject> BuildArtifactPanel() {
     }
     UiNode red = body.Child("upBtnRedPoint");
     red.Corner(TextAnchor::UpperCenter, {28, 28}, {300, -30}).Image(kWhite, {0.9f, 0.1f, 0.1f, 1}).NoRaycast();
-    p->upBtnRedPoint = Ref<GameObject>(red.go());
+    kit::Bind(p->upBtnRedPoint, red);
 
     // Info page.
     UiNode info = body.Child("go_info");
     info.Corner(TextAnchor::UpperCenter, {1000, 1200}, {0, -140});
-    p->go_info = Ref<GameObject>(info.go());
+    kit::Bind(p->go_info, info);
     p->txt_attributeTitle = LabelRef(info, "txt_attributeTitle", {800, 60}, {0, 540}, 36);
     p->baseAttrTxts = ValueColumn(info, "baseAttr", -200, 450);
     p->extraAttrTxts = ValueColumn(info, "extraAttr", 200, 450);
     UiNode group = info.Child("artifactGroup_go");
     group.Corner(TextAnchor::MiddleCenter, {800, 300}, {0, -50});
-    p->artifactGroup_go = Ref<GameObject>(group.go());
-    p->guideArtifactTrans = Ref<GameObject>(group.go());
+    kit::Bind(p->artifactGroup_go, group);
+    kit::Bind(p->guideArtifactTrans, group);
     for (int i = 0; i < ArtifactManager::kSlotCount; ++i)
         p->artifacts.push_back(Ref<Artifact>(
             BuildArtifactCell(group, "slot" + std::to_string(i), {-200.0f + 400.0f * static_cast<float>(i), 0})));
@@ -728,22 +726,22 @@ std::shared_ptr<GameObject> BuildArtifactPanel() {
     // Upgrade page.
     UiNode upg = body.Child("go_upgrade");
     upg.Corner(TextAnchor::UpperCenter, {1000, 1200}, {0, -140});
-    p->go_upgrade = Ref<GameObject>(upg.go());
+    kit::Bind(p->go_upgrade, upg);
     UiNode light = upg.Child("effectBgLight");
     light.Corner(TextAnchor::MiddleCenter, {360, 360}, {0, 380}).Image(kWhite, {1, 0.95f, 0.6f, 0.3f}).NoRaycast();
-    p->effectBgLight = Ref<GameObject>(light.go());
+    kit::Bind(p->effectBgLight, light);
     light.go()->SetActive(false);
     p->artifact = Ref<Artifact>(BuildArtifactCell(upg, "artifact", {0, 380}));
     UiNode stars = upg.Child("starGroup");
     stars.Corner(TextAnchor::MiddleCenter, {300, 40}, {0, 250});
-    p->starGroup = Ref<GameObject>(stars.go());
+    kit::Bind(p->starGroup, stars);
     for (int i = 0; i < Artifact::kStars; ++i)
         stars.Child("pos" + std::to_string(i))
             .Corner(TextAnchor::MiddleCenter, {10, 10}, {-120.0f + 60.0f * static_cast<float>(i), 0});
     UiNode starEff = upg.Child("go_starEff");
     starEff.Corner(TextAnchor::MiddleCenter, {40, 40}).Image(kWhite, {1, 0.9f, 0.3f, 1}).NoRaycast();
     starEff.Add<ArtifactStar>();
-    p->go_starEff = Ref<GameObject>(starEff.go());
+    kit::Bind(p->go_starEff, starEff);
     starEff.go()->SetActive(false);
     p->txt_artifactName = LabelRef(upg, "txt_artifactName", {700, 60}, {0, 190}, 40);
     p->txt_desc = LabelRef(upg, "txt_desc", {900, 110}, {0, 110}, 28);
@@ -753,47 +751,39 @@ std::shared_ptr<GameObject> BuildArtifactPanel() {
 
     UiNode rank = upg.Child("go_rank");
     rank.Corner(TextAnchor::MiddleCenter, {460, 200}, {-250, -340});
-    p->go_rank = Ref<GameObject>(rank.go());
-    p->img_costType = Ref<engine::Image>(
-        rank.Child("img_costType").Corner(TextAnchor::MiddleLeft, {64, 64}).Image().NoRaycast().Get<engine::Image>());
+    kit::Bind(p->go_rank, rank);
+    kit::Bind(p->img_costType, rank.Child("img_costType").Corner(TextAnchor::MiddleLeft, {64, 64}).Image().NoRaycast());
     UiNode bar = rank.Child("slider");
     bar.Corner(TextAnchor::MiddleCenter, {300, 30}, {40, 40}).Image(kWhite, {0.2f, 0.2f, 0.25f, 1});
     UiNode fill = bar.Child("Fill");
     fill.Stretch().Image(kWhite, {0.95f, 0.75f, 0.2f, 1}).NoRaycast();
     auto* s = bar.Add<engine::Slider>();
-    s->fillRect = Ref<engine::RectTransform>(fill.rect());
+    kit::Bind(s->fillRect, fill);
     s->setInteractable(false);
     p->slider = Ref<engine::Slider>(s);
     p->txt_prog = LabelRef(rank, "txt_prog", {300, 40}, {40, 0}, 26);
     p->btn_jiesuo = ButtonRef(rank, "btn_jiesuo", {260, 80}, {40, -60}, "");
     UiNode glow = rank.Child("img_selectEff");
     glow.Corner(TextAnchor::MiddleCenter, {280, 100}, {40, -60}).Image(kWhite, {1, 1, 0.6f, 0.35f}).NoRaycast();
-    p->img_selectEff = Ref<GameObject>(glow.go());
+    kit::Bind(p->img_selectEff, glow);
     if (GameObject* b = p->btn_jiesuo ? p->btn_jiesuo->gameObject() : nullptr) {
         UiNode bn(b);
-        p->txt_unlock = Ref<engine::Text>(bn.Child(std::string(BaseUIForm::kI18nPrefix) + "神器界面_按钮_解锁")
-                                              .Stretch()
-                                              .Text("", 30)
-                                              .NoRaycast()
-                                              .Get<engine::Text>());
-        p->txt_rank = Ref<engine::Text>(bn.Child(std::string(BaseUIForm::kI18nPrefix) + "神器界面_按钮_升星")
-                                            .Stretch()
-                                            .Text("", 30)
-                                            .NoRaycast()
-                                            .Get<engine::Text>());
+        kit::Bind(
+            p->txt_unlock,
+            bn.Child(std::string(BaseUIForm::kI18nPrefix) + "神器界面_按钮_解锁").Stretch().Text("", 30).NoRaycast());
+        kit::Bind(
+            p->txt_rank,
+            bn.Child(std::string(BaseUIForm::kI18nPrefix) + "神器界面_按钮_升星").Stretch().Text("", 30).NoRaycast());
     }
     UiNode best = upg.Child("go_bestRank");
     best.Corner(TextAnchor::MiddleCenter, {460, 200}, {-250, -340}).Image(kWhite, {0.95f, 0.75f, 0.2f, 0.5f});
     best.Child(std::string(BaseUIForm::kI18nPrefix) + "神器界面_最高星级").Stretch().Text("", 32).NoRaycast();
-    p->go_bestRank = Ref<GameObject>(best.go());
+    kit::Bind(p->go_bestRank, best);
 
     UiNode lvBlock = upg.Child("lvBlock");
     lvBlock.Corner(TextAnchor::MiddleCenter, {460, 200}, {250, -340});
-    p->img_upgradeCost = Ref<engine::Image>(lvBlock.Child("img_upgradeCost")
-                                                .Corner(TextAnchor::MiddleLeft, {64, 64}, {0, 40})
-                                                .Image()
-                                                .NoRaycast()
-                                                .Get<engine::Image>());
+    kit::Bind(p->img_upgradeCost,
+              lvBlock.Child("img_upgradeCost").Corner(TextAnchor::MiddleLeft, {64, 64}, {0, 40}).Image().NoRaycast());
     p->txt_upgradeCount = LabelRef(lvBlock, "txt_upgradeCount", {300, 40}, {40, 40}, 26);
     p->btn_upgrade = ButtonRef(lvBlock, "btn_upgrade", {260, 80}, {40, -40}, "");
     if (GameObject* b = p->btn_upgrade ? p->btn_upgrade->gameObject() : nullptr) {
@@ -817,13 +807,13 @@ std::shared_ptr<GameObject> BuildArtifactPanel() {
     l->padding = {10, 10, 20, 20};
     l->horizontal = true;
     l->columns = 1;
-    p->list = Ref<GameObject>(view.go());
+    kit::Bind(p->list, view);
     p->listComponent = Ref<engine::RecyclingScrollList>(l);
 
-    p->btn_close = ButtonRef(body, "btn_close", {90, 90}, {470, 850}, "X");
+    kit::Bind(p->btn_close, kit::CloseButton(body, "btn_close"));
     UiNode mask = body.Child("img_mask");
     mask.Stretch().Image(kWhite, {0, 0, 0, 0});
-    p->img_mask = Ref<GameObject>(mask.go());
+    kit::Bind(p->img_mask, mask);
     mask.go()->SetActive(false);
     return tpl;
 }
@@ -831,7 +821,7 @@ std::shared_ptr<GameObject> BuildArtifactPanel() {
 std::shared_ptr<GameObject> BuildArtifactInfoPanel() {
     UiNode body;
     ArtifactInfoPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ArtifactInfoPanel, body, p, 900, 1000);
+    auto tpl = kit::PanelRoot(UIPanelType::ArtifactInfoPanel, body, p, 900, 1000);
     p->artifact = Ref<Artifact>(BuildArtifactCell(body, "artifact", {0, 330}));
     p->txt_artifactName = LabelRef(body, "txt_artifactName", {700, 60}, {0, 200}, 40);
     p->txt_useCount = LabelRef(body, "txt_useCount", {800, 60}, {0, 130}, 28);

@@ -17,9 +17,11 @@
 #include "framework/tools/ExTools.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ArtifactPanel.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/RepeatButton.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -32,12 +34,8 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const engine::Color kTitleColour{0.9647f, 0.95683f, 0.972549f, 1.0f};
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
 
 void SetScale(engine::Transform* t, float s) {
     if (t) t->setLocalScale({s, s, s});
@@ -51,43 +49,39 @@ Artifact* BuildArtifactCell(UiNode& parent, const std::string& name, Vector2 pos
     auto* a = cell.Add<Artifact>();
     UiNode self = cell.Child("btn_self");
     self.Stretch().Image(kWhite, {1, 1, 1, 0}).Button();
-    a->btn_self = Ref<GameObject>(self.go());
-    a->img_unequip = Ref<GameObject>(cell.Child("img_unequip").Stretch().Image(kWhite, {0.3f, 0.3f, 0.3f, 1}).go());
-    a->img_effect = Ref<GameObject>(
-        cell.Child("img_effect").Stretch(-20, -20, -20, -20).Image(kWhite, {1, 0.9f, 0.4f, 0.4f}).NoRaycast().go());
+    kit::Bind(a->btn_self, self);
+    kit::Bind(a->img_unequip, cell.Child("img_unequip").Stretch().Image(kWhite, {0.3f, 0.3f, 0.3f, 1}));
+    kit::Bind(a->img_effect,
+              cell.Child("img_effect").Stretch(-20, -20, -20, -20).Image(kWhite, {1, 0.9f, 0.4f, 0.4f}).NoRaycast());
     a->img_effect->SetActive(false);
-    a->img_selectEff = Ref<GameObject>(
-        cell.Child("img_selectEff").Stretch(-12, -12, -12, -12).Image(kWhite, {1, 1, 0.6f, 0.5f}).NoRaycast().go());
-    a->img_outline = Ref<engine::Image>(cell.Child("img_outline").Stretch().Image().NoRaycast().Get<engine::Image>());
+    kit::Bind(a->img_selectEff,
+              cell.Child("img_selectEff").Stretch(-12, -12, -12, -12).Image(kWhite, {1, 1, 0.6f, 0.5f}).NoRaycast());
+    kit::Bind(a->img_outline, cell.Child("img_outline").Stretch().Image().NoRaycast());
     a->img_outlineNoLv =
         Ref<engine::Image>(cell.Child("img_outlineNoLv").Stretch().Image().NoRaycast().Get<engine::Image>());
     a->img_artifact =
         Ref<engine::Image>(cell.Child("img_artifact").Stretch(20, 20, 20, 20).Image().NoRaycast().Get<engine::Image>());
-    a->txt_level = Ref<engine::Text>(
-        cell.Child("txt_level").Corner(TextAnchor::LowerCenter, {180, 36}, {0, 8}).Text("", 24).Get<engine::Text>());
+    kit::Bind(a->txt_level, cell.Child("txt_level").Corner(TextAnchor::LowerCenter, {180, 36}, {0, 8}).Text("", 24));
     UiNode stars = cell.Child("starGroup");
     stars.Corner(TextAnchor::UpperCenter, {180, 32}, {0, -4}).Horizontal(4, {}, TextAnchor::MiddleCenter);
-    a->starGroup = Ref<GameObject>(stars.go());
+    kit::Bind(a->starGroup, stars);
     for (int i = 0; i < Artifact::kStars; ++i)
         a->starlists.push_back(Ref<engine::Image>(
             stars.Child("star" + std::to_string(i)).Element(28, 28).Image().NoRaycast().Get<engine::Image>()));
-    a->img_equip = Ref<GameObject>(cell.Child("img_equip")
-                                       .Corner(TextAnchor::UpperLeft, {40, 40})
-                                       .Image(kWhite, {0.3f, 0.9f, 0.3f, 1})
-                                       .NoRaycast()
-                                       .go());
-    a->mask = Ref<GameObject>(cell.Child("mask").Stretch().Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast().go());
-    a->img_lock = Ref<GameObject>(
-        cell.Child("img_lock").Corner(TextAnchor::MiddleCenter, {64, 64}).Image(kWhite).NoRaycast().go());
+    kit::Bind(a->img_equip, cell.Child("img_equip")
+                                .Corner(TextAnchor::UpperLeft, {40, 40})
+                                .Image(kWhite, {0.3f, 0.9f, 0.3f, 1})
+                                .NoRaycast());
+    kit::Bind(a->mask, cell.Child("mask").Stretch().Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast());
+    kit::Bind(a->img_lock, cell.Child("img_lock").Corner(TextAnchor::MiddleCenter, {64, 64}).Image(kWhite).NoRaycast());
     UiNode nameGo = cell.Child("go_artifactName");
     nameGo.Corner(TextAnchor::LowerCenter, {260, 48}, {0, -56}).Image(kWhite, {0, 0, 0, 0.6f}).NoRaycast();
-    a->go_artifactName = Ref<GameObject>(nameGo.go());
-    a->txt_name = Ref<engine::Text>(nameGo.Child("txt_name").Stretch().Text("", 28).Get<engine::Text>());
-    a->redPoint = Ref<GameObject>(cell.Child("redPoint")
-                                      .Corner(TextAnchor::UpperRight, {28, 28})
-                                      .Image(kWhite, {0.9f, 0.1f, 0.1f, 1})
-                                      .NoRaycast()
-                                      .go());
+    kit::Bind(a->go_artifactName, nameGo);
+    kit::Bind(a->txt_name, nameGo.Child("txt_name").Stretch().Text("", 28));
+    kit::Bind(a->redPoint, cell.Child("redPoint")
+                               .Corner(TextAnchor::UpperRight, {28, 28})
+                               .Image(kWhite, {0.9f, 0.1f, 0.1f, 1})
+                               .NoRaycast());
     for (int q = 1; q <= 4; ++q) {
         a->qualitySprites.push_back("UI/Artifact/frame_lv_" + std::to_string(q));
         a->qualityNoLvSprites.push_back("UI/Artifact/frame_" + std::to_string(q));
@@ -97,7 +91,7 @@ Artifact* BuildArtifactCell(UiNode& parent, const std::string& name, Vector2 pos
     UiNode extra = cell.Child("extraBtn");
     extra.Stretch().Image(kWhite, {1, 1, 1, 0}).Button();
     extra.Add<RepeatButton>();
-    a->extraBtn = Ref<GameObject>(extra.go());
+    kit::Bind(a->extraBtn, extra);
     extra.go()->SetActive(false);
     return a;
 }
@@ -106,27 +100,21 @@ namespace {
 
 std::shared_ptr<GameObject> BuildArtifactTip() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::ArtifactTip)), &root);
-    root.Stretch();
-    auto* p = root.Add<ArtifactTip>();
-    p->uiPanelName = UIPanelType::ArtifactTip;
-    p->_UIForms_Type = UIFormsType::PopUp;
-    p->_UIForms_ShowMode = UIFormsShowMode::Normal;
-    p->_UIForm_LucencyType = UIFormsLucenyType::FullyTransparent;
-    p->isPauseGame = true;
+    ArtifactTip* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::ArtifactTip, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Stretch().Group();
     UiNode title = body.Child("go_title");
     title.Corner(TextAnchor::MiddleCenter, {700, 90}, {0, 320});
-    p->go_title = Ref<GameObject>(title.go());
-    p->txt_title = Ref<engine::Text>(title.Child("txt_title").Stretch().Text("", 48).Get<engine::Text>());
+    kit::Bind(p->go_title, title);
+    kit::Bind(p->txt_title, title.Child("txt_title").Stretch().Text("", 48));
     UiNode plate = body.Child("go_name");
     plate.Corner(TextAnchor::MiddleCenter, {420, 80}, {0, -200}).Image(kWhite, {0.1f, 0.1f, 0.15f, 0.9f});
-    p->go_name = Ref<GameObject>(plate.go());
-    p->txt_name = Ref<engine::Text>(plate.Child("txt_name").Stretch().Text("", 36).Get<engine::Text>());
+    kit::Bind(p->go_name, plate);
+    kit::Bind(p->txt_name, plate.Child("txt_name").Stretch().Text("", 36));
     UiNode point = body.Child("lightPoint");
     point.Corner(TextAnchor::MiddleCenter, {10, 10}, {0, -420});
-    p->lightPoint = Ref<GameObject>(point.go());
+    kit::Bind(p->lightPoint, point);
     for (int i = 0; i < ArtifactTip::kCells; ++i) {
         const Vector2 pos{(static_cast<float>(i) - (ArtifactTip::kCells - 1) * 0.5f) * 240.0f, 60.0f};
         p->lights.push_back(Ref<engine::Image>(body.Child("light" + std::to_string(i))
@@ -179,21 +167,21 @@ void Artifact::Init(std::shared_ptr<ArtifactDynamicData> data, std::function<voi
     inList = list;
     // The selection glow belongs to the artifact screen's list on its upgrade page.
     const bool selected = inList && ShowsSelection() && ArtifactPanel::OnPage(ArtifactPanelType::Upgrade);
-    Show(img_selectEff, selected);
+    kit::Show(img_selectEff, selected);
     SetScale(transform(), selected ? kSelectedScale : scale);
     if (auto* b = btn_self ? btn_self->GetComponent<engine::Button>() : nullptr) {
         b->onClick.RemoveAllListeners();
         if (onClick) b->onClick.AddListener(std::move(onClick));
     }
-    Show(img_equip,
-         inList && ArtifactPanel::OnPage(ArtifactPanelType::Info) && artifactDynamic && artifactDynamic->isEquip);
-    Show(img_unequip, UnEquip);
+    kit::Show(img_equip,
+              inList && ArtifactPanel::OnPage(ArtifactPanelType::Info) && artifactDynamic && artifactDynamic->isEquip);
+    kit::Show(img_unequip, UnEquip);
     if (auto* i = img_artifact.get()) i->gameObject()->SetActive(!UnEquip);
-    Show(img_lock, !UnEquip);
+    kit::Show(img_lock, !UnEquip);
     if (auto* i = img_outline.get()) i->gameObject()->SetActive(!UnEquip && outlineHaslvBG);
-    Show(starGroup, !UnEquip && outlineHaslvBG);
+    kit::Show(starGroup, !UnEquip && outlineHaslvBG);
     if (auto* i = img_outlineNoLv.get()) i->gameObject()->SetActive(!outlineHaslvBG);
-    Show(go_artifactName, showName);
+    kit::Show(go_artifactName, showName);
     if (showName && artifactDynamic)
         if (auto* t = txt_name.get())
             if (auto row = artifactDynamic->StaticInfo()) t->setText(Vrel::StaticText::GetText(row->Name()));
@@ -218,8 +206,8 @@ void Artifact::RefreshShow() {
     frame(img_outlineNoLv.get(), qualityNoLvSprites);
     if (auto* t = txt_level.get()) t->setText("Lv:" + std::to_string(artifactDynamic->Lv()));
     const bool locked = isShowLock && !artifactDynamic->isHave;
-    Show(img_lock, locked);
-    Show(mask, locked);
+    kit::Show(img_lock, locked);
+    kit::Show(mask, locked);
     RefreshStars();
 }
 
@@ -231,7 +219,7 @@ void Artifact::RefreshStars() {
 }
 
 void Artifact::RefreshRedPoint() {
-    Show(redPoint, isShowRedPoint && !isSelect && artifactDynamic && artifactDynamic->CanOperation());
+    kit::Show(redPoint, isShowRedPoint && !isSelect && artifactDynamic && artifactDynamic->CanOperation());
 }
 
 void Artifact::Awake() {
@@ -251,8 +239,8 @@ void Artifact::Awake() {
     });
     VrelExtend::AddEventListener(this, ArtifactPanel::kEquipEvent, [self](Vrel::GameEvent&) {
         if (Artifact* a = self.get())
-            Show(a->img_equip, a->inList && ArtifactPanel::OnPage(ArtifactPanelType::Info) && a->artifactDynamic &&
-                                   a->artifactDynamic->isEquip);
+            kit::Show(a->img_equip, a->inList && ArtifactPanel::OnPage(ArtifactPanelType::Info) && a->artifactDynamic &&
+                                        a->artifactDynamic->isEquip);
     });
     VrelExtend::AddEventListener(this, ArtifactPanel::kRefreshStarEvent, [self](Vrel::GameEvent&) {
         Artifact* a = self.get();
@@ -261,8 +249,8 @@ void Artifact::Awake() {
     VrelExtend::AddEventListener(this, ArtifactPanel::kUnlockEvent, [self](Vrel::GameEvent&) {
         Artifact* a = self.get();
         if (!a || !a->ShowsSelection()) return;
-        Show(a->img_lock, false);
-        Show(a->mask, false);
+        kit::Show(a->img_lock, false);
+        kit::Show(a->mask, false);
     });
     VrelExtend::AddEventListener(this, ArtifactPanel::kUpgradeEvent, [self](Vrel::GameEvent&) {
         Artifact* a = self.get();
@@ -277,7 +265,7 @@ bool Artifact::ShowsSelection() const {
 }
 
 void Artifact::ShowSelected(bool on) {
-    Show(img_selectEff, on);
+    kit::Show(img_selectEff, on);
     SetScale(transform(), on ? kSelectedScale : kListScale);
 }
 
@@ -467,10 +455,10 @@ void ArtifactTip::Init(const std::vector<std::shared_ptr<ArtifactDynamicData>>& 
 }
 
 void ArtifactTip::InitAnim(const std::vector<std::shared_ptr<ArtifactDynamicData>>& list, bool isfirst) {
-    Show(go_title, !isfirst);
+    kit::Show(go_title, !isfirst);
     if (auto* t = txt_title.get())
         t->setText(Vrel::StaticText::GetText(list.size() > 1 ? "神器界面_超成功" : "神器界面_成功"));
-    Show(go_name, isfirst);
+    kit::Show(go_name, isfirst);
     if (isfirst)
         if (auto* t = txt_name.get())
             if (auto row = list.front()->StaticInfo()) t->setText(Vrel::StaticText::GetText(row->Name()));

@@ -32,7 +32,9 @@
 #include "meta/daily/GuideManager.h"
 #include "services/DayImpression.h"
 #include "services/EventTracker.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -43,19 +45,12 @@ using Vrel::VrelExtend;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kCellW = 200, kCellH = 250, kCellGap = 20;
 constexpr int kColumns = 3;
 constexpr float kPopupW = kCellW + 40, kPopupH = kCellH + 200;
 // The tutorial's hero trial step: the pointer at the try button, then the pop-up held open.
 constexpr int kTryGuideStep = 116, kTryGuidePointProgress = 4, kTryGuideHoldProgress = 5;
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-template <class C> void Show(const Ref<C>& c, bool on) {
-    if (auto* x = c.get()) Show(Ref<GameObject>(x->gameObject()), on);
-}
 
 bool IsHero(int32_t profession) {
     return std::ranges::find(RoleProfessions::All, profession) != std::end(RoleProfessions::All);
@@ -107,12 +102,13 @@ void JobPage::Init() {
         auto* cell = record ? CellOf(record->Profession()) : nullptr;
         // A hero listed twice shows its first row.
         if (!cell || !bound.insert(cell).second) continue;
-        Show(Ref<GameObject>(cell->gameObject()), true);
+        kit::Show(Ref<GameObject>(cell->gameObject()), true);
         cell->Init(this, record);
     }
     // A hero the table does not list has no cell to show.
     for (const auto& ref : jobList)
-        if (auto* cell = ref.get(); cell && !bound.contains(cell)) Show(Ref<GameObject>(cell->gameObject()), false);
+        if (auto* cell = ref.get(); cell && !bound.contains(cell))
+            kit::Show(Ref<GameObject>(cell->gameObject()), false);
     SetSelectJob();
 }
 
@@ -250,7 +246,7 @@ void JobSelectItem::CheckState() {
         tips->gameObject()->SetActive(true);
         if (const auto key = ClassTextKey(jobType); !key.empty()) ExTools::AutoToText(tips, key);
     }
-    Show(bgObject, false);
+    kit::Show(bgObject, false);
     int32_t state = State();
     if (state < 0 || state > 3) {
         engine::Log::Error("JobSelectItem: hero " + std::to_string(jobType) + " has the unknown state " +
@@ -267,11 +263,11 @@ void JobSelectItem::CheckState() {
     }
     const bool notOpen = status == ProfessionOpenStatus::NotOpen;
     const bool locked = status == ProfessionOpenStatus::Locked || status == ProfessionOpenStatus::UnlockedUnseen;
-    Show(bigIconBlack, notOpen);
-    Show(lockObject, locked);
-    Show(iconObject, !notOpen);
+    kit::Show(bigIconBlack, notOpen);
+    kit::Show(lockObject, locked);
+    kit::Show(iconObject, !notOpen);
     if (notOpen) {
-        Show(bgObject, true);
+        kit::Show(bgObject, true);
         ExTools::AutoToText(tipsText.get(), "装备信息_提示_解锁信息6");
     }
     if (status == ProfessionOpenStatus::UnlockedUnseen) {
@@ -285,7 +281,7 @@ void JobSelectItem::CheckState() {
     }
 }
 
-void JobSelectItem::SetSelectJob(bool selected) { Show(flag, selected); }
+void JobSelectItem::SetSelectJob(bool selected) { kit::Show(flag, selected); }
 
 void JobSelectItem::OnClick_SelectThis() {
     switch (static_cast<ProfessionOpenStatus>(State())) {
@@ -393,8 +389,8 @@ void SelectPageScript::Init(JobPage* page, JobSelectItem* cell) {
     }
     const auto status = static_cast<ProfessionOpenStatus>(cell->State());
     const bool playable = status == ProfessionOpenStatus::UnlockedUnseen || status == ProfessionOpenStatus::Unlocked;
-    Show(node2, playable || status == ProfessionOpenStatus::Locked);
-    Show(node1, playable);
+    kit::Show(node2, playable || status == ProfessionOpenStatus::Locked);
+    kit::Show(node1, playable);
     ExTools::LayoutRefresh(gameObject());
 }
 
@@ -464,36 +460,36 @@ JobSelectItem* MakeCell(UiNode& parent, int32_t profession, JobPage* page) {
 
     UiNode bg = cell.Child("bgObject");
     bg.Stretch().Image(kWhite, {0.05f, 0.05f, 0.07f, 1}).NoRaycast();
-    item->bgObject = Ref<GameObject>(bg.go());
+    kit::Bind(item->bgObject, bg);
     UiNode big = cell.Child("bigIcon");
     big.Corner(TextAnchor::MiddleCenter, {170, 170}, {0, 20}).Image().NoRaycast();
-    item->bigIcon = Ref<engine::Image>(big.Get<engine::Image>());
+    kit::Bind(item->bigIcon, big);
     UiNode black = cell.Child("bigIconBlack");
     black.Corner(TextAnchor::MiddleCenter, {170, 170}, {0, 20}).Image("", {0, 0, 0, 0.85f}).NoRaycast();
-    item->bigIconBlack = Ref<engine::Image>(black.Get<engine::Image>());
+    kit::Bind(item->bigIconBlack, black);
     UiNode icon = cell.Child("iconObject");
     icon.Corner(TextAnchor::UpperLeft, {56, 56}, {8, -8}).Image().NoRaycast();
-    item->iconObject = Ref<GameObject>(icon.go());
+    kit::Bind(item->iconObject, icon);
     UiNode tips = cell.Child("tipsText");
     tips.Corner(TextAnchor::LowerCenter, {kCellW - 10, 40}, {0, 8}).Text("", 26).Outline().NoRaycast();
-    item->tipsText = Ref<engine::Text>(tips.Get<engine::Text>());
+    kit::Bind(item->tipsText, tips);
 
     UiNode lock = cell.Child("lockObject");
     lock.Stretch(0, 0, 0, 50).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast();
-    item->lockObject = Ref<GameObject>(lock.go());
+    kit::Bind(item->lockObject, lock);
     lock.Child("lock")
         .Corner(TextAnchor::MiddleCenter, {60, 60}, {0, 30})
         .Image(kWhite, {0.7f, 0.7f, 0.75f, 1})
         .NoRaycast();
     UiNode unlock = lock.Child("unlockText");
     unlock.Corner(TextAnchor::MiddleCenter, {kCellW - 16, 70}, {0, -40}).Text("", 20).Outline().NoRaycast();
-    item->unlockText = Ref<engine::Text>(unlock.Get<engine::Text>());
+    kit::Bind(item->unlockText, unlock);
     // Kinds without a text of their own keep this one.
     ExTools::AutoToText(item->unlockText.get(), "职业选择_提示_未解锁");
 
     UiNode mark = cell.Child("flag");
     mark.Corner(TextAnchor::UpperRight, {48, 48}, {-6, -6}).Image(kWhite, {0.3f, 0.85f, 0.35f, 1}).NoRaycast();
-    item->flag = Ref<GameObject>(mark.go());
+    kit::Bind(item->flag, mark);
     mark.go()->SetActive(false);
 
     auto* animator = cell.Add<engine::Animator>();

@@ -14,9 +14,11 @@
 #include "equipment/EquipPage.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -49,10 +51,6 @@ void ShowModels(const std::vector<GameObject*>& models, int32_t profession) {
     static constexpr int32_t kOwners[] = {102, 303, 101, 202, 201};
     for (size_t i = 0; i < models.size() && i < std::size(kOwners); ++i)
         if (GameObject* m = models[i]) m->SetActive(kOwners[i] == profession);
-}
-
-void SetSpriteAt(engine::Image* image, const std::vector<std::string>& sprites, int index) {
-    if (image && index >= 0 && index < static_cast<int>(sprites.size())) image->setSprite(sprites[index]);
 }
 
 } // namespace HeroUnlockLooks
@@ -117,10 +115,10 @@ void NewHeroUnlockPanel::Init(int32_t profession) {
     HeroUnlockLooks::ShowModels({chuizi.get(), fashi.get(), jujian.get(), zhadan.get(), gongjian.get()}, profession);
     const std::string nameKey = HeroUnlockLooks::NameKey(profession);
     if (engine::Text* t = txt_herotitle.get(); t && !nameKey.empty()) t->setText(Vrel::VrelExtend::ToText(nameKey));
-    HeroUnlockLooks::SetSpriteAt(img_build.get(), buildSprites, HeroUnlockLooks::BuildSpriteIndex(profession));
+    kit::SetSpriteAt(img_build.get(), buildSprites, HeroUnlockLooks::BuildSpriteIndex(profession));
     if (engine::Image* eff = img_eff.get(); eff && group < static_cast<int>(colors.size()))
         eff->setColor(Vrel::ExTools::GetColor(colors[group]));
-    HeroUnlockLooks::SetSpriteAt(img_heroTile.get(), heroTitleSprites, group);
+    kit::SetSpriteAt(img_heroTile.get(), heroTitleSprites, group);
     if (ControlManager* control = ControlManager::instance.get())
         control->AddLookedHero(profession);
     else
@@ -137,14 +135,14 @@ void NewHeroUnlockPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
 using engine::TextAnchor;
 using engine::UiNode;
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
     UiNode body;
     NewHeroUnlockPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::NewHeroUnlockPanel, body, p, 720, 1100);
+    auto tpl = kit::PanelRoot(UIPanelType::NewHeroUnlockPanel, body, p, 720, 1100);
     p->buildSprites = {"UI/HeroBuild/build_0", "UI/HeroBuild/build_1", "UI/HeroBuild/build_2", "UI/HeroBuild/build_3",
                        "UI/HeroBuild/build_4"};
     p->colors = {"FF5A4D", "5CE07A", "B77CFF"};
@@ -152,11 +150,8 @@ std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
     // Stand-in pictures, drawn labelled with their names.
     for (const std::string& path : p->buildSprites) engine::Sprite::Register(path, {110, 110});
     for (const std::string& path : p->heroTitleSprites) engine::Sprite::Register(path, {560, 120});
-    p->img_eff = Ref<engine::Image>(body.Child("img_eff")
-                                        .Corner(TextAnchor::MiddleCenter, {700, 700}, {0, 120})
-                                        .Image(kWhite)
-                                        .NoRaycast()
-                                        .Get<engine::Image>());
+    kit::Bind(p->img_eff,
+              body.Child("img_eff").Corner(TextAnchor::MiddleCenter, {700, 700}, {0, 120}).Image(kWhite).NoRaycast());
     auto model = [&body](const char* name, engine::Color c) {
         return Ref<GameObject>(
             body.Child(name).Corner(TextAnchor::MiddleCenter, {360, 520}, {0, 120}).Image(kWhite, c).NoRaycast().go());
@@ -166,26 +161,20 @@ std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
     p->jujian = model("jujian", {0.8f, 0.3f, 0.3f, 0.6f});
     p->zhadan = model("zhadan", {0.9f, 0.5f, 0.2f, 0.6f});
     p->gongjian = model("gongjian", {0.3f, 0.7f, 0.4f, 0.6f});
-    p->star2 = Ref<GameObject>(body.Child("star2")
-                                   .Corner(TextAnchor::MiddleCenter, {500, 500}, {0, 120})
-                                   .Image(kWhite, {1, 1, 0.7f, 0.3f})
-                                   .NoRaycast()
-                                   .go());
+    kit::Bind(p->star2, body.Child("star2")
+                            .Corner(TextAnchor::MiddleCenter, {500, 500}, {0, 120})
+                            .Image(kWhite, {1, 1, 0.7f, 0.3f})
+                            .NoRaycast());
     UiNode tile = body.Child("img_heroTile");
     tile.Corner(TextAnchor::LowerCenter, {560, 120}, {0, 250}).Image().NoRaycast();
-    p->img_heroTile = Ref<engine::Image>(tile.Get<engine::Image>());
+    kit::Bind(p->img_heroTile, tile);
     p->txt_herotitle =
         Ref<engine::Text>(tile.Child("txt_herotitle").Stretch().Text("", 48).NoRaycast().Get<engine::Text>());
-    p->img_build = Ref<engine::Image>(body.Child("img_build")
-                                          .Corner(TextAnchor::LowerLeft, {110, 110}, {60, 140})
-                                          .Image()
-                                          .NoRaycast()
-                                          .Get<engine::Image>());
-    p->txt_heroGroup = Ref<engine::Text>(body.Child("txt_heroGroup")
-                                             .Corner(TextAnchor::LowerCenter, {400, 60}, {0, 170})
-                                             .Text("", 32)
-                                             .NoRaycast()
-                                             .Get<engine::Text>());
+    kit::Bind(p->img_build,
+              body.Child("img_build").Corner(TextAnchor::LowerLeft, {110, 110}, {60, 140}).Image().NoRaycast());
+    kit::Bind(
+        p->txt_heroGroup,
+        body.Child("txt_heroGroup").Corner(TextAnchor::LowerCenter, {400, 60}, {0, 170}).Text("", 32).NoRaycast());
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "英雄解锁_标题")
         .Corner(TextAnchor::UpperCenter, {600, 80}, {0, -20})
         .Text("", 44)
@@ -193,7 +182,7 @@ std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
     UiNode close = body.Child("closeBtn");
     close.Corner(TextAnchor::LowerCenter, {300, 100}, {0, 20}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
     close.Child(std::string(BaseUIForm::kI18nPrefix) + "通用文本_按钮_确定").Stretch().Text("", 32).NoRaycast();
-    p->closeBtn = Ref<GameObject>(close.go());
+    kit::Bind(p->closeBtn, close);
     return tpl;
 }
 

@@ -24,8 +24,6 @@ std::string NameKey(int32_t profession);
 // Shows only the model of that profession: chuizi 102, fashi 303, jujian 101, zhadan 202,
 // gongjian 201 (in this order in `models`).
 void ShowModels(const std::vector<engine::GameObject*>& models, int32_t profession);
-// Sets the sprite at `index` of `sprites`; an index outside leaves the image as it is.
-void SetSpriteAt(engine::Image* image, const std::vector<std::string>& sprites, int index);
 } // namespace HeroUnlockLooks
 
 // Presents a hero that has just become playable, and records it as presented.

@@ -20,9 +20,10 @@
 #include "framework/tools/ExTools.h"
 #include "framework/tools/NumberText.h"
 #include "heroes/RoleManager.h"
-#include "player/PlayerPanelTemplates.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -155,7 +156,7 @@ engine::Text* AttributeRow(UiNode& parent, const std::string& name, const char* 
     const float y = -20.0f - 62.0f * static_cast<float>(index / 2);
     const float x = index % 2 == 0 ? 30.0f : 440.0f;
     UiNode row = parent.Child(name + "Row");
-    row.Corner(TextAnchor::UpperLeft, {390, 56}, {x, y}).Image("UI/Common/white", {1, 1, 1, 0.06f});
+    row.Corner(TextAnchor::UpperLeft, {390, 56}, {x, y}).Image(UiSprite::kWhite, {1, 1, 1, 0.06f});
     row.Child(std::string(BaseUIForm::kI18nPrefix) + labelKey)
         .Corner(TextAnchor::MiddleLeft, {230, 56}, {12, 0})
         .Text("", 26, TextAnchor::MiddleLeft)
@@ -169,9 +170,8 @@ engine::Text* AttributeRow(UiNode& parent, const std::string& name, const char* 
 
 std::shared_ptr<GameObject> BuildPlayerInfoPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::PlayerInfoPanel, root, body, 860, 1280);
-    auto* p = root.Add<PlayerInfoPanel>();
-    p->uiPanelName = UIPanelType::PlayerInfoPanel;
+    PlayerInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::PlayerInfoPanel, root, body, p, 860, 1280);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "角色详情_标题")
         .Corner(TextAnchor::UpperCenter, {600, 70}, {0, -20})
         .Text("", 40);
@@ -203,8 +203,8 @@ std::shared_ptr<GameObject> BuildPlayerInfoPanel() {
         .Text("", 32);
     UiNode lines = body.Child("equipEffectRoot");
     lines.Corner(TextAnchor::UpperCenter, {800, 680}, {0, -580}).Vertical(12, {}, TextAnchor::UpperCenter);
-    p->equipEffectRoot = Ref<GameObject>(lines.go());
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->equipEffectRoot, lines);
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -39,6 +39,7 @@
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/ReuseScrollRect.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
@@ -64,10 +65,6 @@ constexpr const char* kPowerLabel = FightTip::kPowerLabel;
 constexpr int kEquipGuideStep = 126, kLinkGuideStep = 123, kArtifactGuideStep = 120;
 // The main scene's bottom-bar index of the hero page.
 constexpr int32_t kHeroPage = 1;
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
 
 bool Gate(const std::function<bool()>& gate) { return !gate || gate(); }
 
@@ -179,19 +176,19 @@ void RolePanel::OnDestroy() {
 }
 
 void RolePanel::SetMiddleBtn() {
-    Show(middleBtn, GuideManager::IsOpenEquipAwaken() || GuideManager::IsOpenEquipResolve() ||
-                        GuideManager::IsOpenEquipReset() || GuideManager::IsOpenEquipLink());
+    kit::Show(middleBtn, GuideManager::IsOpenEquipAwaken() || GuideManager::IsOpenEquipResolve() ||
+                             GuideManager::IsOpenEquipReset() || GuideManager::IsOpenEquipLink());
 }
 
 void RolePanel::SetRoleUpBtns() {
     const bool open = Gate(calls.isOpenRoleUp);
-    Show(roleUpBtn, open);
-    Show(roleUpLockBtn, !open);
+    kit::Show(roleUpBtn, open);
+    kit::Show(roleUpLockBtn, !open);
 }
 
 void RolePanel::SetArtifactBtns() {
     const bool open = Gate(calls.isOpenArtifact);
-    for (const auto& b : artifactBtnList) Show(b, open);
+    for (const auto& b : artifactBtnList) kit::Show(b, open);
 }
 
 void RolePanel::ReStart() {
@@ -200,7 +197,7 @@ void RolePanel::ReStart() {
         this, 0,
         [self] {
             if (RolePanel* p = self.get()) {
-                Show(p->goSelectDownBg, false);
+                kit::Show(p->goSelectDownBg, false);
                 p->RefreshPackShow();
             }
         },
@@ -209,7 +206,7 @@ void RolePanel::ReStart() {
     GetEquipArtifact();
     RefreshBaseAttributeText();
     UserDataManager* user = UserDataManager::instance();
-    Show(resolveBtn, user && user->UserPlayEndLessCount.Value() > 1);
+    kit::Show(resolveBtn, user && user->UserPlayEndLessCount.Value() > 1);
     if (PlayerShowManager* shows = PlayerShowManager::Instance) {
         shows->SetIsNeedMergeMesh();
         shows->Check();
@@ -270,31 +267,31 @@ void RolePanel::RefreshPack(int page, int partIndex) {
         }
     };
     if (page == kConsumePage) {
-        Show(child(0), false);
-        Show(child(1), true);
+        kit::Show(child(0), false);
+        kit::Show(child(1), true);
         if (upImg) upImg->setEnabled(false);
         caption("外部角色_切页按钮_消耗品");
         if (auto* v = equipPackView.get()) v->gameObject()->SetActive(false);
-        Show(equipPartFilter, false);
-        Show(consumeView, true);
+        kit::Show(equipPartFilter, false);
+        kit::Show(consumeView, true);
         GetConsumeItem();
         ShowRedPoint();
         return;
     }
     ShowRedPoint();
     if (page == 0) {
-        Show(child(0), true);
-        Show(child(1), false);
+        kit::Show(child(0), true);
+        kit::Show(child(1), false);
         if (upImg) upImg->setEnabled(false);
         caption("外部角色_切页按钮_所有装备");
     } else {
-        Show(child(0), false);
-        Show(child(1), true);
+        kit::Show(child(0), false);
+        kit::Show(child(1), true);
         if (upImg) upImg->setEnabled(true);
         caption(nullptr);
     }
-    Show(equipPartFilter, true);
-    Show(consumeView, false);
+    kit::Show(equipPartFilter, true);
+    kit::Show(consumeView, false);
     if (EquipPackView* v = equipPackView.get()) {
         v->gameObject()->SetActive(true);
         v->Init(page, partIndex, showsAllParts());
@@ -308,13 +305,13 @@ void RolePanel::OnChangeEquipPackClick(int page) {
 
 void RolePanel::OnChangeEquipPartClick(int partIndex) {
     ExTools::ButtonClickSound("small_tag");
-    Show(goSelectDownBg, true);
+    kit::Show(goSelectDownBg, true);
     RefreshPack(currentPage, partIndex);
 }
 
 void RolePanel::OnSelectEquipPartClick() {
     ExTools::ButtonClickSound("button_tag");
-    Show(goSelectDownBg, false);
+    kit::Show(goSelectDownBg, false);
     RefreshPack(currentPage, equipPartPage);
 }
 
@@ -420,7 +417,7 @@ void RolePanel::GetConsumeItem() {
     // The bag's own page lists the same items: its cells are recycled and made again.
     if (ItemPage* page = consumePage.get()) page->ResetItem();
     UserDataManager* user = UserDataManager::instance();
-    Show(consumeNullImg, !user || user->GetAllItemTypes().empty());
+    kit::Show(consumeNullImg, !user || user->GetAllItemTypes().empty());
 }
 
 void RolePanel::ShowFightTip() {
@@ -456,27 +453,27 @@ void RolePanel::ShowFightTip() {
 
 void RolePanel::RefreshRoleUpRedPoint() {
     RedPointsManager* b = Badges();
-    Show(roleStarUpRedPoint, b && b->IsHaveRoleUpLvRedPoint());
+    kit::Show(roleStarUpRedPoint, b && b->IsHaveRoleUpLvRedPoint());
 }
 
 void RolePanel::RefreshRedPoint() {
     RedPointsManager* b = Badges();
     const int green = b ? b->IsOnceUpgradeGreenPoint() : 0;
-    Show(onceUpgradeGreenPoint, green > 0);
+    kit::Show(onceUpgradeGreenPoint, green > 0);
     if (engine::Text* t = onceUpgradeGreenCount.get()) t->setText(std::to_string(green));
-    Show(equipUpRedPoint, b && b->IsHaveEquipAwakenRedPoint());
-    Show(onceEquipRedPoint, false);
+    kit::Show(equipUpRedPoint, b && b->IsHaveEquipAwakenRedPoint());
+    kit::Show(onceEquipRedPoint, false);
 }
 
 void RolePanel::RefreshArtifactRedPoint() {
     RedPointsManager* b = Badges();
     const bool on = b && b->IsHaveArtifactRedPoint();
-    Show(goLeftArtifactRedPoint, on);
-    Show(goRightArtifactRedPoint, on);
+    kit::Show(goLeftArtifactRedPoint, on);
+    kit::Show(goRightArtifactRedPoint, on);
 }
 
 void RolePanel::ShowRedPoint() {
-    if (currentPage == kConsumePage) Show(consumeRedPoint, false);
+    if (currentPage == kConsumePage) kit::Show(consumeRedPoint, false);
 }
 
 void RolePanel::FollowPage() {
@@ -557,12 +554,12 @@ void RolePanel::PlayEquipUpgrade() {
         [self] {
             RolePanel* p = self.get();
             if (!p) return;
-            Show(p->upgradeParticle, true);
+            kit::Show(p->upgradeParticle, true);
             VrelExtend::DelayCall(
                 p, 1,
                 [self] {
                     if (RolePanel* q = self.get()) {
-                        Show(q->upgradeParticle, false);
+                        kit::Show(q->upgradeParticle, false);
                         q->upgradeShowing_ = false;
                     }
                 },
@@ -664,13 +661,13 @@ void RolePanel::ShowAttributeDesc(int index) {
 }
 
 void RolePanel::PlaySwitchProfessionParticle() {
-    Show(switchProfessionParticle, true);
+    kit::Show(switchProfessionParticle, true);
     ExTools::ButtonClickSound("ui_change");
     Ref<RolePanel> self(this);
     VrelExtend::DelayCall(
         this, 1,
         [self] {
-            if (RolePanel* p = self.get()) Show(p->switchProfessionParticle, false);
+            if (RolePanel* p = self.get()) kit::Show(p->switchProfessionParticle, false);
         },
         false);
     if (GuideManager::IsOpenEquipLink()) GuideManager::SetGuideStep(kLinkGuideStep, equipOperationBtn.get());

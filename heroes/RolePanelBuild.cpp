@@ -22,7 +22,9 @@
 #include "heroes/ArtifactViews.h"
 #include "heroes/RolePanel.h"
 #include "player/Backpack.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/ReuseScrollRect.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -33,7 +35,7 @@ using engine::Vector2;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kCell = 100;
 
 GameObject* Mark(UiNode& parent, const char* name, Color colour, TextAnchor at = TextAnchor::UpperRight) {
@@ -58,23 +60,22 @@ Artifact* ArtifactSlot(UiNode& parent, const std::string& name, Vector2 at) {
     auto* a = cell.Add<Artifact>();
     UiNode self = cell.Child("btn_self");
     self.Stretch().Image(kWhite, {0.2f, 0.2f, 0.3f, 1}).Button();
-    a->btn_self = Ref<GameObject>(self.go());
-    a->img_unequip = Ref<GameObject>(
-        cell.Child("img_unequip").Stretch(8, 8, 8, 8).Image(kWhite, {0.3f, 0.3f, 0.3f, 1}).NoRaycast().go());
+    kit::Bind(a->btn_self, self);
+    kit::Bind(a->img_unequip,
+              cell.Child("img_unequip").Stretch(8, 8, 8, 8).Image(kWhite, {0.3f, 0.3f, 0.3f, 1}).NoRaycast());
     a->img_artifact =
         Ref<engine::Image>(cell.Child("img_artifact").Stretch(10, 10, 10, 10).Image().NoRaycast().Get<engine::Image>());
-    a->img_outline = Ref<engine::Image>(cell.Child("img_outline").Stretch().Image().NoRaycast().Get<engine::Image>());
+    kit::Bind(a->img_outline, cell.Child("img_outline").Stretch().Image().NoRaycast());
     a->img_outlineNoLv =
         Ref<engine::Image>(cell.Child("img_outlineNoLv").Stretch().Image().NoRaycast().Get<engine::Image>());
-    a->txt_level = Ref<engine::Text>(cell.Child("txt_level").Bottom(24).Text("", 18).NoRaycast().Get<engine::Text>());
+    kit::Bind(a->txt_level, cell.Child("txt_level").Bottom(24).Text("", 18).NoRaycast());
     UiNode stars = cell.Child("starGroup");
     stars.Top(16).Horizontal(2, {}, TextAnchor::MiddleCenter);
-    a->starGroup = Ref<GameObject>(stars.go());
+    kit::Bind(a->starGroup, stars);
     for (int i = 0; i < Artifact::kStars; ++i)
         a->starlists.push_back(Ref<engine::Image>(
             stars.Child("star" + std::to_string(i)).Element(14, 14).Image().NoRaycast().Get<engine::Image>()));
-    a->img_lock = Ref<GameObject>(
-        cell.Child("img_lock").Corner(TextAnchor::MiddleCenter, {30, 30}).Image(kWhite).NoRaycast().go());
+    kit::Bind(a->img_lock, cell.Child("img_lock").Corner(TextAnchor::MiddleCenter, {30, 30}).Image(kWhite).NoRaycast());
     a->startSprites = {kWhite, kWhite};
     return a;
 }
@@ -84,9 +85,9 @@ std::shared_ptr<GameObject> BuildFightTip() {
     auto tpl = UiNode::Template(FightTip::kPoolName, &root);
     root.Corner(TextAnchor::MiddleCenter, {420, 260}).Group().NoRaycast();
     auto* tip = root.Add<FightTip>();
-    tip->canvasGroup = Ref<engine::CanvasGroup>(root.Get<engine::CanvasGroup>());
+    kit::Bind(tip->canvasGroup, root);
     root.Child("bg").Stretch().Image(kWhite, {0, 0, 0, 0.6f}).NoRaycast();
-    tip->txt_fight = Ref<engine::Text>(root.Child("txt_fight").Top(50, 6).Text("", 30).NoRaycast().Get<engine::Text>());
+    kit::Bind(tip->txt_fight, root.Child("txt_fight").Top(50, 6).Text("", 30).NoRaycast());
     tip->changeVals.emplace_back(); // the power's entry is not written
     for (int k = 1; k <= 5; ++k) {
         UiNode line = root.Child("line" + std::to_string(k));
@@ -121,12 +122,9 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
         GameObject* model = engine::Instantiate(shows->playerShowMode.get(), stage.go()->transform());
         stage.Get<DragRorationPlayer>()->tagret = Ref<engine::Transform>(model->transform());
     }
-    p->switchProfessionParticle = Ref<GameObject>(stage.Child("switchProfessionParticle")
-                                                      .Stretch()
-                                                      .Image(kWhite, {1, 1, 0.6f, 0.3f})
-                                                      .NoRaycast()
-                                                      .Active(false)
-                                                      .go());
+    kit::Bind(
+        p->switchProfessionParticle,
+        stage.Child("switchProfessionParticle").Stretch().Image(kWhite, {1, 1, 0.6f, 0.3f}).NoRaycast().Active(false));
 
     // Six worn pieces: parts 1..3 on the left, 4..6 on the right.
     const GameObject* cellTpl = engine::Resources::Load(EquipItem::kTemplatePath);
@@ -143,8 +141,8 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
         }
         p->alreadyEquipItems.push_back(Ref<EquipItem>(cell));
     }
-    p->upgradeParticle = Ref<GameObject>(
-        root.Child("upgradeParticle").Top(340).Image(kWhite, {0.4f, 0.9f, 1, 0.25f}).NoRaycast().Active(false).go());
+    kit::Bind(p->upgradeParticle,
+              root.Child("upgradeParticle").Top(340).Image(kWhite, {0.4f, 0.9f, 1, 0.25f}).NoRaycast().Active(false));
 
     // The artifact slots under the model.
     for (int i = 0; i < 2; ++i) {
@@ -158,11 +156,8 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
     }
 
     // The power and the four main values (a tap shows what the value is).
-    p->txtFighting = Ref<engine::Text>(root.Child("txtFighting")
-                                           .Corner(TextAnchor::UpperCenter, {400, 40}, {0, -345})
-                                           .Text("", 30)
-                                           .Outline()
-                                           .Get<engine::Text>());
+    kit::Bind(p->txtFighting,
+              root.Child("txtFighting").Corner(TextAnchor::UpperCenter, {400, 40}, {0, -345}).Text("", 30).Outline());
     for (int i = 0; i < 4; ++i) {
         UiNode value = root.Child("baseAttribute" + std::to_string(i));
         value.Corner(TextAnchor::UpperLeft, {166, 36}, {4 + 169.0f * static_cast<float>(i), -390})
@@ -176,35 +171,34 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
     const float row = -432;
     UiNode op = Btn(root, "equipOperationBtn", "外部角色_按钮_装备进阶", {4, row}, {104, 52},
                     [p] { p->OnClick_EquippedWithAdvanced(); });
-    p->equipOperationBtn = Ref<GameObject>(op.go());
+    kit::Bind(p->equipOperationBtn, op);
     UiNode middle = root.Child("middleBtn");
     middle.Corner(TextAnchor::UpperLeft, {240, 52}, {112, row});
-    p->middleBtn = Ref<GameObject>(middle.go());
+    kit::Bind(p->middleBtn, middle);
     Btn(middle, "awakenBtn", "外部角色_按钮_觉醒", {0, 0}, {58, 52}, [p] { p->OnAwakenClick(); });
-    p->resolveBtn = Ref<GameObject>(
-        Btn(middle, "resolveBtn", "外部角色_按钮_分解", {60, 0}, {58, 52}, [p] { p->OnResolveClick(); }).go());
+    kit::Bind(p->resolveBtn,
+              Btn(middle, "resolveBtn", "外部角色_按钮_分解", {60, 0}, {58, 52}, [p] { p->OnResolveClick(); }));
     Btn(middle, "restBtn", "外部角色_按钮_重置", {120, 0}, {58, 52}, [p] { p->OnRestClick(); });
     Btn(middle, "linkBtn", "外部角色_按钮_共鸣", {180, 0}, {58, 52}, [p] { p->OnLinkClick(); });
     UiNode up =
         Btn(root, "roleUpBtn", "外部角色_按钮_升星", {356, row}, {76, 52}, [p] { p->OnClick_OpenRoleStarUpPanel(); });
-    p->roleUpBtn = Ref<GameObject>(up.go());
+    kit::Bind(p->roleUpBtn, up);
     p->roleStarUpRedPoint = Ref<GameObject>(Mark(up, "redPoint", {0.9f, 0.1f, 0.1f, 1}));
-    p->roleUpLockBtn = Ref<GameObject>(
-        Btn(root, "roleUpLockBtn", "外部角色_按钮_升星", {356, row}, {76, 52}, {}, {0.4f, 0.4f, 0.4f, 1})
-            .Active(false)
-            .go());
+    kit::Bind(p->roleUpLockBtn,
+              Btn(root, "roleUpLockBtn", "外部角色_按钮_升星", {356, row}, {76, 52}, {}, {0.4f, 0.4f, 0.4f, 1})
+                  .Active(false));
     UiNode equip = Btn(root, "btnAkeyEquip", "外部角色_按钮_一键装备", {436, row}, {78, 52},
                        [p] { p->OnClick_AkeyToEquipment(); });
     p->onceEquipRedPoint = Ref<GameObject>(Mark(equip, "redPoint", {0.9f, 0.1f, 0.1f, 1}));
     UiNode strengthen = Btn(root, "btnAkeyEquipUpgrade", "外部角色_按钮_一键强化", {518, row}, {78, 52},
                             [p] { p->OnClick_AkeyToStrengthen(); });
-    p->btnAkeyEquipUpgrade = Ref<GameObject>(strengthen.go());
+    kit::Bind(p->btnAkeyEquipUpgrade, strengthen);
     UiNode green = strengthen.Child("onceUpgradeGreenPoint");
     green.Corner(TextAnchor::UpperRight, {26, 26}, {-2, -2})
         .Image(kWhite, {0.2f, 0.75f, 0.3f, 1})
         .NoRaycast()
         .Active(false);
-    p->onceUpgradeGreenPoint = Ref<GameObject>(green.go());
+    kit::Bind(p->onceUpgradeGreenPoint, green);
     p->onceUpgradeGreenCount =
         Ref<engine::Text>(green.Child("txt_num").Stretch().Text("", 16).NoRaycast().Get<engine::Text>());
     p->equipUpRedPoint = Ref<GameObject>(Mark(op, "redPoint", {0.9f, 0.1f, 0.1f, 1}));
@@ -217,7 +211,7 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
     upBg.Corner(TextAnchor::UpperLeft, {132, 46}).Image(kWhite, {1, 0.9f, 0.5f, 0.5f}).NoRaycast();
     upBg.Child("all").Stretch().NoRaycast();
     upBg.Child("suit").Stretch().NoRaycast().Active(false);
-    p->goSelectUpBg = Ref<GameObject>(upBg.go());
+    kit::Bind(p->goSelectUpBg, upBg);
     p->selectUpCaption =
         Ref<engine::Text>(upBg.Child("caption").Stretch().Text("", 20).NoRaycast().Get<engine::Text>());
     const int pages[] = {0, 1, 2, 3, kConsumePage};
@@ -237,7 +231,7 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
     // The part filter: all parts, or one part with its highlight.
     UiNode parts = root.Child("equipPartFilter");
     parts.Corner(TextAnchor::UpperLeft, {width, 46}, {2, -542});
-    p->equipPartFilter = Ref<GameObject>(parts.go());
+    kit::Bind(p->equipPartFilter, parts);
     Btn(parts, "allParts", "装备操作_按钮_全部", {0, 0}, {94, 46}, [p] { p->OnSelectEquipPartClick(); },
         {0.2f, 0.25f, 0.35f, 1});
     for (int i = 0; i < kParts; ++i) {
@@ -250,7 +244,7 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
     }
     UiNode downBg = parts.Child("goSelectDownBg");
     downBg.Corner(TextAnchor::UpperLeft, {94, 46}).Image(kWhite, {1, 0.9f, 0.5f, 0.5f}).NoRaycast().Active(false);
-    p->goSelectDownBg = Ref<GameObject>(downBg.go());
+    kit::Bind(p->goSelectDownBg, downBg);
 
     // The pack list and, in its place on page 5, the consumables.
     const float listTop = 592, listHeight = height - listTop - 4;
@@ -260,24 +254,24 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
     UiNode none = list.Child("nullShowImg");
     none.Corner(TextAnchor::MiddleCenter, {600, 60}).Text("", 26).NoRaycast().Active(false);
     Vrel::ExTools::AutoToText(none.Get<engine::Text>(), "装备操作_提示_无装备");
-    view->nullShowImg = Ref<GameObject>(none.go());
+    kit::Bind(view->nullShowImg, none);
     p->equipPackView = Ref<EquipPackView>(view);
 
     UiNode consume = root.Child("consumeView");
     consume.Corner(TextAnchor::UpperCenter, {width, listHeight}, {0, -(listTop - 50)})
         .Image(kWhite, {0, 0, 0, 0.25f})
         .Active(false);
-    p->consumeView = Ref<GameObject>(consume.go());
+    kit::Bind(p->consumeView, consume);
     UiNode items = consume.Scroll(true, false);
     items.Grid({120, 120}, {10, 10}, 5).Fit(false, true);
-    p->consumeContent = Ref<GameObject>(items.go());
+    kit::Bind(p->consumeContent, items);
     auto* bag = consume.Add<ItemPage>();
-    bag->content = Ref<GameObject>(items.go());
+    kit::Bind(bag->content, items);
     p->consumePage = Ref<ItemPage>(bag);
     UiNode empty = consume.Child("consumeNullImg");
     empty.Corner(TextAnchor::MiddleCenter, {600, 60}).Text("", 26).NoRaycast().Active(false);
     Vrel::ExTools::AutoToText(empty.Get<engine::Text>(), "外部角色_提示_没有道具");
-    p->consumeNullImg = Ref<GameObject>(empty.go());
+    kit::Bind(p->consumeNullImg, empty);
     return p;
 }
 

@@ -17,7 +17,9 @@
 #include "framework/tools/ExTools.h"
 #include "heroes/RolePanel.h"
 #include "player/Backpack.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/RedPointsManager.h"
 
 using engine::Ref;
@@ -28,10 +30,6 @@ namespace {
 
 [[maybe_unused]] const bool kKept =
     engine::StateRegistry::Keep(engine::StateLayer::Game, "RolePanelChange::Instance", RolePanelChange::Instance);
-
-void Show(const Ref<engine::GameObject>& go, bool on) {
-    if (engine::GameObject* g = go.get(); g && g->activeSelf() != on) g->SetActive(on);
-}
 
 void Rebuild(engine::Component* c) {
     if (auto* rect = c ? c->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
@@ -122,40 +120,40 @@ void RolePanelChange::OpenTargetAndCloseOther(int tab) {
         if (OpenCloseItem* item = ItemList[i].get())
             item->setOpenClose(i < itemChangeTypes.size() && itemChangeTypes[i] == tab ? OpenClose::Open
                                                                                        : OpenClose::Close);
-    for (const auto& root : contentList) Show(root, false);
+    for (const auto& root : contentList) kit::Show(root, false);
     auto root = [this](size_t i) { return i < contentList.size() ? contentList[i] : Ref<engine::GameObject>(); };
     if (tab == kBagTab) {
-        Show(root(2), true);
+        kit::Show(root(2), true);
         if (ItemPage* bag = itemPage.get()) bag->ResetItem();
     } else if (tab == kEquipTab) {
-        Show(root(1), true);
+        kit::Show(root(1), true);
         if (EquipPage* page = equipPage.get()) {
             page->EnterEquipPage();
             page->ResetEquip();
         }
     } else if (tab == kProfessionTab) {
-        Show(root(0), true);
+        kit::Show(root(0), true);
         if (auto* s = scrollRect.get(); s && s->content)
             engine::LayoutRebuilder::ForceRebuildLayoutImmediate(s->content.get());
         if (JobPage* jobs = jobPage.get()) jobs->Init();
     }
     RedPointsManager* badges = RedPointsManager::instance.get();
     const int32_t consume = badges ? badges->IsHaveConsumeRedPoint() : RedPointsManager::kNoBadge;
-    Show(consumeRedPoint, tab != kBagTab && consume == RedPointsManager::kRedBadge);
-    Show(consumeNewRedPoint, tab != kBagTab && consume == RedPointsManager::kNewBadge);
-    Show(goNewEquipPoint, tab != kEquipTab && badges && badges->IsHvaeEquipItemNewRedPoint());
-    Show(goNewRolePoint, tab != kProfessionTab && badges && badges->IsHaveNewRoleRedPoint());
+    kit::Show(consumeRedPoint, tab != kBagTab && consume == RedPointsManager::kRedBadge);
+    kit::Show(consumeNewRedPoint, tab != kBagTab && consume == RedPointsManager::kNewBadge);
+    kit::Show(goNewEquipPoint, tab != kEquipTab && badges && badges->IsHvaeEquipItemNewRedPoint());
+    kit::Show(goNewRolePoint, tab != kProfessionTab && badges && badges->IsHaveNewRoleRedPoint());
 }
 
 namespace {
 
 engine::Dropdown* MakeDropdown(UiNode& parent, const char* name, engine::Vector2 at) {
     UiNode drop = parent.Child(name);
-    drop.Corner(TextAnchor::UpperLeft, {220, 56}, at).Image("UI/Common/white", {0.25f, 0.45f, 0.7f, 1});
+    drop.Corner(TextAnchor::UpperLeft, {220, 56}, at).Image(UiSprite::kWhite, {0.25f, 0.45f, 0.7f, 1});
     auto* d = drop.Add<engine::Dropdown>();
     UiNode caption = drop.Child("caption");
     caption.Stretch().Text("", 24).NoRaycast();
-    d->captionText = Ref<engine::Text>(caption.Get<engine::Text>());
+    kit::Bind(d->captionText, caption);
     return d;
 }
 
@@ -178,7 +176,7 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     view.Stretch();
     UiNode content = view.Scroll();
     content.Vertical(10, {20, 20, 10, 30}, TextAnchor::UpperCenter).Fit(false, true);
-    change->scrollRect = Ref<engine::ScrollRect>(view.Get<engine::ScrollRect>());
+    kit::Bind(change->scrollRect, view);
     change->checkItemTopList = {Marker(view, "upper", TextAnchor::UpperCenter),
                                 Marker(view, "lower", TextAnchor::LowerCenter)};
     change->checkItemBottomList = {Marker(view, "left", TextAnchor::MiddleLeft),
@@ -191,19 +189,19 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     for (int i = 0; i < 3; ++i) {
         UiNode b = strip.Child("tab" + std::to_string(i + 1));
         b.Corner(TextAnchor::MiddleLeft, {220, kStripHeight - 6}, {6 + 226.0f * static_cast<float>(i), 0})
-            .Image("UI/Common/white", {0.2f, 0.25f, 0.35f, 1})
+            .Image(UiSprite::kWhite, {0.2f, 0.25f, 0.35f, 1})
             .Button([change, i] { change->OnClick_Select(i); });
         auto* item = b.Add<OpenCloseItem>();
         UiNode label = b.Child("label");
         label.Stretch().Text("", 26).NoRaycast();
         Vrel::ExTools::AutoToText(label.Get<engine::Text>(), kTabKeys[i]);
-        item->text = Ref<engine::Text>(label.Get<engine::Text>());
+        kit::Bind(item->text, label);
         change->ItemList.push_back(Ref<OpenCloseItem>(item));
         change->itemChangeTypes.push_back(i + 1);
         auto mark = [&b](const char* name, engine::Color colour) {
             return Ref<engine::GameObject>(b.Child(name)
                                                .Corner(TextAnchor::UpperRight, {18, 18}, {-4, -4})
-                                               .Image("UI/Common/white", colour)
+                                               .Image(UiSprite::kWhite, colour)
                                                .NoRaycast()
                                                .Active(false)
                                                .go());
@@ -235,15 +233,15 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     equip->equipParent = Ref<engine::Transform>(pageNode.go()->transform());
     UiNode header = pageNode.Child("header");
     header.Corner(TextAnchor::UpperCenter, {680, 160}).Element(680, 160);
-    header.Image("UI/Common/white", {0.3f, 0.1f, 0.15f, 1});
-    equip->bg = Ref<engine::Image>(header.Get<engine::Image>());
+    header.Image(UiSprite::kWhite, {0.3f, 0.1f, 0.15f, 1});
+    kit::Bind(equip->bg, header);
     equip->spriteBg = {"UI/Common/class_bg_0", "UI/Common/class_bg_1", "UI/Common/class_bg_2"};
     UiNode icon = header.Child("icon");
     icon.Corner(TextAnchor::MiddleLeft, {110, 110}, {20, 10}).Image().NoRaycast();
-    equip->icon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(equip->icon, icon);
     UiNode title = header.Child("text");
     title.Corner(TextAnchor::UpperLeft, {400, 60}, {150, -20}).Text("", 30, TextAnchor::MiddleLeft).Outline();
-    equip->text = Ref<engine::Text>(title.Get<engine::Text>());
+    kit::Bind(equip->text, title);
     equip->dropdown = Ref<engine::Dropdown>(MakeDropdown(header, "dropdown", {150, -90}));
     equip->equipFilter = Ref<engine::Dropdown>(MakeDropdown(header, "equipFilter", {400, -90}));
     change->equipPage = Ref<EquipPage>(equip);
@@ -256,7 +254,7 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     UiNode cells = bagRoot.Child("content");
     cells.Grid({120, 120}, {10, 10}, ItemPage::kColumns).Fit(false, true).Element(ItemPage::kWidth, -1);
     auto* bag = bagRoot.Add<ItemPage>();
-    bag->content = Ref<engine::GameObject>(cells.go());
+    kit::Bind(bag->content, cells);
     change->itemPage = Ref<ItemPage>(bag);
     change->contentList.push_back(Ref<engine::GameObject>(bagRoot.go()));
 

@@ -26,11 +26,12 @@
 #include "meta/modes/ModeRewardTables.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "player/PlayerPanelTemplates.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -41,9 +42,6 @@ using Vrel::VrelExtend;
 
 namespace {
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
 void SetText(const Ref<engine::Text>& t, std::string s) {
     if (auto* x = t.get()) x->setText(std::move(s));
 }
@@ -134,7 +132,7 @@ void SwitchPossionItem::LoadSprite() {
 
 void SwitchPossionItem::SwtichImage(bool selected) {
     LoadSprite();
-    Show(bg, selected);
+    kit::Show(bg, selected);
     if (auto* i = icon.get()) i->setSprite(sprites[selected ? 1 : 0]);
 }
 
@@ -151,7 +149,7 @@ void RoleUpLevelEffectItem::RefreshItem(int32_t profession, int32_t level) {
         t->setText(Vrel::TextFormat::Format(VrelExtend::ToText("升星系统_标题_属性加成"), level));
         t->setColor(level > 5 ? engine::Color{0xF0 / 255.f, 0xD5 / 255.f, 0x42 / 255.f, 1} : engine::Color::white());
     }
-    Show(img_light, level != RoleStarUpPanel::kMaxLevel && level == RoleManager::GetRoleStarLv(profession));
+    kit::Show(img_light, level != RoleStarUpPanel::kMaxLevel && level == RoleManager::GetRoleStarLv(profession));
     auto row = RoleManager::GetRoleStarLvInfo(profession, level);
     for (size_t i = 0; i < effectTexts.size(); ++i) {
         auto* t = effectTexts[i].get();
@@ -251,7 +249,7 @@ void RoleStarUpPanel::RefreshRoleStarEffectShow() {
     const int32_t lv = RoleManager::GetRoleStarLv(roleProfession);
     if (auto* c = curEffect.get()) c->RefreshItem(roleProfession, lv);
     const bool atTop = lv >= kMaxLevel;
-    Show(upArrow, !atTop);
+    kit::Show(upArrow, !atTop);
     if (auto* n = nextEffect.get()) {
         n->gameObject()->SetActive(!atTop);
         if (!atTop) n->RefreshItem(roleProfession, lv + 1);
@@ -262,7 +260,7 @@ void RoleStarUpPanel::RefreshRoleStarEffectShow() {
     if (auto* img = upBtnImage.get(); img && look < btnSprites.size()) img->setSprite(btnSprites[look]);
     SetText(upBtnText, VrelExtend::ToText(atTop ? "升星系统_满级" : "升星系统_按钮_升星"));
     if (atTop)
-        for (auto& c : costCells) Show(c ? Ref<GameObject>(c->gameObject()) : Ref<GameObject>(), false);
+        for (auto& c : costCells) kit::Show(c ? Ref<GameObject>(c->gameObject()) : Ref<GameObject>(), false);
     else
         RefreshGetUpgradeItemList();
     if (auto* s = starLevel.get()) s->RefreshStarShow(roleProfession, lv);
@@ -329,15 +327,15 @@ void RoleStarUpPanel::RefreshLayerReward() {
     const int32_t rows = EndLessDeepManager::EndLessRewardRowCount();
     int32_t shownRow = rewardLayer;
     if (rewardLayer <= 0) {
-        Show(claimBtn, false);
-        Show(notYetBtn, false);
+        kit::Show(claimBtn, false);
+        kit::Show(notYetBtn, false);
         SetText(layerDesc, Vrel::TextFormat::Format(VrelExtend::ToText("升星系统_界面_任务"), rows + 1));
         shownRow = rows;
     } else {
         SetText(layerDesc, Vrel::TextFormat::Format(VrelExtend::ToText("升星系统_界面_任务"), rewardLayer));
         const bool claimable = EndLessDeepManager::IsLayerRoleUpRewardClaimable(rewardLayer);
-        Show(claimBtn, claimable);
-        Show(notYetBtn, !claimable);
+        kit::Show(claimBtn, claimable);
+        kit::Show(notYetBtn, !claimable);
     }
     auto row = EndLessDeepManager::GetEndLessRewardStaticInfo(shownRow);
     const size_t n = row ? row->starLevelReward.size() : 0;
@@ -479,7 +477,7 @@ void RoleStarLvInfoPanel::Init(int32_t profession) {
     for (size_t i = 0; i < items.size(); ++i)
         if (auto* item = items[i].get()) {
             item->RefreshItem(profession, static_cast<int32_t>(i) + 1);
-            Show(item->img_light, false);
+            kit::Show(item->img_light, false);
         }
 }
 
@@ -487,7 +485,7 @@ void RoleStarLvInfoPanel::Init(int32_t profession) {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 // The heroes of the switcher, in table order.
 constexpr int32_t kHeroes[] = {101, 102, 103, 201, 202, 203, 301, 302, 303};
 
@@ -503,16 +501,8 @@ StarUpItemCell* ItemCell(UiNode& parent, const std::string& name, engine::Vector
     UiNode cell = parent.Child(name);
     cell.Corner(TextAnchor::MiddleCenter, {150, 180}, at).Image(kWhite, {0.22f, 0.25f, 0.32f, 1});
     auto* c = cell.Add<StarUpItemCell>();
-    c->icon = Ref<engine::Image>(cell.Child("icon")
-                                     .Corner(TextAnchor::UpperCenter, {110, 110}, {0, -10})
-                                     .Image()
-                                     .NoRaycast()
-                                     .Get<engine::Image>());
-    c->num = Ref<engine::Text>(cell.Child("num")
-                                   .Corner(TextAnchor::LowerCenter, {150, 50}, {0, 6})
-                                   .Text("", 26)
-                                   .NoRaycast()
-                                   .Get<engine::Text>());
+    kit::Bind(c->icon, cell.Child("icon").Corner(TextAnchor::UpperCenter, {110, 110}, {0, -10}).Image().NoRaycast());
+    kit::Bind(c->num, cell.Child("num").Corner(TextAnchor::LowerCenter, {150, 50}, {0, 6}).Text("", 26).NoRaycast());
     return c;
 }
 
@@ -534,12 +524,10 @@ RoleUpLevelEffectItem* Effect(UiNode& parent, const std::string& name, engine::V
     UiNode box = parent.Child(name);
     box.Corner(TextAnchor::MiddleCenter, {420, 300}, at).Image(kWhite, {0, 0, 0, 0.3f});
     auto* e = box.Add<RoleUpLevelEffectItem>();
-    e->txt_title = Ref<engine::Text>(
-        box.Child("txt_title").Corner(TextAnchor::UpperCenter, {400, 50}, {0, -8}).Text("", 30).Get<engine::Text>());
-    e->img_light = Ref<GameObject>(box.Child("img_light")
-                                       .Corner(TextAnchor::UpperLeft, {30, 30}, {8, -16})
-                                       .Image(kWhite, {1, 0.85f, 0.2f, 1})
-                                       .go());
+    kit::Bind(e->txt_title, box.Child("txt_title").Corner(TextAnchor::UpperCenter, {400, 50}, {0, -8}).Text("", 30));
+    kit::Bind(
+        e->img_light,
+        box.Child("img_light").Corner(TextAnchor::UpperLeft, {30, 30}, {8, -16}).Image(kWhite, {1, 0.85f, 0.2f, 1}));
     for (int i = 0; i < lines; ++i)
         e->effectTexts.emplace_back(
             box.Child("effect" + std::to_string(i))
@@ -552,9 +540,8 @@ RoleUpLevelEffectItem* Effect(UiNode& parent, const std::string& name, engine::V
 
 std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::RoleStarUpPanel, root, body, 1000, 1700);
-    auto* p = root.Add<RoleStarUpPanel>();
-    p->uiPanelName = UIPanelType::RoleStarUpPanel;
+    RoleStarUpPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::RoleStarUpPanel, root, body, p, 1000, 1700);
     p->btnSprites = {"UI/Common/btn_gray", "UI/Common/btn_yellow", "UI/Common/btn_orange"};
     UiNode switcher = body.Child("switcher");
     switcher.Corner(TextAnchor::UpperCenter, {960, 120}, {0, -20});
@@ -563,9 +550,9 @@ std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
         cell.Corner(TextAnchor::MiddleLeft, {100, 100}, {static_cast<float>(8 + 106 * i), 0}).Image().Button();
         auto* c = cell.Add<SwitchPossionItem>();
         c->roleProfession = kHeroes[i];
-        c->btn_Switch = Ref<GameObject>(cell.go());
-        c->icon = Ref<engine::Image>(cell.Get<engine::Image>());
-        c->bg = Ref<GameObject>(cell.Child("bg").Stretch().Image(kWhite, {1, 1, 1, 0.3f}).NoRaycast().go());
+        kit::Bind(c->btn_Switch, cell);
+        kit::Bind(c->icon, cell);
+        kit::Bind(c->bg, cell.Child("bg").Stretch().Image(kWhite, {1, 1, 1, 0.3f}).NoRaycast());
         p->switchItems.emplace_back(c);
     }
     body.Child("modelRoot").Corner(TextAnchor::UpperCenter, {600, 500}, {0, -160});
@@ -574,8 +561,8 @@ std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
     p->starLevel->isNeedStart = false;
     p->curEffect = Ref<RoleUpLevelEffectItem>(Effect(body, "curEffect", {-250, -80}, 3));
     p->nextEffect = Ref<RoleUpLevelEffectItem>(Effect(body, "nextEffect", {250, -80}, 3));
-    p->upArrow = Ref<GameObject>(
-        body.Child("upArrow").Corner(TextAnchor::MiddleCenter, {60, 60}, {0, -80}).Image(kWhite).NoRaycast().go());
+    kit::Bind(p->upArrow,
+              body.Child("upArrow").Corner(TextAnchor::MiddleCenter, {60, 60}, {0, -80}).Image(kWhite).NoRaycast());
     for (int i = 0; i < RoleStarUpPanel::kCostCells; ++i)
         p->costCells.emplace_back(
             ItemCell(body, "costCell" + std::to_string(i), {static_cast<float>(-170 + 170 * i), -340}));
@@ -585,8 +572,7 @@ std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
         Ref<engine::Text>(UiNode(p->upBtn.get()).Child("text").Stretch().Text("", 32).NoRaycast().Get<engine::Text>());
     UiNode layer = body.Child("layerReward");
     layer.Corner(TextAnchor::LowerCenter, {960, 260}, {0, 20}).Image(kWhite, {0, 0, 0, 0.3f});
-    p->layerDesc = Ref<engine::Text>(
-        layer.Child("desc").Corner(TextAnchor::UpperLeft, {560, 60}, {20, -10}).Text("", 28).Get<engine::Text>());
+    kit::Bind(p->layerDesc, layer.Child("desc").Corner(TextAnchor::UpperLeft, {560, 60}, {20, -10}).Text("", 28));
     for (int i = 0; i < RoleStarUpPanel::kRewardCells; ++i) {
         UiNode slot = layer.Child("reward" + std::to_string(i));
         slot.Corner(TextAnchor::LowerLeft, {150, 180}, {static_cast<float>(20 + 160 * i), 10});
@@ -599,18 +585,16 @@ std::shared_ptr<GameObject> BuildRoleStarUpPanel() {
     p->moreInfoBtn =
         Ref<GameObject>(Btn(body, "moreInfoBtn", "升星系统_按钮_详情", {160, 70}, {20, -160}, TextAnchor::UpperLeft));
     p->descBtn = Ref<GameObject>(Btn(body, "descBtn", "", {70, 70}, {20, -240}, TextAnchor::UpperLeft));
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildRoleStarUpConfirmPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::RoleStarUpConfirmPanel, root, body, 760, 560);
-    auto* p = root.Add<RoleStarUpConfirmPanel>();
-    p->uiPanelName = UIPanelType::RoleStarUpConfirmPanel;
-    p->tipText = Ref<engine::Text>(
-        body.Child("tipText").Corner(TextAnchor::UpperCenter, {680, 120}, {0, -30}).Text("", 32).Get<engine::Text>());
+    RoleStarUpConfirmPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::RoleStarUpConfirmPanel, root, body, p, 760, 560);
+    kit::Bind(p->tipText, body.Child("tipText").Corner(TextAnchor::UpperCenter, {680, 120}, {0, -30}).Text("", 32));
     p->curStar = Ref<RoleStarLevel>(Stars(body, "curStar", {0, 40}));
     p->nextStar = Ref<RoleStarLevel>(Stars(body, "nextStar", {0, -50}));
     for (auto* s : {p->curStar.get(), p->nextStar.get()}) {
@@ -618,20 +602,19 @@ std::shared_ptr<GameObject> BuildRoleStarUpConfirmPanel() {
         s->isNeedStart = false;
     }
     p->okBtn = Ref<GameObject>(Btn(body, "okBtn", "通用文本_按钮_确定", {260, 90}, {0, 30}, TextAnchor::LowerCenter));
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildRoleStarLvInfoPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::RoleStarLvInfoPanel, root, body, 960, 1600);
-    auto* p = root.Add<RoleStarLvInfoPanel>();
-    p->uiPanelName = UIPanelType::RoleStarLvInfoPanel;
+    RoleStarLvInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::RoleStarLvInfoPanel, root, body, p, 960, 1600);
     for (int lv = 1; lv <= RoleStarUpPanel::kMaxLevel; ++lv)
         p->items.emplace_back(Effect(body, "ShowRoleStarInfoItem" + std::to_string(lv),
                                      {lv % 2 ? -230.f : 230.f, static_cast<float>(620 - 310 * ((lv - 1) / 2))}, 3));
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -13,16 +13,17 @@
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "framework/tools/ExTools.h"
-#include "player/PlayerPanelTemplates.h"
 #include "player/UIDataManager.h"
 #include "services/DayImpression.h"
 #include "shop/BtnPoint.h"
 #include "shop/LimitedUnlockPack.h"
 #include "shop/TimeLimitGift.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -166,14 +167,14 @@ void UnlockHeroPackPanel::Close() { BaseUIForm::Close(); }
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
 using engine::TextAnchor;
 using engine::UiNode;
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
     UiNode body;
     UnlockHeroPackPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::UnlockHeroPackPanel, body, p, UnlockHeroPackPanel::kPageWidth, 1300);
+    auto tpl = kit::PanelRoot(UIPanelType::UnlockHeroPackPanel, body, p, UnlockHeroPackPanel::kPageWidth, 1300);
     UiNode view = body.Child("autoScroll");
     view.Corner(TextAnchor::MiddleCenter, {UnlockHeroPackPanel::kPageWidth, 1140}, {0, 40})
         .Image(kWhite, engine::Color::clear());
@@ -185,13 +186,13 @@ std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
     pager->content = Ref<engine::RectTransform>(contentRt);
     pager->scrollRect = Ref<engine::ScrollRect>(scroll);
     p->autoScroll = Ref<AutoScroll>(pager);
-    p->content = Ref<GameObject>(content.go());
+    kit::Bind(p->content, content);
     LimitedUnlockPack* card = BuildLimitedUnlockPackCard(body);
     card->gameObject()->SetActive(false);
     p->packGo = Ref<GameObject>(card->gameObject());
     UiNode dots = body.Child("pointGro");
     dots.Corner(TextAnchor::LowerCenter, {600, 50}, {0, 20}).Horizontal(24, {}, TextAnchor::MiddleCenter);
-    p->pointGro = Ref<GameObject>(dots.go());
+    kit::Bind(p->pointGro, dots);
     Btn_point* dot = BuildBtnPoint(body);
     dot->gameObject()->SetActive(false);
     p->pointGo = Ref<GameObject>(dot->gameObject());
@@ -202,7 +203,7 @@ std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
     };
     p->btn_left = arrow("btn_left", TextAnchor::MiddleLeft, {-60, 40});
     p->btn_right = arrow("btn_right", TextAnchor::MiddleRight, {60, 40});
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     return tpl;
 }
 

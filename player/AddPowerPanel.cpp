@@ -11,10 +11,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
-#include "player/PlayerPanelTemplates.h"
 #include "player/UIDataManager.h"
 #include "shop/AdsManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -23,7 +24,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kAdsLeft = "剩余次数：1";
 
 void GrantMedals(int num) {
@@ -43,21 +44,17 @@ GameObject* Button(UiNode parent, const char* name, engine::Vector2 size, engine
 
 std::shared_ptr<GameObject> BuildAddPowerPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::AddPowerPanel, root, body, 700, 600);
-    auto* p = root.Add<AddPowerPanel>();
-    p->uiPanelName = UIPanelType::AddPowerPanel;
-    p->gemCount = Ref<engine::Text>(
-        body.Child("gemCount").Corner(TextAnchor::UpperCenter, {400, 70}, {0, -60}).Text("", 40).Get<engine::Text>());
+    AddPowerPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::AddPowerPanel, root, body, p, 700, 600);
+    kit::Bind(p->gemCount, body.Child("gemCount").Corner(TextAnchor::UpperCenter, {400, 70}, {0, -60}).Text("", 40));
     p->getPowerBtn = Ref<GameObject>(Button(body, "getPowerBtn", {260, 100}, {-170, -120}, {0.3f, 0.6f, 0.3f, 1}));
     UiNode node2 = body.Child("Node2");
     node2.Corner(TextAnchor::MiddleCenter, {300, 220}, {170, -80});
-    p->Node2 = Ref<GameObject>(node2.go());
+    kit::Bind(p->Node2, node2);
     p->adsBtn = Ref<GameObject>(Button(node2, "adsBtn", {260, 100}, {0, -40}, {0.3f, 0.4f, 0.7f, 1}));
-    p->seeAdsCount = Ref<engine::Text>(node2.Child("seeAdsCount")
-                                           .Corner(TextAnchor::MiddleCenter, {300, 50}, {0, 50})
-                                           .Text("", 28)
-                                           .Get<engine::Text>());
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->seeAdsCount,
+              node2.Child("seeAdsCount").Corner(TextAnchor::MiddleCenter, {300, 50}, {0, 50}).Text("", 28));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -31,14 +31,15 @@
 #include "heroes/ProfessionManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
-#include "player/PlayerPanelTemplates.h"
 #include "player/PlayerTips.h"
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using DataStruct::BoxUnit;
 using engine::GameObject;
@@ -48,14 +49,10 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 void BindClick(GameObject* go, std::function<void()> fn) {
     if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr) button->onClick.AddListener(std::move(fn));
-}
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
 }
 
 const char* TimeLabel(int32_t id) {
@@ -292,26 +289,26 @@ void BackItemShowPanel::OnClick_AddMax() {
 void BackItemShowPanel::SetState() {
     const bool use = backItemShowType == BackItemShowType::Use;
     const bool offer = backItemShowType == BackItemShowType::RedeemShow;
-    SetActive(redeemGo, false);
-    SetActive(closeBtn, use);
-    SetActive(infoNode, use);
-    SetActive(node3, !offer);
+    kit::Show(redeemGo, false);
+    kit::Show(closeBtn, use);
+    kit::Show(infoNode, use);
+    kit::Show(node3, !offer);
     if (useBtnText) Vrel::ExTools::AutoToText(useBtnText.get(), use ? "通用文本_按钮_使用" : "通用文本_按钮_确定");
     if (offer && redeem) {
-        SetActive(redeemGo, true);
+        kit::Show(redeemGo, true);
         RefreshPrice();
     }
 }
 
 void BackItemShowPanel::SetInfo(int32_t num) {
     if (auto* img = icon.get(); img && itemData) img->setSprite(itemData->Icon());
-    SetActive(countGo, false);
+    kit::Show(countGo, false);
     const bool given =
         backItemShowType == BackItemShowType::OtherShow || backItemShowType == BackItemShowType::RedeemShow;
     const int64_t held = UserDataManager::GetItemCount(itemType);
     Vrel::ExTools::SetText(haveCount, "x" + EngineHelper::LongNumberShow(given ? int64_t{num} : held));
     if (backItemShowType == BackItemShowType::RedeemShow && redeem) {
-        SetActive(countGo, true);
+        kit::Show(countGo, true);
         Vrel::ExTools::SetText(txt_count, itemType == ItemType::Diamond ? std::to_string(held)
                                                                         : EngineHelper::LongNumberShow(held));
     }
@@ -413,7 +410,7 @@ void ConsumeItem::Init(ItemType type, int64_t count, bool showBlackBg, bool show
     Vrel::ExTools::SetText(txt_Num, "x" + EngineHelper::LongNumberShow(count));
     RefreshRedPoint();
     const char* time = showBlackBg ? nullptr : TimeLabel(ItemIds::Id(type));
-    SetActive(timeNode, time != nullptr);
+    kit::Show(timeNode, time != nullptr);
     if (time && timeTips) Vrel::ExTools::AutoToText(timeTips.get(), time);
 }
 
@@ -424,8 +421,8 @@ void ConsumeItem::RefreshRedPoint() {
         if (row->redPointShowType == 2) red = row->canUse && num >= row->useBase && !isShowBlackBg;
         if (row->redPointShowType == 1) fresh = !Looked(itemType);
     }
-    SetActive(redPoint, red);
-    SetActive(newRedPoint, fresh);
+    kit::Show(redPoint, red);
+    kit::Show(newRedPoint, fresh);
 }
 
 void ConsumeItem::OnItemClick() {
@@ -549,18 +546,16 @@ std::shared_ptr<GameObject> BuildConsumeItem() {
     auto tpl = UiNode::Template(ConsumeItem::kPoolName, &root);
     root.Corner(TextAnchor::MiddleCenter, {120, 120}).Button().Group();
     auto* cell = root.Add<ConsumeItem>();
-    cell->group = Ref<engine::CanvasGroup>(root.Get<engine::CanvasGroup>());
-    cell->img_itemBg = Ref<engine::Image>(root.Child("img_itemBg").Stretch().Image(kWhite).Get<engine::Image>());
-    cell->img_blackBg = Ref<engine::Image>(
-        root.Child("img_blackBg").Stretch().Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast().Get<engine::Image>());
+    kit::Bind(cell->group, root);
+    kit::Bind(cell->img_itemBg, root.Child("img_itemBg").Stretch().Image(kWhite));
+    kit::Bind(cell->img_blackBg, root.Child("img_blackBg").Stretch().Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast());
     cell->img_consume =
         Ref<engine::Image>(root.Child("img_consume").Stretch(10, 10, 10, 10).Image().NoRaycast().Get<engine::Image>());
-    cell->txt_Num = Ref<engine::Text>(
-        root.Child("txt_Num").Bottom(36, 2).Text("", 24, TextAnchor::LowerRight).NoRaycast().Get<engine::Text>());
+    kit::Bind(cell->txt_Num, root.Child("txt_Num").Bottom(36, 2).Text("", 24, TextAnchor::LowerRight).NoRaycast());
     UiNode time = root.Child("timeNode");
     time.Top(30, 2).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast().Active(false);
-    cell->timeNode = Ref<GameObject>(time.go());
-    cell->timeTips = Ref<engine::Text>(time.Child("timeTips").Stretch().Text("", 20).NoRaycast().Get<engine::Text>());
+    kit::Bind(cell->timeNode, time);
+    kit::Bind(cell->timeTips, time.Child("timeTips").Stretch().Text("", 20).NoRaycast());
     cell->redPoint = Ref<GameObject>(
         root.Child("redPoint").Corner(TextAnchor::UpperRight, {24, 24}).Image(kWhite, {1, 0, 0, 1}).Active(false));
     cell->newRedPoint = Ref<GameObject>(root.Child("newRedPoint")
@@ -578,50 +573,42 @@ UiNode Button(UiNode& parent, const std::string& name, TextAnchor at, engine::Ve
 
 std::shared_ptr<GameObject> BuildBackItemShowPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::BackItemShowPanel, root, body, 800, 900);
-    auto* p = root.Add<BackItemShowPanel>();
-    p->uiPanelName = UIPanelType::BackItemShowPanel;
-    p->icon = Ref<engine::Image>(
-        body.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -40}).Image().Get<engine::Image>());
-    p->itemName = Ref<engine::Text>(body.Child("itemName").Top(60, 210).Text("", 36).Get<engine::Text>());
-    p->haveCount = Ref<engine::Text>(body.Child("haveCount").Top(40, 270).Text("", 28).Get<engine::Text>());
-    p->Explain = Ref<engine::Text>(
-        body.Child("Explain").Stretch(40, 40, 320, 360).Text("", 28, TextAnchor::UpperLeft).Get<engine::Text>());
+    BackItemShowPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::BackItemShowPanel, root, body, p, 800, 900);
+    kit::Bind(p->icon, body.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -40}).Image());
+    kit::Bind(p->itemName, body.Child("itemName").Top(60, 210).Text("", 36));
+    kit::Bind(p->haveCount, body.Child("haveCount").Top(40, 270).Text("", 28));
+    kit::Bind(p->Explain, body.Child("Explain").Stretch(40, 40, 320, 360).Text("", 28, TextAnchor::UpperLeft));
     UiNode node3 = body.Child("node3");
     node3.Bottom(240, 20);
-    p->node3 = Ref<GameObject>(node3.go());
+    kit::Bind(p->node3, node3);
     UiNode info = node3.Child("infoNode");
     info.Top(100);
-    p->infoNode = Ref<GameObject>(info.go());
-    p->useCount = Ref<engine::Text>(
-        info.Child("useCount").Corner(TextAnchor::MiddleCenter, {200, 60}).Text("", 30).Get<engine::Text>());
-    p->reduceTenBtn = Ref<GameObject>(Button(info, "reduceTenBtn", TextAnchor::MiddleCenter, {80, 80}, {-280, 0}).go());
-    p->reduceOneBtn = Ref<GameObject>(Button(info, "reduceOneBtn", TextAnchor::MiddleCenter, {80, 80}, {-170, 0}).go());
-    p->addOneBtn = Ref<GameObject>(Button(info, "addOneBtn", TextAnchor::MiddleCenter, {80, 80}, {170, 0}).go());
-    p->addMaxBtn = Ref<GameObject>(Button(info, "addMaxBtn", TextAnchor::MiddleCenter, {80, 80}, {280, 0}).go());
+    kit::Bind(p->infoNode, info);
+    kit::Bind(p->useCount, info.Child("useCount").Corner(TextAnchor::MiddleCenter, {200, 60}).Text("", 30));
+    kit::Bind(p->reduceTenBtn, Button(info, "reduceTenBtn", TextAnchor::MiddleCenter, {80, 80}, {-280, 0}));
+    kit::Bind(p->reduceOneBtn, Button(info, "reduceOneBtn", TextAnchor::MiddleCenter, {80, 80}, {-170, 0}));
+    kit::Bind(p->addOneBtn, Button(info, "addOneBtn", TextAnchor::MiddleCenter, {80, 80}, {170, 0}));
+    kit::Bind(p->addMaxBtn, Button(info, "addMaxBtn", TextAnchor::MiddleCenter, {80, 80}, {280, 0}));
     UiNode use = Button(node3, "useBtn", TextAnchor::LowerCenter, {300, 100}, {0, 10});
-    p->useBtn = Ref<GameObject>(use.go());
-    p->useBtnImage = Ref<engine::Image>(use.Get<engine::Image>());
-    p->useBtnText = Ref<engine::Text>(use.Child("label").Stretch().Text("", 32).NoRaycast().Get<engine::Text>());
+    kit::Bind(p->useBtn, use);
+    kit::Bind(p->useBtnImage, use);
+    kit::Bind(p->useBtnText, use.Child("label").Stretch().Text("", 32).NoRaycast());
     UiNode redeemLine = body.Child("redeemGo");
     redeemLine.Bottom(200, 20).Active(false);
-    p->redeemGo = Ref<GameObject>(redeemLine.go());
-    p->img_currency = Ref<engine::Image>(redeemLine.Child("img_currency")
-                                             .Corner(TextAnchor::UpperCenter, {60, 60}, {-80, -10})
-                                             .Image()
-                                             .Get<engine::Image>());
-    p->txt_currency = Ref<engine::Text>(redeemLine.Child("txt_currency")
-                                            .Corner(TextAnchor::UpperCenter, {160, 60}, {40, -10})
-                                            .Text("", 30)
-                                            .Get<engine::Text>());
+    kit::Bind(p->redeemGo, redeemLine);
+    kit::Bind(p->img_currency,
+              redeemLine.Child("img_currency").Corner(TextAnchor::UpperCenter, {60, 60}, {-80, -10}).Image());
+    kit::Bind(p->txt_currency,
+              redeemLine.Child("txt_currency").Corner(TextAnchor::UpperCenter, {160, 60}, {40, -10}).Text("", 30));
     UiNode buy = Button(redeemLine, "redeemBtn", TextAnchor::LowerCenter, {300, 100}, {0, 10});
     buy.Child("I18n_通用文本_按钮_确定").Stretch().Text("", 32).NoRaycast();
-    p->redeemBtn = Ref<GameObject>(buy.go());
+    kit::Bind(p->redeemBtn, buy);
     UiNode held = body.Child("countGo");
     held.Top(40, 310).Active(false);
-    p->countGo = Ref<GameObject>(held.go());
-    p->txt_count = Ref<engine::Text>(held.Child("txt_count").Stretch().Text("", 26).Get<engine::Text>());
-    p->closeBtn = Ref<GameObject>(Button(body, "closeBtn", TextAnchor::UpperRight, {80, 80}, {-10, -10}).go());
+    kit::Bind(p->countGo, held);
+    kit::Bind(p->txt_count, held.Child("txt_count").Stretch().Text("", 26));
+    kit::Bind(p->closeBtn, Button(body, "closeBtn", TextAnchor::UpperRight, {80, 80}, {-10, -10}));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -17,9 +17,10 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "player/PlayerPanelTemplates.h"
 #include "player/UIDataManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -28,7 +29,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 void BindClick(GameObject* go, std::function<void()> fn) {
     if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr) button->onClick.AddListener(std::move(fn));
@@ -63,21 +64,19 @@ std::shared_ptr<const engine::AnimatorController> LevelUpController() {
 
 std::shared_ptr<GameObject> BuildLevelExplainPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::LevelExplainPanel, root, body, 800, 900);
-    auto* p = root.Add<LevelExplainPanel>();
-    p->uiPanelName = UIPanelType::LevelExplainPanel;
+    LevelExplainPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::LevelExplainPanel, root, body, p, 800, 900);
     body.Child("I18n_等级_说明标题").Top(90, 20).Text("", 40);
     body.Child("I18n_等级_说明内容").Stretch(40, 40, 130, 60).Text("", 30, TextAnchor::UpperLeft);
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildLevelUpPanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::LevelUpPanel, root, body, 900, 1000);
-    auto* p = root.Add<LevelUpPanel>();
-    p->uiPanelName = UIPanelType::LevelUpPanel;
+    LevelUpPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::LevelUpPanel, root, body, p, 900, 1000);
     UiNode ani = body.Child("aniNode");
     ani.Corner(TextAnchor::UpperCenter, {600, 300}, {0, -40});
     UiNode light = ani.Child("lightBG");
@@ -87,12 +86,10 @@ std::shared_ptr<GameObject> BuildLevelUpPanel() {
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime; // the panel pauses the game
     auto* lightAni = ani.Add<LevelUpAni>();
     lightAni->animator = Ref<engine::Animator>(animator);
-    lightAni->lightBG = Ref<GameObject>(light.go());
+    kit::Bind(lightAni->lightBG, light);
     p->animator = Ref<engine::Animator>(animator);
-    p->levelChange = Ref<engine::Text>(body.Child("levelChange")
-                                           .Corner(TextAnchor::UpperCenter, {600, 80}, {0, -360})
-                                           .Text("", 48)
-                                           .Get<engine::Text>());
+    kit::Bind(p->levelChange,
+              body.Child("levelChange").Corner(TextAnchor::UpperCenter, {600, 80}, {0, -360}).Text("", 48));
     const char* names[] = {"title", "coinLine", "upgradeLine", "expLine"};
     engine::Ref<engine::Text>* texts[] = {nullptr, &p->coinText, &p->upgradeText, &p->breakText};
     for (int i = 0; i < 4; ++i) {
@@ -104,7 +101,7 @@ std::shared_ptr<GameObject> BuildLevelUpPanel() {
         p->cubeList.push_back(Ref<GameObject>(line.go()));
         p->moveList.push_back(Ref<GameObject>(move.go()));
     }
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -42,8 +42,10 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/MainUINode.h"
 
 using DataStruct::BoxUnit;
@@ -55,7 +57,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr int32_t kLastArtifactShardShown = 520;
 
 bool IsArtifactShard(int32_t id) { return id >= ItemIds::kArtifactShardFirst && id <= ItemIds::kArtifactShardLast; }
@@ -92,15 +94,6 @@ GameObject* PooledUnder(const char* name, GameObject* parent) {
 void SetIcon(const Ref<engine::Image>& image, ItemType type) {
     if (auto* img = image.get())
         if (auto row = ItemManager::GetOneItem(type)) img->setSprite(row->Icon());
-}
-
-void SetSprite(const Ref<engine::Image>& image, const std::vector<std::string>& list, int index) {
-    if (auto* img = image.get(); img && index >= 0 && index < static_cast<int>(list.size()))
-        img->setSprite(list[index]);
-}
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
 }
 
 } // namespace
@@ -296,7 +289,7 @@ void ShowAwardItem::ShowInit(const BoxUnit& unit, int32_t scene) {
 }
 
 void ShowAwardItem::SetShow() {
-    SetActive(starNote, isShowStar);
+    kit::Show(starNote, isShowStar);
     auto* img = icon.get();
     auto* countText = count.get();
     auto showCount = [&](bool on) {
@@ -311,35 +304,35 @@ void ShowAwardItem::SetShow() {
     case BoxUnit::EquipById: {
         auto row = equipIcon();
         const int quality = row ? row->quality : 0;
-        if (quality >= 1 && quality <= 3) SetSprite(bg, sprites, quality);
+        if (quality >= 1 && quality <= 3) kit::SetSpriteAt(bg, sprites, quality);
         showCount(false);
-        SetActive(timeNode, false);
+        kit::Show(timeNode, false);
         break;
     }
     case BoxUnit::Item: {
-        SetSprite(bg, sprites, useScene);
+        kit::SetSpriteAt(bg, sprites, useScene);
         SetIcon(icon, static_cast<ItemType>(boxUnit.id));
         showCount(true);
         const char* time = nullptr;
         if (boxUnit.id == 9 || boxUnit.id == 12) time = "消耗品信息_提示_时间2";
         if (boxUnit.id == 10 || boxUnit.id == 13) time = "消耗品信息_提示_时间8";
         if (boxUnit.id == 11 || boxUnit.id == 14) time = "消耗品信息_提示_时间24";
-        SetActive(timeNode, time != nullptr);
+        kit::Show(timeNode, time != nullptr);
         if (time && timeTips) Vrel::ExTools::AutoToText(timeTips.get(), time);
         break;
     }
     case BoxUnit::EquipWithRank:
         equipIcon();
-        SetSprite(bg, equipBgSprites, boxUnit.equipRank);
+        kit::SetSpriteAt(bg, equipBgSprites, boxUnit.equipRank);
         showCount(false);
-        SetActive(timeNode, false);
+        kit::Show(timeNode, false);
         break;
     case BoxUnit::Artifact: {
         SetIcon(icon, static_cast<ItemType>(ItemIds::kArtifactBase + boxUnit.id));
         auto row = ArtifactManager::GetArtifactInfo(boxUnit.id);
-        if (row && row->quality >= 1 && row->quality <= 4) SetSprite(bg, sprites, row->quality - 1);
+        if (row && row->quality >= 1 && row->quality <= 4) kit::SetSpriteAt(bg, sprites, row->quality - 1);
         showCount(false);
-        SetActive(timeNode, false);
+        kit::Show(timeNode, false);
         break;
     }
     default:
@@ -391,8 +384,8 @@ void ShowAwardItem::OnClick_Click() {
     }
 }
 
-void ShowAwardItem::ShowGetMask(bool on) { SetActive(mask, on); }
-void ShowAwardItem::ShowLock(bool on) { SetActive(goLock, on); }
+void ShowAwardItem::ShowGetMask(bool on) { kit::Show(mask, on); }
+void ShowAwardItem::ShowLock(bool on) { kit::Show(goLock, on); }
 
 // ---- AwardItem ----
 
@@ -416,7 +409,7 @@ void AwardItem::Init(ItemType type) {
     itemType = type;
     SetIcon(icon, type);
     if (auto* t = count.get()) t->setText("1");
-    SetActive(arrows, HasArrow(type));
+    kit::Show(arrows, HasArrow(type));
 }
 
 // ---- GetResourcePanel ----
@@ -675,18 +668,17 @@ std::shared_ptr<GameObject> BuildShowAwardItem() {
     auto tpl = UiNode::Template(ShowAwardItem::kPoolName, &root);
     root.Corner(TextAnchor::MiddleCenter, {150, 150}).Image(kWhite).Button();
     auto* cell = root.Add<ShowAwardItem>();
-    cell->bg = Ref<engine::Image>(root.Get<engine::Image>());
+    kit::Bind(cell->bg, root);
     cell->sprites = {"UI/Common/item_bg_0", "UI/Common/item_bg_1", "UI/Common/item_bg_2", "UI/Common/item_bg_3"};
     cell->equipBgSprites = {"UI/Common/equip_bg_0", "UI/Common/equip_bg_1", "UI/Common/equip_bg_2",
                             "UI/Common/equip_bg_3", "UI/Common/equip_bg_4", "UI/Common/equip_bg_5"};
     cell->icon =
         Ref<engine::Image>(root.Child("icon").Stretch(15, 15, 15, 15).Image().NoRaycast().Get<engine::Image>());
-    cell->count = Ref<engine::Text>(
-        root.Child("count").Bottom(40, 4).Text("", 26, TextAnchor::LowerRight).NoRaycast().Get<engine::Text>());
+    kit::Bind(cell->count, root.Child("count").Bottom(40, 4).Text("", 26, TextAnchor::LowerRight).NoRaycast());
     UiNode time = root.Child("timeNode");
     time.Top(36, 4).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast();
-    cell->timeNode = Ref<GameObject>(time.go());
-    cell->timeTips = Ref<engine::Text>(time.Child("timeTips").Stretch().Text("", 22).NoRaycast().Get<engine::Text>());
+    kit::Bind(cell->timeNode, time);
+    kit::Bind(cell->timeTips, time.Child("timeTips").Stretch().Text("", 22).NoRaycast());
     cell->starNote =
         Ref<GameObject>(root.Child("starNote").Corner(TextAnchor::UpperLeft, {40, 40}).Image().Active(false));
     cell->mask = Ref<GameObject>(root.Child("mask").Stretch().Image(kWhite, {0, 0, 0, 0.6f}).Active(false));
@@ -702,21 +694,12 @@ std::shared_ptr<GameObject> BuildAwardItem() {
     auto* cell = root.Add<AwardItem>();
     cell->icon =
         Ref<engine::Image>(root.Child("icon").Stretch(10, 10, 10, 10).Image().NoRaycast().Get<engine::Image>());
-    cell->count = Ref<engine::Text>(
-        root.Child("count").Bottom(32, 2).Text("", 24, TextAnchor::LowerRight).NoRaycast().Get<engine::Text>());
+    kit::Bind(cell->count, root.Child("count").Bottom(32, 2).Text("", 24, TextAnchor::LowerRight).NoRaycast());
     cell->arrows = Ref<GameObject>(root.Child("arrows")
                                        .Corner(TextAnchor::UpperRight, {30, 40})
                                        .Image(kWhite, {0.2f, 0.85f, 0.3f, 1})
                                        .NoRaycast()
                                        .Active(false));
-    return tpl;
-}
-
-std::shared_ptr<GameObject> PopUp(UIPanelType type, UiNode& root, UiNode& body) {
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(type)), &root);
-    root.Stretch();
-    body = root.Child(BaseUIForm::kMainChild);
-    body.Corner(TextAnchor::MiddleCenter, {900, 1000}).Image(kWhite, {0.13f, 0.15f, 0.2f, 0.96f});
     return tpl;
 }
 
@@ -728,48 +711,42 @@ UiNode OkButton(UiNode& body, const char* name) {
 
 std::shared_ptr<GameObject> BuildGetResourcePanel() {
     UiNode root, body;
-    auto tpl = PopUp(UIPanelType::GetResourcePanel, root, body);
-    auto* p = root.Add<GetResourcePanel>();
-    p->uiPanelName = UIPanelType::GetResourcePanel;
+    GetResourcePanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::GetResourcePanel, root, body, p, 900, 1000);
     UiNode items = body.Child("itemParents");
     items.Stretch(40, 40, 120, 180).Grid({150, 150}, {20, 20}, 5);
-    p->itemParents = Ref<GameObject>(items.go());
+    kit::Bind(p->itemParents, items);
     UiNode ok = OkButton(body, "okBtn");
-    p->okBtn = Ref<GameObject>(ok.go());
-    p->txt_OKBtn = Ref<engine::Text>(ok.Child("label").Stretch().Text("", 32).NoRaycast().Get<engine::Text>());
+    kit::Bind(p->okBtn, ok);
+    kit::Bind(p->txt_OKBtn, ok.Child("label").Stretch().Text("", 32).NoRaycast());
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildShowRewardPanel() {
     UiNode root, body;
-    auto tpl = PopUp(UIPanelType::ShowRewardPanel, root, body);
-    auto* p = root.Add<ShowRewardPanel>();
-    p->uiPanelName = UIPanelType::ShowRewardPanel;
+    ShowRewardPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::ShowRewardPanel, root, body, p, 900, 1000);
     UiNode view = body.Child("scrollRect");
     view.Stretch(40, 40, 120, 180);
     UiNode list = view.Scroll(true, false);
     list.Grid({150, 150}, {20, 20}, 5).Fit(false, true);
-    p->scrollRect = Ref<GameObject>(view.go());
-    p->content = Ref<GameObject>(list.go());
+    kit::Bind(p->scrollRect, view);
+    kit::Bind(p->content, list);
     UiNode ok = OkButton(body, "confirmBtn");
     ok.Child("I18n_通用文本_按钮_确定").Stretch().Text("", 32).NoRaycast();
-    p->confirmBtn = Ref<GameObject>(ok.go());
+    kit::Bind(p->confirmBtn, ok);
     root.go()->SetActive(false);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildShowItemPanel() {
     UiNode root, body;
-    auto tpl = PopUp(UIPanelType::ShowItemPanel, root, body);
-    auto* p = root.Add<ShowItemPanel>();
-    p->uiPanelName = UIPanelType::ShowItemPanel;
-    p->Content = Ref<GameObject>(body.Child("Content").Corner(TextAnchor::UpperCenter, {400, 400}, {0, -60}).go());
-    p->Info = Ref<engine::Text>(
-        body.Child("Info").Stretch(40, 40, 500, 60).Text("", 28, TextAnchor::UpperLeft).Get<engine::Text>());
-    UiNode close = body.Child("closeBtn");
-    close.Corner(TextAnchor::UpperRight, {80, 80}, {-10, -10}).Image(kWhite, {0.6f, 0.2f, 0.2f, 1}).Button();
-    p->closeBtn = Ref<GameObject>(close.go());
+    ShowItemPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::ShowItemPanel, root, body, p, 900, 1000);
+    kit::Bind(p->Content, body.Child("Content").Corner(TextAnchor::UpperCenter, {400, 400}, {0, -60}));
+    kit::Bind(p->Info, body.Child("Info").Stretch(40, 40, 500, 60).Text("", 28, TextAnchor::UpperLeft));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -38,9 +38,11 @@
 #include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -127,7 +129,7 @@ void CampPanel::Init() {
     excavateProps_.clear();
     leaving_ = false;
     NeedCostCoin = 0;
-    EngineHelper::SetShown(BtnSkip, false);
+    kit::Show(BtnSkip, false);
     RoomMusic(true);
     Empty();
     CheckItemHide();
@@ -138,14 +140,14 @@ void CampPanel::Init() {
 void CampPanel::Empty() {
     if (engine::Image* image = campImage.get()) image->setSprite(camps[0]);
     Vrel::ExTools::AutoToText(Tips.get(), kTips);
-    for (size_t i = 0; i + 1 < HideList.size(); ++i) EngineHelper::SetShown(HideList[i], true);
+    for (size_t i = 0; i + 1 < HideList.size(); ++i) kit::Show(HideList[i], true);
     if (GameObject* upgrade = EntryObject(kUpgrade))
         if (auto* ani = upgrade->GetComponent<BtnItemAni>()) {
             if (engine::Image* ray = ani->raybtnImg.get()) ray->setRaycastTarget(true);
             ani->SetImagesGrey(false);
             ani->SetBtnTextList(false);
         }
-    if (!HideList.empty()) EngineHelper::SetShown(HideList.back(), false);
+    if (!HideList.empty()) kit::Show(HideList.back(), false);
 }
 
 void CampPanel::CheckItemHide() {
@@ -155,9 +157,9 @@ void CampPanel::CheckItemHide() {
     };
     if (InBattleGuide()) {
         for (int i = kUpgrade; i <= kLeave; ++i) hide(i);
-        EngineHelper::SetShown(guideBtn, true);
+        kit::Show(guideBtn, true);
     } else {
-        EngineHelper::SetShown(guideBtn, false);
+        kit::Show(guideBtn, false);
         if (GameObject* upgrade = EntryObject(kUpgrade))
             if (auto* ani = upgrade->GetComponent<BtnItemAni>()) {
                 const bool grey = CardManager::GetCanUpgradeSkill().empty() || Attr(A::CampCannotUpgradeSkill) > 0;
@@ -227,7 +229,7 @@ void CampPanel::ShowDaytime(Option option, std::function<void()> then) {
                           : option == Option::Purify ? kPurify
                                                      : -1;
         if (GameObject* go = p->EntryObject(entry)) p->isSelectBtnList.emplace_back(go);
-        EngineHelper::SetShown(p->guideBtn, false);
+        kit::Show(p->guideBtn, false);
         p->ShowBtnItemAni(0.4f);
         p->TipsAni(0.4f);
         p->CheckItemHide();
@@ -297,24 +299,24 @@ void CampPanel::Excavate() {
     if (props.empty()) props = RoomEventManager::Instance().GetRoomRewardProps(1, -1);
     if (props.empty()) {
         engine::Log::Warning("CampPanel: the camp's prop pool gave no prop; nothing to excavate");
-        EngineHelper::SetShown(HideList[kExcavate], false);
+        kit::Show(HideList[kExcavate], false);
         return;
     }
-    EngineHelper::SetShown(BtnSkip, true);
+    kit::Show(BtnSkip, true);
     auto* offer = Open<PropInfoPanel>(UIPanelType::PropInfoPanel);
     if (!offer) return;
     Ref<CampPanel> self(this);
     offer->Init(PropPanelType::Get, props.front(), [self] {
         CampPanel* p = self.get();
         if (!p) return;
-        EngineHelper::SetShown(p->BtnSkip, false);
+        kit::Show(p->BtnSkip, false);
         p->ShowDaytime(Option::Excavate, nullptr);
     });
 }
 
 void CampPanel::Skip() {
     Vrel::ExTools::CloseButtonSound();
-    EngineHelper::SetShown(BtnSkip, false);
+    kit::Show(BtnSkip, false);
     if (UIManager* ui = UIManager::GetInstance()) ui->CloseUIForms(UIPanelType::PropInfoPanel);
     ShowDaytime(Option::Excavate, nullptr);
 }
@@ -398,25 +400,24 @@ namespace {
 
 using engine::TextAnchor;
 using engine::UiNode;
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kNight = "UI/Camp/camp_night";
 constexpr const char* kDay = "UI/Camp/camp_day";
 
 std::shared_ptr<GameObject> BuildCampPanel() {
     UiNode body;
     CampPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CampPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::CampPanel, body, p, 0, 0);
     body.Image(kWhite, {0.05f, 0.06f, 0.1f, 0.95f});
     UiNode picture = body.Child("campImage");
     picture.Corner(TextAnchor::UpperCenter, {900, 520}, {0, -80}).Image(kNight).NoRaycast();
-    p->campImage = Ref<engine::Image>(picture.Get<engine::Image>());
+    kit::Bind(p->campImage, picture);
     p->camps = {kNight, kDay};
 
     UiNode tips = body.Child("tipsNode");
     tips.Corner(TextAnchor::UpperCenter, {900, 160}, {0, -620}).Image(kWhite, {1, 1, 1, 0.9f});
-    p->tipsNode = Ref<GameObject>(tips.go());
-    p->Tips = Ref<engine::Text>(
-        tips.Child("Tips").Stretch(30, 30, 20, 20).Text("", 32).Color({0.15f, 0.1f, 0.05f, 1}).Get<engine::Text>());
+    kit::Bind(p->tipsNode, tips);
+    kit::Bind(p->Tips, tips.Child("Tips").Stretch(30, 30, 20, 20).Text("", 32).Color({0.15f, 0.1f, 0.05f, 1}));
 
     // Rest, upgrade, excavate, purify, train, leave; the last entry is held back.
     const char* labels[] = {CampPanel::kRestPlain, "房间营地_升级卡牌", "房间营地_挖掘",

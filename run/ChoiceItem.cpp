@@ -34,7 +34,9 @@
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "ui/framework/BaseUIForm.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Ref;
 using R = ChoiceReachType;
@@ -61,12 +63,6 @@ void Tint(const Ref<engine::Image>& image, const char* hex) {
 void OutlineTo(const Ref<engine::Text>& text, const char* hex) {
     if (engine::Text* t = text.get())
         if (auto* o = t->gameObject()->GetComponent<engine::Outline>()) o->effectColor = Vrel::ExTools::GetColor(hex);
-}
-void Show(const Ref<engine::Text>& text, bool on) {
-    if (engine::Text* t = text.get()) t->gameObject()->SetActive(on);
-}
-void Show(const Ref<engine::Image>& image, bool on) {
-    if (engine::Image* i = image.get()) i->gameObject()->SetActive(on);
 }
 
 // A localised key, formatted with a number when there is one; redone on a language change.
@@ -225,10 +221,10 @@ void ChoiceItem::Init(int nextChoiceId, int choiceIndex, int _currentEventID) {
 void ChoiceItem::RefreshItemState(bool isCanChoice, bool isShowimg_BgFront) {
     if (engine::Button* b = button.get()) b->setInteractable(isCanChoice);
     if (!isCanChoice) ApplyScheme(true);
-    Show(img_BgFront, isShowimg_BgFront);
-    Show(txt_choice, isShowimg_BgFront);
-    Show(txt_choiceReach, isShowimg_BgFront);
-    Show(txt_choiceLong, !isShowimg_BgFront);
+    kit::Show(img_BgFront, isShowimg_BgFront);
+    kit::Show(txt_choice, isShowimg_BgFront);
+    kit::Show(txt_choiceReach, isShowimg_BgFront);
+    kit::Show(txt_choiceLong, !isShowimg_BgFront);
     if (!isShowimg_BgFront)
         if (engine::Text* c = txt_choice.get())
             if (auto* from = c->gameObject()->GetComponent<engine::Outline>())
@@ -346,10 +342,10 @@ void ChoiceItem::OnChoiceClick() {
 ChoiceItem* BuildChoiceItem(engine::UiNode& parent) {
     using engine::UiNode;
     UiNode move = parent.Child("moveNode").Stretch();
-    UiNode shadow = move.Child("img_BgShadow").Stretch(0, 0, 8, -8).Image("UI/Common/white");
+    UiNode shadow = move.Child("img_BgShadow").Stretch(0, 0, 8, -8).Image(UiSprite::kWhite);
     shadow.NoRaycast();
-    UiNode back = move.Child("img_BgBack").Stretch().Image("UI/Common/white").Button();
-    UiNode front = move.Child("img_BgFront").Stretch(0, 0, 0, 60).Image("UI/Common/white");
+    UiNode back = move.Child("img_BgBack").Stretch().Image(UiSprite::kWhite).Button();
+    UiNode front = move.Child("img_BgFront").Stretch(0, 0, 0, 60).Image(UiSprite::kWhite);
     front.NoRaycast();
     UiNode text = move.Child("txt_choice").Stretch(20, 20, 6, 60).Text("", 34);
     text.NoRaycast().Outline();
@@ -358,13 +354,13 @@ ChoiceItem* BuildChoiceItem(engine::UiNode& parent) {
     UiNode longText = move.Child("txt_choiceLong").Stretch(20, 20, 6, 6).Text("", 34);
     longText.NoRaycast().Outline();
     auto* item = parent.Ensure<ChoiceItem>();
-    item->moveNode = Ref<engine::GameObject>(move.go());
-    item->img_BgShadow = Ref<engine::Image>(shadow.Get<engine::Image>());
-    item->img_BgBack = Ref<engine::Image>(back.Get<engine::Image>());
-    item->img_BgFront = Ref<engine::Image>(front.Get<engine::Image>());
-    item->button = Ref<engine::Button>(back.Get<engine::Button>());
-    item->txt_choice = Ref<engine::Text>(text.Get<engine::Text>());
-    item->txt_choiceReach = Ref<engine::Text>(reach.Get<engine::Text>());
-    item->txt_choiceLong = Ref<engine::Text>(longText.Get<engine::Text>());
+    kit::Bind(item->moveNode, move);
+    kit::Bind(item->img_BgShadow, shadow);
+    kit::Bind(item->img_BgBack, back);
+    kit::Bind(item->img_BgFront, front);
+    kit::Bind(item->button, back);
+    kit::Bind(item->txt_choice, text);
+    kit::Bind(item->txt_choiceReach, reach);
+    kit::Bind(item->txt_choiceLong, longText);
     return item;
 }

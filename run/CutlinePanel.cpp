@@ -12,9 +12,11 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -140,7 +142,7 @@ namespace {
 using engine::TextAnchor;
 using engine::UiNode;
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kUnknownIcon = "UI/Cutline/Unknown";
 constexpr const char* kQuestionMark = "UI/Cutline/Question";
 constexpr int kLegendRows = 7;
@@ -170,19 +172,16 @@ std::shared_ptr<GameObject> BuildDivider() {
     root.Corner(TextAnchor::MiddleCenter, {680, 60}).Element(680, 60);
     auto* item = root.Add<CutOffLineItem>();
     item->sprList = DividerArt();
-    item->image = Ref<engine::Image>(root.Child("image")
-                                         .Corner(TextAnchor::MiddleCenter, {680, 12})
-                                         .Image(item->sprList[0])
-                                         .NoRaycast()
-                                         .Get<engine::Image>());
-    item->title = Ref<engine::Text>(root.Child("title").Stretch().Text("", 28).Get<engine::Text>());
+    kit::Bind(item->image,
+              root.Child("image").Corner(TextAnchor::MiddleCenter, {680, 12}).Image(item->sprList[0]).NoRaycast());
+    kit::Bind(item->title, root.Child("title").Stretch().Text("", 28));
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildPanel() {
     UiNode body;
     CutlinePanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CutlinePanel, body, p, 680, 1080);
+    auto tpl = kit::PanelRoot(UIPanelType::CutlinePanel, body, p, 680, 1080);
     body.Child("I18n_地图_图例").Top(90, 10).Text("", 42);
     UiNode list = body.Child("rows");
     list.Stretch(20, 20, 110, 130).Vertical(10, {}, engine::TextAnchor::UpperCenter, false, false);
@@ -194,11 +193,11 @@ std::shared_ptr<GameObject> BuildPanel() {
         item->type = type;
         UiNode mark = row.Child("question");
         mark.Corner(TextAnchor::MiddleLeft, {84, 84}, {14, 0}).Image(kQuestionMark).NoRaycast().Active(false);
-        item->question = Ref<GameObject>(mark.go());
+        kit::Bind(item->question, mark);
         UiNode icons = row.Child("itemParent");
         icons.Corner(TextAnchor::MiddleLeft, {300, 90}, {10, 0})
             .Horizontal(6, {}, TextAnchor::MiddleLeft, false, false);
-        item->itemParent = Ref<GameObject>(icons.go());
+        kit::Bind(item->itemParent, icons);
         row.Child("I18n_图例_说明_" + std::to_string(type))
             .Corner(TextAnchor::MiddleRight, {320, 100}, {-10, 0})
             .Text("", 26, TextAnchor::MiddleLeft)

@@ -23,18 +23,16 @@
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "run/ShopRoomPanel.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
 
 namespace {
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
 
 bool TypesInRoom() {
     const RoomType room = RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType;
@@ -147,13 +145,13 @@ void EventCommonPanel::InitPanel() {
         img->gameObject()->SetActive(icon != nullptr);
     }
     Vrel::ExTools::AutoToText(txt_title.get(), RoomEventManager::GetEventTitleTextID(eventID));
-    SetActive(goEndReward, false);
-    SetActive(goChoice, false);
+    kit::Show(goEndReward, false);
+    kit::Show(goChoice, false);
     const std::string description = Vrel::VrelExtend::ToText(RoomEventManager::GetEventNameTextID(eventID));
     typingDone_ = false;
     engine::Typewriter* tw = typewriter.get();
     if (TypesInRoom() && tw) {
-        SetActive(btn_endTyping, true);
+        kit::Show(btn_endTyping, true);
         tw->charactersPerSecond = printDelay > 0 ? 1.0f / printDelay : 1000.0f;
         tw->useUnscaledTime = true;
         tw->Play(description);
@@ -173,7 +171,7 @@ void EventCommonPanel::OnBreakDescTypeing() {
 void EventCommonPanel::TextDesEnd() {
     if (typingDone_) return;
     typingDone_ = true;
-    SetActive(btn_endTyping, false);
+    kit::Show(btn_endTyping, false);
     auto event = EventStaticInfo::Find(eventID);
     if (!event) return;
     switch (eventType) {
@@ -194,7 +192,7 @@ void EventCommonPanel::LockChoices() {
 }
 
 void EventCommonPanel::ShowChoices(const EventStaticInfo& event) {
-    SetActive(goChoice, true);
+    kit::Show(goChoice, true);
     if (event.choiceText.size() > choiceItemsList.size())
         engine::Log::Error("EventCommonPanel: event " + std::to_string(eventID) + " has " +
                            std::to_string(event.choiceText.size()) + " choices; the dialog holds " +
@@ -218,8 +216,8 @@ void EventCommonPanel::ShowChoices(const EventStaticInfo& event) {
 }
 
 void EventCommonPanel::EndEvnet() {
-    SetActive(goEndReward, true);
-    SetActive(goChoice, false);
+    kit::Show(goEndReward, true);
+    kit::Show(goChoice, false);
     RoomEventManager::Instance().SetEventLv(eventID);
     auto event = EventStaticInfo::Find(eventID);
     if (!event) return;
@@ -237,7 +235,7 @@ void EventCommonPanel::EndEvnet() {
                 engine::Object::Destroy(go);
             }
     }
-    SetActive(goNullImage, event->rewardType.empty());
+    kit::Show(goNullImage, event->rewardType.empty());
     endRewardNumbers = DrawOutcomeNumbers(*event);
     GameObject* tpl = goTxtOneEndReward.get();
     if (!tpl) return;
@@ -300,7 +298,7 @@ float EventCommonPanel::Hiding() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr int kChoiceSlots = 4;
 
 std::shared_ptr<GameObject> BuildEventCommonPanel() {
@@ -308,26 +306,26 @@ std::shared_ptr<GameObject> BuildEventCommonPanel() {
     using engine::UiNode;
     UiNode body;
     EventCommonPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::EventCommonPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::EventCommonPanel, body, p, 0, 0);
     body.Image(kWhite, {0.06f, 0.05f, 0.08f, 0.92f});
 
     UiNode title = body.Child("txt_title").Corner(TextAnchor::UpperCenter, {900, 90}, {0, -120}).Text("", 46);
     title.NoRaycast().Outline();
-    p->txt_title = Ref<engine::Text>(title.Get<engine::Text>());
+    kit::Bind(p->txt_title, title);
     UiNode picture = body.Child("img_title").Corner(TextAnchor::UpperCenter, {860, 420}, {0, -230}).Image("");
     picture.NoRaycast();
-    p->img_title = Ref<engine::Image>(picture.Get<engine::Image>());
+    kit::Bind(p->img_title, picture);
     UiNode des = body.Child("txt_des").Corner(TextAnchor::MiddleCenter, {900, 360}, {0, 120}).Text("", 32);
     des.NoRaycast();
-    p->txt_des = Ref<engine::Text>(des.Get<engine::Text>());
+    kit::Bind(p->txt_des, des);
     p->typewriter = Ref<engine::Typewriter>(des.Add<engine::Typewriter>());
     // The whole description is the skip button while it types.
     UiNode skip = body.Child("btn_endTyping").Corner(TextAnchor::MiddleCenter, {1080, 1100}, {0, 0});
     skip.Image("", {1, 1, 1, 0}).Button();
-    p->btn_endTyping = Ref<GameObject>(skip.go());
+    kit::Bind(p->btn_endTyping, skip);
 
     UiNode choices = body.Child("goChoice").Corner(TextAnchor::LowerCenter, {900, 640}, {0, 120});
-    p->goChoice = Ref<GameObject>(choices.go());
+    kit::Bind(p->goChoice, choices);
     for (int i = 0; i < kChoiceSlots; ++i) {
         UiNode slot = choices.Child("ChoiceItem" + std::to_string(i));
         slot.Corner(TextAnchor::UpperCenter, {860, 130}, {0, -10.0f - 150.0f * static_cast<float>(i)});
@@ -335,22 +333,22 @@ std::shared_ptr<GameObject> BuildEventCommonPanel() {
     }
 
     UiNode end = body.Child("goEndReward").Corner(TextAnchor::LowerCenter, {900, 640}, {0, 120});
-    p->goEndReward = Ref<GameObject>(end.go());
+    kit::Bind(p->goEndReward, end);
     UiNode lines = end.Child("endConent").Corner(TextAnchor::UpperCenter, {860, 440}, {0, 0});
     lines.Vertical(12, {}, TextAnchor::UpperCenter);
-    p->endConent = Ref<GameObject>(lines.go());
+    kit::Bind(p->endConent, lines);
     UiNode line = lines.Child("goTxtOneEndReward").Size(860, 56).Element(860, 56);
     line.Child("txt").Stretch().Text("", 32).NoRaycast();
-    p->goTxtOneEndReward = Ref<GameObject>(line.go());
+    kit::Bind(p->goTxtOneEndReward, line);
     UiNode none = end.Child("goNullImage").Corner(TextAnchor::UpperCenter, {200, 200}, {0, -100}).Image(kWhite);
     none.NoRaycast();
-    p->goNullImage = Ref<GameObject>(none.go());
+    kit::Bind(p->goNullImage, none);
     UiNode leave = end.Child("btn_leave").Corner(TextAnchor::LowerCenter, {520, 130}, {0, 20});
     leave.Image("UI/Common/btn_green", {0.3f, 0.7f, 0.4f, 1}).Button();
-    p->btn_leave = Ref<GameObject>(leave.go());
+    kit::Bind(p->btn_leave, leave);
     UiNode leaveText = leave.Child("txt_endChioce").Stretch().Text("", 34);
     leaveText.NoRaycast().Outline();
-    p->txt_endChioce = Ref<engine::Text>(leaveText.Get<engine::Text>());
+    kit::Bind(p->txt_endChioce, leaveText);
     return tpl;
 }
 

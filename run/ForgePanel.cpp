@@ -29,9 +29,11 @@
 #include "run/CampPanel.h"
 #include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/startup/MyScreen.h"
 
 using engine::GameObject;
@@ -42,10 +44,8 @@ namespace {
 constexpr int kForgeGuideStep = 115;
 
 void ShowAll(const std::vector<Ref<GameObject>>& list, bool shown) {
-    for (const auto& go : list) EngineHelper::SetShown(go, shown);
+    for (const auto& go : list) kit::Show(go, shown);
 }
-
-void SetActive(const Ref<GameObject>& go, bool on) { EngineHelper::SetShown(go, on); }
 
 CardItem* ViewOf(ManagerItem* script) { return dynamic_cast<CardItem*>(script); }
 
@@ -91,8 +91,8 @@ void ForgePanel::Init(int count, std::function<void()> action, bool campMode) {
     forgetCount = std::min(count, upgradable);
     chosen_ = 0;
     forging_ = false;
-    SetActive(topRight, campMode);
-    SetActive(downRight, !campMode);
+    kit::Show(topRight, campMode);
+    kit::Show(downRight, !campMode);
     Empty();
     CreateCard();
     RefreshTips();
@@ -161,8 +161,8 @@ void ForgePanel::Empty() {
     ShowAll(ShowList, false);
     SetSlotLook(static_cast<int>(ShowImageType::UnpricedCard));
     packCardList.clear();
-    SetActive(ForgetNode, false);
-    SetActive(ForgetNode2, false);
+    kit::Show(ForgetNode, false);
+    kit::Show(ForgetNode2, false);
 }
 
 GameObject* ForgePanel::NewCardObject() {
@@ -201,7 +201,7 @@ void ForgePanel::ShowConfirm(int type) {
     if (forging_ || type <= 0) return;
     chosen_ = type;
     Vrel::MusicManager::PlaySoundMustPlay("Sound/ui_show");
-    SetActive(ForgetNode, true);
+    kit::Show(ForgetNode, true);
     ShowCard(cardItems[0], this, type, false);
     ShowCard(cardItems[1], this, type, true);
     if (auto row = SkillTableInfo::Find(type)) Vrel::ExTools::AutoToText(skillExplain.get(), row->skillUpDesc());
@@ -210,15 +210,15 @@ void ForgePanel::ShowConfirm(int type) {
 void ForgePanel::BtnCloseForget() {
     if (forging_) return;
     Vrel::ExTools::CloseButtonSound();
-    SetActive(ForgetNode, false);
+    kit::Show(ForgetNode, false);
     chosen_ = 0;
 }
 
 void ForgePanel::BtnOKForget() {
     if (forging_ || chosen_ <= 0) return;
     Vrel::ExTools::ButtonClickSound("button_click_2");
-    SetActive(ForgetNode, false);
-    SetActive(ForgetNode2, true);
+    kit::Show(ForgetNode, false);
+    kit::Show(ForgetNode2, true);
     ShowCard(cardItem, this, chosen_, false);
     forging_ = true;
     CardManager::AddSkill(static_cast<SkillType>(chosen_), CardSource::SelfChosen);
@@ -257,8 +257,8 @@ void ForgePanel::OnClick_OK() {
 
 void ForgePanel::ResetBack() {
     chosen_ = 0;
-    SetActive(ForgetNode, false);
-    SetActive(ForgetNode2, false);
+    kit::Show(ForgetNode, false);
+    kit::Show(ForgetNode2, false);
     Empty();
     CreateCard();
     RefreshTips();
@@ -404,7 +404,7 @@ void ForgeMorePanel::Init(int count, std::function<void()> callback) {
             go->transform()->setLocalPosition({0, 0, 0});
         }
     const size_t shown = std::min(drawn.size(), cardObjects.size());
-    for (size_t i = 0; i < shown; ++i) EngineHelper::SetShown(cardObjects[i], true);
+    for (size_t i = 0; i < shown; ++i) kit::Show(cardObjects[i], true);
     cardItems.clear();
     for (const auto& object : cardObjects)
         if (GameObject* go = object.get(); go && go->activeSelf())
@@ -517,7 +517,7 @@ namespace {
 
 using engine::TextAnchor;
 using engine::UiNode;
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 // One card of the list: the card view under "card", the upgrade badge and the level row.
 void BuildListCard(UiNode& body, bool priced, ForgePanel* p) {
@@ -535,7 +535,7 @@ void BuildListCard(UiNode& body, bool priced, ForgePanel* p) {
         .NoRaycast();
     holder.Child("DownInfo").Corner(TextAnchor::LowerCenter, {300, 60}).Text("Lv1 > Lv2", 26).NoRaycast();
     holder.go()->SetActive(false);
-    p->templateObject = Ref<GameObject>(holder.go());
+    kit::Bind(p->templateObject, holder);
 }
 
 // The card views of the confirm and forging views: shown only, never chosen.
@@ -550,38 +550,35 @@ Ref<CardItem> ShownCard(UiNode& parent, const char* name, engine::Vector2 at) {
 template <class P> std::shared_ptr<GameObject> BuildForge(UIPanelType type, bool priced) {
     UiNode body;
     P* p = nullptr;
-    auto tpl = PanelRoot(type, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(type, body, p, 0, 0);
     body.Image(kWhite, {0.07f, 0.07f, 0.1f, 0.95f});
     UiNode title = body.Child("titleNode");
     title.Top(110, 30);
     title.Child("I18n_房间营地_锻造标题").Stretch().Text("", 44);
-    p->titleNode = Ref<GameObject>(title.go());
-    p->Tips = Ref<engine::Text>(
-        body.Child("Tips").Corner(TextAnchor::UpperCenter, {700, 50}, {0, -150}).Text("", 28).Get<engine::Text>());
+    kit::Bind(p->titleNode, title);
+    kit::Bind(p->Tips, body.Child("Tips").Corner(TextAnchor::UpperCenter, {700, 50}, {0, -150}).Text("", 28));
 
     UiNode content = body.Child("Content");
     content.Corner(TextAnchor::UpperCenter, {1000, 1300}, {0, -220}).Grid({300, 500}, {20, 20});
     UiNode background = content.Child(ForgePanel::kBackgroundNode);
     background.Stretch().Image(kWhite, {0, 0, 0, 0.2f}).NoRaycast();
     background.Add<engine::LayoutElement>()->setIgnoreLayout(true);
-    p->Content = Ref<GameObject>(content.go());
+    kit::Bind(p->Content, content);
     BuildListCard(body, priced, p);
 
     // The slot pictures: priced and unpriced.
     UiNode slot = body.Child("slotLook");
     slot.Corner(TextAnchor::UpperLeft, {80, 80}, {40, -40});
     auto* look = slot.Add<ChangeImageShow>();
-    look->one = Ref<GameObject>(slot.Child("priced").Stretch().Image(kWhite, {0.9f, 0.7f, 0.2f, 1}).go());
-    look->two = Ref<GameObject>(slot.Child("unpriced").Stretch().Image(kWhite, {0.5f, 0.5f, 0.6f, 1}).go());
+    kit::Bind(look->one, slot.Child("priced").Stretch().Image(kWhite, {0.9f, 0.7f, 0.2f, 1}));
+    kit::Bind(look->two, slot.Child("unpriced").Stretch().Image(kWhite, {0.5f, 0.5f, 0.6f, 1}));
     p->changeImageShows = {Ref<ChangeImageShow>(look)};
 
     UiNode confirm = body.Child("ForgetNode");
     confirm.Stretch().Image(kWhite, {0, 0, 0, 0.9f});
     p->cardItems = {ShownCard(confirm, "cardNow", {-200, 200}), ShownCard(confirm, "cardNext", {200, 200})};
-    p->skillExplain = Ref<engine::Text>(confirm.Child("skillExplain")
-                                            .Corner(TextAnchor::MiddleCenter, {800, 160}, {0, -160})
-                                            .Text("", 28)
-                                            .Get<engine::Text>());
+    kit::Bind(p->skillExplain,
+              confirm.Child("skillExplain").Corner(TextAnchor::MiddleCenter, {800, 160}, {0, -160}).Text("", 28));
     ForgePanel* base = p;
     BindClick(ButtonNode(confirm, "BtnCloseForget", TextAnchor::LowerLeft, "通用文本_按钮_取消"), base,
               &ForgePanel::BtnCloseForget);
@@ -589,7 +586,7 @@ template <class P> std::shared_ptr<GameObject> BuildForge(UIPanelType type, bool
     BindClick(ButtonNode(confirm, "BtnOKForget", TextAnchor::LowerRight, "通用文本_按钮_确定"), base,
               &ForgePanel::BtnOKForget);
     confirm.go()->SetActive(false);
-    p->ForgetNode = Ref<GameObject>(confirm.go());
+    kit::Bind(p->ForgetNode, confirm);
 
     UiNode forging = body.Child("ForgetNode2");
     forging.Stretch().Image(kWhite, {0, 0, 0, 0.92f});
@@ -601,12 +598,12 @@ template <class P> std::shared_ptr<GameObject> BuildForge(UIPanelType type, bool
     forging.Add<ForgeAniScript>();
     UiNode explain2 = forging.Child("skillExplain2");
     explain2.Corner(TextAnchor::MiddleCenter, {800, 160}, {0, -160}).Text("", 28);
-    p->skillExplain2 = Ref<engine::Text>(explain2.Get<engine::Text>());
+    kit::Bind(p->skillExplain2, explain2);
     GameObject* ok = ButtonNode(forging, "BtnOK", TextAnchor::LowerCenter, "通用文本_按钮_确定");
     BindClick(ok, base, &ForgePanel::OnClick_OK);
     p->ShowList = {Ref<GameObject>(explain2.go()), Ref<GameObject>(ok)};
     forging.go()->SetActive(false);
-    p->ForgetNode2 = Ref<GameObject>(forging.go());
+    kit::Bind(p->ForgetNode2, forging);
 
     GameObject* top = ButtonNode(body, "topRight", TextAnchor::UpperRight, {100, 100}, {30, 30}, "通用文本_按钮_关闭");
     BindClick(top, base, &ForgePanel::OnClick_TopRight);
@@ -615,10 +612,8 @@ template <class P> std::shared_ptr<GameObject> BuildForge(UIPanelType type, bool
     BindClick(down, base, &ForgePanel::OnClik_Close);
     p->downRight = Ref<GameObject>(down);
     if constexpr (std::is_same_v<P, GoldForgePanel>) {
-        p->coinText = Ref<engine::Text>(body.Child("coinText")
-                                            .Corner(TextAnchor::UpperLeft, {240, 60}, {140, -50})
-                                            .Text("0", 34)
-                                            .Get<engine::Text>());
+        kit::Bind(p->coinText,
+                  body.Child("coinText").Corner(TextAnchor::UpperLeft, {240, 60}, {140, -50}).Text("0", 34));
     }
     return tpl;
 }
@@ -626,7 +621,7 @@ template <class P> std::shared_ptr<GameObject> BuildForge(UIPanelType type, bool
 std::shared_ptr<GameObject> BuildForgeMorePanel() {
     UiNode body;
     ForgeMorePanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ForgeMorePanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::ForgeMorePanel, body, p, 0, 0);
     body.Image(kWhite, {0.07f, 0.07f, 0.1f, 0.95f});
     body.Child("I18n_房间营地_锻造标题").Top(110, 30).Text("", 44);
     auto* animator = body.Add<engine::Animator>();
@@ -637,7 +632,7 @@ std::shared_ptr<GameObject> BuildForgeMorePanel() {
 
     UiNode content = body.Child("content");
     content.Corner(TextAnchor::MiddleCenter, {1000, 460}, {0, 150}).Horizontal(-200, {}, TextAnchor::MiddleCenter);
-    p->content = Ref<GameObject>(content.go());
+    kit::Bind(p->content, content);
     for (int i = 0; i < 3; ++i) {
         UiNode card = content.Child("card" + std::to_string(i));
         card.Corner(TextAnchor::MiddleCenter, {300, 420}).Element(300, 420);
@@ -647,7 +642,7 @@ std::shared_ptr<GameObject> BuildForgeMorePanel() {
     }
     UiNode explain = body.Child("skillExplain");
     explain.Corner(TextAnchor::MiddleCenter, {800, 160}, {0, -200}).Text("", 28);
-    p->skillExplain = Ref<engine::Text>(explain.Get<engine::Text>());
+    kit::Bind(p->skillExplain, explain);
     GameObject* ok = ButtonNode(body, "buttonOK", TextAnchor::LowerCenter, "通用文本_按钮_确定");
     BindClick(ok, p, &ForgeMorePanel::OnClik_OK);
     p->buttonOK = Ref<engine::Button>(ok->GetComponent<engine::Button>());

@@ -43,8 +43,10 @@
 #include "services/EventTracker.h"
 #include "services/VrelGameService.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/startup/InterimScene.h"
 #include "ui/startup/VersionManager.h"
@@ -64,10 +66,6 @@ void ShowPicture(engine::Image* image, const std::string& sprite) {
     if (!image) return;
     image->setSprite(sprite);
     image->gameObject()->SetActive(!sprite.empty());
-}
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
 }
 
 void DestroyChildren(GameObject* parent) {
@@ -255,7 +253,7 @@ void GameOverSmallGame::Init(bool isDead) {
             }
         if (ShowAwardItem* cell = showAwardItem.get()) cell->ShowInit(boxUnit, 0);
     }
-    SetActive(awardRoot, hasReward);
+    kit::Show(awardRoot, hasReward);
     const char* event = game == SmallGameType::Dice       ? "SpecialCountD"
                         : game == SmallGameType::CardFlip ? "SpecialCountE"
                                                           : nullptr;
@@ -337,7 +335,7 @@ void GameOverPanel::Init(bool _isDead) {
     gameOverGameSchemaType = GameManager::gameSchemaType;
     const GameSchemaType mode = gameOverGameSchemaType;
     const bool small = mode == GameSchemaType::SmallGameModeSchma;
-    SetActive(giLight, !small);
+    kit::Show(giLight, !small);
     if (MapManager* arena = MapManager::instance.get()) arena->FinishMap();
 
     if (mode == GameSchemaType::NormalSchema && gameOverNormalPanel) gameOverNormalPanel->Init(isDead);
@@ -458,7 +456,7 @@ void GameOverPanel::OnOpenDesClick(const std::string& textKey, float x, float y,
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<const engine::AnimatorController> SmallGameController() {
     auto c = std::make_shared<engine::AnimatorController>();
@@ -490,7 +488,7 @@ void BuildNormalResult(UiNode& body, GameOverPanel* p) {
     normal->Title = LineText(node, "Title", -120, 56);
     UiNode tips = node.Child("NewTips");
     tips.Corner(engine::TextAnchor::UpperRight, {200, 60}, {-60, -120}).Text("", 36).Active(false);
-    normal->NewTips = Ref<GameObject>(tips.go());
+    kit::Bind(normal->NewTips, tips);
     normal->endTime = LineText(node, "endTime", -300);
     normal->killCount = LineText(node, "killCount", -380);
     normal->killEliteCount = LineText(node, "killEliteCount", -460);
@@ -499,11 +497,11 @@ void BuildNormalResult(UiNode& body, GameOverPanel* p) {
         normal->AniObject.push_back(Ref<GameObject>(line->gameObject()));
     UiNode rank = node.Child("RankNode");
     rank.Corner(engine::TextAnchor::UpperCenter, {800, 60}, {0, -640});
-    normal->RankNode = Ref<GameObject>(rank.go());
-    normal->rankText = Ref<engine::Text>(rank.Child("rankText").Stretch().Text("", 34).Get<engine::Text>());
+    kit::Bind(normal->RankNode, rank);
+    kit::Bind(normal->rankText, rank.Child("rankText").Stretch().Text("", 34));
     UiNode content = node.Child("Content");
     content.Corner(engine::TextAnchor::UpperCenter, {800, 160}, {0, -720});
-    normal->Content = Ref<GameObject>(content.go());
+    kit::Bind(normal->Content, content);
     p->gameOverNormalPanel = Ref<GameOverNormalPanel>(normal);
 }
 
@@ -517,7 +515,7 @@ template <class Panel> Panel* BuildScoredResult(UiNode& body, const char* name) 
     light.Corner(engine::TextAnchor::UpperCenter, {600, 200}, {0, -80})
         .Image(kWhite, {1, 0.9f, 0.5f, 0.3f})
         .NoRaycast();
-    panel->bgLight = Ref<GameObject>(light.go());
+    kit::Bind(panel->bgLight, light);
     panel->layerText = LineText(node, "layerText", -200);
     const char* lines[] = {"score", "time", "kills"};
     for (int i = 0; i < 3; ++i) {
@@ -529,11 +527,11 @@ template <class Panel> Panel* BuildScoredResult(UiNode& body, const char* name) 
     }
     UiNode rows = node.Child("scoreTrans");
     rows.Corner(engine::TextAnchor::UpperCenter, {800, 600}, {0, -520}).Vertical(6);
-    panel->scoreTrans = Ref<GameObject>(rows.go());
+    kit::Bind(panel->scoreTrans, rows);
     UiNode row = node.Child("scoreItem");
     row.Size(800, 50).Active(false);
     row.Child("text").Stretch().Text("", 28);
-    panel->scoreItem = Ref<GameObject>(row.go());
+    kit::Bind(panel->scoreItem, row);
     return panel;
 }
 
@@ -572,39 +570,37 @@ void BuildDataPanel(UiNode& body, GameOverPanel* p) {
     UiNode row = node.Child("LayerItemTemplate");
     row.Size(60, 60).Image(kWhite, {1, 1, 1, 1}).Active(false);
     auto* cell = row.Add<LayerItem>();
-    cell->bg = Ref<engine::Image>(row.Get<engine::Image>());
-    cell->Icon = Ref<engine::Image>(row.Child("Icon").Stretch(8, 8, 8, 8).Image().NoRaycast().Get<engine::Image>());
+    kit::Bind(cell->bg, row);
+    kit::Bind(cell->Icon, row.Child("Icon").Stretch(8, 8, 8, 8).Image().NoRaycast());
     for (int t = 1; t <= 8; ++t) cell->IconSprits.push_back("UI/Map/room_icon_" + std::to_string(t));
     for (const char* bg :
          {"UI/Map/room_bg_other", "UI/Map/room_bg_normal", "UI/Map/room_bg_elite", "UI/Map/room_bg_boss"})
         cell->roomBgSpritesPass.push_back(bg);
-    data->LayerItem = Ref<GameObject>(row.go());
+    kit::Bind(data->LayerItem, row);
 
     UiNode card = node.Child("CardMinItemTemplate");
     card.Size(100, 100).Image(kWhite, {1, 1, 1, 1}).Button().Active(false);
     auto* skill = card.Add<SkillMinItem>();
-    skill->qualityBgImg = Ref<engine::Image>(card.Get<engine::Image>());
-    skill->icon = Ref<engine::Image>(card.Child("icon").Stretch(8, 8, 8, 8).Image().NoRaycast().Get<engine::Image>());
+    kit::Bind(skill->qualityBgImg, card);
+    kit::Bind(skill->icon, card.Child("icon").Stretch(8, 8, 8, 8).Image().NoRaycast());
     skill->qualityBgList = {"UI/Cards/min_grey", "UI/Cards/min_blue", "UI/Cards/min_gold"};
-    data->CardMinItem = Ref<GameObject>(card.go());
+    kit::Bind(data->CardMinItem, card);
     node.Active(false);
 }
 
 std::shared_ptr<GameObject> BuildGameOverPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::GameOverPanel)), &root);
-    root.Stretch();
+    GameOverPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::GameOverPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Stretch().Image(kWhite, {0.05f, 0.05f, 0.08f, 0.92f});
-    auto* p = root.Add<GameOverPanel>();
-    p->uiPanelName = UIPanelType::GameOverPanel;
-    p->mainGO = Ref<GameObject>(body.go());
+    kit::Bind(p->mainGO, body);
 
     UiNode light = body.Child("giLight");
     light.Corner(engine::TextAnchor::MiddleCenter, {900, 900}, {0, 200})
         .Image(kWhite, {1, 0.9f, 0.6f, 0.25f})
         .NoRaycast();
-    p->giLight = Ref<GameObject>(light.go());
+    kit::Bind(p->giLight, light);
 
     BuildNormalResult(body, p);
     p->gameOverEndLessPanel =
@@ -619,13 +615,11 @@ std::shared_ptr<GameObject> BuildGameOverPanel() {
     animator->controllerPath = GameOverSmallGame::kControllerPath;
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime; // the result pauses the game
     sg->animator = Ref<engine::Animator>(animator);
-    sg->descTxt = Ref<engine::Text>(small.Child("descTxt")
-                                        .Corner(engine::TextAnchor::MiddleCenter, {900, 120}, {0, 300})
-                                        .Text("", 40)
-                                        .Get<engine::Text>());
+    kit::Bind(sg->descTxt,
+              small.Child("descTxt").Corner(engine::TextAnchor::MiddleCenter, {900, 120}, {0, 300}).Text("", 40));
     UiNode award = small.Child("awardRoot");
     award.Corner(engine::TextAnchor::MiddleCenter, {180, 180}, {0, 50});
-    sg->awardRoot = Ref<GameObject>(award.go());
+    kit::Bind(sg->awardRoot, award);
     sg->sureBtn = Ref<GameObject>(ButtonNode(small, "sureBtn", engine::TextAnchor::LowerCenter, "通用文本_按钮_确定"));
     p->gameOverSmallGame = Ref<GameOverSmallGame>(sg);
 

@@ -33,6 +33,7 @@
 #include "run/RoomEventManager.h"
 #include "services/EventTracker.h"
 #include "services/VrelGameService.h"
+#include "ui/framework/PanelKit.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -41,10 +42,6 @@ namespace {
 
 constexpr int kChallengeDoneTask = 14;
 constexpr int kBestScoreAchievement = 3;
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
 
 // The line fades through its own group, added the first time.
 void SetAlpha(GameObject* go, float alpha) {
@@ -175,7 +172,7 @@ void GameOverNormalPanel::Init(bool _isDead) {
 }
 
 void GameOverNormalPanel::Empty() {
-    SetActive(DataPanel, false);
+    kit::Show(DataPanel, false);
     DestroyChildren(Content.get());
     for (const auto& go : AniObject)
         if (GameObject* g = go.get()) {
@@ -279,7 +276,7 @@ void GameOverScoredPanel::Fields(engine::FieldVisitor& v) {
 
 void GameOverScoredPanel::SetIsSucceed(bool won) {
     PlayResultSound(won);
-    SetActive(bgLight, won);
+    kit::Show(bgLight, won);
     if (engine::Text* t = Title.get()) t->gameObject()->SetActive(won);
     if (engine::Text* t = failTitle.get()) t->gameObject()->SetActive(!won);
 }

@@ -46,8 +46,10 @@
 #include "run/GamePackSettingContent.h"
 #include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/startup/SettingPanel.h"
 
 using engine::GameObject;
@@ -58,14 +60,6 @@ namespace {
 bool InBattleGuide() {
     UserDataManager* user = UserDataManager::instance();
     return user && user->InBattleGuide();
-}
-
-void Shown(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
-
-void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
-    if (engine::Image* i = image.get()) i->setSprite(path);
 }
 
 std::string Whole(float value) { return std::to_string(std::lround(value)); }
@@ -118,7 +112,7 @@ void GamePackOptionsBtn::Fields(engine::FieldVisitor& v) {
 
 void GamePackOptionsBtn::RefreshBtnState(bool selected) {
     isSelect = selected;
-    if (sprites.size() >= 2) SetSprite(img_Name, sprites[selected ? 0 : 1]);
+    if (sprites.size() >= 2) kit::SetSprite(img_Name, sprites[selected ? 0 : 1]);
     if (engine::Text* t = txt_Name.get()) t->setColor(Vrel::ExTools::GetColor(selected ? "FFFFFF" : "298E94"));
 }
 
@@ -224,9 +218,9 @@ void GamePackSkill::Init(CardSkillSlotState state, int type) {
         }
     }
     cardSkillSlotState = state;
-    Shown(goLock, state == CardSkillSlotState::Lock);
-    Shown(goSkillCard, state == CardSkillSlotState::Equipped);
-    Shown(goSkillSlot, state != CardSkillSlotState::Equipped);
+    kit::Show(goLock, state == CardSkillSlotState::Lock);
+    kit::Show(goSkillCard, state == CardSkillSlotState::Equipped);
+    kit::Show(goSkillSlot, state != CardSkillSlotState::Equipped);
     if (state == CardSkillSlotState::Equipped) ShowCard();
 }
 
@@ -238,19 +232,20 @@ void GamePackSkill::ShowCard() {
         q = 1;
     }
     const auto quality = static_cast<size_t>(q - 1);
-    if (quality < bg2Sprite.size()) SetSprite(bg2, bg2Sprite[quality]);
-    if (quality < miniBgSprite.size()) SetSprite(miniBg, miniBgSprite[quality]);
+    if (quality < bg2Sprite.size()) kit::SetSprite(bg2, bg2Sprite[quality]);
+    if (quality < miniBgSprite.size()) kit::SetSprite(miniBg, miniBgSprite[quality]);
     Vrel::ExTools::AutoToText(Name.get(), row.Name());
     Vrel::ExTools::AutoToText(describeText.get(), row.Desc());
-    SetSprite(Icon, row.Icon());
+    kit::SetSprite(Icon, row.Icon());
     for (const auto& image : {skillTypeImage, minTypeImage})
         if (engine::Image* i = image.get()) i->gameObject()->SetActive(true);
     const CardJobLook look = CardLookOfJob(row.job);
     if (look.known) {
-        if (static_cast<size_t>(look.bg) < BGSprite.size()) SetSprite(BG, BGSprite[static_cast<size_t>(look.bg)]);
-        SetSprite(skillTypeImage, look.family);
-        Shown(minType, !look.weaponBadgePrefix.empty());
-        if (!look.weaponBadgePrefix.empty()) SetSprite(minTypeImage, look.weaponBadgePrefix + std::to_string(row.job));
+        if (static_cast<size_t>(look.bg) < BGSprite.size()) kit::SetSprite(BG, BGSprite[static_cast<size_t>(look.bg)]);
+        kit::SetSprite(skillTypeImage, look.family);
+        kit::Show(minType, !look.weaponBadgePrefix.empty());
+        if (!look.weaponBadgePrefix.empty())
+            kit::SetSprite(minTypeImage, look.weaponBadgePrefix + std::to_string(row.job));
     }
     if (NounDescribeBtn* noun = nounDescribeBtn.get()) {
         noun->gameObject()->SetActive(row.ShowNoun());
@@ -357,7 +352,7 @@ void GamePackPropContent::Refresh() {
     DestroyChildrenBut(transContent.get(), {});
     std::vector<PropType> props = CardManager::GetCharacterProp(PropProperty::Gain);
     for (PropType curse : CardManager::GetCharacterProp(PropProperty::Curse)) props.push_back(curse);
-    Shown(nullPropImg, props.empty());
+    kit::Show(nullPropImg, props.empty());
     for (PropType type : props) {
         GameObject* go = CellCopy(goGamePackProp, transContent);
         auto* cell = go ? go->GetComponent<GamePackProp>() : nullptr;
@@ -418,7 +413,7 @@ void GamePackPanel::Start() {
 
 void GamePackPanel::Display() {
     BaseUIForm::Display();
-    if (exitGameSprList.size() >= 2) SetSprite(exitGameBtnImg, exitGameSprList[InBattleGuide() ? 1 : 0]);
+    if (exitGameSprList.size() >= 2) kit::SetSprite(exitGameBtnImg, exitGameSprList[InBattleGuide() ? 1 : 0]);
     TakeModel();
     if (InBattleGuide() && GuideManager::stepNum == 100 && GuideManager::progress == 2 && btn_attributes.size() > 1)
         if (GamePackOptionsBtn* skills = btn_attributes[1].get())
@@ -467,7 +462,7 @@ void GamePackPanel::ChangePack(int page) {
 void GamePackPanel::SelectMove() {
     if (currentPake < 0 || currentPake >= kPageCount) return;
     const auto page = static_cast<size_t>(currentPake);
-    if (page < spritesSelectName.size()) SetSprite(img_SelectName, spritesSelectName[page]);
+    if (page < spritesSelectName.size()) kit::SetSprite(img_SelectName, spritesSelectName[page]);
     Vrel::ExTools::AutoToText(txt_SelectName.get(), kTitleKeys[page]);
     if (engine::Image* marker = img_SelectBg.get(); marker && page < btn_attributes.size() && btn_attributes[page]) {
         const float x = btn_attributes[page]->transform()->position().x;
@@ -500,7 +495,7 @@ using engine::TextAnchor;
 using engine::UiNode;
 using engine::Vector2;
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kPageW = 680, kPageH = 1000;
 
 Ref<engine::Text> TextAt(UiNode& parent, const char* name, Vector2 size, Vector2 at, int textSize = 30) {
@@ -526,7 +521,7 @@ void BuildAttributePage(UiNode page) {
     c->txtBulletDef = TextAt(page, "txtBulletDef", {180, 56}, {320, -308});
     UiNode grid = page.Child("equipItemParent");
     grid.Corner(TextAnchor::LowerCenter, {620, 420}, {0, 40}).Grid({180, 180}, {20, 20}, 3);
-    c->equipItemParent = Ref<GameObject>(grid.go());
+    kit::Bind(c->equipItemParent, grid);
 }
 
 void BuildSkillPage(UiNode page, GamePackPanel* panel) {
@@ -536,11 +531,11 @@ void BuildSkillPage(UiNode page, GamePackPanel* panel) {
     view.Corner(TextAnchor::UpperCenter, {640, 520}, {0, -20}).Mask();
     UiNode slots = view.Scroll(false, true);
     slots.Grid({200, 240}, {10, 10}, 3).Fit(false, true);
-    c->transGamePack = Ref<GameObject>(slots.go());
-    c->scrollRect = Ref<engine::ScrollRect>(view.Get<engine::ScrollRect>());
+    kit::Bind(c->transGamePack, slots);
+    kit::Bind(c->scrollRect, view);
     UiNode cards = page.Child("equipCardParent");
     cards.Corner(TextAnchor::LowerCenter, {640, 420}, {0, 20}).Grid({200, 200}, {10, 10}, 3);
-    c->equipCardParent = Ref<GameObject>(cards.go());
+    kit::Bind(c->equipCardParent, cards);
 
     UiNode slot = page.Child("goGamePackSkillParfeb");
     slot.Corner(TextAnchor::MiddleCenter, {200, 240}).Element(200, 240);
@@ -551,78 +546,56 @@ void BuildSkillPage(UiNode page, GamePackPanel* panel) {
     empty.Stretch().Image(kWhite, {0.25f, 0.28f, 0.32f, 1}).NoRaycast();
     UiNode card = slot.Child("goSkillCard");
     card.Stretch().Image(kWhite, {0.35f, 0.3f, 0.2f, 1}).Button();
-    s->BG = Ref<engine::Image>(card.Get<engine::Image>());
-    s->bg2 = Ref<engine::Image>(
-        card.Child("bg2").Stretch(4, 4, 4, 4).Image(kWhite, {1, 1, 1, 0.2f}).NoRaycast().Get<engine::Image>());
-    s->Icon = Ref<engine::Image>(card.Child("Icon")
-                                     .Corner(TextAnchor::UpperCenter, {110, 110}, {0, -20})
-                                     .Image(kWhite)
-                                     .NoRaycast()
-                                     .Get<engine::Image>());
-    s->miniBg = Ref<engine::Image>(card.Child("miniBg")
-                                       .Corner(TextAnchor::UpperLeft, {40, 40}, {6, -6})
-                                       .Image(kWhite)
-                                       .NoRaycast()
-                                       .Get<engine::Image>());
-    s->skillTypeImage = Ref<engine::Image>(card.Child("skillTypeImage")
-                                               .Corner(TextAnchor::UpperRight, {40, 40}, {-6, -6})
-                                               .Image(kWhite)
-                                               .NoRaycast()
-                                               .Get<engine::Image>());
+    kit::Bind(s->BG, card);
+    kit::Bind(s->bg2, card.Child("bg2").Stretch(4, 4, 4, 4).Image(kWhite, {1, 1, 1, 0.2f}).NoRaycast());
+    kit::Bind(s->Icon,
+              card.Child("Icon").Corner(TextAnchor::UpperCenter, {110, 110}, {0, -20}).Image(kWhite).NoRaycast());
+    kit::Bind(s->miniBg,
+              card.Child("miniBg").Corner(TextAnchor::UpperLeft, {40, 40}, {6, -6}).Image(kWhite).NoRaycast());
+    kit::Bind(
+        s->skillTypeImage,
+        card.Child("skillTypeImage").Corner(TextAnchor::UpperRight, {40, 40}, {-6, -6}).Image(kWhite).NoRaycast());
     UiNode minType = card.Child("minType");
     minType.Corner(TextAnchor::UpperRight, {40, 40}, {-6, -50});
-    s->minType = Ref<GameObject>(minType.go());
+    kit::Bind(s->minType, minType);
     s->minTypeImage =
         Ref<engine::Image>(minType.Child("minTypeImage").Stretch().Image(kWhite).NoRaycast().Get<engine::Image>());
-    s->Name = Ref<engine::Text>(card.Child("Name")
-                                    .Corner(TextAnchor::LowerCenter, {190, 40}, {0, 60})
-                                    .Text("", 24)
-                                    .NoRaycast()
-                                    .Get<engine::Text>());
-    s->describeText = Ref<engine::Text>(card.Child("describeText")
-                                            .Corner(TextAnchor::LowerCenter, {190, 56}, {0, 4})
-                                            .Text("", 16)
-                                            .NoRaycast()
-                                            .Get<engine::Text>());
+    kit::Bind(s->Name, card.Child("Name").Corner(TextAnchor::LowerCenter, {190, 40}, {0, 60}).Text("", 24).NoRaycast());
+    kit::Bind(s->describeText,
+              card.Child("describeText").Corner(TextAnchor::LowerCenter, {190, 56}, {0, 4}).Text("", 16).NoRaycast());
     UiNode noun = card.Child("nounDescribeBtn");
     noun.Corner(TextAnchor::LowerRight, {36, 36}, {-4, 4}).Image(kWhite).Button();
     s->nounDescribeBtn = Ref<NounDescribeBtn>(noun.Add<NounDescribeBtn>());
-    s->goLock = Ref<GameObject>(lock.go());
-    s->goSkillSlot = Ref<GameObject>(empty.go());
-    s->goSkillCard = Ref<GameObject>(card.go());
+    kit::Bind(s->goLock, lock);
+    kit::Bind(s->goSkillSlot, empty);
+    kit::Bind(s->goSkillCard, card);
     s->BGSprite = {kWhite, kWhite, kWhite, kWhite};
     s->bg2Sprite = {kWhite, kWhite, kWhite};
     s->miniBgSprite = {kWhite, kWhite, kWhite};
     slot.go()->SetActive(false);
-    c->goGamePackSkillParfeb = Ref<GameObject>(slot.go());
+    kit::Bind(c->goGamePackSkillParfeb, slot);
 }
 
 void BuildPropPage(UiNode page) {
     auto* c = page.Add<GamePackPropContent>();
     UiNode list = page.Child("transContent");
     list.Stretch(20, 20, 20, 20).Grid({200, 240}, {10, 10}, 3);
-    c->transContent = Ref<GameObject>(list.go());
+    kit::Bind(c->transContent, list);
     UiNode none = page.Child("nullPropImg");
     none.Corner(TextAnchor::MiddleCenter, {400, 300}).Image(kWhite, {1, 1, 1, 0.1f}).NoRaycast();
     none.Child("I18n_战斗背包_道具_无").Stretch().Text("", 30).NoRaycast();
-    c->nullPropImg = Ref<GameObject>(none.go());
+    kit::Bind(c->nullPropImg, none);
     UiNode cell = page.Child("goGamePackProp");
     cell.Corner(TextAnchor::MiddleCenter, {200, 240}).Element(200, 240).Image(kWhite, {0.3f, 0.3f, 0.35f, 1}).Button();
     auto* p = cell.Add<GamePackProp>();
-    p->bg = Ref<engine::Image>(cell.Get<engine::Image>());
+    kit::Bind(p->bg, cell);
     p->bgSprites = {kWhite, kWhite};
-    p->img_prop = Ref<engine::Image>(cell.Child("img_prop")
-                                         .Corner(TextAnchor::UpperCenter, {140, 140}, {0, -20})
-                                         .Image(kWhite)
-                                         .NoRaycast()
-                                         .Get<engine::Image>());
-    p->txt_propName = Ref<engine::Text>(cell.Child("txt_propName")
-                                            .Corner(TextAnchor::LowerCenter, {190, 60}, {0, 10})
-                                            .Text("", 24)
-                                            .NoRaycast()
-                                            .Get<engine::Text>());
+    kit::Bind(p->img_prop,
+              cell.Child("img_prop").Corner(TextAnchor::UpperCenter, {140, 140}, {0, -20}).Image(kWhite).NoRaycast());
+    kit::Bind(p->txt_propName,
+              cell.Child("txt_propName").Corner(TextAnchor::LowerCenter, {190, 60}, {0, 10}).Text("", 24).NoRaycast());
     cell.go()->SetActive(false);
-    c->goGamePackProp = Ref<GameObject>(cell.go());
+    kit::Bind(c->goGamePackProp, cell);
 }
 
 void BuildSettingPage(UiNode page, GamePackPanel* panel) {
@@ -641,8 +614,8 @@ void BuildSettingPage(UiNode page, GamePackPanel* panel) {
         UiNode label = button.Child("txtSetting");
         label.Stretch().Text("", 30).NoRaycast();
         auto* b = line.Add<SettingButton>();
-        b->txtSetting = Ref<engine::Text>(label.Get<engine::Text>());
-        b->img_BtnBg = Ref<engine::Image>(button.Get<engine::Image>());
+        kit::Bind(b->txtSetting, label);
+        kit::Bind(b->img_BtnBg, button);
         b->spritesBtnBg = {kWhite, kWhite};
         return Ref<SettingButton>(b);
     };
@@ -658,26 +631,26 @@ void BuildSettingPage(UiNode page, GamePackPanel* panel) {
         e.Child(std::string("I18n_") + labelKey).Stretch().Text("", 28).NoRaycast();
         return e;
     };
-    c->cloudDataBtn = Ref<GameObject>(entry("cloudDataBtn", TextAnchor::LowerLeft, {30, 140}, "设置_云存档").go());
+    kit::Bind(c->cloudDataBtn, entry("cloudDataBtn", TextAnchor::LowerLeft, {30, 140}, "设置_云存档"));
     c->restorePurchaseBtn =
         Ref<GameObject>(entry("restorePurchaseBtn", TextAnchor::LowerRight, {-30, 140}, "设置_恢复购买").go());
     entry("btn_control", TextAnchor::LowerLeft, {30, 40}, "设置_操作模式");
     UiNode giveUp = entry("btn_giveUp", TextAnchor::LowerRight, {-30, 40}, "战斗背包_设置_放弃");
-    panel->exitGameBtnImg = Ref<engine::Image>(giveUp.Get<engine::Image>());
+    kit::Bind(panel->exitGameBtnImg, giveUp);
     panel->exitGameSprList = {kWhite, kWhite};
 }
 
 std::shared_ptr<GameObject> BuildGamePackPanel() {
     UiNode body;
     GamePackPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::GamePackPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::GamePackPanel, body, p, 0, 0);
     body.Image(kWhite, {0.06f, 0.07f, 0.1f, 0.96f});
-    p->txt_title = Ref<engine::Text>(body.Child("txt_title").Top(90, 20).Text("", 44).Get<engine::Text>());
-    ButtonNode(body, "btn_close", TextAnchor::UpperRight, {120, 90}, {-20, -20}, "通用文本_按钮_关闭");
+    kit::Bind(p->txt_title, body.Child("txt_title").Top(90, 20).Text("", 44));
+    kit::CloseButton(body, "btn_close");
 
     UiNode hero = body.Child("PlayerNode");
     hero.Corner(TextAnchor::MiddleLeft, {300, 600}, {30, 0}).NoRaycast();
-    p->PlayerNode = Ref<GameObject>(hero.go());
+    kit::Bind(p->PlayerNode, hero);
 
     UiNode view = body.Child("pageView");
     view.Corner(TextAnchor::MiddleRight, {kPageW, kPageH}, {-20, 40}).Mask();
@@ -686,7 +659,7 @@ std::shared_ptr<GameObject> BuildGamePackPanel() {
     centre.Corner(TextAnchor::MiddleCenter, {0, 0});
     UiNode strip = centre.Child("pageStrip");
     strip.Corner(TextAnchor::MiddleCenter, {kPageW * GamePackPanel::kPageCount, kPageH}).Pivot(0, 0.5f);
-    p->pageStrip = Ref<GameObject>(strip.go());
+    kit::Bind(p->pageStrip, strip);
     for (int i = 0; i < GamePackPanel::kPageCount; ++i) {
         UiNode page = strip.Child("page" + std::to_string(i));
         page.Corner(TextAnchor::MiddleLeft, {kPageW, kPageH}, {kPageW * static_cast<float>(i), 0});
@@ -699,33 +672,23 @@ std::shared_ptr<GameObject> BuildGamePackPanel() {
 
     UiNode marker = body.Child("img_SelectBg");
     marker.Corner(TextAnchor::LowerCenter, {170, 110}, {0, 40}).Image(kWhite, {1, 0.8f, 0.3f, 0.5f}).NoRaycast();
-    p->img_SelectBg = Ref<engine::Image>(marker.Get<engine::Image>());
-    p->img_SelectName = Ref<engine::Image>(marker.Child("img_SelectName")
-                                               .Corner(TextAnchor::UpperCenter, {60, 60})
-                                               .Image(kWhite)
-                                               .NoRaycast()
-                                               .Get<engine::Image>());
-    p->txt_SelectName = Ref<engine::Text>(marker.Child("txt_SelectName")
-                                              .Corner(TextAnchor::LowerCenter, {160, 40})
-                                              .Text("", 24)
-                                              .NoRaycast()
-                                              .Get<engine::Text>());
+    kit::Bind(p->img_SelectBg, marker);
+    kit::Bind(p->img_SelectName,
+              marker.Child("img_SelectName").Corner(TextAnchor::UpperCenter, {60, 60}).Image(kWhite).NoRaycast());
+    kit::Bind(p->txt_SelectName,
+              marker.Child("txt_SelectName").Corner(TextAnchor::LowerCenter, {160, 40}).Text("", 24).NoRaycast());
     for (int i = 0; i < GamePackPanel::kPageCount; ++i) {
         UiNode tab = body.Child("btn_tab" + std::to_string(i));
         tab.Corner(TextAnchor::LowerCenter, {160, 100}, {-270 + 180.0f * i, 45})
             .Image(kWhite, {0.2f, 0.25f, 0.3f, 1})
             .Button();
         auto* b = tab.Add<GamePackOptionsBtn>();
-        b->img_Name = Ref<engine::Image>(tab.Child("img_Name")
-                                             .Corner(TextAnchor::UpperCenter, {50, 50}, {0, -6})
-                                             .Image(kWhite)
-                                             .NoRaycast()
-                                             .Get<engine::Image>());
-        b->txt_Name = Ref<engine::Text>(tab.Child(std::string("I18n_") + GamePackPanel::kTitleKeys[i])
-                                            .Corner(TextAnchor::LowerCenter, {160, 40}, {0, 4})
-                                            .Text("", 24)
-                                            .NoRaycast()
-                                            .Get<engine::Text>());
+        kit::Bind(b->img_Name,
+                  tab.Child("img_Name").Corner(TextAnchor::UpperCenter, {50, 50}, {0, -6}).Image(kWhite).NoRaycast());
+        kit::Bind(b->txt_Name, tab.Child(std::string("I18n_") + GamePackPanel::kTitleKeys[i])
+                                   .Corner(TextAnchor::LowerCenter, {160, 40}, {0, 4})
+                                   .Text("", 24)
+                                   .NoRaycast());
         b->sprites = {kWhite, kWhite};
         p->btn_attributes.emplace_back(b);
     }

@@ -38,7 +38,9 @@
 #include "run/RoomTables.h"
 #include "run/RunPanelTemplate.h"
 #include "shop/AdsManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -716,7 +718,7 @@ void GamePaiPanel::Leave() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kWonSprite = "UI/Event/GamePai/result_won";
 constexpr const char* kLostSprite = "UI/Event/GamePai/result_lost";
 constexpr const char* kWonBg = "UI/Event/GamePai/result_bg_won";
@@ -731,9 +733,9 @@ GamePaiSkillItem* BuildBadge(engine::UiNode& parent, int k, engine::Color colour
     engine::UiNode light = badge.Child("lightImage");
     light.Stretch(-10, -10, -10, -10).Image(kWhite, {1, 0.9f, 0.4f, 0.8f}).NoRaycast().Active(false);
     auto* flash = light.Add<LightFlashing>();
-    flash->img = Ref<engine::Image>(light.Get<engine::Image>());
+    kit::Bind(flash->img, light);
     auto* item = badge.Add<GamePaiSkillItem>();
-    item->lightImage = Ref<GameObject>(light.go());
+    kit::Bind(item->lightImage, light);
     item->lightFlashingImage = Ref<LightFlashing>(flash);
     badge.Active(false);
     return item;
@@ -744,28 +746,27 @@ std::shared_ptr<GameObject> BuildGamePaiPanel() {
     using engine::UiNode;
     UiNode body;
     GamePaiPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::GamePaiPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::GamePaiPanel, body, p, 0, 0);
     body.Image(kWhite, {0.07f, 0.08f, 0.12f, 0.96f});
 
-    p->txt_targe = Ref<engine::Text>(
-        body.Child("txt_targe").Corner(TextAnchor::UpperCenter, {900, 80}, {0, -60}).Text("", 40).Get<engine::Text>());
+    kit::Bind(p->txt_targe, body.Child("txt_targe").Corner(TextAnchor::UpperCenter, {900, 80}, {0, -60}).Text("", 40));
     const engine::Color badgeColours[4] = {
         {0.3f, 0.6f, 0.9f, 1}, {0.3f, 0.8f, 0.4f, 1}, {0.9f, 0.7f, 0.2f, 1}, {0.8f, 0.3f, 0.3f, 1}};
     for (int k = 0; k < 4; ++k) p->gamePaiSkillGo.emplace_back(BuildBadge(body, k, badgeColours[k]));
 
     UiNode cards = body.Child("cardRoot");
     cards.Corner(TextAnchor::MiddleCenter, {900, 900}, {0, 40});
-    p->cardRoot = Ref<GameObject>(cards.go());
+    kit::Bind(p->cardRoot, cards);
 
     UiNode fly = body.Child("flyLigthGo");
     fly.Corner(TextAnchor::MiddleCenter, {80, 80}).Image(kWhite, {1, 0.95f, 0.5f, 0.9f}).NoRaycast().Active(false);
     fly.rect()->setLocalScale({0.3f, 0.3f, 0.3f});
-    p->flyLigthGo = Ref<GameObject>(fly.go());
+    kit::Bind(p->flyLigthGo, fly);
 
     UiNode des = body.Child("desBggo");
     des.Corner(TextAnchor::LowerCenter, {900, 100}, {0, 300}).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast().Active(false);
-    p->desBggo = Ref<GameObject>(des.go());
-    p->txt_gameDes = Ref<engine::Text>(des.Child("txt_gameDes").Stretch().Text("", 34).Get<engine::Text>());
+    kit::Bind(p->desBggo, des);
+    kit::Bind(p->txt_gameDes, des.Child("txt_gameDes").Stretch().Text("", 34));
 
     GameObject* start = ButtonNode(body, "btn_start", TextAnchor::LowerCenter, {320, 110}, {0, 140}, "翻卡牌_开始", 40);
     start->SetActive(false);
@@ -778,8 +779,8 @@ std::shared_ptr<GameObject> BuildGamePaiPanel() {
     bg.Stretch().Image(kWonBg).NoRaycast();
     UiNode image = result.Child("image");
     image.Corner(TextAnchor::MiddleCenter, {300, 300}, {0, 60}).Image(kWonSprite).NoRaycast();
-    shown->bg = Ref<engine::Image>(bg.Get<engine::Image>());
-    shown->image = Ref<engine::Image>(image.Get<engine::Image>());
+    kit::Bind(shown->bg, bg);
+    kit::Bind(shown->image, image);
     shown->sprites = {kWonSprite, kLostSprite};
     shown->spritesBG = {kWonBg, kLostBg};
     UiNode title = result.Child("title");
@@ -788,16 +789,16 @@ std::shared_ptr<GameObject> BuildGamePaiPanel() {
     won.Corner(TextAnchor::LowerCenter, {600, 90}, {0, 30});
     UiNode lost = title.Child("failed2");
     lost.Corner(TextAnchor::LowerCenter, {600, 90}, {0, 30});
-    shown->succed2 = Ref<GameObject>(won.go());
-    shown->failed2 = Ref<GameObject>(lost.go());
-    shown->textSucced = Ref<engine::Text>(won.Child("textSucced").Stretch().Text("", 48).Get<engine::Text>());
-    shown->textFailed = Ref<engine::Text>(lost.Child("textFailed").Stretch().Text("", 48).Get<engine::Text>());
+    kit::Bind(shown->succed2, won);
+    kit::Bind(shown->failed2, lost);
+    kit::Bind(shown->textSucced, won.Child("textSucced").Stretch().Text("", 48));
+    kit::Bind(shown->textFailed, lost.Child("textFailed").Stretch().Text("", 48));
     UiNode wonGlow = result.Child("succedParticle");
     wonGlow.Stretch(-30, -30, -30, -30).Image(kWhite, {1, 0.9f, 0.3f, 0.35f}).NoRaycast().Active(false);
     UiNode lostGlow = result.Child("failedParticle");
     lostGlow.Stretch(-30, -30, -30, -30).Image(kWhite, {0.5f, 0.5f, 0.6f, 0.35f}).NoRaycast().Active(false);
-    shown->succedParticle = Ref<GameObject>(wonGlow.go());
-    shown->failedParticle = Ref<GameObject>(lostGlow.go());
+    kit::Bind(shown->succedParticle, wonGlow);
+    kit::Bind(shown->failedParticle, lostGlow);
     shown->gameResultNode = {Ref<GameObject>(image.go()), Ref<GameObject>(title.go())};
     auto* animator = result.Add<engine::Animator>();
     animator->controllerPath = GameResult::kControllerPath;
@@ -808,7 +809,7 @@ std::shared_ptr<GameObject> BuildGamePaiPanel() {
 
     UiNode end = body.Child("btn_continue");
     end.Corner(TextAnchor::LowerCenter, {900, 130}, {0, 120}).Active(false);
-    p->btn_continue = Ref<GameObject>(end.go());
+    kit::Bind(p->btn_continue, end);
     GameObject* again = ButtonNode(end, "adsGo", TextAnchor::MiddleLeft, {400, 110}, {40, 0}, "翻卡牌_再来一次", 36);
     p->adsGo = Ref<GameObject>(again);
     GameObject* go_on =

@@ -15,7 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -229,7 +231,7 @@ void JFCZPanel::ReStart() {
 // ---- templates ----
 
 namespace {
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildRow() {
     engine::UiNode root;
@@ -269,15 +271,13 @@ std::shared_ptr<GameObject> BuildPanel() {
     using engine::UiNode;
     UiNode body;
     JFCZPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::JFCFPanel, body, p, 0, 0);
-    // The game runs on game time in the fixed step: its panel must not pause it.
-    p->isPauseGame = false;
+    auto tpl = kit::PanelRoot(UIPanelType::JFCFPanel, body, p, 0, 0);
     body.Image(kWhite, {0.05f, 0.06f, 0.1f, 1});
     UiNode field = body.Child("field");
     field.Corner(TextAnchor::MiddleCenter, {2 * JFCZPanel::kFieldHalfWidth, 1280});
     UiNode group = field.Child("barrierGroup");
     group.Corner(TextAnchor::MiddleCenter, {2 * Barrier::kWrapX, 900});
-    p->barrierGroup = Ref<GameObject>(group.go());
+    kit::Bind(p->barrierGroup, group);
     UiNode target = field.Child("target");
     target.Corner(TextAnchor::MiddleCenter, {200, 100}, {0, 560}).Image(kWhite, {0.3f, 0.85f, 0.4f, 1}).NoRaycast();
     target.go()->setTag(Target::kTag);
@@ -286,9 +286,8 @@ std::shared_ptr<GameObject> BuildPanel() {
     t->speed = 150;
     UiNode arrows = field.Child("arrowParentTrans");
     arrows.Stretch();
-    p->arrowParentTrans = Ref<GameObject>(arrows.go());
-    p->txt_test = Ref<engine::Text>(
-        field.Child("txt_test").Corner(TextAnchor::MiddleCenter, {600, 120}).Text("", 72).Get<engine::Text>());
+    kit::Bind(p->arrowParentTrans, arrows);
+    kit::Bind(p->txt_test, field.Child("txt_test").Corner(TextAnchor::MiddleCenter, {600, 120}).Text("", 72));
     p->txt_test->gameObject()->SetActive(false);
     // Bound when the panel wakes.
     ButtonNode(body, "btn_restart", TextAnchor::UpperRight, {200, 80}, {-30, -30}, "JFCZ_按钮_重来");

@@ -28,8 +28,10 @@
 #include "services/EventTracker.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -197,16 +199,16 @@ void ProfessionTryUseItem::Init(int32_t profession, int32_t id, int place, int t
     number = place;
     tryoutType = type;
     tryoutGiftIdx = giftIdx;
-    EngineHelper::SetShown(btn_tryUse, true);
-    EngineHelper::SetShown(btnHuiSe, false);
+    kit::Show(btn_tryUse, true);
+    kit::Show(btnHuiSe, false);
     if (auto* b = btn_tryUse ? btn_tryUse->GetComponent<engine::Button>() : nullptr) b->setInteractable(true);
     info = ProfessionManager::GetTryUseInfo(id);
     equipDatas.clear();
     if (!info) {
         engine::Log::Error("ProfessionTryUseItem: \"" + std::string(ProfessionManager::kTableTryUse) +
                            "\" has no row " + std::to_string(id) + "; the trial cannot start");
-        EngineHelper::SetShown(btn_tryUse, false);
-        EngineHelper::SetShown(btnHuiSe, true);
+        kit::Show(btn_tryUse, false);
+        kit::Show(btnHuiSe, true);
         return;
     }
     Vrel::ExTools::AutoToText(txt_name.get(), info->name);
@@ -266,7 +268,7 @@ void ProfessionTryUseItem::LookAdsCallBack() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kStarEmpty = "UI/TryUse/star_empty";
 constexpr const char* kStarFull = "UI/TryUse/star_full";
 
@@ -277,13 +279,11 @@ std::shared_ptr<GameObject> BuildTryUseItem() {
     auto tpl = UiNode::Template(ProfessionTryUseItem::kPoolName, &root);
     root.Size(940, 330).Element(940, 330).Image(kWhite, {0.16f, 0.18f, 0.24f, 1});
     auto* item = root.Add<ProfessionTryUseItem>();
-    item->txt_name = Ref<engine::Text>(
-        root.Child("txt_name").Corner(TextAnchor::UpperLeft, {560, 60}, {20, -10}).Text("", 34).Get<engine::Text>());
-    item->txt_desc = Ref<engine::Text>(root.Child("txt_desc")
-                                           .Corner(TextAnchor::UpperLeft, {900, 50}, {20, -70})
-                                           .Text("", 24, TextAnchor::MiddleLeft)
-                                           .NoRaycast()
-                                           .Get<engine::Text>());
+    kit::Bind(item->txt_name, root.Child("txt_name").Corner(TextAnchor::UpperLeft, {560, 60}, {20, -10}).Text("", 34));
+    kit::Bind(item->txt_desc, root.Child("txt_desc")
+                                  .Corner(TextAnchor::UpperLeft, {900, 50}, {20, -70})
+                                  .Text("", 24, TextAnchor::MiddleLeft)
+                                  .NoRaycast());
     UiNode stars = root.Child("stars");
     stars.Corner(TextAnchor::UpperRight, {300, 60}, {-20, -10}).Horizontal(10);
     for (int i = 0; i < 5; ++i)
@@ -295,12 +295,12 @@ std::shared_ptr<GameObject> BuildTryUseItem() {
     item->star_sprites = {kStarEmpty, kStarFull};
     UiNode cells = root.Child("equipRoot");
     cells.Corner(TextAnchor::LowerLeft, {660, 180}, {20, 20}).Horizontal(10);
-    item->equipRoot = Ref<GameObject>(cells.go());
+    kit::Bind(item->equipRoot, cells);
     item->btn_tryUse = Ref<GameObject>(
         ButtonNode(root, "btn_tryUse", TextAnchor::LowerRight, {220, 90}, {-20, 20}, "试用_按钮_看广告试用", 28));
     UiNode grey = root.Child("btnHuiSe");
     grey.Corner(TextAnchor::LowerRight, {220, 90}, {-20, 20}).Image(kWhite, {0.4f, 0.4f, 0.4f, 1}).Active(false);
-    item->btnHuiSe = Ref<GameObject>(grey.go());
+    kit::Bind(item->btnHuiSe, grey);
     return tpl;
 }
 
@@ -309,19 +309,18 @@ std::shared_ptr<GameObject> BuildTryUsePanel() {
     using engine::UiNode;
     UiNode body;
     ProfessionTryUsePanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ProfessionTryUsePanel, body, p, 1000, 1600);
-    p->txt_title = Ref<engine::Text>(body.Child("txt_title").Top(90, 20).Text("", 44).Get<engine::Text>());
+    auto tpl = kit::PanelRoot(UIPanelType::ProfessionTryUsePanel, body, p, 1000, 1600);
+    kit::Bind(p->txt_title, body.Child("txt_title").Top(90, 20).Text("", 44));
     UiNode basic = body.Child("basic");
     basic.Corner(TextAnchor::UpperCenter, {940, 260}, {0, -120}).Image(kWhite, {0.2f, 0.22f, 0.3f, 1});
     p->txt_tryTitle =
         Ref<engine::Text>(basic.Child("txt_tryTitle").Top(60, 10).Text("", 34).NoRaycast().Get<engine::Text>());
-    p->txt_desc = Ref<engine::Text>(
-        basic.Child("txt_desc").Stretch(20, 260, 80, 20).Text("", 26).NoRaycast().Get<engine::Text>());
+    kit::Bind(p->txt_desc, basic.Child("txt_desc").Stretch(20, 260, 80, 20).Text("", 26).NoRaycast());
     p->btn_tryUse = Ref<GameObject>(
         ButtonNode(basic, "btn_tryUse", TextAnchor::LowerRight, {220, 90}, {-20, 20}, "试用_按钮_免费试用", 28));
     UiNode list = body.Child("itemTrans");
     list.Corner(TextAnchor::UpperCenter, {940, 1050}, {0, -400}).Vertical(20, {}, TextAnchor::UpperCenter);
-    p->itemTrans = Ref<GameObject>(list.go());
+    kit::Bind(p->itemTrans, list);
     p->btn_close = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerCenter, "通用文本_按钮_取消"));
     return tpl;
 }

@@ -21,8 +21,10 @@
 #include "framework/tools/ExTools.h"
 #include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -189,7 +191,7 @@ void PurifyAniScript::AniOverCallBack() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 // "Purify" plays once and raises its end event on its last frame.
 std::shared_ptr<const engine::AnimatorController> PurifyController() {
@@ -215,7 +217,7 @@ std::shared_ptr<GameObject> BuildPurifyPanel() {
     using engine::UiNode;
     UiNode body;
     PurifyPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::PurifyPanel, body, p, 1000, 1200);
+    auto tpl = kit::PanelRoot(UIPanelType::PurifyPanel, body, p, 1000, 1200);
     body.Image(kWhite, {0.08f, 0.06f, 0.1f, 0.95f});
     body.Child("I18n_净化_标题").Top(90, 20).Text("", 40);
 
@@ -224,39 +226,31 @@ std::shared_ptr<GameObject> BuildPurifyPanel() {
     UiNode background = content.Child(PurifyPanel::kBackgroundNode);
     background.Stretch().Image(kWhite, {0, 0, 0, 0.2f}).NoRaycast();
     background.Add<engine::LayoutElement>()->setIgnoreLayout(true);
-    p->Content = Ref<GameObject>(content.go());
+    kit::Bind(p->Content, content);
 
     UiNode cell = body.Child("templateObject");
     cell.Corner(TextAnchor::MiddleCenter, {280, 320}).Element(280, 320).Image(kWhite, {0.3f, 0.1f, 0.3f, 1}).Button();
     cell.go()->AddComponent<engine::CanvasGroup>();
     auto* item = cell.Add<PurifyItem>();
-    item->icon = Ref<engine::Image>(cell.Child("icon")
-                                        .Corner(TextAnchor::UpperCenter, {180, 180}, {0, -30})
-                                        .Image(kWhite)
-                                        .NoRaycast()
-                                        .Get<engine::Image>());
-    item->itemName = Ref<engine::Text>(
-        cell.Child("itemName").Corner(TextAnchor::LowerCenter, {260, 80}, {0, 20}).Text("", 28).Get<engine::Text>());
+    kit::Bind(item->icon,
+              cell.Child("icon").Corner(TextAnchor::UpperCenter, {180, 180}, {0, -30}).Image(kWhite).NoRaycast());
+    kit::Bind(item->itemName, cell.Child("itemName").Corner(TextAnchor::LowerCenter, {260, 80}, {0, 20}).Text("", 28));
     cell.go()->SetActive(false);
-    p->templateObject = Ref<GameObject>(cell.go());
+    kit::Bind(p->templateObject, cell);
 
     UiNode forget = body.Child("ForgetNode");
     forget.Stretch().Image(kWhite, {0, 0, 0, 0.9f});
-    p->propIcon = Ref<engine::Image>(forget.Child("propIcon")
-                                         .Corner(TextAnchor::MiddleCenter, {240, 240}, {0, 80})
-                                         .Image(kWhite)
-                                         .Get<engine::Image>());
-    p->propName = Ref<engine::Text>(forget.Child("propName")
-                                        .Corner(TextAnchor::MiddleCenter, {600, 80}, {0, -120})
-                                        .Text("", 36)
-                                        .Get<engine::Text>());
+    kit::Bind(p->propIcon,
+              forget.Child("propIcon").Corner(TextAnchor::MiddleCenter, {240, 240}, {0, 80}).Image(kWhite));
+    kit::Bind(p->propName,
+              forget.Child("propName").Corner(TextAnchor::MiddleCenter, {600, 80}, {0, -120}).Text("", 36));
     auto* animator = forget.Add<engine::Animator>();
     animator->controllerPath = PurifyPanel::kControllerPath;
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime; // the panel pauses the game
     p->animator = Ref<engine::Animator>(animator);
     forget.Add<PurifyAniScript>();
     forget.go()->SetActive(false);
-    p->ForgetNode = Ref<GameObject>(forget.go());
+    kit::Bind(p->ForgetNode, forget);
 
     GameObject* close = ButtonNode(body, "BtnClose", TextAnchor::LowerCenter, "通用文本_按钮_取消");
     BindClick(close, p, &PurifyPanel::OnBtnClose);

@@ -27,8 +27,10 @@
 #include "services/DayImpression.h"
 #include "services/EventTracker.h"
 #include "shop/AdsManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Ref;
 using engine::Tweens;
@@ -298,35 +300,35 @@ std::shared_ptr<engine::GameObject> BuildRevivePanel() {
     using engine::UiNode;
     UiNode body;
     RevivePanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::RevivePanel, body, p, 720, 760);
-    body.Image("UI/Common/white", {0.06f, 0.06f, 0.1f, 0.92f});
+    auto tpl = kit::PanelRoot(UIPanelType::RevivePanel, body, p, 720, 760);
+    body.Image(UiSprite::kWhite, {0.06f, 0.06f, 0.1f, 0.92f});
     UiNode ring = body.Child("circle");
     ring.Corner(TextAnchor::UpperCenter, {260, 260}, {0, -60}).Image("UI/Revive/circle").NoRaycast();
-    p->circle = Ref<engine::Image>(ring.Get<engine::Image>());
+    kit::Bind(p->circle, ring);
     UiNode number = body.Child("txt_time");
     number.Corner(TextAnchor::UpperCenter, {200, 200}, {0, -90}).Text("5", 96).NoRaycast();
-    p->txt_time = Ref<engine::Text>(number.Get<engine::Text>());
+    kit::Bind(p->txt_time, number);
 
     // The diamond button: the price, or the free label when the free revive is held.
     UiNode diamond = body.Child("diamondBtn");
     diamond.Corner(TextAnchor::LowerLeft, {280, 100}, {40, 40}).Image().Button();
-    p->diamondBtn = Ref<engine::GameObject>(diamond.go());
+    kit::Bind(p->diamondBtn, diamond);
     UiNode price = diamond.Child("diamondObj");
     price.Stretch().Text("100", 36).NoRaycast();
-    p->diamondObj = Ref<engine::GameObject>(price.go());
+    kit::Bind(p->diamondObj, price);
     UiNode freeLabel = diamond.Child("freeObj");
     freeLabel.Stretch().Text("", 36).NoRaycast().Active(false);
-    p->freeObj = Ref<engine::GameObject>(freeLabel.go());
+    kit::Bind(p->freeObj, freeLabel);
 
     p->freeBtn = Ref<engine::GameObject>(
         ButtonNode(body, "freeBtn", TextAnchor::LowerRight, {280, 100}, {-40, 40}, RevivePanel::kButtonLabel));
     UiNode ok = body.Child("btn_OK");
     ok.Corner(TextAnchor::LowerCenter, {280, 100}, {0, 170}).Image("UI/Revive/btn_diamond").Button();
-    p->btn_OK = Ref<engine::GameObject>(ok.go());
-    p->btnImage = Ref<engine::Image>(ok.Get<engine::Image>());
+    kit::Bind(p->btn_OK, ok);
+    kit::Bind(p->btnImage, ok);
     UiNode okText = ok.Child("btnText");
     okText.Stretch().Text("100", 36).NoRaycast();
-    p->btnText = Ref<engine::Text>(okText.Get<engine::Text>());
+    kit::Bind(p->btnText, okText);
     p->btnSprite = {"UI/Revive/btn_ads", "UI/Revive/btn_diamond", "UI/Revive/btn_prop"};
     return tpl;
 }

@@ -23,7 +23,7 @@ template <class P> void RegisterPlainRunPanel(UIPanelType type) {
     engine::Resources::RegisterTemplate(UIPanelTypePath(type), [type] {
         engine::UiNode body;
         P* panel = nullptr;
-        return PanelRoot(type, body, panel, 0, 0);
+        return kit::PanelRoot(type, body, panel, 0, 0);
     });
 }
 

@@ -25,7 +25,9 @@
 #include "meta/daily/GuideManager.h"
 #include "run/RoomEventManager.h"
 #include "services/EventTracker.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -212,26 +214,21 @@ void ShopRoomPanel::OpenUIAnim() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildShopRoomPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::ShopRoomPanel)), &root);
-    root.Stretch();
+    ShopRoomPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::ShopRoomPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Stretch().Image(kWhite, {0.1f, 0.08f, 0.07f, 0.9f});
-    auto* p = root.Add<ShopRoomPanel>();
-    p->uiPanelName = UIPanelType::ShopRoomPanel;
 
     // The shopkeeper's line.
     UiNode tips = body.Child("tipsNode");
     tips.Corner(TextAnchor::UpperCenter, {900, 220}, {0, -260}).Image(kWhite, {1, 1, 1, 0.9f});
-    p->tipsNode = Ref<GameObject>(tips.go());
-    p->Conversation = Ref<engine::Text>(tips.Child("Conversation")
-                                            .Stretch(30, 30, 20, 20)
-                                            .Text("", 34)
-                                            .Color({0.15f, 0.1f, 0.05f, 1})
-                                            .Get<engine::Text>());
+    kit::Bind(p->tipsNode, tips);
+    kit::Bind(p->Conversation,
+              tips.Child("Conversation").Stretch(30, 30, 20, 20).Text("", 34).Color({0.15f, 0.1f, 0.05f, 1}));
 
     // The counters, then the leave button, one under the other.
     const char* labels[] = {"房间商店_买卡牌", "房间商店_买道具", "房间商店_删诅咒", "房间商店_离开"};

@@ -22,7 +22,9 @@
 #include "framework/tools/MusicManager.h"
 #include "run/RunPanelTemplate.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -85,8 +87,8 @@ void StartFightingShowPanel::Init() {
         card->ShowCard(false);
         card->ShowCardBack(true);
     }
-    EngineHelper::SetShown(okButton, false);
-    EngineHelper::SetShown(mainGO, false);
+    kit::Show(okButton, false);
+    kit::Show(mainGO, false);
     if (titleGo) titleGo->setAlpha(1);
     engine::Animator* clip = animator.get();
     if (!clip || !clip->HasState(0, kShowState)) {
@@ -99,7 +101,7 @@ void StartFightingShowPanel::Init() {
     clip->Play(kShowState, 0, 0);
 }
 
-void StartFightingShowPanel::DealCards() { EngineHelper::SetShown(mainGO, true); }
+void StartFightingShowPanel::DealCards() { kit::Show(mainGO, true); }
 
 void StartFightingShowPanel::AniOver() {
     if (flipped_) return;
@@ -126,7 +128,7 @@ void StartFightingShowPanel::AniOver() {
             c->ShowCard(hasSkill);
             c->ShowCardBack(false);
             // An empty slot has nothing to turn up: its card shows neither side.
-            if (!hasSkill) EngineHelper::SetShown(c->NoEquipNode, false);
+            if (!hasSkill) kit::Show(c->NoEquipNode, false);
             if (!hasSkill && c->TipsText) c->TipsText->gameObject()->SetActive(false);
             Vrel::MusicManager::PlaySoundA("Sound/car_show");
         });
@@ -219,19 +221,19 @@ float StartFightingShowPanel::CloseUIAnim() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildStartFightingShowPanel() {
     using engine::TextAnchor;
     using engine::UiNode;
     UiNode body;
     StartFightingShowPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::StartFightingShowPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::StartFightingShowPanel, body, p, 0, 0);
     body.Group();
     UiNode title = body.Child("titleGo");
     title.Corner(TextAnchor::UpperCenter, {800, 120}, {0, -260}).Group().NoRaycast();
     title.Child("I18n_开局装备_标题").Stretch().Text("", 48).NoRaycast();
-    p->titleGo = Ref<engine::CanvasGroup>(title.Get<engine::CanvasGroup>());
+    kit::Bind(p->titleGo, title);
 
     // Two rows of three card cells, slot order left to right, top to bottom.
     for (int i = 0; i < StartFightingShowPanel::kSlots; ++i) {

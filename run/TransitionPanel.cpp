@@ -17,14 +17,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilder.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 // "Open" rests; the trigger "Start" plays the closing, which rests in "Closed" until "End" plays the
 // opening back to "Open". "End" from "Open" plays unseen: its key frame still runs the chained
@@ -89,7 +91,7 @@ std::shared_ptr<GameObject> BuildCurtain() {
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime; // the curtain pauses the game
     auto* panel = root.Add<TransitionPanel>();
     panel->animator = Ref<engine::Animator>(animator);
-    panel->curtain = Ref<engine::Image>(cover.Get<engine::Image>());
+    kit::Bind(panel->curtain, cover);
     return tpl;
 }
 

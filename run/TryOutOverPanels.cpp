@@ -18,8 +18,10 @@
 #include "heroes/ProfessionManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RunPanelTemplate.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -103,7 +105,7 @@ void TryOutEquipOverPanel::OnSureClick() { LeaveTryOut(); }
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const char* const kScoreSprites[] = {"UI/TryUse/score_0", "UI/TryUse/score_1", "UI/TryUse/score_2",
                                      "UI/TryUse/score_3"};
 
@@ -111,7 +113,7 @@ std::shared_ptr<GameObject> BuildTryOutOverPanel() {
     using engine::TextAnchor;
     engine::UiNode body;
     TryOutOverPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::TryOutOverPanel, body, p, 800, 600);
+    auto tpl = kit::PanelRoot(UIPanelType::TryOutOverPanel, body, p, 800, 600);
     body.Child("I18n_试用_结束_标题").Top(90, 20).Text("", 44);
     body.Child("I18n_试用_结束_内容").Stretch(40, 40, 130, 160).Text("", 30);
     p->btn_sure = Ref<GameObject>(ButtonNode(body, "btn_sure", TextAnchor::LowerCenter, "通用文本_按钮_确定"));
@@ -122,18 +124,14 @@ std::shared_ptr<GameObject> BuildTryOutEquipOverPanel() {
     using engine::TextAnchor;
     engine::UiNode body;
     TryOutEquipOverPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::TryOutEquipOverPanel, body, p, 800, 760);
+    auto tpl = kit::PanelRoot(UIPanelType::TryOutEquipOverPanel, body, p, 800, 760);
     body.Child("I18n_试用_结束_标题").Top(90, 20).Text("", 44);
-    p->txt_time = Ref<engine::Text>(body.Child("txt_time")
-                                        .Corner(TextAnchor::UpperCenter, {600, 70}, {0, -130})
-                                        .Text("", 36)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
-    p->img_Score = Ref<engine::Image>(body.Child("img_Score")
-                                          .Corner(TextAnchor::MiddleCenter, {260, 260}, {0, 0})
-                                          .Image(kScoreSprites[0])
-                                          .NoRaycast()
-                                          .Get<engine::Image>());
+    kit::Bind(p->txt_time,
+              body.Child("txt_time").Corner(TextAnchor::UpperCenter, {600, 70}, {0, -130}).Text("", 36).NoRaycast());
+    kit::Bind(p->img_Score, body.Child("img_Score")
+                                .Corner(TextAnchor::MiddleCenter, {260, 260}, {0, 0})
+                                .Image(kScoreSprites[0])
+                                .NoRaycast());
     for (const char* s : kScoreSprites) p->scoreSprites.emplace_back(s);
     p->btn_sure = Ref<GameObject>(ButtonNode(body, "btn_sure", TextAnchor::LowerCenter, "通用文本_按钮_确定"));
     auto* animator = tpl->AddComponent<engine::Animator>();

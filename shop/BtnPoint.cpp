@@ -11,6 +11,8 @@
 #include "framework/tools/ExTools.h"
 #include "heroes/UnlockHeroPackPanel.h"
 #include "ui/framework/BaseUIForm.h"
+#include "ui/framework/PanelKit.h"
+#include "ui/framework/UiSprites.h"
 
 void Btn_point::Fields(engine::FieldVisitor& v) {
     v("image", image);
@@ -83,8 +85,8 @@ namespace {
 
 Btn_point* BuildBtnPoint(engine::UiNode& parent) {
     engine::UiNode dot = parent.Child("pointGo");
-    dot.Corner(engine::TextAnchor::MiddleCenter, {28, 28}).Image("UI/Common/white").Button();
+    dot.Corner(engine::TextAnchor::MiddleCenter, {28, 28}).Image(UiSprite::kWhite).Button();
     auto* d = dot.Add<Btn_point>();
-    d->image = engine::Ref<engine::Image>(dot.Get<engine::Image>());
+    kit::Bind(d->image, dot);
     return d;
 }

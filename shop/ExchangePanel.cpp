@@ -13,9 +13,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
-#include "player/PlayerPanelTemplates.h"
 #include "shop/RedeemShopManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -26,10 +27,6 @@ namespace {
 
 [[maybe_unused]] const bool kInstanceKept =
     engine::StateRegistry::Keep(engine::StateLayer::Game, "ExchangePanel::instance", ExchangePanel::instance);
-
-void Show(GameObject* go, bool on) {
-    if (go && go->activeSelf() != on) go->SetActive(on);
-}
 
 } // namespace
 
@@ -73,7 +70,7 @@ void ExchangePanel::Close() {
 
 void ExchangePanel::Init() {
     for (size_t i = 0; i < redeemBtns.size(); ++i)
-        Show(redeemBtns[i].get(), RedeemShopManager::IsOpen(static_cast<RedeemShopType>(i + 1)));
+        kit::Show(redeemBtns[i].get(), RedeemShopManager::IsOpen(static_cast<RedeemShopType>(i + 1)));
     SelectMarks();
     ShowShop();
 }
@@ -95,10 +92,10 @@ void ExchangePanel::SelectMarks() {
         GameObject* btn = redeemBtns[i].get();
         if (!btn) continue;
         if (engine::Transform* mark = btn->transform()->Find("img_select"))
-            Show(mark->gameObject(), static_cast<int32_t>(i + 1) == curRedeemShopType);
+            kit::Show(mark->gameObject(), static_cast<int32_t>(i + 1) == curRedeemShopType);
     }
     // the free gifts come with the shops' lists: no shop has one to take yet
-    for (auto& red : goRedPoint) Show(red.get(), false);
+    for (auto& red : goRedPoint) kit::Show(red.get(), false);
 }
 
 void ExchangePanel::ShowShop() {
@@ -116,13 +113,12 @@ void ExchangePanel::ShowShop() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildExchangePanel() {
     UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::ExchangePanel, root, body, 1000, 1500);
-    auto* p = root.Add<ExchangePanel>();
-    p->uiPanelName = UIPanelType::ExchangePanel;
+    ExchangePanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::ExchangePanel, root, body, p, 1000, 1500);
     UiNode tabs = body.Child("redeemBtns");
     tabs.Corner(TextAnchor::UpperCenter, {960, 110}, {0, -110}).Horizontal(10, {}, TextAnchor::MiddleCenter);
     for (int i = 0; i < ExchangePanel::kShops; ++i) {
@@ -139,17 +135,13 @@ std::shared_ptr<GameObject> BuildExchangePanel() {
         p->goRedPoint.emplace_back(red.go());
         p->builds.push_back(kWhite); // the buildings come with the shop art
     }
-    p->img_build = Ref<engine::Image>(body.Child("img_build")
-                                          .Corner(TextAnchor::UpperLeft, {260, 260}, {40, -250})
-                                          .Image()
-                                          .NoRaycast()
-                                          .Get<engine::Image>());
-    p->txt_desc = Ref<engine::Text>(body.Child("txt_desc")
-                                        .Corner(TextAnchor::UpperLeft, {620, 260}, {330, -250})
-                                        .Text("", 28, TextAnchor::UpperLeft)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
-    p->closeBtn = Ref<GameObject>(PlayerPanelCloseButton(body));
+    kit::Bind(p->img_build,
+              body.Child("img_build").Corner(TextAnchor::UpperLeft, {260, 260}, {40, -250}).Image().NoRaycast());
+    kit::Bind(p->txt_desc, body.Child("txt_desc")
+                               .Corner(TextAnchor::UpperLeft, {620, 260}, {330, -250})
+                               .Text("", 28, TextAnchor::UpperLeft)
+                               .NoRaycast());
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

@@ -22,7 +22,9 @@
 #include "shop/TimeLimitGift.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/startup/VersionManager.h"
 
 using engine::GameObject;
@@ -97,8 +99,8 @@ void LimitedUnlockPack::Init(int32_t idx, int32_t id) {
     if (RoleStarLevel* stars = roleStarLevel.get()) stars->RefreshStarShow(roleProfession, -1);
     HeroUnlockLooks::ShowModels({chuizi.get(), fashi.get(), jujian.get(), zhadan.get(), gongjian.get()},
                                 roleProfession);
-    HeroUnlockLooks::SetSpriteAt(img_bg.get(), bgs, heroGroup);
-    HeroUnlockLooks::SetSpriteAt(img_iconBG.get(), iconBGs, heroGroup);
+    kit::SetSpriteAt(img_bg.get(), bgs, heroGroup);
+    kit::SetSpriteAt(img_iconBG.get(), iconBGs, heroGroup);
     // The picture and icon lists hold the four heroes with art of their own.
     int art = -1;
     switch (roleProfession) {
@@ -108,9 +110,9 @@ void LimitedUnlockPack::Init(int32_t idx, int32_t id) {
     case 303: art = 3; break;
     default: break;
     }
-    HeroUnlockLooks::SetSpriteAt(img_hero.get(), heros, art);
-    HeroUnlockLooks::SetSpriteAt(img_icon.get(), icons, art);
-    HeroUnlockLooks::SetSpriteAt(img_build.get(), buildSprites, HeroUnlockLooks::BuildSpriteIndex(roleProfession));
+    kit::SetSpriteAt(img_hero.get(), heros, art);
+    kit::SetSpriteAt(img_icon.get(), icons, art);
+    kit::SetSpriteAt(img_build.get(), buildSprites, HeroUnlockLooks::BuildSpriteIndex(roleProfession));
     const std::string nameKey = HeroUnlockLooks::NameKey(roleProfession);
     if (engine::Text* t = txt_name.get(); t && !nameKey.empty()) t->setText(Vrel::VrelExtend::ToText(nameKey));
     if (engine::Text* t = txt_desc.get()) Vrel::ExTools::AutoToText(t, row->text);
@@ -188,9 +190,9 @@ void LimitedUnlockPack::OnCloseClick() {
 // ---- template ----
 
 namespace {
-constexpr const char* kWhite = "UI/Common/white";
 using engine::TextAnchor;
 using engine::UiNode;
+using UiSprite::kWhite;
 
 GameObject* Model(UiNode& parent, const char* name, engine::Color c) {
     return parent.Child(name).Corner(TextAnchor::MiddleCenter, {300, 420}, {0, 60}).Image(kWhite, c).NoRaycast().go();
@@ -209,7 +211,7 @@ LimitedUnlockPack* BuildLimitedUnlockPackCard(UiNode& parent) {
     UiNode card = parent.Child("packGo");
     card.Corner(TextAnchor::MiddleLeft, {680, 1100}, {20, 0}).Image(kWhite, {0.18f, 0.16f, 0.24f, 1});
     auto* c = card.Add<LimitedUnlockPack>();
-    c->img_bg = Ref<engine::Image>(card.Get<engine::Image>());
+    kit::Bind(c->img_bg, card);
     c->bgs = {"UI/UnlockPack/bg_0", "UI/UnlockPack/bg_1", "UI/UnlockPack/bg_2"};
     c->iconBGs = {"UI/UnlockPack/iconBg_0", "UI/UnlockPack/iconBg_1", "UI/UnlockPack/iconBg_2"};
     c->icons = {"UI/UnlockPack/icon_102", "UI/UnlockPack/icon_201", "UI/UnlockPack/icon_202", "UI/UnlockPack/icon_303"};
@@ -219,11 +221,8 @@ LimitedUnlockPack* BuildLimitedUnlockPackCard(UiNode& parent) {
     // Stand-in pictures, drawn labelled with their names.
     for (const auto* list : {&c->bgs, &c->iconBGs, &c->icons, &c->heros, &c->buildSprites})
         for (const std::string& path : *list) engine::Sprite::Register(path, {120, 120});
-    c->img_hero = Ref<engine::Image>(card.Child("img_hero")
-                                         .Corner(TextAnchor::MiddleCenter, {420, 520}, {0, 80})
-                                         .Image()
-                                         .NoRaycast()
-                                         .Get<engine::Image>());
+    kit::Bind(c->img_hero,
+              card.Child("img_hero").Corner(TextAnchor::MiddleCenter, {420, 520}, {0, 80}).Image().NoRaycast());
     c->chuizi = Ref<GameObject>(Model(card, "chuizi", {0.8f, 0.7f, 0.3f, 0.5f}));
     c->fashi = Ref<GameObject>(Model(card, "fashi", {0.5f, 0.3f, 0.8f, 0.5f}));
     c->jujian = Ref<GameObject>(Model(card, "jujian", {0.8f, 0.3f, 0.3f, 0.5f}));
@@ -231,18 +230,12 @@ LimitedUnlockPack* BuildLimitedUnlockPackCard(UiNode& parent) {
     c->gongjian = Ref<GameObject>(Model(card, "gongjian", {0.3f, 0.7f, 0.4f, 0.5f}));
     UiNode iconBg = card.Child("img_iconBG");
     iconBg.Corner(TextAnchor::UpperLeft, {120, 120}, {20, -20}).Image().NoRaycast();
-    c->img_iconBG = Ref<engine::Image>(iconBg.Get<engine::Image>());
-    c->img_icon = Ref<engine::Image>(iconBg.Child("img_icon").Stretch(8, 8).Image().NoRaycast().Get<engine::Image>());
-    c->img_build = Ref<engine::Image>(card.Child("img_build")
-                                          .Corner(TextAnchor::UpperRight, {120, 120}, {-20, -20})
-                                          .Image()
-                                          .NoRaycast()
-                                          .Get<engine::Image>());
-    c->txt_name = Ref<engine::Text>(card.Child("txt_name")
-                                        .Corner(TextAnchor::UpperCenter, {400, 70}, {0, -30})
-                                        .Text("", 44)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
+    kit::Bind(c->img_iconBG, iconBg);
+    kit::Bind(c->img_icon, iconBg.Child("img_icon").Stretch(8, 8).Image().NoRaycast());
+    kit::Bind(c->img_build,
+              card.Child("img_build").Corner(TextAnchor::UpperRight, {120, 120}, {-20, -20}).Image().NoRaycast());
+    kit::Bind(c->txt_name,
+              card.Child("txt_name").Corner(TextAnchor::UpperCenter, {400, 70}, {0, -30}).Text("", 44).NoRaycast());
     UiNode stars = card.Child("roleStarLevel");
     stars.Corner(TextAnchor::UpperCenter, {400, 70}, {0, -100});
     auto* s = stars.Add<RoleStarLevel>();
@@ -256,29 +249,22 @@ LimitedUnlockPack* BuildLimitedUnlockPackCard(UiNode& parent) {
                                         .NoRaycast()
                                         .Get<engine::Image>());
     c->roleStarLevel = Ref<RoleStarLevel>(s);
-    c->txt_desc = Ref<engine::Text>(card.Child("txt_desc")
-                                        .Corner(TextAnchor::LowerCenter, {600, 90}, {0, 330})
-                                        .Text("", 28)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
-    c->awardRoot = Ref<GameObject>(card.Child("awardItem").Corner(TextAnchor::LowerCenter, {150, 150}, {0, 170}).go());
+    kit::Bind(c->txt_desc,
+              card.Child("txt_desc").Corner(TextAnchor::LowerCenter, {600, 90}, {0, 330}).Text("", 28).NoRaycast());
+    kit::Bind(c->awardRoot, card.Child("awardItem").Corner(TextAnchor::LowerCenter, {150, 150}, {0, 170}));
     c->btn_pay = Ref<GameObject>(Button(card, "btn_pay", nullptr, {300, 110}, {150, 40}, {0.2f, 0.6f, 0.3f, 1}));
     UiNode pay(c->btn_pay.get());
     UiNode priceNode = pay.Child("price");
     priceNode.Stretch();
-    c->price = Ref<GameObject>(priceNode.go());
+    kit::Bind(c->price, priceNode);
     c->txt_price =
         Ref<engine::Text>(priceNode.Child("txt_price").Stretch().Text("", 34).NoRaycast().Get<engine::Text>());
-    c->txt_discount = Ref<engine::Text>(priceNode.Child("txt_discount")
-                                            .Corner(TextAnchor::UpperRight, {120, 50}, {20, 40})
-                                            .Text("", 26)
-                                            .NoRaycast()
-                                            .Get<engine::Text>());
-    c->aniLoading = Ref<GameObject>(pay.Child("aniLoading")
-                                        .Corner(TextAnchor::MiddleCenter, {60, 60})
-                                        .Image(kWhite, {1, 1, 1, 0.6f})
-                                        .NoRaycast()
-                                        .go());
+    kit::Bind(
+        c->txt_discount,
+        priceNode.Child("txt_discount").Corner(TextAnchor::UpperRight, {120, 50}, {20, 40}).Text("", 26).NoRaycast());
+    kit::Bind(
+        c->aniLoading,
+        pay.Child("aniLoading").Corner(TextAnchor::MiddleCenter, {60, 60}).Image(kWhite, {1, 1, 1, 0.6f}).NoRaycast());
     c->btn_try =
         Ref<GameObject>(Button(card, "btn_try", "英雄解锁礼包_试玩", {240, 110}, {-170, 40}, {0.3f, 0.4f, 0.7f, 1}));
     c->btn_close = Ref<GameObject>(Button(card, "btn_close", nullptr, {80, 80}, {290, 1000}, {0.6f, 0.2f, 0.2f, 1}));

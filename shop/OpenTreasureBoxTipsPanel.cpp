@@ -11,9 +11,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
-#include "player/PlayerPanelTemplates.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::Ref;
 using Vrel::ExTools;
@@ -92,9 +93,8 @@ namespace {
 std::shared_ptr<engine::GameObject> BuildOpenTreasureBoxTipsPanel() {
     using engine::TextAnchor;
     engine::UiNode root, body;
-    auto tpl = PlayerPanelRoot(UIPanelType::OpenTreasureBoxTipsPanel, root, body, 820, 620);
-    auto* p = root.Add<OpenTreasureBoxTipsPanel>();
-    p->uiPanelName = UIPanelType::OpenTreasureBoxTipsPanel;
+    OpenTreasureBoxTipsPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::OpenTreasureBoxTipsPanel, root, body, p, 820, 620);
     auto text = [&](const char* name, engine::Vector2 at, engine::Vector2 size, int fs) {
         engine::UiNode t = body.Child(name);
         t.Corner(TextAnchor::MiddleCenter, size, at).Text("", fs).NoRaycast();
@@ -104,12 +104,12 @@ std::shared_ptr<engine::GameObject> BuildOpenTreasureBoxTipsPanel() {
     p->contentTxt = text("contentTxt", {0, 120}, {720, 140}, 28);
     engine::UiNode icon = body.Child("costIcon");
     icon.Corner(TextAnchor::MiddleCenter, {90, 90}, {-120, -30}).Image().NoRaycast();
-    p->costIcon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(p->costIcon, icon);
     p->numTxt = text("numTxt", {40, -30}, {220, 60}, 32);
     p->haveTxt = text("haveTxt", {0, -110}, {400, 50}, 26);
     auto button = [&](const char* name, const char* key, float x, engine::Color color) {
         engine::UiNode b = body.Child(name);
-        b.Corner(TextAnchor::MiddleCenter, {260, 90}, {x, -230}).Image("UI/Common/white", color).Button();
+        b.Corner(TextAnchor::MiddleCenter, {260, 90}, {x, -230}).Image(UiSprite::kWhite, color).Button();
         engine::UiNode l = b.Child("label");
         l.Stretch().Text("", 28).NoRaycast();
         ExTools::AutoToText(l.Get<engine::Text>(), key);

@@ -7,18 +7,14 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/UIPanelType.h"
 
 using engine::GameObject;
 using engine::Ref;
-using engine::TextAnchor;
-using engine::UiNode;
 
 // ---- ControlManager ----
 
@@ -109,44 +105,4 @@ void ControlPanel::OnClickSelect(int index) {
 void ControlPanel::Close() {
     Vrel::ExTools::ButtonClickSound("button_cancle");
     BaseUIForm::Close();
-}
-
-// ---- template ----
-
-namespace {
-
-constexpr const char* kWhite = "UI/Common/white";
-
-std::shared_ptr<GameObject> BuildControlPanel() {
-    UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::ControlPanel)), &root);
-    root.Stretch();
-    UiNode body = root.Child(BaseUIForm::kMainChild);
-    body.Corner(TextAnchor::MiddleCenter, {900, 600}).Image(kWhite, {0.13f, 0.15f, 0.2f, 0.96f});
-    body.Child("I18n_设置_操作模式").Top(90, 20).Text("", 40);
-    auto* p = root.Add<ControlPanel>();
-    p->uiPanelName = UIPanelType::ControlPanel;
-    const char* names[] = {"btn_left", "btn_both", "btn_right"};
-    for (int i = 0; i < 3; ++i) {
-        UiNode b = body.Child(names[i]);
-        b.Corner(TextAnchor::MiddleCenter, {240, 300}, {static_cast<float>((i - 1) * 280), -40})
-            .Image(kWhite, {0.25f, 0.3f, 0.4f, 1.0f});
-        b.Button();
-        UiNode mark = b.Child(ControlPanel::kSelectMark);
-        mark.Corner(TextAnchor::LowerCenter, {200, 20}, {0, 10}).Image(kWhite, {0.4f, 0.9f, 0.4f, 1.0f}).NoRaycast();
-        mark.go()->SetActive(false);
-        p->btns.push_back(Ref<GameObject>(b.go()));
-    }
-    UiNode close = body.Child("closeBtn");
-    close.Corner(TextAnchor::UpperRight, {80, 80}, {-10, -10}).Image(kWhite, {0.6f, 0.2f, 0.2f, 1.0f});
-    close.Button();
-    p->closeBtn = Ref<GameObject>(close.go());
-    root.go()->SetActive(false);
-    return tpl;
-}
-
-} // namespace
-
-void RegisterControlPanelTemplate() {
-    engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ControlPanel), BuildControlPanel);
 }

@@ -34,8 +34,10 @@
 #include "map/arena/MapManager.h"
 #include "meta/modes/SpecialModeManager.h"
 #include "run/GameManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -48,12 +50,6 @@ constexpr float kPanelSlide = 0.3f;
 
 bool InSpecialMode(int subMode) {
     return GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema && GameManager::curSpecialMode == subMode;
-}
-
-void SetActive(const Ref<GameObject>& go, bool active) { Vrel::ExTools::MySetActive(go.get(), active); }
-
-template <class C> void SetActiveOf(const Ref<C>& c, bool active) {
-    if (C* comp = c.get()) Vrel::ExTools::MySetActive(comp->gameObject(), active);
 }
 
 void SetLocalX(engine::Transform* t, float x) {
@@ -134,7 +130,7 @@ void BattleGamePanel::Awake() {
 }
 
 void BattleGamePanel::Start() {
-    SetActive(debugBtn, calls.isDebugMode && calls.isDebugMode());
+    kit::Show(debugBtn, calls.isDebugMode && calls.isDebugMode());
     InitData();
     RefreshArtifactGroup();
     RefreshSpecialIconShow();
@@ -152,8 +148,8 @@ void BattleGamePanel::OnDestroy() {
 
 void BattleGamePanel::InitData() {
     const bool shown = GameManager::gameSchemaType != GameSchemaType::SmallGameModeSchma;
-    SetActive(hpGO, shown);
-    SetActive(MedalGo, shown);
+    kit::Show(hpGO, shown);
+    kit::Show(MedalGo, shown);
 }
 
 void BattleGamePanel::RefreshArtifactGroup() {
@@ -185,11 +181,11 @@ bool BattleGamePanel::killCountShown() const {
 
 void BattleGamePanel::RefreshSpecialIconShow() {
     if (InSpecialMode(1)) {
-        SetActive(MedalGo, false);
-        SetActiveOf(txt_killCount, true);
+        kit::Show(MedalGo, false);
+        kit::Show(txt_killCount, true);
         Vrel::ExTools::SetText(txt_killCount, Vrel::TextFormat::Format(Vrel::VrelExtend::ToText(kKillCountKey), 0));
     } else if (GameManager::isInTryOut) {
-        SetActive(MedalGo, false);
+        kit::Show(MedalGo, false);
     }
 }
 
@@ -237,7 +233,7 @@ void BattleGamePanel::RefreshArtifactBtnStatus() {
     const bool mapOpen = data && data->isGameMapOpen;
     for (size_t i = 0; i < artifactBtns.size(); ++i) {
         const int count = i < artifactRemainCount.size() ? artifactRemainCount[i] : 0;
-        SetActiveOf(artifactBtns[i], count >= 1 && !mapOpen);
+        kit::Show(artifactBtns[i], count >= 1 && !mapOpen);
     }
 }
 
@@ -310,7 +306,7 @@ void BattleGamePanel::Blind(const engine::Color& color, float duration) {
 
 void BattleGamePanel::ShowBossHp(bool isInit) {
     const std::array<float, 2> hp = calls.bossHp ? calls.bossHp() : std::array<float, 2>{0, 0};
-    SetActive(bossHpGO, true);
+    kit::Show(bossHpGO, true);
     for (auto* s : {bossSlider.get(), bossBgSlider.get()}) {
         if (!s) continue;
         s->setRange(s->minValue(), hp[1]);
@@ -333,14 +329,14 @@ void BattleGamePanel::UpateBossHp() {
     engine::UiTweens::Value(back, hp[0], 0.3f);
 }
 
-void BattleGamePanel::HideBossHp() { SetActive(bossHpGO, false); }
+void BattleGamePanel::HideBossHp() { kit::Show(bossHpGO, false); }
 
 // ---- waves ----
 
 void BattleGamePanel::EnemyGroupShow(int) {
-    SetActive(enemyGroupGO, false);
-    SetActiveOf(enemyGroupTip, false);
-    SetActiveOf(reminEnemyGroupTimeTip, false);
+    kit::Show(enemyGroupGO, false);
+    kit::Show(enemyGroupTip, false);
+    kit::Show(reminEnemyGroupTimeTip, false);
 }
 
 void BattleGamePanel::HidePanel(GameObject* panel, GameObject* moving, bool haveAni) {
@@ -403,9 +399,9 @@ void BattleGamePanel::BattleLimitShow(int battleType) {
     const auto mode = GameManager::gameSchemaType;
     const bool limited = mode == GameSchemaType::EndlessDeepSchema || mode == GameSchemaType::ChallengeModeSchma;
     const bool show = limited && battleType != 1;
-    SetActive(battleLimitTimeGO, show);
-    SetActiveOf(battleLimitTimeTip, show);
-    SetActiveOf(reminBttleLimitTimeTip, show);
+    kit::Show(battleLimitTimeGO, show);
+    kit::Show(battleLimitTimeTip, show);
+    kit::Show(reminBttleLimitTimeTip, show);
     if (!limited) return;
     SetBattleLimitTip(battleType);
     if (battleType == 1) return;
@@ -444,14 +440,14 @@ void BattleGamePanel::SetBattleLimitReminTime(int reminTim) {
     int h = 0, m = 0, s = 0;
     Vrel::ExTools::SetText(reminBttleLimitTimeTip, CountdownText(reminTim, &h, &m, &s));
     if (InSpecialMode(1) && h == 0 && m == 0 && s <= 5) {
-        SetActiveOf(reminTimeTxt, true);
+        kit::Show(reminTimeTxt, true);
         if (s != lastTimeSecond) {
             Vrel::ExTools::SetText(reminTimeTxt, std::to_string(s));
             if (auto* a = reminTimeAnimator.get()) a->SetTrigger("ShowReminTime");
             Vrel::MusicManager::PlaySoundMustPlay("Sound/revive_count");
         }
     } else {
-        SetActiveOf(reminTimeTxt, false);
+        kit::Show(reminTimeTxt, false);
     }
     if (s != lastTimeSecond) {
         lastTimeSecond = s;
@@ -463,7 +459,7 @@ void BattleGamePanel::SetBattleLimitReminTime(int reminTim) {
 
 void BattleGamePanel::RefreshSpecialModeTxt() {
     const bool special = GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema;
-    SetActive(specialModeGO, special);
+    kit::Show(specialModeGO, special);
     engine::Text* text = specialModeTxt.get();
     if (!special || !text) return;
     const int sub = GameManager::curSpecialMode;
@@ -564,7 +560,7 @@ namespace {
 using engine::TextAnchor;
 using engine::UiNode;
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 template <class T> Ref<T> RefOf(T* c) { return Ref<T>(c); }
 
@@ -581,7 +577,7 @@ engine::Slider* AddBar(UiNode& parent, const std::string& name, engine::Color co
     UiNode fill = bar.Child("fill");
     fill.Stretch().Image(kWhite, colour).NoRaycast();
     auto* slider = bar.Add<engine::Slider>();
-    slider->fillRect = Ref<engine::RectTransform>(fill.rect());
+    kit::Bind(slider->fillRect, fill);
     slider->setInteractable(false);
     return slider;
 }

@@ -52,7 +52,9 @@
 #include "run/RoomEventManager.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -109,16 +111,16 @@ void BuildHud(BattleScene& room) {
     GameObject* tpl = engine::Resources::Load(BattleGamePanel::kTemplatePath);
     if (GameObject* hud = tpl ? engine::Instantiate(tpl, layer) : nullptr) hud->SetActive(true);
     engine::UiNode stickZone = engine::UiNode(layer->gameObject()).Child("JoystickZone");
-    stickZone.Corner(engine::TextAnchor::LowerCenter, {1080, 900}).Image("UI/Common/white", {1, 1, 1, 0.02f});
+    stickZone.Corner(engine::TextAnchor::LowerCenter, {1080, 900}).Image(UiSprite::kWhite, {1, 1, 1, 0.02f});
     auto* stick = stickZone.Add<engine::Joystick>();
     engine::UiNode base = stickZone.Child("background");
     base.Corner(engine::TextAnchor::LowerCenter, {260, 260}, {0, 200})
-        .Image("UI/Common/white", {1, 1, 1, 0.25f})
+        .Image(UiSprite::kWhite, {1, 1, 1, 0.25f})
         .NoRaycast();
     engine::UiNode handle = base.Child("handle");
-    handle.Corner(engine::TextAnchor::MiddleCenter, {110, 110}).Image("UI/Common/white", {1, 1, 1, 0.6f}).NoRaycast();
-    stick->background = engine::Ref<engine::RectTransform>(base.rect());
-    stick->handle = engine::Ref<engine::RectTransform>(handle.rect());
+    handle.Corner(engine::TextAnchor::MiddleCenter, {110, 110}).Image(UiSprite::kWhite, {1, 1, 1, 0.6f}).NoRaycast();
+    kit::Bind(stick->background, base);
+    kit::Bind(stick->handle, handle);
     stick->SetAutoDis(ControlManager::instance ? false : true);
     room.joystick = engine::Ref<engine::Joystick>(stick);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 
 namespace {
 engine::Outline* OutlineOf(const engine::Ref<engine::Text>& text) {
@@ -90,11 +91,11 @@ BtnItemAni* BuildBtnItemAni(engine::UiNode& parent, const std::string& labelKey,
     UiNode label = move.Child("I18n_" + labelKey).Stretch().Text(labelKey, 34);
     label.NoRaycast().Outline(Vrel::ExTools::GetColor("125932"), {2, -2});
     auto* ani = parent.Ensure<BtnItemAni>();
-    ani->moveNode = engine::Ref<engine::GameObject>(move.go());
-    ani->raybtnImg = engine::Ref<engine::Image>(ray.Get<engine::Image>());
-    ani->showbtnImg = engine::Ref<engine::Image>(show.Get<engine::Image>());
-    ani->btnImgDown = engine::Ref<engine::Image>(down.Get<engine::Image>());
-    ani->button = engine::Ref<engine::Button>(ray.Get<engine::Button>());
+    kit::Bind(ani->moveNode, move);
+    kit::Bind(ani->raybtnImg, ray);
+    kit::Bind(ani->showbtnImg, show);
+    kit::Bind(ani->btnImgDown, down);
+    kit::Bind(ani->button, ray);
     ani->btnTextList = {engine::Ref<engine::Text>(label.Get<engine::Text>())};
     return ani;
 }

@@ -27,8 +27,10 @@
 #include "framework/tools/ExTools.h"
 #include "player/UserDataManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/RedPointsManager.h"
 
 using engine::GameObject;
@@ -154,9 +156,9 @@ void CardItemBoxroom::Refresh(float w, float h, SkillType type) {
 void CardItemBoxroom::Init(ICardSelectManager* manager, int type, bool isShowNextName, bool /*showRecommend*/) {
     CardItem::Init(manager, type, isShowNextName, false);
     SetIsHaveShow();
-    if (engine::Image* mark = recommend.get()) EngineHelper::SetShown(Ref<GameObject>(mark->gameObject()), false);
+    if (engine::Image* mark = recommend.get()) kit::Show(Ref<GameObject>(mark->gameObject()), false);
     if (NounDescribeBtn* noun = nounDescribeBtn.get()) {
-        EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), skillShowInfo->ShowNoun());
+        kit::Show(Ref<GameObject>(noun->gameObject()), skillShowInfo->ShowNoun());
         noun->ResetNoun(skillShowInfo->nounDes);
     }
 }
@@ -398,13 +400,13 @@ void CardViewPropItem::Init(PropType _propType) {
         Vrel::ExTools::AutoToText(txt_propName.get(), row->Name());
         Vrel::ExTools::AutoToText(txt_propDesc.get(), row->Desc());
         if (noun) {
-            EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), row->ShowNoun());
+            kit::Show(Ref<GameObject>(noun->gameObject()), row->ShowNoun());
             noun->ResetNoun(row->nounDes);
         }
     } else {
         Vrel::ExTools::AutoToText(txt_propName.get(), kLockedKey);
         Vrel::ExTools::AutoToText(txt_propDesc.get(), kLockedKey);
-        if (noun) EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), false);
+        if (noun) kit::Show(Ref<GameObject>(noun->gameObject()), false);
     }
     SetGrey(img_prop, !collected);
     SetGrey(img_bg, !collected);
@@ -597,7 +599,7 @@ void CardViewSystemPanel::Start() { RefreshRedPoint(); }
 
 void CardViewSystemPanel::RefreshRedPoint() {
     RedPointsManager* rules = RedPointsManager::instance.get();
-    EngineHelper::SetShown(equipCardViewRedPoint, rules && rules->CardViewEquipHaveRedPoint());
+    kit::Show(equipCardViewRedPoint, rules && rules->CardViewEquipHaveRedPoint());
 }
 
 void CardViewSystemPanel::OnOpenSkillCardViewClick() {
@@ -632,7 +634,7 @@ void CardViewSystemPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kListHeight = 600;
 
 UiNode Label(UiNode& parent, const char* name, TextAnchor at, engine::Vector2 size, engine::Vector2 offset,
@@ -648,7 +650,7 @@ engine::Dropdown* DropdownNode(UiNode& parent, const char* name, engine::Vector2
     UiNode caption = d.Child("Label");
     caption.Stretch(20, 20, 0, 0).Text("", 32, TextAnchor::MiddleLeft).NoRaycast();
     auto* dropdown = d.Add<engine::Dropdown>();
-    dropdown->captionText = Ref<engine::Text>(caption.Get<engine::Text>());
+    kit::Bind(dropdown->captionText, caption);
     dropdown->itemHeight = 70;
     dropdown->itemFontSize = 30;
     return dropdown;
@@ -683,16 +685,16 @@ std::shared_ptr<GameObject> BuildBoxroomCell() {
     for (engine::Transform* part : parts) part->SetParent(card.go()->transform(), false);
     UiNode mask = card.Child("mask");
     mask.Stretch().Image(kWhite, {0, 0, 0, 0.12f}).NoRaycast();
-    view->mask = Ref<engine::Image>(mask.Get<engine::Image>());
+    kit::Bind(view->mask, mask);
     if (auto* image = root.Get<engine::Image>()) image->setColor({1, 1, 1, 0});
-    view->BG = Ref<engine::Image>(card.Get<engine::Image>());
+    kit::Bind(view->BG, card);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildCardBoxroomPanel() {
     UiNode body;
     CardBoxroomPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardBoxroomPanel, body, p, 1040, 1000);
+    auto tpl = kit::PanelRoot(UIPanelType::CardBoxroomPanel, body, p, 1040, 1000);
     CodexHead(body, p, "图鉴_技能卡", p->textCollectedCount);
     UiNode view = body.Child("list");
     view.Corner(TextAnchor::UpperCenter, {980, kListHeight}, {0, -330}).Image(kWhite, {0, 0, 0, 0.25f});
@@ -712,14 +714,14 @@ std::shared_ptr<GameObject> BuildCardBoxroomPanel() {
 std::shared_ptr<GameObject> BuildBoxroomCardShowPanel() {
     UiNode body;
     BoxroomCardShowPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::BoxroomCardShowPanel, body, p, 700, 900);
+    auto tpl = kit::PanelRoot(UIPanelType::BoxroomCardShowPanel, body, p, 700, 900);
     UiNode card = body.Child("cardItem");
     card.Corner(TextAnchor::UpperCenter, {300, 420}, {0, -80});
     p->cardItem = Ref<CardItemBoxroom>(static_cast<CardItemBoxroom*>(MakeCardViewWith(
         card, +[](UiNode& n) -> CardItem* { return n.Add<CardItemBoxroom>(); })));
     UiNode mask = card.Child("mask");
     mask.Stretch().Image(kWhite, {0, 0, 0, 0.12f}).NoRaycast();
-    p->cardItem->mask = Ref<engine::Image>(mask.Get<engine::Image>());
+    kit::Bind(p->cardItem->mask, mask);
     UiNode toggle = body.Child("toggle");
     toggle.Corner(TextAnchor::LowerCenter, {360, 90}, {0, 180}).Image(kWhite, {0.28f, 0.3f, 0.38f, 1});
     UiNode check = toggle.Child("check");
@@ -742,16 +744,16 @@ std::shared_ptr<GameObject> BuildPropCell() {
     // centred on its row: the list places cells by their middle
     root.Corner(TextAnchor::UpperCenter, {940, 190}).Pivot(0.5f, 0.5f).Image(kWhite, {0.25f, 0.28f, 0.36f, 1});
     auto* item = root.Add<CardViewPropItem>();
-    item->img_bg = Ref<engine::Image>(root.Get<engine::Image>());
+    kit::Bind(item->img_bg, root);
     UiNode icon = root.Child("img_prop");
     icon.Corner(TextAnchor::MiddleLeft, {150, 150}, {20, 0}).Image().NoRaycast();
-    item->img_prop = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(item->img_prop, icon);
     UiNode name = root.Child("txt_propName");
     name.Corner(TextAnchor::UpperLeft, {620, 56}, {190, -14}).Text("", 34, TextAnchor::MiddleLeft).NoRaycast();
-    item->txt_propName = Ref<engine::Text>(name.Get<engine::Text>());
+    kit::Bind(item->txt_propName, name);
     UiNode desc = root.Child("txt_propDesc");
     desc.Corner(TextAnchor::UpperLeft, {620, 110}, {190, -72}).Text("", 26, TextAnchor::UpperLeft).NoRaycast();
-    item->txt_propDesc = Ref<engine::Text>(desc.Get<engine::Text>());
+    kit::Bind(item->txt_propDesc, desc);
     UiNode noun = root.Child("nounDescribeBtn");
     noun.Corner(TextAnchor::MiddleRight, {70, 70}, {-30, 0}).Image(kWhite, {0.3f, 0.6f, 0.9f, 1}).Button();
     item->nounDescribeBtn = Ref<NounDescribeBtn>(noun.Add<NounDescribeBtn>());
@@ -761,7 +763,7 @@ std::shared_ptr<GameObject> BuildPropCell() {
 std::shared_ptr<GameObject> BuildCardViewPropPanel() {
     UiNode body;
     CardViewPropPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardViewPropPanel, body, p, 1040, 1600);
+    auto tpl = kit::PanelRoot(UIPanelType::CardViewPropPanel, body, p, 1040, 1600);
     CodexHead(body, p, "图鉴_道具", p->txt_collectNum);
     UiNode view = body.Child("list");
     view.Corner(TextAnchor::UpperCenter, {980, 1240}, {0, -330}).Image(kWhite, {0, 0, 0, 0.25f});
@@ -776,7 +778,7 @@ std::shared_ptr<GameObject> BuildCardViewPropPanel() {
 std::shared_ptr<GameObject> BuildCardViewSystemPanel() {
     UiNode body;
     CardViewSystemPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CardViewSystemPanel, body, p, 800, 1000);
+    auto tpl = kit::PanelRoot(UIPanelType::CardViewSystemPanel, body, p, 800, 1000);
     body.Child(std::string(BaseUIForm::kI18nPrefix) + "图鉴_标题")
         .Corner(TextAnchor::UpperCenter, {600, 90}, {0, -40})
         .Text("", 54)
@@ -789,7 +791,7 @@ std::shared_ptr<GameObject> BuildCardViewSystemPanel() {
         Ref<GameObject>(ButtonNode(body, "btnEquip", TextAnchor::UpperCenter, {520, 150}, {0, -600}, "图鉴_装备", 40));
     UiNode red = UiNode(p->btnEquip.get()).Child("equipCardViewRedPoint");
     red.Corner(TextAnchor::UpperRight, {40, 40}, {10, 10}).Image(kWhite, {0.9f, 0.15f, 0.15f, 1}).NoRaycast();
-    p->equipCardViewRedPoint = Ref<GameObject>(red.go());
+    kit::Bind(p->equipCardViewRedPoint, red);
     ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
     return tpl;
 }

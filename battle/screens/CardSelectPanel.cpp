@@ -26,9 +26,11 @@
 #include "run/RoomEventManager.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -114,7 +116,7 @@ void CardSelectPanel::Init(SelectPanelType type, const std::vector<SkillType>& s
         if (skip) skip();
         return;
     }
-    EngineHelper::SetShown(Note3, true);
+    kit::Show(Note3, true);
     SetShowState();
     switch (PanelType) {
     case SelectPanelType::Common: CreateCard(); break;
@@ -144,7 +146,7 @@ void CardSelectPanel::Init(SelectPanelType type, const std::vector<SkillType>& s
 }
 
 void CardSelectPanel::ResetInfo() {
-    EngineHelper::SetShown(InfoPanel, false);
+    kit::Show(InfoPanel, false);
     if (GameObject* parent = cardParent.get()) {
         std::vector<GameObject*> doomed;
         for (int i = 0; i < parent->transform()->childCount(); ++i)
@@ -168,14 +170,14 @@ void CardSelectPanel::SetShowState() {
     case SelectPanelType::Buy: look = {true, true, true, false, false, nullptr, false}; break;
     default: break;
     }
-    EngineHelper::SetShown(InfoPanel, true);
-    EngineHelper::SetShown(coinNode, look.coin);
-    EngineHelper::SetShown(BtnClose, look.close);
-    EngineHelper::SetShown(Note3, look.ok);
+    kit::Show(InfoPanel, true);
+    kit::Show(coinNode, look.coin);
+    kit::Show(BtnClose, look.close);
+    kit::Show(Note3, look.ok);
     if (engine::ScrollRect* s = scrollRect.get()) s->horizontal = look.scroll;
-    EngineHelper::SetShown(titleNode, look.title);
+    kit::Show(titleNode, look.title);
     if (look.titleId) Vrel::ExTools::AutoToText(Title.get(), look.titleId);
-    EngineHelper::SetShown(CloseNode, look.skip && !InBattleGuide());
+    kit::Show(CloseNode, look.skip && !InBattleGuide());
 }
 
 void CardSelectPanel::CreateCard() {
@@ -201,15 +203,15 @@ void CardSelectPanel::CreateCard() {
         skillCardList.emplace_back(view);
         if (PanelType == SelectPanelType::Show)
             if (NounDescribeBtn* noun = view->nounDescribeBtn.get()) {
-                EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), view->skillShowInfo->ShowNoun());
+                kit::Show(Ref<GameObject>(noun->gameObject()), view->skillShowInfo->ShowNoun());
                 noun->ResetNoun(view->skillShowInfo->nounDes);
             }
     }
 }
 
 void CardSelectPanel::RefreshAdsBtn() {
-    EngineHelper::SetShown(BtnAds, PanelType == SelectPanelType::Common && lookAdsCount > 0 && !InBattleGuide() &&
-                                       AdsManager::IsAdsSceneReady(adsScence));
+    kit::Show(BtnAds, PanelType == SelectPanelType::Common && lookAdsCount > 0 && !InBattleGuide() &&
+                          AdsManager::IsAdsSceneReady(adsScence));
 }
 
 void CardSelectPanel::SetTipsTextShow() {
@@ -226,8 +228,8 @@ void CardSelectPanel::SetTipsTextShow() {
 
 void CardSelectPanel::SelectCard(ManagerItem* script) {
     if (PanelType != SelectPanelType::Common) return;
-    EngineHelper::SetShown(InfoPanel, true);
-    EngineHelper::SetShown(Note3, true);
+    kit::Show(InfoPanel, true);
+    kit::Show(Note3, true);
     for (const auto& item : skillCardList) {
         ::CardItem* card = item.get();
         if (!card) continue;
@@ -367,50 +369,48 @@ void CardSelectPanel::SetSkillInfoText(const std::string& descId) {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const engine::Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
 
 std::shared_ptr<GameObject> BuildCardSelectPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::CardSelectPanel)), &root);
-    root.Stretch();
+    CardSelectPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::CardSelectPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {1060, 1300}).Image(kWhite, kPanelColour);
-    auto* p = root.Add<CardSelectPanel>();
-    p->uiPanelName = UIPanelType::CardSelectPanel;
 
     UiNode title = body.Child("titleNode");
     title.Top(100, 20);
-    p->titleNode = Ref<GameObject>(title.go());
-    p->Title = Ref<engine::Text>(title.Child("Title").Stretch().Text("", 40).Get<engine::Text>());
+    kit::Bind(p->titleNode, title);
+    kit::Bind(p->Title, title.Child("Title").Stretch().Text("", 40));
 
     // The card row: a horizontal row under a scroll view.
     UiNode scroll = body.Child("scrollRect");
     scroll.Corner(TextAnchor::UpperCenter, {1000, 640}, {0, -140});
     UiNode row = scroll.Scroll(false, true);
     row.Horizontal(40, {30, 30, 60, 60}, TextAnchor::MiddleCenter).Fit(true, false);
-    p->scrollRect = Ref<engine::ScrollRect>(scroll.Get<engine::ScrollRect>());
-    p->cardParent = Ref<GameObject>(row.go());
+    kit::Bind(p->scrollRect, scroll);
+    kit::Bind(p->cardParent, row);
     UiNode cardTpl = body.Child("CardItem");
     cardTpl.Corner(TextAnchor::MiddleCenter, {300, 420}).Element(300, 420);
     MakeCardView(cardTpl, false);
     cardTpl.go()->SetActive(false);
-    p->CardItem = Ref<GameObject>(cardTpl.go());
+    kit::Bind(p->CardItem, cardTpl);
 
     UiNode info = body.Child("InfoPanel");
     info.Corner(TextAnchor::MiddleCenter, {940, 220}, {0, -180}).Image(kWhite, {0, 0, 0, 0.3f});
-    p->InfoPanel = Ref<GameObject>(info.go());
+    kit::Bind(p->InfoPanel, info);
     p->skillInfoText =
         Ref<engine::Text>(info.Child("skillInfoText").Stretch(20, 20, 10, 10).Text("", 30).Get<engine::Text>());
 
     UiNode coin = body.Child("coinNode");
     coin.Corner(TextAnchor::LowerCenter, {300, 60}, {0, 170});
-    p->coinNode = Ref<GameObject>(coin.go());
-    p->skillCoinText = Ref<engine::Text>(coin.Child("skillCoinText").Stretch().Text("", 34).Get<engine::Text>());
+    kit::Bind(p->coinNode, coin);
+    kit::Bind(p->skillCoinText, coin.Child("skillCoinText").Stretch().Text("", 34));
 
     UiNode tipsNode = body.Child("TipsNode");
     tipsNode.Corner(TextAnchor::LowerLeft, {400, 50}, {30, 30});
-    p->TipsNode = Ref<GameObject>(tipsNode.go());
+    kit::Bind(p->TipsNode, tipsNode);
     p->tips =
         Ref<engine::Text>(tipsNode.Child("tips").Stretch().Text("", 26, TextAnchor::MiddleLeft).Get<engine::Text>());
 

@@ -24,8 +24,10 @@
 #include "run/ShopRoomPanel.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -140,8 +142,8 @@ template void CardShopPanel::RefreshShow<PropType>(const std::vector<PropType>&)
 void CardShopPanel::RefreshAdsBtn() {
     const ShopRoomPanel* shop = parentPanel.get();
     const bool refreshable = storeType == StoreType::CardStore || storeType == StoreType::PropStore;
-    EngineHelper::SetShown(goBtnAds, refreshable && shop && shop->lookAdsCount > 0 && !InBattleGuide() &&
-                                         AdsManager::IsAdsSceneReady(adsScence));
+    kit::Show(goBtnAds, refreshable && shop && shop->lookAdsCount > 0 && !InBattleGuide() &&
+                            AdsManager::IsAdsSceneReady(adsScence));
 }
 
 void CardShopPanel::RefreshCells(const std::vector<int>& entries) {
@@ -354,7 +356,7 @@ void CardShopPanel::Close() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const engine::Color kPanelColour{0.16f, 0.13f, 0.1f, 0.97f};
 
 // The card store's cell: the card ("card") pops in, then its price row ("DownInfo"): the buy
@@ -380,24 +382,22 @@ std::shared_ptr<GameObject> BuildShopCardCell() {
     view->coinText->transform()->SetAsLastSibling();
     // The whole cell stays the tap area; the card's own background is what shows.
     if (auto* image = root.Get<engine::Image>()) image->setColor({1, 1, 1, 0});
-    view->BG = Ref<engine::Image>(card.Get<engine::Image>());
-    view->card = Ref<GameObject>(card.go());
+    kit::Bind(view->BG, card);
+    kit::Bind(view->card, card);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildCardShopPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::CardShopPanel)), &root);
-    root.Stretch();
+    CardShopPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::CardShopPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {1040, 1500}).Image(kWhite, kPanelColour);
-    auto* p = root.Add<CardShopPanel>();
-    p->uiPanelName = UIPanelType::CardShopPanel;
 
     UiNode title = body.Child("titleNode");
     title.Top(110, 20);
-    p->titleNode = Ref<GameObject>(title.go());
-    p->StoreName = Ref<engine::Text>(title.Child("StoreName").Stretch().Text("", 44).Get<engine::Text>());
+    kit::Bind(p->titleNode, title);
+    kit::Bind(p->StoreName, title.Child("StoreName").Stretch().Text("", 44));
 
     // The medals held, with the store's price picture beside them.
     UiNode coin = body.Child("coinNode");
@@ -405,12 +405,11 @@ std::shared_ptr<GameObject> BuildCardShopPanel() {
     UiNode slot = coin.Child("priceImage");
     slot.Corner(TextAnchor::MiddleLeft, {56, 56});
     auto* look = slot.Add<ChangeImageShow>();
-    look->one = Ref<GameObject>(slot.Child("one").Stretch().Image(kWhite, {0.4f, 0.6f, 0.95f, 1}).go());
-    look->two = Ref<GameObject>(slot.Child("two").Stretch().Image(kWhite, {0.7f, 0.7f, 0.7f, 1}).go());
-    look->three = Ref<GameObject>(slot.Child("three").Stretch().Image(kWhite, {0.95f, 0.75f, 0.2f, 1}).go());
+    kit::Bind(look->one, slot.Child("one").Stretch().Image(kWhite, {0.4f, 0.6f, 0.95f, 1}));
+    kit::Bind(look->two, slot.Child("two").Stretch().Image(kWhite, {0.7f, 0.7f, 0.7f, 1}));
+    kit::Bind(look->three, slot.Child("three").Stretch().Image(kWhite, {0.95f, 0.75f, 0.2f, 1}));
     p->changeImageShows = {Ref<ChangeImageShow>(look)};
-    p->showHaveCoin = Ref<engine::Text>(
-        coin.Child("showHaveCoin").Stretch(70, 0, 0, 0).Text("", 34, TextAnchor::MiddleLeft).Get<engine::Text>());
+    kit::Bind(p->showHaveCoin, coin.Child("showHaveCoin").Stretch(70, 0, 0, 0).Text("", 34, TextAnchor::MiddleLeft));
 
     UiNode content = body.Child("Content");
     content.Corner(TextAnchor::UpperCenter, {980, 1100}, {0, -230}).Grid({300, 500}, {20, 30}, 3);

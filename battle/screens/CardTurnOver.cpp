@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/PanelKit.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -138,7 +140,7 @@ void CardTurnOver::CloseLight() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kCardW = 200, kCardH = 280;
 
 std::shared_ptr<GameObject> BuildCardTurnOver() {
@@ -152,7 +154,7 @@ std::shared_ptr<GameObject> BuildCardTurnOver() {
     UiNode light = root.Child("img_light");
     light.Stretch(-14, -14, -14, -14).Image(kWhite, {1.0f, 0.86f, 0.3f, 1}).NoRaycast().Active(false);
     auto* flash = light.Add<LightFlashing>();
-    flash->img = Ref<engine::Image>(light.Get<engine::Image>());
+    kit::Bind(flash->img, light);
 
     UiNode back = root.Child("backCard");
     back.Stretch().Image(kWhite, {0.22f, 0.3f, 0.55f, 1}).NoRaycast();
@@ -168,11 +170,11 @@ std::shared_ptr<GameObject> BuildCardTurnOver() {
     button.Stretch().Image(kWhite, {1, 1, 1, 0}).Button();
 
     auto* card = root.Add<CardTurnOver>();
-    card->frontCard = Ref<GameObject>(front.go());
-    card->backCard = Ref<GameObject>(back.go());
-    card->turnOverBtn = Ref<engine::Button>(button.Get<engine::Button>());
-    card->img_light = Ref<engine::Image>(light.Get<engine::Image>());
-    card->txt_end = Ref<engine::Text>(result.Get<engine::Text>());
+    kit::Bind(card->frontCard, front);
+    kit::Bind(card->backCard, back);
+    kit::Bind(card->turnOverBtn, button);
+    kit::Bind(card->img_light, light);
+    kit::Bind(card->txt_end, result);
     card->cardsprites = {CardTurnOver::kRightSprite, CardTurnOver::kErrorSprite};
     return tpl;
 }

@@ -25,8 +25,10 @@
 #include "player/UIDataManager.h"
 #include "run/CampPanel.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -35,7 +37,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 // The profession look of a card: background entry, family badge and, for one weapon, its badge.
 struct JobLook {
@@ -63,10 +65,6 @@ const JobLook* LookOfJob(int job) {
     if (job == 300) return &spell;
     if (job > 300 && job < 400) return &spellOne;
     return nullptr;
-}
-
-void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
-    if (engine::Image* i = image.get()) i->setSprite(path);
 }
 
 void SetText(const Ref<engine::Text>& text, const std::string& key) {
@@ -136,8 +134,7 @@ void CardItem::Init(ICardSelectManager* manager, int type, bool isShowNextName, 
         const BattleDataManager* run = BattleDataManager::instance.get();
         const bool recommended = run && std::find(run->curRecommendSkills.begin(), run->curRecommendSkills.end(),
                                                   type) != run->curRecommendSkills.end();
-        if (engine::Image* mark = recommend.get())
-            EngineHelper::SetShown(Ref<GameObject>(mark->gameObject()), recommended);
+        if (engine::Image* mark = recommend.get()) kit::Show(Ref<GameObject>(mark->gameObject()), recommended);
     }
 }
 
@@ -150,15 +147,15 @@ void CardItem::SetShowInfo(bool isShowNextName) {
 
 void CardItem::SetShowInfo2() {
     const SkillTableInfo& row = *skillShowInfo;
-    SetSprite(Icon, row.Icon());
+    kit::SetSprite(Icon, row.Icon());
     for (const auto& image : {skillTypeImage, minTypeImage})
-        if (engine::Image* i = image.get()) EngineHelper::SetShown(Ref<GameObject>(i->gameObject()), true);
+        if (engine::Image* i = image.get()) kit::Show(Ref<GameObject>(i->gameObject()), true);
     const JobLook* look = LookOfJob(row.job);
     if (!look) return;
-    if (look->bg < static_cast<int>(BGSprite.size())) SetSprite(BG, BGSprite[static_cast<size_t>(look->bg)]);
-    SetSprite(skillTypeImage, look->family);
-    EngineHelper::SetShown(minType, look->weaponBadge != nullptr);
-    if (look->weaponBadge) SetSprite(minTypeImage, look->weaponBadge + std::to_string(row.job));
+    if (look->bg < static_cast<int>(BGSprite.size())) kit::SetSprite(BG, BGSprite[static_cast<size_t>(look->bg)]);
+    kit::SetSprite(skillTypeImage, look->family);
+    kit::Show(minType, look->weaponBadge != nullptr);
+    if (look->weaponBadge) kit::SetSprite(minTypeImage, look->weaponBadge + std::to_string(row.job));
 }
 
 void CardItem::SetSkillQuality() {
@@ -168,8 +165,8 @@ void CardItem::SetSkillQuality() {
         q = 1;
     }
     const auto index = static_cast<size_t>(q - 1);
-    if (index < bg2Sprite.size()) SetSprite(bg2, bg2Sprite[index]);
-    if (index < miniBgSprite.size()) SetSprite(miniBg, miniBgSprite[index]);
+    if (index < bg2Sprite.size()) kit::SetSprite(bg2, bg2Sprite[index]);
+    if (index < miniBgSprite.size()) kit::SetSprite(miniBg, miniBgSprite[index]);
 }
 
 void CardItem::ClickInCard() {
@@ -180,13 +177,13 @@ void CardItem::ClickInCard() {
 void CardItem::SelectCard() {
     isSelect = true;
     transform()->setLocalScale({kSelectScale * defalutSize.x, kSelectScale * defalutSize.y, 1});
-    EngineHelper::SetShown(Effect, true);
+    kit::Show(Effect, true);
 }
 
 void CardItem::CancelSelectCard() {
     isSelect = false;
     transform()->setLocalScale(defalutSize);
-    EngineHelper::SetShown(Effect, false);
+    kit::Show(Effect, false);
 }
 
 void ReplaceCardItem::Describe(engine::ComponentTypeInfo& info) { info.Inherits<CardItem>(); }
@@ -256,11 +253,11 @@ void SkillMinItem::Init(int type) {
     }
     const int quality = static_cast<int>(row->quality);
     if (quality >= 1 && quality <= static_cast<int>(qualityBgList.size()))
-        SetSprite(qualityBgImg, qualityBgList[static_cast<size_t>(quality - 1)]);
+        kit::SetSprite(qualityBgImg, qualityBgList[static_cast<size_t>(quality - 1)]);
     else
         engine::Log::Warning("SkillMinItem: card " + std::to_string(type) + " has quality " + std::to_string(quality) +
                              " without a background; it keeps the one it had");
-    SetSprite(icon, row->Icon());
+    kit::SetSprite(icon, row->Icon());
 }
 
 void SkillMinItem::OnClick() {
@@ -401,17 +398,17 @@ CardItem* MakeCardViewWith(UiNode& card, CardItem* (*add)(UiNode&)) {
     auto* nounBtn = noun.Add<NounDescribeBtn>();
     CardItem* view = add(card);
     view->nounDescribeBtn = Ref<NounDescribeBtn>(nounBtn);
-    view->BG = Ref<engine::Image>(card.Get<engine::Image>());
-    view->Effect = Ref<GameObject>(effect.go());
-    view->bg2 = Ref<engine::Image>(frame.Get<engine::Image>());
-    view->miniBg = Ref<engine::Image>(mini.Get<engine::Image>());
-    view->Icon = Ref<engine::Image>(icon.Get<engine::Image>());
-    view->skillTypeImage = Ref<engine::Image>(family.Get<engine::Image>());
-    view->minType = Ref<GameObject>(badge.go());
-    view->minTypeImage = Ref<engine::Image>(weapon.Get<engine::Image>());
-    view->Name = Ref<engine::Text>(title.Get<engine::Text>());
-    view->describeText = Ref<engine::Text>(desc.Get<engine::Text>());
-    view->recommend = Ref<engine::Image>(mark.Get<engine::Image>());
+    kit::Bind(view->BG, card);
+    kit::Bind(view->Effect, effect);
+    kit::Bind(view->bg2, frame);
+    kit::Bind(view->miniBg, mini);
+    kit::Bind(view->Icon, icon);
+    kit::Bind(view->skillTypeImage, family);
+    kit::Bind(view->minType, badge);
+    kit::Bind(view->minTypeImage, weapon);
+    kit::Bind(view->Name, title);
+    kit::Bind(view->describeText, desc);
+    kit::Bind(view->recommend, mark);
     view->BGSprite = {"UI/SkillCard/bg_general", "UI/SkillCard/bg_ranged", "UI/SkillCard/bg_melee",
                       "UI/SkillCard/bg_spell"};
     view->bg2Sprite = {"UI/SkillCard/frame_grey", "UI/SkillCard/frame_blue", "UI/SkillCard/frame_gold"};
@@ -429,10 +426,10 @@ CardItem* MakeCardView(UiNode& card, bool replaceItem) {
 namespace {
 // A priced card: the card view with its price row.
 CardVariantItem* WithPriceRow(UiNode& card, CardVariantItem* view) {
-    view->card = Ref<GameObject>(card.go());
+    kit::Bind(view->card, card);
     UiNode coin = card.Child("coinText");
     coin.Corner(TextAnchor::LowerCenter, {200, 44}, {0, -50}).Text("", 28).NoRaycast();
-    view->coinText = Ref<engine::Text>(coin.Get<engine::Text>());
+    kit::Bind(view->coinText, coin);
     return view;
 }
 } // namespace

@@ -24,6 +24,8 @@
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipData.h"
 #include "framework/tables/StaticGroup.h"
+#include "ui/framework/PanelKit.h"
+#include "ui/framework/UiSprites.h"
 
 using A = SkillAttribute;
 
@@ -99,7 +101,7 @@ std::shared_ptr<const engine::AnimatorController> ShowItemController() {
 std::shared_ptr<engine::GameObject> BuildShowItem() {
     engine::UiNode root;
     auto tpl = engine::UiNode::Template(ItemShowLayout::kItemName, &root);
-    root.Size(72, 72).Image("UI/Common/white", {0.35f, 0.3f, 0.25f, 0.9f}).NoRaycast().Element(72, 72);
+    root.Size(72, 72).Image(UiSprite::kWhite, {0.35f, 0.3f, 0.25f, 0.9f}).NoRaycast().Element(72, 72);
     engine::UiNode counter = root.Child("text");
     counter.Corner(engine::TextAnchor::LowerRight, {72, 30}).Text("", 22, engine::TextAnchor::LowerRight).NoRaycast();
     counter.go()->SetActive(false);
@@ -107,8 +109,8 @@ std::shared_ptr<engine::GameObject> BuildShowItem() {
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     animator->setRuntimeAnimatorController(engine::AnimatorController::Load(kControllerPath));
     auto* item = root.Add<ItemBase>();
-    item->icon = engine::Ref<engine::Image>(root.Get<engine::Image>());
-    item->text = engine::Ref<engine::Text>(counter.Get<engine::Text>());
+    kit::Bind(item->icon, root);
+    kit::Bind(item->text, counter);
     root.go()->SetActive(false);
     return tpl;
 }

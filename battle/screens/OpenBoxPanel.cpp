@@ -22,7 +22,9 @@
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -108,7 +110,7 @@ void OpenBoxPanel::Init(const std::vector<ItemInfo>& items, std::function<void()
         default: cell->parent = Ref<OpenBoxPanel>(this); break;
         }
     }
-    EngineHelper::SetShown(bg, CellCount() < 2);
+    kit::Show(bg, CellCount() < 2);
 }
 
 std::vector<SettlementItem*> OpenBoxPanel::OpenCells() const {
@@ -182,7 +184,7 @@ void OpenBoxPanel::AniCallBack() {
                     g->setAlpha(1);
                     g->setBlocksRaycasts(true);
                 }
-                if (last && !BattleRunMode::InBattleGuide()) EngineHelper::SetShown(skip, true);
+                if (last && !BattleRunMode::InBattleGuide()) kit::Show(skip, true);
             });
     }
     if (BattleRunMode::InBattleGuide() && count > 0 && guideStep) guideStep(107, itemList.front().get());
@@ -196,7 +198,7 @@ void OpenBoxPanel::CellTaken(int position) {
 
 void OpenBoxPanel::CheckIsNull() {
     const int count = CellCount();
-    EngineHelper::SetShown(bg, count < 3);
+    kit::Show(bg, count < 3);
     if (count == 1 && gameObject()->activeInHierarchy()) {
         auto done = std::move(callBack);
         callBack = nullptr;
@@ -242,8 +244,8 @@ void OpenBoxPanel::Close() {
 }
 
 void OpenBoxPanel::ShowSettlementBG(bool isShow) {
-    EngineHelper::SetShown(SettlementBG, isShow);
-    EngineHelper::SetShown(commonBG, !isShow);
+    kit::Show(SettlementBG, isShow);
+    kit::Show(commonBG, !isShow);
 }
 
 void OpenBoxPanel::Emtpy() {
@@ -255,14 +257,14 @@ void OpenBoxPanel::Emtpy() {
         for (GameObject* child : doomed) engine::Object::DestroyImmediate(child);
     }
     itemList.clear();
-    EngineHelper::SetShown(breakReward, false);
+    kit::Show(breakReward, false);
 }
 
 // ---- templates ----
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 void BuildCell(engine::UiNode& body, OpenBoxPanel* p) {
     using engine::TextAnchor;
@@ -276,49 +278,47 @@ void BuildCell(engine::UiNode& body, OpenBoxPanel* p) {
     UiNode name = node.Child("ItemName");
     name.Corner(TextAnchor::LowerCenter, {210, 90}, {0, 16}).Text("", 26).NoRaycast();
     auto* item = cell.Add<SettlementItem>();
-    item->ItemIcon = Ref<engine::Image>(icon.Get<engine::Image>());
-    item->ItemName = Ref<engine::Text>(name.Get<engine::Text>());
+    kit::Bind(item->ItemIcon, icon);
+    kit::Bind(item->ItemName, name);
     cell.go()->SetActive(false);
-    p->ItemPrefabs = Ref<GameObject>(cell.go());
+    kit::Bind(p->ItemPrefabs, cell);
 }
 
 std::shared_ptr<GameObject> BuildOpenBoxPanel(UIPanelType type) {
     using engine::TextAnchor;
     using engine::UiNode;
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(type)), &root);
-    root.Stretch();
+    OpenBoxPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(type, root, p);
     auto* animator = root.Add<engine::Animator>();
     // The panel pauses the game: its clip and its events run on real time.
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     animator->controllerPath = OpenBoxPanel::kControllerPath;
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Stretch();
-    auto* p = root.Add<OpenBoxPanel>();
-    p->uiPanelName = type;
 
     UiNode settlement = body.Child("SettlementBG");
     settlement.Corner(TextAnchor::MiddleCenter, {1080, 900}).Image(kWhite, {0.3f, 0.22f, 0.08f, 0.92f});
-    p->SettlementBG = Ref<GameObject>(settlement.go());
+    kit::Bind(p->SettlementBG, settlement);
     UiNode common = body.Child("commonBG");
     common.Corner(TextAnchor::MiddleCenter, {1080, 900}).Image(kWhite, {0.12f, 0.14f, 0.2f, 0.92f});
-    p->commonBG = Ref<GameObject>(common.go());
+    kit::Bind(p->commonBG, common);
     UiNode few = body.Child("bg");
     few.Corner(TextAnchor::MiddleCenter, {760, 420}).Image(kWhite, {0, 0, 0, 0.35f}).NoRaycast();
-    p->bg = Ref<GameObject>(few.go());
+    kit::Bind(p->bg, few);
     UiNode title = body.Child("I18n_奖励_标题");
     title.Corner(TextAnchor::MiddleCenter, {800, 80}, {0, 330}).Text("", 44).NoRaycast();
 
     UiNode content = body.Child("Content");
     content.Corner(TextAnchor::MiddleCenter, {1040, 340}).Horizontal(30, {10, 10, 10, 10}, TextAnchor::MiddleCenter);
-    p->Content = Ref<GameObject>(content.go());
+    kit::Bind(p->Content, content);
     BuildCell(body, p);
 
     UiNode skip = body.Child("breakReward");
     skip.Corner(TextAnchor::MiddleCenter, {240, 90}, {0, -330}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
     skip.Child("I18n_通用_跳过").Stretch().Text("", 32).NoRaycast();
     skip.go()->SetActive(false);
-    p->breakReward = Ref<GameObject>(skip.go());
+    kit::Bind(p->breakReward, skip);
     root.go()->SetActive(false);
     return tpl;
 }

@@ -22,8 +22,10 @@
 #include "run/GamePackPropVariant.h"
 #include "shop/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -31,10 +33,6 @@ using engine::TextAnchor;
 using engine::UiNode;
 
 namespace {
-
-void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
-    if (engine::Image* i = image.get()) i->setSprite(path);
-}
 
 void Tip(const std::string& text) {
     if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(text, 1, 300);
@@ -77,7 +75,7 @@ bool SkipCurseReady(const std::string& scene) { return AdsManager::IsAdsSceneRea
 void ShowNoun(const Ref<NounDescribeBtn>& btn, const PropTableInfo& row) {
     NounDescribeBtn* noun = btn.get();
     if (!noun) return;
-    EngineHelper::SetShown(Ref<GameObject>(noun->gameObject()), row.ShowNoun());
+    kit::Show(Ref<GameObject>(noun->gameObject()), row.ShowNoun());
     noun->ResetNoun(row.nounDes);
 }
 
@@ -194,10 +192,10 @@ void PropInfoPanel::SetPropInfo2(int index) {
     UpdateUI();
     Vrel::ExTools::AutoToText(btnOKText.get(), "通用文本_按钮_确定");
     if (panelType == PropPanelType::GetCanAdsRemove) {
-        EngineHelper::SetShown(btnOk, true);
-        EngineHelper::SetShown(adsObject, true);
+        kit::Show(btnOk, true);
+        kit::Show(adsObject, true);
     }
-    SetSprite(propIcon, propShowInfo->Icon());
+    kit::SetSprite(propIcon, propShowInfo->Icon());
     Vrel::ExTools::AutoToText(propName.get(), propShowInfo->Name());
     Vrel::ExTools::AutoToText(propExplain.get(), propShowInfo->Desc());
     propValue = CardManager::GetCurrentPrice(propShowInfo->type);
@@ -206,9 +204,9 @@ void PropInfoPanel::SetPropInfo2(int index) {
 }
 
 void PropInfoPanel::UpdateUI() {
-    EngineHelper::SetShown(btnOk, true);
-    EngineHelper::SetShown(adsObject, false);
-    EngineHelper::SetShown(closeNode, false);
+    kit::Show(btnOk, true);
+    kit::Show(adsObject, false);
+    kit::Show(closeNode, false);
     struct Look {
         const char* label;
         bool price, close;
@@ -219,25 +217,25 @@ void PropInfoPanel::UpdateUI() {
     case PropPanelType::Buy: look = {"通用文本_按钮_购买", true, true}; break;
     case PropPanelType::Get:
         look = {propShowInfo && propShowInfo->isOpen == 1 ? "通用文本_按钮_使用" : "通用文本_按钮_确定", false, false};
-        EngineHelper::SetShown(closeNode, !isGetcurse);
+        kit::Show(closeNode, !isGetcurse);
         break;
     case PropPanelType::GetCanAdsRemove:
         look = {nullptr, false, false};
-        EngineHelper::SetShown(adsObject, true);
+        kit::Show(adsObject, true);
         break;
     case PropPanelType::Delete: look = {"通用文本_按钮_删除", false, true}; break;
     case PropPanelType::CostDelete: look = {"通用文本_按钮_删除", true, true}; break;
     default: return;
     }
     if (look.label) Vrel::ExTools::AutoToText(btnOKText.get(), look.label);
-    EngineHelper::SetShown(node2, look.price);
-    EngineHelper::SetShown(BtnClose, look.close);
-    EngineHelper::SetShown(node3, true);
+    kit::Show(node2, look.price);
+    kit::Show(BtnClose, look.close);
+    kit::Show(node3, true);
 }
 
 void PropInfoPanel::SetPropInfo() {
     if (!propShowInfo) return;
-    SetSprite(propIcon, propShowInfo->Icon());
+    kit::SetSprite(propIcon, propShowInfo->Icon());
     Vrel::ExTools::AutoToText(propName.get(), propShowInfo->Name());
     Vrel::ExTools::AutoToText(propExplain.get(), propShowInfo->Desc());
     propValue =
@@ -474,7 +472,7 @@ int PropSelectPanel::GetSelectPropType() const {
 void PropSelectPanel::SetgoInfoPanel() {
     const int selected = GetSelectPropType();
     const auto row = selected == -100 ? nullptr : PropManager::GetPropInfo(static_cast<PropType>(selected));
-    EngineHelper::SetShown(goInfoPanel, row != nullptr);
+    kit::Show(goInfoPanel, row != nullptr);
     if (!row) return;
     Vrel::ExTools::AutoToText(txtPropInfo.get(), row->Desc());
     ShowNoun(nounDescribeBtn, *row);
@@ -548,7 +546,7 @@ void PropItem::Init(ICardSelectManager* manager, PropType type, PropPanelType pa
         return;
     }
     Vrel::ExTools::AutoToText(itemName.get(), propShowInfo->Name());
-    SetSprite(icon, propShowInfo->Icon());
+    kit::SetSprite(icon, propShowInfo->Icon());
     CheckCionState();
 }
 
@@ -557,7 +555,7 @@ void PropItem::CheckCionState() {
     const bool curse = IsCurse(propShowInfo.get());
     const int price = curse ? RemovalPrice() : CardManager::GetCurrentPrice(propType_);
     const size_t look = curse ? 1 : 0;
-    if (look < bgSprites.size()) SetSprite(bg, bgSprites[look]);
+    if (look < bgSprites.size()) kit::SetSprite(bg, bgSprites[look]);
     Vrel::ExTools::SetText(coinText.get(), std::to_string(price));
     CheckCoinEnough();
 }
@@ -614,7 +612,7 @@ void PropMinItem::Init(int type) {
                            "\"; the icon stays empty");
         return;
     }
-    SetSprite(icon, row->Icon());
+    kit::SetSprite(icon, row->Icon());
 }
 
 void PropMinItem::OnClick() {
@@ -626,7 +624,7 @@ void PropMinItem::OnClick() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const engine::Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
 const engine::Color kButtonColour{0.85f, 0.55f, 0.12f, 1};
 
@@ -651,30 +649,25 @@ NounDescribeBtn* NounButton(UiNode& parent, TextAnchor at, engine::Vector2 offse
 
 std::shared_ptr<GameObject> BuildPropInfoPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::PropInfoPanel)), &root);
-    root.Stretch();
+    PropInfoPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::PropInfoPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {900, 1000}).Image(kWhite, kPanelColour);
-    auto* p = root.Add<PropInfoPanel>();
-    p->uiPanelName = UIPanelType::PropInfoPanel;
 
     UiNode frame = body.Child("node3");
     frame.Corner(TextAnchor::UpperCenter, {840, 560}, {0, -30}).Image(kWhite, {0, 0, 0, 0.25f});
-    p->node3 = Ref<GameObject>(frame.go());
-    p->propIcon = Ref<engine::Image>(
-        frame.Child("propIcon").Corner(TextAnchor::UpperCenter, {220, 220}, {0, -30}).Image().Get<engine::Image>());
-    p->propName = Ref<engine::Text>(
-        frame.Child("propName").Corner(TextAnchor::UpperCenter, {800, 60}, {0, -270}).Text("", 40).Get<engine::Text>());
-    p->propExplain = Ref<engine::Text>(frame.Child("propExplain")
-                                           .Corner(TextAnchor::UpperCenter, {780, 200}, {0, -340})
-                                           .Text("", 30, TextAnchor::UpperCenter)
-                                           .Get<engine::Text>());
+    kit::Bind(p->node3, frame);
+    kit::Bind(p->propIcon, frame.Child("propIcon").Corner(TextAnchor::UpperCenter, {220, 220}, {0, -30}).Image());
+    kit::Bind(p->propName, frame.Child("propName").Corner(TextAnchor::UpperCenter, {800, 60}, {0, -270}).Text("", 40));
+    kit::Bind(p->propExplain, frame.Child("propExplain")
+                                  .Corner(TextAnchor::UpperCenter, {780, 200}, {0, -340})
+                                  .Text("", 30, TextAnchor::UpperCenter));
     p->nounDescribeBtn = Ref<NounDescribeBtn>(NounButton(frame, TextAnchor::UpperRight, {-20, -20}));
 
     UiNode price = body.Child("node2");
     price.Corner(TextAnchor::LowerCenter, {300, 60}, {0, 260});
-    p->node2 = Ref<GameObject>(price.go());
-    p->propCoin = Ref<engine::Text>(price.Child("propCoin").Stretch().Text("", 36).Get<engine::Text>());
+    kit::Bind(p->node2, price);
+    kit::Bind(p->propCoin, price.Child("propCoin").Stretch().Text("", 36));
 
     engine::Text* okLabel = nullptr;
     p->btnOk = Ref<GameObject>(
@@ -694,32 +687,23 @@ std::shared_ptr<GameObject> BuildPropInfoPanel() {
 void MakePackPropCell(UiNode& cell) {
     cell.Image(kWhite, {0.25f, 0.28f, 0.35f, 1}).Button();
     auto* c = cell.Add<GamePackPropVariant>();
-    c->bg = Ref<engine::Image>(cell.Get<engine::Image>());
+    kit::Bind(c->bg, cell);
     c->bgSprites = {"UI/PropCard/bg_relic", "UI/PropCard/bg_curse"};
     UiNode glow = cell.Child("selectEffect");
     glow.Stretch(-8, -8, -8, -8).Image(kWhite, {1, 0.85f, 0.3f, 0.5f}).NoRaycast();
     glow.go()->SetActive(false);
-    c->selectEffect = Ref<GameObject>(glow.go());
-    c->icon = Ref<engine::Image>(cell.Child("icon")
-                                     .Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20})
-                                     .Image()
-                                     .NoRaycast()
-                                     .Get<engine::Image>());
-    c->propName = Ref<engine::Text>(cell.Child("propName")
-                                        .Corner(TextAnchor::LowerCenter, {220, 60}, {0, 20})
-                                        .Text("", 28)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
+    kit::Bind(c->selectEffect, glow);
+    kit::Bind(c->icon, cell.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20}).Image().NoRaycast());
+    kit::Bind(c->propName,
+              cell.Child("propName").Corner(TextAnchor::LowerCenter, {220, 60}, {0, 20}).Text("", 28).NoRaycast());
 }
 
 std::shared_ptr<GameObject> BuildPropSelectPanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::PropSelectPanel)), &root);
-    root.Stretch();
+    PropSelectPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::PropSelectPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {1000, 1000}).Image(kWhite, kPanelColour);
-    auto* p = root.Add<PropSelectPanel>();
-    p->uiPanelName = UIPanelType::PropSelectPanel;
 
     UiNode row = body.Child("transCont");
     row.Corner(TextAnchor::UpperCenter, {960, 340}, {0, -60})
@@ -729,13 +713,12 @@ std::shared_ptr<GameObject> BuildPropSelectPanel() {
     cellTpl.Corner(TextAnchor::MiddleCenter, {240, 280}).Element(240, 280);
     MakePackPropCell(cellTpl);
     cellTpl.go()->SetActive(false);
-    p->propItem = Ref<GameObject>(cellTpl.go());
+    kit::Bind(p->propItem, cellTpl);
 
     UiNode info = body.Child("goInfoPanel");
     info.Corner(TextAnchor::MiddleCenter, {900, 240}, {0, -100}).Image(kWhite, {0, 0, 0, 0.3f});
-    p->goInfoPanel = Ref<GameObject>(info.go());
-    p->txtPropInfo = Ref<engine::Text>(
-        info.Child("txtPropInfo").Stretch(20, 80, 10, 10).Text("", 30, TextAnchor::MiddleLeft).Get<engine::Text>());
+    kit::Bind(p->goInfoPanel, info);
+    kit::Bind(p->txtPropInfo, info.Child("txtPropInfo").Stretch(20, 80, 10, 10).Text("", 30, TextAnchor::MiddleLeft));
     p->nounDescribeBtn = Ref<NounDescribeBtn>(NounButton(info, TextAnchor::MiddleRight, {-10, 0}));
 
     p->btnSelect = Ref<GameObject>(
@@ -752,23 +735,13 @@ std::shared_ptr<GameObject> BuildPropItem(const char* path, engine::Color colour
     auto tpl = UiNode::Template(path, &root);
     root.Size(240, 320).Element(240, 320).Image(kWhite, colour).Button();
     auto* c = root.Add<PropItem>();
-    c->bg = Ref<engine::Image>(root.Get<engine::Image>());
+    kit::Bind(c->bg, root);
     c->bgSprites = {"UI/PropCard/bg_relic", "UI/PropCard/bg_curse"};
-    c->icon = Ref<engine::Image>(root.Child("icon")
-                                     .Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20})
-                                     .Image()
-                                     .NoRaycast()
-                                     .Get<engine::Image>());
-    c->itemName = Ref<engine::Text>(root.Child("itemName")
-                                        .Corner(TextAnchor::MiddleCenter, {220, 50}, {0, -50})
-                                        .Text("", 26)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
-    c->coinText = Ref<engine::Text>(root.Child("coinText")
-                                        .Corner(TextAnchor::LowerCenter, {200, 50}, {0, 15})
-                                        .Text("", 30)
-                                        .NoRaycast()
-                                        .Get<engine::Text>());
+    kit::Bind(c->icon, root.Child("icon").Corner(TextAnchor::UpperCenter, {160, 160}, {0, -20}).Image().NoRaycast());
+    kit::Bind(c->itemName,
+              root.Child("itemName").Corner(TextAnchor::MiddleCenter, {220, 50}, {0, -50}).Text("", 26).NoRaycast());
+    kit::Bind(c->coinText,
+              root.Child("coinText").Corner(TextAnchor::LowerCenter, {200, 50}, {0, 15}).Text("", 30).NoRaycast());
     return tpl;
 }
 
@@ -777,7 +750,7 @@ std::shared_ptr<GameObject> BuildPropMinItem() {
     auto tpl = UiNode::Template(PropMinItem::kTemplatePath, &root);
     root.Size(100, 100).Element(100, 100).Image(kWhite, {0.2f, 0.2f, 0.25f, 1}).Button();
     auto* m = root.Add<PropMinItem>();
-    m->icon = Ref<engine::Image>(root.Child("icon").Stretch(8, 8, 8, 8).Image().NoRaycast().Get<engine::Image>());
+    kit::Bind(m->icon, root.Child("icon").Stretch(8, 8, 8, 8).Image().NoRaycast());
     return tpl;
 }
 

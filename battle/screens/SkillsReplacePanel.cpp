@@ -14,9 +14,11 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -84,7 +86,7 @@ void SkillsReplacePanel::Empty() {
     skillCardList.clear();
     currentSelect.reset();
     oldSkillType_ = 0;
-    EngineHelper::SetShown(ReplaceNode, false);
+    kit::Show(ReplaceNode, false);
     SetCompareScales(1.0f, 1.1f);
 }
 
@@ -116,7 +118,7 @@ void SkillsReplacePanel::SelectCard(ManagerItem* script) {
     for (const auto& item : skillCardList) {
         ReplaceCardItem* card = item.get();
         if (!card || card != script) continue;
-        EngineHelper::SetShown(ReplaceNode, true);
+        kit::Show(ReplaceNode, true);
         currentSelect = card->skillShowInfo;
         oldSkillType_ = card->skillType();
         ShowReplaceInfo(currentSelect);
@@ -171,13 +173,13 @@ void SkillsReplacePanel::OKClick() {
     auto done = std::move(callBack);
     callBack = nullptr;
     Close();
-    EngineHelper::SetShown(ReplaceNode, false);
+    kit::Show(ReplaceNode, false);
     if (done) done();
 }
 
 void SkillsReplacePanel::CloseClick() {
     Vrel::ExTools::ButtonClickSound("button_cancle");
-    EngineHelper::SetShown(ReplaceNode, false);
+    kit::Show(ReplaceNode, false);
 }
 
 void SkillsReplacePanel::ClosePanel() {
@@ -190,18 +192,16 @@ void SkillsReplacePanel::ClosePanel() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const engine::Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
 
 std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::SkillsReplacePanel)), &root);
-    root.Stretch();
+    SkillsReplacePanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::SkillsReplacePanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {1000, 1400}).Image(kWhite, kPanelColour);
     body.Child("I18n_替换技能_标题").Top(90, 20).Text("", 40);
-    auto* p = root.Add<SkillsReplacePanel>();
-    p->uiPanelName = UIPanelType::SkillsReplacePanel;
 
     // The list of the hero's cards, a grid under a scroll view.
     UiNode scroll = body.Child("scroll");
@@ -215,7 +215,7 @@ std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
     cardTpl.Corner(TextAnchor::MiddleCenter, {300, 420});
     MakeCardView(cardTpl, true);
     cardTpl.go()->SetActive(false);
-    p->skillCardItem = Ref<GameObject>(cardTpl.go());
+    kit::Bind(p->skillCardItem, cardTpl);
     p->closeBtn =
         Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerCenter, {240, 90}, {0, 40}, "通用_关闭"));
 
@@ -224,21 +224,19 @@ std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
     compare.Stretch().Image(kWhite, kPanelColour);
     UiNode row = compare.Child("contentParent");
     row.Corner(TextAnchor::UpperCenter, {900, 600}, {0, -140}).Horizontal(80, {}, TextAnchor::MiddleCenter);
-    p->contentParent = Ref<GameObject>(row.go());
+    kit::Bind(p->contentParent, row);
     for (int i = 0; i < 2; ++i) {
         UiNode card = row.Child(i == 0 ? "cardItem0" : "cardItem1");
         card.Size(300, 420).Element(300, 420);
         p->cardItems[static_cast<size_t>(i)] = Ref<CardItem>(MakeCardView(card, false));
     }
-    p->skillInfo = Ref<engine::Text>(compare.Child("skillInfo")
-                                         .Corner(TextAnchor::MiddleCenter, {860, 240}, {0, -260})
-                                         .Text("", 30)
-                                         .Get<engine::Text>());
+    kit::Bind(p->skillInfo,
+              compare.Child("skillInfo").Corner(TextAnchor::MiddleCenter, {860, 240}, {0, -260}).Text("", 30));
     p->okBtn =
         Ref<GameObject>(ButtonNode(compare, "btn_ok", TextAnchor::LowerRight, {240, 90}, {-80, 40}, "通用_确定"));
     p->backBtn =
         Ref<GameObject>(ButtonNode(compare, "btn_back", TextAnchor::LowerLeft, {240, 90}, {80, 40}, "通用_返回"));
-    p->ReplaceNode = Ref<GameObject>(compare.go());
+    kit::Bind(p->ReplaceNode, compare);
     compare.go()->SetActive(false);
     root.go()->SetActive(false);
     return tpl;

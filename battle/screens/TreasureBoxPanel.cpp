@@ -28,8 +28,10 @@
 #include "player/ItemType.h"
 #include "player/UIDataManager.h"
 #include "run/RoomEventManager.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -218,26 +220,24 @@ void TreasureBoxPanel::TipsAni(float delay) {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 std::shared_ptr<GameObject> BuildTreasureBoxPanel() {
     using engine::TextAnchor;
     using engine::UiNode;
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::TreasureBoxPanel)), &root);
-    root.Stretch();
+    TreasureBoxPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::TreasureBoxPanel, root, p);
     UiNode body = root.Child(BaseUIForm::kMainChild);
     body.Corner(TextAnchor::MiddleCenter, {1000, 1100}).Image(kWhite, {0.13f, 0.15f, 0.2f, 0.96f});
-    auto* p = root.Add<TreasureBoxPanel>();
-    p->uiPanelName = UIPanelType::TreasureBoxPanel;
 
     UiNode box = body.Child("prefabs");
     box.Corner(TextAnchor::MiddleCenter, {360, 300}, {0, 180}).Image(kWhite, {0.55f, 0.38f, 0.15f, 1}).NoRaycast();
-    p->prefabs = Ref<GameObject>(box.go());
+    kit::Bind(p->prefabs, box);
     UiNode tips = body.Child("tipsNode");
     tips.Corner(TextAnchor::UpperCenter, {900, 120}, {0, -40});
     tips.Child("I18n_宝箱房_提示").Stretch().Text("", 34).NoRaycast();
-    p->tipsNode = Ref<GameObject>(tips.go());
+    kit::Bind(p->tipsNode, tips);
 
     UiNode pay = body.Child("payCoinNode");
     pay.Corner(TextAnchor::MiddleCenter, {420, 110}, {0, -120});

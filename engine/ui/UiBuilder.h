@@ -14,7 +14,7 @@ class RectTransform;
 // A panel builder's handle on one UI object: each call adds or sets one thing and returns the
 // node, so a widget reads as one line:
 //     UiNode root = UiNode::Template("ShopPanel");
-//     UiNode body = root.Child("mainGO").Stretch().Image("UI/Common/white", bg);
+//     UiNode body = root.Child("mainGO").Stretch().Image("UI/Art/panel", bg);
 //     body.Child("title").Top(80).Text("shop_title", 36);
 //     body.Child("btn_close").Corner(TextAnchor::UpperRight, {90, 90}, {-10, -10}).Image().Button(close);
 // Works on templates (made once, cloned by Instantiate) and on live objects alike.

@@ -41,7 +41,6 @@ using engine::GameObject;
 using engine::Ref;
 using mapscreen::Entry;
 using mapscreen::InBattleGuide;
-using mapscreen::SetShown;
 
 namespace {
 
@@ -181,7 +180,7 @@ void GameMapPanel::RefreshChallengeEffects() {
         ChallengeEffectItem* card = challengeEffectItems[i].get();
         if (!card) continue;
         const bool shown = i < effects.size();
-        SetShown(card->gameObject(), shown);
+        kit::Show(card->gameObject(), shown);
         if (shown) card->Init(effects[i]);
     }
 }
@@ -271,12 +270,12 @@ void GameMapPanel::SetTitle() {
 }
 
 void GameMapPanel::RefreshPanel() {
-    SetShown(btn_NewTulie, Mode() != GameSchemaType::SmallGameModeSchma);
+    kit::Show(btn_NewTulie, Mode() != GameSchemaType::SmallGameModeSchma);
     if (Mode() != GameSchemaType::SpecialModeSchema)
-        SetShown(btn_endLessEffect, Mode() == GameSchemaType::EndlessDeepSchema && !InBattleGuide());
+        kit::Show(btn_endLessEffect, Mode() == GameSchemaType::EndlessDeepSchema && !InBattleGuide());
     SetTitle();
     MapManager* arena = MapManager::instance.get();
-    SetShown(startGameBg, !arena || arena->curMapId == 0);
+    kit::Show(startGameBg, !arena || arena->curMapId == 0);
     if (engine::Text* layer = txt_layer.get())
         layer->setText(Vrel::TextFormat::Format("<color=#FCFCFC>{0}</color>", GetCanPassRow() + 1) + "/" +
                        Vrel::TextFormat::Format("<color=#4DF2FC>{0}</color>", rowCount));
@@ -332,7 +331,7 @@ void GameMapPanel::AutoScrollRect() {
 
 void GameMapPanel::InitGoTulie() {
     isTuLieOpen = false;
-    SetShown(goTulie, false);
+    kit::Show(goTulie, false);
     if (engine::Button* b = btn_Tulie.get())
         if (auto* image = b->GetComponent<engine::Image>()) image->setSprite(Entry(spritesBtnTulie, 1));
 }
@@ -342,7 +341,7 @@ void GameMapPanel::OnOpenCloseTuLie() {
     isTuLieOpen = !isTuLieOpen;
     if (engine::Animator* a = animatorTuLi.get()) a->SetTrigger(isTuLieOpen ? "trunOn" : "trunOff");
     // The clips carry no curves: the legend's visibility follows the state here.
-    SetShown(goTulie, isTuLieOpen);
+    kit::Show(goTulie, isTuLieOpen);
     if (engine::Button* b = btn_Tulie.get())
         if (auto* image = b->GetComponent<engine::Image>())
             image->setSprite(Entry(spritesBtnTulie, isTuLieOpen ? 0 : 1));
@@ -352,7 +351,7 @@ void GameMapPanel::OnValueChange() {
     if (!isTuLieOpen) return;
     isTuLieOpen = false;
     if (engine::Animator* a = animatorTuLi.get()) a->SetTrigger("trunOff");
-    SetShown(goTulie, false);
+    kit::Show(goTulie, false);
 }
 
 void GameMapPanel::OnEffcctTypeClick() {
@@ -457,7 +456,7 @@ void GameMapPanel::OnEndDrag(engine::PointerEventData& e) {
 }
 
 void GameMapPanel::OpenUIAnim() {
-    SetShown(goTitle, false);
+    kit::Show(goTitle, false);
     OpenGameMapAnim();
 }
 
@@ -473,7 +472,7 @@ void GameMapPanel::EndMapOpen() {
     isStartMapOpen = false;
     if (engine::Transform* frame = gameMapOne.get()) frame->setLocalScale({1, 1, 1});
     if (engine::Transform* content = gameMapTwo.get()) content->setLocalScale({1, 1, 1});
-    SetShown(goTitle, true);
+    kit::Show(goTitle, true);
     if (engine::Animator* a = animatorTuLi.get()) a->Play(kTitleState, 1, 0);
 }
 

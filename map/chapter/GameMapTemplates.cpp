@@ -19,7 +19,9 @@
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
 #include "meta/modes/ChallengeEffectItem.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -28,7 +30,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr const char* kRoomController = "UI/Animators/OneMapRoom";
 const std::string kArt = "UI/GameMap/";
 
@@ -45,8 +47,8 @@ const std::vector<std::string>& RoomArt() {
     return a;
 }
 const std::vector<std::string>& RoomPassArt() {
-    static const auto a = Art({"NormalDone", "StoryDone", "EventDone", "ChestDone", "EliteDone", "ShopDone",
-                               "CampDone", "BossDone", "DiceDone", "CardsDone", "DartsDone"});
+    static const auto a = Art({"NormalDone", "StoryDone", "EventDone", "ChestDone", "EliteDone", "ShopDone", "CampDone",
+                               "BossDone", "DiceDone", "CardsDone", "DartsDone"});
     return a;
 }
 const std::vector<std::string>& BaseArt() {
@@ -115,12 +117,12 @@ std::shared_ptr<GameObject> BuildRoomNode(const char* name, float size) {
     open.Corner(TextAnchor::LowerCenter, {size, 10}, {0, -16}).Image(kWhite, {1, 0.95f, 0.4f, 1}).NoRaycast();
     open.go()->SetActive(false);
 
-    node->img_RoomBg = Ref<engine::Image>(ring.Get<engine::Image>());
-    node->bgDownImage = Ref<engine::Image>(base.Get<engine::Image>());
-    node->roomImage = Ref<engine::Image>(picture.Get<engine::Image>());
-    node->canPassImage = Ref<engine::Image>(open.Get<engine::Image>());
+    kit::Bind(node->img_RoomBg, ring);
+    kit::Bind(node->bgDownImage, base);
+    kit::Bind(node->roomImage, picture);
+    kit::Bind(node->canPassImage, open);
     root.Button();
-    node->chooseBtn = Ref<engine::Button>(root.Get<engine::Button>());
+    kit::Bind(node->chooseBtn, root);
     node->roomSprites = RoomArt();
     node->roomPassSprites = RoomPassArt();
     node->roomBgSpritesNoPass = BaseArt();
@@ -142,7 +144,9 @@ std::shared_ptr<GameObject> BuildLine() {
 void LegendRow(UiNode& list, const char* colour, const char* key) {
     UiNode row = list.Child(std::string("row_") + key);
     row.Element(260, 50);
-    row.Child("swatch").Corner(TextAnchor::MiddleLeft, {36, 36}, {10, 0}).Image(kWhite, Vrel::ExTools::GetColor(colour));
+    row.Child("swatch")
+        .Corner(TextAnchor::MiddleLeft, {36, 36}, {10, 0})
+        .Image(kWhite, Vrel::ExTools::GetColor(colour));
     row.Child(std::string("I18n_") + key)
         .Corner(TextAnchor::MiddleLeft, {200, 44}, {56, 0})
         .Text("", 26, TextAnchor::MiddleLeft)
@@ -152,18 +156,14 @@ void LegendRow(UiNode& list, const char* colour, const char* key) {
 std::shared_ptr<GameObject> BuildPanel() {
     RegisterArt();
     UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(UIPanelType::GameMapPanel)), &root);
-    root.Stretch().Image(kWhite, {0.06f, 0.07f, 0.1f, 0.94f});
-    auto* p = root.Add<GameMapPanel>();
-    p->uiPanelName = UIPanelType::GameMapPanel;
-    p->_UIForms_Type = UIFormsType::Normal;
-    p->_UIForms_ShowMode = UIFormsShowMode::Normal;
-    p->isPauseGame = true;
+    GameMapPanel* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::GameMapPanel, root, p);
+    root.Image(kWhite, {0.06f, 0.07f, 0.1f, 0.94f});
     auto* animator = root.Add<engine::Animator>();
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     animator->setRuntimeAnimatorController(engine::AnimatorController::Load(GameMapPanel::kControllerPath));
     p->animatorTuLi = Ref<engine::Animator>(animator);
-    p->mapBg = Ref<engine::Image>(root.Get<engine::Image>());
+    kit::Bind(p->mapBg, root);
     p->topMapSprites = MapArt("Top");
     p->middleSprites = MapArt("Middle");
     p->spritesBtnTulie = TulieArt();
@@ -174,7 +174,7 @@ std::shared_ptr<GameObject> BuildPanel() {
     p->gameMapOne = Ref<engine::Transform>(frame.go()->transform());
     UiNode top = frame.Child("mapBgTop");
     top.Corner(TextAnchor::UpperCenter, {780, 120}, {0, -10}).Image(p->topMapSprites[0]).NoRaycast();
-    p->mapBgTop = Ref<engine::Image>(top.Get<engine::Image>());
+    kit::Bind(p->mapBgTop, top);
 
     UiNode inner = frame.Child("gameMapTwo");
     inner.Stretch(20, 20, 140, 20);
@@ -186,8 +186,10 @@ std::shared_ptr<GameObject> BuildPanel() {
     scrollRect->movementType = engine::ScrollRect::MovementType::Clamped;
     p->scrollRect = Ref<engine::ScrollRect>(scrollRect);
     UiNode middle = content.Child("mapBgMiddle");
-    middle.Corner(TextAnchor::LowerCenter, {GameMapPanel::kMapWidth, 337}).Image(p->middleSprites[0], {1, 1, 1, 0.35f}).NoRaycast();
-    p->mapBgMiddle = Ref<engine::Image>(middle.Get<engine::Image>());
+    middle.Corner(TextAnchor::LowerCenter, {GameMapPanel::kMapWidth, 337})
+        .Image(p->middleSprites[0], {1, 1, 1, 0.35f})
+        .NoRaycast();
+    kit::Bind(p->mapBgMiddle, middle);
     UiNode lines = content.Child("lineParentTrans");
     lines.Corner(TextAnchor::LowerCenter, {0, 0});
     p->lineParentTrans = Ref<engine::Transform>(lines.go()->transform());
@@ -198,28 +200,32 @@ std::shared_ptr<GameObject> BuildPanel() {
     UiNode start = frame.Child("startGameBg");
     start.Corner(TextAnchor::LowerCenter, {520, 64}, {0, 40}).Image(kWhite, {0, 0, 0, 0.6f}).NoRaycast();
     start.Child("I18n_地图_开始冒险").Stretch().Text("", 30).NoRaycast();
-    p->startGameBg = Ref<GameObject>(start.go());
+    kit::Bind(p->startGameBg, start);
 
     // The title over the frame's top, with the layer counter.
     UiNode title = frame.Child("goTitle");
     title.Corner(TextAnchor::UpperCenter, {780, 120}, {0, -10}).NoRaycast();
-    p->goTitle = Ref<GameObject>(title.go());
-    title.Child("titlePlate").Corner(TextAnchor::MiddleCenter, {520, 88}).Image(kWhite, {0.05f, 0.04f, 0.03f, 0.85f}).NoRaycast();
-    p->txt_chapterName = Ref<engine::Text>(
-        title.Child("txt_chapterName").Corner(TextAnchor::MiddleCenter, {480, 80}).Text("", 44).Outline().Get<engine::Text>());
+    kit::Bind(p->goTitle, title);
+    title.Child("titlePlate")
+        .Corner(TextAnchor::MiddleCenter, {520, 88})
+        .Image(kWhite, {0.05f, 0.04f, 0.03f, 0.85f})
+        .NoRaycast();
+    kit::Bind(p->txt_chapterName,
+              title.Child("txt_chapterName").Corner(TextAnchor::MiddleCenter, {480, 80}).Text("", 44).Outline());
     UiNode layer = title.Child("txt_layer");
     layer.Corner(TextAnchor::MiddleRight, {150, 70}, {-14, 0}).Text("", 36, TextAnchor::MiddleRight).Outline();
-    p->txt_layer = Ref<engine::Text>(layer.Get<engine::Text>());
+    kit::Bind(p->txt_layer, layer);
 
     // The side buttons and the legend they open.
     UiNode side = root.Child("rightBtns");
     side.Corner(TextAnchor::MiddleRight, {120, 420}, {-8, 200});
-    p->rightBtns = Ref<GameObject>(side.go());
+    kit::Bind(p->rightBtns, side);
     UiNode tulie = side.Child("btn_Tulie");
     tulie.Corner(TextAnchor::UpperCenter, {110, 110}).Image(p->spritesBtnTulie[1]).Button();
-    p->btn_Tulie = Ref<engine::Button>(tulie.Get<engine::Button>());
-    p->btn_NewTulie = Ref<engine::Button>(
-        Button(side, "btn_NewTulie", TextAnchor::UpperCenter, {110, 90}, {0, -130}, "地图_图例")->GetComponent<engine::Button>());
+    kit::Bind(p->btn_Tulie, tulie);
+    p->btn_NewTulie =
+        Ref<engine::Button>(Button(side, "btn_NewTulie", TextAnchor::UpperCenter, {110, 90}, {0, -130}, "地图_图例")
+                                ->GetComponent<engine::Button>());
     p->btn_endLessEffect = Ref<engine::Button>(
         Button(side, "btn_endLessEffect", TextAnchor::UpperCenter, {110, 90}, {0, -240}, "地图_深渊效果")
             ->GetComponent<engine::Button>());
@@ -233,7 +239,7 @@ std::shared_ptr<GameObject> BuildPanel() {
     LegendRow(legendList, "ac4bd0", "地图_图例_精英");
     LegendRow(legendList, "eb2929", "地图_图例_首领");
     legend.go()->SetActive(false);
-    p->goTulie = Ref<GameObject>(legend.go());
+    kit::Bind(p->goTulie, legend);
 
     // The row chest at the left edge: its progress bar, picture and row.
     UiNode chest = root.Child("gameMapBoxItem");
@@ -253,9 +259,9 @@ std::shared_ptr<GameObject> BuildPanel() {
     UiNode rowText = chest.Child("txt_row");
     rowText.Corner(TextAnchor::LowerCenter, {120, 40}).Text("", 26).Outline().NoRaycast();
     box->img_bar = Ref<engine::Image>(fill);
-    box->img_box = Ref<engine::Image>(boxPic.Get<engine::Image>());
-    box->btn_box = Ref<engine::Button>(boxPic.Get<engine::Button>());
-    box->txt_row = Ref<engine::Text>(rowText.Get<engine::Text>());
+    kit::Bind(box->img_box, boxPic);
+    kit::Bind(box->btn_box, boxPic);
+    kit::Bind(box->txt_row, rowText);
     box->boxSprites = ChestArt();
     p->gameMapBoxItem = Ref<GameMapBoxItem>(box);
     chest.go()->SetActive(false);
@@ -266,7 +272,8 @@ std::shared_ptr<GameObject> BuildPanel() {
         card.Corner(TextAnchor::LowerCenter, {240, 60}, {-250.0f + 250.0f * static_cast<float>(i), 6})
             .Image(kWhite, {0.2f, 0.3f, 0.5f, 0.9f});
         auto* item = card.Add<ChallengeEffectItem>();
-        item->txt_name = Ref<engine::Text>(card.Child("txt_name").Stretch().Text("", 24).NoRaycast().Get<engine::Text>());
+        item->txt_name =
+            Ref<engine::Text>(card.Child("txt_name").Stretch().Text("", 24).NoRaycast().Get<engine::Text>());
         p->challengeEffectItems.emplace_back(item);
         card.go()->SetActive(false);
     }

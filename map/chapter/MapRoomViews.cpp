@@ -32,13 +32,13 @@
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 
 using engine::GameObject;
 using engine::Ref;
 using mapscreen::Entry;
 using mapscreen::InBattleGuide;
-using mapscreen::SetShown;
 
 namespace {
 
@@ -48,10 +48,6 @@ const OneMapRoomData* CurrentCell(int row, int column) {
     const PlayerMapManager::Grid* map = PlayerMapManager::CurrentMap();
     if (!map || row < 0 || row >= map->XSize() || column < 0 || column >= map->YSize()) return nullptr;
     return &(*map)(row, column);
-}
-
-void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
-    if (engine::Image* i = image.get(); i && i->spritePath() != path) i->setSprite(path);
 }
 
 const char* RoomColour(RoomType type) {
@@ -156,7 +152,7 @@ const std::string& OneMapRoomInfo::GetBgDownImage(RoomType type, int imageType) 
 }
 
 void OneMapRoomInfo::OpenItemAnim() {
-    SetShown(canPassImage, true);
+    kit::Show(canPassImage, true);
     if (gameObject()->activeInHierarchy() && Active(roomImage))
         if (engine::Animator* a = roomAnimator.get())
             a->Play(kCanPassState, 0, engine::Random::Cosmetic().Range(0.0f, 1.0f));
@@ -190,28 +186,28 @@ void OneMapRoomInfo::RefreshRoom(int canPassRow) {
     engine::Button* button = chooseBtn.get();
     switch (roomState) {
     case RoomState::CanPass:
-        SetSprite(bgDownImage, GetBgDownImage(roomType, 1));
-        SetShown(img_RoomBg, true);
+        kit::SetSprite(bgDownImage, GetBgDownImage(roomType, 1));
+        kit::Show(img_RoomBg, true);
         if (button) button->setEnabled(true);
         OpenItemAnim();
         break;
     case RoomState::Pass:
         playNull();
-        SetSprite(bgDownImage, GetBgDownImage(roomType, 0));
-        SetShown(img_RoomBg, true);
-        SetShown(canPassImage, false);
+        kit::SetSprite(bgDownImage, GetBgDownImage(roomType, 0));
+        kit::Show(img_RoomBg, true);
+        kit::Show(canPassImage, false);
         if (button) button->setEnabled(false);
         break;
     case RoomState::NoPass:
         playNull();
-        SetSprite(bgDownImage, GetBgDownImage(roomType, 1));
-        SetShown(canPassImage, false);
+        kit::SetSprite(bgDownImage, GetBgDownImage(roomType, 1));
+        kit::Show(canPassImage, false);
         if (button) button->setEnabled(false);
-        SetShown(img_RoomBg, false);
+        kit::Show(img_RoomBg, false);
         break;
     }
     if (roomType == RoomType::Null) {
-        SetShown(gameObject(), false);
+        kit::Show(gameObject(), false);
         return;
     }
     lineList = cell.lineList;
@@ -224,7 +220,7 @@ void OneMapRoomInfo::RefreshRoom(int canPassRow) {
     }
     if (GameManager::gameSchemaType == GameSchemaType::SmallGameModeSchma)
         index = 8 + static_cast<int>(SmallGameModeManager::ChooseSmallGameType);
-    SetSprite(roomImage, Entry(pictures, index));
+    kit::SetSprite(roomImage, Entry(pictures, index));
     if (engine::Image* pic = roomImage.get()) {
         pic->transform()->setLocalScale({scale, scale, 1});
         // A room out of reach shows dimmed.
@@ -296,10 +292,10 @@ void GameMapBoxItem::Init() {
             break;
         }
     if (InBattleGuide() || boxIndex < 0) {
-        SetShown(gameObject(), false);
+        kit::Show(gameObject(), false);
         return;
     }
-    SetShown(gameObject(), true);
+    kit::Show(gameObject(), true);
     row = rows[static_cast<size_t>(boxIndex)];
     const int shownRow = row;
     Ref<engine::Text> text = txt_row;
@@ -310,7 +306,7 @@ void GameMapBoxItem::Init() {
     reward = GameManager::gameSchemaType == GameSchemaType::ChallengeModeSchma
                  ? ChallengeModeManager::GetChallengeModeBoxReward(boxIndex)
                  : EndLessDeepManager::GetEndLessMapRowBoxReward(EndLessDeepManager::EndLessDeepdifficulty(), boxIndex);
-    SetSprite(img_box, Entry(boxSprites, rowBoxState));
+    kit::SetSprite(img_box, Entry(boxSprites, rowBoxState));
     if (engine::Button* b = btn_box.get()) b->setEnabled(rowBoxState == 0);
 }
 
@@ -326,7 +322,7 @@ void GameMapBoxItem::RefreshItem() {
     }
     if (engine::Image* bar = img_bar.get()) bar->setFillAmount(fill);
     if (InBattleGuide() || boxIndex < 0 || !IsRowChestMode()) {
-        SetShown(gameObject(), false);
+        kit::Show(gameObject(), false);
         return;
     }
     if (rowBoxState == 0 && !events.IsInEnterRoom.Value() && entered.row + 1 >= row) {
@@ -381,7 +377,7 @@ void GameMapBoxItem::Claim(int index) {
     if (UIManager* ui = UIManager::GetInstance())
         if (BaseUIForm* shown = ui->OpenUIForms(UIPanelType::EndLessRewardPanel))
             if (GameMapPanel::calls.endLessReward) GameMapPanel::calls.endLessReward(*shown, reward, endless);
-    SetSprite(img_box, Entry(boxSprites, rowBoxState));
+    kit::SetSprite(img_box, Entry(boxSprites, rowBoxState));
     if (engine::Button* b = btn_box.get()) b->setEnabled(false);
     Init();
 }
@@ -404,6 +400,6 @@ void ChapterMapState::Fields(engine::FieldVisitor& v) {
 void ChapterMapState::RefreshState(ChapterState state) {
     if (state != ChapterState::Open && state != ChapterState::Lock) return;
     const bool open = state == ChapterState::Open;
-    SetShown(openState.get(), open);
-    SetShown(lockState.get(), !open);
+    kit::Show(openState.get(), open);
+    kit::Show(lockState.get(), !open);
 }

@@ -7,18 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "player/UserDataManager.h"
+#include "ui/framework/PanelKit.h"
 
 namespace mapscreen {
-
-inline void SetShown(engine::GameObject* go, bool shown) {
-    if (go && go->activeSelf() != shown) go->SetActive(shown);
-}
-template <class C> void SetShown(const engine::Ref<C>& c, bool shown) {
-    if constexpr (std::is_same_v<C, engine::GameObject>)
-        SetShown(c.get(), shown);
-    else if (C* p = c.get())
-        SetShown(p->gameObject(), shown);
-}
 
 inline bool InBattleGuide() {
     UserDataManager* user = UserDataManager::instance();

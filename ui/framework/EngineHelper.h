@@ -25,11 +25,6 @@ public:
 
     // The first descendant of that name, depth-first: at each level the direct children are
     // tried first (the name may be a "child/grandchild" path), then each child's subtree in order.
-    // Shows or hides the object when it is alive and not already so.
-    static void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
-        engine::GameObject* g = go.get();
-        if (g && g->activeSelf() != shown) g->SetActive(shown);
-    }
     static engine::Transform* FindTheChildNode(engine::GameObject* goParent, const std::string& childName);
     // Re-parents without keeping the world placement, then zeroes position and rotation and sets
     // the scale to one.

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/VrelWebView.h"
 
@@ -24,52 +25,9 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
-const Color kPanelColour{0.13f, 0.15f, 0.2f, 0.96f};
+using kit::kPanelColour;
+using UiSprite::kWhite;
 const Color kButtonColour{0.85f, 0.55f, 0.12f, 1.0f};
-
-// How each panel of the framework sits and behaves. This table is the one place for it.
-struct PanelLook {
-    UIPanelType type;
-    UIFormsType layer;
-    UIFormsShowMode mode;
-    UIFormsLucenyType mask;
-    bool pause;
-    bool blankClose;
-    bool closeDestroy;
-};
-
-constexpr std::array<PanelLook, 10> kLooks{{
-    {UIPanelType::TipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange, UIFormsLucenyType::HighTransparency,
-     true, false, false},
-    {UIPanelType::CommonTipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, true, false, false},
-    {UIPanelType::CommonBigTipsPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, true, true, false},
-    // opened next to a pressed element over a live screen: no shade, no pause
-    {UIPanelType::CommonExplainPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::FullyTransparent, false, false, false},
-    {UIPanelType::ShowInfoPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, true, true, false},
-    // the start-up screen: full screen under the dialogs, no shade, the game is not running yet
-    {UIPanelType::LoadingPanel, UIFormsType::Normal, UIFormsShowMode::Normal, UIFormsLucenyType::ClickThrough, false,
-     false, false},
-    {UIPanelType::InlandLoginPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, false, false, false},
-    {UIPanelType::NewVersionPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, false, false, false},
-    {UIPanelType::SettingPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange, UIFormsLucenyType::HighTransparency,
-     true, true, false},
-    // the base defaults
-    {UIPanelType::WaitingRequestPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange,
-     UIFormsLucenyType::HighTransparency, true, false, false},
-}};
-
-const PanelLook& LookOf(UIPanelType type) {
-    for (const auto& look : kLooks)
-        if (look.type == type) return look;
-    return kLooks.back();
-}
 
 engine::Text* TextOf(const UiNode& n) { return n.Get<engine::Text>(); }
 
@@ -82,7 +40,7 @@ template <class P> void QuestionButtons(UiNode& body, P* panel) {
 std::shared_ptr<GameObject> BuildTipsPanel() {
     UiNode body;
     TipsPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::TipsPanel, body, p, 760, 460);
+    auto tpl = kit::PanelRoot(UIPanelType::TipsPanel, body, p, 760, 460);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
     p->tips = Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 110, 140).Text("", 32)));
     QuestionButtons(body, p);
@@ -92,7 +50,7 @@ std::shared_ptr<GameObject> BuildTipsPanel() {
 std::shared_ptr<GameObject> BuildCommonTipsPanel() {
     UiNode body;
     CommonTipsPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CommonTipsPanel, body, p, 760, 620);
+    auto tpl = kit::PanelRoot(UIPanelType::CommonTipsPanel, body, p, 760, 620);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
     UiNode view = body.Child("scrollView");
     view.Stretch(40, 40, 110, 140).Mask();
@@ -101,9 +59,9 @@ std::shared_ptr<GameObject> BuildCommonTipsPanel() {
     tips.Text("", 32, TextAnchor::UpperLeft);
     content.Vertical(0, {}, TextAnchor::UpperLeft, true, false).Fit(false, true);
     p->tips = Ref<engine::Text>(TextOf(tips));
-    p->scrollRect = Ref<engine::ScrollRect>(view.Get<engine::ScrollRect>());
-    p->mask = Ref<engine::RectTransform>(view.rect());
-    p->Content = Ref<engine::RectTransform>(content.rect());
+    kit::Bind(p->scrollRect, view);
+    kit::Bind(p->mask, view);
+    kit::Bind(p->Content, content);
     QuestionButtons(body, p);
     return tpl;
 }
@@ -111,7 +69,7 @@ std::shared_ptr<GameObject> BuildCommonTipsPanel() {
 std::shared_ptr<GameObject> BuildCommonBigTipsPanel() {
     UiNode body;
     CommonBigTipsPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CommonBigTipsPanel, body, p, 900, 1200);
+    auto tpl = kit::PanelRoot(UIPanelType::CommonBigTipsPanel, body, p, 900, 1200);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(90, 20).Text("", 42)));
     p->tips =
         Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 130, 150).Text("", 30, TextAnchor::UpperLeft)));
@@ -122,7 +80,7 @@ std::shared_ptr<GameObject> BuildCommonBigTipsPanel() {
 std::shared_ptr<GameObject> BuildCommonExplainPanel() {
     UiNode body;
     CommonExplainPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::CommonExplainPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::CommonExplainPanel, body, p, 0, 0);
     body.Stretch().Color(Color::clear());
     UiNode node = body.Child("describeNode");
     node.Corner(TextAnchor::MiddleCenter, {0, 0});
@@ -131,19 +89,19 @@ std::shared_ptr<GameObject> BuildCommonExplainPanel() {
     p->title = Ref<engine::Text>(TextOf(bg.Child("title").Top(60, 10).Text("", 32)));
     p->explain =
         Ref<engine::Text>(TextOf(bg.Child("explain").Stretch(20, 20, 80, 20).Text("", 26, TextAnchor::UpperLeft)));
-    p->BGNode = Ref<engine::RectTransform>(bg.rect());
-    p->describeNode = Ref<GameObject>(node.go());
+    kit::Bind(p->BGNode, bg);
+    kit::Bind(p->describeNode, node);
     return tpl;
 }
 
 std::shared_ptr<GameObject> BuildShowInfoPanel() {
     UiNode body;
     ShowInfoPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::ShowInfoPanel, body, p, 760, 700);
+    auto tpl = kit::PanelRoot(UIPanelType::ShowInfoPanel, body, p, 760, 700);
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(80, 20).Text("", 40)));
     UiNode icon = body.Child("icon");
     icon.Corner(TextAnchor::UpperCenter, {200, 200}, {0, -120}).Image();
-    p->icon = Ref<engine::Image>(icon.Get<engine::Image>());
+    kit::Bind(p->icon, icon);
     p->explain = Ref<engine::Text>(TextOf(body.Child("explain").Stretch(40, 40, 340, 140).Text("", 30)));
     ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定");
     return tpl;
@@ -152,14 +110,14 @@ std::shared_ptr<GameObject> BuildShowInfoPanel() {
 std::shared_ptr<GameObject> BuildWaitingRequestPanel() {
     UiNode body;
     WaitingRequestPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::WaitingRequestPanel, body, p, 360, 260);
+    auto tpl = kit::PanelRoot(UIPanelType::WaitingRequestPanel, body, p, 360, 260);
     UiNode shadow = body.Child("starShadow");
     shadow.Corner(TextAnchor::UpperCenter, {90, 90}, {4, -34}).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast();
     UiNode star = body.Child("star");
     star.Corner(TextAnchor::UpperCenter, {90, 90}, {0, -30}).Image(kWhite, kButtonColour).NoRaycast();
     body.Child("I18n_提示_网络请求中").Bottom(70, 30).Text("", 30).NoRaycast();
-    p->star = Ref<GameObject>(star.go());
-    p->starShadow = Ref<GameObject>(shadow.go());
+    kit::Bind(p->star, star);
+    kit::Bind(p->starShadow, shadow);
     return tpl;
 }
 
@@ -196,8 +154,8 @@ std::shared_ptr<GameObject> BuildTipTxt() {
     text.Stretch().Text("", 45).NoRaycast();
     UiNode hp = root.Child("replyHp");
     hp.Corner(TextAnchor::MiddleLeft, {60, 60}, {20, 0}).Image(kWhite, {0.3f, 0.9f, 0.4f, 1}).NoRaycast().Active(false);
-    tip->tipTxt = Ref<engine::Text>(text.Get<engine::Text>());
-    tip->replyHpGO = Ref<GameObject>(hp.go());
+    kit::Bind(tip->tipTxt, text);
+    kit::Bind(tip->replyHpGO, hp);
     return tpl;
 }
 
@@ -212,42 +170,18 @@ std::shared_ptr<GameObject> BuildBubbleItem() {
     text.Stretch(20, 20, 25, 25).Text("", 28).NoRaycast();
     UiNode arrow = frame.Child("arraw");
     arrow.Corner(TextAnchor::LowerCenter, {30, 20}).Image(kWhite, kPanelColour).NoRaycast();
-    bubble->bubbleFrame = Ref<engine::RectTransform>(frame.rect());
-    bubble->bubbleTxt = Ref<engine::Text>(text.Get<engine::Text>());
-    bubble->bubbleTxtRectTra = Ref<engine::RectTransform>(text.rect());
-    bubble->arraw = Ref<engine::RectTransform>(arrow.rect());
-    bubble->bgImg = Ref<engine::Image>(frame.Get<engine::Image>());
-    bubble->arrawImg = Ref<engine::Image>(arrow.Get<engine::Image>());
+    kit::Bind(bubble->bubbleFrame, frame);
+    kit::Bind(bubble->bubbleTxt, text);
+    kit::Bind(bubble->bubbleTxtRectTra, text);
+    kit::Bind(bubble->arraw, arrow);
+    kit::Bind(bubble->bgImg, frame);
+    kit::Bind(bubble->arrawImg, arrow);
     bubble->bgSpr = {kWhite};
     bubble->arrawSpr = {kWhite};
     return tpl;
 }
 
 } // namespace
-
-std::shared_ptr<GameObject> PanelRootWith(UIPanelType type, UiNode& body, BaseUIForm* (*add)(UiNode&),
-                                          BaseUIForm*& panel, float w, float h) {
-    UiNode root;
-    auto tpl = UiNode::Template(std::string(UIPanelTypeName(type)), &root);
-    root.Stretch();
-    panel = add(root);
-    const PanelLook& look = LookOf(type);
-    panel->_UIForms_Type = look.layer;
-    panel->_UIForms_ShowMode = look.mode;
-    panel->_UIForm_LucencyType = look.mask;
-    panel->isPauseGame = look.pause;
-    panel->isBlankClose = look.blankClose;
-    panel->isPopPanelCloseDestroy = look.closeDestroy;
-    panel->uiPanelName = type;
-    if (look.blankClose) root.Child(BaseUIForm::kMaskChild).Stretch().Image(kWhite, Color::clear());
-    body = root.Child(BaseUIForm::kMainChild);
-    if (w > 0 && h > 0)
-        body.Corner(TextAnchor::MiddleCenter, {w, h}).Image(kWhite, kPanelColour);
-    else
-        body.Stretch();
-    root.go()->SetActive(false);
-    return tpl;
-}
 
 GameObject* ButtonNode(UiNode& parent, const char* name, TextAnchor corner, engine::Vector2 size,
                        engine::Vector2 offset, const std::string& labelKey, int textSize) {

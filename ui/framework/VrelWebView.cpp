@@ -14,6 +14,8 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/BaseUIForm.h"
+#include "ui/framework/PanelKit.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -26,7 +28,7 @@ namespace {
 } // namespace
 
 namespace {
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 } // namespace
 
 void VrelWebView::Fields(engine::FieldVisitor& v) {
@@ -81,10 +83,10 @@ std::shared_ptr<GameObject> BuildVrelWebView() {
     page.Stretch(0, 0, VrelWebView::kTopMargin, 0).Image(kWhite, {0.96f, 0.96f, 0.96f, 1}).Active(false);
     UiNode text = page.Child("pageText");
     text.Stretch(40, 40, 40, 40).Text("", 30, TextAnchor::UpperLeft, {0.1f, 0.1f, 0.1f, 1}).NoRaycast();
-    view->titleBar = Ref<GameObject>(bar.go());
-    view->closeBtn = Ref<GameObject>(close.go());
-    view->page = Ref<engine::RectTransform>(page.rect());
-    view->title = Ref<engine::Text>(title.Get<engine::Text>());
-    view->pageText = Ref<engine::Text>(text.Get<engine::Text>());
+    kit::Bind(view->titleBar, bar);
+    kit::Bind(view->closeBtn, close);
+    kit::Bind(view->page, page);
+    kit::Bind(view->title, title);
+    kit::Bind(view->pageText, text);
     return tpl;
 }

@@ -24,9 +24,11 @@
 #include "services/EventTracker.h"
 #include "shop/PurchaseHelper.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/ReturnMainScenePopups.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 
@@ -35,8 +37,6 @@ namespace {
 constexpr int32_t kGiftTypeLimited = 1, kPlaceLimited = 2;
 constexpr const char* kSubmenuSound = "button_submenu";
 constexpr const char* kNoNetworkTip = "飘分提示_网络未连接";
-
-void Show(engine::GameObject* go, bool on) { Vrel::ExTools::MySetActive(go, on); }
 
 std::vector<int32_t> OpenGifts() {
     const auto& f = ReturnMainScenePopups::sources.timeLimitOpeningGifts;
@@ -118,7 +118,7 @@ void BtnLayer::Start() {
     isLeftOpen = isRightOpen = true;
     lastTime = engine::Time::unscaledTime();
     // The month card is decided before the first count so the first layout counts it right.
-    Show(vipBtn.get(), IsOpen("VipGift"));
+    kit::Show(vipBtn.get(), IsOpen("VipGift"));
     RefreshBtn();
     CheckShowType(true);
     CheckShowType(false);
@@ -151,26 +151,26 @@ void BtnLayer::RefreshBtn() {
     const bool onFightPage = node && node->currentPageId == kFightPage;
 
     // 1. Visibility.
-    Show(sevenDaySignInBtn.get(),
-         IsOpen("NewPlayerSign") && DayImpression::GetDayImpressionsCount("Seven_Day_SignIn") < 7);
+    kit::Show(sevenDaySignInBtn.get(),
+              IsOpen("NewPlayerSign") && DayImpression::GetDayImpressionsCount("Seven_Day_SignIn") < 7);
     bool fiftyLeft = false;
     if (data)
         if (const auto& steps = data->FifityBoxItemState.Value())
             fiftyLeft = std::any_of(steps->begin(), steps->end(), [](int32_t s) { return s != 0; });
-    Show(fiftyBoxBtn.get(), IsOpen("50Box") && fiftyLeft);
-    Show(everyDaySignBtn.get(), IsOpen("EveryDaySign"));
+    kit::Show(fiftyBoxBtn.get(), IsOpen("50Box") && fiftyLeft);
+    kit::Show(everyDaySignBtn.get(), IsOpen("EveryDaySign"));
     const auto& popups = ReturnMainScenePopups::sources;
-    Show(firstPayBtn.get(), popups.channelType != 1 && popups.isOpenFirstPay && popups.isOpenFirstPay() &&
-                                PurchaseHelper::GetPurchaseSuccessCount("First Charge") < 1);
-    Show(offlineEarning.get(), IsOpen("Offline"));
-    Show(evenryDayTask.get(), IsOpen("EveryDayTask"));
-    Show(passCardLayerBtn.get(), IsOpen("PassCard1"));
-    Show(passCardAccountLvBtn.get(), IsOpen("PassCard2"));
-    Show(timeGiftBtn.get(), IsOpen("LimitGift") && sources.haveTimeLimitGift && sources.haveTimeLimitGift());
+    kit::Show(firstPayBtn.get(), popups.channelType != 1 && popups.isOpenFirstPay && popups.isOpenFirstPay() &&
+                                     PurchaseHelper::GetPurchaseSuccessCount("First Charge") < 1);
+    kit::Show(offlineEarning.get(), IsOpen("Offline"));
+    kit::Show(evenryDayTask.get(), IsOpen("EveryDayTask"));
+    kit::Show(passCardLayerBtn.get(), IsOpen("PassCard1"));
+    kit::Show(passCardAccountLvBtn.get(), IsOpen("PassCard2"));
+    kit::Show(timeGiftBtn.get(), IsOpen("LimitGift") && sources.haveTimeLimitGift && sources.haveTimeLimitGift());
 
     // 2. Festival countdown.
     Vrel::EnergyClock* festival = user ? user->newYearEnergyClock.get() : nullptr;
-    Show(newYearBtn.get(), festival && !festival->IsEnergyFull());
+    kit::Show(newYearBtn.get(), festival && !festival->IsEnergyFull());
     if (festival && !festival->IsEnergyFull())
         if (auto* t = newYearTime.get()) t->setText(HourCountdownText(festival->DurationToMaxMilliseconds()));
 
@@ -198,9 +198,9 @@ void BtnLayer::RefreshBtn() {
     // 4. and 5.
     if (auto* t = riskLimited.get()) {
         if (timer) t->setText(GiftCountdownText(shortest));
-        Show(t->gameObject(), timer);
+        kit::Show(t->gameObject(), timer);
     }
-    Show(riskLimitedBtn.get(), !gifts.empty() || !packs.empty());
+    kit::Show(riskLimitedBtn.get(), !gifts.empty() || !packs.empty());
 
     // 6. Automatic pop-up of a newly opened gift: packs come first in the carousel.
     if (popupAt >= 0 && GameManager::isNewGame && data && data->IsCanAutoOpenGift.Value() && isFightPanel &&
@@ -217,7 +217,7 @@ void BtnLayer::RefreshBtn() {
     }
 
     // 7.
-    Show(unlockPackBtn.get(), IsOpen("UnLockGift"));
+    kit::Show(unlockPackBtn.get(), IsOpen("UnLockGift"));
     RefreshRedPoint();
 
     // 8. Columns are laid out again only when their number of visible buttons changed.
@@ -248,34 +248,34 @@ void BtnLayer::RecountColumn(bool isLeft) {
 }
 
 void BtnLayer::RefreshRedPoint() {
-    Show(goOfflineEarningRedPoint.get(), Badge(&RedPointsManager::OfflineEarningsRedPoint));
-    Show(goEverySigningRedPoint.get(), Badge(&RedPointsManager::IsGetEveryDaySigningRedPoint));
-    Show(goNewSigningRedPoint.get(), Badge(&RedPointsManager::IsGetNewHandSigningRedPoint));
+    kit::Show(goOfflineEarningRedPoint.get(), Badge(&RedPointsManager::OfflineEarningsRedPoint));
+    kit::Show(goEverySigningRedPoint.get(), Badge(&RedPointsManager::IsGetEveryDaySigningRedPoint));
+    kit::Show(goNewSigningRedPoint.get(), Badge(&RedPointsManager::IsGetNewHandSigningRedPoint));
     if (fiftyBoxBtn.alive() && fiftyBoxBtn->activeSelf())
-        Show(goFiftyRedPoint.get(), Badge(&RedPointsManager::IsGetFiftyBoxRedPoint));
-    Show(firstPayRedPoint.get(), false);
-    Show(goTaskRedPoint.get(), Badge(&RedPointsManager::IsHaveTaskRedPoint));
+        kit::Show(goFiftyRedPoint.get(), Badge(&RedPointsManager::IsGetFiftyBoxRedPoint));
+    kit::Show(firstPayRedPoint.get(), false);
+    kit::Show(goTaskRedPoint.get(), Badge(&RedPointsManager::IsHaveTaskRedPoint));
     if (timeGiftBtn.alive() && timeGiftBtn->activeSelf()) {
         RedPointsManager* b = Badges();
-        Show(goTimeGiftRedPoint.get(),
-             b && (b->HaveNewTimeLimitGift() || (IsOpen("GrowUpGift") && b->NewPlayerGiftRedPoint())));
+        kit::Show(goTimeGiftRedPoint.get(),
+                  b && (b->HaveNewTimeLimitGift() || (IsOpen("GrowUpGift") && b->NewPlayerGiftRedPoint())));
     }
     if (riskLimitedBtn.alive() && riskLimitedBtn->activeSelf())
-        Show(goRiskLimitedRedPoint.get(), Badge(&RedPointsManager::IsShowRiskLimitedPackRedPoint));
+        kit::Show(goRiskLimitedRedPoint.get(), Badge(&RedPointsManager::IsShowRiskLimitedPackRedPoint));
     if (unlockPackBtn.alive() && unlockPackBtn->activeSelf())
-        Show(goUnLockHeroRedPoint.get(), Badge(&RedPointsManager::IsShowUnLockHeroPackRedPoint));
-    Show(goVipRedPoint.get(), Badge(&RedPointsManager::MonthCardRedPoint));
-    Show(goRedeemShopRedPoint.get(), Badge(&RedPointsManager::HaveRedeemShopRedPoint));
+        kit::Show(goUnLockHeroRedPoint.get(), Badge(&RedPointsManager::IsShowUnLockHeroPackRedPoint));
+    kit::Show(goVipRedPoint.get(), Badge(&RedPointsManager::MonthCardRedPoint));
+    kit::Show(goRedeemShopRedPoint.get(), Badge(&RedPointsManager::HaveRedeemShopRedPoint));
     auto pass = [](int32_t type) { return Badges() && Badges()->IsHavePassCardRedPoint(type); };
-    if (passCardLayerBtn.alive()) Show(goPassCardLayerRedPoint.get(), pass(1));
-    if (passCardAccountLvBtn.alive()) Show(goPassCardAccountLvRedPoint.get(), pass(2));
+    if (passCardLayerBtn.alive()) kit::Show(goPassCardLayerRedPoint.get(), pass(1));
+    if (passCardAccountLvBtn.alive()) kit::Show(goPassCardAccountLvRedPoint.get(), pass(2));
 }
 
 void BtnLayer::CheckShowType(bool isLeft) {
     const auto& groups = isLeft ? leftItemsCanvasGroup : rightItemsCanvasGroup;
     const auto n = static_cast<int32_t>(groups.size());
     engine::GameObject* column = (isLeft ? leftParent : rightParent).get();
-    Show(column, n > 0);
+    kit::Show(column, n > 0);
     if (n == 0) return;
     const bool open = isLeft ? isLeftOpen : isRightOpen;
     for (int32_t i = 1; i < n; ++i) {
@@ -284,7 +284,7 @@ void BtnLayer::CheckShowType(bool isLeft) {
         groups[i]->setBlocksRaycasts(open);
     }
     const float height = open ? kColumnBase + kItemHeight * static_cast<float>(n) : kCollapsedHeight;
-    Show((isLeft ? leftRedPoint : rightRedPoint).get(), isLeft ? LeftRedPoint() : RightRedPoint());
+    kit::Show((isLeft ? leftRedPoint : rightRedPoint).get(), isLeft ? LeftRedPoint() : RightRedPoint());
     if (engine::Image* arrow = (isLeft ? img_leftCheck : img_rightCheck).get()) {
         engine::Vector3 s = arrow->transform()->localScale();
         s.y = open ? 1.0f : -1.0f;
@@ -411,7 +411,7 @@ void BtnLayer::OnClickOpenNewYearPanel() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 
 struct Column {
     engine::UiNode parent, content;
@@ -463,10 +463,10 @@ BtnLayer* BtnLayer::BuildOn(engine::GameObject* page, bool isFightPanel) {
     layer->isFightPanel = isFightPanel;
     Column left = MakeColumn(root, "leftParent", true, [layer] { layer->OnCheckShowTypeClick(true); });
     Column right = MakeColumn(root, "rightParent", false, [layer] { layer->OnCheckShowTypeClick(false); });
-    layer->leftParent = Ref<GameObject>(left.parent.go());
-    layer->rightParent = Ref<GameObject>(right.parent.go());
-    layer->leftContent = Ref<GameObject>(left.content.go());
-    layer->rightContent = Ref<GameObject>(right.content.go());
+    kit::Bind(layer->leftParent, left.parent);
+    kit::Bind(layer->rightParent, right.parent);
+    kit::Bind(layer->leftContent, left.content);
+    kit::Bind(layer->rightContent, right.content);
     layer->leftBg = Ref<engine::Image>(left.bg);
     layer->rightBg = Ref<engine::Image>(right.bg);
     layer->img_leftCheck = Ref<engine::Image>(left.arrow);

@@ -23,6 +23,8 @@
 #include "framework/tools/ExTools.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "ui/framework/PanelKit.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/BtnLayer.h"
 
 using engine::GameObject;
@@ -33,8 +35,6 @@ using engine::Vector3;
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
-void Show(GameObject* go, bool on) { Vrel::ExTools::MySetActive(go, on); }
 
 engine::RectTransform* RectOf(engine::Transform* t) { return dynamic_cast<engine::RectTransform*>(t); }
 
@@ -100,7 +100,7 @@ void FightingPanel::Start() {
     // Phones pinch with two fingers; the desktop has the mouse only.
     isPc = !engine::Application::isMobilePlatform();
     if (GameObject* entry = endLessGo.get()) {
-        Show(entry, true);
+        kit::Show(entry, true);
         if (calls.initEndless) calls.initEndless(entry);
     }
     RefreshFightPanel();
@@ -158,7 +158,7 @@ void FightingPanel::OnChangeClick() {
     GameObject* entry = endLessGo.get();
     if (!entry) return;
     const bool show = !entry->activeSelf();
-    Show(entry, show);
+    kit::Show(entry, show);
     if (show && calls.initEndless) calls.initEndless(entry);
 }
 
@@ -167,7 +167,7 @@ void FightingPanel::OnAni_Callback() {
 }
 
 void FightingPanel::ResetShow() {
-    if (BtnLayer* layer = btnLayer.get()) Show(layer->gameObject(), true);
+    if (BtnLayer* layer = btnLayer.get()) kit::Show(layer->gameObject(), true);
 }
 
 void FightingPanel::GetSize(const std::string& value) {
@@ -271,14 +271,14 @@ void FightingPanel::MoveMap(bool zoomIn, const Vector3& rotation, const Vector3&
         moveX(left, std::max(xOf(left) - (-kLeftCloudX) * sizeRatio, kLeftCloudX));
         moveX(right, std::min(xOf(right) + kRightCloudX * sizeRatio, kRightCloudX));
         if (clouds) clouds->setAlpha(std::clamp(clouds->alpha() - sizeRatio, 0.0f, 1.0f));
-        if (newScale > kChapterBtnScale) Show(chapterBtnNode.get(), true);
+        if (newScale > kChapterBtnScale) kit::Show(chapterBtnNode.get(), true);
     } else {
         newScale = std::max(scale.x - d, minMapSize);
         map->setLocalScale({newScale, std::max(scale.y - d, minMapSize), scale.z});
         moveX(left, std::min(xOf(left) + (-kLeftCloudX) * sizeRatio, 0.0f));
         moveX(right, std::max(xOf(right) - kRightCloudX * sizeRatio, 0.0f));
         if (clouds) clouds->setAlpha(std::clamp(clouds->alpha() + sizeRatio, 0.0f, 1.0f));
-        if (newScale < kChapterBtnScale) Show(chapterBtnNode.get(), false);
+        if (newScale < kChapterBtnScale) kit::Show(chapterBtnNode.get(), false);
     }
 }
 
@@ -386,7 +386,7 @@ void StartGameBtnAni::OnAni_Callback() {
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kStartBounceSeconds = 0.6f;
 // The world map's tilt (degrees about x): inside the range the pinch works in.
 constexpr float kMapTilt = 30;
@@ -446,7 +446,7 @@ FightingPanel* FightingPanel::BuildOn(GameObject* pageObject) {
         .Image(kWhite, {0.32f, 0.3f, 0.22f, 1});
     content.rect()->setLocalScale({p->minMapSize, p->minMapSize, 1});
     content.rect()->setLocalEulerAngles({kMapTilt, 0, 0});
-    p->rectTransMapView = Ref<engine::RectTransform>(content.rect());
+    kit::Bind(p->rectTransMapView, content);
     for (int i = 0; i < kChapterCount; ++i)
         content.Child("region_" + std::to_string(i + 1))
             .Corner(TextAnchor::MiddleCenter, {1600, 900}, kChapterAt[i])
@@ -472,34 +472,32 @@ FightingPanel* FightingPanel::BuildOn(GameObject* pageObject) {
         b.Child("I18n_章节信息_名称_" + std::to_string(chapter)).Stretch(10, 10, 10, 10).Text("", 64).NoRaycast();
     }
     chapters.Active(false);
-    p->chapterBtnNode = Ref<GameObject>(chapters.go());
+    kit::Bind(p->chapterBtnNode, chapters);
 
     // Clouds over the map's sides; they part and fade as the map grows.
     UiNode clouds = page.Child("clouds");
     clouds.Stretch().Group(1, false, false);
-    p->cloudCanvasGroup = Ref<engine::CanvasGroup>(clouds.Get<engine::CanvasGroup>());
-    p->leftCloud = Ref<GameObject>(clouds.Child("leftCloud")
-                                       .Corner(TextAnchor::MiddleLeft, {300, 900})
-                                       .Image(kWhite, {0.9f, 0.92f, 0.95f, 0.8f})
-                                       .NoRaycast()
-                                       .go());
-    p->rightCloud = Ref<GameObject>(clouds.Child("rightCloud")
-                                        .Corner(TextAnchor::MiddleRight, {300, 900})
-                                        .Image(kWhite, {0.9f, 0.92f, 0.95f, 0.8f})
-                                        .NoRaycast()
-                                        .go());
+    kit::Bind(p->cloudCanvasGroup, clouds);
+    kit::Bind(p->leftCloud, clouds.Child("leftCloud")
+                                .Corner(TextAnchor::MiddleLeft, {300, 900})
+                                .Image(kWhite, {0.9f, 0.92f, 0.95f, 0.8f})
+                                .NoRaycast());
+    kit::Bind(p->rightCloud, clouds.Child("rightCloud")
+                                 .Corner(TextAnchor::MiddleRight, {300, 900})
+                                 .Image(kWhite, {0.9f, 0.92f, 0.95f, 0.8f})
+                                 .NoRaycast());
 
     // The chapter and the best progress under the top bar.
     UiNode info = page.Child("info");
     info.Corner(TextAnchor::UpperCenter, {460, 130}, {0, -110}).Image(kWhite, {0, 0, 0, 0.5f}).NoRaycast();
-    p->txt_chapterName = Ref<engine::Text>(info.Child("txt_chapterName").Top(70, 6).Text("", 38).Get<engine::Text>());
-    p->txt_maxLayer = Ref<engine::Text>(info.Child("txt_maxLayer").Bottom(50, 6).Text("", 28).Get<engine::Text>());
+    kit::Bind(p->txt_chapterName, info.Child("txt_chapterName").Top(70, 6).Text("", 38));
+    kit::Bind(p->txt_maxLayer, info.Child("txt_maxLayer").Bottom(50, 6).Text("", 28));
 
     // The endless entry, shown by default and toggled by its button.
     UiNode endless = page.Child("endLessGo");
     endless.Corner(TextAnchor::LowerCenter, {440, 130}, {0, 420}).Image(kWhite, {0.1f, 0.08f, 0.2f, 0.85f});
     endless.Child("I18n_深渊模式_标题").Stretch().Text("", 34).NoRaycast();
-    p->endLessGo = Ref<GameObject>(endless.go());
+    kit::Bind(p->endLessGo, endless);
     LabelledButton(
         page, "btn_change", TextAnchor::LowerLeft, {150, 80}, {130, 300}, "深渊模式_标题", [p] { p->OnChangeClick(); },
         26);

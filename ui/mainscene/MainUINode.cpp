@@ -38,6 +38,7 @@
 #include "services/VrelGameService.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mainscene/MainScenePopupSources.h"
@@ -48,10 +49,6 @@ using engine::GameObject;
 using engine::Ref;
 
 namespace {
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) Vrel::ExTools::MySetActive(g, on);
-}
 
 const engine::Color kSelectedLabel{255 / 255.0f, 231 / 255.0f, 148 / 255.0f, 1.0f};
 
@@ -131,8 +128,8 @@ void BottomBtn::RefreshRedPoint() {
         default: break;
         }
     }
-    Show(goRedPoint, red);
-    Show(goNewRedPoint, fresh);
+    kit::Show(goRedPoint, red);
+    kit::Show(goNewRedPoint, fresh);
     if (auto* g = goGreenPoint.get()) g->RefreshGreenPointNum(green);
 }
 
@@ -152,8 +149,8 @@ void BottomBtn::SelectBtn() {
 void BottomBtn::Select() {
     isSelect = true;
     if (auto* b = button.get()) b->setInteractable(false);
-    Show(selectIcon, true);
-    Show(noSelectIcon, false);
+    kit::Show(selectIcon, true);
+    kit::Show(noSelectIcon, false);
     if (auto* t = text.get()) t->setColor(kSelectedLabel);
     RefreshRedPoint();
 }
@@ -161,15 +158,15 @@ void BottomBtn::Select() {
 void BottomBtn::NoSelect() {
     isSelect = false;
     if (auto* b = button.get()) b->setInteractable(true);
-    Show(selectIcon, false);
-    Show(noSelectIcon, true);
+    kit::Show(selectIcon, false);
+    kit::Show(noSelectIcon, true);
     if (auto* t = text.get()) t->setColor(engine::Color::white());
     RefreshRedPoint();
 }
 
 void BottomBtn::RefreshBtnState(bool open) {
     isOpen = open;
-    Show(img_lock, !open);
+    kit::Show(img_lock, !open);
 }
 
 void BottomBtn::LockAnim(float waitTime) {
@@ -315,7 +312,7 @@ void MainUIButtonNode::Start() {
     BindButtons();
     // On the diamond-paying channel diamonds are not bought from the bar.
     const bool diamondShop = GameManager::channelType != kDiamondChannel;
-    Show(addDiamondGo, diamondShop);
+    kit::Show(addDiamondGo, diamondShop);
     if (auto* b = btnDiamond.get()) b->setInteractable(diamondShop);
     RefreshPanel();
     RefreshBtnState();

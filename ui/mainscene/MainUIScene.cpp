@@ -16,7 +16,9 @@
 #include "engine/ui/UiBuilder.h"
 #include "heroes/RolePanel.h"
 #include "heroes/RolePanelChange.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainScenePopupSources.h"
 #include "ui/mainscene/MainUINode.h"
@@ -30,7 +32,7 @@ using engine::UiNode;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 constexpr float kPageWidth = MainUINode::kLayoutWidth;
 constexpr float kHeroWidth = 680, kHeroHeight = 800;
 struct PageLook {
@@ -62,7 +64,7 @@ void BuildMainScene(engine::Scene& scene) {
     // The pages side by side, as tall as the layout; the node slides them by their parent's x.
     UiNode parent = root.Child("panelParent");
     parent.Anchors({0.5f, 0}, {0.5f, 1}).Size(kPageWidth * n, 0).Pivot(0, 0.5f).Pos(-kPageWidth / 2, 0);
-    node->panelParent = Ref<GameObject>(parent.go());
+    kit::Bind(node->panelParent, parent);
     for (size_t i = 0; i < kPages.size(); ++i) {
         UiNode page = parent.Child(kPages[i].name);
         page.Anchors({0, 0}, {0, 1})
@@ -110,7 +112,7 @@ void BuildMainScene(engine::Scene& scene) {
     };
     UiNode account =
         counter("accountGo", "accountLv", TextAnchor::MiddleLeft, {14, 0}, {0.4f, 0.7f, 1, 1}, bar->accountLv);
-    bar->accountGo = Ref<GameObject>(account.go());
+    kit::Bind(bar->accountGo, account);
     bar->btnLv = asButton(account);
     // The experience bar under the level, its numbers over it.
     UiNode lvBar = account.Child("lvSlider");
@@ -118,20 +120,20 @@ void BuildMainScene(engine::Scene& scene) {
     UiNode lvFill = lvBar.Child("Fill");
     lvFill.Stretch().Image(kWhite, {0.4f, 0.8f, 0.3f, 1}).NoRaycast();
     auto* slider = lvBar.Add<engine::Slider>();
-    slider->fillRect = Ref<engine::RectTransform>(lvFill.rect());
+    kit::Bind(slider->fillRect, lvFill);
     slider->setInteractable(false);
     bar->lvSlider = Ref<engine::Slider>(slider);
     bar->lvSliderText =
         Ref<engine::Text>(lvBar.Child("lvSliderText").Stretch().Text("", 12).NoRaycast().Get<engine::Text>());
     UiNode coin = counter("coinGo", "coinNum", TextAnchor::MiddleCenter, {-50, 0}, {1, 0.8f, 0.2f, 1}, bar->coinNum);
-    bar->coinGo = Ref<GameObject>(coin.go());
+    kit::Bind(bar->coinGo, coin);
     bar->btnAddCoin = asButton(coin);
     addSign(coin, {0.3f, 0.7f, 0.3f, 1});
     UiNode diamond =
         counter("diamondGo", "diamondNum", TextAnchor::MiddleCenter, {125, 0}, {0.5f, 0.9f, 1, 1}, bar->diamondNum);
-    bar->diamondGo = Ref<GameObject>(diamond.go());
+    kit::Bind(bar->diamondGo, diamond);
     bar->btnDiamond = asButton(diamond);
-    bar->addDiamondGo = Ref<GameObject>(addSign(diamond, {0.3f, 0.7f, 0.3f, 1}).go());
+    kit::Bind(bar->addDiamondGo, addSign(diamond, {0.3f, 0.7f, 0.3f, 1}));
     UiNode power = topBar.Child("btn_addPower");
     power.Corner(TextAnchor::MiddleRight, {54, 54}, {-90, 0}).Image(kWhite, {0.3f, 0.6f, 0.9f, 1});
     power.Child("plus").Stretch().Text("+", 30).NoRaycast();
@@ -144,7 +146,7 @@ void BuildMainScene(engine::Scene& scene) {
     bottom.Bottom(120).Image(kWhite, {0, 0, 0, 0.7f});
     UiNode highlight = bottom.Child("img_selectBg");
     highlight.Corner(TextAnchor::MiddleLeft, {kPageWidth / n, 120}).Image(kWhite, {1, 1, 1, 0.18f}).NoRaycast();
-    bar->img_selectBg = Ref<GameObject>(highlight.go());
+    kit::Bind(bar->img_selectBg, highlight);
     for (size_t i = 0; i < kPages.size(); ++i) {
         UiNode b = bottom.Child("BottomBtn" + std::to_string(i));
         b.Corner(TextAnchor::MiddleLeft, {kPageWidth / n, 120}, {kPageWidth / n * static_cast<float>(i), 0})
@@ -152,7 +154,7 @@ void BuildMainScene(engine::Scene& scene) {
             .Button();
         auto* btn = b.Add<BottomBtn>();
         btn->idx = static_cast<int32_t>(i);
-        btn->button = Ref<engine::Button>(b.Get<engine::Button>());
+        kit::Bind(btn->button, b);
         UiNode on = b.Child("selectIcon");
         on.Corner(TextAnchor::UpperCenter, {60, 60}, {0, -13}).Image(kWhite, {1, 0.9f, 0.58f, 1}).NoRaycast();
         UiNode off = b.Child("noSelectIcon");
@@ -179,13 +181,13 @@ void BuildMainScene(engine::Scene& scene) {
             Ref<engine::Text>(green.Child("txt_num").Stretch().Text("", 16).NoRaycast().Get<engine::Text>());
         UiNode label = b.Child(std::string("I18n_") + kPages[i].labelKey);
         label.Bottom(34, 10).Text("", 20).NoRaycast();
-        btn->selectIcon = Ref<GameObject>(on.go());
-        btn->noSelectIcon = Ref<GameObject>(off.go());
-        btn->img_lock = Ref<GameObject>(lock.go());
-        btn->goRedPoint = Ref<GameObject>(red.go());
-        btn->goNewRedPoint = Ref<GameObject>(fresh.go());
+        kit::Bind(btn->selectIcon, on);
+        kit::Bind(btn->noSelectIcon, off);
+        kit::Bind(btn->img_lock, lock);
+        kit::Bind(btn->goRedPoint, red);
+        kit::Bind(btn->goNewRedPoint, fresh);
         btn->goGreenPoint = Ref<GreenPointItem>(greenItem);
-        btn->text = Ref<engine::Text>(label.Get<engine::Text>());
+        kit::Bind(btn->text, label);
         bar->bottomBtnsList.push_back(Ref<BottomBtn>(btn));
     }
 }

@@ -31,6 +31,7 @@
 #include "services/VrelServerArgs.h"
 #include "services/WebTime.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/startup/LoginPanels.h"
@@ -48,13 +49,6 @@ constexpr int32_t kItemDiamond = 5;
 constexpr int32_t kItemAdventureExp = 7;
 constexpr const char* kFailTipKey = "登录_飘分_更新失败";
 constexpr const char* kUpdatingKey = "开始加载_说明_更新中";
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) Vrel::ExTools::MySetActive(g, on);
-}
-template <class C> void SetActive(const Ref<C>& c, bool on) {
-    if (auto* p = c.get()) Vrel::ExTools::MySetActive(p->gameObject(), on);
-}
 
 void Tip(const std::string& key) {
     if (auto* ui = UIManager::GetInstance()) ui->ShowTip(Vrel::VrelExtend::ToText(key), 1, 300);
@@ -105,7 +99,7 @@ void LoadingPanel::Awake() {
 }
 
 void LoadingPanel::Start() {
-    SetActive(manager, false);
+    kit::Show(manager, false);
     isLoad = false;
     isPreLoad = true;
     ShowStartButton(true);
@@ -113,15 +107,15 @@ void LoadingPanel::Start() {
         s->setRange(0, 100);
         s->setValue(0);
     }
-    SetActive(slider, false);
+    kit::Show(slider, false);
     if (auto* frame = startGameFarme.get()) {
         engine::UiTweens::Fade(frame, 1.0f, 0.5f)
             ->SetLoops(-1, engine::LoopType::Yoyo)
             .SetUpdate(true)
             .SetTarget(frame->gameObject());
     }
-    SetActive(txt_bar_status, false);
-    SetActive(waitImg, false);
+    kit::Show(txt_bar_status, false);
+    kit::Show(waitImg, false);
     if (auto* t = txt_bar_status.get()) Vrel::ExTools::AutoToText(t, "开始加载_说明_加载中");
     Login_Init();
 }
@@ -138,8 +132,8 @@ void LoadingPanel::Later(float seconds, std::function<void(LoadingPanel&)> fn) {
 
 // The pulsing frame goes with the button.
 void LoadingPanel::ShowStartButton(bool shown) {
-    SetActive(btnStartGame, shown);
-    SetActive(startGameFarme, shown);
+    kit::Show(btnStartGame, shown);
+    kit::Show(startGameFarme, shown);
 }
 
 void LoadingPanel::ShowFailTip() { Tip(kFailTipKey); }
@@ -147,17 +141,17 @@ void LoadingPanel::ShowFailTip() { Tip(kFailTipKey); }
 void LoadingPanel::Login_Init() {
     if (VersionManager::IsInland()) {
         if (btnStartGame_inland.alive() && btnStartGame_inland.get() != btnStartGame.get()) {
-            SetActive(btnStartGame, false);
+            kit::Show(btnStartGame, false);
             btnStartGame = btnStartGame_inland;
-            SetActive(btnStartGame, true);
+            kit::Show(btnStartGame, true);
         }
         if (auto* w = waitImg.get()) {
             auto p = w->transform()->localPosition();
             w->transform()->setLocalPosition({p.x, p.y + 50, p.z});
         }
     }
-    SetActive(inlandGo, VersionManager::IsInland());
-    SetActive(outsideGo, !VersionManager::IsInland());
+    kit::Show(inlandGo, VersionManager::IsInland());
+    kit::Show(outsideGo, !VersionManager::IsInland());
     Login_AddNeededCallback();
     Login_PreStartHotFix();
     Login_RequestUpdateApk(false);
@@ -198,7 +192,7 @@ void LoadingPanel::Login_AddNeededCallback() {
 }
 
 void LoadingPanel::Login_PreStartHotFix() {
-    SetActive(txt_bar, false);
+    kit::Show(txt_bar, false);
     Ref<LoadingPanel> self(this);
     hotFixStatusHandler = std::make_shared<HotFix::HotFixStatusHandler>(
         [self](HotFix::HotFixStatusHandler& h) {
@@ -446,9 +440,9 @@ void LoadingPanel::OnHotFixStatus(HotFix::HotFixStatusHandler& h) {
             hotFixStepNumber = std::make_unique<Vrel::StepNumber>(true, -40.0, 0.8);
         }
         hotFixStepNumber->RealNumber = h.nowProgress.progress * 100.0;
-        SetActive(txt_bar_status, true);
-        SetActive(slider, true);
-        SetActive(waitImg, false);
+        kit::Show(txt_bar_status, true);
+        kit::Show(slider, true);
+        kit::Show(waitImg, false);
         const auto progress = h.nowProgress;
         if (auto* t = txt_bar_status.get()) {
             Vrel::ExTools::ToDynamicText(t, [t, progress] {
@@ -527,8 +521,8 @@ void LoadingPanel::Login_StartUpdateApk() {
         return;
     }
     login_startButtonFuncChangeToUpdate = true;
-    SetActive(txt_bar_status, true);
-    SetActive(slider, true);
+    kit::Show(txt_bar_status, true);
+    kit::Show(slider, true);
     ShowStartButton(false);
     if (auto* go = btnStartGame.get())
         if (auto* label = go->GetComponentInChildren<engine::Text>(true))
@@ -551,13 +545,13 @@ void LoadingPanel::Login_StartUpdateApk() {
             if (auto* s = p->slider.get()) s->setValue(progress.progress * 100.0f);
             return;
         case HotFix::UpdateApkResult::Pass:
-            SetActive(p->txt_bar_status, false);
-            SetActive(p->slider, false);
+            kit::Show(p->txt_bar_status, false);
+            kit::Show(p->slider, false);
             p->ShowStartButton(true);
             return;
         default:
-            SetActive(p->txt_bar_status, false);
-            SetActive(p->slider, false);
+            kit::Show(p->txt_bar_status, false);
+            kit::Show(p->slider, false);
             p->ShowStartButton(true);
             p->ShowFailTip();
             return;
@@ -568,8 +562,8 @@ void LoadingPanel::Login_StartUpdateApk() {
 // ---- steps 4 to 6 ----
 
 void LoadingPanel::LoadGameResourcesStep() {
-    SetActive(slider, false);
-    SetActive(txt_bar, false);
+    kit::Show(slider, false);
+    kit::Show(txt_bar, false);
     if (auto* s = slider.get()) s->setValue(0);
     if (GameLoginManager::IsLastCloudSyncBindGuestSave()) {
         // The cloud save upload joins with the game service's cloud save; the start never waits on it.
@@ -582,8 +576,8 @@ void LoadingPanel::LoadGameResourcesStep() {
 void LoadingPanel::LoadGameResourcesStep2() {
     isLoad = true;
     isPreLoad = false;
-    SetActive(manager, true);
-    SetActive(waitImg, true);
+    kit::Show(manager, true);
+    kit::Show(waitImg, true);
     isAsync = true;
     LoadMainSceneAsync();
 }

@@ -6,13 +6,10 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (auto* g = go.get()) Vrel::ExTools::MySetActive(g, on);
-}
 
 void Toast(const char* key) {
     if (auto* ui = UIManager::GetInstance()) ui->ShowTip(Vrel::VrelExtend::ToText(key), 1, 300);
@@ -58,11 +55,11 @@ void InlandLoginPanel::RegisterAction(std::function<void()> left, std::function<
 }
 
 void InlandLoginPanel::ChangePanelType(int32_t type) {
-    Show(loginGo, type == 1);
-    Show(loginIngGo, type == 2 || type == 3);
-    Show(loadCheckGo, type == 4);
-    Show(RestartGame, type == 5);
-    Show(btn_changeAcount, type == 3);
+    kit::Show(loginGo, type == 1);
+    kit::Show(loginIngGo, type == 2 || type == 3);
+    kit::Show(loadCheckGo, type == 4);
+    kit::Show(RestartGame, type == 5);
+    kit::Show(btn_changeAcount, type == 3);
     auto* title = txt_title.get();
     if (!title) return;
     if (type >= 1 && type <= 3)

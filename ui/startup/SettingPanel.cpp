@@ -17,16 +17,13 @@
 #include "services/SDKManager.h"
 #include "services/VrelServerArgs.h"
 #include "services/VrelUserInfo.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/startup/CloudSaveFlow.h"
 #include "ui/startup/PlayerSettingManager.h"
 #include "ui/startup/VersionManager.h"
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (auto* g = go.get()) Vrel::ExTools::MySetActive(g, on);
-}
 
 void Tip(const std::string& text) {
     if (auto* ui = UIManager::GetInstance()) ui->ShowTip(text, 1, 300);
@@ -119,7 +116,7 @@ void SettingPanel::Start() {
             t, [t] { t->setText(Vrel::VrelExtend::ToText("设置_版本号") + ": " + engine::Application::version()); });
     const std::string notice = Vrel::I18NText(VrelServerArgs::Preset_GetSettingsNotice().value_or("")).ToString();
     const bool hasNotice = !BlankNotice(notice);
-    Show(go_qqQun, hasNotice);
+    kit::Show(go_qqQun, hasNotice);
     if (hasNotice)
         if (auto* t = txt_qqQun.get()) t->setText(notice);
     if (auto* t = txt_id.get()) {
@@ -128,10 +125,10 @@ void SettingPanel::Start() {
             id = "ID: " + VrelUserInfo::ChannelID() + "-" + VrelUserInfo::UserID();
         t->setText(id);
     }
-    Show(restorePurchaseBtn,
-         !VersionManager::IsDisablePurchase() && !VersionManager::DisableRankSyncSaveRestorePurchase());
-    Show(cloudDataBtn, !VersionManager::DisableRankSyncSaveRestorePurchase());
-    Show(go_redeemCode, ShowsRedeemCode());
+    kit::Show(restorePurchaseBtn,
+              !VersionManager::IsDisablePurchase() && !VersionManager::DisableRankSyncSaveRestorePurchase());
+    kit::Show(cloudDataBtn, !VersionManager::DisableRankSyncSaveRestorePurchase());
+    kit::Show(go_redeemCode, ShowsRedeemCode());
 }
 
 bool SettingPanel::ShowsRedeemCode() {
@@ -160,8 +157,8 @@ void SettingPanel::InitAllSettingButton() {
     flag(setBtnShake, info->isShake);
     if (auto* p = setImgQuality.get()) p->RefreshImgQualityState(info->ImgQualityLv);
     if (auto* p = setFpsLv.get()) p->RefreshFpsState(info->fpsLv);
-    Show(go_moreGame, VersionManager::HasMoreGame());
-    Show(go_rateUs, VersionManager::HasRateUs());
+    kit::Show(go_moreGame, VersionManager::HasMoreGame());
+    kit::Show(go_rateUs, VersionManager::HasRateUs());
 }
 
 // ---- SettingTaps ----

@@ -6,7 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
+#include "ui/framework/UiSprites.h"
 #include "ui/startup/LoadingPanel.h"
 #include "ui/startup/LoginPanels.h"
 #include "ui/startup/SettingPanel.h"
@@ -20,14 +22,14 @@ using engine::Vector2;
 
 namespace {
 
-constexpr const char* kWhite = "UI/Common/white";
+using UiSprite::kWhite;
 const Color kBack{0.07f, 0.08f, 0.12f, 1.0f};
 const Color kGold{0.85f, 0.55f, 0.12f, 1.0f};
 
 std::shared_ptr<GameObject> BuildLoadingPanel() {
     UiNode body;
     LoadingPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::LoadingPanel, body, p, 0, 0);
+    auto tpl = kit::PanelRoot(UIPanelType::LoadingPanel, body, p, 0, 0);
     body.Image(kWhite, kBack);
     body.Child("title").Corner(TextAnchor::UpperCenter, {900, 200}, {0, -360}).Text("", 96).NoRaycast();
     UiNode inland = body.Child("inlandGo");
@@ -55,22 +57,17 @@ std::shared_ptr<GameObject> BuildLoadingPanel() {
     UiNode fill = bar.Child("Fill");
     fill.Stretch().Image(kWhite, kGold).NoRaycast();
     auto* slider = bar.Add<engine::Slider>();
-    slider->fillRect = Ref<engine::RectTransform>(fill.rect());
+    kit::Bind(slider->fillRect, fill);
     p->slider = Ref<engine::Slider>(slider);
-    p->txt_bar_status = Ref<engine::Text>(body.Child("txt_bar_status")
-                                              .Corner(TextAnchor::LowerCenter, {900, 50}, {0, 240})
-                                              .Text("", 30)
-                                              .NoRaycast()
-                                              .Get<engine::Text>());
-    p->txt_bar = Ref<engine::Text>(body.Child("txt_bar")
-                                       .Corner(TextAnchor::LowerCenter, {900, 50}, {0, 200})
-                                       .Text("", 26)
-                                       .NoRaycast()
-                                       .Get<engine::Text>());
+    kit::Bind(
+        p->txt_bar_status,
+        body.Child("txt_bar_status").Corner(TextAnchor::LowerCenter, {900, 50}, {0, 240}).Text("", 30).NoRaycast());
+    kit::Bind(p->txt_bar,
+              body.Child("txt_bar").Corner(TextAnchor::LowerCenter, {900, 50}, {0, 200}).Text("", 26).NoRaycast());
     UiNode wait = body.Child("waitImg");
     wait.Corner(TextAnchor::LowerCenter, {60, 60}, {0, 160}).Image(kWhite, kGold).NoRaycast();
-    p->waitImg = Ref<engine::Image>(wait.Get<engine::Image>());
-    p->inlandGo = Ref<GameObject>(inland.go());
+    kit::Bind(p->waitImg, wait);
+    kit::Bind(p->inlandGo, inland);
     p->outsideGo = Ref<GameObject>(body.go()->transform()->Find("outsideGo")->gameObject());
     return tpl;
 }
@@ -78,8 +75,8 @@ std::shared_ptr<GameObject> BuildLoadingPanel() {
 std::shared_ptr<GameObject> BuildInlandLoginPanel() {
     UiNode body;
     InlandLoginPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::InlandLoginPanel, body, p, 760, 520);
-    p->txt_title = Ref<engine::Text>(body.Child("txt_title").Top(80, 20).Text("", 40).Get<engine::Text>());
+    auto tpl = kit::PanelRoot(UIPanelType::InlandLoginPanel, body, p, 760, 520);
+    kit::Bind(p->txt_title, body.Child("txt_title").Top(80, 20).Text("", 40));
     UiNode login = body.Child("loginGo");
     login.Stretch(0, 0, 100, 0);
     ButtonNode(login, "btn_weixin", TextAnchor::LowerLeft, "登录_微信登录");
@@ -98,10 +95,10 @@ std::shared_ptr<GameObject> BuildInlandLoginPanel() {
     restart.Stretch(0, 0, 100, 0);
     restart.Child("I18n_登录_需要重启").Stretch(20, 20, 20, 140).Text("", 30);
     ButtonNode(restart, "btn_quit_restart", TextAnchor::LowerRight, "登录_退出游戏");
-    p->loginGo = Ref<GameObject>(login.go());
-    p->loginIngGo = Ref<GameObject>(loggingIn.go());
-    p->loadCheckGo = Ref<GameObject>(check.go());
-    p->RestartGame = Ref<GameObject>(restart.go());
+    kit::Bind(p->loginGo, login);
+    kit::Bind(p->loginIngGo, loggingIn);
+    kit::Bind(p->loadCheckGo, check);
+    kit::Bind(p->RestartGame, restart);
     for (GameObject* view : {login.go(), loggingIn.go(), check.go(), restart.go()}) view->SetActive(false);
     return tpl;
 }
@@ -109,10 +106,9 @@ std::shared_ptr<GameObject> BuildInlandLoginPanel() {
 std::shared_ptr<GameObject> BuildNewVersionPanel() {
     UiNode body;
     NewVersionPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::NewVersionPanel, body, p, 760, 560);
+    auto tpl = kit::PanelRoot(UIPanelType::NewVersionPanel, body, p, 760, 560);
     body.Child("I18n_登录_发现新版本").Top(80, 20).Text("", 40);
-    p->txt_desc = Ref<engine::Text>(
-        body.Child("txt_desc").Stretch(40, 40, 110, 140).Text("", 30, TextAnchor::UpperLeft).Get<engine::Text>());
+    kit::Bind(p->txt_desc, body.Child("txt_desc").Stretch(40, 40, 110, 140).Text("", 30, TextAnchor::UpperLeft));
     ButtonNode(body, "btn_quit", TextAnchor::LowerLeft, "登录_暂不更新");
     ButtonNode(body, "btn_update", TextAnchor::LowerRight, "登录_立即更新");
     return tpl;
@@ -121,7 +117,7 @@ std::shared_ptr<GameObject> BuildNewVersionPanel() {
 std::shared_ptr<GameObject> BuildSettingPanel() {
     UiNode body;
     SettingPanel* p = nullptr;
-    auto tpl = PanelRoot(UIPanelType::SettingPanel, body, p, 860, 1300);
+    auto tpl = kit::PanelRoot(UIPanelType::SettingPanel, body, p, 860, 1300);
     body.Child("I18n_设置_标题").Top(90, 20).Text("", 44);
     float y = -140;
     auto row = [&](const char* name, const char* labelKey) {
@@ -136,8 +132,8 @@ std::shared_ptr<GameObject> BuildSettingPanel() {
         UiNode label = button.Child("txtSetting");
         label.Stretch().Text("", 32).NoRaycast();
         auto* b = line.Add<SettingButton>();
-        b->txtSetting = Ref<engine::Text>(label.Get<engine::Text>());
-        b->img_BtnBg = Ref<engine::Image>(button.Get<engine::Image>());
+        kit::Bind(b->txtSetting, label);
+        kit::Bind(b->img_BtnBg, button);
         b->spritesBtnBg = {kWhite, kWhite};
         return Ref<SettingButton>(b);
     };
@@ -165,16 +161,14 @@ std::shared_ptr<GameObject> BuildSettingPanel() {
         .NoRaycast();
     UiNode notice = body.Child("go_qqQun");
     notice.Bottom(50, 110);
-    p->go_qqQun = Ref<GameObject>(notice.go());
-    p->txt_qqQun = Ref<engine::Text>(notice.Child("txt_qqQun").Stretch().Text("", 26).Get<engine::Text>());
-    p->txt_id = Ref<engine::Text>(body.Child("txt_id")
-                                      .Corner(TextAnchor::LowerLeft, {400, 50}, {40, 40})
-                                      .Text("", 26, TextAnchor::MiddleLeft)
-                                      .Get<engine::Text>());
-    p->txt_versionNum = Ref<engine::Text>(body.Child("txt_versionNum")
-                                              .Corner(TextAnchor::LowerRight, {360, 50}, {-40, 40})
-                                              .Text("", 26, TextAnchor::MiddleRight)
-                                              .Get<engine::Text>());
+    kit::Bind(p->go_qqQun, notice);
+    kit::Bind(p->txt_qqQun, notice.Child("txt_qqQun").Stretch().Text("", 26));
+    kit::Bind(
+        p->txt_id,
+        body.Child("txt_id").Corner(TextAnchor::LowerLeft, {400, 50}, {40, 40}).Text("", 26, TextAnchor::MiddleLeft));
+    kit::Bind(p->txt_versionNum, body.Child("txt_versionNum")
+                                     .Corner(TextAnchor::LowerRight, {360, 50}, {-40, 40})
+                                     .Text("", 26, TextAnchor::MiddleRight));
     return tpl;
 }
 

@@ -27,6 +27,7 @@
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEnv.h"
 #include "tests/ui/framework/PanelTestSupport.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::UiNode;
 using engine::Vector3;
@@ -302,7 +303,7 @@ TEST_F(FirstCardTest, TutorialFlightEndShowsTheBackpackStepAndReleasesInput) {
 
 // What only the destroyed canvas used is given back once it is gone; what is still shown stays.
 TEST_F(UiAnimWidgetsTest, AutoReleaseCanvasGivesBackWhatOnlyItUsedOnTheNextFrame) {
-    const std::string onlyThere = "UI/Image/btn_HuiSe", alsoElsewhere = "UI/Common/white";
+    const std::string onlyThere = "UI/Image/btn_HuiSe", alsoElsewhere = UiSprite::kWhite;
     UiNode big = canvas.Child("Big");
     big.Add<AutoReleaseCanvas>();
     big.Child("picture").Image(onlyThere, {1, 1, 1, 1});

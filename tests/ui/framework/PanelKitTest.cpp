@@ -1,0 +1,156 @@
+#include "ui/framework/PanelKit.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/support/LevelLog.h"
+#include "tests/ui/framework/PanelTestSupport.h"
+
+using namespace panels::test;
+using arpg::test::LevelLog;
+using engine::GameObject;
+using engine::Ref;
+using engine::UiNode;
+
+namespace {
+
+class PanelKitTest : public PanelFixture {
+protected:
+    static bool Shown(const BaseUIForm* f) { return f && f->gameObject()->activeSelf(); }
+};
+
+struct RootCase {
+    UIPanelType type;
+    UIFormsType layer;
+    UIFormsShowMode mode;
+    bool pause;
+    bool blankClose;
+};
+
+TEST_F(PanelKitTest, ARootTakesItsNameAndLooksFromThePanelTable) {
+    const RootCase cases[] = {
+        // a panel without a row: the base defaults
+        {UIPanelType::AddPowerPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange, true, false},
+        {UIPanelType::CommonExplainPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange, false, false},
+        {UIPanelType::GameMapPanel, UIFormsType::Normal, UIFormsShowMode::Normal, true, false},
+        {UIPanelType::AwakenSuccessPanel, UIFormsType::PopUp, UIFormsShowMode::ReverseChange, true, true},
+    };
+    for (const RootCase& c : cases) {
+        const std::string name(UIPanelTypeName(c.type));
+        SCOPED_TRACE(name);
+        UiNode root, body;
+        BaseUIForm* p = nullptr;
+        auto tpl = kit::PanelRoot(c.type, root, body, p, 400, 300);
+        ASSERT_TRUE(tpl && p);
+        EXPECT_EQ(tpl->name(), name);
+        EXPECT_EQ(p->gameObject(), tpl.get());
+        EXPECT_EQ(p->uiPanelName, c.type);
+        EXPECT_EQ(p->_UIForms_Type, c.layer);
+        EXPECT_EQ(p->_UIForms_ShowMode, c.mode);
+        EXPECT_EQ(p->isPauseGame, c.pause);
+        EXPECT_EQ(p->isBlankClose, c.blankClose);
+        EXPECT_EQ(tpl->transform()->Find(BaseUIForm::kMaskChild) != nullptr, c.blankClose);
+        EXPECT_FALSE(tpl->activeSelf()) << "a template is parked inactive";
+        EXPECT_EQ(body.go()->name(), BaseUIForm::kMainChild);
+        EXPECT_EQ(body.go()->transform()->parent(), tpl->transform());
+        EXPECT_EQ(body.rect()->sizeDelta(), engine::Vector2(400, 300));
+    }
+}
+
+// Panels that close on a blank touch must have the blank area to touch.
+TEST_F(PanelKitTest, APanelThatClosesOnABlankTouchClosesWhenTheBlankAreaIsTapped) {
+    for (UIPanelType type :
+         {UIPanelType::EquipLinkSuccessPanel, UIPanelType::EquipOperationTipsPanel, UIPanelType::AwakenSuccessPanel}) {
+        SCOPED_TRACE(std::string(UIPanelTypeName(type)));
+        BaseUIForm* form = ui->OpenUIForms(type);
+        ASSERT_TRUE(form);
+        Wait(0.5f);
+        ASSERT_TRUE(Shown(form));
+        ASSERT_TRUE(form->maskButton) << "no blank area to tap";
+        form->maskButton->onClick.Invoke();
+        Wait(0.5f);
+        EXPECT_FALSE(Shown(form));
+    }
+}
+
+TEST_F(PanelKitTest, BindingStoresTheWidgetAndAMissingPartIsLoggedNotACrash) {
+    UiNode root, body;
+    BaseUIForm* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::AddPowerPanel, root, body, p, 400, 300);
+    Ref<engine::Text> title;
+    UiNode node = kit::Bind(title, body.Child("title").Top(80).Text("hello", 40));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->gameObject(), node.go());
+    EXPECT_EQ(node.go()->name(), "title");
+    Ref<GameObject> titleGo;
+    kit::Bind(titleGo, node);
+    EXPECT_EQ(titleGo.get(), node.go());
+
+    LevelLog errors(engine::LogLevel::Error);
+    Ref<engine::Image> picture;
+    kit::Bind(picture, node);
+    EXPECT_FALSE(picture);
+    EXPECT_EQ(errors.Count({"title", "has no Image"}), 1);
+
+    Ref<engine::Text> found;
+    EXPECT_TRUE(kit::Find(found, tpl.get(), "title"));
+    EXPECT_EQ(found.get(), title.get());
+    EXPECT_TRUE(kit::Find(found, tpl.get(), "mainGO/title")) << "a path works too";
+
+    EXPECT_FALSE(kit::Find(found, tpl.get(), "subtitle"));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(errors.Count({"AddPowerPanel", "no widget \"subtitle\""}), 1);
+    EXPECT_FALSE(kit::Find(found, nullptr, "title"));
+    EXPECT_EQ(errors.Count({"no root", "\"title\""}), 1);
+}
+
+TEST_F(PanelKitTest, TheCloseButtonIsARedButtonInTheUpperRightOfItsParent) {
+    UiNode root, body;
+    BaseUIForm* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::AddPowerPanel, root, body, p, 400, 300);
+    for (const char* name : {"closeBtn", "btn_close"}) {
+        UiNode close = name == std::string("closeBtn") ? kit::CloseButton(body) : kit::CloseButton(body, name);
+        EXPECT_EQ(close.go()->name(), name);
+        EXPECT_EQ(close.go()->transform()->parent(), body.go()->transform());
+        EXPECT_TRUE(close.Get<engine::Button>());
+        ASSERT_TRUE(close.Get<engine::Image>());
+        EXPECT_EQ(close.Get<engine::Image>()->color(), kit::kCloseColour);
+        EXPECT_EQ(close.rect()->anchorMin(), engine::Vector2(1, 1));
+        EXPECT_EQ(close.rect()->anchorMax(), engine::Vector2(1, 1));
+    }
+}
+
+TEST_F(PanelKitTest, TheSettersLeaveMissingAndDestroyedTargetsAlone) {
+    kit::Show(Ref<GameObject>(), true);
+    kit::Show(static_cast<GameObject*>(nullptr), true);
+    kit::Show(Ref<engine::Text>(), false);
+    kit::SetSprite(Ref<engine::Image>(), UiSprite::kWhite);
+    kit::SetSpriteAt(Ref<engine::Image>(), {UiSprite::kWhite}, 0);
+    kit::SetTextKey(Ref<engine::Text>(), "通用_确定");
+
+    UiNode node(GameObject::Create("kitWidget"));
+    node.Image();
+    Ref<engine::Image> image(node.Get<engine::Image>());
+    kit::Show(image, false);
+    EXPECT_FALSE(node.go()->activeSelf()) << "a component's object is shown or hidden";
+    kit::Show(Ref<GameObject>(node.go()), true);
+    EXPECT_TRUE(node.go()->activeSelf());
+    kit::SetSpriteAt(image, {"UI/Kit/a", "UI/Kit/b"}, 1);
+    EXPECT_EQ(image->spritePath(), "UI/Kit/b");
+    kit::SetSpriteAt(image, {"UI/Kit/a"}, 3);
+    EXPECT_EQ(image->spritePath(), "UI/Kit/b") << "an index outside the list changes nothing";
+
+    engine::Object::DestroyImmediate(node.go());
+    kit::Show(image, true);
+    kit::SetSprite(image, UiSprite::kWhite);
+    EXPECT_FALSE(image);
+}
+
+} // namespace
