@@ -96,7 +96,7 @@ engine::GameObject* ChestRoad::Next(std::string& what, std::string& where) {
     }
     case kConsole: {
         const auto& calls = BattleGamePanel::calls;
-        Fps_Display* console = Fps_Display::instance;
+        Fps_Display* console = &Fps_Display::Console();
         if (!console || !calls.isFpsShown || !calls.isFpsShown()) return nullptr;
         std::printf("player: the console is shown (frame %d)\n", frame);
         // Headless the console's panel takes no clicks: its buttons are pressed by their labels.

@@ -679,7 +679,7 @@ engine::GameObject* HeadlessPlayer::NextOnConsoleRoad(std::string& what, std::st
     }
     if (consoleStage_ == kPress) {
         const auto& calls = BattleGamePanel::calls;
-        Fps_Display* console = Fps_Display::instance;
+        Fps_Display* console = &Fps_Display::Console();
         if (!console || !calls.isFpsShown || !calls.isFpsShown()) return nullptr;
         std::printf("player: the console is shown (frame %d)\n", engine::Time::frameCount());
         // Headless the console's panel takes no clicks: its buttons are pressed by their labels.

@@ -138,7 +138,6 @@ public:
     }
     ~Battle() {
         engine::Engine::Reset();
-        CharacterManager::instance = {};
         CharacterBase::showHpTxt = nullptr;
     }
     void Frame() {

@@ -124,7 +124,7 @@ void RolePanel::Fields(engine::FieldVisitor& v) {
 
 void RolePanel::Awake() {
     BaseUIForm::Awake();
-    if (!instance) instance = Ref<RolePanel>(this);
+    instance.Claim(this);
     Ref<RolePanel> self(this);
     auto flag = [self](bool RolePanel::*field) {
         return [self, field](Vrel::GameEvent&) {
@@ -175,7 +175,7 @@ void RolePanel::OnDestroy() {
     listeners_.clear();
     hook_.Remove();
     engine::Tweens::Kill(this);
-    if (instance.get() == this) instance = {};
+    instance.Release(this);
 }
 
 void RolePanel::SetMiddleBtn() {
@@ -210,7 +210,7 @@ void RolePanel::ReStart() {
     RefreshBaseAttributeText();
     UserDataManager* user = UserDataManager::instance();
     Show(resolveBtn, user && user->UserPlayEndLessCount.Value() > 1);
-    if (PlayerShowManager* shows = PlayerShowManager::Instance) {
+    if (PlayerShowManager* shows = PlayerShowManager::Instance.get()) {
         shows->SetIsNeedMergeMesh();
         shows->Check();
     }
