@@ -62,7 +62,6 @@ protected:
         arpg::test::OnRecordedSkill() = nullptr;
         CharacterBase::applyWeapon = nullptr;
         CharacterBase::battleCalls = {};
-        CharacterManager::calls = {};
         RoomEventManager::Instance() = RoomEventManager{};
         GameManager::isInTryOut = false;
         GameManager::isNewGame = true;
