@@ -146,7 +146,7 @@ TEST_F(JFCZPanelTest, TheResultsPauseOutlivesOtherPanelsAndEndsWithThePanel) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "a panel's open or close does not lift the result's pause";
 
     ui->CloseUIForms(UIPanelType::JFCFPanel);
-    Tick();
+    for (int i = 0; i < 40 && p->gameObject()->activeSelf(); ++i) Tick(); // the closing animation
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the closed mini-game holds no pause";
     ui->CheckGamePause();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
