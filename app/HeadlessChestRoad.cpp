@@ -61,12 +61,12 @@ struct Progress {
 
 bool ConsoleShown() {
     const auto& calls = BattleGamePanel::calls;
-    return Fps_Display::instance && calls.isFpsShown && calls.isFpsShown();
+    return calls.isFpsShown && calls.isFpsShown();
 }
 
 // Presses the console's resource button for one of a chest.
 std::string GiveChest(const Chest& chest) {
-    Fps_Display* console = Fps_Display::instance;
+    Fps_Display* console = &Fps_Display::Console();
     console->itemType = std::to_string(chest.item);
     console->itemNum = "1";
     console->Press("获取资源");
@@ -217,7 +217,7 @@ std::vector<Step> ChestRoad(const RoadOptions&) {
         Do("give the challenge chest", [] { return GiveChest(kChests[1]); }),
         Do("clear at once",
            [] {
-               Fps_Display::instance->Press("直接通关");
+               Fps_Display::Console().Press("直接通关");
                return std::string("presses \"直接通关\" on the console");
            }),
         Pause(1),

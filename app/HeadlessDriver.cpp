@@ -25,10 +25,7 @@
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/SimpleZipUtility.h"
 #include "framework/tools/MusicManager.h"
-#include "heroes/RoleManager.h"
 #include "map/editor/MapEditorScene.h"
-#include "player/ItemManager.h"
-#include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/TransitionPanel.h"
@@ -37,7 +34,7 @@
 #include "services/ServerServicesRegistration.h"
 #include "services/VrelUserInfo.h"
 #include "ui/GameComponentTypes.h"
-#include "ui/StandInArt.h"
+#include "ui/GameManagers.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
@@ -98,18 +95,7 @@ void StartFramework() {
         RegisterGameServices();
     }
     if (UserDataManager::instance()) return;
-    auto* go = engine::GameObject::Create("UserDataManager");
-    engine::Object::DontDestroyOnLoad(go);
-    go->AddComponent<UserDataManager>();
-    go->AddComponent<ItemManager>();
-    go->AddComponent<UIDataManager>();
-    go->AddComponent<EquipManager>();
-    RoleManager::Instance().StartUp();
-    // Missing art is expected: every picture the tables name gets its stand-in, counted once.
-    RegisterNamedArtStandIns();
-    TransitionPanel::Create();
-    // The music and the sound effects play through one manager, kept across scenes too.
-    if (!Vrel::MusicManager::instance) engine::GameObject::Create("MusicManager")->AddComponent<Vrel::MusicManager>();
+    CreateKeptManagers();
     // Whether the run of the save is over: a resumed run keeps its chapter map.
     GameManager::LoadIsNewGame();
 }

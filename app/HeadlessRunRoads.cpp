@@ -132,21 +132,21 @@ std::vector<Step> ConsoleRoad(const RoadOptions&) {
         WaitFor("the console",
                 [] {
                     const auto& calls = BattleGamePanel::calls;
-                    return Fps_Display::instance && calls.isFpsShown && calls.isFpsShown();
+                    return calls.isFpsShown && calls.isFpsShown();
                 }),
         Say("the console is shown"),
         // Headless the console's panel takes no clicks: its buttons are pressed by their labels.
         Do("press the console's top equipment",
            [] {
                const size_t owned = EquipManager::OwnedEquipment().Infos().size();
-               Fps_Display::instance->equipLv = "120";
-               Fps_Display::instance->Press("获取高级装备");
+               Fps_Display::Console().equipLv = "120";
+               Fps_Display::Console().Press("获取高级装备");
                return "presses \"获取高级装备\" on the console: " +
                       std::to_string(EquipManager::OwnedEquipment().Infos().size() - owned) + " items at level 120";
            }),
         Do("press the console's clear-at-once",
            [] {
-               Fps_Display::instance->Press("直接通关");
+               Fps_Display::Console().Press("直接通关");
                return std::string("presses \"直接通关\" on the console");
            }),
         Pause(1),

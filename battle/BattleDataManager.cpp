@@ -59,8 +59,7 @@ bool BattleDataManager::BattleSoundsAllowed() {
 }
 
 void BattleDataManager::Awake() {
-    if (instance && instance.get() != this) return;
-    instance = this;
+    if (!instance.Claim(this)) return;
     artifactsRemainCount.clear();
     for (int i = 0; i < 2; ++i)
         artifactsRemainCount.emplace_back("artifactRemainCount" + std::to_string(i), 0, kCountRange);

@@ -9,6 +9,7 @@
 #include "battle/FightSetup.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/save/AutoSaveValue.h"
 
 // The per-run battle data of the battle scene: every value is bound to a save key, so writing it
@@ -18,7 +19,7 @@ public:
     static constexpr const char* kTypeName = "BattleDataManager";
     static constexpr int32_t kRemoveCurseMadel = 400;
     // Set when the battle scene's first manager is created; reads null outside the battle scene.
-    static inline engine::Ref<BattleDataManager> instance;
+    static inline engine::Single<BattleDataManager> instance;
 
     enum class BattleDataType : int32_t { Kills = 1, EliteRooms = 2, BossRooms = 3 };
 

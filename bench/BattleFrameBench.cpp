@@ -141,7 +141,6 @@ public:
     }
     ~Battle() {
         engine::Engine::Reset();
-        CharacterManager::instance = {};
         CharacterBase::showHpTxt = nullptr;
     }
     float width() const { return width_; }

@@ -199,7 +199,7 @@ void EquipInfoPanel::Fields(engine::FieldVisitor& v) {
 
 void EquipInfoPanel::Awake() {
     BaseUIForm::Awake();
-    instance = Ref<EquipInfoPanel>(this);
+    instance.Claim(this);
     BindClick(btn_Upgrade.get(), this, &EquipInfoPanel::OnUpgradeClick);
     BindClick(btn_Equip.get(), this, &EquipInfoPanel::OnEquipClick);
     BindClick(btn_Awaken.get(), this, &EquipInfoPanel::OnAwakenClick);

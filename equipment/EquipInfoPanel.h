@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "equipment/EquipItem.h"
 #include "shop/RedeemShopManager.h"
 #include "ui/framework/BaseUIForm.h"
@@ -46,7 +47,7 @@ public:
     };
     static inline Calls calls;
     // The last panel created.
-    static inline engine::Ref<EquipInfoPanel> instance;
+    static inline engine::Single<EquipInfoPanel> instance;
 
     EquipInfoPanelType type = EquipInfoPanelType::Normal;
     int32_t curRank = 0;

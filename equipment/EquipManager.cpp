@@ -9,6 +9,7 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/view/PlayerShow.h"
 #include "engine/core/Log.h"
+#include "engine/core/Single.h"
 #include "engine/core/StateRegistry.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipTables.h"
@@ -24,8 +25,8 @@
 #include "ui/mainscene/RedPointsManager.h"
 
 namespace {
-engine::Ref<EquipManager>& Instance() {
-    static engine::Ref<EquipManager> instance;
+engine::Single<EquipManager>& Instance() {
+    static engine::Single<EquipManager> instance;
     return instance;
 }
 
@@ -79,7 +80,7 @@ void SendChange(Vrel::EventArgsPtr args = nullptr) {
 }
 
 void CheckPlayerShow() {
-    if (auto* show = PlayerShowManager::Instance) show->Check();
+    if (auto* show = PlayerShowManager::Instance.get()) show->Check();
 }
 
 // Deputy skills, start rank and level of a new item of the row.
@@ -438,8 +439,7 @@ int32_t EquipManager::GetMaxEquipRank() {
 // ---- start-up ----
 
 void EquipManager::Awake() {
-    if (!Instance().get()) Instance() = engine::Ref<EquipManager>(this);
-    if (Instance().get() != this) return;
+    if (!Instance().Claim(this)) return;
     LoadTables();
     OwnedEquipment().Reload();
     ReloadLinkFrames();
@@ -514,9 +514,7 @@ void EquipManager::Start() {
     ProfessionManager::RefreshOpenStatus();
 }
 
-void EquipManager::OnDestroy() {
-    if (Instance().get() == this) Instance() = engine::Ref<EquipManager>();
-}
+void EquipManager::OnDestroy() { Instance().Release(this); }
 
 namespace {
 template <class Row> void EnsureLoaded() {

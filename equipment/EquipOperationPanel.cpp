@@ -222,7 +222,7 @@ void EquipOperationPanel::Fields(engine::FieldVisitor& v) {
 
 void EquipOperationPanel::Awake() {
     BaseUIForm::Awake();
-    if (!instance) instance = Ref<EquipOperationPanel>(this);
+    instance.Claim(this);
     if (auto* t = diamondNumTxt.get()) t->setText(std::to_string(diamondNum));
     Ref<EquipOperationPanel> self(this);
     if (auto* view = equipPackForPartView.get())

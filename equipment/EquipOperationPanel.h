@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "equipment/EquipManager.h"
 #include "equipment/EquipPackViews.h"
 #include "ui/framework/BaseUIForm.h"
@@ -75,7 +76,7 @@ public:
     };
     static inline Calls calls;
     // The first panel created.
-    static inline engine::Ref<EquipOperationPanel> instance;
+    static inline engine::Single<EquipOperationPanel> instance;
 
     int equipOperationType = static_cast<int>(EquipOperationType::Awaken);
     std::vector<engine::Ref<engine::Transform>> goSelectBgTrans;

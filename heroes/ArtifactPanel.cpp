@@ -101,7 +101,6 @@ bool AnyCanOperate() {
 
 [[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "ArtifactPanel statics", [] {
     ArtifactPanel::calls = {};
-    ArtifactPanel::instance = {};
     ArtifactPanel::ResetOpen();
 });
 
@@ -196,8 +195,7 @@ void ArtifactPanel::Display() {
 
 void ArtifactPanel::Awake() {
     BaseUIForm::Awake();
-    if (instance && instance.get() != this) return;
-    instance = Ref<ArtifactPanel>(this);
+    if (!instance.Claim(this)) return;
     curPanelType = ArtifactPanelType::Info;
     curArtifast = ArtifactManager::GetArtifactData(1);
     const std::string title = Local("神器界面_标题_神器");
@@ -231,7 +229,7 @@ void ArtifactPanel::Awake() {
 }
 
 void ArtifactPanel::OnDestroy() {
-    if (instance.get() == this) instance = {};
+    instance.Release(this);
     BaseUIForm::OnDestroy();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "ui/framework/BaseUIForm.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ public:
     static constexpr float kCountUpSeconds = 0.7f;
     static constexpr int kValues = 4;
 
-    static inline engine::Ref<ArtifactPanel> instance;
+    static inline engine::Single<ArtifactPanel> instance;
     static inline ArtifactPanelCalls calls;
 
     ArtifactPanelType curPanelType = ArtifactPanelType::Info;

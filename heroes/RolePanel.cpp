@@ -121,7 +121,7 @@ void RolePanel::Fields(engine::FieldVisitor& v) {
 
 void RolePanel::Awake() {
     BaseUIForm::Awake();
-    if (!instance) instance = Ref<RolePanel>(this);
+    instance.Claim(this);
     Ref<RolePanel> self(this);
     auto flag = [self](bool RolePanel::*field) {
         return [self, field](Vrel::GameEvent&) {
@@ -172,7 +172,7 @@ void RolePanel::OnDestroy() {
     listeners_.clear();
     hook_.Remove();
     engine::Tweens::Kill(this);
-    if (instance.get() == this) instance = {};
+    instance.Release(this);
 }
 
 void RolePanel::SetMiddleBtn() {
@@ -207,7 +207,7 @@ void RolePanel::ReStart() {
     RefreshBaseAttributeText();
     UserDataManager* user = UserDataManager::instance();
     kit::Show(resolveBtn, user && user->UserPlayEndLessCount.Value() > 1);
-    if (PlayerShowManager* shows = PlayerShowManager::Instance) {
+    if (PlayerShowManager* shows = PlayerShowManager::Instance.get()) {
         shows->SetIsNeedMergeMesh();
         shows->Check();
     }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "ui/framework/BaseUIForm.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ public:
         std::function<void(const std::shared_ptr<ArtifactDynamicData>&)> openArtifact;
     };
     static inline Calls calls;
-    static inline engine::Ref<RolePanel> instance;
+    static inline engine::Single<RolePanel> instance;
 
     int currentPage = 0;
     int equipPartPage = 0;

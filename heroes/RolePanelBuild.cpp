@@ -118,7 +118,7 @@ RolePanel* RolePanel::BuildOn(GameObject* parentGo, float width, float height) {
     p->modelStage = Ref<engine::Transform>(stage.go()->transform());
     stage.Add<DragRorationPlayer>();
     if (!PlayerShowManager::Instance) root.Child("PlayerShowManager").Add<PlayerShowManager>();
-    if (PlayerShowManager* shows = PlayerShowManager::Instance; shows && shows->playerShowMode.get()) {
+    if (PlayerShowManager* shows = PlayerShowManager::Instance.get(); shows && shows->playerShowMode.get()) {
         GameObject* model = engine::Instantiate(shows->playerShowMode.get(), stage.go()->transform());
         stage.Get<DragRorationPlayer>()->tagret = Ref<engine::Transform>(model->transform());
     }

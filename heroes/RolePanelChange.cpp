@@ -56,7 +56,7 @@ void RolePanelChange::Fields(engine::FieldVisitor& v) {
 }
 
 void RolePanelChange::Awake() {
-    Instance = Ref<RolePanelChange>(this);
+    if (!Instance.Claim(this)) return;
     // The profession page reaches the strip and the hero screen through its seams.
     JobPage::calls.moveToEnd = [](RolePanelChange* strip) {
         if (strip) strip->MoveToEnd();
@@ -67,8 +67,8 @@ void RolePanelChange::Awake() {
 }
 
 void RolePanelChange::OnDestroy() {
-    if (Instance.get() != this) return;
-    Instance = {};
+    if (!Instance.Is(this)) return;
+    Instance.Release(this);
     JobPage::calls.moveToEnd = {};
     JobPage::calls.playSwitchProfessionParticle = {};
 }

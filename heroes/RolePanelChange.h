@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "heroes/JobPage.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ public:
     static constexpr int kEquipTab = static_cast<int>(rolePanelChangeType::EquipLibrary);
     static constexpr int kBagTab = static_cast<int>(rolePanelChangeType::Backpack);
     static constexpr float kStripHeight = 70;
-    static inline engine::Ref<RolePanelChange> Instance;
+    static inline engine::Single<RolePanelChange> Instance;
 
     // The tab shown; 0 before the first one opens (then the profession page opens).
     int changeType = 0;

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -48,7 +47,7 @@ void UnlockHeroPackPanel::Fields(engine::FieldVisitor& v) {
 
 void UnlockHeroPackPanel::Awake() {
     BaseUIForm::Awake();
-    if (!instance.alive()) instance = Ref<UnlockHeroPackPanel>(this);
+    instance.Claim(this);
     Ref<UnlockHeroPackPanel> self(this);
     OnButtonClick(btn_left.get(), [self] {
         if (auto* p = self.get()) p->BtnToPage(true);
@@ -71,7 +70,7 @@ void UnlockHeroPackPanel::Awake() {
 void UnlockHeroPackPanel::OnDestroy() {
     if (pageListener_) Vrel::VrelExtend::RemoveEventListener(this, pageListener_);
     pageListener_.reset();
-    if (instance.get() == this) instance = {};
+    instance.Release(this);
 }
 
 UnlockHeroPackPanel* UnlockHeroPackPanel::Open(int32_t page) {
@@ -212,8 +211,3 @@ std::shared_ptr<GameObject> BuildUnlockHeroPackPanel() {
 void RegisterUnlockHeroPackPanelTemplate() {
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::UnlockHeroPackPanel), BuildUnlockHeroPackPanel);
 }
-
-namespace {
-[[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "UnlockHeroPackPanel",
-                                                               [] { UnlockHeroPackPanel::instance = {}; });
-} // namespace

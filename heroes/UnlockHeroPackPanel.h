@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "ui/framework/BaseUIForm.h"
 
 class AutoScroll;
@@ -20,7 +21,7 @@ public:
     static constexpr float kPageWidth = 720;
     static constexpr const char* kLookKey = "LookUnLockHeroPack";
     // The first pager created; the cards and dots reach it here.
-    static inline engine::Ref<UnlockHeroPackPanel> instance;
+    static inline engine::Single<UnlockHeroPackPanel> instance;
 
     engine::Ref<AutoScroll> autoScroll;
     engine::Ref<engine::GameObject> content, packGo, pointGo, pointGro, btn_left, btn_right, closeBtn;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "engine/core/StateRegistry.h"
 #include "framework/WeightInfo.h"
 #include "framework/tables/StaticGroup.h"
@@ -9,8 +10,8 @@
 #include "player/UserDataManager.h"
 
 namespace {
-engine::Ref<ItemManager>& InstanceRef() {
-    static engine::Ref<ItemManager> instance;
+engine::Single<ItemManager>& InstanceRef() {
+    static engine::Single<ItemManager> instance;
     return instance;
 }
 } // namespace
@@ -49,14 +50,11 @@ std::shared_ptr<ItemTaleData> ItemManager::RandomGetItem() {
 }
 
 void ItemManager::Awake() {
-    if (!InstanceRef().get()) InstanceRef() = engine::Ref<ItemManager>(this);
-    if (InstanceRef().get() != this) return;
+    if (!InstanceRef().Claim(this)) return;
     Vrel::StaticGroup<ItemTaleData>::ReloadFromJsonFile(kTableItem);
 }
 
-void ItemManager::OnDestroy() {
-    if (InstanceRef().get() == this) InstanceRef() = engine::Ref<ItemManager>();
-}
+void ItemManager::OnDestroy() { InstanceRef().Release(this); }
 
 Vrel::AutoSaveHashSet<ItemType>& ItemManager::AlreadyLookItemType() {
     auto make = [] { return Vrel::AutoSaveHashSet<ItemType>{"AlreadyLookItemType", {}}; };

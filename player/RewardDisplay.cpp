@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -761,3 +762,8 @@ void RegisterRewardDisplayTemplates() {
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ShowRewardPanel), BuildShowRewardPanel);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ShowItemPanel), BuildShowItemPanel);
 }
+
+namespace {
+[[maybe_unused]] const bool kLandedKept = engine::StateRegistry::Add(engine::StateLayer::Game, "GetItem landed hook",
+                                                                     [] { GetItem::onIconLanded = nullptr; });
+} // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "equipment/EquipManager.h"
 #include "framework/EnergyClock.h"
 #include "framework/EnergyManager.h"
@@ -20,8 +21,8 @@
 #include "ui/framework/UIManager.h"
 
 namespace {
-engine::Ref<UIDataManager>& InstanceRef() {
-    static engine::Ref<UIDataManager> instance;
+engine::Single<UIDataManager>& InstanceRef() {
+    static engine::Single<UIDataManager> instance;
     return instance;
 }
 
@@ -207,8 +208,7 @@ void UIDataManager::ResetDailyGift(int32_t giftId, const std::shared_ptr<Vrel::E
 }
 
 void UIDataManager::Awake() {
-    if (!InstanceRef().get()) InstanceRef() = engine::Ref<UIDataManager>(this);
-    if (InstanceRef().get() != this) return;
+    if (!InstanceRef().Claim(this)) return;
     std::map<int32_t, EquipList> wishes{
         {1, EquipList({110123, 210014, 310014, 410014, 510014, 610014})},
         {2, EquipList({120216, 220211, 320211, 420211, 520211, 620211})},
@@ -265,6 +265,4 @@ void UIDataManager::Start() {
     TurnLookADCountForEncode();
 }
 
-void UIDataManager::OnDestroy() {
-    if (InstanceRef().get() == this) InstanceRef() = engine::Ref<UIDataManager>();
-}
+void UIDataManager::OnDestroy() { InstanceRef().Release(this); }

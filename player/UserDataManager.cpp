@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/EnergyClock.h"
@@ -43,8 +44,8 @@
 
 namespace {
 
-engine::Ref<UserDataManager>& InstanceRef() {
-    static engine::Ref<UserDataManager> instance;
+engine::Single<UserDataManager>& InstanceRef() {
+    static engine::Single<UserDataManager> instance;
     return instance;
 }
 
@@ -540,7 +541,7 @@ void UserDataManager::Awake() {
     Vrel::StaticGroup<LevelTableInfo>::ReloadFromJsonFile(kTableLevel);
     Vrel::StaticGroup<PassCardTableInfo>::ReloadFromJsonFile(kTableBattlePass);
     PassRecords::Instance().Reload();
-    if (!InstanceRef().get()) InstanceRef() = engine::Ref<UserDataManager>(this);
+    InstanceRef().Claim(this);
     if (PlayEndLessCount.Value() == -1) PlayEndLessCount.SetValue(UserPlayEndLessCount.Value());
     BestScore.Value();
     if (!IsInstance()) return;
@@ -583,6 +584,4 @@ void UserDataManager::ApplyDevicePresetToSettings() {
     Vrel::DataCoder::SaveValue(PlayerSettingManager::kSettingInfoKey, info);
 }
 
-void UserDataManager::OnDestroy() {
-    if (IsInstance()) InstanceRef() = engine::Ref<UserDataManager>();
-}
+void UserDataManager::OnDestroy() { InstanceRef().Release(this); }

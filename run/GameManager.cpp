@@ -60,8 +60,7 @@ void GameManager::LoadIsNewGame() {
 }
 
 void GameManager::Awake() {
-    if (instance && instance.get() != this) return;
-    instance = this;
+    if (!instance.Claim(this)) return;
     // Uncapped until the player settings apply their frame-rate level.
     if (!PlayerSettingManager::instance) engine::Application::setTargetFrameRate(1000);
     userChooseSchemaType.AutoLoad();
@@ -116,10 +115,10 @@ void GameManager::Start() { channelType = VersionManager::IsDisablePurchase() ? 
 void GameManager::OnDestroy() {
     if (sceneLoadedId_ >= 0) engine::SceneManager::RemoveSceneLoaded(sceneLoadedId_);
     sceneLoadedId_ = -1;
-    if (instance.get() != this) return;
+    if (!instance.Is(this)) return;
     PurchaseManager::OnTrackPurchaseSuccessEvent().Remove(purchaseListenerId_);
     ProfessionManager::calls.tryOutStartGame = nullptr;
-    instance = {};
+    instance.Release(this);
 }
 
 void GameManager::SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 
 namespace engine {
 class Scene;
@@ -52,7 +53,7 @@ public:
     static constexpr const char* kTypeName = "GameManager";
     using SceneSize = GameSceneSize;
     // Set when the manager wakes; the first one stays.
-    static inline engine::Ref<GameManager> instance;
+    static inline engine::Single<GameManager> instance;
     // The next start begins a new run (saved under "IsNewGame"); false while a saved run resumes.
     static inline bool isNewGame = true;
     static constexpr const char* kIsNewGameKey = "IsNewGame";

@@ -405,7 +405,7 @@ void GamePackPanel::Start() {
     if (GameObject* strip = pageStrip.get())
         if (auto* rect = dynamic_cast<engine::RectTransform*>(strip->transform())) pageWidth = rect->rect().width;
     ChangePack(currentPake);
-    if (PlayerShowManager* show = PlayerShowManager::Instance) {
+    if (PlayerShowManager* show = PlayerShowManager::Instance.get()) {
         show->SetIsNeedMergeMesh();
         show->Check();
     }

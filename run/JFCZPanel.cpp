@@ -18,6 +18,7 @@
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UiSprites.h"
+#include "ui/framework/UIManager.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -128,11 +129,14 @@ void JFCZPanel::Awake() {
     BaseUIForm::Awake();
     if (engine::Transform* again = transform()->FindDeep("btn_restart"))
         BindClick(again->gameObject(), this, &JFCZPanel::ReStart);
-    if (!Instance) Instance = Ref<JFCZPanel>(this);
+    Instance.Claim(this);
 }
 
+void JFCZPanel::OnDisable() { ReleasePause(); }
+
 void JFCZPanel::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
+    ReleasePause();
+    Instance.Release(this);
 }
 
 void JFCZPanel::Start() {
@@ -202,7 +206,15 @@ void JFCZPanel::ShowResult(const char* text) {
         t->gameObject()->SetActive(true);
         t->setText(text);
     }
-    engine::Time::setTimeScale(0);
+    // The result holds the game still until the restart or the panel goes.
+    holdsPause_ = true;
+    UIManager::ForcePause(true);
+}
+
+void JFCZPanel::ReleasePause() {
+    if (!holdsPause_) return;
+    holdsPause_ = false;
+    UIManager::ForcePause(false);
 }
 
 void JFCZPanel::GameOver() { ShowResult(kLoseText); }
@@ -225,7 +237,7 @@ void JFCZPanel::ReStart() {
     }
     barrierRowList.clear();
     SetUp();
-    engine::Time::setTimeScale(1);
+    ReleasePause();
 }
 
 // ---- templates ----

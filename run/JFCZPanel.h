@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "engine/physics2d/Physics2D.h"
 #include "ui/framework/BaseUIForm.h"
 
@@ -80,7 +81,7 @@ public:
     static constexpr const char* kRowTemplate = "UI/JFCZ/Row";
     static constexpr const char* kBarrierTemplate = "UI/JFCZ/Barrier";
     static constexpr const char* kArrowTemplate = "UI/JFCZ/Arrow";
-    static inline engine::Ref<JFCZPanel> Instance;
+    static inline engine::Single<JFCZPanel> Instance;
 
     struct BarrierRow {
         engine::Ref<engine::GameObject> rowGo;
@@ -105,6 +106,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void GameOver();
@@ -118,8 +120,10 @@ public:
 private:
     bool over_ = false;
     bool setUp_ = false;
+    bool holdsPause_ = false;
     void SetUp();
     void ShowResult(const char* text);
+    void ReleasePause();
 };
 
 void RegisterJFCZPanelTemplates();

@@ -133,7 +133,7 @@ TransitionPanel* TransitionPanel::Create() {
 }
 
 void TransitionPanel::Awake() {
-    if (!instance.alive()) instance = Ref<TransitionPanel>(this);
+    instance.Claim(this);
     // A scene's panel manager is its own: the hold moves on to the next scene's.
     Ref<TransitionPanel> self(this);
     sceneLoadedId_ = engine::SceneManager::AddSceneLoaded([self](engine::Scene&, engine::LoadSceneMode) {
@@ -144,7 +144,7 @@ void TransitionPanel::Awake() {
 void TransitionPanel::OnDestroy() {
     if (sceneLoadedId_ >= 0) engine::SceneManager::RemoveSceneLoaded(sceneLoadedId_);
     sceneLoadedId_ = -1;
-    if (instance.get() == this) instance = {};
+    instance.Release(this);
 }
 
 void TransitionPanel::HoldPause() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 
 namespace engine {
 class Animator;
@@ -29,7 +30,7 @@ public:
     static constexpr float kOpenSeconds = 0.3f;
 
     // The first curtain woken.
-    static inline engine::Ref<TransitionPanel> instance;
+    static inline engine::Single<TransitionPanel> instance;
 
     engine::Ref<engine::Animator> animator;
     // The covering picture; shown while the curtain is not open.

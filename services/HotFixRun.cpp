@@ -11,6 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/io/Crypto.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -75,6 +76,8 @@ void HotFix::HotFixStatusHandler::SetStatus(HotFixResult status) {
 
 HotFix::ServerStandIn& HotFix::StandIn() {
     static ServerStandIn standIn;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Game, "HotFix server stand-in", standIn);
     return standIn;
 }
 

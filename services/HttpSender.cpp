@@ -146,15 +146,15 @@ HttpSender::HttpSender(std::string baseUrl) : BaseUrl(std::move(baseUrl)) {}
 
 HttpSender& HttpSender::DefaultInstance() {
     static std::mutex lock;
-    static std::unique_ptr<HttpSender> instance;
+    static std::unique_ptr<HttpSender> sender;
     [[maybe_unused]] static const bool kept =
         engine::StateRegistry::Add(engine::StateLayer::Game, "HttpSender default", [] {
             std::lock_guard guard(lock);
-            instance.reset();
+            sender.reset();
         });
     std::lock_guard guard(lock);
-    if (!instance) instance = std::make_unique<HttpSender>();
-    return *instance;
+    if (!sender) sender = std::make_unique<HttpSender>();
+    return *sender;
 }
 
 std::string HttpSender::HttpArgsJoin(const Form& form) { return engine::UrlEncodeForm(form); }

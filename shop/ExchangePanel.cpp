@@ -47,7 +47,7 @@ void ExchangePanel::Fields(engine::FieldVisitor& v) {
 }
 
 void ExchangePanel::Awake() {
-    if (!instance) instance = Ref<ExchangePanel>(this);
+    instance.Claim(this);
     curRedeemShopType = 1;
     BaseUIForm::Awake();
     Ref<ExchangePanel> self(this);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "ui/framework/BaseUIForm.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ public:
     static constexpr const char* kTypeName = "ExchangePanel";
     static constexpr int kShops = 5;
     // The first panel created.
-    static inline engine::Ref<ExchangePanel> instance;
+    static inline engine::Single<ExchangePanel> instance;
 
     // The shop shown (a RedeemShopType), 1 at creation, kept while the panel lives.
     int32_t curRedeemShopType = 1;

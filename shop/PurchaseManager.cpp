@@ -79,10 +79,10 @@ struct PurchaseManager::Saved {
 PurchaseManager::PurchaseManager() : saved_(std::make_shared<Saved>()) {}
 
 PurchaseManager& PurchaseManager::Instance() {
-    static PurchaseManager instance;
+    static PurchaseManager manager;
     [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::Add(engine::StateLayer::Game, "PurchaseManager", [] { instance = PurchaseManager(); });
-    return instance;
+        engine::StateRegistry::Add(engine::StateLayer::Game, "PurchaseManager", [] { manager = PurchaseManager(); });
+    return manager;
 }
 
 void PurchaseManager::Init() {

@@ -18,11 +18,9 @@ using engine::Ref;
 
 // ---- ControlManager ----
 
-void ControlManager::Awake() { instance = Ref<ControlManager>(this); }
+void ControlManager::Awake() { instance.Claim(this); }
 
-void ControlManager::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void ControlManager::OnDestroy() { instance.Release(this); }
 
 ControlType ControlManager::CurControlType() { return static_cast<ControlType>(controlType.Value()); }
 

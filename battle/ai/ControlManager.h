@@ -4,6 +4,7 @@
 #include "battle/units/EquipTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/save/AutoSaveList.h"
 #include "framework/save/AutoSaveValue.h"
 #include "ui/framework/BaseUIForm.h"
@@ -17,7 +18,7 @@ class ControlManager : public engine::Component {
 public:
     static constexpr const char* kTypeName = "ControlManager";
     static constexpr const char* kRefreshEvent = "RefreshControl";
-    static inline engine::Ref<ControlManager> instance;
+    static inline engine::Single<ControlManager> instance;
 
     Vrel::AutoSaveValue<int> controlType{"controlType", static_cast<int>(ControlType::Right)};
     Vrel::AutoSaveList<RoleProfession> LookedHeros{"LookedHeros", {}};

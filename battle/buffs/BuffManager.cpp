@@ -177,7 +177,7 @@ const std::vector<SkillAttribute>& BuffManager::SnapshotAttributes() {
 }
 
 void BuffManager::Awake() {
-    if (!instance) instance = engine::Ref<BuffManager>(this);
+    instance.Claim(this);
     LoadTable();
     Init();
 }

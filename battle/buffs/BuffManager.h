@@ -11,6 +11,7 @@
 #include "battle/units/AttributeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/tables/StaticInfo.h"
 
 enum class BuffEvent : int32_t {
@@ -91,7 +92,7 @@ private:
 class BuffManager : public engine::Component {
 public:
     static constexpr const char* kTypeName = "BuffManager";
-    static inline engine::Ref<BuffManager> instance;
+    static inline engine::Single<BuffManager> instance;
 
     // Buff id -> its (skill, skill level, equipment level), in table order.
     Vrel::ExTools::DicPlus<int32_t, std::vector<int32_t>> searchList;

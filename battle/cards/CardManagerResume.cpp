@@ -13,6 +13,7 @@
 #include "battle/units/CharacterManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateRegistry.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/save/DataCoder.h"
@@ -61,6 +62,8 @@ void CardManager::AfreshSkillPropAndInfo() {
 
     // Until every card is back the saved list stays whole, so a run stopped during the replay
     // still resumes with all of its cards.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(
+        engine::StateLayer::Game, "CardManager restoring cards", CardManager::restoringCards);
     restoringCards = true;
     for (const SavedHolding& card : savedCards) {
         const auto type = static_cast<SkillType>(card.type);

@@ -162,12 +162,10 @@ bool PropTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressInf
 
 void PropManager::Awake() {
     LoadTable();
-    if (!instance) instance = engine::Ref<PropManager>(this);
+    instance.Claim(this);
 }
 
-void PropManager::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void PropManager::OnDestroy() { instance.Release(this); }
 
 bool PropManager::LoadTable() {
     return Vrel::StaticGroup<PropTableInfo>::ReloadFromJsonFile(PropTableInfo::kTablePath);

@@ -11,6 +11,7 @@
 #include "battle/cards/WeightUnits.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/tables/StaticInfo.h"
 
 // A prop or curse; the value is its row id in "table/table_props" (relics 101-142, curses 501-517).
@@ -121,7 +122,7 @@ private:
 class PropManager : public engine::Component {
 public:
     static constexpr const char* kTypeName = "PropManager";
-    static inline engine::Ref<PropManager> instance;
+    static inline engine::Single<PropManager> instance;
     // Draw attempts before giving up.
     static constexpr int kMaxDrawAttempts = 1000;
 

@@ -10,12 +10,10 @@
 
 void SkillManager::Awake() {
     LoadTables();
-    if (!instance) instance = engine::Ref<SkillManager>(this);
+    instance.Claim(this);
 }
 
-void SkillManager::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void SkillManager::OnDestroy() { instance.Release(this); }
 
 bool SkillManager::LoadTables() {
     const bool cards = Vrel::StaticGroup<SkillTableInfo>::ReloadFromJsonFile(SkillTableInfo::kTablePath);

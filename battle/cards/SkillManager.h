@@ -8,6 +8,7 @@
 #include "battle/cards/WeightUnits.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/WeightInfo.h"
 
 // One pool card during a weighted draw.
@@ -39,7 +40,7 @@ public:
 class SkillManager : public engine::Component {
 public:
     static constexpr const char* kTypeName = "SkillManager";
-    static inline engine::Ref<SkillManager> instance;
+    static inline engine::Single<SkillManager> instance;
     // Draws of one offer before giving up.
     static constexpr int kMaxDraws = 10001;
 

@@ -103,8 +103,7 @@ void BattleGamePanel::Fields(engine::FieldVisitor& v) {
 }
 
 void BattleGamePanel::Awake() {
-    if (instance) return; // the first HUD stays
-    instance = Ref<BattleGamePanel>(this);
+    if (!instance.Claim(this)) return; // the first HUD stays
     registered_ = true;
     Ref<BattleGamePanel> self(this);
     Vrel::VrelExtend::AddEventListener(this, ControlManager::kRefreshEvent, [self](Vrel::GameEvent&) {
@@ -141,7 +140,7 @@ void BattleGamePanel::OnDestroy() {
     if (!registered_) return;
     Vrel::VrelExtend::RemoveEventListener(this, std::string(ControlManager::kRefreshEvent));
     Vrel::VrelExtend::RemoveEventListener(this, std::string("RefreshKillCount"));
-    if (instance.get() == this) instance = {};
+    instance.Release(this);
 }
 
 // ---- groups, medals, HP ----

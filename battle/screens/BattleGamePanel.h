@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 
 namespace engine {
 class Animator;
@@ -32,7 +33,7 @@ public:
     static constexpr const char* kSpecialTipItem = "SpecialTipItem";
     static constexpr const char* kKillCountKey = "魔法庭院_提示_击杀数量";
     static constexpr int kArtifactSlots = 2;
-    static inline engine::Ref<BattleGamePanel> instance;
+    static inline engine::Single<BattleGamePanel> instance;
 
     // What the HUD reads and calls of subsystems that join later (the registry, the run data, the
     // artifacts, the result and pack panels, the developer overlay). Each may be empty: the HUD

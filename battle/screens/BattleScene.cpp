@@ -1,4 +1,5 @@
 #include "battle/screens/BattleScene.h"
+#include "engine/core/StateRegistry.h"
 #include "meta/modes/EndLessDeepManager.h"
 
 #include <algorithm>
@@ -191,13 +192,13 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
 }
 
 void BattleScene::Awake() {
-    instance = engine::Ref<BattleScene>(this);
+    if (!instance.Claim(this)) return; // the first room stays
     InstallHooks();
 }
 
 void BattleScene::OnDestroy() {
-    if (instance.get() != this) return;
-    instance = {};
+    if (!instance.Is(this)) return;
+    instance.Release(this);
     ClearHooks();
     // What the room reported and no frame applied leaves with it.
     FightEvents::Current().Clear();
@@ -208,10 +209,10 @@ void BattleScene::OnDestroy() {
 void BattleScene::InstallHooks() {
     // The developer console lives with the battle room; the HUD's debug control toggles it behind
     // the remote debug gate.
-    static Fps_Display console;
+    Fps_Display& console = Fps_Display::Console();
     BattleGamePanel::calls.isDebugMode = [] { return Vrel::VrelUtils::IsDebugMode(); };
-    BattleGamePanel::calls.setFpsShow = [](bool show) { console.SetFpsShow(show); };
-    BattleGamePanel::calls.isFpsShown = [] { return console.bOpenFPSDisplay; };
+    BattleGamePanel::calls.setFpsShow = [&console](bool show) { console.SetFpsShow(show); };
+    BattleGamePanel::calls.isFpsShown = [&console] { return console.bOpenFPSDisplay; };
     BattleGamePanel::calls.bossHp = [] {
         auto* r = CharacterManager::instance.get();
         return r ? r->GetBossHp() : std::array<float, 2>{0, 0};
@@ -294,7 +295,7 @@ void BattleScene::ClearHooks() {
 void BattleScene::LateUpdate() { DrainFightEvents(); }
 
 void BattleScene::Update() {
-    if (Fps_Display::instance) Fps_Display::instance->Draw();
+    Fps_Display::Console().Draw();
     if (auto* registry = CharacterManager::instance.get())
         for (const auto& m : registry->monsters)
             if (m && std::find(spawned.begin(), spawned.end(), m) == spawned.end()) {
@@ -343,3 +344,8 @@ void BattleScene::Report() const {
     std::printf("battle: %d of %zu enemies killed, room passed %s\n", kills, spawned.size(), roomPasses ? "yes" : "no");
     if (auto chapterMap = PlayerMapManager::DescribeCurrentMap()) std::printf("%s\n", chapterMap->c_str());
 }
+
+namespace {
+[[maybe_unused]] const bool kSoloStageKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "BattleScene solo stage", [] { BattleScene::soloStage = 0; });
+} // namespace

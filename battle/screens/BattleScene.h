@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 
 class CharacterBase;
 class MapManager;
@@ -21,7 +22,7 @@ class BattleScene : public engine::Component {
 public:
     static constexpr const char* kTypeName = "BattleScene";
     static constexpr const char* kSceneName = "BattleScene";
-    static inline engine::Ref<BattleScene> instance;
+    static inline engine::Single<BattleScene> instance;
 
     // The stage the room plays when none is given: three waves on a map with water and rocks.
     static constexpr int kDefaultStage = 10102;

@@ -241,13 +241,11 @@ void ItemShowLayout::Fields(engine::FieldVisitor& v) {
 }
 
 void ItemShowLayout::Awake() {
-    if (!instance) instance = engine::Ref<ItemShowLayout>(this);
+    instance.Claim(this);
     items.clear();
 }
 
-void ItemShowLayout::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void ItemShowLayout::OnDestroy() { instance.Release(this); }
 
 ItemBase* ItemShowLayout::AddItem(int id, AttributeSource source) {
     ObjectPool* pool = ObjectPool::GetInstance();

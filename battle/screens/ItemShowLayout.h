@@ -10,6 +10,7 @@
 #include "battle/ai/PersonalTimer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 
 namespace engine {
 class Animator;
@@ -75,7 +76,7 @@ public:
     static constexpr const char* kTypeName = "ItemShowLayout";
     // The pooled icon's name in "table/table_prefab".
     static constexpr const char* kItemName = "ShowItem";
-    static inline engine::Ref<ItemShowLayout> instance;
+    static inline engine::Single<ItemShowLayout> instance;
 
     engine::Ref<engine::Transform> equipContent;
     engine::Ref<engine::Transform> propContent;

@@ -15,8 +15,7 @@ using engine::GameObject;
 using engine::Ref;
 
 void ObjectPool::Awake() {
-    if (instance.get()) return; // a later pool stays unregistered while the first lives
-    instance = this;
+    if (!instance.Claim(this)) return; // a later pool stays unregistered while the first lives
     live_ = true;
     Vrel::StaticGroup<PrefabInfo>::ReloadFromJsonFile(kTablePath);
     dynamicPrefabPool = gameObject()->AddChild(kHolderName);

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/tables/StaticInfo.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ public:
     static constexpr const char* kTablePath = "table/table_prefab";
     static constexpr const char* kHolderName = "DynamicPrefabPool";
 
-    static inline engine::Ref<ObjectPool> instance;
+    static inline engine::Single<ObjectPool> instance;
     engine::Ref<engine::GameObject> dynamicPrefabPool;
     // A waiting copy and its instance id (kept so that a destroyed entry can still be forgotten).
     struct Waiting {

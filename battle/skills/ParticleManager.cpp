@@ -53,8 +53,7 @@ bool ParticleTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progres
 }
 
 void ParticleManager::Awake() {
-    if (instance.get()) return;
-    instance = this;
+    if (!instance.Claim(this)) return;
     Vrel::StaticGroup<ParticleTableInfo>::ReloadFromJsonFile(kTablePath);
 }
 

@@ -6,6 +6,7 @@
 #include "battle/skills/EffectType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/tables/StaticInfo.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ class ParticleManager : public engine::Component {
 public:
     static constexpr const char* kTypeName = "ParticleManager";
     static constexpr const char* kTablePath = "table/table_particle";
-    static inline engine::Ref<ParticleManager> instance;
+    static inline engine::Single<ParticleManager> instance;
     // Where free-standing effects go while an arena runs, so they are cleared with it; the arena
     // sets it. Null: they stay at the scene root.
     static inline engine::Ref<engine::Transform> freeEffectParent;

@@ -130,13 +130,11 @@ void ReadHeader(SkillGroupInfo& group, std::string_view trimmed, const std::stri
 } // namespace
 
 void SkillSystem::Awake() {
-    if (!instance) instance = engine::Ref<SkillSystem>(this);
+    instance.Claim(this);
     LoadSkillConfig();
 }
 
-void SkillSystem::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void SkillSystem::OnDestroy() { instance.Release(this); }
 
 void SkillSystem::LoadSkillConfig() {
     const std::optional<std::string> text = Vrel::HotFix::GetTextFromSmartPath(kConfigPath);

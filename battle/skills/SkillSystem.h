@@ -8,6 +8,7 @@
 #include "battle/skills/SkillScript.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/tools/ExTools.h"
 
 namespace SkillStruct {
@@ -59,7 +60,7 @@ public:
     static constexpr const char* kTypeName = "SkillSystem";
     static constexpr const char* kConfigPath = "table/SkillConfig.txt";
 
-    static inline engine::Ref<SkillSystem> instance;
+    static inline engine::Single<SkillSystem> instance;
     // In file order; lookups find the first group of an id.
     std::vector<std::shared_ptr<SkillStruct::SkillGroupInfo>> skillGroupInfos;
 

@@ -620,3 +620,15 @@ void CharacterBase::BindBuffById(AdditionInfo& buff, int sourceId, AttributeSour
     buff.sourceId = sourceId;
     buff.sourceType = sourceType;
 }
+
+namespace {
+// The test and view overrides start empty again (an empty roll draws from the gameplay stream).
+// The weapon set-up is a registration, made once with the component types, and stays.
+[[maybe_unused]] const bool kHooksKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "CharacterBase hooks", [] {
+        CharacterBase::roll = nullptr;
+        CharacterBase::enemyModeStat = nullptr;
+        CharacterBase::updateHealthBar = nullptr;
+        CharacterBase::showHpTxt = nullptr;
+    });
+} // namespace

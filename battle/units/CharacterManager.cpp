@@ -116,7 +116,7 @@ const std::vector<SkillAttribute>& CharacterManager::allAttributes() {
 
 void CharacterManager::Awake() {
     PersonalTimer::Awake();
-    if (!instance) instance = engine::Ref<CharacterManager>(this);
+    instance.Claim(this);
     Init();
 }
 

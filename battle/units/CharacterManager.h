@@ -9,6 +9,7 @@
 #include "battle/units/BattleTypes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 
 class CharacterBase;
 class HPController;
@@ -19,7 +20,7 @@ class HPController;
 class CharacterManager : public PersonalTimer {
 public:
     static constexpr const char* kTypeName = "CharacterManager";
-    static inline engine::Ref<CharacterManager> instance;
+    static inline engine::Single<CharacterManager> instance;
     // Developer switch: the hero is built with the staff weapon.
     static inline bool testCharacter = false;
 

@@ -128,7 +128,7 @@ bool EnemyTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressIn
 }
 
 void EnemyManager::Awake() {
-    if (!instance) instance = engine::Ref<EnemyManager>(this);
+    instance.Claim(this);
     // The battle scene's units are spawned from these templates.
     if (!engine::Resources::HasTemplate("Character/Player")) RegisterUnitTemplates();
     LoadTable();

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/tables/StaticInfo.h"
 
 enum class EnemyType : int32_t { Normal = 1, Elite = 2, Boss = 3, ChestMonster = 4 };
@@ -71,7 +72,7 @@ class EnemyManager : public engine::Component {
 public:
     static constexpr const char* kTypeName = "EnemyManager";
     static constexpr const char* kTablePath = "table/table_enemy";
-    static inline engine::Ref<EnemyManager> instance;
+    static inline engine::Single<EnemyManager> instance;
 
     void Awake() override;
     static bool LoadTable();

@@ -174,13 +174,11 @@ float CameraFollow::ScreenRatio() {
 }
 
 void CameraFollow::Awake() {
-    if (!instance) instance = engine::Ref<CameraFollow>(this);
+    instance.Claim(this);
     ResetOffsetZ(true);
 }
 
-void CameraFollow::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void CameraFollow::OnDestroy() { instance.Release(this); }
 
 void CameraFollow::ResetOffsetZ(bool checkRatate) {
     dayOffsetZ = -30;

@@ -12,6 +12,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/tools/ExTools.h"
 
 namespace engine {
@@ -76,7 +77,7 @@ class CameraShake;
 class CameraFollow : public engine::Component {
 public:
     static constexpr const char* kTypeName = "CameraFollow";
-    static inline engine::Ref<CameraFollow> instance;
+    static inline engine::Single<CameraFollow> instance;
 
     engine::Ref<engine::Transform> target;
     engine::Vector3 offset{0, 0, 0};

@@ -185,13 +185,11 @@ EquippedMap PlayerShowManager::EquippedEquipment() {
 void PlayerShowManager::Fields(engine::FieldVisitor& v) { v("playerShowMode", playerShowMode); }
 
 void PlayerShowManager::Awake() {
-    Instance = this;
+    Instance.Claim(this);
     if (!playerShowMode.get()) playerShowMode = engine::Ref<GameObject>(engine::Resources::Load(kDisplayTemplate));
 }
 
-void PlayerShowManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void PlayerShowManager::OnDestroy() { Instance.Release(this); }
 
 void PlayerShowManager::Check() { Check(EquippedEquipment()); }
 

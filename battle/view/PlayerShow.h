@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/save/AutoSaveValue.h"
 
@@ -55,7 +56,7 @@ public:
     static constexpr const char* kTypeName = "PlayerShowManager";
     // The display model used when the scene gives none.
     static constexpr const char* kDisplayTemplate = "Prefabs/PlayerShowModel";
-    static inline PlayerShowManager* Instance = nullptr;
+    static inline engine::Single<PlayerShowManager> Instance;
 
     bool haveChange = false;
     engine::Ref<engine::GameObject> playerShowMode;

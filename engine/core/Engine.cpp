@@ -224,7 +224,9 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
         auto children = go->transform_->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyGameObjectNow(it->get());
     }
+    // Components, like objects, go in reverse of their creation: each still sees those made before it.
     auto comps = go->components_;
+    std::reverse(comps.begin(), comps.end());
     for (auto& c : comps) {
         if (c->enableCalled_) {
             c->enableCalled_ = false;
@@ -494,13 +496,14 @@ void Engine::NotifyApplicationQuit() {
 }
 
 void EngineState::ResetAll() {
-    // Destroy scenes' objects with their callbacks, then forget everything else.
+    // Destroy scenes' objects with their callbacks, in reverse of their creation (the kept scene,
+    // the first, last), then forget everything else.
     std::vector<Scene*> all;
     for (auto& scene : scenes) all.push_back(scene.get());
-    for (Scene* scene : all) {
-        if (!IsLoaded(scene)) continue; // a callback unloaded it
-        auto roots = scene->Roots();
-        for (auto& r : roots) DestroyGameObjectNow(r.get());
+    for (auto sc = all.rbegin(); sc != all.rend(); ++sc) {
+        if (!IsLoaded(*sc)) continue; // a callback unloaded it
+        auto roots = (*sc)->Roots();
+        for (auto r = roots.rbegin(); r != roots.rend(); ++r) DestroyGameObjectNow(r->get());
     }
     for (auto& scene : scenes) ForgetScene(*scene);
     scenes.clear();

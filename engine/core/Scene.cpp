@@ -137,7 +137,7 @@ void EngineState::DoLoadScene(const std::string& name, LoadSceneMode mode) {
         for (Scene* sc : old) {
             if (!IsLoaded(sc)) continue; // unloaded by a callback meanwhile
             auto roots = sc->Roots();
-            for (auto& r : roots) DestroyGameObjectNow(r.get());
+            for (auto r = roots.rbegin(); r != roots.rend(); ++r) DestroyGameObjectNow(r->get());
         }
         for (size_t i = 1; i < scenes.size(); ++i) {
             scenes[i]->loaded_ = false;
@@ -226,7 +226,7 @@ bool SceneManager::UnloadScene(const std::string& name) {
         Scene* sc = s.scenes[i].get();
         if (sc->name() != name) continue;
         auto roots = sc->Roots();
-        for (auto& r : roots) EngineState::DestroyGameObjectNow(r.get());
+        for (auto r = roots.rbegin(); r != roots.rend(); ++r) EngineState::DestroyGameObjectNow(r->get());
         // a destroy callback may have unloaded scenes, this one included: find it again
         auto it = std::find_if(s.scenes.begin() + 1, s.scenes.end(), [sc](auto& p) { return p.get() == sc; });
         if (it == s.scenes.end()) return true;

@@ -175,7 +175,7 @@ bool MapManager::IsPlainResourcePath(const std::string& path) {
 }
 
 void MapManager::Awake() {
-    if (!instance) instance = engine::Ref<MapManager>(this);
+    instance.Claim(this);
     // The loader and the boss bar's refresh run as delayed calls on the frame scheduler.
     Vrel::PerFrameCallbacker::Instance();
     allUpanishadBalls.clear();

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 
 namespace engine {
 class GameObject;
@@ -35,7 +36,7 @@ public:
     static constexpr const char* kTypeName = "MapManager";
     static constexpr const char* kFallbackMonster = "1131";
     static constexpr int kFallbackMonsterId = 1131;
-    static inline engine::Ref<MapManager> instance;
+    static inline engine::Single<MapManager> instance;
 
     int Chapter = 0;
     std::string MapScene;

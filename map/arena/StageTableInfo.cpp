@@ -2,7 +2,6 @@
 
 #include "battle/cards/SkillInfo.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateRegistry.h"
 #include "framework/save/UniversalValueConverter.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/NumberText.h"
@@ -29,10 +28,6 @@ float Float(std::string_view part, std::string_view column, std::string_view cel
     if (!NumberText::ParseFloat(part, n, false)) Fail(column, cell, "\"" + std::string(part) + "\" is not a number");
     return n;
 }
-
-// The class's own statics start over on Engine::Reset.
-[[maybe_unused]] const bool kClassStateKept =
-    engine::StateRegistry::Add(engine::StateLayer::Game, "StageManager", [] { StageManager::instance = {}; });
 
 } // namespace
 
@@ -128,13 +123,11 @@ bool StageTableInfo::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressIn
 }
 
 void StageManager::Awake() {
-    if (!instance) instance = engine::Ref<StageManager>(this);
+    instance.Claim(this);
     LoadTable();
 }
 
-void StageManager::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void StageManager::OnDestroy() { instance.Release(this); }
 
 bool StageManager::LoadTable() {
     return Vrel::StaticGroup<StageTableInfo>::ReloadFromJsonFile(StageTableInfo::kTablePath, false);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/tables/StaticInfo.h"
 
 namespace DataStruct {
@@ -89,7 +90,7 @@ public:
 class StageManager : public engine::Component {
 public:
     static constexpr const char* kTypeName = "StageManager";
-    static inline engine::Ref<StageManager> instance;
+    static inline engine::Single<StageManager> instance;
 
     void Awake() override;
     void OnDestroy() override;

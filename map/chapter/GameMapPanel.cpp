@@ -96,7 +96,7 @@ void GameMapPanel::Fields(engine::FieldVisitor& v) {
 }
 
 void GameMapPanel::Awake() {
-    instance = Ref<GameMapPanel>(this);
+    instance.Claim(this);
     BaseUIForm::Awake();
     Ref<GameMapPanel> self(this);
     Vrel::VrelExtend::AddEventListener(
@@ -130,9 +130,7 @@ void GameMapPanel::Awake() {
         });
 }
 
-void GameMapPanel::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void GameMapPanel::OnDestroy() { instance.Release(this); }
 
 void GameMapPanel::Start() {
     isPlayOpenAnimSound = true;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "engine/ui/EventSystem.h"
 #include "player/RewardUnits.h"
 #include "ui/framework/BaseUIForm.h"
@@ -40,7 +41,7 @@ public:
     static constexpr const char* kTitleState = "TitleAnimation";
     static constexpr float kRowSpacing = 250;
     static constexpr float kMapWidth = 720;
-    static inline engine::Ref<GameMapPanel> instance;
+    static inline engine::Single<GameMapPanel> instance;
 
     // What the map opens of panels other subsystems own; each may be empty (the panel then only
     // opens). `endLessReward` gets the reward and, for a claim, whether the ad doubling is offered

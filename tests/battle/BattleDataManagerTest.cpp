@@ -136,7 +136,6 @@ TEST_F(BattleDataManagerTest, ARunStartsAfreshAndSurvivesARestart) {
     EXPECT_NEAR(run->BattleTime.Value(), 2.0f, 1e-4f) << "the run clock steps by whole seconds";
 
     // A new process: a fresh manager reads the same run back from the save store.
-    BattleDataManager::instance = {};
     engine::Object::DestroyImmediate(holder);
     auto* again = engine::GameObject::Create("Run2")->AddComponent<BattleDataManager>();
     EXPECT_EQ(again->BattleMedal.Value(), 7);
@@ -340,7 +339,6 @@ TEST_F(BattleDataManagerTest, SavedNumbersOutsideTheirBoundsAreRefusedOnLoad) {
         c.write();
         // A new process reads the run back.
         engine::StateRegistry::ResetSaved();
-        BattleDataManager::instance = {};
         engine::Object::DestroyImmediate(holder);
         holder = engine::GameObject::Create("Run");
         run = holder->AddComponent<BattleDataManager>();

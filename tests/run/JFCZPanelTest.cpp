@@ -131,3 +131,23 @@ TEST_F(JFCZPanelTest, TheArrowWinsOnTheTargetAndLosesOnABarrier) {
     ShootAndWait(p);
     EXPECT_EQ(Result(p), "LOSE!");
 }
+
+// The result holds the game still through the panel manager's pause decision: a later panel open
+// or close (each re-decides the pause) keeps it still, and closing the mini-game hands back.
+TEST_F(JFCZPanelTest, TheResultsPauseOutlivesOtherPanelsAndEndsWithThePanel) {
+    auto* p = Open(1);
+    ASSERT_TRUE(p);
+    for (Barrier* b : Barriers(p)) b->transform()->setLocalPosition({-400, 0, 0});
+    TheTarget()->speed = 0;
+    TheTarget()->transform()->setLocalPosition({0, 560, 0});
+    ShootAndWait(p);
+    ASSERT_EQ(Result(p), "WIN!");
+    ui->CheckGamePause();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "a panel's open or close does not lift the result's pause";
+
+    ui->CloseUIForms(UIPanelType::JFCFPanel);
+    for (int i = 0; i < 40 && p->gameObject()->activeSelf(); ++i) Tick(); // the closing animation
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the closed mini-game holds no pause";
+    ui->CheckGamePause();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}

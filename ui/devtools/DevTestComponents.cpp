@@ -69,11 +69,9 @@ void TestScript::Update() {
 
 void TestOpenScript::Start() { gameObject()->SetActive(false); }
 
-void UnitManager::Awake() { Instance = this; }
+void UnitManager::Awake() { Instance.Claim(this); }
 
-void UnitManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void UnitManager::OnDestroy() { Instance.Release(this); }
 
 void UnitManager::Fields(engine::FieldVisitor& v) { v("seed", seed); }
 

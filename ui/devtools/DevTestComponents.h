@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 
 namespace engine {
 class GameObject;
@@ -60,7 +61,7 @@ public:
     static constexpr const char* kTypeName = "UnitManager";
     static constexpr int kCount = 200;
     static constexpr float kHalfExtent = 50.0f;
-    static inline UnitManager* Instance = nullptr;
+    static inline engine::Single<UnitManager> Instance;
 
     // The seed of the placement stream, so a crowd is the same every run.
     int seed = 3160;

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -72,9 +73,13 @@ void ShowTip(const std::string& text) {
 }
 } // namespace
 
-Fps_Display::Fps_Display() {
-    instance = this;
-    m_LastUpdateShowTime = engine::Time::realtimeSinceStartup();
+Fps_Display::Fps_Display() { m_LastUpdateShowTime = engine::Time::realtimeSinceStartup(); }
+
+Fps_Display& Fps_Display::Console() {
+    static Fps_Display console;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "Fps_Display console", console, [] { return Fps_Display(); });
+    return console;
 }
 
 void Fps_Display::SetFpsShow(bool show) { bOpenFPSDisplay = show && Vrel::VrelUtils::IsDebugMode(); }
@@ -232,7 +237,7 @@ void Fps_Display::SetJoystickShown(bool shown) {
     group->setAlpha(shown ? 1.0f : 0.0f);
 }
 
-void Fps_Display::Pause(bool paused) { engine::Time::setTimeScale(paused ? 0.0f : 1.0f); }
+void Fps_Display::Pause(bool paused) { UIManager::ForcePause(paused); }
 
 std::string Fps_Display::AttributeLabel(const std::string& id) const {
     int a = 0;

@@ -12,7 +12,8 @@ class CharacterBase;
 // In every build; shown only while the remote debug gate is open. Main thread only.
 class Fps_Display {
 public:
-    static inline Fps_Display* instance = nullptr;
+    // The one console of the process, the battle room's; it goes back to its start on a reset.
+    static Fps_Display& Console();
     // The arena point where the single summons stand.
     static constexpr engine::Vector3 kSummonPoint{5, 0, 5};
     // The punching-bag monster (the training dummy's row) and the buff it gets from the hero.
@@ -35,9 +36,6 @@ public:
                 attributeId = "0";
 
     Fps_Display();
-    ~Fps_Display() {
-        if (instance == this) instance = nullptr;
-    }
     // Only takes effect while the debug gate is open; a closed gate always hides it.
     void SetFpsShow(bool show);
 

@@ -22,7 +22,7 @@ void ResourcesManager::Awake() { Bind(); }
 void ResourcesManager::Bind() {
     if (bound_) return;
     bound_ = true;
-    if (!instance.alive()) instance = Ref<ResourcesManager>(this);
+    instance.Claim(this);
     GameObject* canvas = GameObject::FindWithTag(SystemDefine::SYS_TAG_CANVAS);
     if (!canvas) return;
     _transCanvasTransfrom = Ref<engine::Transform>(canvas->transform());

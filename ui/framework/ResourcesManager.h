@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 
 // Loads templates from the resources, optionally keeping them by path, and hands out fresh
 // copies. Panels load through it with caching on, so a panel type reads its template once.
@@ -12,7 +13,7 @@ public:
     static constexpr const char* kTypeName = "ResourcesManager";
     static constexpr const char* kObjectName = "_ResourceMgr";
 
-    static inline engine::Ref<ResourcesManager> instance;
+    static inline engine::Single<ResourcesManager> instance;
 
     engine::Ref<engine::Transform> _transCanvasTransfrom;
     engine::Ref<engine::Transform> _transUIScripts;

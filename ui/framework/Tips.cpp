@@ -40,7 +40,7 @@ void TipTxt::Fields(engine::FieldVisitor& v) {
 }
 
 void TipTxt::Awake() {
-    instance = Ref<TipTxt>(this);
+    instance.Claim(this);
     if (!animator.alive()) animator = Ref<engine::Animator>(GetComponent<engine::Animator>());
     Ref<TipTxt> self(this);
     clearListener_ = Vrel::VrelExtend::AddEventListener(
@@ -128,8 +128,12 @@ bool BubbleItem::Setup(int type, GameObject* targetGo, BubbleDir _dir, float wid
 
 void BubbleItem::Init(int type, const std::string& key, GameObject* targetGo, BubbleDir _dir, float width,
                       engine::TextAnchor textAlignment) {
-    if (BubbleItem* shown = instance.get(); shown && shown != this && shown->isShow) shown->Close();
-    instance = Ref<BubbleItem>(this);
+    // The newest bubble is the one shown: the one before closes and hands the place over.
+    if (BubbleItem* shown = instance.get(); shown && shown != this) {
+        if (shown->isShow) shown->Close();
+        instance.Release(shown);
+    }
+    instance.Claim(this);
     if (!Setup(type, targetGo, _dir, width, textAlignment)) return;
     if (auto* text = bubbleTxt.get()) Vrel::ExTools::AutoToText(text, key);
     Place();

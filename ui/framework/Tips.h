@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
 
@@ -36,7 +37,7 @@ public:
     static constexpr float kRise = 150.0f;
     static constexpr float kLifetime = 1.4f;
 
-    static inline engine::Ref<TipTxt> instance;
+    static inline engine::Single<TipTxt> instance;
 
     engine::Ref<engine::Text> tipTxt;
     std::shared_ptr<engine::Sequence> seq;
@@ -64,7 +65,7 @@ public:
     static constexpr float kTextMargin = 50.0f;
     static constexpr float kShowTime = 0.2f;
 
-    static inline engine::Ref<BubbleItem> instance;
+    static inline engine::Single<BubbleItem> instance;
 
     engine::Ref<engine::RectTransform> bubbleFrame;
     engine::Ref<engine::Text> bubbleTxt;

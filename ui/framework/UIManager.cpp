@@ -55,7 +55,7 @@ void UIManager::Start() { MyScreen::Init(); }
 void UIManager::Bind() {
     if (bound_) return;
     bound_ = true;
-    if (!_instance.alive()) _instance = Ref<UIManager>(this);
+    _instance.Claim(this);
     Vrel::PerFrameCallbacker::Instance(); // the panels' delayed close steps run on it
     GameObject* cameraObject = GameObject::FindWithTag(SystemDefine::SYS_TAG_UICAMERA);
     _uiCamera = Ref<engine::Camera>(cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr);
@@ -275,6 +275,17 @@ void UIManager::ConstraintPause() {
 void UIManager::CancelConstraintPause() {
     breakPauseGameCheck2 = false;
     CheckGamePause();
+}
+
+void UIManager::ForcePause(bool paused) {
+    if (UIManager* ui = _instance.get()) {
+        if (paused)
+            ui->ConstraintPause();
+        else
+            ui->CancelConstraintPause();
+        return;
+    }
+    engine::Time::setTimeScale(paused ? 0.0f : 1.0f);
 }
 
 // ---- pop-up queue ----

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/BaseUIForm.h"
@@ -42,7 +43,7 @@ public:
     static constexpr const char* kTypeName = "UIManager";
     static constexpr const char* kObjectName = "_UIManager";
 
-    static inline engine::Ref<UIManager> _instance;
+    static inline engine::Single<UIManager> _instance;
 
     std::map<UIPanelType, std::string> _dicFormsPaths;
     // Every panel loaded and not destroyed, in load order; a type may have several.
@@ -103,6 +104,9 @@ public:
     static void ReevaluatePause();
     void ConstraintPause();
     void CancelConstraintPause();
+    // A pause the game holds whatever the panels say (the console's pause, a mini-game's result),
+    // through the live manager; without one, the time scale follows `paused` directly.
+    static void ForcePause(bool paused);
 
     // ---- pop-up queue ----
     void AddAction(std::function<void()> act, int index = 0);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/net/Url.h"
 #include "engine/tween/Tween.h"
@@ -210,3 +211,8 @@ void UIManager::ShowWebView(const std::string& url, int type) {
     mwv = Ref<VrelWebView>(view);
     view->Load(url, type);
 }
+
+namespace {
+[[maybe_unused]] const bool kFlightKept = engine::StateRegistry::Add(
+    engine::StateLayer::Game, "UIManager reward flight", [] { UIManager::rewardFlightDestination = nullptr; });
+} // namespace

@@ -27,7 +27,7 @@ void UIMaskMgr::Awake() { Bind(); }
 void UIMaskMgr::Bind() {
     if (bound_) return;
     bound_ = true;
-    if (!_Instance.alive()) _Instance = Ref<UIMaskMgr>(this);
+    _Instance.Claim(this);
     GameObject* canvas = GameObject::FindWithTag(SystemDefine::SYS_TAG_CANVAS);
     _goCanvasRoot = Ref<GameObject>(canvas);
     if (canvas) {

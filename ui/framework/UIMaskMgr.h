@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "ui/framework/UIDefine.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ public:
     static constexpr float kShadeAlpha = 191.0f / 255.0f;
     static constexpr float kFadeDelay = 0.05f;
 
-    static inline engine::Ref<UIMaskMgr> _Instance;
+    static inline engine::Single<UIMaskMgr> _Instance;
 
     engine::Ref<engine::GameObject> _goCanvasRoot;
     engine::Ref<engine::Transform> _traUIScriteNode;

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -403,20 +404,14 @@ void YellowTitleItem::RefreshTitleBg() {
 
 // ---- JumpAni ----
 
-engine::Ref<JumpAni> JumpAni::Instance;
-
 void JumpAni::Fields(engine::FieldVisitor& v) {
     v("Image", Image);
     v("maskImage", maskImage);
 }
 
-void JumpAni::Awake() {
-    if (!Instance) Instance = engine::Ref<JumpAni>(this);
-}
+void JumpAni::Awake() { Instance.Claim(this); }
 
-void JumpAni::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
-}
+void JumpAni::OnDestroy() { Instance.Release(this); }
 
 void JumpAni::ShowBlankAni(std::function<void()> callBack, float time, float waitTime) {
     engine::Image* img = Image.get();
@@ -526,3 +521,12 @@ void AutoReleaseCanvas::OnDestroy() {
         },
         false);
 }
+
+namespace {
+// The test hooks and the last unload's count start over.
+[[maybe_unused]] const bool kWidgetStateKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "UiAnimWidgets statics", [] {
+        JumpAni::startGuideStep = nullptr;
+        AutoReleaseCanvas::lastReleased = 0;
+    });
+} // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/EventSystem.h"
 
@@ -255,7 +256,7 @@ public:
 class JumpAni : public engine::Component {
 public:
     static constexpr const char* kTypeName = "JumpAni";
-    static engine::Ref<JumpAni> Instance;
+    static inline engine::Single<JumpAni> Instance;
     engine::Ref<engine::Image> Image; // full-screen image
     engine::Ref<engine::Image> maskImage;
     bool cardFly = false;

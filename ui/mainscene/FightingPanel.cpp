@@ -87,13 +87,9 @@ void FightingPanel::Fields(engine::FieldVisitor& v) {
     v("zoomOutBtn", zoomOutBtn);
 }
 
-void FightingPanel::Awake() {
-    if (!instance.get()) instance = Ref<FightingPanel>(this);
-}
+void FightingPanel::Awake() { instance.Claim(this); }
 
-void FightingPanel::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void FightingPanel::OnDestroy() { instance.Release(this); }
 
 void FightingPanel::Start() {
     if (auto* events = engine::EventSystem::current()) events->multiTouchEnabled = false;
@@ -547,10 +543,7 @@ void RegisterFightingPanelTemplates() {
 }
 
 namespace {
-// The seam and the instance start over on Engine::Reset.
+// The seam starts over on Engine::Reset (the instance reads null once its panel is gone).
 [[maybe_unused]] const bool kClassStateKept =
-    engine::StateRegistry::Add(engine::StateLayer::Game, "FightingPanel statics", [] {
-        FightingPanel::calls = {};
-        FightingPanel::instance = {};
-    });
+    engine::StateRegistry::Add(engine::StateLayer::Game, "FightingPanel statics", [] { FightingPanel::calls = {}; });
 } // namespace

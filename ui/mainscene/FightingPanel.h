@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/framework/BaseUIForm.h"
 
@@ -35,7 +36,7 @@ class FightingPanel : public engine::Component {
 public:
     static constexpr const char* kTypeName = "FightingPanel";
     static inline FightingPanelCalls calls;
-    static inline engine::Ref<FightingPanel> instance;
+    static inline engine::Single<FightingPanel> instance;
     static constexpr float kMaxMapSize = 0.8f;
     // The chapter buttons show above this scale.
     static constexpr float kChapterBtnScale = 0.6f;

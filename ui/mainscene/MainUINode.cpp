@@ -226,7 +226,7 @@ BottomBtn* MainUIButtonNode::BottomButton(int32_t idx) {
 }
 
 void MainUIButtonNode::Awake() {
-    if (!instance.alive()) instance = Ref<MainUIButtonNode>(this);
+    instance.Claim(this);
     BindButtons();
     // Only a flag: many item changes in one frame make one refresh.
     Ref<MainUIButtonNode> self(this);
@@ -304,9 +304,7 @@ void MainUIButtonNode::OnAddPowerClick() {
     if (auto* panel = ui ? ui->OpenUIForms<AddPowerPanel>(UIPanelType::AddPowerPanel) : nullptr) panel->Init();
 }
 
-void MainUIButtonNode::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void MainUIButtonNode::OnDestroy() { instance.Release(this); }
 
 void MainUIButtonNode::Start() {
     BindButtons();
@@ -372,7 +370,7 @@ void MainUINode::Fields(engine::FieldVisitor& v) {
 }
 
 void MainUINode::Awake() {
-    instance = Ref<MainUINode>(this);
+    instance.Claim(this);
     FitToCanvas();
     // Warm the bubble pool so the first bubble needs no instantiation.
     if (ObjectPool* pool = ObjectPool::GetInstance()) {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 
 namespace engine {
 class CanvasGroup;
@@ -76,7 +77,7 @@ public:
     static constexpr const char* kAddCoinEvent = "OnAddCoinClick";
     static constexpr const char* kAddDiamondEvent = "OnAddDiamondClick";
     static constexpr int32_t kChestPage = 0;
-    static inline engine::Ref<MainUIButtonNode> instance;
+    static inline engine::Single<MainUIButtonNode> instance;
     // Bottom button idx of the live bar; null without a bar or such a button.
     static BottomBtn* BottomButton(int32_t idx);
 
@@ -131,7 +132,7 @@ public:
     // middle), and stretches it to the phone's height.
     static constexpr float kLayoutWidth = 720;
     static constexpr float kLayoutHeight = 1280;
-    static inline engine::Ref<MainUINode> instance;
+    static inline engine::Single<MainUINode> instance;
     // Endless runs needed before the building page opens (stands in for the data hub's limit).
     static inline int32_t buildingPanelOpenMinLimit = 4;
     // Endless runs played, from the player profile (0 without one).

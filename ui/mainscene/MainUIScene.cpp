@@ -3,8 +3,6 @@
 // content later.
 #include <array>
 
-#include "battle/ai/ControlManager.h"
-#include "battle/skills/ObjectPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -16,6 +14,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "heroes/RolePanel.h"
 #include "heroes/RolePanelChange.h"
+#include "ui/GameManagers.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"
@@ -49,9 +48,7 @@ const std::array<PageLook, 5> kPages{{
 }};
 
 void BuildMainScene(engine::Scene& scene) {
-    GameObject::Create("ObjectPool", &scene)->AddComponent<ObjectPool>();
-    GameObject::Create("RedPointsManager", &scene)->AddComponent<RedPointsManager>();
-    GameObject::Create("ControlManager", &scene)->AddComponent<ControlManager>();
+    CreateMainSceneManagers(scene);
     MainScenePopupSources::Wire();
     auto* ui = UIManager::GetInstance();
     if (!ui || !ui->_transNormal.get()) return;

@@ -59,9 +59,7 @@ void SendRefresh(const char* eventName) { Vrel::VrelExtend::SendEvent(nullptr, e
 
 } // namespace
 
-void RedPointsManager::Awake() {
-    if (!instance.alive()) instance = engine::Ref<RedPointsManager>(this);
-}
+void RedPointsManager::Awake() { instance.Claim(this); }
 
 void RedPointsManager::Start() {
     showChallengeModeRedPoint = true;
@@ -69,9 +67,7 @@ void RedPointsManager::Start() {
     RefreshCloudPacks();
 }
 
-void RedPointsManager::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void RedPointsManager::OnDestroy() { instance.Release(this); }
 
 Vrel::AutoSaveHashSet<ItemType>& RedPointsManager::AlreadyLookItemType() { return ItemManager::AlreadyLookItemType(); }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveHashSet.h"
 #include "framework/save/AutoSaveValue.h"
@@ -33,7 +34,7 @@ public:
     static constexpr int32_t kNewBadge = -1, kRedBadge = 0, kNoBadge = -2;
 
     // The first live manager.
-    static inline engine::Ref<RedPointsManager> instance;
+    static inline engine::Single<RedPointsManager> instance;
 
     // Seams for features of other subsystems not built yet; unset, their rules answer false.
     struct Sources {

@@ -9,8 +9,14 @@
 
 void MyScreen::Init() {
     // Computed again after a reset, for the screen of that time.
-    [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::Add(engine::StateLayer::Game, "MyScreen", [] { computed_ = false; });
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(engine::StateLayer::Game, "MyScreen", [] {
+        computed_ = false;
+        width = height = 0;
+        screenToWorldScaleX = screenToWorldScaleY = 1;
+        canvasLocalScaleX = canvasLocalScaleY = 1;
+        canvasLocalWidth = canvasLocalHeight = 0;
+        canvasWorldWidth = canvasWorldHeight = 0;
+    });
     if (!computed_) UpdataMyScreen();
 }
 

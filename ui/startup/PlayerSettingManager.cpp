@@ -44,7 +44,7 @@ bool SettingInfo::Clamp() {
 }
 
 void PlayerSettingManager::Awake() {
-    if (!instance.alive()) instance = engine::Ref<PlayerSettingManager>(this);
+    instance.Claim(this);
     SettingInfo loaded;
     if (Vrel::DataCoder::LoadStruct(kSettingInfoKey, loaded)) {
         if (loaded.Clamp())
@@ -64,9 +64,7 @@ const SettingInfo& PlayerSettingManager::Settings() {
     return defaults;
 }
 
-void PlayerSettingManager::OnDestroy() {
-    if (instance.get() == this) instance = {};
-}
+void PlayerSettingManager::OnDestroy() { instance.Release(this); }
 
 void PlayerSettingManager::Save() { Vrel::VrelExtend::Save(PlayerSettingInfo); }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Single.h"
 #include "framework/save/UniPair.h"
 #include "framework/tools/ExTools.h"
 
@@ -52,7 +53,7 @@ public:
     static constexpr const char* kLanguage = "ChineseSimplified";
 
     // The first manager that woke.
-    static inline engine::Ref<PlayerSettingManager> instance;
+    static inline engine::Single<PlayerSettingManager> instance;
 
     // Key "PlayerSettingInfo" and the record; the defaults until loaded.
     Vrel::UniPair<std::string, SettingInfo> PlayerSettingInfo{kSettingInfoKey, SettingInfo{}};

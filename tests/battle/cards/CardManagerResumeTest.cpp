@@ -74,7 +74,6 @@ protected:
     }
     // The process ends: the hero and the run data go; a new process reads the store again.
     void KillAndResume() {
-        BattleDataManager::instance = {};
         engine::Object::DestroyImmediate(run->gameObject());
         manager->DeleteCharacter(hero);
         CardManager::ClearCharacterSkillController();

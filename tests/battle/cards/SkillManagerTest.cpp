@@ -43,7 +43,7 @@ protected:
         run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
         run->RecommendSkillList.SetValue({});
     }
-    void TearDown() override { BattleDataManager::instance = {}; }
+
     BattleDataManager* run = nullptr;
 };
 

@@ -28,9 +28,6 @@ struct StripScene {
         CharacterBase::battleCalls.hudGameTimePoint = ItemShowLayout::HudGameTimePoint;
         Vrel::ExTools::greyMaterial = [m = grey](bool) { return m; };
     }
-    ~StripScene() {
-        Vrel::ExTools::greyMaterial = std::move(greyBefore);
-        ItemShowLayout::instance = {};
-    }
+    ~StripScene() { Vrel::ExTools::greyMaterial = std::move(greyBefore); }
     static bool Grey(const ItemBase& item) { return item.icon && item.icon->material() != nullptr; }
 };

@@ -61,9 +61,6 @@ protected:
         GameManager::curSpecialMode = 1;
         SpecialModeManager::modeArgs = {0, 0};
         SpecialModeManager::addTime = 0;
-        CharacterManager::instance = {};
-        MapManager::instance = {};
-        BattleDataManager::instance = {};
         RoomEventManager::Instance() = RoomEventManager{};
     }
     static void Seconds(float s) { arpg::test::RunFrames(static_cast<int>(s / kDt + 0.5f), kDt); }

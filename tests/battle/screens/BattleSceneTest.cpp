@@ -56,9 +56,6 @@ protected:
     void TearDown() override {
         for (auto k : {engine::KeyCode::D, engine::KeyCode::W}) engine::Input::FeedKey(k, false);
         engine::Engine::Reset();
-        CharacterManager::instance = {};
-        MapManager::instance = {};
-        BattleDataManager::instance = {};
         RoomEventManager::Instance() = RoomEventManager{};
     }
     static void Seconds(float s) { arpg::test::RunFrames(static_cast<int>(s / kDt + 0.5f), kDt); }
@@ -136,7 +133,6 @@ protected:
     }
     void TearDown() override {
         engine::Engine::Reset(); // the room's hooks go with its component
-        BattleDataManager::instance = {};
     }
 };
 

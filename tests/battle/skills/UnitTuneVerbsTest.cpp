@@ -123,7 +123,7 @@ TEST_F(UnitTuneVerbsTest, AScriptArmsTheNextBulletsAndTheTouchEndUntilTheAttackR
 TEST_F(UnitTuneVerbsTest, LoopSoundsPauseWithTheGameAndTheMapAndStopByTheirList) {
     StartAudio();
     BattleDataManager* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
-    BattleDataManager::instance = engine::Ref<BattleDataManager>(run);
+    ASSERT_EQ(BattleDataManager::instance.get(), run);
     AudioSource* life = hero->PlayLoopSound("Sound/box_light", false);
     AudioSource* attack = hero->PlayLoopSound("Sound/battle_start", true);
     ASSERT_TRUE(Sounding(life));

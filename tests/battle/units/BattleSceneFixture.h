@@ -61,13 +61,7 @@ protected:
     void TearDown() override {
         arpg::test::OnRecordedSkill() = nullptr;
         CharacterBase::applyWeapon = nullptr;
-        CharacterBase::roll = nullptr;
-        CharacterBase::showHpTxt = nullptr;
-        CharacterBase::updateHealthBar = nullptr;
         CharacterBase::battleCalls = {};
-        CharacterManager::instance = {};
-        MapManager::instance = {};
-        BattleDataManager::instance = {};
         RoomEventManager::Instance() = RoomEventManager{};
         GameManager::isInTryOut = false;
         GameManager::isNewGame = true;

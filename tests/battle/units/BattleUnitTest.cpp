@@ -554,7 +554,6 @@ TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     EXPECT_EQ(hero->health.Revives(), 1);
     EXPECT_FLOAT_EQ(hero->health.AtkByPassRoom(), 0.25f);
     EXPECT_EQ(data->ShieldNum.Value(), 2) << "restoring does not double the saved count";
-    BattleDataManager::instance = {};
 }
 
 TEST_F(BattleUnitTest, TheWallAndWaterChecksNeverPushTheirOwnBody) {

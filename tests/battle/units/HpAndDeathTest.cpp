@@ -199,12 +199,13 @@ TEST_F(HpAndDeathTest, ChargesOfTheHeroAreSavedAndOfEnemiesNot) {
 
 TEST_F(HpAndDeathTest, AnImmediateDeathRemovesTheMonsterAndItsObject) {
     CharacterBase* wolf = Monster(10101);
+    CharacterBase* rat = Monster(10102);
     engine::Ref<CharacterBase> ref(wolf);
-    std::vector<CharacterBase*> petsKilled;
-    CharacterBase::battleCalls.killPets = [&](CharacterBase& u) { petsKilled.push_back(&u); };
     wolf->Dead(true, true);
-    EXPECT_TRUE(manager->monsters.empty());
-    EXPECT_EQ(petsKilled, std::vector<CharacterBase*>{wolf});
+    EXPECT_TRUE(wolf->IsDead());
+    ASSERT_EQ(manager->monsters.size(), 1u) << "only the dead monster leaves the registry";
+    EXPECT_EQ(manager->monsters[0].get(), rat);
+    for (const auto& unit : manager->allCharacters) EXPECT_NE(unit.get(), wolf);
     arpg::test::RunFrames(1);
-    EXPECT_FALSE(ref) << "the unit's object is destroyed";
+    EXPECT_FALSE(ref) << "the unit is destroyed";
 }

@@ -34,11 +34,9 @@ protected:
         engine::Engine::Reset();
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         CardManager::CharacterSkillList.clear();
-        CharacterBase::enemyModeStat = nullptr;
         manager = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
         ASSERT_TRUE(EnemyManager::LoadTable());
     }
-    void TearDown() override { CharacterManager::instance = {}; }
 
     CharacterBase* Enemy(int id) {
         auto* unit = GameObject::Create("Enemy" + std::to_string(id))->AddComponent<CharacterBase>();

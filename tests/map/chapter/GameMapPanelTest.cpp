@@ -95,7 +95,6 @@ protected:
     void TearDown() override {
         engine::Log::RemoveSink(sink);
         GameMapPanel::calls = {};
-        GameMapPanel::instance = {};
         BattleSceneFixture::TearDown();
     }
     // The run's map becomes `grid` (generated first, as a run start does, then replaced).

@@ -48,10 +48,7 @@ protected:
         unit->InitCharacterAttributes();
         unit->InitChangeCharacterAttributes();
     }
-    void TearDown() override {
-        CharacterManager::instance = {};
-        GameManager::gameSchemaType = GameSchemaType::NormalSchema;
-    }
+    void TearDown() override { GameManager::gameSchemaType = GameSchemaType::NormalSchema; }
     CharacterBase* unit = nullptr;
 };
 

@@ -132,7 +132,7 @@ TEST_F(DevTestComponentsTest, SelfHidingObjectGoesInactiveOnStart) {
 
 TEST_F(DevTestComponentsTest, CrowdAlternatesModelsAtSeededGroundPoints) {
     auto* first = engine::GameObject::Create("crowd")->AddComponent<UnitManager>();
-    EXPECT_EQ(UnitManager::Instance, first);
+    EXPECT_EQ(UnitManager::Instance.get(), first);
     arpg::test::RunFrames(1);
     const auto& units = first->UnitList();
     ASSERT_EQ(units.size(), static_cast<size_t>(UnitManager::kCount));

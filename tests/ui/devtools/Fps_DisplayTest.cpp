@@ -16,6 +16,7 @@
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/framework/tables/TableTestSupport.h"
 #include "tests/run/RunMapFixture.h"
+#include "ui/framework/UIManager.h"
 
 class Fps_DisplayTest : public BattleSceneFixture {
 protected:
@@ -145,6 +146,20 @@ TEST_F(Fps_DisplayTest, PauseAndResumeSetTheTimeScale) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+// The console pauses through the panel manager, so a panel's open or close (each re-decides the
+// pause) does not lift it.
+TEST_F(Fps_DisplayTest, TheConsolesPauseHoldsThroughThePanelsPauseDecision) {
+    UIManager* ui = UIManager::GetInstance();
+    ASSERT_TRUE(ui);
+    Fps_Display::Pause(true);
+    ui->CheckGamePause();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    Fps_Display::Pause(false);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    ui->CheckGamePause();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(Fps_DisplayTest, ButtonsArePressedByTheirLabels) {
     CharacterBase* hero = Hero();
     manager->SetControllPlayer(hero);
@@ -181,12 +196,12 @@ protected:
     }
     void TearDown() override {
         Vrel::VrelUtils::SetRemoteDebugMode(nullptr);
-        BattleGamePanel::instance = {};
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         RunMapFixture::TearDown();
     }
     static BattleGamePanel* Hud() {
-        BattleGamePanel::instance = {};
+        // The first HUD stays the instance: a new one replaces the one before.
+        if (BattleGamePanel* old = BattleGamePanel::instance.get()) engine::Object::DestroyImmediate(old->gameObject());
         engine::GameObject* go = engine::Instantiate(engine::Resources::Load(BattleGamePanel::kTemplatePath),
                                                      static_cast<engine::Transform*>(nullptr));
         go->SetActive(true);
