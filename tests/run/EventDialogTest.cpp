@@ -72,6 +72,14 @@ protected:
             Vrel::StaticInfoLoader::ReloadIntDictFromJsonDataGroup(rows, engine::OrderedJson::parse(text), nullptr));
         Vrel::StaticGroup<EventStaticInfo>::Infos().Add(id, *rows.Find(id));
     }
+    // An event row of our own that heals and then spends medals, entered with 100 medals and 1 HP.
+    EventCommonPanel* EnterHealAndSpend(int id) {
+        AddEventRow(id, R"("title": "1", "name": "1", "type": "-1", "choiceText": "101023", "rewardType": "6|105",
+            "medal": "100|301;10|41")");
+        run->SetCurMedal(100);
+        hero->SetCurHp(1);
+        return EnterEvent(id);
+    }
     static std::vector<ChoiceItem*> ActiveChoices(EventCommonPanel* dialog) {
         std::vector<ChoiceItem*> out;
         for (const auto& ref : dialog->choiceItemsList)
@@ -366,11 +374,7 @@ TEST_F(EventDialogTest, HpAndCardLossesAndTheTransferRow) {
 }
 
 TEST_F(EventDialogTest, EachOutcomeNumberIsDrawnOnceAndTheLineShowsWhatLeavingApplies) {
-    AddEventRow(99010, R"("title": "1", "name": "1", "type": "-1", "choiceText": "101023", "rewardType": "6|105",
-        "medal": "100|301;10|41")");
-    run->SetCurMedal(100);
-    hero->SetCurHp(1);
-    EventCommonPanel* dialog = EnterEvent(99010);
+    EventCommonPanel* dialog = EnterHealAndSpend(99010);
     ASSERT_TRUE(dialog);
     dialog->OnBreakDescTypeing();
     ASSERT_EQ(dialog->endRewardNumbers.size(), 2u);
@@ -396,11 +400,7 @@ TEST_F(EventDialogTest, EachOutcomeNumberIsDrawnOnceAndTheLineShowsWhatLeavingAp
 // A kill just before any file write of leaving an event leaves its outcomes with the room's pass,
 // or neither (a room not passed shows the event again, which would apply them twice).
 TEST_F(EventDialogTest, LeavingLandsTheOutcomesWithThePassWhereverAKillFalls) {
-    AddEventRow(99011, R"("title": "1", "name": "1", "type": "-1", "choiceText": "101023", "rewardType": "6|105",
-        "medal": "100|301;10|41")");
-    run->SetCurMedal(100);
-    hero->SetCurHp(1);
-    EventCommonPanel* dialog = EnterEvent(99011);
+    EventCommonPanel* dialog = EnterHealAndSpend(99011);
     ASSERT_TRUE(dialog);
     dialog->OnBreakDescTypeing();
     const Vrel::test::WriteKills kills = Vrel::test::KillBeforeEachWrite([dialog] { dialog->OnLeaveClick(); });
