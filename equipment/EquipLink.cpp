@@ -11,8 +11,11 @@
 #include "equipment/EquipTables.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tables/SingleDynamicGroup.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "player/ItemType.h"
+#include "player/UserDataManager.h"
 #include "services/WebTime.h"
 
 namespace {
@@ -92,6 +95,7 @@ void EquipManager::LinkEquip(const std::shared_ptr<EquipData>& item,
         engine::Log::Error("只能共鸣等级为1级的装备");
         return;
     }
+    Vrel::DataCoder::Group together; // the item and its frame land as one change
     RefreshLinkEquip(item);
     Set(*frame, State::Linked);
     frame->equipDataUuid = item->uuid;
@@ -104,6 +108,7 @@ void EquipManager::TakeDownLinkEquip(const std::shared_ptr<DynamicEquipLinkFrame
         engine::Log::Error("只能取消已共鸣的装备");
         return;
     }
+    Vrel::DataCoder::Group together; // the item and its frame land as one change
     auto item = GetEquipDataByUUID(frame->equipDataUuid);
     if (item) RefreshLinkEquip(item);
     Set(*frame, State::Cooling);
@@ -117,6 +122,40 @@ void EquipManager::TakeDownLinkEquip(const std::shared_ptr<DynamicEquipLinkFrame
     frame->Save();
     // The frame holds no item any more: the change names none.
     Vrel::VrelExtend::SendEvent(nullptr, kChangeEvent, nullptr);
+}
+
+bool EquipManager::PayAndEndLinkCooldown(const std::shared_ptr<DynamicEquipLinkFrameState>& frame, int32_t diamonds,
+                                         int64_t now) {
+    auto* user = UserDataManager::instance();
+    if (!user || !frame || !Is(*frame, State::Cooling) || UserDataManager::GetItemCount(ItemType::Diamond) < diamonds)
+        return false;
+    Vrel::DataCoder::Group together; // the diamonds and the frame land as one change
+    if (!user->AddUserItem(ItemType::Diamond, -diamonds, false)) return false;
+    frame->refreshTime = now;
+    frame->Save();
+    return true;
+}
+
+bool EquipManager::PayAndOpenLinkFrame(const std::shared_ptr<DynamicEquipLinkFrameState>& frame, ItemType item,
+                                       int32_t count, int32_t diamonds) {
+    auto* user = UserDataManager::instance();
+    if (!user || !frame || !Is(*frame, State::NotOpen)) return false;
+    const bool byDiamonds = diamonds > 0;
+    if (UserDataManager::GetItemCount(byDiamonds ? ItemType::Diamond : item) < (byDiamonds ? diamonds : count))
+        return false;
+    Vrel::DataCoder::Group together; // the price and the open frame land as one change
+    if (byDiamonds) {
+        if (!user->AddUserItem(ItemType::Diamond, -diamonds, false)) return false;
+        // What is held of the cost item goes too: the diamonds stood in for the rest.
+        const int64_t have = UserDataManager::GetItemCount(item);
+        if (have > 0 && item != ItemType::Diamond)
+            user->AddUserItem(item, -static_cast<int32_t>(std::min<int64_t>(have, INT32_MAX)), false);
+    } else if (!user->AddUserItem(item, -count, false)) {
+        return false;
+    }
+    Set(*frame, State::Open);
+    frame->Save();
+    return true;
 }
 
 void EquipManager::RefreshEquipLinkFrameState() {

@@ -314,14 +314,10 @@ void EquipLinkItem::ResetLinkCD() {
     auto frame = equipLinkFrameState;
     dialog->Init(OpenTreasureBoxTipsPanelType::EquipLinkCdReset, ItemIconPath(static_cast<int32_t>(ItemType::Diamond)),
                  price, UserDataManager::GetItemCount(ItemType::Diamond), [self, frame, price] {
-                     auto* user = UserDataManager::instance();
-                     if (!user || UserDataManager::GetItemCount(ItemType::Diamond) < price ||
-                         !user->AddUserItem(ItemType::Diamond, -price, false)) {
+                     if (!EquipManager::PayAndEndLinkCooldown(frame, price, LinkTrustedTime::Now())) {
                          Tip(kNoDiamondTip);
                          return;
                      }
-                     frame->refreshTime = LinkTrustedTime::Now();
-                     frame->Save();
                      if (auto* c = self.get(); c && c->equipLinkFrameState == frame) c->RefreshCdTime();
                  });
 }
@@ -335,40 +331,28 @@ void EquipLinkItem::LockLinkFrame() {
     const int64_t held = UserDataManager::GetItemCount(item);
     auto* dialog = OpenSpendDialog();
     if (!dialog) return;
-    auto open = [frame] {
-        frame->state = static_cast<int32_t>(State::Open);
-        frame->Save();
-        RefreshOperationPanel();
-    };
     if (held >= count) {
         dialog->Init(OpenTreasureBoxTipsPanelType::EquipLockLinkFrame, ItemIconPath(static_cast<int32_t>(item)), count,
-                     held, [item, count, open] {
-                         auto* user = UserDataManager::instance();
-                         if (!user || UserDataManager::GetItemCount(item) < count ||
-                             !user->AddUserItem(item, -count, false)) {
+                     held, [frame, item, count] {
+                         if (!EquipManager::PayAndOpenLinkFrame(frame, item, count, 0)) {
                              Tip(kNoDiamondTip);
                              return;
                          }
-                         open();
+                         RefreshOperationPanel();
                      });
         return;
     }
     const int32_t diamonds = LinkUnlockDiamonds(count - static_cast<int32_t>(held), MiscNum(kMiscLinkCoinsPerDiamond));
     dialog->Init(OpenTreasureBoxTipsPanelType::EquipLockLinkFrame,
                  ItemIconPath(static_cast<int32_t>(ItemType::Diamond)), diamonds,
-                 UserDataManager::GetItemCount(ItemType::Diamond), [item, diamonds, open] {
-                     auto* user = UserDataManager::instance();
-                     if (!user || UserDataManager::GetItemCount(ItemType::Diamond) < diamonds) {
+                 UserDataManager::GetItemCount(ItemType::Diamond), [frame, item, count, diamonds] {
+                     // What is held of the cost item goes too (read as it pays: the dialog may have waited).
+                     if (!EquipManager::PayAndOpenLinkFrame(frame, item, count, diamonds)) {
                          Tip(kNoDiamondTip);
                          return;
                      }
                      EventTracker::TrackEvent("DiamondUse", "装备共鸣槽开启");
-                     user->AddUserItem(ItemType::Diamond, -diamonds, false);
-                     // What was held of the cost item goes too (read now: the dialog may have waited).
-                     const int64_t have = UserDataManager::GetItemCount(item);
-                     if (have > 0 && item != ItemType::Diamond)
-                         user->AddUserItem(item, -static_cast<int32_t>(std::min<int64_t>(have, INT32_MAX)), false);
-                     open();
+                     RefreshOperationPanel();
                  });
     const int64_t heldNow = held;
     dialog->SetTip(Vrel::TextFormat::Format(VrelExtend::ToText("装备共鸣_内容_钻石解锁"), std::to_string(heldNow)));

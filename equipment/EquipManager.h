@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "framework/tables/MultiDynamicGroup.h"
 
 enum class WeaponType : int32_t;
+enum class ItemType : int32_t;
 class EquipData;
 class EquipInfo;
 struct ItemResource;
@@ -350,6 +352,15 @@ public:
     static void LinkEquip(const std::shared_ptr<EquipData>& item,
                           const std::shared_ptr<DynamicEquipLinkFrameState>& frame);
     static void TakeDownLinkEquip(const std::shared_ptr<DynamicEquipLinkFrameState>& frame);
+    // The frames' paid offers, each paid and applied as one change; false, nothing paid, when the
+    // frame is not in the state the offer is for or the price is not held. Ending a cooldown takes
+    // `diamonds` and makes the frame's cooldown end at `now`.
+    static bool PayAndEndLinkCooldown(const std::shared_ptr<DynamicEquipLinkFrameState>& frame, int32_t diamonds,
+                                      int64_t now);
+    // Opening a frame of cost kind 1 takes its `count` items, or, with `diamonds` above 0 standing in
+    // for a shortfall, those diamonds and every item of the kind held.
+    static bool PayAndOpenLinkFrame(const std::shared_ptr<DynamicEquipLinkFrameState>& frame, ItemType item,
+                                    int32_t count, int32_t diamonds);
     static void RefreshEquipLinkFrameState();
     static std::vector<std::shared_ptr<DynamicEquipLinkFrameState>>
     GetDynamicEquipLinkFrameStates(PackageSortType packageSort);
@@ -362,6 +373,12 @@ public:
     // The item's rank and level move to a random item of the same part and quality made for
     // EquipTransformSelectProfession (or its class); null, nothing changed, when there is none.
     static std::shared_ptr<EquipData> TransformRequip(const std::shared_ptr<EquipData>& item);
+    // The paid reset and transform: `diamonds` taken with the change as one change (the reset's
+    // refund granted in it too). Null or empty, nothing paid, when the diamonds are short or the
+    // change is refused. The reset gives its refund, the transform the item it made.
+    static std::optional<std::vector<ItemResource>> PayAndReset(const std::shared_ptr<EquipData>& item,
+                                                                int32_t diamonds);
+    static std::shared_ptr<EquipData> PayAndTransform(const std::shared_ptr<EquipData>& item, int32_t diamonds);
 
     // Becomes the instance when there is none, loads the tables, reloads the owned items (moving
     // old-save levels) and the codex, and gives the framework's records their lookup of owned

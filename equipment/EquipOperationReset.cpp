@@ -63,10 +63,6 @@ void RefuseNoDiamonds() {
 
 bool HasDiamonds(int num) { return UserDataManager::GetItemCount(ItemType::Diamond) >= num; }
 
-void TakeDiamonds(int num) {
-    if (UserDataManager* user = UserDataManager::instance()) user->AddUserItem(ItemType::Diamond, -num, true);
-}
-
 void LockInput(bool locked) {
     if (auto* ui = UIManager::Instance()) ui->ChangeCurrentCanvasGroupBlocksRaycasts(!locked);
 }
@@ -295,18 +291,20 @@ void EquipOperationPanel::ResetEquipFinish() {
         RefreshShow();
         return;
     }
-    EventTracker::TrackEvent("DiamondUse", "装备重置");
-    TakeDiamonds(diamondNum);
     const int32_t num = EquipManager::GetResetRequipNum(item);
-    const auto returned = EquipManager::ResetRequipLv(item);
+    const auto returned = EquipManager::PayAndReset(item, diamondNum);
+    if (!returned) {
+        RefuseNoDiamonds();
+        RefreshShow();
+        return;
+    }
+    EventTracker::TrackEvent("DiamondUse", "装备重置");
     auto* ui = UIManager::Instance();
     if (auto* panel = ui ? ui->OpenUIForms<GetResourcePanel>(UIPanelType::GetResourcePanel) : nullptr) {
-        panel->Init(returned);
+        panel->ShowGranted(*returned);
         panel->InitEquip(ResetCopy(item), num);
     } else {
-        engine::Log::Error("EquipOperationPanel: the refund pop-up did not open; the refund is granted without it");
-        if (UserDataManager* user = UserDataManager::instance())
-            for (const auto& r : returned) user->AddUserItem(r.itemType, r.num, false);
+        engine::Log::Error("EquipOperationPanel: the refund pop-up did not open; the refund was granted");
     }
     RefreshShow();
 }
@@ -390,13 +388,12 @@ void EquipOperationPanel::OnTransformEquipClick() {
         }
         // Input is still off from the effect; the lock counts, so it is turned on exactly once below.
         // Transformed first: a refused transform changes nothing, so nothing is paid for it.
-        auto created = EquipManager::TransformRequip(item);
+        auto created = EquipManager::PayAndTransform(item, p->needDiamond);
         if (!created) {
             LockInput(false);
             p->RefreshShow();
             return;
         }
-        TakeDiamonds(p->needDiamond);
         EquipItem* result = p->transformToEquip.get();
         GameObject* area = p->transformReturn.get();
         if (result) {

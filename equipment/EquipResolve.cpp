@@ -10,10 +10,12 @@
 #include "equipment/EquipTables.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/text/StaticText.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
+#include "player/ItemType.h"
 #include "player/RewardUnits.h"
 #include "player/UserDataManager.h"
 #include "services/EventTracker.h"
@@ -106,6 +108,18 @@ std::vector<ItemResource> EquipManager::ResetRequipLv(const std::shared_ptr<Equi
     item->Save();
     EventTracker::TrackEvent("EquipReset", std::to_string(item->Id()));
     SendChange(Vrel::MakeEventArgs(item));
+    return refund;
+}
+
+std::optional<std::vector<ItemResource>> EquipManager::PayAndReset(const std::shared_ptr<EquipData>& item,
+                                                                   int32_t diamonds) {
+    auto* user = UserDataManager::instance();
+    if (!user || !item || !item->StaticInfo() || UserDataManager::GetItemCount(ItemType::Diamond) < diamonds)
+        return std::nullopt;
+    Vrel::DataCoder::Group together; // the diamonds, the copies, the item and the refund land as one change
+    user->AddUserItem(ItemType::Diamond, -diamonds, true);
+    auto refund = ResetRequipLv(item);
+    for (const auto& r : refund) user->AddUserItem(r.itemType, r.num, false);
     return refund;
 }
 

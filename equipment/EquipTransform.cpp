@@ -11,6 +11,9 @@
 #include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
+#include "framework/save/DataCoder.h"
+#include "player/ItemType.h"
+#include "player/UserDataManager.h"
 
 EquipManager::ItemList EquipManager::GetCanTransformEquipByPart(int32_t part) {
     ItemList list;
@@ -59,5 +62,14 @@ std::shared_ptr<EquipData> EquipManager::TransformRequip(const std::shared_ptr<E
     item->SetEquipRank(GetInitEquipRank(row->quality));
     item->Save();
     Vrel::VrelExtend::SendEvent(nullptr, kChangeEvent, Vrel::MakeEventArgs(item));
+    return created;
+}
+
+std::shared_ptr<EquipData> EquipManager::PayAndTransform(const std::shared_ptr<EquipData>& item, int32_t diamonds) {
+    auto* user = UserDataManager::instance();
+    if (!user || UserDataManager::GetItemCount(ItemType::Diamond) < diamonds) return nullptr;
+    Vrel::DataCoder::Group together; // the diamonds, the emptied item and the new one land as one change
+    auto created = TransformRequip(item);
+    if (created) user->AddUserItem(ItemType::Diamond, -diamonds, true);
     return created;
 }

@@ -10,6 +10,7 @@
 #include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
+#include "framework/save/DataCoder.h"
 #include "meta/daily/AchievementManager.h"
 #include "player/ItemType.h"
 #include "player/RewardUnits.h"
@@ -139,6 +140,7 @@ bool EquipManager::PayAndUpgradeOne(const std::shared_ptr<EquipData>& item) {
         engine::Log::Error(kMaxLvError);
         return false;
     }
+    Vrel::DataCoder::Group together; // the price and the level land as one change
     if (!Pay(GetUpgradeItem(item->Lv()))) return false;
     return EquipUpgrade(item, 1, true, true);
 }
@@ -185,6 +187,7 @@ bool EquipManager::QuickUpgrade() {
         if (choice->steps++ == 0) choice->order = nextOrder++;
     }
 
+    Vrel::DataCoder::Group together; // every price and every level land as one change
     if (auto* user = UserDataManager::instance())
         for (const auto& [type, amount] : reserved) user->AddUserItem(type, static_cast<int32_t>(-amount), true);
 

@@ -1,6 +1,8 @@
 #include "heroes/ArtifactBoxUsePanel.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "battle/skills/ObjectPool.h"
 #include "engine/core/ComponentRegistry.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
@@ -86,6 +89,14 @@ std::vector<BoxUnit> GrantUnits(const std::vector<BoxUnit>& units) {
         if (RewardGrant::Grant(unit, false)) granted.push_back(unit);
     }
     return granted;
+}
+
+std::optional<std::vector<BoxUnit>> SpendAndGrant(ItemType box, int64_t spend, const std::vector<BoxUnit>& units) {
+    auto* user = UserDataManager::instance();
+    if (!user || spend <= 0 || spend > INT32_MAX || UserDataManager::GetItemCount(box) < spend) return std::nullopt;
+    Vrel::DataCoder::Group together; // the boxes and what they give land as one change
+    if (!user->AddUserItem(box, -static_cast<int32_t>(spend), false)) return std::nullopt;
+    return GrantUnits(units);
 }
 
 } // namespace ChestGrant
@@ -253,19 +264,24 @@ void ArtifactBoxUsePanel::OnUseClick() {
         Vrel::ExTools::ButtonFailSound();
         return;
     }
-    Vrel::ExTools::ButtonClickSound();
-    Close();
     std::vector<BoxUnit> units;
     for (const auto& [type, n] : useDict)
         if (n > 0) units.emplace_back(BoxUnit::Item, ItemIds::Id(type), n);
     // Each use opens useBase boxes.
     const int64_t spend = static_cast<int64_t>(used) * std::max(itemData->useBase, 1);
-    if (auto* user = UserDataManager::instance())
-        user->AddUserItem(itemData->type, -static_cast<int32_t>(spend), false);
+    auto granted = ChestGrant::SpendAndGrant(itemData->type, spend, units);
+    if (!granted) {
+        engine::Log::Warning("ArtifactBoxUsePanel: " + std::to_string(spend) + " of box " +
+                             std::to_string(static_cast<int32_t>(itemData->type)) + " are not held; nothing opened");
+        Vrel::ExTools::ButtonFailSound();
+        return;
+    }
+    Vrel::ExTools::ButtonClickSound();
+    Close();
     if (calls.openChest) {
-        calls.openChest(std::move(units), kChestType, kChestAniTime);
+        calls.openChest(std::move(*granted), kChestType, kChestAniTime);
     } else {
-        ShowGranted(ChestGrant::GrantUnits(units));
+        ShowGranted(*granted);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -18,8 +19,8 @@ class ItemTaleData;
 class ShowAwardItem;
 class ArtifactBoxUsePanel;
 
-// What the box pop-up needs of the chest opening show, built elsewhere. Unset: the units are
-// granted the way the show grants them (ChestGrant) and listed in the reward pop-up.
+// What the box pop-up needs of the chest opening show, built elsewhere; it shows the units the
+// boxes gave, granted already with their price. Unset: they are listed in the reward pop-up.
 struct ArtifactBoxUseCalls {
     std::function<void(std::vector<DataStruct::BoxUnit> units, int32_t chestType, float aniTime)> openChest;
 };
@@ -44,7 +45,7 @@ public:
 };
 
 // The choice pop-up of an artifact box (items 501..503): the player spreads as many uses as the
-// boxes allow over the box's offers; using spends the boxes and hands the choice to the chest show.
+// boxes allow over the box's offers; using spends the boxes and grants the choice, then shows it.
 class ArtifactBoxUsePanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "ArtifactBoxUsePanel";
@@ -85,6 +86,10 @@ private:
 // Returns the units as granted.
 namespace ChestGrant {
 std::vector<DataStruct::BoxUnit> GrantUnits(const std::vector<DataStruct::BoxUnit>& units);
-}
+// Spends `spend` of the box and grants the units as one change; none, nothing spent, when they are
+// not held.
+std::optional<std::vector<DataStruct::BoxUnit>> SpendAndGrant(ItemType box, int64_t spend,
+                                                              const std::vector<DataStruct::BoxUnit>& units);
+} // namespace ChestGrant
 
 void RegisterArtifactBoxTemplates();

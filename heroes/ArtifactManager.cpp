@@ -10,6 +10,7 @@
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "framework/save/AutoSaveValue.h"
+#include "framework/save/DataCoder.h"
 #include "framework/save/UniversalValueConverter.h"
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
@@ -407,6 +408,36 @@ void ArtifactManager::ArtifactUpRank(const std::shared_ptr<ArtifactDynamicData>&
     data->Save();
     TrackGreatArms("升星", data);
     SendChange(data);
+}
+
+namespace {
+// Pays a held price and makes the change it buys, as one change.
+template <class Change> bool PayFor(const ResourceItem& price, Change change) {
+    auto* user = UserDataManager::instance();
+    if (!user || price.itemType == ItemType::None || UserDataManager::GetItemCount(price.itemType) < price.num)
+        return false;
+    Vrel::DataCoder::Group together;
+    if (!user->AddUserItem(price.itemType, -price.num, false)) return false;
+    change();
+    return true;
+}
+} // namespace
+
+bool ArtifactManager::PayAndUpgrade(const std::shared_ptr<ArtifactDynamicData>& data) {
+    auto row = data ? data->StaticInfo() : nullptr;
+    if (!row || !data->isHave || data->Lv() >= row->maxLv) return false;
+    return PayFor(GetUpgradeCost(row->quality, data->Lv()), [&] { ArtifactUpgrade(data); });
+}
+
+bool ArtifactManager::PayAndUpRank(const std::shared_ptr<ArtifactDynamicData>& data) {
+    if (!data || !data->StaticInfo() || !data->isHave || data->Rank() >= data->MaxRank) return false;
+    return PayFor(GetUpRankCost(data->Id(), data->Rank()), [&] { ArtifactUpRank(data); });
+}
+
+bool ArtifactManager::PayAndUnlock(const std::shared_ptr<ArtifactDynamicData>& data) {
+    auto row = data ? data->StaticInfo() : nullptr;
+    if (!row || data->isHave) return false;
+    return PayFor(row->unlockNeedItem, [&] { GetArtifact(data->Id(), 1, 1); });
 }
 
 std::vector<std::shared_ptr<ArtifactDynamicData>> ArtifactManager::GetCanUnlockArtifactList() {

@@ -173,8 +173,8 @@ public:
 
 // Everything the game asks of the artifacts: granting, duplicates, levels and ranks, the two
 // equip slots, fragment capping and the attribute sums. The tables and the saved records load on
-// first use; upgrades and rank-ups neither check nor pay their costs (the screens do). Main
-// thread only.
+// first use; upgrades and rank-ups neither check nor pay their costs, the paid changes below do.
+// Main thread only.
 class ArtifactManager {
 public:
     static constexpr const char* kTableArtifact = "table/table_ArtifactEquipment";
@@ -224,6 +224,13 @@ public:
     // ---- upgrading (no payment) ----
     static void ArtifactUpgrade(const std::shared_ptr<ArtifactDynamicData>& data);
     static void ArtifactUpRank(const std::shared_ptr<ArtifactDynamicData>& data);
+
+    // ---- paid changes: each checks its price is held, then pays and changes as one change ----
+    // False, nothing paid, when the price is not held or the change is not open (not owned, at the
+    // top level or rank, already owned).
+    static bool PayAndUpgrade(const std::shared_ptr<ArtifactDynamicData>& data);
+    static bool PayAndUpRank(const std::shared_ptr<ArtifactDynamicData>& data);
+    static bool PayAndUnlock(const std::shared_ptr<ArtifactDynamicData>& data);
 
     // ---- fragments and unlocking ----
     static std::vector<std::shared_ptr<ArtifactDynamicData>> GetCanUnlockArtifactList();

@@ -56,10 +56,6 @@ int64_t Held(ItemType type) { return UserDataManager::GetItemCount(type); }
 
 bool Holds(const ResourceItem& price) { return price.itemType != ItemType::None && Held(price.itemType) >= price.num; }
 
-void Pay(const ResourceItem& price) {
-    if (auto* user = UserDataManager::instance()) user->AddUserItem(price.itemType, -price.num, false);
-}
-
 void SetItemIcon(const Ref<engine::Image>& image, ItemType type) {
     engine::Image* i = image.get();
     if (!i) return;
@@ -520,11 +516,10 @@ void ArtifactPanel::OnUpgradeClick() {
     if (!sel || !row || !sel->isHave || sel->Lv() >= row->maxLv) return;
     const ResourceItem price = ArtifactManager::GetUpgradeCost(row->quality, sel->Lv());
     if (!Holds(price)) return;
-    Vrel::ExTools::ButtonClickSound("uplv");
     const auto oldBase = sel->BaseValue();
     const auto oldExtra = sel->ExtraValue();
-    ArtifactManager::ArtifactUpgrade(sel);
-    Pay(price);
+    if (!ArtifactManager::PayAndUpgrade(sel)) return;
+    Vrel::ExTools::ButtonClickSound("uplv");
     RefreshAll();
     const auto base = sel->BaseValue();
     const auto extra = sel->ExtraValue();
@@ -547,10 +542,10 @@ void ArtifactPanel::OnUnlockClick() {
     const ResourceItem price =
         sel->isHave ? ArtifactManager::GetUpRankCost(sel->Id(), sel->Rank()) : row->unlockNeedItem;
     if (!Holds(price)) return;
+    const bool owned = sel->isHave;
+    if (!(owned ? ArtifactManager::PayAndUpRank(sel) : ArtifactManager::PayAndUnlock(sel))) return;
     Vrel::ExTools::ButtonClickSound("upstar");
-    Pay(price);
-    if (sel->isHave) {
-        ArtifactManager::ArtifactUpRank(sel);
+    if (owned) {
         const int rank = sel->Rank();
         GameObject* stars = starGroup.get();
         GameObject* tpl = go_starEff.get();
@@ -576,7 +571,6 @@ void ArtifactPanel::OnUnlockClick() {
         return;
     }
     if (auto* anim = GetComponent<engine::Animator>()) anim->SetTrigger("UnlockArtifact");
-    ArtifactManager::GetArtifact(sel->Id(), 1, 1);
     if (GuideAt(3)) {
         if (!calls.saveGuideSet || calls.saveGuideSet(kGuideStep)) EventTracker::TrackEvent("Guide", "完成神器解锁");
         GuideTo(4, gro_btn_types.empty() ? nullptr : gro_btn_types[0].get());

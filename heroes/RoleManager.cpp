@@ -11,8 +11,10 @@
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "framework/save/AutoSaveDict.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/ArtifactManager.h"
+#include "player/UserDataManager.h"
 #include "run/GameManager.h"
 
 namespace {
@@ -379,6 +381,19 @@ void RoleManager::SetRoleStarLv(int32_t profession, int32_t level) {
     auto& levels = StarLevels();
     (*levels.Value())[profession] = level;
     levels.Save();
+}
+
+bool RoleManager::PayAndStarUp(int32_t profession, const std::vector<ResourceItem>& cost, int32_t maxLevel) {
+    auto* user = UserDataManager::instance();
+    const int32_t lv = GetRoleStarLv(profession);
+    bool ok = user && lv < maxLevel;
+    for (const auto& item : cost) ok = ok && UserDataManager::GetItemCount(item.itemType) >= item.num;
+    if (!ok) return false;
+    Vrel::DataCoder::Group together; // the items and the level land as one change
+    for (const auto& item : cost)
+        if (item.num > 0) user->AddUserItem(item.itemType, -item.num, false);
+    SetRoleStarLv(profession, lv + 1);
+    return true;
 }
 
 std::unordered_map<int32_t, int32_t> RoleManager::RoleProfessionStarLvDic() { return *StarLevels().Value(); }

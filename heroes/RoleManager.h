@@ -153,6 +153,9 @@ public:
     static int32_t GetRoleStarLv(int32_t profession);
     // Stores and saves the hero's star level.
     static void SetRoleStarLv(int32_t profession, int32_t level);
+    // The star-up: checks that every cost is held and the hero is below `maxLevel`, then takes the
+    // costs and raises the level by one as one change. False, nothing taken, when refused.
+    static bool PayAndStarUp(int32_t profession, const std::vector<ResourceItem>& cost, int32_t maxLevel);
     static std::unordered_map<int32_t, int32_t> RoleProfessionStarLvDic();
 
 private:

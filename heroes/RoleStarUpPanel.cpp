@@ -436,20 +436,13 @@ void RoleStarUpConfirmPanel::Init(int32_t profession, const std::vector<Resource
 bool RoleStarUpConfirmPanel::OnConfirmClick() {
     // The items may have been spent since the panel opened: check again, and take them before
     // the level is raised, so a refused star-up changes nothing.
-    auto* user = UserDataManager::instance();
-    const int32_t lv = RoleManager::GetRoleStarLv(roleProfession);
-    bool ok = user && lv < RoleStarUpPanel::kMaxLevel;
-    for (const auto& item : require) ok = ok && UserDataManager::GetItemCount(item.itemType) >= item.num;
-    if (!ok) {
+    if (!RoleManager::PayAndStarUp(roleProfession, require, RoleStarUpPanel::kMaxLevel)) {
         engine::Log::Warning("RoleStarUpConfirmPanel: hero " + std::to_string(roleProfession) +
                              " cannot star up now (items short or at the top); nothing taken");
         ExTools::ButtonFailSound("button_fail");
         Close();
         return false;
     }
-    for (const auto& item : require)
-        if (item.num > 0) user->AddUserItem(item.itemType, -item.num, false);
-    RoleManager::SetRoleStarLv(roleProfession, lv + 1);
     VrelExtend::SendEvent(nullptr, RoleManager::kStarUpEvent, Vrel::MakeEventArgs(isEquipRole));
     Close();
     return true;

@@ -16,6 +16,7 @@
 #include "engine/ui/Typewriter.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/DataCoder.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
@@ -274,14 +275,18 @@ void EventCommonPanel::OnLeaveClick() {
     Close();
     Vrel::ExTools::ButtonClickSound("button_cancle");
     auto event = EventStaticInfo::Find(eventID);
-    Outcome outcome = event ? ApplyOutcomes(*event, endRewardNumbers) : Outcome{};
-    if (!outcome.cells.empty()) {
-        if (auto* reveal = OpenPanel<OpenBoxPanel>(UIPanelType::OpenBoxPanel))
-            reveal->Init(outcome.cells, nullptr, true);
-    } else {
-        engine::Log::Debug("没有奖励");
+    {
+        // The outcomes land with the room's pass: a kill between them would apply them again.
+        Vrel::DataCoder::Group together;
+        Outcome outcome = event ? ApplyOutcomes(*event, endRewardNumbers) : Outcome{};
+        if (!outcome.cells.empty()) {
+            if (auto* reveal = OpenPanel<OpenBoxPanel>(UIPanelType::OpenBoxPanel))
+                reveal->Init(outcome.cells, nullptr, true);
+        } else {
+            engine::Log::Debug("没有奖励");
+        }
+        RoomEventManager::Instance().PassOneRoom(outcome.transferRow, true);
     }
-    RoomEventManager::Instance().PassOneRoom(outcome.transferRow, true);
     // The event has passed the room; the shop opens over the refreshed map and its leave only
     // closes it.
     if (event && event->type == EventType::Shop)

@@ -32,6 +32,8 @@ enum class SpecialMode : int32_t {
 };
 
 class PurchaseOrder;
+// How the death offer's revive is paid for.
+enum class RevivePrice : int32_t { Free, Diamonds, Ad };
 
 // Image quality level, frame-rate level and the widest render width this device gets.
 struct DevicePreset {
@@ -126,6 +128,10 @@ public:
     static DevicePreset GetDeviceInitSettings();
     // Opens the ranking page on that page (signing in first when needed).
     void ShowLeaderboard(int page);
+    // The death offer's revive: its price (the free revive held, `diamonds`, or nothing for a
+    // watched ad) taken and the controlled hero brought back, the room passed when no enemy is
+    // left, as one change. False, nothing taken and no one revived, when the price is not held.
+    static bool PayAndRevive(RevivePrice price, int32_t diamonds);
     // Every tracked successful purchase is reported to analytics ("PayTime").
     static void OnTrackPurchaseSuccess(const PurchaseOrder& order);
     // sceneSize once the manager woke, the screen size before.

@@ -1,11 +1,14 @@
 // The run starts of every mode, the continue offer's answers and the way into the battle scene.
 #include <string>
 
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
 #include "battle/units/RunMode.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "equipment/EquipManager.h"
 #include "framework/save/AutoSaveValue.h"
+#include "framework/save/DataCoder.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/MusicManager.h"
 #include "heroes/RoleManager.h"
@@ -13,6 +16,8 @@
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
+#include "player/ItemType.h"
+#include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
@@ -161,4 +166,30 @@ void GameManager::AbandonSavedRun() {
         break;
     default: break;
     }
+}
+
+bool GameManager::PayAndRevive(RevivePrice price, int32_t diamonds) {
+    UIDataManager* data = UIDataManager::Instance();
+    UserDataManager* user = UserDataManager::instance();
+    if (price == RevivePrice::Free && !(data && data->freeReviveOne.Value())) return false;
+    if (price == RevivePrice::Diamonds && !(user && user->GetItemNum(ItemType::Diamond) >= diamonds)) return false;
+    // A kill at any moment keeps the price with the hero it brought back, or neither.
+    Vrel::DataCoder::Group together;
+    if (price == RevivePrice::Free) data->freeReviveOne.SetValue(false);
+    if (price == RevivePrice::Diamonds) {
+        EventTracker::TrackEvent("DiamondUse", "钻石复活");
+        user->AddUserItem(ItemType::Diamond, -diamonds, true);
+    }
+    CharacterManager* units = CharacterManager::instance.get();
+    CharacterBase* hero = units ? units->CurrentControllerPalyer.get() : nullptr;
+    if (hero)
+        hero->Resurgence();
+    else
+        engine::Log::Error("GameManager: no controlled hero to bring back");
+    if (units) units->CheckAllEnemyDeadPass();
+    if (!isInTryOut) {
+        EventTracker::TrackEvent("Revive");
+        SaveIsNewGame(false);
+    }
+    return true;
 }

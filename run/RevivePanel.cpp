@@ -188,26 +188,13 @@ void RevivePanel::ResumeAnim() {
     if (!done_) Tweens::Play(this);
 }
 
-void RevivePanel::ResurgencePlayer() {
-    CharacterManager* units = CharacterManager::instance.get();
-    CharacterBase* hero = units ? units->CurrentControllerPalyer.get() : nullptr;
-    if (hero)
-        hero->Resurgence();
-    else
-        engine::Log::Error("RevivePanel: no controlled hero to bring back");
-    if (units) units->CheckAllEnemyDeadPass();
-    if (!GameManager::isInTryOut) {
-        EventTracker::TrackEvent("Revive");
-        GameManager::SaveIsNewGame(false);
-    }
-}
-
-void RevivePanel::Accept() {
-    if (done_) return;
+bool RevivePanel::Accept(RevivePrice price) {
+    if (done_) return true;
+    if (!GameManager::PayAndRevive(price, costNum)) return false;
     done_ = true;
     StopAllAnim();
-    ResurgencePlayer();
     Close();
+    return true;
 }
 
 void RevivePanel::NotEnoughDiamonds() {
@@ -227,25 +214,17 @@ void RevivePanel::OnClick_Diamond() {
     if (done_) return;
     UIDataManager* data = UIDataManager::Instance();
     if (data && data->freeReviveOne.Value()) {
-        Accept();
-        data->freeReviveOne.SetValue(false);
+        Accept(RevivePrice::Free);
         return;
     }
-    UserDataManager* user = UserDataManager::instance();
-    if (!user || user->GetItemNum(ItemType::Diamond) < costNum) {
-        NotEnoughDiamonds();
-        return;
-    }
-    EventTracker::TrackEvent("DiamondUse", "钻石复活");
-    user->AddUserItem(ItemType::Diamond, -costNum, true);
-    Accept();
+    if (!Accept(RevivePrice::Diamonds)) NotEnoughDiamonds();
 }
 
 void RevivePanel::AdsRevive() {
     if (done_) return;
     EventTracker::TrackEvent("AdsRevive");
     DayImpression::GainTodaySubImpressionCount(kAdsDayCounter, 1);
-    Accept();
+    Accept(RevivePrice::Ad);
 }
 
 void RevivePanel::WatchAd(std::function<void()> onSuccess) {
@@ -277,18 +256,12 @@ void RevivePanel::ClickRetryBtn() {
     Vrel::ExTools::ButtonClickSound("button_click_2");
     if (done_) return;
     if (isAdsState == ReciveState::Diamond) {
-        UserDataManager* user = UserDataManager::instance();
-        if (!user || user->GetItemNum(ItemType::Diamond) < costNum) {
-            NotEnoughDiamonds();
-            return;
-        }
-        user->AddUserItem(ItemType::Diamond, -costNum, true);
-        Accept();
+        if (!Accept(RevivePrice::Diamonds)) NotEnoughDiamonds();
     } else if (isAdsState == ReciveState::ADS) {
         PauseAnim();
         Ref<RevivePanel> self(this);
         WatchAd([self] {
-            if (auto* p = self.get()) p->Accept();
+            if (auto* p = self.get()) p->Accept(RevivePrice::Ad);
         });
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@ struct Sprite;
 class Text;
 } // namespace engine
 
+enum class RevivePrice : int32_t;
 enum class ReciveState : int { None = 0, Free = 1, ADS = 2, Diamond = 3, Prop = 4 };
 
 // The offer made to a dying hero who has a revive left: five seconds to come back for diamonds,
@@ -67,14 +69,13 @@ public:
 
     void StartAni();
     void StopAllAnim();
-    // The hero back, the room passed when no enemy is left, the run kept going.
-    void ResurgencePlayer();
 
 private:
     void PauseAnim();
     void ResumeAnim();
-    // Kill the tweens, revive, close: the end of every accepted offer.
-    void Accept();
+    // Pay, revive (GameManager::PayAndRevive), kill the tweens, close: the end of every accepted
+    // offer. False, the offer still open, when the price is not held.
+    bool Accept(RevivePrice price);
     void AdsRevive();
     void WatchAd(std::function<void()> onSuccess);
     // Too few diamonds: the tip (countdown going on) or the paused countdown under the diamond shop.

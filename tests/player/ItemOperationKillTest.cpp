@@ -1,9 +1,11 @@
 // Compound item operations in a process killed with SIGKILL at seeded moments, round after round:
 // after each kill the profile, or the run, starts again and every operation is there whole or not
 // at all (no spend without its grant, no level without its experience and pass cards, no reward
-// drawn and lost).
+// drawn and lost). The paid changes of the equipment and hero screens are killed just before each
+// of their file writes instead.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,16 +16,23 @@
 #include "battle/screens/OpenBoxPanel.h"
 #include "battle/screens/PropPanels.h"
 #include "battle/screens/TreasureBoxPanel.h"
+#include "equipment/EquipTables.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
+#include "heroes/ArtifactBoxUsePanel.h"
+#include "heroes/ArtifactManager.h"
+#include "heroes/RoleManager.h"
 #include "meta/daily/PassCardData.h"
 #include "player/Backpack.h"
+#include "player/ItemTables.h"
 #include "player/LevelTable.h"
+#include "player/UIDataManager.h"
 #include "run/CampPanel.h"
 #include "run/ForgePanel.h"
 #include "run/SettlementItem.h"
 #include "shop/RedeemShopManager.h"
+#include "tests/equipment/EquipOpsFixture.h"
 #include "tests/framework/save/KillSupport.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/run/RunMapFixture.h"
@@ -386,6 +395,164 @@ TEST_F(RunItemOperationKillTest, NoSpendWithoutItsGrantNorALostRewardAfterAKillA
         }
     }
     EXPECT_EQ(broken, 0) << "of " << kRounds << " kills";
+}
+
+} // namespace
+
+namespace {
+
+// The paid changes of the equipment and hero screens, each killed just before every file write it
+// makes: a launch on what each kill left finds every key the change touched as before it or every
+// one as after it.
+class PaidChangeKillTest : public equip_test::EquipOpsFixture {
+public:
+    using EquipOpsFixture::Hold;
+
+protected:
+    static constexpr int32_t kPurpleHelm = 231010; // part 2, made for hero 101
+    static constexpr int32_t kPurpleArmour = 331010;
+
+    void SetUp() override {
+        EquipOpsFixture::SetUp();
+        profile->AddComponent<UIDataManager>();
+        ArtifactManager::Reload();
+        ASSERT_TRUE(Vrel::StaticGroup<MiscTaleData>::ReloadFromJsonFile("table/table_varia"));
+    }
+    static std::shared_ptr<DynamicEquipLinkFrameState> Frame(int32_t id) {
+        for (const auto& frame : EquipManager::LinkFrames())
+            if (frame->Id() == id) return frame;
+        ADD_FAILURE() << "no link frame " << id;
+        return nullptr;
+    }
+    static std::shared_ptr<DynamicEquipLinkFrameState> FrameIn(EquipLinkFrameState state) {
+        auto frame = Frame(3);
+        if (frame) {
+            frame->state = static_cast<int32_t>(state);
+            frame->Save();
+        }
+        return frame;
+    }
+};
+
+TEST_F(PaidChangeKillTest, APaidChangeLandsWholeOrNotAtAllWhereverTheKillFalls) {
+    using Change = std::function<bool()>;
+    struct Case {
+        const char* name;
+        std::function<Change(PaidChangeKillTest&)> prepare; // sets the save up, gives the change
+    };
+    const Case cases[] = {
+        {"an equipment upgrade",
+         [](PaidChangeKillTest& t) -> Change {
+             auto item = Own(kPurpleHelm, 3, 5);
+             for (const auto& cost : EquipManager::GetUpgradeItem(item->Lv())) t.Hold(cost.itemType, cost.num * 3);
+             return [item] { return EquipManager::PayAndUpgradeOne(item); };
+         }},
+        {"the quick upgrade",
+         [](PaidChangeKillTest& t) -> Change {
+             Wear(Own(kPurpleHelm, 3, 2));
+             Wear(Own(kPurpleArmour, 3, 3));
+             for (const auto& cost : EquipManager::GetUpgradeItem(2)) t.Hold(cost.itemType, cost.num * 40);
+             return [] { return EquipManager::QuickUpgrade(); };
+         }},
+        {"a star-up",
+         [](PaidChangeKillTest& t) -> Change {
+             t.Hold(ItemType::Coin, 500);
+             return [] { return RoleManager::PayAndStarUp(101, {ResourceItem(ItemType::Coin, 200)}, 10); };
+         }},
+        {"an artifact upgrade",
+         [](PaidChangeKillTest& t) -> Change {
+             EXPECT_TRUE(ArtifactManager::GetArtifact(1, 1, 1));
+             auto data = ArtifactManager::GetArtifactData(1);
+             const ResourceItem price = ArtifactManager::GetUpgradeCost(data->StaticInfo()->quality, data->Lv());
+             t.Hold(price.itemType, price.num);
+             return [data] { return ArtifactManager::PayAndUpgrade(data); };
+         }},
+        {"an artifact rank-up",
+         [](PaidChangeKillTest& t) -> Change {
+             auto data = ArtifactManager::GetArtifactData(1);
+             if (!data->isHave) EXPECT_TRUE(ArtifactManager::GetArtifact(1, 1, 1));
+             const ResourceItem price = ArtifactManager::GetUpRankCost(data->Id(), data->Rank());
+             t.Hold(price.itemType, price.num);
+             return [data] { return ArtifactManager::PayAndUpRank(data); };
+         }},
+        {"an artifact unlock",
+         [](PaidChangeKillTest& t) -> Change {
+             auto data = ArtifactManager::GetArtifactData(2);
+             const ResourceItem price = data->StaticInfo()->unlockNeedItem;
+             t.Hold(price.itemType, price.num);
+             return [data] { return ArtifactManager::PayAndUnlock(data); };
+         }},
+        {"the end of a link frame's cooldown",
+         [](PaidChangeKillTest& t) -> Change {
+             auto frame = FrameIn(EquipLinkFrameState::Cooling);
+             t.Hold(ItemType::Diamond, 80);
+             return [frame] { return EquipManager::PayAndEndLinkCooldown(frame, 50, 1000); };
+         }},
+        {"a link frame opened with its items",
+         [](PaidChangeKillTest& t) -> Change {
+             auto frame = FrameIn(EquipLinkFrameState::NotOpen);
+             t.Hold(ItemType::Coin, 30);
+             return [frame] { return EquipManager::PayAndOpenLinkFrame(frame, ItemType::Coin, 20, 0); };
+         }},
+        {"a link frame opened with diamonds for the shortfall",
+         [](PaidChangeKillTest& t) -> Change {
+             auto frame = FrameIn(EquipLinkFrameState::NotOpen);
+             t.Hold(ItemType::Coin, 5);
+             t.Hold(ItemType::Diamond, 40);
+             return [frame] { return EquipManager::PayAndOpenLinkFrame(frame, ItemType::Coin, 20, 30); };
+         }},
+        {"an item linked into a frame",
+         [](PaidChangeKillTest&) -> Change {
+             auto item = Own(kPurpleHelm, 3, 1);
+             auto frame = FrameIn(EquipLinkFrameState::Open);
+             return [item, frame] {
+                 EquipManager::LinkEquip(item, frame);
+                 return item->isLinkEquip;
+             };
+         }},
+        {"a linked item taken down",
+         [](PaidChangeKillTest&) -> Change {
+             auto item = Own(kPurpleHelm, 3, 1);
+             auto frame = FrameIn(EquipLinkFrameState::Open);
+             EquipManager::LinkEquip(item, frame);
+             return [item, frame] {
+                 EquipManager::TakeDownLinkEquip(frame);
+                 return !item->isLinkEquip;
+             };
+         }},
+        {"a paid reset",
+         [](PaidChangeKillTest& t) -> Change {
+             auto item = Own(kPurpleHelm, 6, 5);
+             t.Hold(ItemType::Diamond, 100);
+             return [item] { return EquipManager::PayAndReset(item, 60).has_value(); };
+         }},
+        {"a paid transform",
+         [](PaidChangeKillTest& t) -> Change {
+             auto item = Own(kPurpleHelm, 5, 30);
+             EquipManager::SetEquipTransformSelectProfession(RoleProfessions::Bow);
+             t.Hold(ItemType::Diamond, 100);
+             return [item] { return EquipManager::PayAndTransform(item, 60) != nullptr; };
+         }},
+        {"an artifact box opened",
+         [](PaidChangeKillTest& t) -> Change {
+             constexpr auto kBox = static_cast<ItemType>(501);
+             t.Hold(kBox, 3);
+             const auto offer = UIDataManager::GetMiscInfo(1101)->itemList.front();
+             return [offer] {
+                 const DataStruct::BoxUnit unit(DataStruct::BoxUnit::Item, ItemIds::Id(offer), 2);
+                 return ChestGrant::SpendAndGrant(kBox, 2, {unit}).has_value();
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Change change = c.prepare(*this);
+        bool done = false;
+        const Vrel::test::WriteKills kills = Vrel::test::KillBeforeEachWrite([&] { done = change(); });
+        ASSERT_TRUE(done) << "the change was refused";
+        EXPECT_FALSE(Vrel::test::ChangedKeys(kills).empty()) << "the change wrote nothing";
+        EXPECT_EQ(Vrel::test::PartLanded(kills), "");
+    }
 }
 
 } // namespace

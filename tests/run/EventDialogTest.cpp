@@ -30,6 +30,7 @@
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "run/ShopRoomPanel.h"
+#include "tests/framework/save/KillSupport.h"
 #include "tests/run/RunMapFixture.h"
 #include "tests/support/LevelLog.h"
 #include "tests/support/TestEnv.h"
@@ -70,6 +71,14 @@ protected:
         ASSERT_TRUE(
             Vrel::StaticInfoLoader::ReloadIntDictFromJsonDataGroup(rows, engine::OrderedJson::parse(text), nullptr));
         Vrel::StaticGroup<EventStaticInfo>::Infos().Add(id, *rows.Find(id));
+    }
+    // An event row of our own that heals and then spends medals, entered with 100 medals and 1 HP.
+    EventCommonPanel* EnterHealAndSpend(int id) {
+        AddEventRow(id, R"("title": "1", "name": "1", "type": "-1", "choiceText": "101023", "rewardType": "6|105",
+            "medal": "100|301;10|41")");
+        run->SetCurMedal(100);
+        hero->SetCurHp(1);
+        return EnterEvent(id);
     }
     static std::vector<ChoiceItem*> ActiveChoices(EventCommonPanel* dialog) {
         std::vector<ChoiceItem*> out;
@@ -365,11 +374,7 @@ TEST_F(EventDialogTest, HpAndCardLossesAndTheTransferRow) {
 }
 
 TEST_F(EventDialogTest, EachOutcomeNumberIsDrawnOnceAndTheLineShowsWhatLeavingApplies) {
-    AddEventRow(99010, R"("title": "1", "name": "1", "type": "-1", "choiceText": "101023", "rewardType": "6|105",
-        "medal": "100|301;10|41")");
-    run->SetCurMedal(100);
-    hero->SetCurHp(1);
-    EventCommonPanel* dialog = EnterEvent(99010);
+    EventCommonPanel* dialog = EnterHealAndSpend(99010);
     ASSERT_TRUE(dialog);
     dialog->OnBreakDescTypeing();
     ASSERT_EQ(dialog->endRewardNumbers.size(), 2u);
@@ -390,6 +395,19 @@ TEST_F(EventDialogTest, EachOutcomeNumberIsDrawnOnceAndTheLineShowsWhatLeavingAp
     fixed.rewardType = {E::SpendMedals, E::AddBuff};
     fixed.medal = {Medal{25, 26}, Medal{9, 10}};
     EXPECT_EQ(EventCommonPanel::DrawOutcomeNumbers(fixed), (std::vector<int32_t>{25, 9}));
+}
+
+// A kill just before any file write of leaving an event leaves its outcomes with the room's pass,
+// or neither (a room not passed shows the event again, which would apply them twice).
+TEST_F(EventDialogTest, LeavingLandsTheOutcomesWithThePassWhereverAKillFalls) {
+    EventCommonPanel* dialog = EnterHealAndSpend(99011);
+    ASSERT_TRUE(dialog);
+    dialog->OnBreakDescTypeing();
+    const Vrel::test::WriteKills kills = Vrel::test::KillBeforeEachWrite([dialog] { dialog->OnLeaveClick(); });
+    EXPECT_LT(run->BattleMedal.Value(), 100);
+    EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom.Value());
+    EXPECT_GE(Vrel::test::ChangedKeys(kills).size(), 3u);
+    EXPECT_EQ(Vrel::test::PartLanded(kills), "");
 }
 
 TEST_F(EventDialogTest, AnEndScreenWithoutOutcomesShowsTheEmptyImageAndStillPassesTheRoom) {

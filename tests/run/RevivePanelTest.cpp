@@ -16,6 +16,7 @@
 #include "run/GameOverPanel.h"
 #include "services/DayImpression.h"
 #include "shop/AdsManager.h"
+#include "tests/framework/save/KillSupport.h"
 #include "tests/map/arena/ArenaFixture.h"
 #include "tests/run/RunMapFixture.h"
 #include "tests/shop/AdsTestSupport.h"
@@ -165,6 +166,34 @@ TEST_F(RevivePanelTest, EveryWayOfPayingRevivesOnce) {
         EXPECT_FALSE(data->freeReviveOne.Value());
         EXPECT_EQ(DayImpression::GetTodaySubImpressions(RevivePanel::kAdsDayCounter), c.adsToday);
         EXPECT_EQ(run->CanReviveNum.Value(), 0);
+    }
+}
+
+// A kill just before any file write of a paid revive leaves its price with the hero it brought
+// back (and the run marked as going on), or neither.
+TEST_F(RevivePanelTest, APaidReviveLandsWithItsPriceWhereverAKillFalls) {
+    struct Case {
+        const char* name;
+        bool free;
+        std::function<void(RevivePanel&)> pay;
+    };
+    const Case cases[] = {
+        {"diamonds", false, [](RevivePanel& p) { p.OnClick_Diamond(); }},
+        {"confirm button", false, [](RevivePanel& p) { p.ClickRetryBtn(); }},
+        {"free", true, [](RevivePanel& p) { p.OnClick_Diamond(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameManager::SaveIsNewGame(true);
+        data->freeReviveOne.SetValue(c.free);
+        user->AddUserItem(ItemType::Diamond, 150 - user->GetItemNum(ItemType::Diamond), false);
+        RevivePanel* panel = Die(1);
+        ASSERT_TRUE(panel);
+        const Vrel::test::WriteKills kills = Vrel::test::KillBeforeEachWrite([&] { c.pay(*panel); });
+        EXPECT_FALSE(hero->IsDead());
+        EXPECT_GE(Vrel::test::ChangedKeys(kills).size(), 2u);
+        EXPECT_EQ(Vrel::test::PartLanded(kills), "");
+        Seconds(1);
     }
 }
 
