@@ -178,8 +178,8 @@ public:
     // An operation that changes several keys opens a group around its writes: while one is open,
     // writes and removals are held in memory (reads see them) and land together when the
     // outermost group closes, all of them or, after the process dies at any moment, none. Groups
-    // nest; an inner one joins the outermost. A group of more than one key is first written whole
-    // to the folder's group file; a start that finds that file finishes the group.
+    // nest; an inner one joins the outermost. A group is appended whole, as one record, to the
+    // store's journal before any key file is written; a start finishes what the journal holds.
     class Group {
     public:
         Group() { BeginGroup(); }
@@ -188,6 +188,8 @@ public:
         Group& operator=(const Group&) = delete;
     };
     static constexpr const char* groupFilePath = ".group";
+    // The store's journal files in its folder: no part of a save that leaves the device.
+    static bool IsJournalFileName(std::string_view name);
     static void BeginGroup();
     // Closes the innermost group; the outermost one writes its changes. False when they could not
     // be written: none of them was (the reason logged), and reads give the previous values again.
@@ -218,9 +220,13 @@ public:
     // main index now durable; a failed sync is tried again with the next. A failed index write
     // keeps it marked for the next pass.
     static void CheckDirtyToSaveKeys();
-    // Runs the pass and waits until everything written so far is durable and settled (the backup
-    // index included), and the worker idle. For shutdown and tests; a frame never waits.
+    // Runs the pass and waits until everything written so far is durable and settled: the key files
+    // and the index written and synced, the backup index written, the journal emptied, the worker
+    // idle. For shutdown and tests; a frame never waits.
     static void Flush();
+    // Waits until the journal's sync handed over by the last pass has completed: from then on its
+    // changes survive a power cut. For benchmarks and tests; a frame never waits.
+    static void WaitUntilDurable();
     // Rebuilds the index: clears what interrupted writes left, reads "D_CKF_" checked against the key
     // files present, else its backup "_-E-", else the key files' names (logged; a save is never
     // reset silently), and takes back whole key files written after the last index write.

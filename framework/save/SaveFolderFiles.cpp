@@ -94,6 +94,7 @@ struct WorkerState {
     std::mutex lock;
     std::condition_variable wake;
     std::condition_variable idle;
+    std::condition_variable done; // after each job, for WaitFor
     std::deque<std::function<void()>> jobs;
     uint64_t posted = 0;
     uint64_t run = 0;
@@ -126,6 +127,7 @@ void RunJobs(WorkerState* w) {
         job = nullptr;
         lock.lock();
         if (++w->run == w->posted) w->idle.notify_all();
+        w->done.notify_all();
     }
 }
 
@@ -334,6 +336,16 @@ bool HasRun(uint64_t ticket) {
 
 void WaitIdle() { WaitIdleOf(g_worker); }
 
+void WaitFor(uint64_t ticket) {
+    WorkerState* w = g_worker;
+    std::unique_lock lock(w->lock);
+    if (w->unwoken > 0) {
+        w->unwoken = 0;
+        w->wake.notify_one();
+    }
+    w->done.wait(lock, [w, ticket] { return w->run >= ticket; });
+}
+
 KeyFileInfo InspectKeyFile(std::span<const uint8_t> raw) {
     KeyFileInfo info;
     if (raw.size() < 4) {
@@ -502,19 +514,28 @@ Outcome SyncFolder(const std::string& folder, const std::vector<std::string>& fi
     std::string base = folder;
     if (!base.empty() && base.back() != '/') base += '/';
     Outcome out;
-    if (fileNames.size() > kPerFileSyncLimit) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return Failed("cannot open '" + folder + "' to sync it: " + Reason(errno), errno);
-        ++g_syncCalls;
-        const int r = ::syncfs(fd);
-        ::close(fd);
-        if (r == 0) return {};
-        // Fall back to the files one by one.
-    }
     for (const auto& name : fileNames)
         if (!SyncPath(base + name, false, out)) return out;
     SyncPath(folder, true, out);
     return out;
+}
+
+Outcome SyncData(int fd, const std::string& path) {
+    ++g_syncCalls;
+    if (::fdatasync(fd) == 0) return {};
+    return Failed("cannot sync '" + path + "': " + Reason(errno), errno);
+}
+
+Outcome Append(int fd, const std::string& path, size_t size, std::span<const uint8_t> bytes) {
+    int err = WriteFailure() ? WriteFailure()(path) : 0;
+    if (err == 0 && WriteAll(fd, bytes.data(), bytes.size(), err)) return {};
+    // A part written would stand between the records before it and the next one.
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        const int cutErr = errno;
+        return Failed("cannot append to '" + path + "' (" + Reason(err) + ") nor cut it back: " + Reason(cutErr),
+                      err);
+    }
+    return Failed("cannot append to '" + path + "': " + Reason(err), err);
 }
 
 uint64_t SyncCalls() { return g_syncCalls.load(); }

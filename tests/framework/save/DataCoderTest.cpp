@@ -265,6 +265,29 @@ TEST(DataCoderTest, ShortKeyFileReadsAsItsBytesThenZeros) {
     EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("short"));
 }
 
+// Every cut of a key file is logged, however short, and no cut reads as another value.
+TEST(DataCoderTest, EveryCutOfAKeyFileIsLogged) {
+    struct Case {
+        size_t length;
+        bool readsSomething; // its stated length survives: the bytes read, then zeros
+    };
+    const std::vector<Case> cases = {{0, false}, {1, false}, {2, false}, {3, false},
+                                     {4, true},  {5, true},  {13, true}, {23, true}};
+    const auto value = Sequence(20);
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("cut", value));
+    DataCoder::Flush();
+    const auto whole = *FileSystem::ReadBytes(KeyFile("cut"));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("cut"), std::vector<uint8_t>(whole.begin(), whole.begin() + c.length)));
+        DataCoder::ResetForTests();
+        LogCatcher log;
+        const auto read = DataCoder::LoadFromEncodeBytes("cut");
+        EXPECT_EQ(read.has_value(), c.readsSomething) << c.length << " bytes";
+        EXPECT_EQ(log.entries.size(), 1u) << c.length << " bytes";
+        for (const auto& e : log.entries) EXPECT_NE(e.message.find("'cut'"), std::string::npos) << e.message;
+    }
+}
+
 TEST(DataCoderTest, SavingSwitchedOffRefusesWritesButNotRemovals) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("kept", Bytes({1})));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gone", Bytes({2})));
