@@ -422,13 +422,10 @@ void Replay(StoreState& s, const GroupEntries& changes, const std::string& group
         return;
     }
     if (!groupPath.empty()) savefolder::RemoveFile(groupPath);
-    for (int j = 0; j < 2; ++j) {
-        const std::string path = JournalPath(s, j);
-        if (!FileSystem::IsFile(path)) continue;
-        engine::Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-        if (fd.fd < 0 || ::ftruncate(fd.fd, 0) != 0 || !savefolder::SyncData(fd.fd, path).ok)
-            engine::Log::Error("DataCoder: cannot empty the journal '" + path + "'");
-    }
+    for (int j = 0; j < 2; ++j)
+        if (auto out = savefolder::RemoveFile(JournalPath(s, j)); !out.ok)
+            engine::Log::Error("DataCoder: cannot remove the journal: " + out.cause);
+    savefolder::SyncFolder(s.dataCoderDirPath, {});
 }
 
 void ReloadKeys(StoreState& s) {
@@ -948,6 +945,8 @@ void TakeWorkerOutcomes(StoreState& s) {
             ReportFailure(s, DataCoder::keySavePath, "DataCoder: cannot write the key index: " + out.index.cause,
                           out.index.error);
             s.saveKeyDirty = true;
+            // Tried again by the next pass; the backup holds the keys meanwhile.
+            if (!s.lastKeyString.empty()) DataCoder::WriteStringToFile(s.lastKeyString, DataCoder::keySavePathBackup);
         } else {
             ReportSuccess(s, DataCoder::keySavePath);
         }
@@ -1239,8 +1238,13 @@ void DataCoder::Flush() {
         savefolder::WaitIdle();
         TakeWorkerOutcomes(s);
         if (s.frame.empty() && s.landing.empty() && !s.saveKeyDirty && s.journal[0].size == 0 &&
-            s.journal[1].size == 0)
+            s.journal[1].size == 0) {
+            // Settled: the folder holds only what it did before there was a journal.
+            WriteLock lock;
+            CloseJournals(s);
+            for (int j = 0; j < 2; ++j) savefolder::RemoveFile(JournalPath(s, j));
             break;
+        }
     }
     savefolder::DropSpares(); // nothing is left for the next start to clear
 }
