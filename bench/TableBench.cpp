@@ -96,11 +96,23 @@ const std::string& BenchResources() {
     static const std::string folder = [] {
         const auto& root = bench::TempFolder("tables");
         std::filesystem::create_directories(root / "table");
-        engine::Application::SetDataPath(root.string());
         return root.string();
     }();
     return folder;
 }
+
+// Points the data folder at the bench's resources while it lives, and back at what it was: the
+// rows that follow load the game's own tables.
+class BenchDataPath {
+public:
+    BenchDataPath() : previous_(engine::Application::dataPath()) { engine::Application::SetDataPath(BenchResources()); }
+    ~BenchDataPath() { engine::Application::SetDataPath(previous_); }
+    BenchDataPath(const BenchDataPath&) = delete;
+    BenchDataPath& operator=(const BenchDataPath&) = delete;
+
+private:
+    std::string previous_;
+};
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -108,6 +120,7 @@ void BM_TableLoadVsOrderedJsonParse(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const std::string name = "table/table_bench" + std::to_string(rows);
     const std::string text = MakeTable(rows);
+    const BenchDataPath dataPath;
     if (!engine::FileSystem::WriteText(BenchResources() + "/" + name + ".json", text)) {
         state.SkipWithError("cannot write the table");
         return;

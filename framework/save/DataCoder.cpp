@@ -75,7 +75,8 @@ constexpr size_t kCacheBudget = 32u << 20;
 // A run of identical failures of one key (or file) is logged once with its cause, then as counts.
 struct FailureRun {
     std::string cause;
-    int error = 0; // the system's error, when there is one: it, not the text (which names temporary files), tells runs apart
+    int error =
+        0; // the system's error, when there is one: it, not the text (which names temporary files), tells runs apart
     uint64_t repeats = 0;
 };
 
@@ -138,7 +139,7 @@ struct StoreState {
     std::array<JournalFile, 2> journal;
     int current = 0;
     uint64_t nextSequence = 1;
-    GroupEntries frame;     // journaled since the last hand-off
+    GroupEntries frame; // journaled since the last hand-off
     size_t frameBytes = 0;
     // Handed to the worker and not yet known written, by key, with the ticket of their hand-off.
     std::unordered_map<std::string, std::pair<GroupEntry, uint64_t>> landing;
@@ -812,8 +813,9 @@ bool Journal(StoreState& s, GroupEntries entries, const std::string& what) {
         if (out.ok) break;
     }
     if (!out.ok) {
-        ReportFailure(s, what, "DataCoder: cannot save " + (entries.size() == 1 ? "key '" + what + "'" : what) +
-                                   ": " + out.cause, out.error);
+        ReportFailure(
+            s, what, "DataCoder: cannot save " + (entries.size() == 1 ? "key '" + what + "'" : what) + ": " + out.cause,
+            out.error);
         return false;
     }
     ReportSuccess(s, what);
@@ -862,23 +864,23 @@ void HandOver(StoreState& s, std::optional<std::string> index) {
         });
     }
     const bool removeIndex = index && index->empty();
-    landing.ticket = savefolder::Post([folder = s.dataCoderDirPath, files = std::move(files), index = std::move(index),
-                                       removeIndex, outcome] {
-        WriteLock lock;
-        for (const auto& [name, file] : files) {
-            const std::string path = folder + name;
-            auto out = file ? savefolder::ReplaceFile(path, *file) : savefolder::RemoveFile(path);
-            if (!out.ok) out = file ? savefolder::ReplaceFile(path, *file) : savefolder::RemoveFile(path);
-            if (!out.ok) outcome->failed[name] = std::move(out);
-        }
-        if (removeIndex) {
-            outcome->index = savefolder::RemoveFile(folder + DataCoder::keySavePath);
-            if (outcome->index.ok) outcome->index = savefolder::RemoveFile(folder + DataCoder::keySavePathBackup);
-        } else if (index) {
-            const std::span<const uint8_t> text(reinterpret_cast<const uint8_t*>(index->data()), index->size());
-            outcome->index = savefolder::ReplaceFile(folder + DataCoder::keySavePath, text);
-        }
-    });
+    landing.ticket = savefolder::Post(
+        [folder = s.dataCoderDirPath, files = std::move(files), index = std::move(index), removeIndex, outcome] {
+            WriteLock lock;
+            for (const auto& [name, file] : files) {
+                const std::string path = folder + name;
+                auto out = file ? savefolder::ReplaceFile(path, *file) : savefolder::RemoveFile(path);
+                if (!out.ok) out = file ? savefolder::ReplaceFile(path, *file) : savefolder::RemoveFile(path);
+                if (!out.ok) outcome->failed[name] = std::move(out);
+            }
+            if (removeIndex) {
+                outcome->index = savefolder::RemoveFile(folder + DataCoder::keySavePath);
+                if (outcome->index.ok) outcome->index = savefolder::RemoveFile(folder + DataCoder::keySavePathBackup);
+            } else if (index) {
+                const std::span<const uint8_t> text(reinterpret_cast<const uint8_t*>(index->data()), index->size());
+                outcome->index = savefolder::ReplaceFile(folder + DataCoder::keySavePath, text);
+            }
+        });
     for (const auto& key : landing.keys) s.landing[key].second = landing.ticket;
     if (index) {
         s.lastKeyString = removeIndex ? std::string() : *index;
@@ -897,11 +899,9 @@ void StartTrim(StoreState& s, int j) {
     names.push_back(DataCoder::keySavePath);
     auto outcome = std::make_shared<savefolder::Outcome>();
     file.trimOutcome = outcome;
-    file.trimTicket =
-        savefolder::Post([folder = s.dataCoderDirPath, names = std::move(names), fd = OpenJournal(s, j),
-                          path = JournalPath(s, j), backup = s.indexOnDisk ? std::optional(s.lastKeyString)
-                                                                             : std::nullopt,
-                          outcome] {
+    file.trimTicket = savefolder::Post(
+        [folder = s.dataCoderDirPath, names = std::move(names), fd = OpenJournal(s, j), path = JournalPath(s, j),
+         backup = s.indexOnDisk ? std::optional(s.lastKeyString) : std::nullopt, outcome] {
             *outcome = savefolder::SyncFolder(folder, names);
             if (!outcome->ok) return;
             if (backup) {
@@ -958,8 +958,10 @@ void TakeWorkerOutcomes(StoreState& s) {
             if (failed == out.failed.end()) {
                 ReportSuccess(s, key);
             } else {
-                ReportFailure(s, key, "DataCoder: cannot write the file of key '" + key + "'; it is tried again: " +
-                                          failed->second.cause, failed->second.error);
+                ReportFailure(s, key,
+                              "DataCoder: cannot write the file of key '" + key +
+                                  "'; it is tried again: " + failed->second.cause,
+                              failed->second.error);
                 again[key] = std::move(it->second.first);
             }
             s.landing.erase(it);
@@ -1007,7 +1009,9 @@ void DataCoder::ResetForTests() { SetUp(S()); }
 
 const std::string& DataCoder::DataCoderDirPath() { return S().dataCoderDirPath; }
 
-bool DataCoder::IsJournalFileName(std::string_view name) { return name == kJournalNames[0] || name == kJournalNames[1]; }
+bool DataCoder::IsJournalFileName(std::string_view name) {
+    return name == kJournalNames[0] || name == kJournalNames[1];
+}
 
 // ---- key names ----------------------------------------------------------------------------------
 
@@ -1110,11 +1114,12 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
     std::optional<std::vector<uint8_t>> value;
     if (info.state == savefolder::KeyFileState::Damaged || info.state == savefolder::KeyFileState::NoValue) {
         // The store never writes a file too short for its length field: one was cut.
-        const std::string problem = info.state == savefolder::KeyFileState::Damaged
-                                        ? info.problem
-                                        : "it holds " + std::to_string(raw->size()) +
-                                              " bytes, too few for its 4-byte length";
-        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + path + "' is damaged: " + problem);
+        const std::string problem =
+            info.state == savefolder::KeyFileState::Damaged
+                ? info.problem
+                : "it holds " + std::to_string(raw->size()) + " bytes, too few for its 4-byte length";
+        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + path +
+                           "' is damaged: " + problem);
     } else if (info.stated > 0) {
         if (info.state == savefolder::KeyFileState::Short)
             engine::Log::Warning("DataCoder: key '" + key + "': its file holds " + std::to_string(info.present) +
@@ -1163,10 +1168,9 @@ bool DataCoder::EndGroup() {
     GroupEntries entries = std::move(s.group);
     s.group.clear();
     if (entries.empty()) return true;
-    const std::string what = entries.size() == 1
-                                 ? entries.begin()->first
-                                 : "a group of " + std::to_string(entries.size()) + " keys (" +
-                                       GroupKeyNames(entries) + "); none was changed";
+    const std::string what = entries.size() == 1 ? entries.begin()->first
+                                                 : "a group of " + std::to_string(entries.size()) + " keys (" +
+                                                       GroupKeyNames(entries) + "); none was changed";
     if (Journal(s, entries, what)) return true;
     TakeBack(s, entries);
     return false;

@@ -532,8 +532,7 @@ Outcome Append(int fd, const std::string& path, size_t size, std::span<const uin
     // A part written would stand between the records before it and the next one.
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
         const int cutErr = errno;
-        return Failed("cannot append to '" + path + "' (" + Reason(err) + ") nor cut it back: " + Reason(cutErr),
-                      err);
+        return Failed("cannot append to '" + path + "' (" + Reason(err) + ") nor cut it back: " + Reason(cutErr), err);
     }
     return Failed("cannot append to '" + path + "': " + Reason(err), err);
 }

@@ -281,7 +281,8 @@ TEST(DataCoderTest, EveryCutOfAKeyFileIsLogged) {
     DataCoder::Flush();
     const auto whole = *FileSystem::ReadBytes(KeyFile("cut"));
     for (const auto& c : cases) {
-        ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("cut"), std::vector<uint8_t>(whole.begin(), whole.begin() + c.length)));
+        ASSERT_TRUE(
+            FileSystem::WriteBytes(KeyFile("cut"), std::vector<uint8_t>(whole.begin(), whole.begin() + c.length)));
         DataCoder::ResetForTests();
         LogCatcher log;
         const auto read = DataCoder::LoadFromEncodeBytes("cut");

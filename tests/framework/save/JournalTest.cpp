@@ -39,7 +39,8 @@ std::vector<uint8_t> GroupValue(uint32_t g, int k) {
 bool WriteGroup(uint32_t g) {
     DataCoder::Group group;
     bool ok = true;
-    for (int k = 0; k < kGroupKeys; ++k) ok = DataCoder::SaveToEncodeBytes("g" + std::to_string(k), GroupValue(g, k)) && ok;
+    for (int k = 0; k < kGroupKeys; ++k)
+        ok = DataCoder::SaveToEncodeBytes("g" + std::to_string(k), GroupValue(g, k)) && ok;
     // A key the even groups hold and the odd ones remove.
     if (g % 2 == 0)
         ok = DataCoder::SaveToEncodeBytes("even", GroupValue(g, 9)) && ok;
@@ -54,7 +55,8 @@ int64_t HeldGroup() {
     for (int k = 0; k < kGroupKeys; ++k) {
         const auto value = DataCoder::LoadFromEncodeBytes("g" + std::to_string(k));
         if (!value || value->size() < 4) return -1;
-        const uint32_t g = (*value)[0] | (*value)[1] << 8 | (*value)[2] << 16 | static_cast<uint32_t>((*value)[3]) << 24;
+        const uint32_t g =
+            (*value)[0] | (*value)[1] << 8 | (*value)[2] << 16 | static_cast<uint32_t>((*value)[3]) << 24;
         if (*value != GroupValue(g, k) || (seen != -2 && seen != g)) return -1;
         seen = g;
     }
@@ -68,7 +70,8 @@ std::vector<uint8_t> Journal(int j) {
 }
 // The journal file that holds records, and its bytes.
 std::pair<std::string, std::vector<uint8_t>> FilledJournal() {
-    return Journal(0).empty() ? std::pair{std::string(".journal1"), Journal(1)} : std::pair{std::string(".journal0"), Journal(0)};
+    return Journal(0).empty() ? std::pair{std::string(".journal1"), Journal(1)}
+                              : std::pair{std::string(".journal0"), Journal(0)};
 }
 
 } // namespace
@@ -113,9 +116,8 @@ TEST(JournalTest, APowerCutKeepsAGroupWholeOrLeavesItOut) {
         for (const auto& [name, bytes] : settled) {
             // A key file renamed in whose blocks never got written reads as zeros.
             const bool key = name != DataCoder::keySavePath && name != DataCoder::keySavePathBackup && name[0] != '.';
-            ASSERT_TRUE(FileSystem::WriteBytes(FolderFile(name), zeroKeyFiles && key
-                                                                     ? std::vector<uint8_t>(bytes.size(), 0)
-                                                                     : bytes));
+            ASSERT_TRUE(FileSystem::WriteBytes(FolderFile(name),
+                                               zeroKeyFiles && key ? std::vector<uint8_t>(bytes.size(), 0) : bytes));
         }
         ASSERT_TRUE(FileSystem::WriteBytes(FolderFile(journalName),
                                            std::vector<uint8_t>(journal.begin(), journal.begin() + cut)));
