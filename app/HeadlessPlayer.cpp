@@ -23,6 +23,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipItem.h"
 #include "equipment/EquipPage.h"
@@ -140,6 +141,16 @@ BaseUIForm* TopPanel() {
     if (BaseUIForm* top = taps::TopPopUp()) return top;
     BaseUIForm* map = GameMapPanel::instance.get();
     return map && Shown(map->gameObject()) ? map : nullptr;
+}
+
+// The HUD's medal counter as the player reads it, told whenever it changes.
+void NoteHudMedals() {
+    static std::string shown;
+    BattleGamePanel* hud = BattleGamePanel::instance.get();
+    engine::Text* counter = hud ? hud->medalNumTxt.get() : nullptr;
+    if (!counter || !counter->gameObject()->activeInHierarchy() || counter->text() == shown) return;
+    shown = counter->text();
+    std::printf("hud: the medal counter shows %s (frame %d)\n", shown.c_str(), engine::Time::frameCount());
 }
 
 engine::GameObject* Live(const engine::Ref<engine::GameObject>& ref) {
@@ -636,6 +647,7 @@ engine::GameObject* HeadlessPlayer::NextOnPackRoad(std::string& what, std::strin
 }
 
 void HeadlessPlayer::Step() {
+    if (road_ == Road::ChapterMap) NoteHudMedals();
     if (road_ == Road::ChapterMap || (road_ == Road::Pack && packStage_ == 0) ||
         (road_ == Road::Trial && hero_.fighting()))
         SteerHero();

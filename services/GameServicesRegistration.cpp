@@ -15,6 +15,7 @@
 #include "heroes/RolePanel.h"
 #include "heroes/RolePanelChange.h"
 #include "meta/daily/GuideManager.h"
+#include "run/BattleRunSeams.h"
 #include "run/ProfessionTryUsePanel.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
@@ -31,6 +32,7 @@
 #include "shop/LimitedUnlockPack.h"
 #include "shop/PurchaseManager.h"
 #include "ui/ToolboxSeams.h"
+#include "ui/mainscene/MainUINode.h"
 #include "ui/startup/VrelUtilsInitCallbacker.h"
 
 namespace {
@@ -43,6 +45,10 @@ void InstallHeroScreens() {
     JobPage::calls.openTryOut = openTryOut;
     LimitedUnlockPack::calls.openTryOut = openTryOut;
     RolePanel::calls.isOpenArtifact = [] { return GuideManager::IsOpenArtifact(); };
+    // An upgrade or break-through shows its spend on the main scene's top bar at once.
+    EquipInfoPanel::calls.refreshTopBar = [] {
+        if (MainUIButtonNode* bar = MainUIButtonNode::instance.get()) bar->RefreshPanel();
+    };
     EquipInfoPanel::calls.openProfessionSelect = [] {
         if (RolePanelChange* change = RolePanelChange::Instance.get())
             change->OnClick_Select(0);
@@ -68,6 +74,7 @@ void RegisterGameServices() {
     InstallEquipLinkPanels();
     InstallArtifactPanel();
     InstallHeroScreens();
+    InstallBattleRunSeams();
     CameraABTest::AutoInit();
 
     // Start-up

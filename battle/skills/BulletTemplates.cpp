@@ -47,6 +47,7 @@ constexpr BulletShape kBullets[] = {
     {"Bullet_Fire", 0.3f, 0, 0.2f, "Bullet_Fire"},
     {"MagicBall", 0.3f, 0, 0.2f, "MagicBall"},
     {"MoonLightBullet", 0.6f, 0, 0.2f, "MoonLightBullet"},
+    {"LightBullet", 0.15f, 1.2f, 0.15f, "LightBullet"},
     {"ShockwaveBullet", 0.8f, 0, 0, "ShockwaveBullet"},
     {"GroundSwordBullet", 0.3f, 1.5f, 0.1f, "GroundSwordBullet"},
     {"FireSwordBullet", 0.3f, 1.5f, 0.1f, "FireSwordBullet"},
@@ -58,9 +59,9 @@ constexpr BulletShape kBullets[] = {
 constexpr const char* kEnchanted[] = {"Arrow", "MagicBall"};
 constexpr const char* kEnchantSuffixes[] = {"_Ground", "_Fire", "_Ice", "_Wind"};
 
-constexpr const char* kExplosions[] = {"DeathBmob",         "ExplosionBombNone",    "ExplosionBombFire",
-                                       "ExplosionBombIce",  "ExplosionBombThunder", "ExplosionBombGround",
-                                       "ExplosionBombWind", "CloseAttack"};
+constexpr const char* kExplosions[] = {"DeathBmob",           "DeathIce",          "ExplosionBombNone",
+                                       "ExplosionBombFire",   "ExplosionBombIce",  "ExplosionBombThunder",
+                                       "ExplosionBombGround", "ExplosionBombWind", "CloseAttack"};
 
 // A trigger volume carried by a kinematic body, so that it touches static walls as well as units.
 void AddVolumeBody(GameObject* root) {

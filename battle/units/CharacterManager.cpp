@@ -5,6 +5,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/SkillController.h"
+#include "battle/skills/BulletBase.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterBase.h"
@@ -19,11 +20,23 @@
 #include "engine/core/Resources.h"
 #include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "framework/tables/StaticGroup.h"
+#include "framework/tools/MusicManager.h"
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
+
+namespace {
+// The pooled death effects (battle/skills/BulletTemplates) and the beams' flight.
+constexpr const char* kDeathExplosion = "DeathBmob";
+constexpr const char* kDeathFreeze = "DeathIce";
+constexpr const char* kDeathBeam = "LightBullet";
+constexpr float kDeathBeamSpeed = 20.0f;
+constexpr float kDeathBeamLife = 10.0f;
+constexpr float kDeathBeamWaveGap = 0.3f;
+} // namespace
 
 const std::vector<SkillAttribute>& CharacterManager::allAttributes() {
     static const std::vector<SkillAttribute> order = [] {
@@ -264,13 +277,62 @@ void CharacterManager::CheckOnCharacterDead(CharacterBase* character) {
     auto& rng = engine::Random::Gameplay();
     for (const auto& k : killers) {
         if (!k) continue;
-        if (k->Final(SkillAttribute::DeathBeamBullets) > 0) character->SetCanSelect(false);
-        if (calls.deathEffects) calls.deathEffects(*k, at, *character);
+        DeathEffects(*k, at, *character);
         if (k->Final(SkillAttribute::WeaponSkillRefreshOnKillChance) > rng.Range(0.0f, 1.0f))
             k->RefreshWeaponSkillTimer(0, false, true);
         if (k->Final(SkillAttribute::MagicBallOnKillChance) > rng.Range(0.0f, 1.0f)) k->SpawnUpanishad(true, true);
         if (k->Final(SkillAttribute::PetFrenzyTimeOnKill) > 0) k->PetViolent(false);
     }
+}
+
+void CharacterManager::DeathEffects(CharacterBase& killer, const engine::Vector3& at, CharacterBase& dead) {
+    using A = SkillAttribute;
+    if (const float mult = killer.Final(A::DeathExplosionDamage); mult > 0) {
+        DamageInfo blast = killer.GetDamage(false, ElementAttribute::None);
+        blast.ChangeDamageByMult(mult);
+        killer.SummonStrikeimmediately(kDeathExplosion, at, blast, killer.Final(A::DeathExplosionRange) / 2.5f, -1, -1);
+        Vrel::MusicManager::PlayBattleSound("Sound/Character/skill_1018");
+    }
+    if (const int buff = static_cast<int>(std::lrint(killer.Final(A::DeathFreezeBuffId))); buff > 0) {
+        // The freeze only carries its buff.
+        DamageInfo freeze = killer.GetDamage(false, ElementAttribute::Water);
+        freeze.ChangeDamageByMult(0);
+        freeze.damageBuffInfos = {buff};
+        killer.SummonStrikeimmediately(kDeathFreeze, at, freeze, killer.Final(A::DeathFreezeRange) * 0.25f, -1, -1);
+        Vrel::MusicManager::PlayBattleSound("Sound/Character/skill_1020");
+    }
+    const float bullets = killer.Final(A::DeathBeamBullets);
+    if (bullets <= 0) return;
+    dead.SetCanSelect(false);
+    const engine::Vector3 origin = at + engine::Vector3(0, 1, 0);
+    const float spacing = 360.0f / bullets;
+    DamageInfo beam = killer.GetDamage(false, ElementAttribute::None);
+    beam.ChangeDamageByMult(killer.Final(A::DeathBeamDamage));
+    const int waves = static_cast<int>(std::lrint(killer.Final(A::DeathBeamWaves)));
+    auto fire = [origin, spacing, bullets, beam] {
+        for (int i = 0; static_cast<float>(i) < bullets; ++i) {
+            const auto yaw = engine::Quaternion::AngleAxis(spacing * static_cast<float>(i), engine::Vector3::up());
+            BulletBase* b = BulletBase::TakeFromPool(kDeathBeam, origin, yaw);
+            if (!b) return;
+            b->speed = kDeathBeamSpeed;
+            b->liveTime = kDeathBeamLife;
+            b->checkBarrier = false;
+            b->checkDefault = true;
+            DamageInfo carried = beam;
+            carried.damageCarrier = engine::Ref<engine::Transform>(b->transform());
+            b->SetDamageAndInit(carried);
+        }
+    };
+    if (waves >= 1) fire();
+    if (waves >= 2) {
+        // The later waves end with the fight: bound to the arena's recycle node, else the registry.
+        engine::GameObject* owner = gameObject();
+        if (auto* map = MapManager::instance.get(); map && map->BulletRecycleNode) owner = map->BulletRecycleNode.get();
+        auto seq = engine::Tweens::NewSequence();
+        for (int w = 1; w < waves; ++w) seq->InsertCallback(kDeathBeamWaveGap * static_cast<float>(w), fire);
+        seq->SetTarget(owner);
+    }
+    Vrel::MusicManager::PlayBattleSound("Sound/skill_1019");
 }
 
 void CharacterManager::AddDeathBuffToAllMonster(CharacterBase* dead) {

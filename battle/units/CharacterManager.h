@@ -13,9 +13,9 @@
 class CharacterBase;
 class HPController;
 
-// The registry of the scene's battle units by camp, with the camp-wide attribute modifiers. What
-// is here is registration, set-up, removal and the target lists; the room pass, spawn and death
-// hooks come with the registry's own work.
+// The registry of the scene's battle units by camp, with the camp-wide attribute modifiers: it
+// registers, sets up and removes units, keeps the target lists, runs the camp-wide spawn, death,
+// room-start and room-end hooks and passes a won battle room.
 class CharacterManager : public PersonalTimer {
 public:
     static constexpr const char* kTypeName = "CharacterManager";
@@ -49,8 +49,6 @@ public:
     // empty: the call is then skipped.
     struct RegistryCalls {
         std::function<void()> showBossHp;
-        // Killer hooks: the death explosion, freeze and beams of `killer` at `at`.
-        std::function<void(CharacterBase& killer, const engine::Vector3& at, CharacterBase& dead)> deathEffects;
         // The result panels of a won room in a trial run and in the special mode.
         std::function<void()> openTryOutResult;
         std::function<void()> openSpecialModeResult;
@@ -109,4 +107,6 @@ private:
     // The unit's HP bar: one under the registry's object, else a pooled "HPController".
     HPController* TakeHpBar();
     void SetUpHpBar(CharacterBase& unit, HPController& bar);
+    // The killer's death explosion, freeze and beams at `at`, as its attributes ask.
+    void DeathEffects(CharacterBase& killer, const engine::Vector3& at, CharacterBase& dead);
 };

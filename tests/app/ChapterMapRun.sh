@@ -23,6 +23,9 @@ echo "$out" | grep -q "player: taps room (0, 0) on GameMapPanel" || fail "no roo
 echo "$out" | grep -q "curtain closes" || fail "the fight's arena did not load behind the curtain"
 echo "$out" | grep -q "curtain open" || fail "the curtain did not open on the fight"
 echo "$out" | grep -q "panel shown: OpenBoxPanel" || fail "the fight's reward was not revealed"
+# The first fight's medal cell flies its medals to the HUD's counter, which shows them as they land
+# (the road has tapped on into the shop by then), not only when the next fight starts.
+echo "$out" | sed -n "/panel shown: OpenBoxPanel/,/player: taps the shop's way out/p" | grep -q "^hud: the medal counter shows [1-9]" || fail "the HUD's medal counter did not rise after the reward"
 echo "$out" | grep -q "player: taps room (1, 0) on GameMapPanel" || fail "the map did not open the next row"
 echo "$out" | grep -q "panel shown: ShopRoomPanel" || fail "the shop room did not open"
 echo "$out" | grep -q "panel shown: TreasureBoxPanel" || fail "the box room did not open"
@@ -32,7 +35,7 @@ echo "$out" | grep -q "panel shown: EventCommonPanel" || fail "the event room di
 echo "$out" | grep -q "player: taps the typing skip on EventCommonPanel" || fail "the event's typing was not skipped"
 echo "$out" | grep -qE "player: taps choice [0-9]+ of event [0-9]+ on EventCommonPanel" || fail "no event choice was taken"
 echo "$out" | grep -q "player: taps the event's leave on EventCommonPanel" || fail "the event's end screen was not left"
-echo "$out" | grep -A3 "player: taps the event's leave" | grep -q "player: taps reward" || fail "the event's outcome was not revealed"
+echo "$out" | grep -v "^hud:" | grep -A3 "player: taps the event's leave" | grep -q "player: taps reward" || fail "the event's outcome was not revealed"
 [ "$(echo "$out" | grep -c "^battle: room passed")" -eq 4 ] || fail "four rooms are passed, each once"
 echo "$out" | grep -q "chapter map: chapter 1 floor 1, 8 rows, room (4, 0) elite" || fail "the map did not move on to the elite room"
 

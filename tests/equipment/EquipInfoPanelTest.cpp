@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/BattleDataManager.h"
+#include "battle/units/CharacterBase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipBreakTipsPanel.h"
 #include "equipment/EquipInfoPanel.h"
 #include "framework/VrelUtils.h"
 #include "player/RewardUnits.h"
+#include "services/GameServicesRegistration.h"
 #include "shop/RedeemShopManager.h"
 #include "tests/equipment/EquipOpsFixture.h"
+#include "ui/framework/EngineHelper.h"
 #include "ui/framework/UIDefine.h"
+#include "ui/mainscene/MainUINode.h"
 
 namespace {
 
@@ -141,6 +146,39 @@ TEST_F(EquipInfoPanelTest, UpgradePaysAndRaisesOneLevel) {
     Click(panel->btn_Upgrade);
     EXPECT_EQ(item->Lv(), 6);
     for (const auto& c : costs) EXPECT_EQ(Held(c.itemType), (c.itemType == ItemType::Coin ? 1000000 : 1000) - c.num);
+}
+
+// With the game's start-up wiring, an upgrade and a break-through show their spend on the main
+// scene's top bar at once, not only after the frame's item-change refresh.
+TEST_F(EquipInfoPanelTest, UpgradeAndBreakThroughRefreshTheTopBarAtOnce) {
+    RegisterGameServices();
+    engine::GameObject* barGo = engine::GameObject::Create("TopBar");
+    auto* bar = barGo->AddComponent<MainUIButtonNode>();
+    auto* coins = engine::GameObject::Create("coinNum")->AddComponent<engine::Text>();
+    bar->coinNum = engine::Ref<engine::Text>(coins);
+    for (int32_t lv : {5, 20}) {
+        SCOPED_TRACE(lv);
+        auto item = Own(kHelm, 3, lv);
+        HoldPlenty();
+        Wait(0.1f);
+        coins->setText("stale");
+        auto* panel = Open(item, EquipInfoPanelType::Normal);
+        ASSERT_TRUE(panel);
+        Click(panel->btn_Upgrade);
+        if (lv == 20) {
+            EXPECT_EQ(coins->text(), "stale") << "nothing is paid before the confirmation";
+            auto* tips = BreakTips();
+            ASSERT_TRUE(tips);
+            Click(tips->okBtn);
+        }
+        EXPECT_EQ(item->Lv(), lv + 1);
+        EXPECT_EQ(coins->text(), EngineHelper::LongNumberShow(Held(ItemType::Coin)));
+        panel->Close();
+        Wait(5.0f);
+    }
+    EquipInfoPanel::calls.refreshTopBar = nullptr;
+    BattleDataManager::calls.showGetItem = nullptr;
+    CharacterBase::battleCalls.specialModeKill = nullptr;
 }
 
 TEST_F(EquipInfoPanelTest, RefusedOrUnaffordableUpgradesPayNothing) {

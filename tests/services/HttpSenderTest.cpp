@@ -118,7 +118,6 @@ TEST_F(HttpSenderTest, UrlIsBaseUrlFollowedDirectlyBySwitcher) {
     ASSERT_TRUE(TickUntil([&] { return got.calls > 0; }));
     EXPECT_EQ(got.text, "v1");
     EXPECT_EQ(server.Requests().at(0).target, "/apiv1");
-    EXPECT_EQ(&HttpSender::DefaultInstance(), &HttpSender::DefaultInstance());
     EXPECT_EQ(HttpSender::DefaultInstance().BaseUrl, "");
 }
 

@@ -1,7 +1,13 @@
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "battle/BattleDataManager.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/skills/BulletBase.h"
+#include "battle/skills/BulletTemplates.h"
+#include "battle/skills/ExplosionBase.h"
 #include "battle/units/AdditionInfo.h"
 #include "engine/anim/Sprite.h"
 #include "engine/core/Log.h"
@@ -213,11 +219,6 @@ TEST_F(CharacterManagerTest, SpawnHooksOfTheOpposingCamp) {
 TEST_F(CharacterManagerTest, ABossDeathBuffsTheOtherMonstersAndKillersReact) {
     CharacterBase* hero = Hero();
     manager->SetControllPlayer(hero);
-    std::vector<Vector3> deathEffectsAt;
-    CharacterManager::calls.deathEffects = [&](CharacterBase& k, const Vector3& at, CharacterBase&) {
-        EXPECT_EQ(&k, hero);
-        deathEffectsAt.push_back(at);
-    };
     CharacterBase* boss = Monster(20101, Vector3(0, 0, 5));
     CharacterBase* wolf = Monster(10101);
     CharacterBase* trap = Monster(30101);
@@ -227,8 +228,82 @@ TEST_F(CharacterManagerTest, ABossDeathBuffsTheOtherMonstersAndKillersReact) {
     EXPECT_TRUE(HasBuff(wolf, 102));
     EXPECT_FALSE(HasBuff(trap, 102));
     EXPECT_FALSE(HasBuff(boss, 102));
-    EXPECT_EQ(deathEffectsAt, std::vector<Vector3>{Vector3(0, 0, 5)});
     EXPECT_FALSE(boss->canSelect) << "death beams take the body out of targeting";
+}
+
+// The killer's attributes place its death explosion, freeze and beams where the victim died.
+TEST_F(CharacterManagerTest, DeathEffectsFollowTheKillersAttributes) {
+    RegisterBulletTemplates();
+    CharacterBase* hero = Hero();
+    manager->SetControllPlayer(hero);
+    auto live = [&](const std::string& name) {
+        std::vector<engine::GameObject*> out;
+        engine::Transform* node = map->BulletRecycleNode->transform();
+        for (int i = 0; i < node->childCount(); ++i)
+            if (auto* go = node->GetChild(i)->gameObject(); go->activeSelf() && go->name() == name) out.push_back(go);
+        return out;
+    };
+    auto yaws = [&] {
+        std::vector<int> out;
+        for (auto* go : live("LightBullet")) {
+            const Vector3 f = go->transform()->forward();
+            out.push_back((static_cast<int>(std::lround(std::atan2(f.x, f.z) * 180.0f / 3.14159265f)) + 360) % 360);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const Vector3 at(4, 0, 6);
+
+    // Without the attributes a death leaves nothing behind.
+    CharacterBase* first = Monster(10101, at);
+    first->SetCurHp(0);
+    EXPECT_TRUE(live("DeathBmob").empty());
+    EXPECT_TRUE(live("DeathIce").empty());
+    EXPECT_TRUE(live("LightBullet").empty());
+    EXPECT_TRUE(first->canSelect);
+
+    Set(hero, {{A::DeathExplosionDamage, 2},
+               {A::DeathExplosionRange, 5},
+               {A::DeathFreezeBuffId, 71},
+               {A::DeathFreezeRange, 8},
+               {A::DeathBeamBullets, 3},
+               {A::DeathBeamDamage, 0.5f},
+               {A::DeathBeamWaves, 2}});
+    const float plain = hero->GetDamage(false, ElementAttribute::None).damage;
+    CharacterBase* wolf = Monster(10101, at);
+    Monster(10102, Vector3(-20, 0, -20)); // keeps the room going
+    wolf->SetCurHp(0);
+
+    const auto blasts = live("DeathBmob");
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0]->transform()->position(), at);
+    EXPECT_FLOAT_EQ(blasts[0]->transform()->localScale().x, 2.0f) << "range / 2.5";
+    auto* blast = blasts[0]->GetComponent<ExplosionBase>();
+    EXPECT_FLOAT_EQ(blast->damageInfo.damage, plain * 2);
+    EXPECT_EQ(blast->damageInfo.checkCamp, Camp::Enemy);
+
+    const auto ices = live("DeathIce");
+    ASSERT_EQ(ices.size(), 1u);
+    EXPECT_EQ(ices[0]->transform()->position(), at);
+    EXPECT_FLOAT_EQ(ices[0]->transform()->localScale().x, 2.0f) << "range x 0.25";
+    auto* ice = ices[0]->GetComponent<ExplosionBase>();
+    EXPECT_FLOAT_EQ(ice->damageInfo.damage, 0) << "the freeze only carries its buff";
+    EXPECT_EQ(ice->damageInfo.damageBuffInfos, std::vector<int32_t>{71});
+
+    EXPECT_FALSE(wolf->canSelect);
+    EXPECT_EQ(yaws(), (std::vector<int>{0, 120, 240})) << "the first ring at once";
+    for (auto* go : live("LightBullet")) {
+        auto* b = go->GetComponent<BulletBase>();
+        EXPECT_EQ(go->transform()->position(), at + Vector3(0, 1, 0));
+        EXPECT_FLOAT_EQ(b->speed, 20);
+        EXPECT_FALSE(b->checkBarrier);
+        EXPECT_TRUE(b->checkDefault);
+        EXPECT_FLOAT_EQ(b->damageInfo.damage, plain * 0.5f);
+    }
+    arpg::test::RunFrames(3);
+    EXPECT_EQ(live("LightBullet").size(), 3u) << "the second ring waits 0.3 s";
+    arpg::test::RunFrames(9);
+    EXPECT_EQ(yaws(), (std::vector<int>{0, 0, 120, 120, 240, 240}));
 }
 
 TEST_F(CharacterManagerTest, EntryBuffsRepeatUntilTheRoomEnds) {

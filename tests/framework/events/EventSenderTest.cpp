@@ -274,7 +274,9 @@ TEST(VrelExtendEventsTest, ShortcutsWorkOnTheDefaultBus) {
     VrelExtend::RemoveEventListener(go, std::string("EquipItemChange"));
     VrelExtend::SendEvent(nullptr, "EquipItemChange");
     EXPECT_EQ(got, 21);
-    EXPECT_EQ(&EventSender::DefaultInstance(), &EventSender::DefaultInstance());
+    VrelExtend::AddEventListener(go, "EquipItemChange", [&](GameEvent&) { got += 100; });
+    EventSender::DefaultInstance().Send("EquipItemChange");
+    EXPECT_EQ(got, 121) << "the shortcuts and the default bus are one bus";
 }
 
 } // namespace

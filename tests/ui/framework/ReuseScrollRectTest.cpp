@@ -27,6 +27,7 @@ public:
     int start = 0;
     int created = 0;
     int updates = 0;
+    int* updatesSeen = nullptr; // outlives the owner
     std::vector<engine::Transform*> cells;
 
     float GetItemHeight() override { return 90; }
@@ -44,6 +45,7 @@ public:
     }
     void UpdateItem(int itemIndex, int dataIndex) override {
         ++updates;
+        if (updatesSeen) ++*updatesSeen;
         cells[itemIndex]->gameObject()->GetComponent<engine::Text>()->setText(std::to_string(dataIndex));
     }
 };
@@ -161,10 +163,15 @@ TEST_F(ReuseScrollRectTest, InitAgainStartsOverAtTheOwnersStartRow) {
 
 TEST_F(ReuseScrollRectTest, ADestroyedOwnerIsNotCalledAndABadPitchMakesNoCells) {
     owner->count = 100;
+    int updatesSeen = 0;
+    owner->updatesSeen = &updatesSeen;
     list->Init(owner);
+    ScrollTo(300);
+    ASSERT_GT(updatesSeen, 0) << "a scroll refills cells while the owner lives";
+    int before = updatesSeen;
     engine::Object::DestroyImmediate(owner);
     ScrollTo(2000);
-    SUCCEED() << "no call reached the destroyed owner";
+    EXPECT_EQ(updatesSeen, before) << "no call reached the destroyed owner";
 
     struct FlatOwner : NumberList {
         float GetItemHeight() override { return 0; }
