@@ -241,6 +241,9 @@ void CloseJournals(StoreState& s) {
     s.current = 0;
 }
 
+// Whether a journal file holds records, or files were written under it that its trim syncs.
+bool Pending(const JournalFile& file) { return file.size > 0 || !file.names.empty(); }
+
 std::string JournalPath(const StoreState& s, int j) { return s.dataCoderDirPath + kJournalNames[j]; }
 
 // Lets the worker finish what it was given and takes in its outcomes. The spare files go: what
@@ -864,6 +867,13 @@ void HandOver(StoreState& s, std::optional<std::string> index) {
         });
     }
     const bool removeIndex = index && index->empty();
+    // Taken before the index moves into the job.
+    if (index) {
+        s.lastKeyString = *index;
+        s.indexOnDisk = !removeIndex;
+        // Its backup follows with the trim, once the main copy is synced.
+        s.journal[s.current].names.insert(DataCoder::keySavePath);
+    }
     landing.ticket = savefolder::Post(
         [folder = s.dataCoderDirPath, files = std::move(files), index = std::move(index), removeIndex, outcome] {
             WriteLock lock;
@@ -882,10 +892,6 @@ void HandOver(StoreState& s, std::optional<std::string> index) {
             }
         });
     for (const auto& key : landing.keys) s.landing[key].second = landing.ticket;
-    if (index) {
-        s.lastKeyString = removeIndex ? std::string() : *index;
-        s.indexOnDisk = !removeIndex;
-    }
     ++s.journal[landing.journal].outstanding;
     s.landings.push_back(std::move(landing));
 }
@@ -894,13 +900,14 @@ void HandOver(StoreState& s, std::optional<std::string> index) {
 // the backup index written from the main one, then the file is emptied.
 void StartTrim(StoreState& s, int j) {
     auto& file = s.journal[j];
-    if (file.trimTicket || file.stuck || file.outstanding > 0 || file.size == 0 || j == s.current) return;
+    if (file.trimTicket || file.stuck || file.outstanding > 0 || !Pending(file) || j == s.current) return;
     std::vector<std::string> names(file.names.begin(), file.names.end());
     names.push_back(DataCoder::keySavePath);
     auto outcome = std::make_shared<savefolder::Outcome>();
     file.trimOutcome = outcome;
     file.trimTicket = savefolder::Post(
-        [folder = s.dataCoderDirPath, names = std::move(names), fd = OpenJournal(s, j), path = JournalPath(s, j),
+        [folder = s.dataCoderDirPath, names = std::move(names), empty = file.size == 0,
+         fd = file.size == 0 ? -1 : OpenJournal(s, j), path = JournalPath(s, j),
          backup = s.indexOnDisk ? std::optional(s.lastKeyString) : std::nullopt, outcome] {
             *outcome = savefolder::SyncFolder(folder, names);
             if (!outcome->ok) return;
@@ -911,6 +918,7 @@ void StartTrim(StoreState& s, int j) {
                 if (outcome->ok) *outcome = savefolder::SyncFolder(folder, {DataCoder::keySavePathBackup});
                 if (!outcome->ok) return;
             }
+            if (empty) return;
             if (fd < 0 || ::ftruncate(fd, 0) != 0) {
                 *outcome = {false, "cannot empty '" + path + "': " + std::strerror(errno), errno};
                 return;
@@ -924,7 +932,7 @@ void StartTrim(StoreState& s, int j) {
 void Rotate(StoreState& s, bool all) {
     auto& now = s.journal[s.current];
     auto& other = s.journal[1 - s.current];
-    if ((all ? now.size > 0 : now.size >= kJournalTrimAt) && other.size == 0 && !other.trimTicket)
+    if ((all ? Pending(now) : now.size >= kJournalTrimAt) && !Pending(other) && !other.trimTicket)
         s.current = 1 - s.current;
     StartTrim(s, 1 - s.current);
 }
@@ -1241,8 +1249,8 @@ void DataCoder::Flush() {
         Rotate(s, true);
         savefolder::WaitIdle();
         TakeWorkerOutcomes(s);
-        if (s.frame.empty() && s.landing.empty() && !s.saveKeyDirty && s.journal[0].size == 0 &&
-            s.journal[1].size == 0) {
+        if (s.frame.empty() && s.landing.empty() && !s.saveKeyDirty && !Pending(s.journal[0]) &&
+            !Pending(s.journal[1])) {
             // Settled: the folder holds only what it did before there was a journal.
             WriteLock lock;
             CloseJournals(s);
