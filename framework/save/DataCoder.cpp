@@ -147,6 +147,9 @@ struct StoreState {
     uint64_t durableTicket = 0; // the last sync of the journal handed to the worker
     bool syncOwed = false;      // a sync failed: the next pass syncs again
     std::map<std::string, FailureRun> failures;
+    // Keys whose file the worker could not write: their next write is tried at once, so that a
+    // failure once known is reported by the write itself.
+    std::set<std::string> failing;
 
     int groupDepth = 0;
     GroupEntries group;
@@ -266,6 +269,7 @@ void ForgetPending(StoreState& s) {
     s.landing.clear();
     s.landings.clear();
     s.syncOwed = false;
+    s.failing.clear();
     CloseJournals(s);
 }
 
@@ -391,7 +395,7 @@ std::string JoinNames(const std::vector<std::string>& names, size_t limit) {
 // reflects every change first.
 void Replay(StoreState& s, const GroupEntries& changes, const std::string& groupPath) {
     std::vector<std::string> names;
-    size_t written = 0;
+    std::vector<std::string> written;
     {
         WriteLock lock;
         for (const auto& [key, entry] : changes) {
@@ -402,17 +406,18 @@ void Replay(StoreState& s, const GroupEntries& changes, const std::string& group
             savefolder::Outcome out;
             if (entry.write && raw != entry.file) {
                 out = savefolder::ReplaceFile(path, entry.file);
-                ++written;
+                written.push_back(key);
             } else if (!entry.write && raw) {
                 out = savefolder::RemoveFile(path);
-                ++written;
+                written.push_back(key);
             }
             if (!out.ok) engine::Log::Error("DataCoder: cannot finish the change of key '" + key + "': " + out.cause);
         }
-        if (written > 0)
-            engine::Log::Warning("DataCoder: " + std::to_string(written) +
+        if (!written.empty())
+            engine::Log::Warning("DataCoder: " + std::to_string(written.size()) +
                                  " changes that were made durable but not yet written to their key files were "
-                                 "written now");
+                                 "written now: " +
+                                 JoinNames(written, 8));
     }
     DataCoder::CheckDirtyToSaveKeys(); // hands the index to the worker
     savefolder::WaitIdle();
@@ -821,7 +826,7 @@ bool Journal(StoreState& s, GroupEntries entries, const std::string& what) {
             out.error);
         return false;
     }
-    ReportSuccess(s, what);
+    if (!s.failing.contains(what)) ReportSuccess(s, what); // a key file still failing is no success
     ++s.nextSequence;
     s.journal[s.current].size += record.size();
     s.frameBytes += record.size();
@@ -838,6 +843,34 @@ bool Journal(StoreState& s, GroupEntries entries, const std::string& what) {
     }
     if (s.frameBytes >= kFrameHandOverAt) HandOver(s, std::nullopt);
     return true;
+}
+
+// A key whose file the worker could not write is written at once, then journaled, so that its
+// write tells whether the file takes it. False, with nothing changed, when it does not.
+bool WriteFailingKey(StoreState& s, const std::string& key, GroupEntry entry) {
+    const std::string path = s.dataCoderDirPath + DataCoder::EncodeKey(key);
+    entry.file = BuildKeyFile(s, entry.bytes);
+    std::string cause;
+    std::optional<std::vector<uint8_t>> old;
+    savefolder::Outcome out;
+    {
+        WriteLock lock;
+        old = savefolder::ReadFile(path, &cause);
+        out = savefolder::ReplaceFile(path, entry.file);
+    }
+    if (!out.ok) {
+        ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': " + out.cause, out.error);
+        return false;
+    }
+    s.failing.erase(key);
+    if (Journal(s, GroupEntries{{key, std::move(entry)}}, key)) return true;
+    // Not journaled: the file gets back what it held.
+    WriteLock lock;
+    if (old)
+        savefolder::ReplaceFile(path, *old);
+    else if (cause.empty())
+        savefolder::RemoveFile(path);
+    return false;
 }
 
 // Hands the frame's changes (and the main index, when given) to the worker: one sync of the
@@ -963,9 +996,13 @@ void TakeWorkerOutcomes(StoreState& s) {
             auto it = s.landing.find(key);
             if (it == s.landing.end() || it->second.second != done.ticket) continue; // changed again since
             auto failed = out.failed.find(DataCoder::EncodeKey(key));
-            if (failed == out.failed.end()) {
+            if (s.frame.contains(key)) {
+                // Journaled again since, later in the journal: that change alone is still to land.
+            } else if (failed == out.failed.end()) {
                 ReportSuccess(s, key);
+                s.failing.erase(key);
             } else {
+                s.failing.insert(key);
                 ReportFailure(s, key,
                               "DataCoder: cannot write the file of key '" + key +
                                   "'; it is tried again: " + failed->second.cause,
@@ -1091,6 +1128,7 @@ bool DataCoder::SaveToEncodeBytes(const std::string& key, std::span<const uint8_
         s.group[key] = std::move(entry);
         return true;
     }
+    if (s.failing.contains(key)) return WriteFailingKey(s, key, std::move(entry));
     return Journal(s, GroupEntries{{key, std::move(entry)}}, key);
 }
 
@@ -1311,7 +1349,7 @@ std::optional<std::vector<uint8_t>> DataCoder::GetSavedDataBytes() {
     const std::string indexPath = s.dataCoderDirPath + keySavePath;
     savefolder::WaitIdle(); // what earlier frames handed over is written first
     TakeWorkerOutcomes(s);
-    if (!FileSystem::IsFile(indexPath) && !(s.saveKeyDirty && !s.allKeys.empty())) return std::nullopt;
+    if (!FileSystem::IsFile(indexPath)) return std::nullopt;
     PerFrameCallbacker::SaveTotalPlayedTime();
     // The key files are read: everything journaled is written to them first.
     CheckDirtyToSaveKeys();

@@ -539,6 +539,9 @@ Outcome Append(int fd, const std::string& path, size_t size, std::span<const uin
 
 uint64_t SyncCalls() { return g_syncCalls.load(); }
 
-void SetWriteFailureForTests(std::function<int(const std::string& path)> hook) { WriteFailure() = std::move(hook); }
+void SetWriteFailureForTests(std::function<int(const std::string& path)> hook) {
+    WaitIdle(); // the worker reads the hook too: what it was given runs under the hook it was given with
+    WriteFailure() = std::move(hook);
+}
 
 } // namespace Vrel::savefolder

@@ -357,7 +357,13 @@ TEST(DataCoderTest, InterruptedWriteLeavesTheOldValue) {
     EXPECT_FALSE(DataCoder::HasKey("newcomer"));
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hero"), oldValue);
     DataCoder::CheckDirtyToSaveKeys();
-    EXPECT_EQ(FolderSnapshot(), before); // no temporary file left behind
+    auto after = FolderSnapshot();
+    std::erase_if(after, [](const auto& file) {
+        if (!DataCoder::IsJournalFileName(file.first)) return false;
+        EXPECT_TRUE(file.second.empty()) << file.first << ": no part of a failed record stays";
+        return true;
+    });
+    EXPECT_EQ(after, before); // no temporary file left behind
 
     // A process that died between writing the temporary file and the rename left it lying there:
     // the store still reads the old value and never takes the leftover for a key.
@@ -370,20 +376,24 @@ TEST(DataCoderTest, InterruptedWriteLeavesTheOldValue) {
     EXPECT_EQ(DataCoder::GetAllKeys(), std::set<std::string>{"hero"});
 }
 
-TEST(DataCoderTest, FailedIndexWriteIsRetriedAndTheBackupWrittenByADelayedCall) {
+TEST(DataCoderTest, FailedIndexWriteIsRetriedAndTheBackupHoldsTheKeysMeanwhile) {
     PerFrameCallbacker::Instance();
     arpg::test::RunFrames(1);
     // A folder in the index file's place makes every write of it fail.
     ASSERT_TRUE(FileSystem::CreateDirectories(FolderFile("D_CKF_")));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("coins", Bytes({7})));
-
-    arpg::test::RunFrames(2); // the failing pass queues the backup; the next pass only counts it down
+    LogCatcher log;
+    arpg::test::RunFrames(1); // the worker fails to write the index
+    savefolder::WaitIdle();
     EXPECT_FALSE(FileSystem::Exists(FolderFile("_-E-")));
-    arpg::test::RunFrames(1);
+    arpg::test::RunFrames(1); // the pass that learns of it writes the backup at once
     EXPECT_EQ(ReadFolderText("_-E-"), "coins");
+    EXPECT_TRUE(log.HasError("cannot write the key index"));
 
     // The main index is tried again every pass until it is written, with no further key change.
     ASSERT_TRUE(FileSystem::DeleteTree(FolderFile("D_CKF_")));
+    arpg::test::RunFrames(1);
+    savefolder::WaitIdle();
     arpg::test::RunFrames(1);
     EXPECT_EQ(ReadFolderText("D_CKF_"), "coins");
     DataCoder::ResetForTests();

@@ -225,19 +225,23 @@ TEST(ReviewSaveTest, DamagedKeyIndexLosesNoKeyWhereAGoodCopyExists) {
 }
 
 // A key written after the last index write is found again when the process died before the
-// frame's end; a file the store did not write stays outside the index.
+// frame's end (from the journal, or from its whole key file where an older build left one); a
+// file the store did not write stays outside the index.
 TEST(ReviewSaveTest, KeyWrittenJustBeforeTheProcessEndedIsFoundAtStart) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Old", Bytes({1})));
     RestartStore();
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("New", Bytes({2, 3})));
     ASSERT_TRUE(engine::FileSystem::WriteBytes(KeyFile("Stray"), Bytes({1, 0, 0, 0, 9})));
+    ASSERT_TRUE(engine::FileSystem::WriteBytes(KeyFile("Late"), *engine::FileSystem::ReadBytes(KeyFile("Old"))));
     LogCatcher log;
     DataCoder::ResetForTests(); // no end-of-frame pass: as after a kill
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("New"), Bytes({2, 3}));
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Late"), Bytes({1}));
     EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "'New'"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "'Late'"));
     EXPECT_FALSE(DataCoder::HasKey("Stray"));
     DataCoder::CheckDirtyToSaveKeys();
-    EXPECT_EQ(ReadFolderText("D_CKF_"), "New|Old");
+    EXPECT_EQ(ReadFolderText("D_CKF_"), "Late|New|Old");
 }
 
 // A small key file whose length field claims a huge value costs neither memory nor time.
@@ -257,26 +261,34 @@ TEST(ReviewSaveTest, StatedLengthFarBeyondTheFileReadsAsDamagedLoggedOnce) {
 }
 
 // A write that keeps failing the same way logs its cause and path once, then counts; a different
-// failure is not hidden, and the first success after a run says how many failed.
+// failure is not hidden, and the first success after a run says how many failed. Once the store
+// knows a key's file cannot be written, every write of that key reports the failure itself.
 TEST(ReviewSaveTest, RepeatedIdenticalWriteFailuresAreLoggedOnceThenCounted) {
     PerFrameCallbacker::Instance();
     // A folder where the key file belongs: every replace of it fails.
     const std::string path = KeyFile("Coins");
     ASSERT_TRUE(engine::FileSystem::CreateDirectories(path + "/sub"));
     LogCatcher log;
+    EXPECT_TRUE(DataCoder::SaveToEncodeBytes("Coins", Bytes({1}))) << "journaled: it survives the process";
+    test::Settle(); // the worker fails to write the file
     for (int frame = 0; frame < 12; ++frame) {
-        EXPECT_FALSE(DataCoder::SaveToEncodeBytes("Coins", Bytes({1})));
-        arpg::test::RunFrames(1);
+        arpg::test::RunFrames(1); // learns of it, and hands the value to the worker again
+        savefolder::WaitIdle();
+        EXPECT_FALSE(DataCoder::SaveToEncodeBytes("Coins", Bytes({3}))) << frame;
     }
-    EXPECT_EQ(CountLines(log, "cannot save key 'Coins'"), 2u); // the first, then the count at 10
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Coins"), Bytes({1})) << "a failed write changes nothing";
+    EXPECT_EQ(CountLines(log, "key 'Coins'"), 2u); // of 24 failures: the first, then the count at 10
     EXPECT_TRUE(log.HasError(path));
     EXPECT_TRUE(log.HasError("10 more failures as before"));
 
     ASSERT_TRUE(engine::FileSystem::DeleteTree(path));
     EXPECT_FALSE(DataCoder::SaveToEncodeBytes("Coins|x", Bytes({1}))); // another key, its own line
     EXPECT_TRUE(DataCoder::SaveToEncodeBytes("Coins", Bytes({2})));
-    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "succeeded again after 11 more failures"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "succeeded again after 23 more failures"));
     EXPECT_EQ(CountLines(log, "cannot save key 'Coins|x'"), 1u);
+    DataCoder::Flush();
+    DataCoder::ResetForTests();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Coins"), Bytes({2}));
 }
 
 // The export of a store that never wrote its index gives none and leaves the folder as it was.
