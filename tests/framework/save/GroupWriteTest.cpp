@@ -141,6 +141,23 @@ TEST(GroupWriteTest, AGroupCutShortIsFinishedWholeAndLaterChangesOfItsKeysSurviv
     EXPECT_EQ(Held("Grant"), "d");
 }
 
+// A key file write that fails on the worker is tried again, but never over a change of the key
+// made since.
+TEST(GroupWriteTest, AFailedKeyFileWriteNeverUndoesALaterChangeOfItsKey) {
+    PerFrameCallbacker::Instance();
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Hp", Bytes({'1'})));
+    {
+        FailWrites full({DataCoder::EncodeKey("Hp")});
+        arpg::test::RunFrames(1); // the worker fails to write it
+    }
+    EXPECT_TRUE(DataCoder::SaveToEncodeBytes("Hp", Bytes({'2'})));
+    arpg::test::RunFrames(1); // learns of the failure
+    EXPECT_EQ(Held("Hp"), "2");
+    DataCoder::Flush();
+    DataCoder::ResetForTests();
+    EXPECT_EQ(Held("Hp"), "2");
+}
+
 TEST(GroupWriteTest, ADamagedGroupFileIsLoggedAndNoneOfItsChangesAreMade) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Coins", Bytes({'5'})));
     DataCoder::Flush();
