@@ -270,18 +270,24 @@ void BM_DataCoderColdLoadVsSqlite(benchmark::State& state) {
         }
     }
     DataCoder::Flush();
+    // Meanwhile this process holds none of the store (as a fresh one would not): it is set up on
+    // an empty folder, and the store's folder given back after the row.
+    const std::string storeDir = DataCoder::DataCoderDirPath();
+    engine::Application::SetPersistentDataPath(bench::TempFolder("datacoder_idle").string());
+    DataCoder::ResetForTests();
 
     double storeSeconds = 0, sqliteSeconds = 0;
     bool droppedAny = false;
     for (auto _ : state) {
-        if (dropped) droppedAny = DropCachedPages(DataCoder::DataCoderDirPath(), dbPath) || droppedAny;
+        if (dropped) droppedAny = DropCachedPages(storeDir, dbPath) || droppedAny;
         const double store = InFreshProcess([&] {
+            engine::Application::SetPersistentDataPath(folder);
             const auto start = std::chrono::steady_clock::now();
             DataCoder::ResetForTests();
             for (const auto& key : keys) benchmark::DoNotOptimize(DataCoder::LoadFromEncodeBytes(key));
             return Seconds(std::chrono::steady_clock::now() - start);
         });
-        if (dropped) DropCachedPages(DataCoder::DataCoderDirPath(), dbPath);
+        if (dropped) DropCachedPages(storeDir, dbPath);
         const double sqlite = InFreshProcess([&] {
             const auto start = std::chrono::steady_clock::now();
             SqliteTable table(dbPath, false);
@@ -292,6 +298,8 @@ void BM_DataCoderColdLoadVsSqlite(benchmark::State& state) {
         sqliteSeconds += sqlite;
         state.SetIterationTime(store);
     }
+    engine::Application::SetPersistentDataPath(folder);
+    DataCoder::ResetForTests();
     if (dropped && !droppedAny) state.SetLabel("the cache could not be dropped here");
     ReportRates(state, "DataCoder_cold/s", storeSeconds, "SQLite_cold/s", sqliteSeconds,
                 static_cast<double>(state.iterations()) * kColdKeys, size);

@@ -127,6 +127,7 @@ struct StoreState {
     std::array<char, 75> fileNameDecodeKey{};
 
     std::string dataCoderDirPath;
+    int folderFd = -1; // the save folder, opened again whenever it may have been replaced
     std::set<std::string> allKeys;
     bool saveKeyDirty = false;
     std::string lastKeyString; // the main index as last handed to the worker
@@ -437,9 +438,51 @@ void Replay(StoreState& s, const GroupEntries& changes, const std::string& group
     savefolder::SyncFolder(s.dataCoderDirPath, {});
 }
 
+bool IsMissing(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// A folder this store left settled is taken at its index's word, with no listing of the folder and
+// no check per key: the flush that settled it emptied the journal, then stamped the backup index,
+// so a folder changed since in any way (a file added, replaced or removed, by this store or
+// another program) is newer than the stamp and gets the full recovery. Both index copies must be
+// alike and name only plain keys.
+bool OpenSettled(StoreState& s) {
+    const std::string backupPath = s.dataCoderDirPath + DataCoder::keySavePathBackup;
+    struct stat folder {}, backup {};
+    if (::stat(s.dataCoderDirPath.c_str(), &folder) != 0 || ::stat(backupPath.c_str(), &backup) != 0) return false;
+    const auto stamp = [](const struct stat& st) { return std::pair(st.st_mtim.tv_sec, st.st_mtim.tv_nsec); };
+    if (stamp(folder) > stamp(backup)) return false;
+    for (const std::string name : {kJournalNames[0], kJournalNames[1], DataCoder::groupFilePath})
+        if (!IsMissing(s.dataCoderDirPath + name)) return false;
+    auto main = savefolder::ReadFile(s.dataCoderDirPath + DataCoder::keySavePath);
+    if (!main || main->empty() || savefolder::ReadFile(backupPath) != main) return false;
+    const std::string_view text = WithoutBom(std::string_view(reinterpret_cast<const char*>(main->data()), main->size()));
+    if (text.empty() || text.find('\0') != std::string_view::npos || text.find('/') != std::string_view::npos)
+        return false;
+    // What a key may not be (see KeyProblem) all begins with '.' or names an index file.
+    const std::string mainKey = DataCoder::DecodeKey(DataCoder::keySavePath);
+    const std::string backupKey = DataCoder::DecodeKey(DataCoder::keySavePathBackup);
+    std::vector<std::string> names = SplitIndex(text, true);
+    for (const auto& name : names)
+        if (name.empty() || name[0] == '.' || name == mainKey || name == backupKey) return false;
+    for (auto& name : names) s.allKeys.emplace_hint(s.allKeys.end(), std::move(name)); // written in order
+    s.lastKeyString = std::string(text);
+    s.indexOnDisk = true;
+    return true;
+}
+
+void OpenFolder(StoreState& s) {
+    if (s.folderFd >= 0) ::close(s.folderFd);
+    s.folderFd = ::open(s.dataCoderDirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 void ReloadKeys(StoreState& s) {
     s.allKeys.clear();
     ForgetPending(s);
+    OpenFolder(s);
+    if (OpenSettled(s)) return;
     const std::set<std::string> files = RecoverFolder(s);
     // What the process was writing when it ended lands now, whole: an older build's group file,
     // then the journal's records in their order.
@@ -576,6 +619,7 @@ StoreState& S() {
                 ForgetPending(*state);
                 state->allKeys.clear();
                 state->dataCoderDirPath.clear();
+                OpenFolder(*state);
             }
             setUp = false;
             DataCoder::enableSave = true;
@@ -1145,9 +1189,9 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
         return held->bytes;
     }
     if (auto hit = s.cache.find(key); hit != s.cache.end()) return hit->second;
-    const std::string path = s.dataCoderDirPath + EncodeKey(key);
+    const std::string name = EncodeKey(key);
     std::string cause;
-    auto raw = savefolder::ReadFile(path, &cause);
+    auto raw = savefolder::ReadFileIn(s.folderFd, s.dataCoderDirPath, name, &cause);
     if (!raw) {
         if (!cause.empty()) {
             engine::Log::Error("DataCoder: cannot read key '" + key + "': " + cause);
@@ -1164,7 +1208,7 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
             info.state == savefolder::KeyFileState::Damaged
                 ? info.problem
                 : "it holds " + std::to_string(raw->size()) + " bytes, too few for its 4-byte length";
-        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + path +
+        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + s.dataCoderDirPath + name +
                            "' is damaged: " + problem);
     } else if (info.stated > 0) {
         if (info.state == savefolder::KeyFileState::Short)
@@ -1172,7 +1216,11 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
                                  " of " + std::to_string(info.stated) + " bytes; the rest read as zeros");
         value.emplace(info.stated, 0);
         const uint8_t* p = raw->data() + 4;
-        for (size_t i = 0; i < info.present; ++i) (*value)[i] = s.decode[kRepeat[i % 60]][p[i]];
+        uint8_t* out = value->data();
+        for (size_t start = 0; start < info.present; start += 60) {
+            const size_t end = std::min(info.present, start + 60);
+            for (size_t i = start; i < end; ++i) out[i] = s.decode[kRepeat[i - start]][p[i]];
+        }
     }
     CacheStore(s, key, value);
     return value;
@@ -1233,7 +1281,9 @@ bool DataCoder::RemoveAllKeys() {
     const std::string folder = SaveFolder();
     bool ok = true;
     if (FileSystem::Exists(folder)) ok = FileSystem::DeleteTree(folder);
-    return FileSystem::CreateDirectories(folder) && ok;
+    ok = FileSystem::CreateDirectories(folder) && ok;
+    OpenFolder(s);
+    return ok;
 }
 
 std::set<std::string>& DataCoder::GetAllKeys() { return S().allKeys; }
@@ -1292,8 +1342,13 @@ void DataCoder::Flush() {
             // Settled: the folder holds only what it did before there was a journal.
             WriteLock lock;
             CloseJournals(s);
-            for (int j = 0; j < 2; ++j) savefolder::RemoveFile(JournalPath(s, j));
-            break;
+            bool removed = true;
+            for (int j = 0; j < 2; ++j) removed = savefolder::RemoveFile(JournalPath(s, j)).ok && removed;
+            savefolder::DropSpares(); // nothing is left for the next start to clear
+            // The stamp the next start checks (see OpenSettled): this folder's last change.
+            if (removed && s.indexOnDisk)
+                ::utimensat(AT_FDCWD, (s.dataCoderDirPath + keySavePathBackup).c_str(), nullptr, 0);
+            return;
         }
     }
     savefolder::DropSpares(); // nothing is left for the next start to clear
@@ -1511,6 +1566,7 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
     s.allKeys.clear();
     s.saveKeyDirty = false;
     ForgetPending(s);
+    OpenFolder(s);
     enableSave = false;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "framework/save/SaveFolderFiles.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -482,32 +483,62 @@ Outcome RemoveFile(const std::string& path) {
     return Failed("cannot delete '" + path + "': " + Reason(errno), errno);
 }
 
+namespace {
+
+// The whole file open at `fd` (see ReadFile).
+std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::string_view folder, std::string_view name, std::string* cause) {
+    auto path = [&] { return std::string(folder) + std::string(name); };
+    // Most files of the folder are small: one read into a kept buffer tells their size and end,
+    // with no fstat. A read that fills less than it was given is at the end of a regular file.
+    constexpr size_t kFirstRead = 16384;
+    thread_local std::array<uint8_t, kFirstRead> first;
+    std::vector<uint8_t> out;
+    uint8_t* at = first.data();
+    size_t room = first.size();
+    size_t got = 0;
+    while (true) {
+        const ssize_t n = ::read(fd, at + got, room - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (cause)
+                *cause = errno == EISDIR ? "'" + path() + "' is not a readable file"
+                                         : "cannot read '" + path() + "': " + Reason(errno);
+            return std::nullopt;
+        }
+        const bool end = static_cast<size_t>(n) < room - got;
+        got += static_cast<size_t>(n);
+        if (end) break;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (cause) *cause = "'" + path() + "' is not a readable file";
+            return std::nullopt;
+        }
+        if (at == first.data()) out.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got));
+        out.resize(std::max(out.size() + 4096, static_cast<size_t>(st.st_size) + 1));
+        at = out.data();
+        room = out.size();
+    }
+    if (at == first.data()) return std::vector<uint8_t>(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got));
+    out.resize(got);
+    return out;
+}
+
+} // namespace
+
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string* cause) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.fd < 0) {
         if (cause) *cause = errno == ENOENT ? std::string() : "cannot open '" + path + "': " + Reason(errno);
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (cause) *cause = "'" + path + "' is not a readable file";
-        return std::nullopt;
-    }
-    std::vector<uint8_t> out(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (true) {
-        if (got == out.size()) out.resize(out.size() + 4096); // the file grew since fstat
-        const ssize_t n = ::read(fd.fd, out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (cause) *cause = "cannot read '" + path + "': " + Reason(errno);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    out.resize(got);
-    return out;
+    return ReadOpen(fd.fd, {}, path, cause);
+}
+
+std::optional<std::vector<uint8_t>> ReadFileIn(int folderFd, const std::string& folder, const std::string& name,
+                                               std::string* cause) {
+    Fd fd(folderFd >= 0 ? ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+    if (fd.fd < 0) return ReadFile(folder + name, cause); // no folder open, or it is gone: by the path
+    return ReadOpen(fd.fd, folder, name, cause);
 }
 
 Outcome SyncFolder(const std::string& folder, const std::vector<std::string>& fileNames) {

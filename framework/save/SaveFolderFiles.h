@@ -72,6 +72,10 @@ Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, c
 Outcome RemoveFile(const std::string& path);
 // The whole file; none when it is missing (cause left empty) or cannot be read (cause set).
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string* cause = nullptr);
+// The same for the file `name` of `folder` (ending with "/"), open at `folderFd`, which spares the
+// walk of the folder's path; by the path when the folder is not open or the file not found in it.
+std::optional<std::vector<uint8_t>> ReadFileIn(int folderFd, const std::string& folder, const std::string& name,
+                                               std::string* cause = nullptr);
 
 // Makes the given files of `folder` and the folder itself durable, one file at a time (never the
 // whole file system: its cost would follow what other processes left unwritten). Missing files

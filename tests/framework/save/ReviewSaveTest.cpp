@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -6,6 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/FieldJson.h"
@@ -242,6 +245,55 @@ TEST(ReviewSaveTest, KeyWrittenJustBeforeTheProcessEndedIsFoundAtStart) {
     EXPECT_FALSE(DataCoder::HasKey("Stray"));
     DataCoder::CheckDirtyToSaveKeys();
     EXPECT_EQ(ReadFolderText("D_CKF_"), "Late|New|Old");
+}
+
+// A start takes a folder the store left settled at its index's word, but one changed since its
+// last flush, by any program, gets the whole recovery: here as an older build would change it.
+TEST(ReviewSaveTest, AFolderChangedAfterItsLastFlushIsRecoveredWhole) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void(const LogCatcher&)> check;
+    };
+    const std::string old = DataCoder::EncodeKey("Old");
+    const std::vector<Case> cases = {
+        {"a key file written after the index",
+         [] { ASSERT_TRUE(engine::FileSystem::WriteBytes(KeyFile("Late"), *engine::FileSystem::ReadBytes(KeyFile("Old")))); },
+         [](const LogCatcher& log) {
+             EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Late"), Bytes({1}));
+             EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "'Late'"));
+         }},
+        {"a temporary file of a killed write",
+         [old] { ASSERT_TRUE(engine::FileSystem::WriteBytes(FolderFile("." + old + ".tmp-1-0"), Bytes({1}))); },
+         [old](const LogCatcher&) { EXPECT_FALSE(engine::FileSystem::Exists(FolderFile("." + old + ".tmp-1-0"))); }},
+        {"a cut key file beside its previous version",
+         [old] {
+             auto whole = *engine::FileSystem::ReadBytes(KeyFile("Old"));
+             ASSERT_TRUE(engine::FileSystem::WriteBytes(FolderFile("." + old + ".prev"), whole));
+             whole.resize(6);
+             ASSERT_TRUE(engine::FileSystem::WriteBytes(KeyFile("Old"), whole));
+         },
+         [](const LogCatcher& log) {
+             EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Old"), Bytes({1}));
+             EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "previous value was put back"));
+         }},
+    };
+    for (const auto& c : cases) {
+        DataCoder::RemoveAllKeys();
+        DataCoder::ResetForTests();
+        ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Old", Bytes({1})));
+        DataCoder::Flush();
+        // The flush was long ago: what follows is later than it whatever the clock's grain.
+        const timespec earlier[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        for (const std::string& path : {DataCoder::DataCoderDirPath(), FolderFile("_-E-")})
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), earlier, 0), 0) << c.what;
+        c.change();
+        LogCatcher log;
+        DataCoder::ResetForTests();
+        SCOPED_TRACE(c.what);
+        c.check(log);
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Old"), Bytes({1}));
+    }
 }
 
 // A small key file whose length field claims a huge value costs neither memory nor time.
