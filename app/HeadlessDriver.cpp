@@ -36,6 +36,7 @@
 #include "services/ServerServicesRegistration.h"
 #include "services/VrelUserInfo.h"
 #include "ui/GameComponentTypes.h"
+#include "ui/StandInArt.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
@@ -103,6 +104,8 @@ void StartFramework() {
     go->AddComponent<UIDataManager>();
     go->AddComponent<EquipManager>();
     RoleManager::Instance().StartUp();
+    // Missing art is expected: every picture the tables name gets its stand-in, counted once.
+    RegisterNamedArtStandIns();
     TransitionPanel::Create();
     // The music and the sound effects play through one manager, kept across scenes too.
     if (!Vrel::MusicManager::instance) engine::GameObject::Create("MusicManager")->AddComponent<Vrel::MusicManager>();
@@ -154,6 +157,8 @@ HeadlessPlayer PlayerFor(const RunOptions& options) {
     if (options.artifact) return HeadlessPlayer(HeadlessPlayer::Road::Artifact);
     if (options.unlockPacks) return HeadlessPlayer(HeadlessPlayer::Road::UnlockPacks);
     if (options.pack) return HeadlessPlayer(HeadlessPlayer::Road::Pack);
+    if (options.console) return HeadlessPlayer(HeadlessPlayer::Road::Console);
+    if (options.chest) return HeadlessPlayer(HeadlessPlayer::Road::Chest);
     return options.codex ? HeadlessPlayer(HeadlessPlayer::Road::Codex, options.codexHold)
                          : HeadlessPlayer(HeadlessPlayer::Road::ChapterMap);
 }

@@ -35,10 +35,18 @@ struct RunOptions {
     // The player starts a run as on the chapter-map road, then opens the pack in the first fight,
     // looks at its pages and gives the run up from its settings page.
     bool pack = false;
+    // The player starts a run as on the chapter-map road; in the first fight the debug gate is
+    // opened (as the configuration server would), the HUD's debug button shows the developer
+    // console, whose top equipment and clear-at-once are pressed; the result leads back.
+    bool console = false;
+    // The player starts a run as on the console road; the console gives an equipment chest and a
+    // challenge chest and clears the run; on the main page the bag's chests are used and a reward
+    // cell of each opens its info panel.
+    bool chest = false;
     std::string codexHold;
     // Whether any road above has the player tap through the game.
     bool PlaysARoad() const {
-        return chapterMap || codex || equipment || hero || trial || artifact || unlockPacks || pack;
+        return chapterMap || codex || equipment || hero || trial || artifact || unlockPacks || pack || console || chest;
     }
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;

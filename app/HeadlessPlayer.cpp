@@ -7,6 +7,7 @@
 
 #include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardSelectPanel.h"
+#include "battle/cards/CardShopPanel.h"
 #include "battle/cards/CardTurnOver.h"
 #include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropPanels.h"
@@ -24,9 +25,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "equipment/EquipData.h"
 #include "equipment/EquipInfoPanel.h"
 #include "equipment/EquipItem.h"
+#include "equipment/EquipManager.h"
 #include "equipment/EquipPage.h"
+#include "framework/VrelUtils.h"
 #include "heroes/NewHeroUnlockPanel.h"
 #include "heroes/RolePanelChange.h"
 #include "heroes/UnlockHeroPackPanel.h"
@@ -48,6 +52,7 @@
 #include "run/ShopRoomPanel.h"
 #include "run/TransitionPanel.h"
 #include "run/TryOutOverPanels.h"
+#include "ui/devtools/Fps_Display.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
@@ -229,13 +234,23 @@ engine::GameObject* NextTap(BaseUIForm* top, std::string& what) {
         return Live(purify->BtnClose);
     }
     if (auto* shop = dynamic_cast<ShopRoomPanel*>(top)) {
-        // The last counter is the way out.
-        what = "the shop's way out";
+        // The player looks at the card counter first (buying nothing), then takes the last counter,
+        // the way out.
+        static engine::Ref<ShopRoomPanel> looked;
+        const bool browse = looked.get() != shop && !shop->ItemsList.empty();
+        what = browse ? "the shop's card counter" : "the shop's way out";
         if (shop->ItemsList.empty()) return nullptr;
-        engine::GameObject* leave = shop->ItemsList.back().get();
-        auto* ani = leave ? leave->GetComponent<BtnItemAni>() : nullptr;
+        engine::GameObject* counter = (browse ? shop->ItemsList.front() : shop->ItemsList.back()).get();
+        auto* ani = counter ? counter->GetComponent<BtnItemAni>() : nullptr;
         engine::Button* b = ani ? ani->button.get() : nullptr;
-        return b && Tappable(b->gameObject()) ? b->gameObject() : nullptr;
+        if (!b || !Tappable(b->gameObject())) return nullptr;
+        if (browse) looked = engine::Ref<ShopRoomPanel>(shop);
+        return b->gameObject();
+    }
+    if (auto* store = dynamic_cast<CardShopPanel*>(top)) {
+        what = "the store's close";
+        engine::Transform* close = store->transform()->FindDeep("BtnClose");
+        return close ? Live(engine::Ref<engine::GameObject>(close->gameObject())) : nullptr;
     }
     if (auto* gold = dynamic_cast<GoldForgePanel*>(top)) {
         // The camp's forge costs medals: the player leaves it.
@@ -646,9 +661,69 @@ engine::GameObject* HeadlessPlayer::NextOnPackRoad(std::string& what, std::strin
     return nullptr;
 }
 
+engine::GameObject* HeadlessPlayer::NextOnConsoleRoad(std::string& what, std::string& panel) {
+    enum : int { kFight = 0, kPress, kResult, kLeaving, kDone };
+    BaseUIForm* top = taps::TopPopUp();
+    if (consoleStage_ == kFight) {
+        // The first fight: its enemies on the field, nothing over the HUD.
+        CharacterManager* registry = CharacterManager::instance.get();
+        const auto* enemies = registry ? registry->GetCanAtkCharacter(Camp::Enemy) : nullptr;
+        BattleGamePanel* hud = BattleGamePanel::instance.get();
+        if (top || !enemies || enemies->empty() || !hud) return nullptr;
+        engine::GameObject* button = Live(hud->debugBtn);
+        if (!button || !OnTop(button)) return nullptr;
+        consoleStage_ = kPress;
+        what = "the debug button";
+        panel = "BattleGamePanel";
+        return button;
+    }
+    if (consoleStage_ == kPress) {
+        const auto& calls = BattleGamePanel::calls;
+        Fps_Display* console = Fps_Display::instance;
+        if (!console || !calls.isFpsShown || !calls.isFpsShown()) return nullptr;
+        std::printf("player: the console is shown (frame %d)\n", engine::Time::frameCount());
+        // Headless the console's panel takes no clicks: its buttons are pressed by their labels.
+        const size_t owned = EquipManager::OwnedEquipment().Infos().size();
+        console->equipLv = "120";
+        console->Press("获取高级装备");
+        std::printf("player: presses \"获取高级装备\" on the console: %zu items at level 120 (frame %d)\n",
+                    EquipManager::OwnedEquipment().Infos().size() - owned, engine::Time::frameCount());
+        console->Press("直接通关");
+        std::printf("player: presses \"直接通关\" on the console (frame %d)\n", engine::Time::frameCount());
+        consoleStage_ = kResult;
+        return nullptr;
+    }
+    if (consoleStage_ == kResult) {
+        auto* over = dynamic_cast<GameOverPanel*>(top);
+        engine::GameObject* back = over ? Live(over->backBtn) : nullptr;
+        if (!back) return nullptr;
+        std::printf("player: the result shows the run %s (frame %d)\n", over->isDead ? "lost" : "won",
+                    engine::Time::frameCount());
+        consoleStage_ = kLeaving;
+        what = "the result's way back";
+        panel = "GameOverPanel";
+        return back;
+    }
+    if (consoleStage_ == kLeaving && MainUINode::instance.get() && Shown(MainUINode::instance->gameObject())) {
+        std::printf("player: the console road is done: the run was cleared at once (frame %d)\n",
+                    engine::Time::frameCount());
+        consoleStage_ = kDone;
+    }
+    return nullptr;
+}
+
 void HeadlessPlayer::Step() {
     if (road_ == Road::ChapterMap) NoteHudMedals();
+    const bool gateWanted =
+        (road_ == Road::Console && consoleStage_ == 0) || (road_ == Road::Chest && chest_.beforeConsole());
+    if (gateWanted && !Vrel::VrelUtils::IsDebugMode()) {
+        // No configuration server answers here: its stand-in opens the debug gate for this road
+        // (again should the start-up bind the switch to the real preset after this).
+        Vrel::VrelUtils::SetRemoteDebugMode([] { return true; });
+        std::printf("player: the configuration server's stand-in opens the debug gate\n");
+    }
     if (road_ == Road::ChapterMap || (road_ == Road::Pack && packStage_ == 0) ||
+        (road_ == Road::Console && consoleStage_ == 0) || (road_ == Road::Chest && !chest_.started()) ||
         (road_ == Road::Trial && hero_.fighting()))
         SteerHero();
     if (pressed_) {
@@ -691,6 +766,12 @@ void HeadlessPlayer::Step() {
         if (!target) return;
     } else if (road_ == Road::Pack && (packStage_ > 0 || (target = NextOnPackRoad(what, panel)) != nullptr)) {
         if (!target) target = NextOnPackRoad(what, panel);
+        if (!target) return;
+    } else if (road_ == Road::Console && (consoleStage_ > 0 || (target = NextOnConsoleRoad(what, panel)) != nullptr)) {
+        if (!target) target = NextOnConsoleRoad(what, panel);
+        if (!target) return;
+    } else if (road_ == Road::Chest && (chest_.started() || (target = chest_.Next(what, panel)) != nullptr)) {
+        if (!target) target = chest_.Next(what, panel);
         if (!target) return;
     } else if (road_ == Road::Codex) {
         if (codex_.done()) {

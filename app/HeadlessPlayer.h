@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/HeadlessArtifactRoad.h"
+#include "app/HeadlessChestRoad.h"
 #include "app/HeadlessCodexRoad.h"
 #include "app/HeadlessHeroRoad.h"
 
@@ -19,7 +20,7 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack, Trial };
+    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack, Trial, Console, Chest };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
         : road_(road), codex_(std::move(codexHold)), hero_(road == Road::Trial) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
@@ -46,6 +47,11 @@ private:
     // settings page's give-up and its question; none while the chapter-map road goes on.
     engine::GameObject* NextOnPackRoad(std::string& what, std::string& panel);
     int packStage_ = 0;
+    // The console road once the run's first fight is on: the HUD's debug button (the gate opened as
+    // the configuration server would), the console's top equipment and clear-at-once, the result's
+    // way back; none while the chapter-map road goes on.
+    engine::GameObject* NextOnConsoleRoad(std::string& what, std::string& panel);
+    int consoleStage_ = 0;
     int equipLooks_ = 0;
     int mainLooks_ = 0;
     // In a fight that has stalled (no enemy down for a while, none in reach), the hero is walked
@@ -61,6 +67,7 @@ private:
     CodexRoad codex_;
     HeroRoad hero_;
     ArtifactRoad artifact_;
+    ChestRoad chest_;
     int wait_ = 0;
     bool pressed_ = false;
     bool reportedDone_ = false;

@@ -50,6 +50,11 @@ void Usage() {
         "  --unlock-packs  from the main page, close a new hero's pop-up and page the hero packs by taps\n"
         "  --pack       start a run by taps as --chapter-map does, open the HUD's pack in the first fight, look at\n"
         "               its pages and give the run up from its settings page, back to the main page\n"
+        "  --console    start a run by taps as --chapter-map does; in the first fight open the debug gate (as the\n"
+        "               configuration server would), show the developer console by the HUD's debug button, press\n"
+        "               its top equipment and clear-at-once, and go back from the result to the main page\n"
+        "  --chest      as --console, but the console gives an equipment chest and a challenge chest; on the main\n"
+        "               page open the bag, use each chest and tap a reward cell: its info panel opens, then closes\n"
         "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
@@ -197,6 +202,10 @@ int main(int argc, char** argv) {
             options.artifact = true;
         } else if (a == "--unlock-packs") {
             options.unlockPacks = true;
+        } else if (a == "--console") {
+            options.console = true;
+        } else if (a == "--chest") {
+            options.chest = true;
         } else if (a == "--pack") {
             options.pack = true;
         } else if (a == "--codex") {

@@ -202,13 +202,12 @@ void BattleScene::OnDestroy() {
 // The HUD reads the battle through its calls, the battle shows through the HUD's methods: both
 // directions are set here, and only here.
 void BattleScene::InstallHooks() {
-#ifdef ARPG_DEVELOPER_BUILD
-    // The developer console lives with the battle room; the HUD's debug control toggles it.
+    // The developer console lives with the battle room; the HUD's debug control toggles it behind
+    // the remote debug gate.
     static Fps_Display console;
     BattleGamePanel::calls.isDebugMode = [] { return Vrel::VrelUtils::IsDebugMode(); };
     BattleGamePanel::calls.setFpsShow = [](bool show) { console.SetFpsShow(show); };
     BattleGamePanel::calls.isFpsShown = [] { return console.bOpenFPSDisplay; };
-#endif
     BattleGamePanel::calls.bossHp = [] {
         auto* r = CharacterManager::instance.get();
         return r ? r->GetBossHp() : std::array<float, 2>{0, 0};
@@ -310,9 +309,7 @@ void BattleScene::ClearHooks() {
 }
 
 void BattleScene::Update() {
-#ifdef ARPG_DEVELOPER_BUILD
     if (Fps_Display::instance) Fps_Display::instance->Draw();
-#endif
     if (auto* registry = CharacterManager::instance.get())
         for (const auto& m : registry->monsters)
             if (m && std::find(spawned.begin(), spawned.end(), m) == spawned.end()) {

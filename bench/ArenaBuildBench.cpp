@@ -7,6 +7,7 @@
 #include "battle/skills/ObjectPool.h"
 #include "battle/units/CharacterManager.h"
 #include "bench/BenchFolder.h"
+#include "bench/BenchState.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,7 @@ MapManager* SetUpScene() {
 }
 
 void BM_ArenaBuildFirst(benchmark::State& state) {
+    const bench::StateGuard kept;
     for (auto _ : state) {
         state.PauseTiming();
         MapManager* map = SetUpScene();
@@ -41,6 +43,7 @@ void BM_ArenaBuildFirst(benchmark::State& state) {
 BENCHMARK(BM_ArenaBuildFirst)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ArenaBuildAgainFromThePool(benchmark::State& state) {
+    const bench::StateGuard kept;
     MapManager* map = SetUpScene();
     if (!map->CreateMap(kLargest)) state.SkipWithError("the arena did not build");
     for (auto _ : state)

@@ -30,6 +30,7 @@
 #include "battle/units/CharacterManager.h"
 #include "bench/BenchClock.h"
 #include "bench/BenchFolder.h"
+#include "bench/BenchState.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -164,6 +165,8 @@ private:
         b->SetDamageAndInit(d);
         return b;
     }
+    // First, so the row gives the folders, the clock and the streams back after the reset below.
+    bench::StateGuard kept_;
     float width_ = 0, depth_ = 0;
     CharacterBase* hero_ = nullptr;
     std::vector<BulletBase*> bullets_;

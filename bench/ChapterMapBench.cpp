@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchState.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@ bool SetUp() {
 }
 
 void BM_ChapterMapLargestStoryChapter(benchmark::State& state) {
+    const bench::StateGuard kept;
     if (!SetUp()) state.SkipWithError("the map tables did not load");
     GameManager::gameSchemaType = GameSchemaType::NormalSchema;
     for (auto _ : state) {
@@ -32,6 +34,7 @@ void BM_ChapterMapLargestStoryChapter(benchmark::State& state) {
 BENCHMARK(BM_ChapterMapLargestStoryChapter)->Unit(benchmark::kMicrosecond);
 
 void BM_ChapterMapRandomEndless(benchmark::State& state) {
+    const bench::StateGuard kept;
     if (!SetUp()) state.SkipWithError("the map tables did not load");
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
     EndLessDeepManager::SetEndLessDeepdifficulty(3);
@@ -41,7 +44,6 @@ void BM_ChapterMapRandomEndless(benchmark::State& state) {
         auto grid = PlayerMapManager::CreateOneLineMap(PlayerMapManager::CreateOnMap({1, 1}, 3));
         benchmark::DoNotOptimize(grid);
     }
-    GameManager::gameSchemaType = GameSchemaType::NormalSchema;
 }
 BENCHMARK(BM_ChapterMapRandomEndless)->Unit(benchmark::kMicrosecond);
 

@@ -8,10 +8,8 @@
 
 namespace {
 
+// Each row adds them again: after every row the harness resets the engine, which drops them.
 void RegisterBenchVariables() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     using Vrel::ConditionUnitVariable;
     Vrel::VrelCondition::AddConditionVariableTemplate(
         ConditionUnitVariable("充值金额", [](const std::optional<std::string>&, bool) { return 30.0; }));

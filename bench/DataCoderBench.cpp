@@ -33,14 +33,14 @@ namespace {
 
 constexpr int kKeys = 64;
 
-// The bench's own data folder, removed at exit.
+// The bench's own data folder, removed at exit; the store is set up on it again when a row begins
+// elsewhere (after every row the harness gives the process its own folder back).
 const std::string& BenchFolder() {
-    static const std::string folder = [] {
-        const auto& root = bench::TempFolder("datacoder");
-        engine::Application::SetPersistentDataPath(root.string());
-        Vrel::DataCoder::ResetForTests(); // set the store up on this folder
-        return root.string();
-    }();
+    static const std::string folder = bench::TempFolder("datacoder").string();
+    if (engine::Application::persistentDataPath() != folder) {
+        engine::Application::SetPersistentDataPath(folder);
+        Vrel::DataCoder::ResetForTests();
+    }
     return folder;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Engine.h"
@@ -105,6 +106,42 @@ void BM_CachedMatrixMultiply(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_CachedMatrixMultiply);
+
+// The same read after the root moved: the moved level and every level below it are worked out again.
+void BM_TransformWorldPositionAfterParentMoves(benchmark::State& state) {
+    engine::Transform* t = DeepTransform();
+    engine::Transform* root = t->root();
+    float x = 1.0f;
+    for (auto _ : state) {
+        x = x > 2.0f ? 1.0f : x + 0.001f;
+        root->setLocalPosition({x, 0.5f, -0.25f});
+        benchmark::DoNotOptimize(t->position());
+    }
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_TransformWorldPositionAfterParentMoves);
+
+// Its floor: the same five local matrices at hand, the root's translation written, the chain
+// multiplied down and the leaf's origin taken.
+void BM_MatrixChainAfterParentMoves(benchmark::State& state) {
+    engine::Transform* leaf = DeepTransform();
+    std::vector<glm::mat4> locals;
+    for (engine::Transform* t = leaf; t; t = t->parent())
+        locals.insert(locals.begin(), t->parent()
+                                          ? glm::inverse(t->parent()->localToWorldMatrix()) * t->localToWorldMatrix()
+                                          : t->localToWorldMatrix());
+    float x = 1.0f;
+    for (auto _ : state) {
+        x = x > 2.0f ? 1.0f : x + 0.001f;
+        locals.front()[3] = glm::vec4(x, 0.5f, -0.25f, 1.0f);
+        benchmark::DoNotOptimize(locals.front());
+        glm::mat4 world = locals.front();
+        for (size_t i = 1; i < locals.size(); ++i) world = world * locals[i];
+        benchmark::DoNotOptimize(engine::Vector3(glm::vec3(world[3])));
+    }
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_MatrixChainAfterParentMoves);
 
 // Cloning a small template tree with a reference inside it.
 void BM_Instantiate(benchmark::State& state) {

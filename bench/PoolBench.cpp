@@ -13,11 +13,23 @@
 namespace {
 
 constexpr int kObjects = 10000;
+// The prefab table's path of "Hit01", which the game builds from no template of its own.
+constexpr const char* kTemplate = "Effect/Hit01";
+
+// The bench's plain template is registered for one row only: templates outlive an engine reset,
+// and the rows after it would take these plain objects for the game's effect.
+class BenchTemplate {
+public:
+    BenchTemplate() = default;
+    ~BenchTemplate() { engine::Resources::UnregisterTemplate(kTemplate); }
+    BenchTemplate(const BenchTemplate&) = delete;
+    BenchTemplate& operator=(const BenchTemplate&) = delete;
+};
 
 ObjectPool* SetUpPool() {
     engine::Log::SetConsole(false);
     engine::Engine::Reset();
-    engine::Resources::RegisterTemplate("Effect/Hit01", [] {
+    engine::Resources::RegisterTemplate(kTemplate, [] {
         auto t = engine::GameObject::CreateTemplate("Hit01");
         // plain objects: enabling and disabling particle systems and renderers walks the engine's
         // per-kind lists, which would hide what the pool itself costs
@@ -28,6 +40,7 @@ ObjectPool* SetUpPool() {
 }
 
 void BM_PoolTakeAndReturn(benchmark::State& state) {
+    const BenchTemplate kept;
     ObjectPool* pool = SetUpPool();
     std::vector<engine::GameObject*> taken(kObjects);
     // warm: the copies exist once, as they would after the first wave
@@ -42,8 +55,9 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
 BENCHMARK(BM_PoolTakeAndReturn)->Unit(benchmark::kMillisecond);
 
 void BM_CreateAndDestroy(benchmark::State& state) {
+    const BenchTemplate kept;
     SetUpPool();
-    const engine::GameObject* prefab = engine::Resources::Load("Effect/Hit01");
+    const engine::GameObject* prefab = engine::Resources::Load(kTemplate);
     std::vector<engine::GameObject*> made(kObjects);
     for (auto _ : state) {
         for (auto& go : made) go = engine::Instantiate(prefab, static_cast<engine::Transform*>(nullptr));

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchState.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -101,26 +102,15 @@ const std::string& BenchResources() {
     return folder;
 }
 
-// Points the data folder at the bench's resources while it lives, and back at what it was: the
-// rows that follow load the game's own tables.
-class BenchDataPath {
-public:
-    BenchDataPath() : previous_(engine::Application::dataPath()) { engine::Application::SetDataPath(BenchResources()); }
-    ~BenchDataPath() { engine::Application::SetDataPath(previous_); }
-    BenchDataPath(const BenchDataPath&) = delete;
-    BenchDataPath& operator=(const BenchDataPath&) = delete;
-
-private:
-    std::string previous_;
-};
-
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_TableLoadVsOrderedJsonParse(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const std::string name = "table/table_bench" + std::to_string(rows);
     const std::string text = MakeTable(rows);
-    const BenchDataPath dataPath;
+    // The data folder is the bench's own for this row alone: the rows after it load the game's tables.
+    const bench::StateGuard kept;
+    engine::Application::SetDataPath(BenchResources());
     if (!engine::FileSystem::WriteText(BenchResources() + "/" + name + ".json", text)) {
         state.SkipWithError("cannot write the table");
         return;

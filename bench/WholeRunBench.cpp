@@ -2,7 +2,10 @@
 // scene after the won result), headless, beside the same number of frames of the battle room
 // alone, and the resident memory after one run and after twenty in one process.
 //
-// Each run's frame costs all its screens, loads and saves; the room's frame is a fight on its own.
+// Both sides fight the same way: the run leaves each of its fights to the hero, as the room alone
+// does, and the room alone starts its fight again whenever it is won, so both count how many of
+// their frames hold a live monster (live_pct). Each run's frame then costs the fight plus all its
+// screens, loads and saves; the room's frame is the fight on its own.
 // Goal: a frame of the run at most 1.5 times a frame of the room. Memory: the twentieth run within
 // 5% of the first, so nothing a run leaves behind grows across runs. Both are goals to read off the
 // counters, not checks.
@@ -17,8 +20,11 @@
 #include <unistd.h>
 
 #include "battle/BattleScene.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
 #include "bench/BenchClock.h"
 #include "bench/BenchFolder.h"
+#include "bench/BenchState.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -37,6 +43,22 @@ int runFrames = 0;
 double runFrameUs = 0;
 
 using bench::ThreadCpuUs;
+
+// The room alone's fight lasts about 850 frames; each of the run's fights gets as many.
+constexpr int kHeroFightFrames = 900;
+
+// Frames that held a live monster, counted at every frame's end.
+int liveFrames = 0;
+void CountLiveFrames() {
+    engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] {
+        if (CharacterManager* registry = CharacterManager::instance.get())
+            for (const auto& ref : registry->monsters)
+                if (CharacterBase* m = ref.get(); m && !m->IsDead()) {
+                    ++liveFrames;
+                    return;
+                }
+    });
+}
 
 double ResidentMb() {
     long pages = 0, resident = 0;
@@ -67,13 +89,20 @@ void FreshStart(int n) {
     engine::Time::setTimeScale(1);
 }
 
-// One whole run; its frame count, or 0 when the road broke (logged).
-int PlayOnce(int n, double* us) {
+// One whole run; its frame count, or 0 when the road broke (logged). `heroFights`: each fight is
+// left to the hero (else the script strikes its monsters dead at once).
+int PlayOnce(int n, double* us, bool heroFights) {
     FreshStart(n);
     arpg::script::RunScript script(kDt);
+    if (heroFights) script.heroFightFrames = kHeroFightFrames;
+    if (std::getenv("ARPG_BENCH_TRACE"))
+        script.trace = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     // No network: no run waits on time servers, and no resolver thread of a lookup left behind
     // outlives its run (each would keep an allocator arena of its own).
-    script.onLaunch = [] { engine::DeviceInfo::SetReachability(engine::NetworkReachability::NotReachable); };
+    script.onLaunch = [] {
+        engine::DeviceInfo::SetReachability(engine::NetworkReachability::NotReachable);
+        CountLiveFrames();
+    };
     const double begin = ThreadCpuUs();
     const bool done = script.PlayChapterRun();
     if (us) *us = ThreadCpuUs() - begin;
@@ -83,54 +112,77 @@ int PlayOnce(int n, double* us) {
 }
 
 void BM_WholeChapterRun(benchmark::State& state) {
+    const bench::StateGuard kept;
     int run = 0;
     double best = 0;
+    double livePct = 0;
     for (auto _ : state) {
         double us = 0;
-        const int frames = PlayOnce(run++, &us);
+        liveFrames = 0;
+        const int frames = PlayOnce(run++, &us, true);
         if (frames == 0) {
             state.SkipWithError("the run's road broke");
             break;
         }
         runFrames = frames;
+        livePct = liveFrames * 100.0 / frames;
         const double perFrame = us / frames;
         best = best == 0 ? perFrame : std::min(best, perFrame);
     }
     runFrameUs = best;
     state.counters["frames"] = runFrames;
     state.counters["us_per_frame"] = best;
+    state.counters["live_pct"] = livePct;
 }
 BENCHMARK(BM_WholeChapterRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The battle room alone for as many frames as the run took.
+// The battle room, fresh, with the run's seed (untimed).
+void BuildRoom(int n) {
+    FreshStart(n);
+    engine::Engine::Reset();
+    engine::Random::InitState(arpg::script::RunScript::kChapterSeed);
+    RegisterGameComponentTypes();
+    BattleScene::Build(nullptr);
+    CountLiveFrames();
+}
+
+// The battle room alone for as many frames as the run took, its fight started again (untimed)
+// each time it is won.
 void BM_BattleRoomAloneSameFrames(benchmark::State& state) {
+    const bench::StateGuard kept;
     const int frames = runFrames > 0 ? runFrames : 900;
     double best = 0;
+    double livePct = 0;
     int n = 0;
     for (auto _ : state) {
-        FreshStart(1000 + n++);
-        engine::Engine::Reset();
-        engine::Random::InitState(arpg::script::RunScript::kChapterSeed);
-        RegisterGameComponentTypes();
-        BattleScene::Build(nullptr);
-        const double begin = ThreadCpuUs();
-        for (int i = 0; i < frames; ++i) engine::Engine::Tick(kDt);
-        const double perFrame = (ThreadCpuUs() - begin) / frames;
+        liveFrames = 0;
+        BuildRoom(1000 + n++);
+        double us = 0;
+        for (int i = 0; i < frames;) {
+            const double begin = ThreadCpuUs();
+            for (; i < frames && BattleScene::instance->roomPasses == 0; ++i) engine::Engine::Tick(kDt);
+            us += ThreadCpuUs() - begin;
+            if (i < frames) BuildRoom(1000 + n++);
+        }
+        const double perFrame = us / frames;
         best = best == 0 ? perFrame : std::min(best, perFrame);
+        livePct = liveFrames * 100.0 / frames;
         engine::Engine::Reset();
     }
     state.counters["frames"] = frames;
     state.counters["us_per_frame"] = best;
+    state.counters["live_pct"] = livePct;
     if (runFrameUs > 0 && best > 0) state.counters["run_over_room"] = runFrameUs / best;
 }
 BENCHMARK(BM_BattleRoomAloneSameFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Resident memory after the first whole run and after the twentieth, in one process.
 void BM_WholeRunResidentMemory(benchmark::State& state) {
+    const bench::StateGuard kept;
     for (auto _ : state) {
         double first = 0, last = 0, heapFirst = 0, heapLast = 0;
         for (int n = 0; n < 20; ++n) {
-            if (PlayOnce(2000 + n, nullptr) == 0) {
+            if (PlayOnce(2000 + n, nullptr, false) == 0) {
                 state.SkipWithError("the run's road broke");
                 return;
             }

@@ -801,7 +801,8 @@ std::shared_ptr<GameObject> BuildEquipInfoPanel() {
     UiNode sure = body.Child("sureNode");
     sure.Bottom(160);
     p->sureNode = Ref<GameObject>(sure.go());
-    p->btn_Sure = Btn(sure, "btn_Sure", "通用文本_按钮_确定", {0, 0}, kWhite);
+    // a light button would hide its white label
+    p->btn_Sure = Btn(sure, "btn_Sure", "通用文本_按钮_确定", {0, 0}, {0.85f, 0.55f, 0.1f, 1});
 
     UiNode redeemGo = body.Child("RedeemGo");
     redeemGo.Bottom(200);

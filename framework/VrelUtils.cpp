@@ -328,13 +328,7 @@ void VrelUtils::InternalAutoSetLogEnabled(bool enabled) {
 bool VrelUtils::IsNowLogAutoEnabled() { return S().isNowLogAutoEnabled; }
 
 // ---- facts and tools ----------------------------------------------------------------------------
-bool VrelUtils::IsDebugMode() {
-#ifdef ARPG_DEVELOPER_BUILD
-    return S().remoteDebug && S().remoteDebug();
-#else
-    return false;
-#endif
-}
+bool VrelUtils::IsDebugMode() { return S().remoteDebug && S().remoteDebug(); }
 
 float VrelUtils::PerFrameDeltaTime() { return PerFrameCallbacker::PerFrameDeltaTime(); }
 float VrelUtils::ThisGameElapsed() { return PerFrameCallbacker::ThisGameElapsed(); }

@@ -124,7 +124,8 @@ public:
     static bool IsNowLogAutoEnabled();
 
     // ---- facts and tools ----
-    // Developer builds only: a server value alone never turns debug features on in a release.
+    // The remote debug switch in every build: only the configuration server's answer (or its
+    // stored copy) turns it on.
     static bool IsDebugMode();
     static bool IsRunInEditor() { return false; }
     static float PerFrameDeltaTime();

@@ -458,8 +458,9 @@ JobSelectItem* MakeCell(UiNode& parent, int32_t profession, JobPage* page) {
     auto* item = cell.Add<JobSelectItem>();
     item->jobType = profession;
     item->manager = Ref<JobPage>(page);
-    const std::string base = "UI/Role/JobIcon/job_" + std::to_string(profession) + "_";
-    item->bigIconSprites = {base + "0", base + "1", base + "2"};
+    item->bigIconSprites.clear();
+    for (int look = 0; look < ProfessionInfo::kJobIconLooks; ++look)
+        item->bigIconSprites.push_back(ProfessionInfo::JobIconPath(profession, look));
 
     UiNode bg = cell.Child("bgObject");
     bg.Stretch().Image(kWhite, {0.05f, 0.05f, 0.07f, 1}).NoRaycast();

@@ -167,9 +167,7 @@ void TakeOverOlderSaves() {
 
 // ---- rows and records ----
 
-std::shared_ptr<const engine::Sprite> ProfessionInfo::Icon() const {
-    return engine::Sprite::Load("UI/SkillCardType/Weapons/" + icon);
-}
+std::shared_ptr<const engine::Sprite> ProfessionInfo::Icon() const { return engine::Sprite::Load(IconPath()); }
 
 int32_t ProfessionDynamicData::Profession() const {
     auto row = StaticInfo();

@@ -52,8 +52,14 @@ public:
         v("tryUse", tryUse);
         Vrel::StaticInfo::Fields(v);
     }
-    // "UI/SkillCardType/Weapons/" + icon.
+    // The weapon icon, "UI/SkillCardType/Weapons/" + icon.
+    std::string IconPath() const { return "UI/SkillCardType/Weapons/" + icon; }
     std::shared_ptr<const engine::Sprite> Icon() const;
+    // The hero's job pictures on the profession page, one per look (0..kJobIconLooks-1).
+    static constexpr int kJobIconLooks = 3;
+    static std::string JobIconPath(int32_t profession, int look) {
+        return "UI/Role/JobIcon/job_" + std::to_string(profession) + "_" + std::to_string(look);
+    }
 };
 
 // One row of "table/table_tryUse": an equipment try-out (at most one piece per part).

@@ -37,7 +37,7 @@ template <class T> std::vector<T> IntList(std::string_view cell) {
 
 } // namespace
 
-std::shared_ptr<const engine::Sprite> ItemTaleData::Icon() const { return engine::Sprite::Load("UI/Item/" + icon); }
+std::shared_ptr<const engine::Sprite> ItemTaleData::Icon() const { return engine::Sprite::Load(kIconFolder + icon); }
 
 bool ItemTaleData::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressInfo) {
     if (progressInfo.IsFinished || progressInfo.TableKey != "canUse") return false;

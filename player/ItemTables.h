@@ -19,7 +19,8 @@ public:
     std::string name;     // text id
     std::string describe; // text id; for the timed bundles a format with one amount placeholder
     bool canUse = false;
-    std::string icon; // sprite name under "UI/Item/"
+    static constexpr const char* kIconFolder = "UI/Item/";
+    std::string icon; // sprite name under kIconFolder
     int32_t baggage = 0;
     int32_t useBase = 0;
     int32_t redPointShowType = 0;

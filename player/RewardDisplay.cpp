@@ -4,6 +4,8 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/BattleScene.h"
+#include "battle/cards/CardManager.h"
+#include "battle/cards/PropManager.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/view/BattleGamePanel.h"
 #include "engine/core/ComponentRegistry.h"
@@ -23,12 +25,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipData.h"
+#include "equipment/EquipInfoPanel.h"
+#include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "heroes/ArtifactManager.h"
+#include "heroes/ArtifactPanel.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
@@ -51,6 +56,7 @@ using engine::Vector3;
 namespace {
 
 constexpr const char* kWhite = "UI/Common/white";
+constexpr int32_t kLastArtifactShardShown = 520;
 
 bool IsArtifactShard(int32_t id) { return id >= ItemIds::kArtifactShardFirst && id <= ItemIds::kArtifactShardLast; }
 
@@ -348,18 +354,70 @@ void ShowAwardItem::OnClick_Click() {
     Vrel::ExTools::ButtonClickSound("button_click_2");
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    // The equipment and artifact views come with their own screens; an item opens its detail.
-    if (boxUnit.type == BoxUnit::Item && !(boxUnit.id >= 513 && boxUnit.id <= 520)) {
-        if (auto* panel = ui->OpenUIForms<BackItemShowPanel>(UIPanelType::BackItemShowPanel))
+    auto openArtifact = [&](int32_t type) {
+        auto data = ArtifactManager::GetArtifactData(type);
+        if (!data) {
+            engine::Log::Warning("reward cell: artifact " + std::to_string(type) + " has no row; no info panel");
+            return;
+        }
+        ArtifactInfoPanel::Open(std::move(data));
+    };
+    switch (boxUnit.type) {
+    case BoxUnit::EquipById:
+    case BoxUnit::EquipWithRank: {
+        // A preview of the row, never an owned item: looking changes nothing.
+        auto item = EquipManager::GetEquipData(EquipManager::GetEquipInfo(boxUnit.id));
+        if (!item) {
+            engine::Log::Warning("reward cell: equipment " + std::to_string(boxUnit.id) + " has no row; no info panel");
+            return;
+        }
+        // A rank the quality cannot reach shows its highest.
+        if (boxUnit.type == BoxUnit::EquipWithRank)
+            EquipManager::GetUpEquipData(item, std::max(boxUnit.equipRank, 0), item->Lv());
+        if (auto* panel = ui->OpenUIForms<EquipInfoPanel>(UIPanelType::EquipInfoPanel))
+            panel->Init(std::move(item), EquipInfoPanelType::Show);
+        break;
+    }
+    case BoxUnit::Item:
+        // The shards of the eight artifacts open the artifact; any other item its detail.
+        if (boxUnit.id >= ItemIds::kArtifactShardFirst && boxUnit.id <= kLastArtifactShardShown) {
+            openArtifact(boxUnit.id - ItemIds::kArtifactShardBase);
+        } else if (auto* panel = ui->OpenUIForms<BackItemShowPanel>(UIPanelType::BackItemShowPanel)) {
             panel->Init(static_cast<ItemType>(boxUnit.id), true, boxUnit.num, std::nullopt);
-    } else {
-        engine::Log::Info("reward cell: the view of reward kind " + std::to_string(boxUnit.type) +
-                          " opens with its own screen");
+        }
+        break;
+    case BoxUnit::Artifact: openArtifact(boxUnit.id); break;
+    default: engine::Log::Warning("reward cell: a unit of kind " + std::to_string(boxUnit.type) + " has no view");
     }
 }
 
 void ShowAwardItem::ShowGetMask(bool on) { SetActive(mask, on); }
 void ShowAwardItem::ShowLock(bool on) { SetActive(goLock, on); }
+
+// ---- AwardItem ----
+
+void AwardItem::Fields(engine::FieldVisitor& v) {
+    v("icon", icon);
+    v("count", count);
+    v("itemType", itemType);
+    v("arrows", arrows);
+}
+
+bool AwardItem::HasArrow(ItemType type) {
+    switch (ItemIds::Id(type)) {
+    case 1: return CardManager::GetPlayerIsHaveProp(PropType::ExtraLargeCoin);
+    case 2: return CardManager::GetPlayerIsHaveProp(PropType::ExtraLargeUpgradeStone);
+    case 3: return CardManager::GetPlayerIsHaveProp(PropType::ExtraLargeBreakStone);
+    default: return false;
+    }
+}
+
+void AwardItem::Init(ItemType type) {
+    itemType = type;
+    SetIcon(icon, type);
+    if (auto* t = count.get()) t->setText("1");
+    SetActive(arrows, HasArrow(type));
+}
 
 // ---- GetResourcePanel ----
 
@@ -471,11 +529,12 @@ void ShowRewardPanel::Awake() {
 }
 
 void ShowRewardPanel::Empty() {
+    // Recycled cells wait in the pool under the content (the pool leaves them where they are) and
+    // are taken again by the next list: only the copies this panel made are destroyed.
+    if (!isPoolsObject)
+        for (const auto& ref : objectList)
+            if (GameObject* copy = ref.get()) engine::Object::Destroy(copy);
     objectList.clear();
-    if (GameObject* c = content.get()) {
-        engine::Transform* t = c->transform();
-        for (int i = t->childCount() - 1; i >= 0; --i) engine::Object::Destroy(t->GetChild(i)->gameObject());
-    }
 }
 
 void ShowRewardPanel::Init(std::function<void()> callback, const std::vector<BoxUnit>& infoList) {
@@ -598,6 +657,7 @@ namespace {
 
 constexpr const char* kGetItemPath = "UI/Pool/GetItem";
 constexpr const char* kShowAwardItemPath = "UI/Pool/ShowAwardItem";
+constexpr const char* kAwardItemPath = "UI/Pool/AwardItem";
 constexpr int kGetItemIcons = 10;
 
 std::shared_ptr<GameObject> BuildGetItem() {
@@ -632,6 +692,23 @@ std::shared_ptr<GameObject> BuildShowAwardItem() {
     cell->mask = Ref<GameObject>(root.Child("mask").Stretch().Image(kWhite, {0, 0, 0, 0.6f}).Active(false));
     cell->goLock =
         Ref<GameObject>(root.Child("goLock").Corner(TextAnchor::MiddleCenter, {60, 60}).Image().Active(false));
+    return tpl;
+}
+
+std::shared_ptr<GameObject> BuildAwardItem() {
+    UiNode root;
+    auto tpl = UiNode::Template(AwardItem::kPoolName, &root);
+    root.Corner(TextAnchor::MiddleCenter, {100, 100}).Image(kWhite, {0, 0, 0, 0.4f}).NoRaycast();
+    auto* cell = root.Add<AwardItem>();
+    cell->icon =
+        Ref<engine::Image>(root.Child("icon").Stretch(10, 10, 10, 10).Image().NoRaycast().Get<engine::Image>());
+    cell->count = Ref<engine::Text>(
+        root.Child("count").Bottom(32, 2).Text("", 24, TextAnchor::LowerRight).NoRaycast().Get<engine::Text>());
+    cell->arrows = Ref<GameObject>(root.Child("arrows")
+                                       .Corner(TextAnchor::UpperRight, {30, 40})
+                                       .Image(kWhite, {0.2f, 0.85f, 0.3f, 1})
+                                       .NoRaycast()
+                                       .Active(false));
     return tpl;
 }
 
@@ -702,6 +779,7 @@ std::shared_ptr<GameObject> BuildShowItemPanel() {
 void RegisterRewardDisplayTemplates() {
     engine::Resources::RegisterTemplate(kGetItemPath, BuildGetItem);
     engine::Resources::RegisterTemplate(kShowAwardItemPath, BuildShowAwardItem);
+    engine::Resources::RegisterTemplate(kAwardItemPath, BuildAwardItem);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::GetResourcePanel), BuildGetResourcePanel);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ShowRewardPanel), BuildShowRewardPanel);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ShowItemPanel), BuildShowItemPanel);

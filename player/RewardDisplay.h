@@ -72,9 +72,28 @@ public:
     void Awake() override;
     void ShowInit(const DataStruct::BoxUnit& unit, int32_t scene);
     void SetShow();
+    // The unit's own view: an equipment or artifact opens its info panel, another item its detail.
     void OnClick_Click();
     void ShowGetMask(bool on);
     void ShowLock(bool on);
+};
+
+// A small run reward cell: the item's icon, a count of one, and an arrow while the run's hero
+// holds the prop that makes that item worth more (the extra-large coin, upgrade and break stones).
+class AwardItem : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "AwardItem";
+    static constexpr const char* kPoolName = "AwardItem";
+
+    engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Text> count;
+    ItemType itemType{};
+    engine::Ref<engine::GameObject> arrows;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Init(ItemType type);
+    // Whether the arrow shows for the item: the hero holds its prop.
+    static bool HasArrow(ItemType type);
 };
 
 // The resources pop-up: grants a list of item amounts at once and shows them as cells; OK flies

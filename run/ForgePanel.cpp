@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "meta/daily/GuideManager.h"
@@ -349,6 +350,8 @@ void GoldForgePanel::BtnOKForget() {
             ui->ShowTip(Vrel::VrelExtend::ToText(kNoMedalsTip), 1, 300, false);
         return;
     }
+    // The price and the upgrade land together.
+    Vrel::DataCoder::Group together;
     if (BattleDataManager* run = BattleDataManager::instance.get()) run->AddUserMedal(-price, true);
     ForgePanel::BtnOKForget();
     if (camp) camp->UpgradeCardOne();

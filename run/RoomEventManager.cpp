@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/AutoSaveValue.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/text/TextFormat.h"
 #include "map/arena/MapManager.h"
@@ -135,7 +136,106 @@ const char* RoomTypeName(RoomType type) {
     return "unknown";
 }
 
+namespace {
+
+// One cell of a kept reveal: the reward as the reveal's descriptor holds it, and whether it was taken.
+struct KeptCell {
+    int32_t kind = 0;
+    int32_t num = 1;
+    int32_t itemType = 0;
+    std::vector<int32_t> props, skills;
+    int32_t taken = 0;
+    void Fields(engine::FieldVisitor& v) {
+        v("kind", kind);
+        v("num", num);
+        v("itemType", itemType);
+        v("props", props);
+        v("skills", skills);
+        v("taken", taken);
+    }
+};
+
+// The reveal of one room's rewards; row -1 keeps none.
+struct KeptReveal {
+    int32_t roomID = 0;
+    int32_t row = -1;
+    int32_t column = -1;
+    std::vector<KeptCell> cells;
+    void Fields(engine::FieldVisitor& v) {
+        v("roomID", roomID);
+        v("row", row);
+        v("column", column);
+        v("cells", cells);
+    }
+    bool IsFor(const OneMapRoomData& room) const {
+        return row >= 0 && row == room.row && column == room.column && roomID == room.roomID;
+    }
+};
+
+struct KeptRevealValue {
+    Vrel::AutoSaveValue<KeptReveal> value{"RoomRewardCells"};
+};
+KeptRevealValue& Kept() {
+    static KeptRevealValue held;
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "RoomEventManager kept reveal", held, [] { return KeptRevealValue{}; }, true);
+    return held;
+}
+
+KeptCell ToKept(const ItemInfo& info) {
+    KeptCell cell;
+    cell.kind = static_cast<int32_t>(info.settlementItemType);
+    cell.num = info.num;
+    cell.itemType = info.itemType;
+    for (PropType p : info.propTypes) cell.props.push_back(static_cast<int32_t>(p));
+    for (SkillType k : info.skillTypes) cell.skills.push_back(static_cast<int32_t>(k));
+    return cell;
+}
+
+ItemInfo FromKept(const KeptCell& cell) {
+    ItemInfo info;
+    info.settlementItemType = static_cast<SettlementItemType>(cell.kind);
+    info.num = cell.num;
+    info.itemType = cell.itemType;
+    for (int32_t p : cell.props) info.propTypes.push_back(static_cast<PropType>(p));
+    for (int32_t k : cell.skills) info.skillTypes.push_back(static_cast<SkillType>(k));
+    return info;
+}
+
+// A kept cell the reveal can show again; a damaged one is logged and counts as taken.
+bool Showable(const KeptCell& cell, size_t index) {
+    const bool medals = cell.kind == static_cast<int32_t>(SettlementItemType::Object) && cell.num > 0;
+    const bool props = cell.kind == static_cast<int32_t>(SettlementItemType::Prop) && !cell.props.empty();
+    const bool skills = cell.kind == static_cast<int32_t>(SettlementItemType::Skill) && !cell.skills.empty();
+    if (medals || props || skills) return true;
+    engine::Log::Error("RoomEventManager: kept reward cell " + std::to_string(index) + " (kind " +
+                       std::to_string(cell.kind) + ", count " + std::to_string(cell.num) +
+                       ") is not a reward the reveal shows; it is left out");
+    return false;
+}
+
+// Each cell taken is marked in the kept reveal (original: the kept index of each shown position);
+// the reveal's end clears it before the opener's callback, so they land in the grant's group.
+void WireReveal(OpenBoxPanel& reveal, std::vector<size_t> original) {
+    reveal.onCellTaken = [original = std::move(original)](int position) {
+        if (position < 0 || static_cast<size_t>(position) >= original.size()) return;
+        KeptReveal kept = Kept().value.Value();
+        const size_t index = original[static_cast<size_t>(position)];
+        if (index >= kept.cells.size()) return;
+        kept.cells[index].taken = 1;
+        Kept().value.SetValue(std::move(kept));
+    };
+    reveal.callBack = [done = std::move(reveal.callBack)] {
+        Kept().value.SetValue(KeptReveal{});
+        if (done) done();
+    };
+}
+
+} // namespace
+
 void RoomEventManager::Init() {
+    Kept().value.SetValue(KeptReveal{});
     playerEnterOneRoomData.SetValue(OneMapRoomData{});
     lastOneMapRoomData.SetValue(OneMapRoomData{});
     LastEventID.SetValue(0);
@@ -390,10 +490,64 @@ int RoomEventManager::PickRoomEvent(const RoomStaticInfo& row) {
 
 void RoomEventManager::LeaveUnplayableRoom() { PassOneRoom(-1, false); }
 
+void RoomEventManager::KeepRevealedRewards(OpenBoxPanel& reveal, const std::vector<ItemInfo>& cells) {
+    const OneMapRoomData room = playerEnterOneRoomData.Value();
+    KeptReveal kept;
+    kept.roomID = room.roomID;
+    kept.row = room.row;
+    kept.column = room.column;
+    std::vector<size_t> original;
+    for (const ItemInfo& info : cells) {
+        original.push_back(kept.cells.size());
+        kept.cells.push_back(ToKept(info));
+    }
+    Kept().value.SetValue(std::move(kept));
+    WireReveal(reveal, std::move(original));
+}
+
+std::vector<ItemInfo> RoomEventManager::RevealedRewardsLeft() {
+    std::vector<ItemInfo> left;
+    const KeptReveal& kept = Kept().value.Value();
+    if (!kept.IsFor(playerEnterOneRoomData.Value())) return left;
+    for (const KeptCell& cell : kept.cells)
+        if (!cell.taken) left.push_back(FromKept(cell));
+    return left;
+}
+
+bool RoomEventManager::ReopenRevealedRewards(std::function<void()> done, bool isShow) {
+    const KeptReveal kept = Kept().value.Value();
+    const OneMapRoomData room = playerEnterOneRoomData.Value();
+    if (!kept.IsFor(room)) return false;
+    std::vector<ItemInfo> left;
+    std::vector<size_t> original;
+    for (size_t i = 0; i < kept.cells.size(); ++i)
+        if (!kept.cells[i].taken && Showable(kept.cells[i], i)) {
+            left.push_back(FromKept(kept.cells[i]));
+            original.push_back(i);
+        }
+    OpenBoxPanel* reveal = left.empty() ? nullptr : OpenPanel<OpenBoxPanel>(UIPanelType::OpenBoxPanel);
+    if (!reveal) {
+        if (!left.empty())
+            engine::Log::Error("RoomEventManager: the reward reveal of room " + std::to_string(room.roomID) +
+                               " did not open again; its " + std::to_string(left.size()) + " cells left are lost");
+        Kept().value.SetValue(KeptReveal{});
+        return false;
+    }
+    reveal->Init(left, std::move(done), isShow);
+    WireReveal(*reveal, std::move(original));
+    return true;
+}
+
 void RoomEventManager::PassOneRoom(int transferRow, bool isGetReward) {
+    // A box room whose reveal was open when the run stopped shows it again; its end passes the room.
+    if (PlayerMapManager::HasCurrentMap() && !IsBattleRoom(playerEnterOneRoomData.Value().roomType) &&
+        ReopenRevealedRewards([transferRow, isGetReward] { Instance().PassOneRoom(transferRow, isGetReward); }, false))
+        return;
     if (onPassOneRoom) onPassOneRoom(transferRow, isGetReward);
     // A fight played without a run's map (a stage on its own) has no rewards and no map to move.
     if (!PlayerMapManager::HasCurrentMap()) return;
+    // The pass, its totals and the rewards it draws land together.
+    Vrel::DataCoder::Group together;
     OneMapRoomData room = playerEnterOneRoomData.Value();
     room.roomState = RoomState::Pass;
     playerEnterOneRoomData.SetValue(room);
@@ -441,17 +595,21 @@ void RoomEventManager::PassOneRoom(int transferRow, bool isGetReward) {
     if (IsBattleRoom(room.roomType)) {
         IsBattleRoomKillAll.SetValue(true);
         if (run && run->GetTakeDamageCount() == enterRoomTakeDamageCount) AddNotTakeDamageCount(room.roomType);
-        // A cleared room resumed after a restart gives nothing: its rewards were drawn before.
-        std::vector<ItemInfo> cells = isGetReward && row ? BattleRoomRewards() : std::vector<ItemInfo>{};
-        OpenBoxPanel* reveal = cells.empty() ? nullptr : OpenPanel<OpenBoxPanel>(UIPanelType::OpenBoxPanel);
-        if (reveal) {
-            reveal->Init(
-                cells, [transferRow] { RefreshMapAfterRoom(transferRow); }, true);
-        } else {
-            GameMapPanel* map = GameMapPanel::instance.get();
-            if (isGetReward && !(map && map->gameObject()->activeInHierarchy()))
-                engine::Log::Debug("房间ID" + std::to_string(room.roomID) + "没有奖励");
-            RefreshMapAfterRoom(transferRow);
+        auto done = [transferRow] { RefreshMapAfterRoom(transferRow); };
+        // A cleared room resumed after a restart draws nothing: it shows again the cells its kept
+        // reveal has left, if any.
+        if (!ReopenRevealedRewards(done, true)) {
+            std::vector<ItemInfo> cells = isGetReward && row ? BattleRoomRewards() : std::vector<ItemInfo>{};
+            OpenBoxPanel* reveal = cells.empty() ? nullptr : OpenPanel<OpenBoxPanel>(UIPanelType::OpenBoxPanel);
+            if (reveal) {
+                reveal->Init(cells, done, true);
+                KeepRevealedRewards(*reveal, cells);
+            } else {
+                GameMapPanel* map = GameMapPanel::instance.get();
+                if (isGetReward && !(map && map->gameObject()->activeInHierarchy()))
+                    engine::Log::Debug("房间ID" + std::to_string(room.roomID) + "没有奖励");
+                RefreshMapAfterRoom(transferRow);
+            }
         }
     } else {
         RefreshMapAfterRoom(transferRow);

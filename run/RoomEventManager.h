@@ -15,6 +15,7 @@
 enum class SkillType : int32_t;
 enum class PropType : int32_t;
 struct ItemInfo;
+class OpenBoxPanel;
 class RoomStaticInfo;
 
 // The room controller of a run: the saved position of the run (the room being played, the event
@@ -115,6 +116,16 @@ public:
     static constexpr int32_t kMedalItem = 6;
     static constexpr int32_t kPickedMedalItem = 10000;
     std::vector<ItemInfo> BattleRoomRewards();
+    // The reveal of the current room's rewards is kept in the save, written with what drew or paid
+    // for them and, cell by cell, with each grant, so a run killed before the last cell is taken
+    // reopens it with the cells left. Wires an opened reveal to that record (call inside the group
+    // of the draw or the payment); its end clears the record before its opener's callback runs.
+    void KeepRevealedRewards(OpenBoxPanel& reveal, const std::vector<ItemInfo>& cells);
+    // Reopens the kept reveal of the current room with the cells not yet taken, done as its end;
+    // false when none is kept for this room.
+    bool ReopenRevealedRewards(std::function<void()> done, bool isShow);
+    // The kept cells not yet taken (none when the current room keeps no reveal).
+    std::vector<ItemInfo> RevealedRewardsLeft();
     // Series draws of one event pick before a passed event is taken anyway.
     static constexpr int kEventDraws = 1000;
     // Achievements of the small games: the highest row + 1 won at dice and at cards.

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "meta/daily/GuideManager.h"
 #include "player/ItemManager.h"
@@ -121,7 +122,7 @@ void SettlementItem::SetItemInfo() {
             const std::string nameId = row ? row->Name() : std::string();
             DynamicName(*this, [nameId] { return Vrel::VrelExtend::ToText(nameId); });
         } else {
-            Face(*this, "UI/ChanceIcon/img_daojujihuiicon", "UI_event_reward_5");
+            Face(*this, kPropChoiceIcon, "UI_event_reward_5");
         }
         break;
     case SettlementItemType::Skill:
@@ -131,13 +132,11 @@ void SettlementItem::SetItemInfo() {
             const std::shared_ptr<const SkillTableInfo> held = row;
             DynamicName(*this, [held] { return held ? Vrel::VrelExtend::ToText(held->NextName()) : std::string(); });
         } else {
-            Face(*this, "UI/ChanceIcon/img_jinenngjihuiicon", "UI_event_reward_3");
+            Face(*this, kSkillChoiceIcon, "UI_event_reward_3");
         }
         break;
-    case SettlementItemType::RemoveCurse:
-        Face(*this, "UI/ChanceIcon/img_yichudaojujihuiicon", "UI_event_reward_9");
-        break;
-    case SettlementItemType::AllSkillChooseOne: Face(*this, "UI/ChanceIcon/img_ziseicon", "选择任意卡牌_标题"); break;
+    case SettlementItemType::RemoveCurse: Face(*this, kRemoveCurseIcon, "UI_event_reward_9"); break;
+    case SettlementItemType::AllSkillChooseOne: Face(*this, kAnyCardIcon, "选择任意卡牌_标题"); break;
     default: break;
     }
 }
@@ -152,7 +151,10 @@ std::function<void()> SettlementItem::RemoveAction() {
 void SettlementItem::Remove() {
     if (taken_) return;
     // The panel counts this cell among its own while it decides.
-    if (OpenBoxPanel* p = parent.get()) p->CheckIsNull();
+    if (OpenBoxPanel* p = parent.get()) {
+        p->CellTaken(position);
+        p->CheckIsNull();
+    }
     taken_ = true;
     engine::Object::Destroy(gameObject());
 }
@@ -166,6 +168,8 @@ void SettlementItem::OnClick() {
         const int count = num;
         const bool medals =
             itemType == static_cast<int>(ItemType::Medal) || itemType == static_cast<int>(ItemType::DroppedMedal);
+        // The cell's going (and, for the last one, the room's end) lands with its medals.
+        Vrel::DataCoder::Group together;
         Remove();
         if (medals)
             if (BattleDataManager* run = BattleDataManager::instance.get()) run->AddUserMedal(count, true);
@@ -217,6 +221,7 @@ void SettlementItem::OnClick() {
 void SettlementItem::RemoveCurrentSkillCard(SkillType gained) {
     if (taken_ || skillTypes.size() != 1 || skillTypes.front() != gained) return;
     OpenBoxPanel* p = parent.get();
+    if (p) p->CellTaken(position);
     if (p && p->CellCount() < 2) {
         taken_ = true;
         p->ClosePanel();

@@ -22,6 +22,11 @@ class SettlementItem : public engine::Component {
 public:
     static constexpr const char* kTypeName = "SettlementItem";
     static constexpr const char* kRemoveCurseTip = "飘分提示_移除诅咒失效";
+    // The faces of the cells that offer a choice rather than one thing.
+    static constexpr const char* kPropChoiceIcon = "UI/ChanceIcon/img_daojujihuiicon";
+    static constexpr const char* kSkillChoiceIcon = "UI/ChanceIcon/img_jinenngjihuiicon";
+    static constexpr const char* kRemoveCurseIcon = "UI/ChanceIcon/img_yichudaojujihuiicon";
+    static constexpr const char* kAnyCardIcon = "UI/ChanceIcon/img_ziseicon";
 
     engine::Ref<engine::Image> ItemIcon;
     engine::Ref<engine::Text> ItemName;
@@ -31,6 +36,8 @@ public:
     std::vector<PropType> propTypes;
     std::vector<SkillType> skillTypes;
     engine::Ref<OpenBoxPanel> parent;
+    // Which of its panel's rewards this cell shows (-1: none).
+    int position = -1;
 
     // Opens the purify panel with the action its completion must run; false when it could not
     // open. Empty: PurifyPanel itself.

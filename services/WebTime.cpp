@@ -46,20 +46,19 @@ struct State {
     float lastWebTimeSaveTimer = 0.0f;
     bool isWebTimeSiteNormal = false;
     bool isInRequest = false;
-    // The last failure logged for each source; cleared when it answers. While the servers stay
+    // Whether each source's failure is logged; cleared when it answers. While the servers stay
     // away the clock asks every few seconds, and the log would fill with the same two lines.
-    std::string mainFailure, backupFailure;
+    bool mainFailure = false, backupFailure = false;
 };
 
-// A warning the first time a source fails so, a debug line while it keeps failing the same way.
-// The way is the message without its details in brackets, which carry times and counts.
-void NoteFailure(std::string& last, const std::string& failure, const std::string& message) {
-    std::string kind = failure.substr(0, failure.find('('));
-    if (kind == last) {
+// A warning the first time a source fails, a debug line on every retry until it answers, however
+// the failures differ (a host that does not resolve may time out the next time).
+void NoteFailure(bool& warned, const std::string& message) {
+    if (warned) {
         engine::Log::Debug(message);
         return;
     }
-    last = std::move(kind);
+    warned = true;
     engine::Log::Warning(message);
 }
 
@@ -167,12 +166,12 @@ void Request(State& s, int timeoutMain, int timeoutBackup) {
             auto& st = S();
             if (response && !response->IsAnyError()) {
                 st.isInRequest = false;
-                st.mainFailure.clear();
+                st.mainFailure = false;
                 HandleReply(response);
                 return;
             }
             const std::string failure = FailureOf(response);
-            NoteFailure(st.mainFailure, failure, "WebTime: the time source failed (" + failure + "); asking the backup");
+            NoteFailure(st.mainFailure, "WebTime: the time source failed (" + failure + "); asking the backup");
             HttpSender::DefaultInstance().HttpGet(
                 nullptr, st.webTimeSiteBackup, {},
                 [](const std::shared_ptr<HttpResponse>& backup) {
@@ -180,9 +179,9 @@ void Request(State& s, int timeoutMain, int timeoutBackup) {
                     sb.isInRequest = false;
                     if (!backup || backup->IsAnyError()) {
                         const std::string failure = FailureOf(backup);
-                        NoteFailure(sb.backupFailure, failure, "WebTime: the backup time source failed (" + failure + ")");
+                        NoteFailure(sb.backupFailure, "WebTime: the backup time source failed (" + failure + ")");
                     } else {
-                        sb.backupFailure.clear();
+                        sb.backupFailure = false;
                     }
                     HandleReply(backup);
                 },

@@ -220,6 +220,7 @@ void RegisterGameComponentTypes() {
     RegisterArtifactBoxTemplates();
     engine::ComponentRegistry::Ensure<GetItem>();
     engine::ComponentRegistry::Ensure<ShowAwardItem>();
+    engine::ComponentRegistry::Ensure<AwardItem>();
     engine::ComponentRegistry::Ensure<GetResourcePanel>();
     engine::ComponentRegistry::Ensure<ShowRewardPanel>();
     engine::ComponentRegistry::Ensure<ShowItemPanel>();

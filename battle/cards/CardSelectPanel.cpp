@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/ExTools.h"
 #include "heroes/RoleManager.h"
@@ -269,6 +270,9 @@ void CardSelectPanel::BtnOK() {
     }
     if (!selected) return;
     Ref<CardSelectPanel> self(this);
+    // The card, its price and the opener's step land together (at the card limit, the
+    // replacement's confirm groups them).
+    Vrel::DataCoder::Group together;
     RoomEventManager::AddSkill(static_cast<SkillType>(selected->skillType()),
                                [self, purchase = std::move(purchase), ok = OkCallBack] {
                                    if (CardSelectPanel* p = self.get()) p->Close();

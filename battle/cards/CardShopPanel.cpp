@@ -357,8 +357,8 @@ namespace {
 constexpr const char* kWhite = "UI/Common/white";
 const engine::Color kPanelColour{0.16f, 0.13f, 0.1f, 0.97f};
 
-// The card store's cell: the card ("card") pops in, then its price row ("DownInfo") with the buy
-// picture ("ButtonImage") shows.
+// The card store's cell: the card ("card") pops in, then its price row ("DownInfo"): the buy
+// picture ("ButtonImage") with the price on it.
 std::shared_ptr<GameObject> BuildShopCardCell() {
     UiNode root;
     auto tpl = UiNode::Template("ShopCardItem", &root);
@@ -372,9 +372,11 @@ std::shared_ptr<GameObject> BuildShopCardCell() {
     UiNode down = root.Child("DownInfo");
     down.Corner(TextAnchor::LowerCenter, {220, 64});
     UiNode buy = down.Child("ButtonImage");
-    buy.Stretch().Image(kWhite, {0.2f, 0.55f, 0.3f, 1}).NoRaycast();
+    buy.Stretch().Image(kWhite, {0.1f, 0.3f, 0.16f, 1}).NoRaycast();
     for (engine::Transform* part : parts)
         part->SetParent(part == view->coinText->transform() ? down.go()->transform() : card.go()->transform(), false);
+    // The price is the buy button's label, written on it.
+    UiNode(view->coinText->gameObject()).Stretch();
     view->coinText->transform()->SetAsLastSibling();
     // The whole cell stays the tap area; the card's own background is what shows.
     if (auto* image = root.Get<engine::Image>()) image->setColor({1, 1, 1, 0});

@@ -80,13 +80,15 @@ void OpenBoxPanel::Init(const std::vector<ItemInfo>& items, std::function<void()
     ShowSettlementBG(isShow);
     Emtpy();
     callBack = std::move(_callBack);
+    onCellTaken = nullptr;
     GameObject* tpl = ItemPrefabs.get();
     GameObject* row = Content.get();
     if (!tpl || !row) {
         engine::Log::Error("OpenBoxPanel: no cell template or cell row; no rewards shown");
         return;
     }
-    for (const ItemInfo& info : items) {
+    for (size_t position = 0; position < items.size(); ++position) {
+        const ItemInfo& info = items[position];
         GameObject* go = engine::Instantiate(tpl, static_cast<engine::Transform*>(nullptr));
         auto* cell = go->GetComponent<SettlementItem>();
         EngineHelper::MyUISetParent(go, row->transform());
@@ -96,6 +98,7 @@ void OpenBoxPanel::Init(const std::vector<ItemInfo>& items, std::function<void()
             engine::Log::Error("OpenBoxPanel: the cell template has no SettlementItem");
             continue;
         }
+        cell->position = static_cast<int>(position);
         switch (info.settlementItemType) {
         case SettlementItemType::Object: cell->Init(this, info.num, info.itemType); break;
         case SettlementItemType::Skill:
@@ -186,6 +189,10 @@ void OpenBoxPanel::AniCallBack() {
 }
 
 void OpenBoxPanel::AniCallback_Sound() { Vrel::MusicManager::PlaySoundMustPlay("Sound/ui_success"); }
+
+void OpenBoxPanel::CellTaken(int position) {
+    if (onCellTaken) onCellTaken(position);
+}
 
 void OpenBoxPanel::CheckIsNull() {
     const int count = CellCount();

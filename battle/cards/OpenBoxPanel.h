@@ -38,6 +38,9 @@ public:
     engine::Ref<engine::GameObject> bg;
     engine::Ref<engine::Animator> animator;
     std::vector<engine::Ref<engine::GameObject>> itemList;
+    // Told the position (in Init's list) of each cell as it is taken, before the panel decides
+    // whether it was the last; Init clears it.
+    std::function<void(int position)> onCellTaken;
 
     // The tutorial's pointer at the first cell of a reveal (step 107); empty: no tutorial.
     static inline std::function<void(int step, engine::GameObject* target)> guideStep;
@@ -52,6 +55,8 @@ public:
     void AniCallback_Sound();
     // A cell tells the panel it is being taken (it is still under Content).
     void CheckIsNull();
+    // A cell says which of Init's rewards it was, as it is taken.
+    void CellTaken(int position);
     // The opener is called back, then the panel closes.
     void ClosePanel();
     void OpenUIAnim() override;

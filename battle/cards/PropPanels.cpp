@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "run/GamePackPropVariant.h"
 #include "shop/AdsManager.h"
@@ -255,6 +256,8 @@ void PropInfoPanel::CheckCanBuy() {
 
 void PropInfoPanel::BtnOK() {
     if (adsPending_ || !propShowInfo) return;
+    // A price and its prop (or a curse and its removal price) land together.
+    Vrel::DataCoder::Group together;
     const PropType shown = shownType();
     PropType marked = PropType::None;
     switch (panelType) {
@@ -304,6 +307,7 @@ void PropInfoPanel::TakeGain() {
 }
 
 void PropInfoPanel::NextOrFinish(PropType marked) {
+    Vrel::DataCoder::Group together;
     ++listIndex;
     if (inListMode() && listIndex < static_cast<int>(propShowInfoList.size())) {
         OpenUIAnim();
@@ -316,6 +320,8 @@ void PropInfoPanel::NextOrFinish(PropType marked) {
 }
 
 void PropInfoPanel::Finish(PropType marked) {
+    // The opener's step (a reward cell taken, a sale reported) lands with the gain.
+    Vrel::DataCoder::Group together;
     auto ok = OkCallBack;
     BaseUIForm::Close();
     if (ok) ok();
@@ -479,6 +485,7 @@ void PropSelectPanel::OnSelectPropClick() {
     if (selected == -100) {
         engine::Log::Error("没有选择道具");
     } else {
+        Vrel::DataCoder::Group together;
         auto ok = OkCallBack;
         if (ok) ok();
         CardManager::AddProp(static_cast<PropType>(selected), CardSource::SelfChosen);

@@ -21,6 +21,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
 #include "framework/WeightInfo.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "player/ItemTables.h"
@@ -131,6 +132,9 @@ void TreasureBoxPanel::OpenBox(int type) {
         Fail(boxID, e.what(), 0);
         return;
     }
+    // The price, the reveal's cells and, cell by cell, their grants land together, so a run
+    // stopped before the last cell is taken shows them again.
+    Vrel::DataCoder::Group together;
     int taken = 0;
     if (paid) {
         const int before = run->BattleMedal.Value();
@@ -152,6 +156,7 @@ void TreasureBoxPanel::OpenBox(int type) {
                 if (TreasureBoxPanel* p = self.get()) p->SelectOver();
             },
             false);
+        RoomEventManager::Instance().KeepRevealedRewards(*reveal, rewards);
     } catch (const std::exception& e) {
         reveal->callBack = nullptr;
         ui->CloseUIForms(UIPanelType::OpenBoxPanel);

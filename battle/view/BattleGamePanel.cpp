@@ -75,6 +75,7 @@ void BattleGamePanel::Fields(engine::FieldVisitor& v) {
     v("backpackGO", backpackGO);
     v("hpGO", hpGO);
     v("MedalGo", MedalGo);
+    v("debugBtn", debugBtn);
     v("bossHpGO", bossHpGO);
     v("bossSlider", bossSlider);
     v("bossBgSlider", bossBgSlider);
@@ -126,9 +127,14 @@ void BattleGamePanel::Awake() {
         pack->onClick.AddListener([self] {
             if (auto* p = self.get()) p->OpenPackage();
         });
+    if (auto* debug = debugBtn ? debugBtn->GetComponent<engine::Button>() : nullptr)
+        debug->onClick.AddListener([self] {
+            if (auto* p = self.get()) p->ShowDebug();
+        });
 }
 
 void BattleGamePanel::Start() {
+    SetActive(debugBtn, calls.isDebugMode && calls.isDebugMode());
     InitData();
     RefreshArtifactGroup();
     RefreshSpecialIconShow();
@@ -614,6 +620,11 @@ std::shared_ptr<GameObject> BuildHud() {
     pack.Corner(TextAnchor::UpperRight, {100, 100}, {-20, -20}).Image(kWhite, {0.5f, 0.4f, 0.3f, 1.0f}).Button();
     p->backpackGO = RefOf(pack.go());
     p->backPackTra = Ref<engine::Transform>(pack.go()->transform());
+    UiNode debug = up.Child("debugBtn");
+    debug.Corner(TextAnchor::UpperLeft, {120, 60}, {560, -20}).Image(kWhite, {0.6f, 0.2f, 0.2f, 0.8f}).Button();
+    AddText(debug, "text", TextAnchor::MiddleCenter, {120, 60}, {0, 0}, 28)->setText("调试");
+    debug.go()->SetActive(false);
+    p->debugBtn = RefOf(debug.go());
 
     // The strip of held props under the HP and medal bars, above the boss bar; equipment icons
     // (none in a run today) have their own row below.

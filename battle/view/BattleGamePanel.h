@@ -60,6 +60,8 @@ public:
     engine::Ref<engine::Text> reminTimeTxt;
     engine::Ref<engine::Animator> reminTimeAnimator;
     engine::Ref<engine::GameObject> upGO, backpackGO, hpGO, MedalGo;
+    // The developer console's switch: shown only while the debug gate is open.
+    engine::Ref<engine::GameObject> debugBtn;
     engine::Ref<engine::GameObject> bossHpGO;
     engine::Ref<engine::Slider> bossSlider, bossBgSlider;
     engine::Ref<engine::GameObject> enemyGroupGO, enemyGroupMoveGO;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelTemplates.h"
@@ -155,6 +156,8 @@ void SkillsReplacePanel::OKClick() {
         return;
     }
     const int newType = newSkillType_;
+    // The swap and what the offer's opener does with it (a price, a reward cell) land together.
+    Vrel::DataCoder::Group together;
     if (!CardManager::HavedSkill(static_cast<SkillType>(newType)))
         Vrel::VrelExtend::DelayCall(
             this, kFirstCardDelay,

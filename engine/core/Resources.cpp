@@ -191,8 +191,10 @@ std::optional<std::string> Resources::Resolve(const std::string& path) {
     if (FileSystem::IsFile(base)) return base;
     for (const char* ext : {".txt", ".json", ".bytes", ".prefab", ".csv", ".xml"})
         if (FileSystem::IsFile(base + ext)) return base + ext;
-    // any other extension, in a stable order
+    // any other extension, in a stable order; a folder that does not exist holds nothing (missing
+    // art is expected), only one that cannot be read is a fault
     std::filesystem::path p(base);
+    if (!FileSystem::IsDirectory(p.parent_path())) return std::nullopt;
     if (auto entries = FileSystem::List(p.parent_path(), ListFilter::Files)) {
         std::string stem = p.filename().string() + ".";
         for (auto& e : *entries) {

@@ -901,18 +901,85 @@ struct SceneRenderer::Impl {
         }
     }
 
+    // World-space boxes of the texts of the canvas tree being emitted, in drawing order, and how many
+    // of them are drawn so far: a stand-in's name never goes where a text is drawn over it later.
+    std::vector<Rect> textBoxes;
+    size_t textsDrawn = 0;
+
+    static Rect WorldBox(const glm::mat4& m, float x0, float y0, float x1, float y1) {
+        float ax = 1e9f, ay = 1e9f, bx = -1e9f, by = -1e9f;
+        for (const glm::vec2& c : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)}) {
+            const glm::vec4 w = m * glm::vec4(c.x, c.y, 0, 1);
+            ax = std::min(ax, w.x), ay = std::min(ay, w.y), bx = std::max(bx, w.x), by = std::max(by, w.y);
+        }
+        return {ax, ay, bx - ax, by - ay};
+    }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+    }
+
+    // Whether EmitGraphic draws this text (the same test, so the boxes line up with the count).
+    static bool DrawsText(Text* text) { return text->rectTransform() && text->drawnColor().a > 0.001f; }
+
+    // The texts in the order EmitNode draws them.
+    void CollectTextBoxes(GameObject* go, bool root) {
+        if (!go->activeInHierarchy()) return;
+        if (!root)
+            if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting()) return;
+        Mask* mask = nullptr;
+        for (auto* m : go->GetComponents<Mask>())
+            if (m->enabled()) mask = m;
+        const bool stencil = mask && !dynamic_cast<RectMask2D*>(mask) && dynamic_cast<RectTransform*>(go->transform());
+        for (auto* text : go->GetComponents<Text>()) {
+            if (!text->enabled() || (stencil && !mask->showMaskGraphic) || !DrawsText(text)) continue;
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const UICharInfo& ch : text->layout().characters) {
+                x0 = std::min(x0, ch.rect.xMin()), y0 = std::min(y0, ch.rect.yMin());
+                x1 = std::max(x1, ch.rect.xMax()), y1 = std::max(y1, ch.rect.yMax());
+            }
+            textBoxes.push_back(x1 < x0 ? Rect{}
+                                        : WorldBox(text->rectTransform()->localToWorldMatrix(), x0, y0, x1, y1));
+        }
+        Transform* t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i) CollectTextBoxes(t->GetChild(i)->gameObject(), false);
+    }
+
+    // A name longer than this is no short name: the label is cut there, then fitted to the width.
+    static constexpr size_t kLabelChars = 24;
+
+    // A stand-in's short name, on one line inside its rectangle: the largest size up to 16 that fits
+    // its width, none when even the smallest does not, nor where it would cover a text.
     void Label(const std::string& text, const Rect& r, const Color& color, const glm::mat4& m, float pixelScale) {
         if (r.width < 20 || r.height < 12 || text.empty()) return;
         TextGenerationSettings s;
-        s.fontSize = std::clamp(static_cast<int>(std::min(r.height * 0.3f, 16.0f)), 8, 16);
         s.color = color;
         s.alignment = TextAnchor::MiddleCenter;
-        s.horizontalOverflow = HorizontalWrapMode::Wrap;
+        s.horizontalOverflow = HorizontalWrapMode::Overflow;
         s.verticalOverflow = VerticalWrapMode::Truncate;
         s.richText = false;
         s.rect = r;
-        const TextLayout layout = GenerateText(text, s);
-        EmitGlyphs(layout.characters, -1, m, pixelScale, 1.0f, Color::white());
+        const int largest = std::clamp(static_cast<int>(std::min(r.height * 0.3f, 16.0f)), 8, 16);
+        for (int size = largest; size >= 8; --size) {
+            s.fontSize = size;
+            const TextLayout layout = GenerateText(text, s);
+            if (layout.characters.empty() || layout.width > r.width - 4 || layout.height > r.height) continue;
+            const float w = layout.width / 2, h = layout.height / 2;
+            const Rect box = WorldBox(m, r.center().x - w, r.center().y - h, r.center().x + w, r.center().y + h);
+            for (size_t i = textsDrawn; i < textBoxes.size(); ++i)
+                if (textBoxes[i].width > 0 && Overlap(box, textBoxes[i])) return;
+            EmitGlyphs(layout.characters, -1, m, pixelScale, 1.0f, Color::white());
+            return;
+        }
+    }
+
+    // Frames and backgrounds carry other widgets: their stand-ins are plain colour, unnamed.
+    static bool IsFrame(const Image* img) {
+        if (img->type() == Image::Type::Sliced || (img->sprite() && img->sprite()->hasBorder())) return true;
+        const Transform* t = img->gameObject()->transform();
+        for (int i = 0; i < t->childCount(); ++i)
+            if (t->GetChild(i)->gameObject()->activeSelf() && t->GetChild(i)->gameObject()->GetComponent<Graphic>())
+                return true;
+        return false;
     }
 
     struct Picture {
@@ -1065,7 +1132,8 @@ struct SceneRenderer::Impl {
         } else {
             LocalQuad(m, x0, y0, x1, y1, Sub(pic, 0, 0, 1, 1), c);
         }
-        if (pic.standIn) Label(PlaceholderLabel(pic.name), r, LabelColorOn(col), m, pixelScale);
+        if (pic.standIn && !IsFrame(img))
+            Label(PlaceholderLabel(pic.name, kLabelChars), r, LabelColorOn(col), m, pixelScale);
     }
 
     void EmitGraphic(Graphic* g, float pixelScale) {
@@ -1090,8 +1158,9 @@ struct SceneRenderer::Impl {
             const Rect r = rt->rect(), uv = raw->uvRect();
             LocalQuad(m, r.xMin(), r.yMin(), r.xMax(), r.yMax(), Sub(pic, uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax()),
                       Pack(col));
-            if (pic.standIn) Label(PlaceholderLabel(pic.name), r, LabelColorOn(col), m, pixelScale);
+            if (pic.standIn) Label(PlaceholderLabel(pic.name, kLabelChars), r, LabelColorOn(col), m, pixelScale);
         } else if (auto* text = dynamic_cast<Text*>(g)) {
+            ++textsDrawn;
             const Color tint = text->tint();
             EmitGlyphs(text->layout().characters, text->maxVisibleCharacters(), m, pixelScale,
                        CanvasGroup::EffectiveAlpha(g->gameObject()), tint);
@@ -1166,10 +1235,14 @@ struct SceneRenderer::Impl {
             if (c != canvas && c->enabled() && c->overrideSorting()) order.push_back(c);
         std::stable_sort(order.begin() + 1, order.end(),
                          [](Canvas* a, Canvas* b) { return a->effectiveSortingOrder() < b->effectiveSortingOrder(); });
+        textBoxes.clear();
+        textsDrawn = 0;
+        for (Canvas* c : order) CollectTextBoxes(c->gameObject(), true);
         for (Canvas* c : order) {
             list.state = {};
             EmitNode(c->gameObject(), screen, true);
         }
+        textBoxes.clear();
     }
 
     void DrawScreenCanvases() {

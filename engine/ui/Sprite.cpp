@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include <map>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -10,6 +11,7 @@ namespace engine {
 namespace {
 struct SpriteCache {
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> registered, loaded;
+    std::set<std::string, std::less<>> missing; // warned of once
 };
 SpriteCache& Cache() {
     static SpriteCache c;
@@ -34,8 +36,10 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& path) {
     auto& c = Cache();
     if (auto it = c.registered.find(path); it != c.registered.end()) return it->second;
     if (auto it = c.loaded.find(path); it != c.loaded.end()) return it->second;
+    if (c.missing.count(path)) return nullptr;
     auto bytes = Resources::LoadBytes(path);
     if (!bytes) {
+        c.missing.insert(path);
         Log::Warning("Sprite not found: '" + path + "'");
         return nullptr;
     }
@@ -43,6 +47,7 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& path) {
     const auto& b = *bytes;
     if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin()) ||
         std::string(b.begin() + 12, b.begin() + 16) != "IHDR") {
+        c.missing.insert(path);
         Log::Warning("Sprite '" + path + "' is not a readable PNG file");
         return nullptr;
     }
@@ -54,6 +59,21 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& path) {
     return s;
 }
 
-void Sprite::UnloadAll() { Cache().loaded.clear(); }
+void Sprite::RegisterStandIn(const std::string& path, Vector2 size) {
+    if (path.empty() || Cache().registered.count(path) || Resources::Resolve(path)) return;
+    Register(path, size);
+}
+
+int Sprite::StandInCount() {
+    int count = 0;
+    for (const auto& [path, sprite] : Cache().registered)
+        if (!Resources::Resolve(path)) ++count;
+    return count;
+}
+
+void Sprite::UnloadAll() {
+    Cache().loaded.clear();
+    Cache().missing.clear();
+}
 
 } // namespace engine

@@ -24,9 +24,15 @@ struct Sprite {
     // A sprite made by code under a resource path; wins over a file of the same path.
     static void Register(const std::string& path, Vector2 size, Vector4 border = {0, 0, 0, 0});
     // The sprite at a resource path: a registered one, else a PNG file under the resource root
-    // (its size read from the file). Null, with a warning naming the path, when there is none or
-    // the file is not a readable PNG.
+    // (its size read from the file).
+    // Null, with one warning per path, when there is none or the file is not a readable PNG.
     static std::shared_ptr<const Sprite> Load(const std::string& path);
+    // A picture the game names whose art may not exist yet: registered at that size only while no
+    // image file is under the path (the renderer then draws it as a stand-in); a file keeps its
+    // own size. Empty paths are ignored.
+    static void RegisterStandIn(const std::string& path, Vector2 size);
+    // The registered sprites with no image file under their path: the stand-ins in use.
+    static int StandInCount();
     static void UnloadAll();
 };
 

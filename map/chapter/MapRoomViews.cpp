@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/DataCoder.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
@@ -349,7 +350,15 @@ void GameMapBoxItem::RefreshItem() {
 void GameMapBoxItem::Claim(int index) {
     queuedIndex_ = -1;
     if (index != boxIndex || rowBoxState != 0) return;
+    UserDataManager* user = UserDataManager::instance();
+    if (!user) {
+        engine::Log::Error("GameMapBoxItem: no player profile to grant chest " + std::to_string(index) +
+                           " to; it stays unclaimed");
+        return;
+    }
     const bool endless = GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema;
+    // The claim and its items land together; the reward panel only shows what was granted.
+    Vrel::DataCoder::Group together;
     rowBoxState = static_cast<int32_t>(RewardGetState::Claimed);
     if (endless) {
         if (auto record = EndLessDeepManager::GetMapRowBoxState(EndLessDeepManager::EndLessDeepdifficulty());
@@ -364,6 +373,11 @@ void GameMapBoxItem::Claim(int index) {
             ChallengeModeManager::SetChallengeModeMapBoxState(std::move(states));
         }
     }
+    for (const ResourceItem& item : reward)
+        if (item.num > 0 && !user->AddUserItem(item.itemType, item.num, false))
+            engine::Log::Error("GameMapBoxItem: chest " + std::to_string(index) + " could not grant " +
+                               std::to_string(item.num) + " of item " +
+                               std::to_string(static_cast<int>(item.itemType)));
     if (UIManager* ui = UIManager::GetInstance())
         if (BaseUIForm* shown = ui->OpenUIForms(UIPanelType::EndLessRewardPanel))
             if (GameMapPanel::calls.endLessReward) GameMapPanel::calls.endLessReward(*shown, reward, endless);

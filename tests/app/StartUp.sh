@@ -23,6 +23,10 @@ for noise in "UICamera 为空" "找不到广告表"; do
   if echo "$out" | grep -qF "$noise"; then fail "the log carries '$noise'"; fi
 done
 [ "$(echo "$out" | grep -c "^\[warning\] WebTime:")" -le 2 ] || fail "the time sources are warned of again and again"
+# Missing art is expected: stand-ins, said once at info level; an error line is a real fault.
+if echo "$out" | grep -q "^\[error\]"; then fail "a fresh start logs errors"; fi
+[ "$(echo "$out" | grep -c "^\[info\] art: [0-9]* pictures have no image file")" -eq 1 ] ||
+  fail "the stand-ins in use are not said once"
 # The game keeps the allocator's own settings: the system may want its memory back.
 if command -v nm >/dev/null && nm -D --undefined-only "$arpg" | grep -qw mallopt; then
   fail "the game changes the allocator's settings"

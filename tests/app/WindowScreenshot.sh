@@ -40,6 +40,12 @@ grep -q "scene loaded: BattleScene" "$dir/room.log" || { echo "the window never 
 # The player's road in the window: each new screen is pictured as it comes.
 SDL_VIDEODRIVER=offscreen "$arpg" --window --chapter-map --shots "$dir/road" --frames 900 --data-dir "$dir/data6" \
   >"$dir/road.log" 2>&1 || { echo "window road run failed"; cat "$dir/road.log"; exit 1; }
+# A fresh start in the window logs no error either: missing art is drawn as stand-ins.
+for log in main road; do
+  if grep -q "^\[error\]" "$dir/$log.log"; then
+    echo "the $log run logs errors"; grep "^\[error\]" "$dir/$log.log" | head; exit 1
+  fi
+done
 for screen in MainUIScene BattleScene GameMapPanel; do
   shot=$(ls "$dir/road/"*-"$screen".png 2>/dev/null | head -n 1)
   [ -n "$shot" ] || { echo "the window road pictured no $screen"; ls "$dir/road"; exit 1; }
@@ -56,5 +62,6 @@ if command -v xvfb-run >/dev/null; then
     "$arpg" --window --screenshot "$dir/x.png" --frames 30 --data-dir "$dir/data2" >"$dir/x.log" 2>&1 ||
     { echo "run under Xvfb failed"; cat "$dir/x.log"; exit 1; }
   check_shot xvfb "$dir/x.png"
+  if grep -q "^\[error\]" "$dir/x.log"; then echo "the run under Xvfb logs errors"; grep "^\[error\]" "$dir/x.log" | head; exit 1; fi
 fi
 echo ok

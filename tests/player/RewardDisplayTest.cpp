@@ -3,22 +3,28 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
+#include "equipment/EquipInfoPanel.h"
+#include "equipment/EquipItem.h"
 #include "equipment/EquipManager.h"
 #include "framework/text/StaticText.h"
 #include "heroes/ArtifactManager.h"
+#include "heroes/ArtifactPanel.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
 #include "player/PlayerTips.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
-#include "engine/core/Scene.h"
 #include "run/GameManager.h"
 #include "run/TransitionPanel.h"
+#include "tests/run/RunMapFixture.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/startup/InterimScene.h"
 
@@ -167,6 +173,26 @@ TEST_F(RewardDisplayTest, RewardListOfTwelveScrollsShowsWithoutGrantingAndFliesE
     EXPECT_EQ(cells->size(), 12u + 2u) << "the panel's cells and the two pooled flying copies are back in the pool";
 }
 
+TEST_F(RewardDisplayTest, ASecondRewardListKeepsEveryCellItTookFromThePool) {
+    auto* panel = ui->OpenUIForms<ShowRewardPanel>(UIPanelType::ShowRewardPanel);
+    ASSERT_TRUE(panel);
+    panel->Init(nullptr, {BoxUnit(BoxUnit::EquipById, 100000, 1)});
+    panel->OnConfirmClick();
+    Wait(1.2f);
+    // The closed list's cell waits in the pool under the list's content; the next list takes it.
+    panel = ui->OpenUIForms<ShowRewardPanel>(UIPanelType::ShowRewardPanel);
+    ASSERT_TRUE(panel);
+    panel->Init(nullptr, {BoxUnit(BoxUnit::Item, ItemIds::Id(ItemType::Coin), 100),
+                          BoxUnit(BoxUnit::Item, ItemIds::Id(ItemType::EnhanceStone), 5)});
+    Wait(0.1f);
+    ASSERT_EQ(panel->objectList.size(), 2u);
+    for (const auto& cell : panel->objectList) {
+        ASSERT_TRUE(cell) << "a cell of the list was destroyed";
+        EXPECT_TRUE(cell->activeInHierarchy());
+        EXPECT_EQ(cell->transform()->parent(), panel->content->transform());
+    }
+}
+
 TEST_F(RewardDisplayTest, FlyingIconsShowUpToTheirCountAndTheWidgetReturnsAfterItsLife) {
     std::vector<ItemType> landed;
     GetItem::onIconLanded = [&](ItemType t) { landed.push_back(t); };
@@ -233,6 +259,106 @@ TEST_F(RewardDisplayTest, ItemViewShowsAnEnlargedPreparedCopyAndLeavesTheOrigina
     EXPECT_GT(copy->transform()->localScale().x, original->transform()->localScale().x);
     EXPECT_EQ(ShownThing::prepared, 2) << "only the copies are prepared";
     EXPECT_EQ(panel->Info->text(), "a thing");
+}
+
+// A tapped cell opens its unit's own view: equipment (by id or with its rank) a preview in the
+// equipment info panel, an artifact or one of the eight artifacts' shards the artifact info panel,
+// another item its detail. Looking owns nothing.
+TEST_F(RewardDisplayTest, ATappedCellOpensTheViewOfItsUnit) {
+    ASSERT_TRUE(EquipManager::LoadTables());
+    ArtifactManager::Reload();
+    GameObject* go = pool->GetObj(ShowAwardItem::kPoolName);
+    ASSERT_TRUE(go);
+    auto* cell = go->GetComponent<ShowAwardItem>();
+    auto tap = [&](const BoxUnit& unit) {
+        for (UIPanelType type :
+             {UIPanelType::EquipInfoPanel, UIPanelType::ArtifactInfoPanel, UIPanelType::BackItemShowPanel})
+            ui->CloseUIForms(type);
+        Wait(1.0f); // the closing animations end
+        cell->ShowInit(unit, 0);
+        cell->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+        Tick(1);
+    };
+    auto shownEquip = [] {
+        auto* p = GameObject::FindObjectOfType<EquipInfoPanel>();
+        return p && p->gameObject()->activeInHierarchy() ? p : nullptr;
+    };
+    auto shownArtifact = [] {
+        auto* p = GameObject::FindObjectOfType<ArtifactInfoPanel>();
+        return p && p->gameObject()->activeInHierarchy() ? p : nullptr;
+    };
+
+    tap(BoxUnit(BoxUnit::EquipById, 100000, 1));
+    EquipInfoPanel* equip = shownEquip();
+    ASSERT_TRUE(equip);
+    EXPECT_EQ(equip->type, EquipInfoPanelType::Show);
+    EXPECT_EQ(equip->equipData->Id(), 100000);
+
+    const size_t owned = EquipManager::OwnedEquipment().Infos().size();
+    tap(BoxUnit(BoxUnit::EquipWithRank, 231010, 1, 4, 1));
+    equip = shownEquip();
+    ASSERT_TRUE(equip);
+    EXPECT_EQ(equip->equipData->Id(), 231010);
+    EXPECT_EQ(equip->equipData->EquipRank(), 4);
+    EXPECT_EQ(EquipManager::OwnedEquipment().Infos().size(), owned) << "a preview, not an owned item";
+
+    struct Case {
+        BoxUnit unit;
+        int artifact;
+    };
+    for (const Case& c : {Case{BoxUnit(BoxUnit::Artifact, 2, 1), 2}, Case{BoxUnit(BoxUnit::Item, 515, 10), 3},
+                          Case{BoxUnit(BoxUnit::Item, 520, 10), 8}}) {
+        tap(c.unit);
+        ArtifactInfoPanel* artifact = shownArtifact();
+        ASSERT_TRUE(artifact) << c.unit.id;
+        ASSERT_TRUE(artifact->curData);
+        EXPECT_EQ(artifact->curData->Id(), c.artifact);
+        EXPECT_FALSE(shownEquip());
+    }
+
+    tap(BoxUnit(BoxUnit::Item, ItemIds::Id(ItemType::Coin), 100));
+    EXPECT_FALSE(shownArtifact());
+    auto* detail = GameObject::FindObjectOfType<BackItemShowPanel>();
+    EXPECT_TRUE(detail && detail->gameObject()->activeInHierarchy());
+
+    // A unit naming no row opens nothing.
+    tap(BoxUnit(BoxUnit::EquipById, 1, 1));
+    EXPECT_FALSE(shownEquip());
+}
+
+// The run's reward cell: one of the item, with the arrow while the hero holds the item's
+// extra-large prop.
+class AwardItemTest : public RunMapFixture {
+protected:
+    void SetUp() override {
+        RunMapFixture::SetUp();
+        engine::GameObject::Create("Items")->AddComponent<ItemManager>();
+    }
+};
+
+TEST_F(AwardItemTest, ShowsOneOfTheItemAndAnArrowWhileTheHeroHoldsItsProp) {
+    GameObject* go = pool->GetObj(AwardItem::kPoolName);
+    ASSERT_TRUE(go);
+    auto* cell = go->GetComponent<AwardItem>();
+    ASSERT_TRUE(cell && cell->icon && cell->count && cell->arrows);
+    const std::pair<ItemType, PropType> pairs[] = {{ItemType::Coin, PropType::ExtraLargeCoin},
+                                                   {ItemType::EnhanceStone, PropType::ExtraLargeUpgradeStone},
+                                                   {ItemType::BreakStone, PropType::ExtraLargeBreakStone}};
+    for (const auto& [item, prop] : pairs) {
+        CardManager::RemoveProp(prop);
+        cell->Init(item);
+        EXPECT_EQ(cell->itemType, item);
+        EXPECT_EQ(cell->count->text(), "1");
+        auto row = ItemManager::GetOneItem(item);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(cell->icon->sprite(), row->Icon());
+        EXPECT_FALSE(cell->arrows->activeSelf()) << ItemIds::Id(item) << " without its prop";
+        ASSERT_TRUE(CardManager::AddProp(prop));
+        cell->Init(item);
+        EXPECT_TRUE(cell->arrows->activeSelf()) << ItemIds::Id(item) << " with its prop";
+    }
+    cell->Init(ItemType::Diamond);
+    EXPECT_FALSE(cell->arrows->activeSelf()) << "no prop raises diamonds";
 }
 
 } // namespace

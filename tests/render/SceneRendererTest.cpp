@@ -195,6 +195,33 @@ TEST_F(SceneRendererTest, MissingIconsAreStandInsOfTheirOwnColour) {
     EXPECT_GT(label, 30);
 }
 
+TEST_F(SceneRendererTest, AStandInsNameStaysInsideItAndOffOtherWidgetsTexts) {
+    UiNode canvas = UiNode::Canvas("Canvas", {kW, kH}, 0.5f);
+    // a card frame with the card's title drawn over its middle; a narrow picture with a long name
+    canvas.Child("Frame").Corner(TextAnchor::LowerLeft, {200, 120}, {10, 10}).Image("Icons/Missing/frame_grey");
+    canvas.Child("Title")
+        .Corner(TextAnchor::LowerLeft, {200, 40}, {10, 50})
+        .Text("标题", 30, TextAnchor::MiddleCenter, {1, 0, 0, 1});
+    canvas.Child("Narrow").Corner(TextAnchor::LowerLeft, {40, 40}, {250, 10}).Image("Icons/Missing/a_very_long_name");
+    const Pixels p = Shoot();
+    const Color frame = render::PlaceholderColor("Icons/Missing/frame_grey");
+    const Color ink = render::LabelColorOn(frame);
+    // no pixel of the frame in the name's colour: only its fill and the red title
+    int named = 0;
+    for (int y = 12; y < 128; ++y)
+        for (int x = 12; x < 208; ++x)
+            if (Near(At(p, {float(x), float(y)}), ink, 0.15f)) ++named;
+    EXPECT_EQ(named, 0);
+    // nothing drawn beside the narrow picture: only the background there
+    const Color background = At(p, {330, 300});
+    int spilled = 0;
+    for (int y = 5; y < 55; ++y)
+        for (int x = 215; x < 340; ++x)
+            if ((x < 250 || x >= 290 || y < 10 || y >= 50) && !Near(At(p, {float(x), float(y)}), background, 0.05f))
+                ++spilled;
+    EXPECT_EQ(spilled, 0);
+}
+
 TEST_F(SceneRendererTest, GreyMaterialTakesTheColourOut) {
     UiNode canvas = UiNode::Canvas("Canvas", {kW, kH}, 0.5f);
     canvas.Child("Plain").Corner(TextAnchor::LowerLeft, {50, 50}, {10, 10}).Image("", {1, 0, 0, 1});

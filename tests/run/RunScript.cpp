@@ -318,13 +318,20 @@ bool RunScript::WinFight(float heroHit) {
     if (!hero) return Fail("no hero");
     if (const auto monsters = LiveMonsters(); heroHit > 0 && !monsters.empty())
         Strike(*hero, monsters.front(), heroHit);
+    int ownHand = heroFightFrames;
     const bool done = Until(
-        [hero] {
+        [this, hero, &ownHand] {
             if (ShownPanel<OpenBoxPanel>() || ShownMap()) return true;
+            if (ownHand > 0 && hero->CurHp() * 3 >= hero->Final(SkillAttribute::MaxHp)) {
+                --ownHand;
+                return false;
+            }
+            if (ownHand >= 0 && heroFightFrames > 0) Note("strikes the fight's monsters");
+            ownHand = -1;
             for (CharacterBase* m : LiveMonsters()) Strike(*m, hero);
             return false;
         },
-        1200);
+        1200 + heroFightFrames);
     return done || Fail("the fight did not end");
 }
 

@@ -116,6 +116,11 @@ public:
     // Taps the object's button as the pointer would.
     static bool Tap(BaseUIForm* panel, const std::string& what);
 
+    // Frames of each fight left to the hero's own hand before WinFight strikes the monsters dead:
+    // 0 strikes at once (the test's pace); the run benchmark gives the hero a whole fight, as the
+    // battle room alone plays it. The script strikes sooner when the hero falls below a third of
+    // his health, so the road never waits on a death it did not ask for.
+    int heroFightFrames = 0;
     // Runs at every Launch right after the engine's reset, before anything starts (device facts).
     std::function<void()> onLaunch;
     // Where each step's actions are told, when set.

@@ -289,7 +289,7 @@ TEST_F(WebTimeTest, WaitingForARequestCallsBackOnce) {
     EXPECT_EQ(calls, 3);
 }
 
-TEST_F(WebTimeTest, AFailingSourceIsWarnedOfOnceUntilItFailsAnotherWayOrAnswers) {
+TEST_F(WebTimeTest, AFailingSourceIsWarnedOfOnceUntilItAnswers) {
     std::vector<std::string> warnings;
     std::mutex mutex;
     const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
@@ -304,10 +304,14 @@ TEST_F(WebTimeTest, AFailingSourceIsWarnedOfOnceUntilItFailsAnotherWayOrAnswers)
     WebTime::NormalWebTimeSite(false);
     for (int i = 0; i < 3; ++i) RequestAndWait();
     EXPECT_EQ(count(), 2u) << "one line for each source";
+    // A source that fails another way on the next retry, and back again, is not news.
     primary.Answer("gone", 404);
     RequestAndWait();
+    primary.Answer("down", 503);
     RequestAndWait();
-    EXPECT_EQ(count(), 3u) << "the first source fails another way";
+    primary.Answer("gone", 404);
+    RequestAndWait();
+    EXPECT_EQ(count(), 2u) << "one line for each source, however its failures differ";
     backup.Answer("still down", 503);
     primary.Answer(At(kServerSeconds, ".0"));
     RequestAndWait();
@@ -315,5 +319,5 @@ TEST_F(WebTimeTest, AFailingSourceIsWarnedOfOnceUntilItFailsAnotherWayOrAnswers)
     primary.Answer("gone", 404);
     RequestAndWait();
     engine::Log::RemoveSink(sink);
-    EXPECT_EQ(count(), 4u) << "after an answer a failure is news again";
+    EXPECT_EQ(count(), 3u) << "after an answer a failure is news again";
 }

@@ -1,5 +1,5 @@
 #include "ui/devtools/Fps_Display.h"
-#ifdef ARPG_DEVELOPER_BUILD
+
 #include <charconv>
 #include <cstdio>
 
@@ -29,6 +29,7 @@
 #include "framework/VrelUtils.h"
 #include "framework/tables/StaticGroup.h"
 #include "player/UserDataManager.h"
+#include "run/GameOverPanel.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
@@ -169,14 +170,37 @@ bool Fps_Display::AddResource(const std::string& type, const std::string& num) {
     return data && data->AddUserItem(static_cast<ItemType>(t), n, true);
 }
 
-int Fps_Display::AddTopEquipment() {
+int Fps_Display::AddTopEquipment(const std::string& lv) {
+    int level = 0;
+    if (!Parse(lv, level, "equipLv")) return -1;
+    if (level < 1 || level > kMaxEquipLv) {
+        engine::Log::Warning("Fps_Display: field equipLv is no level from 1 to " + std::to_string(kMaxEquipLv) +
+                             ": \"" + lv + "\"");
+        return -1;
+    }
     int added = 0;
-    for (const auto& row : EquipManager::GetEquipmentInfoList(-1, -1, -1, 3))
-        if (EquipManager::GetEquipByInfo(row, false)) ++added;
-    // One index save for the whole batch.
-    EquipManager::SaveOwnedIndex();
+    for (const auto& row : EquipManager::GetEquipmentInfoList(-1, -1, -1, 3)) {
+        // Owned, ranked (within the quality's cap) and in the codex as any grant is.
+        auto item = EquipManager::GetEquipByInfo(row, kTopEquipRank, level);
+        if (!item) continue;
+        // Then past the level caps on purpose: the console tries items no player can reach.
+        item->SetLv(level);
+        item->Save();
+        ++added;
+    }
     ShowTip("获取高级装备成功，返回角色界面查看");
     return added;
+}
+
+bool Fps_Display::ClearAtOnce() {
+    UIManager* ui = UIManager::GetInstance();
+    auto* over = ui ? ui->OpenUIForms<GameOverPanel>(UIPanelType::GameOverPanel) : nullptr;
+    if (!over) {
+        engine::Log::Warning("Fps_Display: the result screen did not open; the run goes on");
+        return false;
+    }
+    over->Init(false);
+    return true;
 }
 
 bool Fps_Display::SetCameraFov(const std::string& fov) {
@@ -269,6 +293,42 @@ void Fps_Display::ReadKeys() {
             if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + n))) PlayEnemyClip(n);
 }
 
+std::vector<Fps_Display::ConsoleButton> Fps_Display::Buttons() {
+    return {
+        {{}, "召唤挨打怪", [this] { SummonPunchingBag(); }},
+        {{{"enemyId", &enemyId}}, "召唤指定怪", [this] { SummonEnemy(enemyId); }},
+        {{},
+         CharacterManager::followPlayerAttack ? "取消匹配" : "怪物血量匹配角色攻击",
+         [] { CharacterManager::followPlayerAttack = !CharacterManager::followPlayerAttack; }},
+        {{{"atkNum", &atkNum}}, "添加属性(id|添加方式|值)", [this] { AddAttribute(atkNum); }},
+        {{{"equipLv", &equipLv}}, "获取高级装备", [this] { AddTopEquipment(equipLv); }},
+        {{}, "直接通关", [] { ClearAtOnce(); }},
+        {{{"itemType", &itemType}, {"itemNum", &itemNum}}, "获取资源", [this] { AddResource(itemType, itemNum); }},
+        {{{"skillId", &skillId}}, "添加技能", [this] { AddSkill(skillId); }},
+        {{{"propId", &propId}}, "添加道具", [this] { AddProp(propId); }},
+        {{{"enemyGroudId", &enemyGroudId}, {"enemyGroudNum", &enemyGroudNum}},
+         "召唤怪物",
+         [this] { SummonEnemies(enemyGroudId, enemyGroudNum, InFrontOfHero()); }},
+        {{}, "替换怪物", [this] { ReplaceEnemies(enemyGroudId, enemyGroudNum, InFrontOfHero()); }},
+        {{}, "暂停游戏", [] { Pause(true); }},
+        {{}, "恢复暂停", [] { Pause(false); }},
+        {{}, joyEnable ? "隐藏摇杆" : "开启摇杆", [this] { SetJoystickShown(!joyEnable); }},
+        {{{"cameraScele", &cameraScele}}, "设置镜头大小", [this] { SetCameraFov(cameraScele); }},
+        {{{"jueseScele", &jueseScele}}, "设置角色大小", [this] { SetUnitScale(jueseScele); }},
+        {{}, "开启/关闭角色测试", [] { CharacterManager::testCharacter = !CharacterManager::testCharacter; }},
+    };
+}
+
+bool Fps_Display::Press(const std::string& label) {
+    for (auto& button : Buttons())
+        if (button.label == label) {
+            button.press();
+            return true;
+        }
+    engine::Log::Warning("Fps_Display: no button \"" + label + "\"");
+    return false;
+}
+
 void Fps_Display::Draw() {
     if (!bOpenFPSDisplay || !Vrel::VrelUtils::IsDebugMode()) return;
     CountFrame(engine::Time::realtimeSinceStartup());
@@ -279,36 +339,13 @@ void Fps_Display::Draw() {
         char fps[32];
         std::snprintf(fps, sizeof fps, "FPS：%.1f", static_cast<double>(m_FPS));
         DevGui::Label(fps);
-        if (DevGui::Button("召唤挨打怪")) SummonPunchingBag();
-        DevGui::TextField("enemyId", enemyId);
-        if (DevGui::Button("召唤指定怪")) SummonEnemy(enemyId);
-        if (DevGui::Button(CharacterManager::followPlayerAttack ? "取消匹配" : "怪物血量匹配角色攻击"))
-            CharacterManager::followPlayerAttack = !CharacterManager::followPlayerAttack;
-        DevGui::TextField("atkNum", atkNum);
-        if (DevGui::Button("添加属性(id|添加方式|值)")) AddAttribute(atkNum);
-        if (DevGui::Button("获取高级装备")) AddTopEquipment();
-        DevGui::TextField("itemType", itemType);
-        DevGui::TextField("itemNum", itemNum);
-        if (DevGui::Button("获取资源")) AddResource(itemType, itemNum);
-        DevGui::TextField("skillId", skillId);
-        if (DevGui::Button("添加技能")) AddSkill(skillId);
-        DevGui::TextField("propId", propId);
-        if (DevGui::Button("添加道具")) AddProp(propId);
-        DevGui::TextField("enemyGroudId", enemyGroudId);
-        DevGui::TextField("enemyGroudNum", enemyGroudNum);
-        if (DevGui::Button("召唤怪物")) SummonEnemies(enemyGroudId, enemyGroudNum, InFrontOfHero());
-        if (DevGui::Button("替换怪物")) ReplaceEnemies(enemyGroudId, enemyGroudNum, InFrontOfHero());
-        if (DevGui::Button("暂停游戏")) Pause(true);
-        if (DevGui::Button("恢复暂停")) Pause(false);
-        if (DevGui::Button(joyEnable ? "隐藏摇杆" : "开启摇杆")) SetJoystickShown(!joyEnable);
-        DevGui::TextField("cameraScele", cameraScele);
-        if (DevGui::Button("设置镜头大小")) SetCameraFov(cameraScele);
-        DevGui::TextField("jueseScele", jueseScele);
-        if (DevGui::Button("设置角色大小")) SetUnitScale(jueseScele);
+        for (auto& button : Buttons()) {
+            for (auto& [name, text] : button.fields) DevGui::TextField(name, *text);
+            if (DevGui::Button(button.label)) button.press();
+        }
         DevGui::TextField("attributeId", attributeId);
         const std::string attribute = AttributeLabel(attributeId);
         if (!attribute.empty()) DevGui::Label(attribute);
-        if (DevGui::Button("开启/关闭角色测试")) CharacterManager::testCharacter = !CharacterManager::testCharacter;
     }
     DevGui::EndPanel();
     // Enemy data and the measured pairs: the labels go in a panel of their own, the lines on screen.
@@ -343,4 +380,3 @@ void Fps_Display::Draw() {
     }
     DevGui::EndPanel();
 }
-#endif

@@ -1,6 +1,7 @@
 #pragma once
-#ifdef ARPG_DEVELOPER_BUILD
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -8,15 +9,18 @@
 class CharacterBase;
 
 // The battle developer console: cheat actions on the battle room, drawn through engine::DevGui.
-// Developer builds only; shown only while the debug gate is open. Main thread only.
+// In every build; shown only while the remote debug gate is open. Main thread only.
 class Fps_Display {
 public:
     static inline Fps_Display* instance = nullptr;
     // The arena point where the single summons stand.
     static constexpr engine::Vector3 kSummonPoint{5, 0, 5};
-    // The punching-bag monster and the buff it gets from the hero.
-    static constexpr int kPunchingBagEnemy = 10101;
+    // The punching-bag monster (the training dummy's row) and the buff it gets from the hero.
+    static constexpr int kPunchingBagEnemy = 1101;
     static constexpr int kPunchingBagBuff = 37;
+    // The rank of the top equipment the console hands out, and the levels its field takes.
+    static constexpr int kTopEquipRank = 7;
+    static constexpr int kMaxEquipLv = 10000;
 
     bool bOpenFPSDisplay = false;
     bool joyEnable = true;
@@ -51,8 +55,12 @@ public:
     // "id|type|value" as integers: a lasting extra modifier on the hero.
     bool AddAttribute(const std::string& text);
     bool AddResource(const std::string& type, const std::string& num);
-    // One owned piece of every open top-quality equipment row; how many were added.
-    int AddTopEquipment();
+    // One owned piece of every open top-quality equipment row at rank 7 (within the quality's cap),
+    // at level `lv` past the level caps; how many were added (-1 for a level that is no number
+    // from 1 to kMaxEquipLv).
+    int AddTopEquipment(const std::string& lv);
+    // Ends the run as won: the result screen opened and initialised as a win.
+    static bool ClearAtOnce();
     bool SetCameraFov(const std::string& fov);
     // Every registered unit's scale on all axes.
     bool SetUnitScale(const std::string& scale);
@@ -65,6 +73,17 @@ public:
     // start; a unit with fewer clips plays nothing.
     static void PlayEnemyClip(int key);
 
+    // The controls in drawing order: the text fields a button reads (drawn before it), its label
+    // as shown now and what a press does.
+    struct ConsoleButton {
+        std::vector<std::pair<const char*, std::string*>> fields;
+        std::string label;
+        std::function<void()> press;
+    };
+    std::vector<ConsoleButton> Buttons();
+    // Presses the button of that label as a click on it would; false when none has it.
+    bool Press(const std::string& label);
+
     // Counts the frame and refreshes the rate from real time.
     void CountFrame(float realTime);
     // Reads the console's keys and draws the controls, running the pressed ones (nothing headless).
@@ -73,4 +92,3 @@ public:
 private:
     void ReadKeys();
 };
-#endif

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/Material.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -77,4 +80,29 @@ TEST(ImageTest, FillSlicingMaterialAndGroupAlpha) {
     auto* own = img->gameObject()->AddComponent<CanvasGroup>();
     own->setIgnoreParentGroups(true);
     EXPECT_FLOAT_EQ(img->drawnColor().a, 0.5f);
+}
+
+TEST(ImageTest, StandInsAreRegisteredWhereNoFileIsAndMissingArtIsNoError) {
+    std::vector<std::pair<LogLevel, std::string>> logged;
+    const int sink = Log::AddSink([&](LogLevel level, std::string_view m) { logged.emplace_back(level, m); });
+    // a folder that does not exist holds nothing: the path is not found, and that is no fault
+    EXPECT_FALSE(Resources::Resolve("UI/NoSuchFolder/icon").has_value());
+    const int before = Sprite::StandInCount();
+    Sprite::RegisterStandIn("UI/NoSuchFolder/icon", {128, 96});
+    Sprite::RegisterStandIn("UI/Common/white", {10, 10}); // an image file keeps its own size
+    Sprite::RegisterStandIn("", {10, 10});
+    auto standIn = Sprite::Load("UI/NoSuchFolder/icon");
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->size, Vector2(128, 96));
+    EXPECT_EQ(Sprite::Load("UI/Common/white")->size, Vector2(64, 32));
+    EXPECT_EQ(Sprite::StandInCount(), before + 1);
+    // a picture nobody registered: one warning however often it is asked for
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Sprite::Load("UI/NoSuchFolder/other"), nullptr);
+    Log::RemoveSink(sink);
+    int warnings = 0;
+    for (const auto& [level, line] : logged) {
+        EXPECT_LT(level, LogLevel::Error) << line;
+        if (line.find("UI/NoSuchFolder/other") != std::string::npos) ++warnings;
+    }
+    EXPECT_EQ(warnings, 1);
 }

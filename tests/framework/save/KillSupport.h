@@ -4,10 +4,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "engine/io/FileSystem.h"
+#include "framework/save/DataCoder.h"
+#include "framework/save/SaveFolderFiles.h"
 
 namespace Vrel::test {
 
@@ -47,6 +54,29 @@ template <class Child> uint32_t RunAndKill(uint32_t killAfter, uint64_t spin, Ch
     while (readOne()) {}
     ::close(fds[0]);
     return reported;
+}
+
+// The save folder as a process killed at this moment leaves it: every file by name. Key writes
+// land on the calling thread, so what the game has written so far is there and nothing later.
+using KilledFolder = std::map<std::string, std::vector<uint8_t>>;
+inline KilledFolder FolderAsKilledNow() {
+    savefolder::WaitIdle();
+    KilledFolder files;
+    if (auto entries = engine::FileSystem::List(DataCoder::DataCoderDirPath(), engine::ListFilter::Files))
+        for (const auto& path : *entries)
+            if (auto bytes = engine::FileSystem::ReadBytes(path)) files[path.filename().string()] = std::move(*bytes);
+    return files;
+}
+
+// The folder becomes what the kill left and the store starts on it, as the next launch would
+// (it replays or drops a group file it finds).
+inline void StartAgainOn(const KilledFolder& folder) {
+    savefolder::WaitIdle();
+    if (auto entries = engine::FileSystem::List(DataCoder::DataCoderDirPath(), engine::ListFilter::Files))
+        for (const auto& path : *entries) engine::FileSystem::DeleteFile(path);
+    for (const auto& [name, bytes] : folder)
+        engine::FileSystem::WriteBytes(DataCoder::DataCoderDirPath() + name, bytes);
+    DataCoder::ResetForTests();
 }
 
 } // namespace Vrel::test

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/ai/ControlManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "framework/tables/SingleDynamicGroup.h"
 #include "framework/text/TextFormat.h"
 #include "heroes/ArtifactManager.h"
 #include "map/chapter/MapRoomViews.h"
@@ -25,9 +28,11 @@
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/ModeRewardTables.h"
+#include "player/UserDataManager.h"
 #include "run/EventCommonPanel.h"
 #include "run/RoomEventManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/framework/save/KillSupport.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/framework/UIManager.h"
@@ -124,6 +129,12 @@ protected:
     static void Enter(int row, int column) {
         const Grid& g = *PlayerMapManager::CurrentMap();
         RoomEventManager::Instance().playerEnterOneRoomData.SetValue(g(row, column));
+    }
+    // The player profile a chest's items go to, out of the tutorial.
+    static UserDataManager* Profile() {
+        auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+        user->IsInBattleGuide.SetValue(0);
+        return user;
     }
     // Seconds of real time, paused.
     static void RunReal(float seconds) { arpg::test::RunFrames(static_cast<int>(std::lround(seconds / 0.05f)), 0.05f); }
@@ -367,6 +378,7 @@ TEST_F(GameMapPanelTest, AnEndlessStoryRowShowsOneCentredNodeWithTheBossPictureO
 }
 
 TEST_F(GameMapPanelTest, AChallengeChestIsClaimedWhenTheRowIsReachedOutsideARoom) {
+    Profile();
     Install(MakeMap({"111", "111", "111", "111", "111", "111", "080"}));
     GameManager::gameSchemaType = GameSchemaType::ChallengeModeSchma;
     ChallengeModeManager::InitChallengeModeMapBoxState();
@@ -445,6 +457,7 @@ TEST_F(GameMapPanelTest, TheTutorialTourScrollsFromTheTopToTheFrontier) {
 }
 
 TEST_F(GameMapPanelTest, AnEndlessChestClaimIsSavedInTheLayersRecord) {
+    Profile();
     Install(MakeMap({"111", "111", "111", "111", "111", "111", "111", "111", "080"}));
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
     EndLessDeepManager::SetEndLessDeepdifficulty(2);
@@ -470,6 +483,43 @@ TEST_F(GameMapPanelTest, AnEndlessChestClaimIsSavedInTheLayersRecord) {
     EXPECT_EQ(box->row, 8);
     p->RefreshPanel(); // nothing more to claim at row 4
     EXPECT_EQ(record->mapRowBoxStates[1], RewardGetState::NotClaimed);
+}
+
+// Killed at the chest's first grant: the claim and every item of it are there together or not at all.
+TEST_F(GameMapPanelTest, AnEndlessChestsClaimLandsWithItsItems) {
+    UserDataManager* user = Profile();
+    Install(MakeMap({"111", "111", "111", "111", "111", "111", "111", "111", "080"}));
+    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    EndLessDeepManager::SetEndLessDeepdifficulty(2);
+    GameMapPanel* p = Open();
+    GameMapBoxItem* box = p->gameMapBoxItem.get();
+    ASSERT_EQ(box->boxIndex, 0);
+    const std::vector<ResourceItem> reward = box->reward;
+    ASSERT_FALSE(reward.empty());
+    std::vector<int64_t> before;
+    for (const ResourceItem& item : reward) before.push_back(UserDataManager::GetItemCount(item.itemType));
+
+    std::unique_ptr<Vrel::test::KilledFolder> killed;
+    Vrel::VrelExtend::AddEventListener(p, "AddUserItem", [&](Vrel::GameEvent&) {
+        if (!killed) killed = std::make_unique<Vrel::test::KilledFolder>(Vrel::test::FolderAsKilledNow());
+    });
+    Enter(3, 1);
+    p->RefreshPanel();
+    ASSERT_EQ(box->boxIndex, 1) << "the chest was claimed";
+    for (size_t i = 0; i < reward.size(); ++i)
+        EXPECT_EQ(UserDataManager::GetItemCount(reward[i].itemType), before[i] + reward[i].num) << "item " << i;
+
+    ASSERT_TRUE(killed);
+    Vrel::test::StartAgainOn(*killed);
+    engine::StateRegistry::ResetSaved();
+    Vrel::SingleDynamicGroup<DynamicEndLessMapRowBoxState>::Instance().Reload();
+    auto record = EndLessDeepManager::GetMapRowBoxState(2);
+    const bool claimed =
+        record && !record->mapRowBoxStates.empty() && record->mapRowBoxStates[0] == RewardGetState::Claimed;
+    user->UserItemNum.Reload();
+    for (size_t i = 0; i < reward.size(); ++i)
+        EXPECT_EQ(UserDataManager::GetItemCount(reward[i].itemType), before[i] + (claimed ? reward[i].num : 0))
+            << "item " << i << (claimed ? " of the claimed chest" : " of the chest not claimed");
 }
 
 TEST_F(GameMapPanelTest, TheFirstArtifactHintOpensOnceAfterTheMapHides) {
