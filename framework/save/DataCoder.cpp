@@ -450,7 +450,8 @@ bool IsMissing(const std::string& path) {
 // alike and name only plain keys.
 bool OpenSettled(StoreState& s) {
     const std::string backupPath = s.dataCoderDirPath + DataCoder::keySavePathBackup;
-    struct stat folder {}, backup {};
+    struct stat folder {
+    }, backup{};
     if (::stat(s.dataCoderDirPath.c_str(), &folder) != 0 || ::stat(backupPath.c_str(), &backup) != 0) return false;
     const auto stamp = [](const struct stat& st) { return std::pair(st.st_mtim.tv_sec, st.st_mtim.tv_nsec); };
     if (stamp(folder) > stamp(backup)) return false;
@@ -458,7 +459,8 @@ bool OpenSettled(StoreState& s) {
         if (!IsMissing(s.dataCoderDirPath + name)) return false;
     auto main = savefolder::ReadFile(s.dataCoderDirPath + DataCoder::keySavePath);
     if (!main || main->empty() || savefolder::ReadFile(backupPath) != main) return false;
-    const std::string_view text = WithoutBom(std::string_view(reinterpret_cast<const char*>(main->data()), main->size()));
+    const std::string_view text =
+        WithoutBom(std::string_view(reinterpret_cast<const char*>(main->data()), main->size()));
     if (text.empty() || text.find('\0') != std::string_view::npos || text.find('/') != std::string_view::npos)
         return false;
     // What a key may not be (see KeyProblem) all begins with '.' or names an index file.
@@ -982,10 +984,10 @@ void StartTrim(StoreState& s, int j) {
     names.push_back(DataCoder::keySavePath);
     auto outcome = std::make_shared<savefolder::Outcome>();
     file.trimOutcome = outcome;
-    file.trimTicket = savefolder::Post(
-        [folder = s.dataCoderDirPath, names = std::move(names), empty = file.size == 0,
-         fd = file.size == 0 ? -1 : OpenJournal(s, j), path = JournalPath(s, j),
-         backup = s.indexOnDisk ? std::optional(s.lastKeyString) : std::nullopt, outcome] {
+    file.trimTicket =
+        savefolder::Post([folder = s.dataCoderDirPath, names = std::move(names), empty = file.size == 0,
+                          fd = file.size == 0 ? -1 : OpenJournal(s, j), path = JournalPath(s, j),
+                          backup = s.indexOnDisk ? std::optional(s.lastKeyString) : std::nullopt, outcome] {
             *outcome = savefolder::SyncFolder(folder, names);
             if (!outcome->ok) return;
             if (backup) {

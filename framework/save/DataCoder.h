@@ -1,9 +1,9 @@
 #pragma once
 // The key-value save store: one scrambled file per key in the folder "DC" of the persistent data
 // folder, an index of keys ("D_CKF_", backed up in "_-E-") rewritten in the frame after it changes,
-// and the byte forms of stored values, collections and records. Key writes are atomic replaces
-// without a sync; the end-of-frame pass has the frame's files synced together on a worker. Values
-// read or written are kept in memory.
+// and the byte forms of stored values, collections and records. Writes are appended to a journal,
+// synced once per frame on a worker, which then writes the key files and the index. Values read or
+// written are kept in memory.
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -149,10 +149,10 @@ public:
     static void ResetForTests();
 
     // ---- store ----
-    // Replaces the key file atomically (it survives the process dying once this returns; a power
-    // loss before the frame's end gives the previous value back). The key enters the index only
-    // when the file was written. False when saving is switched off, the key is not usable, or both
-    // attempts (the second at once) failed; repeated failures of a key with the same error are
+    // Journals the write (it survives the process dying once this returns; a power loss before the
+    // frame's journal sync gives the previous value back); its key file follows on the worker. False,
+    // changing nothing, when saving is off, the key is not usable, the journal could not take it, or
+    // its file is known to fail and failed again; repeated failures of a key with the same error are
     // logged once, then counted. Inside a group the write is held until the group closes (true).
     static bool SaveToEncodeBytes(const std::string& key, std::span<const uint8_t> bytes);
     // The key's plain value bytes; none when the key is not in the index, the file is missing or

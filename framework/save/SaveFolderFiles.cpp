@@ -486,7 +486,8 @@ Outcome RemoveFile(const std::string& path) {
 namespace {
 
 // The whole file open at `fd` (see ReadFile).
-std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::string_view folder, std::string_view name, std::string* cause) {
+std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::string_view folder, std::string_view name,
+                                             std::string* cause) {
     auto path = [&] { return std::string(folder) + std::string(name); };
     // Most files of the folder are small: one read into a kept buffer tells their size and end,
     // with no fstat. A read that fills less than it was given is at the end of a regular file.
@@ -518,7 +519,8 @@ std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::string_view folder, st
         at = out.data();
         room = out.size();
     }
-    if (at == first.data()) return std::vector<uint8_t>(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got));
+    if (at == first.data())
+        return std::vector<uint8_t>(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got));
     out.resize(got);
     return out;
 }

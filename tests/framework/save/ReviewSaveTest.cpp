@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "engine/core/Application.h"
@@ -258,7 +258,10 @@ TEST(ReviewSaveTest, AFolderChangedAfterItsLastFlushIsRecoveredWhole) {
     const std::string old = DataCoder::EncodeKey("Old");
     const std::vector<Case> cases = {
         {"a key file written after the index",
-         [] { ASSERT_TRUE(engine::FileSystem::WriteBytes(KeyFile("Late"), *engine::FileSystem::ReadBytes(KeyFile("Old")))); },
+         [] {
+             ASSERT_TRUE(
+                 engine::FileSystem::WriteBytes(KeyFile("Late"), *engine::FileSystem::ReadBytes(KeyFile("Old"))));
+         },
          [](const LogCatcher& log) {
              EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Late"), Bytes({1}));
              EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "'Late'"));
