@@ -787,6 +787,9 @@ GroupEntries ReadJournals(StoreState& s, bool& anyBytes) {
         size_t pos = 0;
         std::string problem;
         while (pos < b.size() && problem.empty()) {
+            // The zeros a new file was filled with end its records.
+            if (std::all_of(b.begin() + static_cast<std::ptrdiff_t>(pos), b.end(), [](uint8_t c) { return c == 0; }))
+                break;
             if (b.size() - pos < 16 || std::memcmp(b.data() + pos, kRecordMark, 4) != 0) {
                 problem = "no record begins there";
                 break;
@@ -810,6 +813,7 @@ GroupEntries ReadJournals(StoreState& s, bool& anyBytes) {
             s.nextSequence = std::max(s.nextSequence, sequence + 1);
             pos = end + 4;
         }
+        s.journal[j].size = pos; // the next record goes here, over what is no whole record
         if (!problem.empty())
             engine::Log::Warning("DataCoder: the journal '" + path + "' ends in " + std::to_string(b.size() - pos) +
                                  " bytes that are no whole record (" + problem +
@@ -838,12 +842,21 @@ void TakeBack(StoreState& s, const GroupEntries& entries) {
     }
 }
 
+// A new journal file is first filled with zeros to this size, so that appends within it change
+// neither its size nor its blocks: the frame's sync then writes data alone (no file system
+// journal commit, whose cost would follow what other processes left unwritten).
+constexpr size_t kJournalPrefill = 256u << 10;
+
+// Records are written at the file's record end (`size`: read by the start, zero for a new file).
 int OpenJournal(StoreState& s, int j) {
     auto& file = s.journal[j];
     if (file.fd < 0) {
-        file.fd = ::open(JournalPath(s, j).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        file.fd = ::open(JournalPath(s, j).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         struct stat st {};
-        if (file.fd >= 0 && ::fstat(file.fd, &st) == 0) file.size = static_cast<size_t>(st.st_size);
+        if (file.fd >= 0 && ::fstat(file.fd, &st) == 0 && st.st_size == 0) {
+            file.size = 0;
+            savefolder::Prefill(file.fd, kJournalPrefill); // without it appends still work, only grow it
+        }
     }
     return file.fd;
 }
@@ -1002,6 +1015,7 @@ void StartTrim(StoreState& s, int j) {
                 *outcome = {false, "cannot empty '" + path + "': " + std::strerror(errno), errno};
                 return;
             }
+            savefolder::Prefill(fd, kJournalPrefill);
             *outcome = savefolder::SyncData(fd, path);
         });
 }

@@ -559,9 +559,33 @@ Outcome SyncData(int fd, const std::string& path) {
     return Failed("cannot sync '" + path + "': " + Reason(errno), errno);
 }
 
+namespace {
+bool WriteAt(int fd, size_t at, const uint8_t* data, size_t size, int& err) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            return false;
+        }
+        data += n;
+        at += static_cast<size_t>(n);
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
+void Prefill(int fd, size_t size) {
+    static const std::vector<uint8_t> zeros(64u << 10, 0);
+    int err = 0;
+    for (size_t at = 0; at < size; at += zeros.size())
+        if (!WriteAt(fd, at, zeros.data(), std::min(zeros.size(), size - at), err)) return;
+}
+
 Outcome Append(int fd, const std::string& path, size_t size, std::span<const uint8_t> bytes) {
     int err = WriteFailure() ? WriteFailure()(path) : 0;
-    if (err == 0 && WriteAll(fd, bytes.data(), bytes.size(), err)) return {};
+    if (err == 0 && WriteAt(fd, size, bytes.data(), bytes.size(), err)) return {};
     // A part written would stand between the records before it and the next one.
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
         const int cutErr = errno;

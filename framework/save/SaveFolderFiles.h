@@ -83,9 +83,12 @@ std::optional<std::vector<uint8_t>> ReadFileIn(int folderFd, const std::string& 
 Outcome SyncFolder(const std::string& folder, const std::vector<std::string>& fileNames);
 // Makes an open file's data durable (fdatasync).
 Outcome SyncData(int fd, const std::string& path);
-// Appends all of `bytes` to the file open at `fd`; on a failure the file is cut back to `size`,
-// its length before, so no part of the bytes stays.
+// Writes all of `bytes` at offset `size` of the file open at `fd` (its records' end); on a failure
+// the file is cut back to `size`, so no part of the bytes stays.
 Outcome Append(int fd, const std::string& path, size_t size, std::span<const uint8_t> bytes);
+// Writes zeros over the first `size` bytes of the file open at `fd` (its blocks then exist, so
+// later writes within them change no metadata); stops quietly at a failure.
+void Prefill(int fd, size_t size);
 // Sync calls made so far by this process (for tests of the batching).
 uint64_t SyncCalls();
 

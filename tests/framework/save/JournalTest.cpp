@@ -4,6 +4,7 @@
 // before the group, the journal cut at any length.
 #include "framework/save/DataCoder.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -107,7 +108,19 @@ TEST(JournalTest, APowerCutKeepsAGroupWholeOrLeavesItOut) {
     DataCoder::CheckDirtyToSaveKeys();
     DataCoder::WaitUntilDurable();
     savefolder::WaitIdle();
-    const auto [journalName, journal] = FilledJournal();
+    auto [journalName, journal] = FilledJournal();
+    // Its records, without the zeros a new journal file is filled with: each is its mark, its
+    // length L, L bytes and a checksum.
+    size_t end = 0;
+    while (end + 8 <= journal.size() && journal[end] == 'V') {
+        uint32_t length = 0;
+        for (int i = 0; i < 4; ++i) length |= static_cast<uint32_t>(journal[end + 4 + i]) << (8 * i);
+        end += 8 + length + 4;
+    }
+    ASSERT_LE(end, journal.size());
+    EXPECT_TRUE(std::all_of(journal.begin() + static_cast<std::ptrdiff_t>(end), journal.end(),
+                            [](uint8_t c) { return c == 0; }));
+    journal.resize(end);
     ASSERT_GT(journal.size(), 40u);
 
     auto putBack = [&](size_t cut, bool zeroKeyFiles) {
