@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/HeadlessTaps.h"
-#include "battle/cards/CardCodexPanels.h"
+#include "battle/screens/CardCodexPanels.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleScene.h"
+#include "battle/screens/BattleScene.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -155,6 +155,7 @@ HeadlessPlayer PlayerFor(const RunOptions& options) {
     if (options.hero) return HeadlessPlayer(HeadlessPlayer::Road::Hero);
     if (options.trial) return HeadlessPlayer(HeadlessPlayer::Road::Trial);
     if (options.artifact) return HeadlessPlayer(HeadlessPlayer::Road::Artifact);
+    if (options.topBar) return HeadlessPlayer(HeadlessPlayer::Road::TopBar);
     if (options.unlockPacks) return HeadlessPlayer(HeadlessPlayer::Road::UnlockPacks);
     if (options.pack) return HeadlessPlayer(HeadlessPlayer::Road::Pack);
     if (options.console) return HeadlessPlayer(HeadlessPlayer::Road::Console);

@@ -35,6 +35,9 @@ struct RunOptions {
     // The player starts a run as on the chapter-map road, then opens the pack in the first fight,
     // looks at its pages and gives the run up from its settings page.
     bool pack = false;
+    // The player reads the main page's top bar and bottom badges, then opens what its level,
+    // add-power, add-coin and diamond buttons lead to.
+    bool topBar = false;
     // The player starts a run as on the chapter-map road; in the first fight the debug gate is
     // opened (as the configuration server would), the HUD's debug button shows the developer
     // console, whose top equipment and clear-at-once are pressed; the result leads back.
@@ -46,7 +49,8 @@ struct RunOptions {
     std::string codexHold;
     // Whether any road above has the player tap through the game.
     bool PlaysARoad() const {
-        return chapterMap || codex || equipment || hero || trial || artifact || unlockPacks || pack || console || chest;
+        return chapterMap || codex || equipment || hero || trial || artifact || unlockPacks || pack || topBar ||
+               console || chest;
     }
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/HeadlessTaps.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battle/cards/BtnItemAni.h"
-#include "battle/cards/CardSelectPanel.h"
-#include "battle/cards/CardShopPanel.h"
-#include "battle/cards/CardTurnOver.h"
-#include "battle/cards/OpenBoxPanel.h"
-#include "battle/cards/PropPanels.h"
-#include "battle/cards/TreasureBoxPanel.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BtnItemAni.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/CardShopPanel.h"
+#include "battle/screens/CardTurnOver.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/PropPanels.h"
+#include "battle/screens/TreasureBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -760,6 +760,9 @@ void HeadlessPlayer::Step() {
         }
     } else if (road_ == Road::Artifact) {
         target = artifact_.done() ? nullptr : artifact_.Next(what, panel);
+        if (!target) return;
+    } else if (road_ == Road::TopBar) {
+        target = topBar_.done() ? nullptr : topBar_.Next(what, panel);
         if (!target) return;
     } else if (road_ == Road::UnlockPacks) {
         target = NextOnUnlockRoad(what, panel);

@@ -6,6 +6,7 @@
 #include "app/HeadlessChestRoad.h"
 #include "app/HeadlessCodexRoad.h"
 #include "app/HeadlessHeroRoad.h"
+#include "app/HeadlessTopBarRoad.h"
 
 namespace engine {
 class GameObject;
@@ -20,7 +21,7 @@ namespace app {
 // codices (CodexRoad). Each tap is printed, so a headless run shows the road it took.
 class HeadlessPlayer {
 public:
-    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack, Trial, Console, Chest };
+    enum class Road { ChapterMap, Codex, Equipment, Hero, Artifact, UnlockPacks, Pack, Trial, TopBar, Console, Chest };
     explicit HeadlessPlayer(Road road = Road::ChapterMap, std::string codexHold = {})
         : road_(road), codex_(std::move(codexHold)), hero_(road == Road::Trial) {}
     // One step after each frame: releases the last press, or looks for the next thing to tap.
@@ -68,6 +69,7 @@ private:
     HeroRoad hero_;
     ArtifactRoad artifact_;
     ChestRoad chest_;
+    TopBarRoad topBar_;
     int wait_ = 0;
     bool pressed_ = false;
     bool reportedDone_ = false;

@@ -47,6 +47,8 @@ void Usage() {
         "  --trial      from the main page, try a hero from the profession page, fight the trial and come back\n"
         "  --artifact   from the main page, open the hero screen's artifact slot, the artifact screen and its upgrade "
         "page\n"
+        "  --top-bar    on the main page, read the top bar and the bottom badges, then tap the level, add-power,\n"
+        "               add-coin and diamond buttons\n"
         "  --unlock-packs  from the main page, close a new hero's pop-up and page the hero packs by taps\n"
         "  --pack       start a run by taps as --chapter-map does, open the HUD's pack in the first fight, look at\n"
         "               its pages and give the run up from its settings page, back to the main page\n"
@@ -202,6 +204,8 @@ int main(int argc, char** argv) {
             options.artifact = true;
         } else if (a == "--unlock-packs") {
             options.unlockPacks = true;
+        } else if (a == "--top-bar") {
+            options.topBar = true;
         } else if (a == "--console") {
             options.console = true;
         } else if (a == "--chest") {

@@ -1,5 +1,6 @@
 #include "battle/BattleDataManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/cards/CardManager.h"
@@ -53,7 +54,8 @@ void BattleDataManager::Awake() {
     if (instance && instance.get() != this) return;
     instance = this;
     artifactsRemainCount.clear();
-    for (int i = 0; i < 2; ++i) artifactsRemainCount.emplace_back("artifactRemainCount" + std::to_string(i));
+    for (int i = 0; i < 2; ++i)
+        artifactsRemainCount.emplace_back("artifactRemainCount" + std::to_string(i), 0, kCountRange);
     Vrel::MusicManager::battleSoundGate = &BattleDataManager::BattleSoundsAllowed;
 }
 
@@ -131,7 +133,7 @@ void BattleDataManager::InitUserMedal() {
 }
 
 void BattleDataManager::SetUserMedal(int num) {
-    BattleMedal.SetValue(std::max(num, 0));
+    BattleMedal.SetValue(std::clamp(num, 0, kMedalRange.max));
     SendMedalChange();
     if (calls.showGetItem) calls.showGetItem(kMedalItemType, num);
     if (calls.showMedal) calls.showMedal(BattleMedal.Value());
@@ -143,7 +145,9 @@ void BattleDataManager::AddUserMedal(int num, bool haveAni) {
         num = static_cast<int>(std::lrint((1 + HeroFinal(SkillAttribute::AllMedalBonus)) * static_cast<float>(num)));
         if (calls.dailyTask) calls.dailyTask(12, num);
     }
-    BattleMedal.SetValue(std::max(BattleMedal.Value() + num, 0));
+    // Summed wide and held inside the medals' bounds, so no gain or loss can wrap the count.
+    const int64_t sum = static_cast<int64_t>(BattleMedal.Value()) + num;
+    BattleMedal.SetValue(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kMedalRange.max)));
     SendMedalChange();
     if (num > 0 && haveAni) {
         if (calls.showGetItem) calls.showGetItem(kMedalItemType, num);

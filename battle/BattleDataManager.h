@@ -34,38 +34,51 @@ public:
     };
     static inline RunCalls calls;
 
-    Vrel::AutoSaveValue<int32_t> BattleMaxSkillNum{"BattleMaxSkillNum"};
-    Vrel::AutoSaveValue<int32_t> CanReviveNum{"CanReviveNum"};
-    Vrel::AutoSaveValue<int32_t> BattleMedal{"BattleMedal"};
-    Vrel::AutoSaveValue<int32_t> BattleCurHp{"BattleCurHp"};
-    Vrel::AutoSaveValue<float> BattleMaxHp{"BattleMaxHp"};
-    Vrel::AutoSaveValue<int32_t> RemoveCurseMadel{"RemoveCurseMadel"};
-    Vrel::AutoSaveValue<float> BattleTime{"BattleTime"};
-    Vrel::AutoSaveValue<float> BattleNormalRoomMinTime{"BattleNorRoomMinTime"};
-    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> BattleDataRecord{"BattleDataRecord"};
-    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> BattleOnceKillNum{"BattleOnceKillNum"};
-    Vrel::AutoSaveValue<int32_t> BattleEvent10508Num{"BattleEvent10508Num"};
-    Vrel::AutoSaveValue<int32_t> BattleEventEatSuccessNum{"BattleEventEatSuccessNum"};
+    // Bounds of the run's saved numbers: far beyond what a run reaches, and far enough inside
+    // 32 bits that the sums made with them cannot overflow. A saved value outside them is damage:
+    // it is logged and the run starts that value from its default.
+    static constexpr Vrel::SavedRange<int32_t> kCountRange{0, 1'000'000};
+    static constexpr Vrel::SavedRange<int32_t> kMedalRange{0, 100'000'000};
+    static constexpr Vrel::SavedRange<int32_t> kHpRange{0, 1'000'000'000};
+    // Tallies kept per kind (kills, hits per element): a few of them are summed together.
+    static constexpr Vrel::SavedRange<int32_t> kTallyRange{0, 100'000'000};
+    // Seconds, HP and room bonuses: finite, and small enough to turn into whole numbers.
+    static constexpr Vrel::SavedRange<float> kSecondsRange{0, 100'000'000};
+    static constexpr Vrel::SavedRange<float> kMaxHpRange{0, 1'000'000'000};
+    static constexpr Vrel::SavedRange<float> kBonusRange{0, 1'000'000};
+
+    Vrel::AutoSaveValue<int32_t> BattleMaxSkillNum{"BattleMaxSkillNum", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> CanReviveNum{"CanReviveNum", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> BattleMedal{"BattleMedal", 0, kMedalRange};
+    Vrel::AutoSaveValue<int32_t> BattleCurHp{"BattleCurHp", 0, kHpRange};
+    Vrel::AutoSaveValue<float> BattleMaxHp{"BattleMaxHp", 0, kMaxHpRange};
+    Vrel::AutoSaveValue<int32_t> RemoveCurseMadel{"RemoveCurseMadel", 0, kMedalRange};
+    Vrel::AutoSaveValue<float> BattleTime{"BattleTime", 0, kSecondsRange};
+    Vrel::AutoSaveValue<float> BattleNormalRoomMinTime{"BattleNorRoomMinTime", 0, kSecondsRange};
+    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> BattleDataRecord{"BattleDataRecord", {}, kTallyRange};
+    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> BattleOnceKillNum{"BattleOnceKillNum", {}, kTallyRange};
+    Vrel::AutoSaveValue<int32_t> BattleEvent10508Num{"BattleEvent10508Num", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> BattleEventEatSuccessNum{"BattleEventEatSuccessNum", 0, kCountRange};
     Vrel::AutoSaveValue<std::map<int32_t, int32_t>> BattleEventSeriesLv{"BattleEventSeriesLv"};
     Vrel::AutoSaveValue<bool> IsFirstTakeDamage{"IsFirstTakeDamage"};
     Vrel::AutoSaveValue<bool> IsFirstTakeDamageBeHeadShoot{"IsFirstTakeDamageBeHeadShoot"};
     Vrel::AutoSaveValue<std::set<int32_t>> UsedStageID{"UsedStageID"};
-    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> TakeDamageCounts{"TakeDamageCounts"};
-    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> CauseDamageCounts{"CauseDamageCounts"};
-    Vrel::AutoSaveValue<int32_t> ResistCursedNum{"ResistCursedNum"};
-    Vrel::AutoSaveValue<int32_t> RaidNum{"RaidNum"};
-    Vrel::AutoSaveValue<int32_t> PassNum{"PassNum"};
-    Vrel::AutoSaveValue<int32_t> ShieldNum{"ShieldNum"};
-    Vrel::AutoSaveValue<int32_t> WaitForWorkAddAtk{"WaitForWorkAddAtk"};
-    Vrel::AutoSaveValue<int32_t> NotDamagePassNormalRoom{"NotDamagePassNormalRoom"};
-    Vrel::AutoSaveValue<int32_t> NotDamagePassEliteRoom{"NotDamagePassEliteRoom"};
-    Vrel::AutoSaveValue<int32_t> NotDamagePassBossRoom{"NotDamagePassBossRoom"};
+    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> TakeDamageCounts{"TakeDamageCounts", {}, kTallyRange};
+    Vrel::AutoSaveValue<std::map<int32_t, int32_t>> CauseDamageCounts{"CauseDamageCounts", {}, kTallyRange};
+    Vrel::AutoSaveValue<int32_t> ResistCursedNum{"ResistCursedNum", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> RaidNum{"RaidNum", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> PassNum{"PassNum", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> ShieldNum{"ShieldNum", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> WaitForWorkAddAtk{"WaitForWorkAddAtk", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> NotDamagePassNormalRoom{"NotDamagePassNormalRoom", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> NotDamagePassEliteRoom{"NotDamagePassEliteRoom", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> NotDamagePassBossRoom{"NotDamagePassBossRoom", 0, kCountRange};
     Vrel::AutoSaveValue<std::vector<int32_t>> RecommendSkillList{"RecommendSkillList"};
     Vrel::AutoSaveValue<std::set<int32_t>> BattlePassEventID{"BattlePassEventID"};
-    Vrel::AutoSaveValue<float> AddAtkByPassRoom{"AddAtkByPassRoom"};
-    Vrel::AutoSaveValue<float> AddReduceByPassRoom{"AddReduceByPassRoom"};
-    Vrel::AutoSaveValue<int32_t> SaveLifeCount{"SaveLifeCount"};
-    Vrel::AutoSaveValue<int32_t> ResurgenceCount{"ResurgenceCount"};
+    Vrel::AutoSaveValue<float> AddAtkByPassRoom{"AddAtkByPassRoom", 0, kBonusRange};
+    Vrel::AutoSaveValue<float> AddReduceByPassRoom{"AddReduceByPassRoom", 0, kBonusRange};
+    Vrel::AutoSaveValue<int32_t> SaveLifeCount{"SaveLifeCount", 0, kCountRange};
+    Vrel::AutoSaveValue<int32_t> ResurgenceCount{"ResurgenceCount", 0, kCountRange};
     std::vector<Vrel::AutoSaveValue<int32_t>> artifactsRemainCount;
 
     // In memory only.

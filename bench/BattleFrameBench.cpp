@@ -24,7 +24,7 @@
 #include <random>
 #include <vector>
 
-#include "battle/BattleScene.h"
+#include "battle/screens/BattleScene.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"

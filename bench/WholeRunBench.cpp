@@ -19,7 +19,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include "battle/BattleScene.h"
+#include "battle/screens/BattleScene.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "bench/BenchClock.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "battle/cards/CardCodexPanels.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/screens/CardCodexPanels.h"
 #include "battle/skills/ObjectPool.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"

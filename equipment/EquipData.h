@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "battle/units/AttributeInfo.h"
+#include "battle/units/EquipTypes.h"
 #include "engine/core/Math.h"
 #include "equipment/EquipTableRow.h"
-#include "equipment/EquipTypes.h"
 #include "framework/tables/DynamicInfo.h"
 
 // One row of "table/table_Equipment": an equipment kind.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/EquipTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "equipment/EquipTypes.h"
 #include "framework/tables/MultiDynamicGroup.h"
 
 enum class WeaponType : int32_t;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/EquipTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "equipment/EquipTypes.h"
 #include "ui/framework/BaseUIForm.h"
 
 namespace engine {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/EquipTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "equipment/EquipPackViews.h"
-#include "equipment/EquipTypes.h"
 
 namespace engine {
 class Dropdown;

@@ -3,8 +3,9 @@
 
 #include <set>
 
-#include "battle/cards/CardViews.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/screens/CardViews.h"
+#include "battle/units/EquipTypes.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "equipment/EquipData.h"
-#include "equipment/EquipTypes.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
 #include "ui/framework/EngineHelper.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "equipment/EquipTypes.h"
+#include "battle/units/EquipTypes.h"
 #include "framework/tables/DynamicInfo.h"
 #include "framework/tables/StaticInfo.h"
 #include "player/RewardUnits.h"

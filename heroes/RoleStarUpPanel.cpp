@@ -52,11 +52,6 @@ const std::vector<ResourceItem>* StarCost(int32_t profession, int32_t level) {
     return row ? &row->require : nullptr;
 }
 int32_t Id(ItemType t) { return static_cast<int32_t>(t); }
-// Passed layers, and the last one once it is reached.
-bool LayerClaimable(int32_t layer) {
-    return layer < EndLessDeepManager::EndLessDeepdifficulty() || layer == EndLessDeepManager::maxDiff();
-}
-
 } // namespace
 
 // ---- star widget ----
@@ -340,7 +335,7 @@ void RoleStarUpPanel::RefreshLayerReward() {
         shownRow = rows;
     } else {
         SetText(layerDesc, Vrel::TextFormat::Format(VrelExtend::ToText("升星系统_界面_任务"), rewardLayer));
-        const bool claimable = LayerClaimable(rewardLayer);
+        const bool claimable = EndLessDeepManager::IsLayerRoleUpRewardClaimable(rewardLayer);
         Show(claimBtn, claimable);
         Show(notYetBtn, !claimable);
     }
@@ -364,7 +359,8 @@ void RoleStarUpPanel::OnGetLayerRewardClick() {
     auto row = state ? EndLessDeepManager::GetEndLessRewardStaticInfo(rewardLayer) : nullptr;
     // A layer not passed yet, or one claimed already, is refused like a wrong layer: the hidden
     // button is not the only guard.
-    if (!row || state->roleUpRewardSate != RewardGetState::NotClaimed || !LayerClaimable(rewardLayer)) {
+    if (!row || state->roleUpRewardSate != RewardGetState::NotClaimed ||
+        !EndLessDeepManager::IsLayerRoleUpRewardClaimable(rewardLayer)) {
         engine::Log::Error("升星界面层数奖励领取错误层数：" + std::to_string(rewardLayer));
         return;
     }

@@ -67,19 +67,7 @@ const char* TimeLabel(int32_t id) {
 
 bool IsClampedShard(int32_t id) { return (id >= 201 && id <= 222) || id == 224; }
 
-// The items whose "new" mark has been seen; the red-point feature reads the same saved list.
-Vrel::AutoSaveValue<std::vector<int32_t>>& AlreadyLookItemType() {
-    auto make = [] { return Vrel::AutoSaveValue<std::vector<int32_t>>{"AlreadyLookItemType", {}}; };
-    static auto looked = make();
-    // Read from the save: starts over with the save too.
-    [[maybe_unused]] static const bool kept =
-        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "Backpack looked item types", looked, make, true);
-    return looked;
-}
-bool Looked(ItemType id) {
-    const auto& list = AlreadyLookItemType().Value();
-    return std::find(list.begin(), list.end(), ItemIds::Id(id)) != list.end();
-}
+bool Looked(ItemType id) { return ItemManager::IsItemTypeLooked(id); }
 
 Vrel::AutoSaveValue<bool>& FirstChallengeBox() {
     auto make = [] { return Vrel::AutoSaveValue<bool>{ItemUse::kFirstChallengeBoxKey, false}; };
@@ -462,12 +450,7 @@ void ConsumeItem::OnItemClick() {
         else
             detail->Init(itemType, false, 0, std::nullopt);
     }
-    if (isShowRedPoint && !Looked(itemType)) {
-        auto list = AlreadyLookItemType().Value();
-        list.push_back(id);
-        AlreadyLookItemType().SetValue(std::move(list));
-        RefreshRedPoint();
-    }
+    if (isShowRedPoint && ItemManager::LookItemType(itemType)) RefreshRedPoint();
 }
 
 void ConsumeItem::ResetItemRray() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateRegistry.h"
 #include "framework/WeightInfo.h"
 #include "framework/tables/StaticGroup.h"
 #include "player/ItemTables.h"
@@ -55,4 +56,26 @@ void ItemManager::Awake() {
 
 void ItemManager::OnDestroy() {
     if (InstanceRef().get() == this) InstanceRef() = engine::Ref<ItemManager>();
+}
+
+Vrel::AutoSaveHashSet<ItemType>& ItemManager::AlreadyLookItemType() {
+    auto make = [] { return Vrel::AutoSaveHashSet<ItemType>{"AlreadyLookItemType", {}}; };
+    static auto looked = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "ItemManager looked item types", looked, make, true);
+    return looked;
+}
+
+bool ItemManager::IsItemTypeLooked(ItemType type) {
+    const auto& looked = AlreadyLookItemType().Value();
+    return looked && looked->contains(type);
+}
+
+bool ItemManager::LookItemType(ItemType type) {
+    auto& looked = AlreadyLookItemType();
+    if (!looked.Value()) looked.SetValue(std::unordered_set<ItemType>{});
+    if (!looked.Value()->insert(type).second) return false;
+    looked.Save();
+    return true;
 }

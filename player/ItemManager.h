@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "framework/save/AutoSaveHashSet.h"
 #include "player/ItemType.h"
 
 class ItemTaleData;
@@ -29,6 +30,14 @@ public:
     // The first id, in declaration order, for which a draw in -1..4 gives 1; the row of id 4
     // when none does.
     static std::shared_ptr<ItemTaleData> RandomGetItem();
+
+    // The item types whose new mark the player has looked at in the backpack (saved
+    // "AlreadyLookItemType"). One held set: the backpack's cells add to it and the badges read
+    // it, so neither sees a copy left behind by the other.
+    static Vrel::AutoSaveHashSet<ItemType>& AlreadyLookItemType();
+    static bool IsItemTypeLooked(ItemType type);
+    // Adds a type to the set and saves it; false when it was there already.
+    static bool LookItemType(ItemType type);
 
     void Awake() override;
     void OnDestroy() override;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "battle/BattleDataManager.h"
-#include "battle/BattleScene.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleScene.h"
 #include "battle/skills/ObjectPool.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

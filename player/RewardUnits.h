@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/cards/WeightUnits.h"
 #include "engine/core/FieldVisitor.h"
 #include "framework/WeightInfo.h"
 #include "framework/save/UniversalValueConverter.h"
@@ -105,24 +106,6 @@ struct BoxRoomLibUnit : Vrel::WeightInfo {
     int32_t boxID = 0;
     void Fields(engine::FieldVisitor& v) {
         v("boxID", boxID, Vrel::OrdinalAttribute(0));
-        Vrel::WeightInfo::Fields(v);
-    }
-};
-
-// "skillQuality|weight".
-struct WeightSkillLibUnit : Vrel::WeightInfo {
-    int32_t skillQuality = 0;
-    void Fields(engine::FieldVisitor& v) {
-        v("skillQuality", skillQuality, Vrel::OrdinalAttribute(0));
-        Vrel::WeightInfo::Fields(v);
-    }
-};
-
-// "itemID|weight", itemID a prop type.
-struct WeightItemLibUnit : Vrel::WeightInfo {
-    int32_t itemID = 0;
-    void Fields(engine::FieldVisitor& v) {
-        v("itemID", itemID, Vrel::OrdinalAttribute(0));
         Vrel::WeightInfo::Fields(v);
     }
 };

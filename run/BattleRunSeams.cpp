@@ -3,9 +3,9 @@
 #include <string>
 
 #include "battle/BattleDataManager.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/EnemyTableInfo.h"
-#include "battle/view/BattleGamePanel.h"
 #include "framework/VrelExtend.h"
 #include "framework/text/TextFormat.h"
 #include "meta/modes/SpecialModeManager.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardSelectPanel.h"
-#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/BtnItemAni.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/ItemShowLayout.h"
+#include "battle/screens/PropPanels.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/SkillAttribute.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "battle/BattleDataManager.h"
-#include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardManager.h"
+#include "battle/screens/BtnItemAni.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/RunMode.h"

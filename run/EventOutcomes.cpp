@@ -4,7 +4,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/PropPanels.h"
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"

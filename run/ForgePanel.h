@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/cards/CardViews.h"
+#include "battle/screens/CardViews.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "ui/framework/BaseUIForm.h"

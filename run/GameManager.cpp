@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "battle/BattleScene.h"
+#include "battle/screens/BattleScene.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/units/RunMode.h"
 #include "engine/core/Application.h"

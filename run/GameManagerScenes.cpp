@@ -7,10 +7,10 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/OpenBoxPanel.h"
-#include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillController.h"
 #include "battle/cards/SkillManager.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/PropPanels.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"

@@ -5,9 +5,9 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardViews.h"
-#include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/screens/CardViews.h"
+#include "battle/screens/PropPanels.h"
 #include "battle/skills/ObjectPool.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

@@ -5,8 +5,8 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/WeaponSystem.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "battle/units/CharacterBase.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

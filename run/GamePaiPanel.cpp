@@ -5,8 +5,8 @@
 #include <string>
 
 #include "battle/BattleDataManager.h"
-#include "battle/cards/CardSelectPanel.h"
-#include "battle/cards/CardTurnOver.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/CardTurnOver.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/SkillAttribute.h"
 #include "battle/view/MotionWidgets.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/cards/CardSelectPanel.h"
+#include "battle/screens/CardSelectPanel.h"
 #include "battle/skills/ObjectPool.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"

@@ -4,7 +4,7 @@
 
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/PropPanels.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/ComponentRegistry.h"

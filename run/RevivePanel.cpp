@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/cards/CardSelectPanel.h"
+#include "battle/screens/CardSelectPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/FieldVisitor.h"

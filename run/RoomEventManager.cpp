@@ -2,12 +2,12 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/OpenBoxPanel.h"
-#include "battle/cards/TreasureBoxPanel.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/SkillsReplacePanel.h"
+#include "battle/screens/TreasureBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/RunMode.h"
-#include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -91,9 +91,12 @@ void RoomEventManager::OpenReplacePanel(SkillType skillType, std::function<void(
 }
 
 namespace {
+// A chapter and a floor make the saved map's key as chapter × 10000 + floor: bounded so that the
+// key stays a key of that chapter and floor, and inside 32 bits.
+constexpr Vrel::SavedRange<int32_t> kChapterFloorRange{0, 9999};
 struct ChapterFloor {
-    Vrel::AutoSaveValue<int32_t> chapter{"curChapter", 1};
-    Vrel::AutoSaveValue<int32_t> floor{"curFloor", 1};
+    Vrel::AutoSaveValue<int32_t> chapter{"curChapter", 1, kChapterFloorRange};
+    Vrel::AutoSaveValue<int32_t> floor{"curFloor", 1, kChapterFloorRange};
 };
 ChapterFloor& Current() {
     static ChapterFloor held;
@@ -103,6 +106,11 @@ ChapterFloor& Current() {
     return held;
 }
 } // namespace
+
+bool RoomEventManager::OnSomeMap(const OneMapRoomData& room) {
+    constexpr int32_t kMaxRow = 9999; // endless maps stay far below it
+    return room.row >= 0 && room.row <= kMaxRow && room.column >= 0 && room.column < PlayerMapManager::maxColumnNum;
+}
 
 int32_t RoomEventManager::curChapter() { return Current().chapter.Value(); }
 int32_t RoomEventManager::curFloor() { return Current().floor.Value(); }

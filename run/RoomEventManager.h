@@ -35,9 +35,11 @@ public:
     // Every event room opens event_ID (a designer's switch).
     bool isTest = false;
     int32_t event_ID = 0;
-    // The room entered before the current one, and the room being played (or played last).
-    Vrel::AutoSaveValue<OneMapRoomData> lastOneMapRoomData{"LastOneMapRoomData"};
-    Vrel::AutoSaveValue<OneMapRoomData> playerEnterOneRoomData{"PlayerEnterOneRoomData"};
+    // The room entered before the current one, and the room being played (or played last). A saved
+    // room off every map (a damaged save) is refused on load, so that its row + 1 cannot wrap.
+    static bool OnSomeMap(const OneMapRoomData& room);
+    Vrel::AutoSaveValue<OneMapRoomData> lastOneMapRoomData{"LastOneMapRoomData", {}, &OnSomeMap};
+    Vrel::AutoSaveValue<OneMapRoomData> playerEnterOneRoomData{"PlayerEnterOneRoomData", {}, &OnSomeMap};
     // The event shown in the current event room, so that a resumed run reopens it; 0 = none.
     Vrel::AutoSaveValue<int32_t> LastEventID{"lastEventID", 0};
     // The highest endless map row reached in the current endless difficulty.

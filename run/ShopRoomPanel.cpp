@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardShopPanel.h"
-#include "battle/cards/ItemShowLayout.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/BtnItemAni.h"
+#include "battle/screens/CardShopPanel.h"
+#include "battle/screens/ItemShowLayout.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -77,8 +77,7 @@ void ShopRoomPanel::Awake() {
                                                 &ShopRoomPanel::RemoveCurse, &ShopRoomPanel::Leave};
     for (int i = 0; i < static_cast<int>(std::size(actions)); ++i)
         if (BtnItemAni* counter = CounterOf(ItemsList, i))
-            if (engine::Button* button = counter->button.get())
-                BindClick(button->gameObject(), this, actions[i]);
+            if (engine::Button* button = counter->button.get()) BindClick(button->gameObject(), this, actions[i]);
 }
 
 void ShopRoomPanel::Init(int _roomID, bool roomPassed) {
@@ -228,8 +227,11 @@ std::shared_ptr<GameObject> BuildShopRoomPanel() {
     UiNode tips = body.Child("tipsNode");
     tips.Corner(TextAnchor::UpperCenter, {900, 220}, {0, -260}).Image(kWhite, {1, 1, 1, 0.9f});
     p->tipsNode = Ref<GameObject>(tips.go());
-    p->Conversation = Ref<engine::Text>(
-        tips.Child("Conversation").Stretch(30, 30, 20, 20).Text("", 34).Color({0.15f, 0.1f, 0.05f, 1}).Get<engine::Text>());
+    p->Conversation = Ref<engine::Text>(tips.Child("Conversation")
+                                            .Stretch(30, 30, 20, 20)
+                                            .Text("", 34)
+                                            .Color({0.15f, 0.1f, 0.05f, 1})
+                                            .Get<engine::Text>());
 
     // The counters, then the leave button, one under the other.
     const char* labels[] = {"房间商店_买卡牌", "房间商店_买道具", "房间商店_删诅咒", "房间商店_离开"};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/view/BattleGamePanel.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/ComponentRegistry.h"

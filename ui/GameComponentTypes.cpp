@@ -1,7 +1,6 @@
 #include "ui/GameComponentTypes.h"
 
 #include "battle/BattleDataManager.h"
-#include "battle/BattleScene.h"
 #include "battle/ai/AnimationRelays.h"
 #include "battle/ai/ControlManager.h"
 #include "battle/ai/CustomTimer.h"
@@ -13,19 +12,22 @@
 #include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
-#include "battle/cards/BtnItemAni.h"
-#include "battle/cards/CardCodexPanels.h"
-#include "battle/cards/CardSelectPanel.h"
-#include "battle/cards/CardShopPanel.h"
-#include "battle/cards/CardTurnOver.h"
-#include "battle/cards/CardViews.h"
-#include "battle/cards/ItemShowLayout.h"
-#include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropManager.h"
-#include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillController.h"
 #include "battle/cards/SkillManager.h"
-#include "battle/cards/TreasureBoxPanel.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleScene.h"
+#include "battle/screens/BtnItemAni.h"
+#include "battle/screens/CardCodexPanels.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/CardShopPanel.h"
+#include "battle/screens/CardTurnOver.h"
+#include "battle/screens/CardViews.h"
+#include "battle/screens/ItemShowLayout.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/PropPanels.h"
+#include "battle/screens/SkillsReplacePanel.h"
+#include "battle/screens/TreasureBoxPanel.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ChainLightning.h"
 #include "battle/skills/DrainVerbs.h"
@@ -45,12 +47,10 @@
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/view/BattleCamera.h"
-#include "battle/view/BattleGamePanel.h"
 #include "battle/view/FightTip.h"
 #include "battle/view/HPController.h"
 #include "battle/view/MotionWidgets.h"
 #include "battle/view/PlayerShow.h"
-#include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "equipment/AwakenPanels.h"
 #include "equipment/CardViewEquipPanel.h"
@@ -417,6 +417,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<Star>();
     engine::ComponentRegistry::Ensure<YellowTitleItem>();
     engine::ComponentRegistry::Ensure<JumpAni>();
+    engine::ComponentRegistry::Ensure<AutoReleaseCanvas>();
     engine::ComponentRegistry::Ensure<BtnImageClick>();
     engine::ComponentRegistry::Ensure<AnimationUV>();
     engine::ComponentRegistry::Ensure<ManagerItem>();
@@ -520,6 +521,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<GameResult>();
     RegisterGamePaiPanelTemplate();
     engine::ComponentRegistry::Ensure<DiceMinGamePanel>();
+    engine::ComponentRegistry::Ensure<AniScript>();
     RegisterDiceMinGamePanelTemplate();
     engine::ComponentRegistry::Ensure<RandomEquipItem>();
     engine::ComponentRegistry::Ensure<ChallengeRandomEquipPanel>();

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "battle/units/EquipTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "equipment/EquipTypes.h"
 #include "framework/save/AutoSaveList.h"
 #include "framework/save/AutoSaveValue.h"
 #include "ui/framework/BaseUIForm.h"

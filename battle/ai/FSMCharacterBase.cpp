@@ -137,9 +137,8 @@ void FSMTriggerAI::ChangeStatusImmediately(FSMStatus status) {
 
 void FSMTriggerAI::OnTriggerStay(engine::Collider* other) {
     if (isOpen || !other) return;
-    engine::Transform* parent = other->transform()->parent();
     const auto* unit = GetComponent<CharacterBase>();
-    if (!parent || !unit || !parent->gameObject()->CompareTag(unit->enemyTag)) return;
+    if (!unit || !CharacterBase::IsColliderOfTagged(other, unit->enemyTag)) return;
     if (eventTrigger) {
         eventTrigger->FindTarget();
         eventTrigger->GetNextSkillIdByStatus();

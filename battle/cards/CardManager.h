@@ -6,12 +6,12 @@
 
 #include "battle/cards/SkillController.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/cards/WeightUnits.h"
 #include "battle/units/AttributeInfo.h"
+#include "battle/units/EquipTypes.h"
 #include "engine/core/Ref.h"
-#include "equipment/EquipTypes.h"
 #include "framework/save/AutoSaveHashSet.h"
 #include "framework/save/AutoSaveList.h"
-#include "player/RewardUnits.h"
 
 class CharacterBase;
 

@@ -5,10 +5,10 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropManager.h"
-#include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillManager.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/PropPanels.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/Log.h"
@@ -19,8 +19,8 @@
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
 #include "meta/modes/EndLessDeepManager.h"
-#include "run/GameManager.h"
 #include "run/ForgePanel.h"
+#include "run/GameManager.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
@@ -42,7 +42,6 @@ std::shared_ptr<RoleInfo> RewardRow() {
     if (!row) engine::Log::Error("CardManager: \"table/table_role\" has no row 1 with the reward libraries");
     return row;
 }
-
 
 } // namespace
 

@@ -8,10 +8,10 @@
 
 #include "battle/cards/CardManager.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/cards/WeightUnits.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "framework/tables/StaticInfo.h"
-#include "player/RewardUnits.h"
 
 // A prop or curse; the value is its row id in "table/table_props" (relics 101-142, curses 501-517).
 // Only the props other systems name in code are listed; every other prop is a plain number.

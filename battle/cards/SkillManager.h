@@ -5,10 +5,10 @@
 
 #include "battle/cards/SkillController.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/cards/WeightUnits.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "framework/WeightInfo.h"
-#include "player/RewardUnits.h"
 
 // One pool card during a weighted draw.
 struct SkillTypeUnit : Vrel::WeightInfo {

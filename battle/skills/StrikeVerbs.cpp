@@ -6,6 +6,7 @@
 
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/MoveBase.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -15,7 +16,6 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Material.h"
 #include "engine/anim/Mesh.h"

@@ -59,13 +59,9 @@ void TriggerCollision::CheckCollider(engine::Collider* other) {
     case kDefaultLayer:
         if (checkDefault) CheckDefault(other);
         break;
-    case kCharacterLayer: {
-        // The camp tag sits on the unit's object: the collider's own or its parent's.
-        const std::string_view tag = CampTag(checkCharacterCamp);
-        engine::Transform* parent = go->transform()->parent();
-        if (go->CompareTag(tag) || (parent && parent->gameObject()->CompareTag(tag))) CheckCharacter(other);
+    case kCharacterLayer:
+        if (CharacterBase::IsColliderOfTagged(other, CampTag(checkCharacterCamp))) CheckCharacter(other);
         break;
-    }
     case kBarrierLayer:
         if (checkBarrier) CheckBarrier(other);
         break;

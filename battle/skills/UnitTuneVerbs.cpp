@@ -3,11 +3,11 @@
 // the controlled hero.
 #include "battle/BattleDataManager.h"
 #include "battle/ai/FSMCharacterBase.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/view/BattleCamera.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/ai/FSMCharacterBase.h"
@@ -436,7 +437,9 @@ public:
     void InitCharacterAttributes();
     void InitChangeCharacterAttributes() { attributes.InitStores(); }
     void InitAttributeEffect();
-    float RefreshAttribute(SkillAttribute attribute, bool isSkill) { return attributes.RefreshAttribute(attribute, isSkill); }
+    float RefreshAttribute(SkillAttribute attribute, bool isSkill) {
+        return attributes.RefreshAttribute(attribute, isSkill);
+    }
     void ClearTotalValue() { attributes.Totals().Clear(); }
     float GetValue(float baseValue) { return attributes.Totals().Apply(baseValue); }
     float GetBaseValue(SkillAttribute attribute) const { return attributes.Base()[attribute]; }
@@ -556,6 +559,9 @@ public:
     void RefreshModelInfo(bool centerIngoreOther);
     engine::Collider* SpawnColliderByCharacterCollider(ColliderType type, engine::Collider* characterCollider);
     void SetCurModelHeight(float value);
+    // Whether a collider belongs to a unit tagged `tag`: the tag sits on the collider's own object
+    // (a body collider on the unit's root) or on its parent (a collider on a child of the unit).
+    static bool IsColliderOfTagged(const engine::Collider* collider, std::string_view tag);
 
     // The scene's game time in seconds.
     static float Now();

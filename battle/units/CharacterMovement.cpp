@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "battle/ai/MoveBase.h"
@@ -19,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "framework/tools/MusicManager.h"
 #include "services/SDKManager.h"
@@ -272,9 +274,30 @@ void CharacterBase::RefreshModelInfo(bool centerIngoreOther) {
     if (centerIngoreOther) modelInfo.modelCenter = Vector3(0, modelInfo.modelCenter.y, 0);
 }
 
+namespace {
+// A unit's water and wall copies only say whether it stands on water or in a wall, so each meets
+// that one layer: two units then pair through their bodies alone, not through every two of their
+// colliders.
+void SetUpCheckLayers() {
+    for (auto [check, met] : {std::pair{UnitLayers::kCheckWater, UnitLayers::kWater},
+                              std::pair{UnitLayers::kCheckBarrier, UnitLayers::kWalls}})
+        for (int layer = 0; layer < 32; ++layer)
+            if (engine::Physics::GetIgnoreLayerCollision(check, layer) != (layer != met))
+                engine::Physics::IgnoreLayerCollision(check, layer, layer != met);
+}
+} // namespace
+
+bool CharacterBase::IsColliderOfTagged(const engine::Collider* collider, std::string_view tag) {
+    if (!collider) return false;
+    GameObject* go = collider->gameObject();
+    const engine::Transform* parent = go->transform()->parent();
+    return go->CompareTag(tag) || (parent && parent->gameObject()->CompareTag(tag));
+}
+
 engine::Collider* CharacterBase::SpawnColliderByCharacterCollider(ColliderType type,
                                                                   engine::Collider* characterCollider) {
     if (!characterCollider) return nullptr;
+    SetUpCheckLayers();
     // Only the collider's shape is wanted, on a fresh child: a copy of the collider's object would
     // start every component of the unit again (a second navigation agent, a second body).
     const char* typeName = type == ColliderType::Water     ? "Water"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/EquipTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
-#include "equipment/EquipTypes.h"
 #include "framework/save/AutoSaveValue.h"
 
 namespace engine {

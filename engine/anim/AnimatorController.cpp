@@ -250,4 +250,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
 
 void AnimatorController::UnloadAll() { Cache().clear(); }
 
+size_t AnimatorController::UnloadUnused() {
+    return std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 } // namespace engine

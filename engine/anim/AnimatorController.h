@@ -86,6 +86,8 @@ public:
     static std::shared_ptr<const AnimatorController> Load(const std::string& path);
     static void Register(const std::string& path, std::shared_ptr<const AnimatorController> controller);
     static void UnloadAll();
+    // Forgets the loaded controllers nothing else holds (registered ones stay); the number forgotten.
+    static size_t UnloadUnused();
 };
 
 } // namespace engine

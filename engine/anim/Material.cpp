@@ -246,4 +246,8 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
 
 void Material::UnloadAll() { S().loaded.clear(); }
 
+size_t Material::UnloadUnused() {
+    return std::erase_if(S().loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 } // namespace engine

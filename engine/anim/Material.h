@@ -140,6 +140,8 @@ public:
     static std::shared_ptr<Material> Load(const std::string& path);
     // Forgets the loaded materials (builders stay).
     static void UnloadAll();
+    // Forgets the loaded materials nothing else holds; the number forgotten.
+    static size_t UnloadUnused();
 
 private:
     std::string name_;

@@ -188,6 +188,10 @@ std::shared_ptr<Mesh> Mesh::Load(const std::string& path) {
 
 void Mesh::UnloadAll() { Store().loaded.clear(); }
 
+size_t Mesh::UnloadUnused() {
+    return std::erase_if(Store().loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 // ---- atlas ----
 
 AtlasPacking PackTextures(const std::vector<std::shared_ptr<Texture>>& textures, int padding, int maxSize) {

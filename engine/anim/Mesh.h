@@ -49,6 +49,8 @@ public:
     static std::shared_ptr<Mesh> Load(const std::string& path);
     static void Register(const std::string& path, std::function<std::shared_ptr<Mesh>()> builder);
     static void UnloadAll();
+    // Forgets the loaded meshes nothing else holds; the number forgotten.
+    static size_t UnloadUnused();
 };
 
 struct CombineInstance {

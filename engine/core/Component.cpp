@@ -31,10 +31,6 @@ void Component::setEnabled(bool on) {
     EngineState::RefreshComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && objectActive_ && !IsDestroyed();
-}
-
 RoutineId Component::StartRoutine(Routine routine) {
     if (!routine.valid()) return 0;
     if (!gameObject_ || gameObject_->isTemplate() || !gameObject_->activeInHierarchy() || IsDestroyed()) {

@@ -39,8 +39,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    // The object is active in the hierarchy and this component is enabled.
-    bool isActiveAndEnabled() const;
+    // The object is active in the hierarchy and this component is enabled. Inline: every frame
+    // pass asks it of every listed component.
+    bool isActiveAndEnabled() const { return enabled_ && objectActive_ && !IsDestroyed(); }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

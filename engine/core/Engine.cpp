@@ -98,14 +98,20 @@ void EngineState::Retire(Component& c) {
 }
 
 void EngineState::CloseListGaps() {
-    for (auto& l : lists) {
-        if (l.gaps == 0) continue;
-        std::erase(l.items, nullptr);
-        l.gaps = 0;
-    }
+    // Only a list with gaps is touched, and in it only the members behind its first gap move: a
+    // frame in which nothing left costs no walk over the components.
     for (int i = 0; i < Component::kFrameListCount; ++i) {
-        auto& items = lists[i].items;
-        for (size_t k = 0; k < items.size(); ++k) items[k]->frameSlots_[i] = static_cast<int32_t>(k);
+        auto& l = lists[i];
+        if (l.gaps == 0) continue;
+        size_t to = 0;
+        while (to < l.items.size() && l.items[to]) ++to;
+        for (size_t from = to; from < l.items.size(); ++from)
+            if (Component* c = l.items[from]) {
+                c->frameSlots_[i] = static_cast<int32_t>(to);
+                l.items[to++] = c;
+            }
+        l.items.resize(to);
+        l.gaps = 0;
     }
 }
 
@@ -247,7 +253,7 @@ void EngineState::DestroyGameObjectNow(GameObject* go) {
         go->transform_->parent_->ReleaseChild(*go);
         go->transform_->parent_ = nullptr;
     } else if (go->scene_) {
-        std::erase_if(go->scene_->roots_, [go](auto& p) { return p.get() == go; });
+        go->scene_->ReleaseRoot(*go);
     }
     go->scene_ = nullptr;
 }
@@ -261,7 +267,7 @@ void EngineState::DestroyObjectNow(Object* obj) {
 }
 
 void EngineState::RunHooks(FramePhase phase) {
-    if (hooks.empty()) return;
+    if (!(hookPhases & PhaseBit(phase))) return;
     // A copy: hooks may add or remove hooks. Those removed by an earlier one this frame do not run.
     std::vector<Hook> now = std::move(runningHooks);
     now.clear();
@@ -294,15 +300,17 @@ template <class Fn> void ForEachListed(EngineState& s, Component::FrameList list
     const size_t n = items.size();
     // The components lie all over the heap: asking for those a few places ahead lets their loads
     // overlap instead of stalling one after another.
+    // A prefetch of a gap (null) is harmless, so the body asks nothing of the entry ahead.
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n && items[i + kAhead]) __builtin_prefetch(items[i + kAhead]);
+    const size_t ahead = n > kAhead ? n - kAhead : 0;
+    size_t i = 0;
+    for (; i < ahead; ++i) {
+        __builtin_prefetch(items[i + kAhead]);
         if (Component* c = items[i]) fn(*c);
     }
+    for (; i < n; ++i)
+        if (Component* c = items[i]) fn(*c);
 }
-
-// Life-cycle updates go to started components that are enabled on an active object.
-inline bool Updates(const Component& c) { return c.isActiveAndEnabled(); }
 
 } // namespace
 
@@ -325,12 +333,14 @@ void Engine::Tick(float dt) {
 
     // input and platform
     Input::BeginFrame();
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard lock(s.postMutex);
-        posted.swap(s.posted);
+    if (s.anyPosted.exchange(false, std::memory_order_acquire)) {
+        std::vector<std::function<void()>> posted;
+        {
+            std::lock_guard lock(s.postMutex);
+            posted.swap(s.posted);
+        }
+        for (auto& fn : posted) Guard(GuardPlace{"main-thread action"}, fn);
     }
-    for (auto& fn : posted) Guard(GuardPlace{"main-thread action"}, fn);
     s.RunHooks(FramePhase::Input);
 
     // Start runs before a component's first fixed step or update, in wake order.
@@ -351,7 +361,7 @@ void Engine::Tick(float dt) {
         s.fixedTime += fixedStep;
         s.deltaTime = s.fixedDeltaTime;
         ForEachListed(s, Component::kFixedList, [](Component& c) {
-            if (c.started_ && Updates(c)) EngineState::Call("FixedUpdate", &c, [&] { c.FixedUpdate(); });
+            if (EngineState::Updates(c)) EngineState::Call("FixedUpdate", &c, [&] { c.FixedUpdate(); });
         });
         s.RunHooks(FramePhase::FixedStep);
     }
@@ -359,12 +369,12 @@ void Engine::Tick(float dt) {
     s.deltaTime = frameDelta;
 
     ForEachListed(s, Component::kUpdateList, [](Component& c) {
-        if (c.started_ && Updates(c)) EngineState::Call("Update", &c, [&] { c.Update(); });
+        if (EngineState::Updates(c)) EngineState::Call("Update", &c, [&] { c.Update(); });
     });
     s.RunRoutines();
     s.RunHooks(FramePhase::PostUpdate);
     ForEachListed(s, Component::kLateList, [](Component& c) {
-        if (c.started_ && Updates(c)) EngineState::Call("LateUpdate", &c, [&] { c.LateUpdate(); });
+        if (EngineState::Updates(c)) EngineState::Call("LateUpdate", &c, [&] { c.LateUpdate(); });
     });
     s.RunHooks(FramePhase::EndOfFrame);
 
@@ -422,6 +432,7 @@ HookId Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
         std::upper_bound(s.hooks.begin(), s.hooks.end(), h,
                          [](const EngineState::Hook& a, const EngineState::Hook& b) { return a.order < b.order; });
     s.hooks.insert(pos, std::move(h));
+    s.hookPhases |= EngineState::PhaseBit(phase);
     return id;
 }
 
@@ -429,6 +440,8 @@ void Engine::RemoveHook(HookId id) {
     ENGINE_MAIN_THREAD_ONLY("Engine::RemoveHook");
     auto& s = EngineState::Get();
     std::erase_if(s.hooks, [id](auto& h) { return h.id == id; });
+    s.hookPhases = 0;
+    for (const auto& h : s.hooks) s.hookPhases |= EngineState::PhaseBit(h.phase);
 }
 
 bool Engine::HasHook(HookId id) {
@@ -450,6 +463,7 @@ void Engine::PostToMainThread(std::function<void()> fn) {
     auto& s = EngineState::Get();
     std::lock_guard lock(s.postMutex);
     s.posted.push_back(std::move(fn));
+    s.anyPosted.store(true, std::memory_order_release);
 }
 
 bool Engine::InTick() { return EngineState::Get().inTick; }
@@ -485,7 +499,7 @@ void EngineState::ResetAll() {
     for (auto& scene : scenes) all.push_back(scene.get());
     for (Scene* scene : all) {
         if (!IsLoaded(scene)) continue; // a callback unloaded it
-        auto roots = scene->roots_;
+        auto roots = scene->Roots();
         for (auto& r : roots) DestroyGameObjectNow(r.get());
     }
     for (auto& scene : scenes) ForgetScene(*scene);
@@ -504,9 +518,11 @@ void EngineState::ResetAll() {
     routinesOutOfOrder = false;
     mainThread = std::this_thread::get_id();
     hooks.clear();
+    hookPhases = 0;
     {
         std::lock_guard lock(postMutex);
         posted.clear();
+        anyPosted = false;
     }
     deltaTime = unscaledDeltaTime = 0;
     time = unscaledTime = fixedTime = 0;

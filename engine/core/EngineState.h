@@ -1,6 +1,8 @@
 #pragma once
 // Internal to engine/core: the engine's shared state and the life-cycle plumbing that objects,
 // components and scenes share. Not for use outside engine/core.
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -88,10 +90,13 @@ public:
     std::vector<const GameObject*> instantiating;
 
     std::vector<Hook> hooks;
+    uint32_t hookPhases = 0; // a bit per phase that has a hook: the others' passes cost nothing
+    static uint32_t PhaseBit(FramePhase phase) { return 1u << static_cast<unsigned>(phase); }
     std::vector<Hook> runningHooks; // the phase being run, reused frame to frame
     HookId nextHookId = 1;
     std::mutex postMutex;
     std::vector<std::function<void()>> posted;
+    std::atomic<bool> anyPosted{false}; // set with each post: a frame without one takes no lock
 
     static EngineState& Get();
 
@@ -135,8 +140,19 @@ public:
     static void DestroyComponentNow(Component* c);
 
     // A life-cycle call into game code: whatever it throws is logged with the call and component.
-    template <class Fn> static bool Call(const char* what, const Component* c, Fn&& fn) {
-        return engine::Guard(GuardPlace{what, c}, std::forward<Fn>(fn));
+    // Life-cycle updates go to started components that are enabled on an active object. A listed
+    // component is never a destroyed one (retiring unlists it), so that is not asked again.
+    static bool Updates(const Component& c) { return c.started_ && c.enabled_ && c.objectActive_; }
+    // As Guard, with the place put together only when something was thrown: the life-cycle
+    // passes make this call for every listed component.
+    template <class Fn> static bool Call(const char* what, const Component* c, Fn&& fn) noexcept {
+        try {
+            std::forward<Fn>(fn)();
+            return true;
+        } catch (...) {
+            LogEscaped(GuardPlace{what, c}, std::current_exception());
+            return false;
+        }
     }
 
     void RunHooks(FramePhase phase);

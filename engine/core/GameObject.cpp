@@ -31,7 +31,7 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
     if (!scene) scene = EngineState::Get().EnsureActiveScene();
     auto go = EngineState::NewObject(std::move(name), false);
     go->scene_ = scene;
-    scene->roots_.push_back(go);
+    scene->AddRoot(go);
     EngineState::RefreshTree(*go);
     return go.get();
 }
@@ -343,7 +343,7 @@ GameObject* InstantiateTree(const GameObject& original, Transform* parent, bool 
             g.scene_ = scene;
             return true;
         });
-        scene->roots_.push_back(root);
+        scene->AddRoot(root);
     }
     if (position) t->setPosition(*position);
     if (rotation) t->setRotation(*rotation);

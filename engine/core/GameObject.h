@@ -181,6 +181,8 @@ private:
     static inline uint64_t layerChanges_ = 0;
     static inline void (*visibilityWatcherHook_)(GameObject&) = nullptr;
     Scene* scene_ = nullptr;
+    // This object's place in its scene's root list, while it is a root there.
+    int32_t rootSlot_ = -1;
     std::string name_;
     std::string tag_ = "Untagged";
 };

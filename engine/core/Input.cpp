@@ -1,6 +1,7 @@
 #include "engine/core/Input.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 namespace engine {
@@ -17,6 +18,9 @@ struct InputState {
     std::array<bool, kKeys> held{}, down{}, up{};
     Vector2 pointer;
     std::vector<Touch> touches;
+    // Set with anything fed; with no edge to clear and no touch either, a frame has nothing to do.
+    std::atomic<bool> fed{false};
+    bool edges = false; // some key went down or up this frame
 };
 InputState& S() {
     static InputState s;
@@ -54,27 +58,35 @@ bool Input::anyKeyDown() {
 void Input::FeedKey(KeyCode key, bool isDown) {
     std::lock_guard lock(S().mutex);
     S().keyEvents.emplace_back(key, isDown);
+    S().fed.store(true, std::memory_order_release);
 }
 void Input::FeedMouseButton(int button, bool isDown) { FeedKey(MouseKey(button), isDown); }
 void Input::FeedPointer(const Vector2& p) {
     std::lock_guard lock(S().mutex);
     S().fedPointer = p;
     S().pointerFed = true;
+    S().fed.store(true, std::memory_order_release);
 }
 void Input::FeedTouch(const Touch& t) {
     std::lock_guard lock(S().mutex);
     S().touchEvents.push_back(t);
+    S().fed.store(true, std::memory_order_release);
 }
 
 void Input::BeginFrame() {
     auto& s = S();
+    if (!s.fed.load(std::memory_order_acquire) && !s.edges && s.touches.empty()) return;
     std::lock_guard lock(s.mutex);
-    s.down.fill(false);
-    s.up.fill(false);
+    s.fed.store(false, std::memory_order_relaxed);
+    if (s.edges) {
+        s.down.fill(false);
+        s.up.fill(false);
+        s.edges = false;
+    }
     for (auto [k, isDown] : s.keyEvents) {
         size_t i = Idx(k);
-        if (isDown && !s.held[i]) s.down[i] = true;
-        if (!isDown && s.held[i]) s.up[i] = true;
+        if (isDown && !s.held[i]) s.down[i] = s.edges = true;
+        if (!isDown && s.held[i]) s.up[i] = s.edges = true;
         s.held[i] = isDown;
     }
     s.keyEvents.clear();
@@ -111,6 +123,8 @@ void Input::Reset() {
     s.up.fill(false);
     s.touches.clear();
     s.pointerFed = false;
+    s.fed.store(false, std::memory_order_relaxed);
+    s.edges = false;
 }
 
 } // namespace engine

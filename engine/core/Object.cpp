@@ -39,8 +39,8 @@ void Object::DontDestroyOnLoad(GameObject* go) {
     Scene* kept = s.KeptScene();
     if (go->scene() == kept) return;
     auto self = std::static_pointer_cast<GameObject>(go->shared_from_this());
-    if (Scene* from = go->scene()) std::erase_if(from->roots_, [go](auto& p) { return p.get() == go; });
-    kept->roots_.push_back(self);
+    if (Scene* from = go->scene()) from->ReleaseRoot(*go);
+    kept->AddRoot(self);
     go->WalkTree(true, [&](GameObject& g) {
         g.scene_ = kept;
         return true;

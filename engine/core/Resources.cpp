@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Material.h"
+#include "engine/anim/Mesh.h"
 #include "engine/core/Application.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 namespace {
@@ -258,5 +262,10 @@ bool Resources::IsSafeRelative(const std::string& path) {
 }
 
 void Resources::UnloadAll() { S().templates.clear(); }
+
+size_t Resources::UnloadUnusedAssets() {
+    return Material::UnloadUnused() + Sprite::UnloadUnused() + Mesh::UnloadUnused() +
+           AnimatorController::UnloadUnused();
+}
 
 } // namespace engine

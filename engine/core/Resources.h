@@ -37,6 +37,9 @@ public:
     static bool IsSafeRelative(const std::string& path);
     // Drops cached templates (their builders stay).
     static void UnloadAll();
+    // Gives back the loaded pictures, materials, meshes and animator controllers that nothing uses
+    // any more (a later load reads them again); templates and sounds stay. The number forgotten.
+    static size_t UnloadUnusedAssets();
 };
 
 } // namespace engine

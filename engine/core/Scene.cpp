@@ -11,11 +11,66 @@ namespace engine {
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    const auto& roots = Roots();
     std::vector<GameObject*> out;
-    out.reserve(roots_.size());
-    for (auto& r : roots_)
+    out.reserve(roots.size());
+    for (auto& r : roots)
         if (!r->IsDestroyed()) out.push_back(r.get());
     return out;
+}
+
+void Scene::CloseRootGaps() const {
+    std::erase(roots_, nullptr);
+    rootGaps_ = 0;
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootSlot_ = static_cast<int32_t>(i);
+    rootSlotWrites_ += roots_.size();
+}
+
+void Scene::AddRoot(std::shared_ptr<GameObject> go) {
+    go->rootSlot_ = static_cast<int32_t>(roots_.size());
+    roots_.push_back(std::move(go));
+    ++rootSlotWrites_;
+}
+
+std::shared_ptr<GameObject> Scene::ReleaseRoot(const GameObject& go) {
+    auto at = static_cast<size_t>(go.rootSlot_);
+    if (go.rootSlot_ < 0 || at >= roots_.size() || roots_[at].get() != &go) {
+        // not where its slot says: only a list that lost its numbering gets here
+        auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &go; });
+        if (it == roots_.end()) return nullptr;
+        at = static_cast<size_t>(it - roots_.begin());
+    }
+    auto owned = std::move(roots_[at]);
+    owned->rootSlot_ = -1;
+    ++rootSlotWrites_;
+    if (at + 1 == roots_.size()) {
+        roots_.pop_back();
+        while (!roots_.empty() && !roots_.back()) {
+            roots_.pop_back();
+            --rootGaps_;
+        }
+    } else {
+        ++rootGaps_;
+    }
+    return owned;
+}
+
+int Scene::RootIndex(const GameObject& go) const {
+    const auto& roots = Roots();
+    const auto at = static_cast<size_t>(go.rootSlot_);
+    return go.rootSlot_ >= 0 && at < roots.size() && roots[at].get() == &go ? go.rootSlot_ : -1;
+}
+
+void Scene::MoveRoot(const GameObject& go, int index) {
+    const int from = RootIndex(go);
+    if (from < 0) return;
+    auto self = roots_[static_cast<size_t>(from)];
+    roots_.erase(roots_.begin() + from);
+    const auto pos = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(roots_.size())));
+    roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(self));
+    const size_t lo = std::min(static_cast<size_t>(from), pos), hi = std::max(static_cast<size_t>(from), pos);
+    for (size_t i = lo; i <= hi; ++i) roots_[i]->rootSlot_ = static_cast<int32_t>(i);
+    rootSlotWrites_ += hi - lo + 1;
 }
 
 namespace {
@@ -33,12 +88,15 @@ bool EngineState::IsLoaded(const Scene* scene) const {
 void EngineState::ForgetScene(Scene& scene) {
     // Roots still here are being destroyed further up the stack (one of their callbacks unloaded
     // the scene): they must not reach back into it once it is gone.
-    for (auto& r : scene.roots_)
+    for (auto& r : scene.Roots()) {
+        r->rootSlot_ = -1;
         r->WalkTree(true, [](GameObject& g) {
             g.scene_ = nullptr;
             return true;
         });
+    }
     scene.roots_.clear();
+    scene.rootGaps_ = 0;
 }
 
 void SceneManager::Register(const std::string& name, Builder builder) {
@@ -78,7 +136,7 @@ void EngineState::DoLoadScene(const std::string& name, LoadSceneMode mode) {
         for (size_t i = 1; i < scenes.size(); ++i) old.push_back(scenes[i].get());
         for (Scene* sc : old) {
             if (!IsLoaded(sc)) continue; // unloaded by a callback meanwhile
-            auto roots = sc->roots_;
+            auto roots = sc->Roots();
             for (auto& r : roots) DestroyGameObjectNow(r.get());
         }
         for (size_t i = 1; i < scenes.size(); ++i) {
@@ -132,6 +190,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void EngineState::RunPendingLoads() {
+    if (pendingLoads.empty()) return;
     auto loads = std::move(pendingLoads);
     pendingLoads.clear();
     for (auto& [name, mode] : loads) DoLoadScene(name, mode);
@@ -166,7 +225,7 @@ bool SceneManager::UnloadScene(const std::string& name) {
     for (size_t i = 1; i < s.scenes.size(); ++i) {
         Scene* sc = s.scenes[i].get();
         if (sc->name() != name) continue;
-        auto roots = sc->roots_;
+        auto roots = sc->Roots();
         for (auto& r : roots) EngineState::DestroyGameObjectNow(r.get());
         // a destroy callback may have unloaded scenes, this one included: find it again
         auto it = std::find_if(s.scenes.begin() + 1, s.scenes.end(), [sc](auto& p) { return p.get() == sc; });

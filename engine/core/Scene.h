@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +20,10 @@ public:
     int handle() const { return handle_; }
     bool isLoaded() const { return loaded_; }
     std::vector<GameObject*> GetRootGameObjects() const;
-    int rootCount() const { return static_cast<int>(roots_.size()); }
+    int rootCount() const { return static_cast<int>(Roots().size()); }
+    // Counts the root-list slots written when roots join, leave or move (one for a join or a
+    // leave), so that tests can show that many roots leaving a scene stays linear.
+    static uint64_t rootSlotWrites() { return rootSlotWrites_; }
 
 private:
     friend class SceneManager;
@@ -31,7 +35,24 @@ private:
     std::string name_;
     int handle_;
     bool loaded_ = true;
-    std::vector<std::shared_ptr<GameObject>> roots_;
+    // In the order they became roots. A root that leaves from the middle leaves a null slot,
+    // closed on the next read of the list: many roots leaving one scene then cost a step each
+    // instead of a shift of all the others each. Read it through Roots().
+    mutable std::vector<std::shared_ptr<GameObject>> roots_;
+    mutable uint32_t rootGaps_ = 0;
+    static inline uint64_t rootSlotWrites_ = 0;
+
+    const std::vector<std::shared_ptr<GameObject>>& Roots() const {
+        if (rootGaps_ != 0) CloseRootGaps();
+        return roots_;
+    }
+    void CloseRootGaps() const;
+    void AddRoot(std::shared_ptr<GameObject> go);
+    // Takes a root out of the list and hands back its owning pointer; null when it is not there.
+    std::shared_ptr<GameObject> ReleaseRoot(const GameObject& go);
+    // Moves a root to `index` among the roots (clamped).
+    void MoveRoot(const GameObject& go, int index);
+    int RootIndex(const GameObject& go) const;
 };
 
 enum class LoadSceneMode { Single, Additive };

@@ -181,11 +181,8 @@ int Transform::GetSiblingIndex() const {
         parent_->Children();
         return std::max(0, slot_);
     }
-    const auto* list = gameObject()->scene() ? &gameObject()->scene()->roots_ : nullptr;
-    if (!list) return 0;
-    for (size_t i = 0; i < list->size(); ++i)
-        if ((*list)[i].get() == gameObject()) return static_cast<int>(i);
-    return 0;
+    const Scene* scene = gameObject()->scene();
+    return scene ? std::max(0, scene->RootIndex(*gameObject())) : 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -206,14 +203,9 @@ void Transform::SetSiblingIndex(int index) {
         Changed();
         return;
     }
-    auto* list = gameObject()->scene() ? &gameObject()->scene()->roots_ : nullptr;
-    if (!list) return;
-    auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == gameObject(); });
-    if (it == list->end()) return;
-    auto self = *it;
-    list->erase(it);
-    size_t pos = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list->size())));
-    list->insert(list->begin() + static_cast<std::ptrdiff_t>(pos), self);
+    Scene* scene = gameObject()->scene();
+    if (!scene || scene->RootIndex(*gameObject()) < 0) return;
+    scene->MoveRoot(*gameObject(), index);
     Changed();
 }
 
@@ -256,7 +248,7 @@ void Transform::AdoptChild(std::shared_ptr<GameObject> child, int index) {
     if (ct->parent_) {
         ct->parent_->ReleaseChild(*child);
     } else if (Scene* s = child->scene()) {
-        std::erase_if(s->roots_, [&](auto& p) { return p == child; });
+        s->ReleaseRoot(*child);
     }
     ct->parent_ = this;
     if (index < 0 || index >= childCount()) {
@@ -305,7 +297,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         parent_ = nullptr;
         if (!go->isTemplate()) {
             Scene* scene = go->scene() ? go->scene() : EngineState::Get().EnsureActiveScene();
-            scene->roots_.push_back(self);
+            scene->AddRoot(self);
         }
         EngineState::UpdateHierarchyActive(*go);
         InvalidateWorld(true);

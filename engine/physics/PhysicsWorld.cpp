@@ -226,8 +226,11 @@ Side SideOf(const btCollisionObject* o) {
 
 // The usual rules: layers that collide, at least one rigid body, and for solid contacts at least
 // one body that is not kinematic. Parts of one body never pair.
+uint64_t gPairChecks = 0;
+
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        ++gPairChecks;
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         Side a = SideOf(o0), b = SideOf(o1);
@@ -299,10 +302,122 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     }
 };
 
+// Bullet keeps two trees: proxies that moved lately and resting ones, and pairs the first with
+// itself and with the second. A standing collider (no body) can never pair with another, so it
+// lives in the resting tree from the start and stays there when code moves it: a pile of them on
+// one spot then costs a check per pile member and moving thing, never one per two of them. All
+// that can move has its box refreshed every step (the world updates every box but the standing
+// ones) and so stays in the first tree, where it meets them.
+namespace {
+struct Broadphase : btDbvtBroadphase {
+    static bool Standing(const btBroadphaseProxy* p) {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        return o && o->getUserIndex() == kColliderObject && o->isStaticObject();
+    }
+    static void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
+        if (item->links[0])
+            item->links[0]->links[1] = item->links[1];
+        else
+            list = item->links[1];
+        if (item->links[1]) item->links[1]->links[0] = item->links[0];
+    }
+    static void Link(btDbvtProxy* item, btDbvtProxy*& list) {
+        item->links[0] = nullptr;
+        item->links[1] = list;
+        if (list) list->links[0] = item;
+        list = item;
+    }
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int group, int mask, btDispatcher* dispatcher) override {
+        auto* p = static_cast<btDbvtProxy*>(
+            btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher));
+        if (p && Standing(p)) {
+            Unlink(p, m_stageRoots[p->stage]);
+            m_sets[0].remove(p->leaf);
+            ATTRIBUTE_ALIGNED16(btDbvtVolume) box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+            p->leaf = InsertResting(box, p);
+            p->stage = STAGECOUNT;
+            Link(p, m_stageRoots[STAGECOUNT]);
+            m_needcleanup = true;
+        }
+        return p;
+    }
+    void setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        auto* p = static_cast<btDbvtProxy*>(absproxy);
+        if (p->stage != STAGECOUNT || !Standing(p)) {
+            btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+            return;
+        }
+        ATTRIBUTE_ALIGNED16(btDbvtVolume) box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        m_sets[1].remove(p->leaf);
+        p->leaf = InsertResting(box, p);
+        p->m_aabbMin = aabbMin;
+        p->m_aabbMax = aabbMax;
+        m_needcleanup = true;
+    }
+    // Bullet's insertion descends to the child whose centre is nearer and on a tie always to the
+    // second, so boxes on one spot grow a chain one node deeper per insert: n of them cost n²/2
+    // steps. Here a tie goes either way.
+    btDbvtNode* InsertResting(const btDbvtVolume& box, btDbvtProxy* proxy) {
+        btDbvt& tree = m_sets[1];
+        btDbvtNode* leaf = NewNode(tree, nullptr, proxy);
+        leaf->volume = box;
+        ++tree.m_leaves;
+        if (!tree.m_root) {
+            tree.m_root = leaf;
+            return leaf;
+        }
+        // The bits of a well-mixed counter, one per tie: a pile gets the shape of a random trie,
+        // whose height stays near twice the log of its size however inserts interleave.
+        uint64_t path = ++restingInserts;
+        path = (path ^ (path >> 30)) * 0xbf58476d1ce4e5b9ull;
+        path = (path ^ (path >> 27)) * 0x94d049bb133111ebull;
+        path ^= path >> 31;
+        btDbvtNode* at = tree.m_root;
+        for (unsigned ties = 0; at->isinternal();) {
+            const btScalar d0 = Proximity(box, at->childs[0]->volume);
+            const btScalar d1 = Proximity(box, at->childs[1]->volume);
+            at = at->childs[d0 < d1 ? 0 : d1 < d0 ? 1 : (path >> (ties++ % 64)) & 1u];
+        }
+        btDbvtNode* prev = at->parent;
+        btDbvtNode* node = NewNode(tree, prev, nullptr);
+        Merge(box, at->volume, node->volume);
+        node->childs[0] = at;
+        node->childs[1] = leaf;
+        at->parent = leaf->parent = node;
+        if (!prev) {
+            tree.m_root = node;
+            return leaf;
+        }
+        prev->childs[prev->childs[1] == at ? 1 : 0] = node;
+        for (; prev && !prev->volume.Contain(node->volume); node = prev, prev = prev->parent)
+            Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
+        return leaf;
+    }
+    // As Bullet makes its nodes, so that its removal frees these too.
+    static btDbvtNode* NewNode(btDbvt& tree, btDbvtNode* parent, void* data) {
+        btDbvtNode* n = tree.m_free;
+        if (n)
+            tree.m_free = nullptr;
+        else
+            n = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+        n->parent = parent;
+        n->childs[1] = nullptr;
+        n->data = data;
+        return n;
+    }
+    static int Height(const btDbvtNode* n) {
+        return !n ? 0 : n->isleaf() ? 1 : 1 + std::max(Height(n->childs[0]), Height(n->childs[1]));
+    }
+    uint64_t restingInserts = 0;
+};
+} // namespace
+
 struct World {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -314,18 +429,18 @@ struct World {
     std::vector<PairState> previous, exits;
     std::vector<ContactRun> runs;
     std::vector<ContactPoint> runPoints, contacts;
-    std::vector<ColliderProxy*> posesLeft; // within one sync
+    std::vector<ColliderProxy*> posesLeft;    // within one sync
     std::vector<ColliderProxy*> membersMoved; // within one sync: members off their body's object
     // Triggers riding a body as objects of their own, in joining order; rebuilt when one gains or
     // loses its object or its body.
     std::vector<ColliderProxy*> riders;
     bool ridersDirty = true;
-    uint64_t layersSeen = ~0ull;           // object layer changes as of the last sync
+    uint64_t layersSeen = ~0ull; // object layer changes as of the last sync
     // The layers some collider of the world is on, as of the last sync: a query whose mask
     // selects none of them has nothing to meet and skips the broadphase.
     uint32_t occupiedLayers = ~0u;
-    bool anyShown = false;                 // some body is shown between its poses
-    bool anyPosed = false;                 // some body kept two poses at the last step
+    bool anyShown = false; // some body is shown between its poses
+    bool anyPosed = false; // some body kept two poses at the last step
     Collision collision;
     HookId hook = 0, showHook = 0;
     uint64_t syncedChanges = ~0ull;
@@ -1064,6 +1179,18 @@ void ShowInterpolated() {
 } // namespace
 
 // ---- membership -------------------------------------------------------------------------------
+
+uint64_t PhysicsWorld::pairChecks() { return gPairChecks; }
+
+int PhysicsWorld::contactPairs() {
+    const auto& w = WorldPtr();
+    return w ? w->dispatcher.getNumManifolds() : 0;
+}
+
+int PhysicsWorld::restingTreeHeight() {
+    const auto& w = WorldPtr();
+    return w ? Broadphase::Height(w->broadphase.m_sets[1].m_root) : 0;
+}
 
 void PhysicsWorld::AddCollider(Collider* c) {
     if (!c || c->proxy_ || !c->gameObject()) return;

@@ -1,5 +1,7 @@
 #pragma once
 // Internal to engine/physics: how colliders and rigid bodies reach the world.
+#include <cstdint>
+
 namespace engine {
 
 class Collider;
@@ -15,6 +17,15 @@ public:
     // constraints or sleep threshold changed: the next query syncs first and reads them again.
     static void Changed(Collider& c);
     static void Changed(Rigidbody& rb);
+    // Counts the candidate pairs the broadphase has put to the pairing rules, so that tests can
+    // show that colliders piled on one spot which can never pair cost no pair each.
+    static uint64_t pairChecks();
+    // The height of the broadphase's tree of resting proxies: the steps an insert or move of a
+    // standing collider takes.
+    static int restingTreeHeight();
+    // The narrow-phase contact pairs the world keeps: one per two shapes whose boxes overlap and
+    // whose layers meet, the parts of two bodies included.
+    static int contactPairs();
 };
 
 } // namespace engine

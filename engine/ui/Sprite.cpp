@@ -76,4 +76,8 @@ void Sprite::UnloadAll() {
     Cache().missing.clear();
 }
 
+size_t Sprite::UnloadUnused() {
+    return std::erase_if(Cache().loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 } // namespace engine

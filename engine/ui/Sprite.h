@@ -34,6 +34,8 @@ struct Sprite {
     // The registered sprites with no image file under their path: the stand-ins in use.
     static int StandInCount();
     static void UnloadAll();
+    // Forgets the loaded sprites nothing else holds; the number forgotten.
+    static size_t UnloadUnused();
 };
 
 } // namespace engine

@@ -61,8 +61,12 @@ struct PresetInstall {
     bool installed = false;
 };
 
+// The installer is set by the game (often before any use of the language) and may hold what its
+// setter owned, so it starts over on a reset with the installed flag.
 PresetInstall& Presets() {
     static PresetInstall presets;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Keep(engine::StateLayer::Framework, "Vrel::VrelCondition.presets", presets);
     return presets;
 }
 
@@ -84,7 +88,6 @@ ConditionState& State() {
         engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::VrelCondition", [] {
             std::destroy_at(&state);
             std::construct_at(&state);
-            Presets().installed = false;
         });
     InstallPresets();
     return state;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/screens/BattleGamePanel.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
@@ -12,7 +13,6 @@
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/RunMode.h"
 #include "battle/view/BattleCamera.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Mesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -5,7 +5,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/ControlManager.h"
-#include "battle/view/BattleGamePanel.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
@@ -45,10 +45,7 @@ using mapscreen::SetShown;
 
 namespace {
 
-
-
 GameSchemaType Mode() { return GameManager::gameSchemaType; }
-
 
 void Lock(bool locked) {
     if (UIManager* ui = UIManager::GetInstance()) ui->ChangeCurrentCanvasGroupBlocksRaycasts(!locked);
@@ -198,9 +195,9 @@ void GameMapPanel::GetMapInfo() {
         // At once: the new nodes are built in the same frame.
         for (GameObject* child : doomed) engine::Object::DestroyImmediate(child);
     }
-    currentMapInfos = PlayerMapManager::CreateOneMap(RoomEventManager::curChapter(), RoomEventManager::curFloor(),
-                                                     PlayerMapManager::maxColumnNum, roomsParent.get(),
-                                                     lineParentTrans.get());
+    currentMapInfos =
+        PlayerMapManager::CreateOneMap(RoomEventManager::curChapter(), RoomEventManager::curFloor(),
+                                       PlayerMapManager::maxColumnNum, roomsParent.get(), lineParentTrans.get());
     rowCount = static_cast<int>(currentMapInfos.size());
     columnCount = rowCount > 0 ? static_cast<int>(currentMapInfos[0].size()) : 0;
     const engine::Vector2 size{kMapWidth, kRowSpacing * static_cast<float>(rowCount) + 87};
@@ -289,7 +286,8 @@ void GameMapPanel::RefreshPanel() {
 
 float GameMapPanel::AutoScrollValue(int f, int n) {
     float v = 0;
-    if (f >= 3 && n > 3) v = (1.0f / static_cast<float>(n)) / 20.0f + static_cast<float>(f - 1) / static_cast<float>(n - 3);
+    if (f >= 3 && n > 3)
+        v = (1.0f / static_cast<float>(n)) / 20.0f + static_cast<float>(f - 1) / static_cast<float>(n - 3);
     if (f > n - 3) v = 1;
     return v;
 }
@@ -346,7 +344,8 @@ void GameMapPanel::OnOpenCloseTuLie() {
     // The clips carry no curves: the legend's visibility follows the state here.
     SetShown(goTulie, isTuLieOpen);
     if (engine::Button* b = btn_Tulie.get())
-        if (auto* image = b->GetComponent<engine::Image>()) image->setSprite(Entry(spritesBtnTulie, isTuLieOpen ? 0 : 1));
+        if (auto* image = b->GetComponent<engine::Image>())
+            image->setSprite(Entry(spritesBtnTulie, isTuLieOpen ? 0 : 1));
 }
 
 void GameMapPanel::OnValueChange() {
@@ -386,12 +385,11 @@ void GameMapPanel::Transfer(int transferRow) {
     const float duration = std::fabs(target - current) / std::max(transferSpeed, 0.0001f);
     scrollHeld_ = true;
     Ref<GameMapPanel> self(this);
-    engine::Tweens::To<float>(
-        [self] { return self ? self->ScrollValue() : 0.0f; },
-        [self](const float& v) {
-            if (GameMapPanel* p = self.get()) p->SetScrollValue(v);
-        },
-        target, duration)
+    engine::Tweens::To<float>([self] { return self ? self->ScrollValue() : 0.0f; },
+                              [self](const float& v) {
+                                  if (GameMapPanel* p = self.get()) p->SetScrollValue(v);
+                              },
+                              target, duration)
         ->SetEase(engine::Ease::Linear)
         .SetUpdate(true)
         .SetTarget(this)
@@ -433,12 +431,11 @@ void GameMapPanel::ChooseLevelGuide() {
     scrollHeld_ = true;
     Ref<GameMapPanel> self(this);
     Ref<GameObject> held(target);
-    engine::Tweens::To<float>(
-        [self] { return self ? self->ScrollValue() : 0.0f; },
-        [self](const float& v) {
-            if (GameMapPanel* p = self.get()) p->SetScrollValue(v);
-        },
-        0.0f, 2.0f)
+    engine::Tweens::To<float>([self] { return self ? self->ScrollValue() : 0.0f; },
+                              [self](const float& v) {
+                                  if (GameMapPanel* p = self.get()) p->SetScrollValue(v);
+                              },
+                              0.0f, 2.0f)
         ->SetEase(engine::Ease::Linear)
         .SetUpdate(true)
         .SetTarget(this)
@@ -486,8 +483,7 @@ void GameMapPanel::UnrollFrame() {
     if (!frame || !a) return;
     // The clip carries no curves: the frame unrolls with the opening state's progress.
     const engine::AnimatorStateInfo state = a->GetCurrentAnimatorStateInfo(0);
-    if (state.IsName(kOpenState))
-        frame->setLocalScale({1, std::clamp(state.normalizedTime, 0.05f, 1.0f), 1});
+    if (state.IsName(kOpenState)) frame->setLocalScale({1, std::clamp(state.normalizedTime, 0.05f, 1.0f), 1});
 }
 
 void GameMapPanel::LateUpdate() {

@@ -320,10 +320,20 @@ GameObject* MapEditor::CreateGroundItem(GameObject* tmpl, const Vector3& pos, fl
     return go;
 }
 
+std::optional<std::string> MapEditor::SizeRefusal(int x, int y) {
+    if (x >= 1 && y >= 1 && x <= kMaxMapSide && y <= kMaxMapSide) return std::nullopt;
+    return "MapEditor: 地图尺寸 " + std::to_string(x) + " x " + std::to_string(y) + " is outside 1 to " +
+           std::to_string(kMaxMapSide) + " tiles a side";
+}
+
 void MapEditor::CreateBaseMap() {
     const int X = 地图尺寸.x, Y = 地图尺寸.y;
-    if (X < 1 || Y < 1 || !地图总节点) {
-        engine::Log::Error("MapEditor: 地图尺寸 must be at least 1 x 1 and the map root set; nothing built");
+    if (auto why = SizeRefusal(X, Y)) {
+        engine::Log::Error(*why + "; nothing built");
+        return;
+    }
+    if (!地图总节点) {
+        engine::Log::Error("MapEditor: the map root is not set; nothing built");
         return;
     }
     if (GridGO) {
@@ -376,6 +386,10 @@ void MapEditor::ResetMapSize() {
     const int X = 地图尺寸.x, Y = 地图尺寸.y, oldX = SizeX(), oldY = SizeY();
     if (X < oldX || Y < oldY) {
         engine::Log::Error("不能把尺寸改小");
+        return;
+    }
+    if (auto why = SizeRefusal(X, Y)) {
+        engine::Log::Error(*why + "; the map keeps its size");
         return;
     }
     for (auto& col : tileItems) col.resize(Y);
@@ -820,6 +834,10 @@ bool MapEditor::CreateMap() {
         return false;
     }
     const ArenaMapFile& file = *parsed;
+    if (auto why = SizeRefusal(file.Rows(), file.Entries())) {
+        engine::Log::Error(*why + " in " + path + "; nothing loaded");
+        return false;
+    }
     if (!地图总节点) return false;
     ClearMapRoot();
     章节 = file.chapter;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,11 @@ public:
     static constexpr int kDecorationLayer = 11;
     static constexpr int kMarkerLayer = 12;
     static constexpr const char* kGridName = "Grid";
+    // The largest side a map may have: the game's arenas stay well inside it, and a grid beyond
+    // it would be millions of tiles.
+    static constexpr int kMaxMapSide = 100;
+    // Why a grid of that size cannot be built; none when it can.
+    static std::optional<std::string> SizeRefusal(int x, int y);
 
     // One frame of the pointer: where it is (screen pixels, origin bottom-left) and its buttons.
     struct PointerState {

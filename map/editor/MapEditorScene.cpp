@@ -158,8 +158,11 @@ private:
               [&e](const std::string& s) {
                   const auto parts = SplitComma(s);
                   int x = 0, y = 0;
-                  if (parts.size() != 2 || !ParseInt(parts[0], x) || !ParseInt(parts[1], y) || x < 1 || y < 1)
+                  if (parts.size() != 2 || !ParseInt(parts[0], x) || !ParseInt(parts[1], y)) return false;
+                  if (auto why = MapEditor::SizeRefusal(x, y)) {
+                      engine::Log::Error(*why);
                       return false;
+                  }
                   e.地图尺寸 = {x, y};
                   return true;
               });

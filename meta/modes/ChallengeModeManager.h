@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "equipment/EquipTypes.h"
+#include "battle/units/EquipTypes.h"
 #include "meta/modes/EndLessPoints.h"
 #include "player/RewardUnits.h"
 

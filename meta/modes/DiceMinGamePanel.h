@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/Ref.h"
 #include "ui/framework/BaseUIForm.h"
 
 // The kinds of dice game an event can open.
@@ -14,11 +15,28 @@ public:
     int32_t eventID = 0;
     DiceMinGameType gameType = DiceMinGameType::None;
     bool isRetry = false;
+    // The particle the result animation shows when its event arrives; optional.
+    engine::Ref<engine::GameObject> targetParticle;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
 
     void Init(int _eventID, DiceMinGameType type, bool retry);
+    // The result animation's event (relayed by AniScript): the result's particle shows.
+    void AniCallBack_GameResult();
+};
+
+// The animation-event relay of the dice game's animation: the animator's object carries it, the
+// panel is set on the template.
+class AniScript : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "AniScript";
+    static void Describe(engine::ComponentTypeInfo& info);
+    engine::Ref<DiceMinGamePanel> diceMinGamePanel;
+
+    void Fields(engine::FieldVisitor& v) override;
+    // A relay without its panel (gone, or never set) does nothing.
+    void AniCallback();
 };
 
 void RegisterDiceMinGamePanelTemplate();

@@ -106,6 +106,10 @@ public:
     static int32_t maxDiff() { return EndLessRewardRowCount(); }
     // The first layer, in table order, whose star-up reward is not claimed; 0 for none.
     static int32_t GetWaitGetLayerRoleUpReward();
+    // A layer's star-up reward can be claimed once the layer is passed, or on the last layer.
+    static bool IsLayerRoleUpRewardClaimable(int32_t layer) {
+        return layer < EndLessDeepdifficulty() || layer == maxDiff();
+    }
     // The saved state of the layer's star-up reward; null without the row.
     static std::shared_ptr<DynamicLayerRoleUpRewardState> GetLayerRoleUpRewardState(int32_t layer);
 };

@@ -1,16 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
+#include "engine/core/StateRegistry.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
+#include "framework/save/DataCoder.h"
 #include "heroes/ProfessionManager.h"
+#include "map/chapter/ChapterMapData.h"
+#include "run/RoomEventManager.h"
 #include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/framework/save/SaveTestSupport.h"
 #include "tests/support/TestEnv.h"
 
 using A = SkillAttribute;
+using Vrel::test::LogCatcher;
 
 namespace {
 
@@ -240,4 +252,112 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     EXPECT_EQ(shownMedal, 40);
 
     engine::Object::DestroyImmediate(equipment->gameObject());
+}
+
+// A damaged or edited save with numbers at the ends of their types (and floats that are no
+// number): each is refused on load with a warning naming its key, and the run goes on from the
+// default, so no sum or conversion made with it can wrap (medals at the maximum plus a gain, a
+// shield count plus the hero's own, a chapter × 10000, a room's row + 1, a kill tally plus one,
+// seconds as a whole number).
+TEST_F(BattleDataManagerTest, SavedNumbersOutsideTheirBoundsAreRefusedOnLoad) {
+    static constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    using Run = BattleDataManager;
+    struct Case {
+        std::string key, logged; // the saved value as the warning names it
+        std::function<void()> write;
+        std::function<bool(Run&)> atDefault;
+    };
+    auto whole = [](std::string key, int32_t v, Vrel::AutoSaveValue<int32_t> Run::*f) {
+        return Case{key, std::to_string(v), [=] { Vrel::DataCoder::SaveValue<int32_t>(key, v); },
+                    [f](Run& r) { return (r.*f).Value() == 0; }};
+    };
+    auto real = [](std::string key, float v, std::string logged, Vrel::AutoSaveValue<float> Run::*f) {
+        return Case{key, logged, [=] { Vrel::DataCoder::SaveValue<float>(key, v); },
+                    [f](Run& r) { return (r.*f).Value() == 0.0f; }};
+    };
+    auto tally = [](std::string key, Vrel::AutoSaveValue<std::map<int32_t, int32_t>> Run::*f) {
+        return Case{key, std::to_string(kMax) + " at 1",
+                    [=] {
+                        Vrel::DataCoder::SaveValue<std::map<int32_t, int32_t>>(key, {{1, kMax}, {2, 3}});
+                    },
+                    [f](Run& r) { return (r.*f).Value().empty(); }};
+    };
+    auto place = [](std::string key, int32_t v) {
+        return Case{
+            key, std::to_string(v), [=] { Vrel::DataCoder::SaveValue<int32_t>(key, v); },
+            [](Run&) {
+                return ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor()).GetUnionKey() ==
+                       10001;
+            }};
+    };
+    auto uses = [](int slot, int32_t v) {
+        const std::string key = "artifactRemainCount" + std::to_string(slot);
+        return Case{key, std::to_string(v), [=] { Vrel::DataCoder::SaveValue<int32_t>(key, v); },
+                    [slot](Run& r) { return r.artifactsRemainCount[static_cast<size_t>(slot)].Value() == 0; }};
+    };
+    auto room = [](std::string key, Vrel::AutoSaveValue<OneMapRoomData> RoomEventManager::*f) {
+        OneMapRoomData far(RoomType::NormalRoom, 1, kMax, 1, 3);
+        return Case{key, "{", [=] { Vrel::DataCoder::SaveValue<OneMapRoomData>(key, far); },
+                    [f](Run&) { return (RoomEventManager::Instance().*f).Value().row == 0; }};
+    };
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        whole("BattleMedal", kMax, &Run::BattleMedal),
+        whole("BattleMedal", kMin, &Run::BattleMedal),
+        whole("RemoveCurseMadel", kMax, &Run::RemoveCurseMadel),
+        place("curChapter", kMax),
+        place("curChapter", kMin),
+        place("curFloor", kMax),
+        place("curFloor", 10000),
+        whole("ShieldNum", kMax, &Run::ShieldNum),
+        whole("PassNum", kMax, &Run::PassNum),
+        whole("RaidNum", kMax, &Run::RaidNum),
+        whole("WaitForWorkAddAtk", kMax, &Run::WaitForWorkAddAtk),
+        whole("SaveLifeCount", kMax, &Run::SaveLifeCount),
+        whole("ResurgenceCount", kMax, &Run::ResurgenceCount),
+        whole("CanReviveNum", kMin, &Run::CanReviveNum),
+        whole("BattleCurHp", kMin, &Run::BattleCurHp),
+        room("PlayerEnterOneRoomData", &RoomEventManager::playerEnterOneRoomData),
+        room("LastOneMapRoomData", &RoomEventManager::lastOneMapRoomData),
+        uses(0, kMax),
+        uses(1, kMin),
+        real("BattleTime", 3e38f, "3e+38", &Run::BattleTime),
+        real("BattleTime", kInf, "inf", &Run::BattleTime),
+        real("BattleNorRoomMinTime", std::nanf(""), "nan", &Run::BattleNormalRoomMinTime),
+        real("BattleMaxHp", -kInf, "-inf", &Run::BattleMaxHp),
+        real("AddAtkByPassRoom", std::nanf(""), "nan", &Run::AddAtkByPassRoom),
+        real("AddReduceByPassRoom", kInf, "inf", &Run::AddReduceByPassRoom),
+        tally("BattleDataRecord", &Run::BattleDataRecord),
+        tally("BattleOnceKillNum", &Run::BattleOnceKillNum),
+        tally("TakeDamageCounts", &Run::TakeDamageCounts),
+        tally("CauseDamageCounts", &Run::CauseDamageCounts),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " = " + c.logged);
+        c.write();
+        // A new process reads the run back.
+        engine::StateRegistry::ResetSaved();
+        BattleDataManager::instance = {};
+        engine::Object::DestroyImmediate(holder);
+        holder = engine::GameObject::Create("Run");
+        run = holder->AddComponent<BattleDataManager>();
+        LogCatcher log;
+        EXPECT_TRUE(c.atDefault(*run));
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "key '" + c.key + "' holds " + c.logged));
+        Vrel::DataCoder::RemoveKey(c.key);
+    }
+    // Values inside their bounds load as saved.
+    Vrel::DataCoder::SaveValue<int32_t>("curFloor", 9999);
+    Vrel::DataCoder::SaveValue<std::map<int32_t, int32_t>>("BattleDataRecord", {{1, 40}});
+    engine::StateRegistry::ResetSaved();
+    EXPECT_EQ(RoomEventManager::curFloor(), 9999);
+    Vrel::DataCoder::RemoveKey("curFloor");
+    run->BattleDataRecord.Reload();
+    EXPECT_EQ(run->BattleDataRecord.Value().at(1), 40);
+    // At the top of its bounds the count takes a gain and a loss without wrapping.
+    run->SetUserMedal(BattleDataManager::kMedalRange.max);
+    run->AddUserMedal(29, false);
+    EXPECT_EQ(run->BattleMedal.Value(), BattleDataManager::kMedalRange.max);
+    run->AddUserMedal(-kMax, false);
+    EXPECT_EQ(run->BattleMedal.Value(), 0);
 }

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/cards/CardCodexPanels.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/screens/CardCodexPanels.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"

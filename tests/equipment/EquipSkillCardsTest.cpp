@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/cards/CardViews.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/screens/CardViews.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Image.h"

@@ -128,6 +128,44 @@ TEST_F(EquipUpgradeTest, TheUpgradeBadgeAsksTheCostsAndLeavesLinkItemsOut) {
     EXPECT_TRUE(badges->equipUpgradeRedPoints.empty());
 }
 
+// The hero page's green count: the worn items that can go up a level without a break-through.
+TEST_F(EquipUpgradeTest, TheGreenCountCountsTheWornItemsThatCanBeUpgraded) {
+    auto* badges = engine::GameObject::Create("Badges")->AddComponent<RedPointsManager>();
+    auto helm = Wear(Own(kHelm, 3, 1)), armour = Wear(Own(kArmour, 3, 1));
+    EXPECT_EQ(badges->IsOnceUpgradeGreenPoint(), 0) << "costs not held";
+    for (const auto& cost : EquipManager::GetUpgradeItem(1)) Hold(cost.itemType, 2 * cost.num);
+    ASSERT_TRUE(helm->CanUpgradeNoBreak());
+    ASSERT_TRUE(armour->CanUpgradeNoBreak());
+    EXPECT_EQ(badges->IsOnceUpgradeGreenPoint(), 2);
+    EXPECT_EQ(badges->RolePanelCutPageRedPoint(), 2);
+    Own(kHelm, 3, 1); // owned, not worn: not counted
+    EXPECT_EQ(badges->IsOnceUpgradeGreenPoint(), 2);
+    armour->SetLv(20); // a break-through is due
+    EXPECT_EQ(badges->IsOnceUpgradeGreenPoint(), 1);
+}
+
+// An item taken away loses its badges and its saved new mark.
+TEST_F(EquipUpgradeTest, RemovingAnItemClearsItsNewMarkInTheSave) {
+    auto* badges = engine::GameObject::Create("Badges")->AddComponent<RedPointsManager>();
+    auto item = Own(kHelm, 3, 5);
+    item->isNewEquipID = true;
+    item->Save();
+    ASSERT_TRUE(badges->NewRedPointEquip(item, false));
+    badges->equipUpgradeRedPoints.push_back(item);
+    badges->RemoveEquipRemoveRedpoint(item);
+    EXPECT_TRUE(badges->equipItemNewRedPoints.empty());
+    EXPECT_TRUE(badges->equipUpgradeRedPoints.empty());
+    EXPECT_FALSE(item->isNewEquipID);
+    const int32_t uuid = item->uuid;
+    engine::Object::DestroyImmediate(EquipManager::instance());
+    Vrel::test::RestartSave();
+    engine::StateRegistry::ResetSaved();
+    profile->AddComponent<EquipManager>();
+    Tick();
+    ASSERT_TRUE(EquipManager::GetEquipDataByUUID(uuid));
+    EXPECT_FALSE(EquipManager::GetEquipDataByUUID(uuid)->isNewEquipID);
+}
+
 TEST_F(EquipUpgradeTest, CostChecksNameWhatIsScarce) {
     auto item = Wear(Own(kHelm, 3, 3)); // row 3: 220 coins, 1 enhance stone
     Hold(ItemType::Coin, 1000);

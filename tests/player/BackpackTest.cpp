@@ -17,6 +17,7 @@
 #include "player/UserDataManager.h"
 #include "shop/RedeemShopManager.h"
 #include "tests/ui/framework/PanelTestSupport.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 namespace {
 
@@ -208,6 +209,18 @@ TEST_F(BackpackTest, TappingACellOpensItsDetailOnlyWhileClickable) {
     EXPECT_FALSE(cell->newRedPoint->activeSelf());
     cell->Init(static_cast<ItemType>(513), 1, false, true);
     EXPECT_FALSE(cell->newRedPoint->activeSelf());
+}
+
+// The cell and the hero page's badge read one looked-at set: the tap clears the badge at once.
+TEST_F(BackpackTest, ALookAtANewItemClearsTheHeroPageBadgeWithinTheVisit) {
+    constexpr auto kNew = static_cast<ItemType>(513);
+    user->AddUserItem(kNew, 1, false);
+    auto* badges = go->AddComponent<RedPointsManager>();
+    ASSERT_EQ(badges->IsHaveConsumeRedPoint(), RedPointsManager::kNewBadge);
+    auto* cell = pool->GetObj(ConsumeItem::kPoolName)->GetComponent<ConsumeItem>();
+    cell->Init(kNew, 1, false, true);
+    cell->OnItemClick();
+    EXPECT_EQ(badges->IsHaveConsumeRedPoint(), RedPointsManager::kNoBadge);
 }
 
 TEST_F(BackpackTest, FirstLookPlacesCellsOneAfterAnother) {

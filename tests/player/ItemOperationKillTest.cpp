@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/cards/CardSelectPanel.h"
-#include "battle/cards/OpenBoxPanel.h"
-#include "battle/cards/PropPanels.h"
-#include "battle/cards/TreasureBoxPanel.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/PropPanels.h"
+#include "battle/screens/TreasureBoxPanel.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "battle/BattleDataManager.h"
-#include "battle/BattleScene.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/OpenBoxPanel.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleScene.h"
+#include "battle/screens/OpenBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "battle/cards/BtnItemAni.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardSelectPanel.h"
 #include "battle/cards/PropManager.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/BtnItemAni.h"
+#include "battle/screens/CardSelectPanel.h"
+#include "battle/screens/PropPanels.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"

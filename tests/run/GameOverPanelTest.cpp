@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleScene.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardViews.h"
-#include "battle/cards/PropPanels.h"
 #include "battle/cards/SkillInfo.h"
-#include "battle/view/BattleGamePanel.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleScene.h"
+#include "battle/screens/CardViews.h"
+#include "battle/screens/PropPanels.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"

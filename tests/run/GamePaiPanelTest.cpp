@@ -11,7 +11,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/CardTurnOver.h"
+#include "battle/screens/CardTurnOver.h"
 #include "battle/units/SkillAttribute.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "battle/cards/CardManager.h"
-#include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropManager.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/PropPanels.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "battle/BattleScene.h"
+#include "battle/screens/BattleScene.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "framework/save/DataCoder.h"

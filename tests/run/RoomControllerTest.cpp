@@ -5,11 +5,11 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/SkillsReplacePanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/view/SkillsReplacePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"

@@ -5,9 +5,9 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/OpenBoxPanel.h"
 #include "battle/cards/PropManager.h"
-#include "battle/cards/TreasureBoxPanel.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/TreasureBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"

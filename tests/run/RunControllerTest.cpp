@@ -4,10 +4,10 @@
 #include <string>
 
 #include "battle/BattleDataManager.h"
-#include "battle/BattleScene.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/OpenBoxPanel.h"
-#include "battle/cards/PropPanels.h"
+#include "battle/screens/BattleScene.h"
+#include "battle/screens/OpenBoxPanel.h"
+#include "battle/screens/PropPanels.h"
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"

@@ -5,7 +5,7 @@
 // the process), its cards and props rebuilt from the save.
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
-#include "battle/cards/OpenBoxPanel.h"
+#include "battle/screens/OpenBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateRegistry.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/view/BattleGamePanel.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleScene.h"
+#include "battle/screens/BattleScene.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "battle/BattleDataManager.h"
-#include "battle/BattleScene.h"
 #include "battle/cards/CardManager.h"
+#include "battle/screens/BattleScene.h"
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/CharacterBase.h"
 #include "engine/audio/Audio.h"

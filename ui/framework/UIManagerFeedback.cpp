@@ -1,9 +1,9 @@
 // The manager's short-lived feedback: tips, bubbles, the wait panel, reward flights, web pages.
 #include <algorithm>
 
-#include "battle/BattleScene.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleScene.h"
 #include "battle/skills/ObjectPool.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "battle/cards/CardViews.h"
 #include "battle/cards/RunPickups.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/CardViews.h"
 #include "battle/skills/ObjectPool.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/Material.h"
@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -511,4 +512,17 @@ void PopTitle(engine::GameObject* title) {
     seq->OnKill([held, s] {
         if (engine::GameObject* g = held.get()) g->transform()->setLocalScale(s);
     });
+}
+
+// ---- AutoReleaseCanvas ----
+
+void AutoReleaseCanvas::OnDestroy() {
+    // Not owned by this component: the call must outlive it.
+    Vrel::VrelExtend::DelayCall(
+        nullptr, 0,
+        [] {
+            lastReleased = engine::Resources::UnloadUnusedAssets();
+            engine::Log::Info("AutoReleaseCanvas: " + std::to_string(lastReleased) + " unused assets given back");
+        },
+        false);
 }

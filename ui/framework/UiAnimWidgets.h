@@ -238,6 +238,18 @@ public:
     void RefreshTitleBg();
 };
 
+// On a large canvas: when the canvas is destroyed, the pictures, materials and the like that only
+// it used are given back. The unload runs on the next frame, once the canvas and its children are
+// gone and hold nothing any more. (Hit results are weak handles here, so no list holds the
+// destroyed objects.)
+class AutoReleaseCanvas : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "AutoReleaseCanvas";
+    void OnDestroy() override;
+    // What the last unload gave back (for the log and tests).
+    static inline size_t lastReleased = 0;
+};
+
 // The battle screen's effects: the full-screen blackout of room events and the first skill card's
 // flight to the backpack in the battle tutorial.
 class JumpAni : public engine::Component {

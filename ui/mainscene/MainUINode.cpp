@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
@@ -27,7 +28,10 @@
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "player/AddPowerPanel.h"
 #include "player/ItemType.h"
+#include "player/LevelPanels.h"
+#include "player/LevelTable.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
@@ -205,9 +209,17 @@ void MainUIButtonNode::Fields(engine::FieldVisitor& v) {
     v("accountLv", accountLv);
     v("coinNum", coinNum);
     v("diamondNum", diamondNum);
+    v("lvSlider", lvSlider);
+    v("lvSliderText", lvSliderText);
     v("accountGo", accountGo);
     v("coinGo", coinGo);
     v("diamondGo", diamondGo);
+    v("addDiamondGo", addDiamondGo);
+    v("btnDiamond", btnDiamond);
+    v("btnLv", btnLv);
+    v("btnAddCoin", btnAddCoin);
+    v("btnAddPower", btnAddPower);
+    v("btnSetting", btnSetting);
 }
 
 BottomBtn* MainUIButtonNode::BottomButton(int32_t idx) {
@@ -218,8 +230,7 @@ BottomBtn* MainUIButtonNode::BottomButton(int32_t idx) {
 
 void MainUIButtonNode::Awake() {
     if (!instance.alive()) instance = Ref<MainUIButtonNode>(this);
-    if (auto* t = transform()->FindDeep("btn_setting"))
-        BindClick(t->gameObject(), this, &MainUIButtonNode::OnOpenSettingClick);
+    BindButtons();
     // Only a flag: many item changes in one frame make one refresh.
     Ref<MainUIButtonNode> self(this);
     Vrel::VrelExtend::AddEventListener(this, "AddUserItem", [self](Vrel::GameEvent& e) {
@@ -236,14 +247,64 @@ void MainUIButtonNode::LateUpdate() {
     RefreshPanel();
 }
 
+// A bar built in place gets its buttons after the component woke: bound at start then.
+void MainUIButtonNode::BindButtons() {
+    if (buttonsBound_) return;
+    const std::pair<Ref<engine::Button>*, void (MainUIButtonNode::*)()> binds[] = {
+        {&btnLv, &MainUIButtonNode::OnClick_Lv},
+        {&btnAddCoin, &MainUIButtonNode::OnAddCoinClick},
+        {&btnDiamond, &MainUIButtonNode::OnAddDiamondClick},
+        {&btnAddPower, &MainUIButtonNode::OnAddPowerClick},
+        {&btnSetting, &MainUIButtonNode::OnOpenSettingClick},
+    };
+    bool any = false;
+    for (const auto& [button, fn] : binds)
+        if (auto* b = button->get()) {
+            BindClick(b->gameObject(), this, fn);
+            any = true;
+        }
+    buttonsBound_ = any;
+}
+
 void MainUIButtonNode::RefreshPanel() {
     if (auto* t = coinNum.get())
         t->setText(EngineHelper::LongNumberShow(UserDataManager::GetItemCount(ItemType::Coin)));
     if (auto* t = diamondNum.get()) t->setText(std::to_string(UserDataManager::GetItemCount(ItemType::Diamond)));
-    if (auto* t = accountLv.get()) {
-        UserDataManager* profile = UserDataManager::instance();
-        t->setText("Lv " + std::to_string(profile ? profile->UserAccountLv.Value() : 1));
+    UserDataManager* profile = UserDataManager::instance();
+    const int32_t level = profile ? profile->UserAccountLv.Value() : 1;
+    const int32_t experience = profile ? profile->UserCurrentExperience.Value() : 0;
+    if (auto* t = accountLv.get()) t->setText(std::to_string(level));
+    // A level without a row (past the table's end) shows a full bar of what is held.
+    auto row = UserDataManager::GetLvData(level);
+    const int32_t required = row ? row->account : experience;
+    if (auto* slider = lvSlider.get()) {
+        slider->setRange(0, static_cast<float>(std::max(required, 1)));
+        slider->SetValueWithoutNotify(static_cast<float>(experience));
     }
+    if (auto* t = lvSliderText.get()) t->setText(std::to_string(experience) + "/" + std::to_string(required));
+}
+
+void MainUIButtonNode::OnClick_Lv() {
+    auto* ui = UIManager::GetInstance();
+    if (auto* panel = ui ? ui->OpenUIForms<LevelExplainPanel>(UIPanelType::LevelExplainPanel) : nullptr) panel->Init();
+    RefreshPanel();
+}
+
+void MainUIButtonNode::OnAddCoinClick() {
+    if (auto* node = MainUINode::instance.get()) node->SelectBottomBtn(kChestPage);
+    Vrel::VrelExtend::SendEvent(nullptr, kAddCoinEvent);
+    RefreshPanel();
+}
+
+void MainUIButtonNode::OnAddDiamondClick() {
+    if (auto* node = MainUINode::instance.get()) node->SelectBottomBtn(kChestPage);
+    Vrel::VrelExtend::SendEvent(nullptr, kAddDiamondEvent);
+    RefreshPanel();
+}
+
+void MainUIButtonNode::OnAddPowerClick() {
+    auto* ui = UIManager::GetInstance();
+    if (auto* panel = ui ? ui->OpenUIForms<AddPowerPanel>(UIPanelType::AddPowerPanel) : nullptr) panel->Init();
 }
 
 void MainUIButtonNode::OnDestroy() {
@@ -251,6 +312,11 @@ void MainUIButtonNode::OnDestroy() {
 }
 
 void MainUIButtonNode::Start() {
+    BindButtons();
+    // On the diamond-paying channel diamonds are not bought from the bar.
+    const bool diamondShop = GameManager::channelType != kDiamondChannel;
+    Show(addDiamondGo, diamondShop);
+    if (auto* b = btnDiamond.get()) b->setInteractable(diamondShop);
     RefreshPanel();
     RefreshBtnState();
 }

@@ -11,6 +11,7 @@ class CanvasGroup;
 class Image;
 class Text;
 class Button;
+class Slider;
 } // namespace engine
 
 class MainUIButtonNode;
@@ -69,6 +70,12 @@ public:
 class MainUIButtonNode : public engine::Component {
 public:
     static constexpr const char* kTypeName = "MainUIButtonNode";
+    // The channel whose diamonds are paid through the channel itself: no diamond shop from the bar.
+    static constexpr int kDiamondChannel = 1;
+    // Sent after the add buttons moved to the chest page: its recharge tab picks the offers.
+    static constexpr const char* kAddCoinEvent = "OnAddCoinClick";
+    static constexpr const char* kAddDiamondEvent = "OnAddDiamondClick";
+    static constexpr int32_t kChestPage = 0;
     static inline engine::Ref<MainUIButtonNode> instance;
     // Bottom button idx of the live bar; null without a bar or such a button.
     static BottomBtn* BottomButton(int32_t idx);
@@ -76,8 +83,16 @@ public:
     std::vector<engine::Ref<BottomBtn>> bottomBtnsList;
     engine::Ref<engine::GameObject> img_selectBg;
     engine::Ref<engine::Text> accountLv, coinNum, diamondNum;
+    // Experience toward the next account level, and "experience/required".
+    engine::Ref<engine::Slider> lvSlider;
+    engine::Ref<engine::Text> lvSliderText;
     // Top-bar anchors the flying item icons land on.
     engine::Ref<engine::GameObject> accountGo, coinGo, diamondGo;
+    // The diamond counter's add sign and its button.
+    engine::Ref<engine::GameObject> addDiamondGo;
+    engine::Ref<engine::Button> btnDiamond;
+    // The level, add-coin, add-power and settings buttons.
+    engine::Ref<engine::Button> btnLv, btnAddCoin, btnAddPower, btnSetting;
     int32_t selectIdx = 0;
     // A top-bar refresh is due after this frame.
     bool isHaveRrfreshPanel = false;
@@ -88,12 +103,21 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-    // Coins (short form), diamonds and the account level from the player profile.
+    // Coins (short form), diamonds, the account level and its experience bar from the player
+    // profile. Every screen that changes them calls this (or sends "AddUserItem").
     void RefreshPanel();
     // Every button open except the building page's, which waits for enough runs played.
     void RefreshBtnState();
     void MoveSelectBg(int32_t index);
+    void OnClick_Lv();
+    void OnAddCoinClick();
+    void OnAddDiamondClick();
+    void OnAddPowerClick();
     void OnOpenSettingClick();
+
+private:
+    void BindButtons();
+    bool buttonsBound_ = false;
 };
 
 // The main scene's pages: start page on entry, switching and sliding between pages.

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "heroes/RolePanel.h"
@@ -86,22 +87,58 @@ void BuildMainScene(engine::Scene& scene) {
     node->mainUIButtonNode = Ref<MainUIButtonNode>(bar);
     UiNode topBar = top.Child("topBar");
     topBar.Top(94).Image(kWhite, {0, 0, 0, 0.55f});
-    // Each counter is an anchor (where its flying icons land) holding its icon and its text.
+    // Each counter is an anchor (where its flying icons land) holding its icon and its text; a
+    // counter that is a button takes touches on its whole rectangle.
     auto counter = [&](const char* anchor, const char* name, TextAnchor at, engine::Vector2 offset, engine::Color icon,
                        Ref<engine::Text>& text) {
         UiNode go = topBar.Child(anchor);
-        go.Corner(at, {190, 54}, offset);
+        go.Corner(at, {170, 54}, offset).Image(kWhite, Color::clear());
         go.Child("icon").Corner(TextAnchor::MiddleLeft, {44, 44}).Image(kWhite, icon).NoRaycast();
-        text = Ref<engine::Text>(go.Child(name).Stretch(50, 0).Text("", 27).NoRaycast().Get<engine::Text>());
-        return Ref<GameObject>(go.go());
+        text = Ref<engine::Text>(go.Child(name).Stretch(50, 0, 30, 0).Text("", 27).NoRaycast().Get<engine::Text>());
+        return go;
     };
-    bar->accountGo =
+    // The add sign at a counter's right end.
+    auto addSign = [](UiNode& on, engine::Color colour) {
+        UiNode sign = on.Child("addSign");
+        sign.Corner(TextAnchor::MiddleRight, {28, 28}).Image(kWhite, colour).NoRaycast();
+        sign.Child("plus").Stretch().Text("+", 24).NoRaycast();
+        return sign;
+    };
+    auto asButton = [](UiNode& node) {
+        node.Button();
+        return Ref<engine::Button>(node.Get<engine::Button>());
+    };
+    UiNode account =
         counter("accountGo", "accountLv", TextAnchor::MiddleLeft, {14, 0}, {0.4f, 0.7f, 1, 1}, bar->accountLv);
-    bar->coinGo = counter("coinGo", "coinNum", TextAnchor::MiddleCenter, {-60, 0}, {1, 0.8f, 0.2f, 1}, bar->coinNum);
-    bar->diamondGo =
-        counter("diamondGo", "diamondNum", TextAnchor::MiddleCenter, {140, 0}, {0.5f, 0.9f, 1, 1}, bar->diamondNum);
+    bar->accountGo = Ref<GameObject>(account.go());
+    bar->btnLv = asButton(account);
+    // The experience bar under the level, its numbers over it.
+    UiNode lvBar = account.Child("lvSlider");
+    lvBar.Corner(TextAnchor::LowerLeft, {120, 14}, {50, 0}).Image(kWhite, {0.15f, 0.15f, 0.2f, 1}).NoRaycast();
+    UiNode lvFill = lvBar.Child("Fill");
+    lvFill.Stretch().Image(kWhite, {0.4f, 0.8f, 0.3f, 1}).NoRaycast();
+    auto* slider = lvBar.Add<engine::Slider>();
+    slider->fillRect = Ref<engine::RectTransform>(lvFill.rect());
+    slider->setInteractable(false);
+    bar->lvSlider = Ref<engine::Slider>(slider);
+    bar->lvSliderText =
+        Ref<engine::Text>(lvBar.Child("lvSliderText").Stretch().Text("", 12).NoRaycast().Get<engine::Text>());
+    UiNode coin = counter("coinGo", "coinNum", TextAnchor::MiddleCenter, {-50, 0}, {1, 0.8f, 0.2f, 1}, bar->coinNum);
+    bar->coinGo = Ref<GameObject>(coin.go());
+    bar->btnAddCoin = asButton(coin);
+    addSign(coin, {0.3f, 0.7f, 0.3f, 1});
+    UiNode diamond =
+        counter("diamondGo", "diamondNum", TextAnchor::MiddleCenter, {125, 0}, {0.5f, 0.9f, 1, 1}, bar->diamondNum);
+    bar->diamondGo = Ref<GameObject>(diamond.go());
+    bar->btnDiamond = asButton(diamond);
+    bar->addDiamondGo = Ref<GameObject>(addSign(diamond, {0.3f, 0.7f, 0.3f, 1}).go());
+    UiNode power = topBar.Child("btn_addPower");
+    power.Corner(TextAnchor::MiddleRight, {54, 54}, {-90, 0}).Image(kWhite, {0.3f, 0.6f, 0.9f, 1});
+    power.Child("plus").Stretch().Text("+", 30).NoRaycast();
+    bar->btnAddPower = asButton(power);
     UiNode setting = topBar.Child("btn_setting");
-    setting.Corner(TextAnchor::MiddleRight, {67, 67}, {-14, 0}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
+    setting.Corner(TextAnchor::MiddleRight, {67, 67}, {-14, 0}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1});
+    bar->btnSetting = asButton(setting);
 
     UiNode bottom = top.Child("bottomBar");
     bottom.Bottom(120).Image(kWhite, {0, 0, 0, 0.7f});

@@ -10,16 +10,23 @@
 #include "framework/VrelExtend.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
+#include "heroes/RoleManager.h"
+#include "heroes/RolePanel.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/ChallengeModeManager.h"
+#include "meta/modes/EndLessDeepManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
 #include "player/ItemType.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "services/CloudPackManager.h"
 #include "services/DayImpression.h"
+#include "services/NoticeGiftPackInfo.h"
 #include "services/WebTime.h"
 #include "shop/AdsManager.h"
+#include "shop/TimeLimitGift.h"
+#include "ui/framework/CloudPackPicture.h"
 
 namespace {
 
@@ -27,6 +34,8 @@ constexpr int32_t kFreeBoxDailyUses = 4;
 constexpr int32_t kTenBoxPriceFactor = 9;
 constexpr int32_t kOneKeyBoxShownUpTo = 1, kOneKeyBoxCountMax = 3;
 constexpr ItemType kOneKeyBoxTicket = static_cast<ItemType>(401);
+// Above this star level a hero is not raised any further.
+constexpr int32_t kTopStarToRaise = 9;
 
 int32_t Owned(ItemType type) {
     UserDataManager* user = UserDataManager::instance();
@@ -57,11 +66,14 @@ void RedPointsManager::Awake() {
 void RedPointsManager::Start() {
     showChallengeModeRedPoint = true;
     showSpecialModeRedPoint = true;
+    RefreshCloudPacks();
 }
 
 void RedPointsManager::OnDestroy() {
     if (instance.get() == this) instance = {};
 }
+
+Vrel::AutoSaveHashSet<ItemType>& RedPointsManager::AlreadyLookItemType() { return ItemManager::AlreadyLookItemType(); }
 
 bool RedPointsManager::Keep(std::vector<std::shared_ptr<EquipData>>& list, const std::shared_ptr<EquipData>& record,
                             bool present) {
@@ -90,8 +102,7 @@ int32_t RedPointsManager::RolePanelCutPageRedPoint() {
     return kNoBadge;
 }
 
-// Heroes keep no "unlocked, not yet revealed" state yet.
-bool RedPointsManager::IsHaveNewRoleRedPoint() { return false; }
+bool RedPointsManager::IsHaveNewRoleRedPoint() { return ProfessionManager::GetNewProfession() > 0; }
 
 bool RedPointsManager::IsHaveArtifactRedPoint() {
     return IsHaveArtifactCanOperationRedPoint() || ArtifactManager::CanEquipArtifact();
@@ -111,25 +122,44 @@ bool RedPointsManager::IsHaveArtifactCanOperationRedPoint() {
 int32_t RedPointsManager::IsHaveConsumeRedPoint() {
     UserDataManager* user = UserDataManager::instance();
     if (!user) return kNoBadge;
-    auto& seen = AlreadyLookItemType.Value();
     for (ItemType type : user->GetAllItemTypes()) {
         auto row = ItemManager::GetOneItem(type);
         if (!row) continue; // an owned type without a row has no badge
         if (row->redPointShowType == 2 && row->canUse && user->GetItemNum(type) >= row->useBase) return kRedBadge;
-        if (row->redPointShowType == 1 && (!seen || !seen->contains(type))) return kNewBadge;
+        if (row->redPointShowType == 1 && !ItemManager::IsItemTypeLooked(type)) return kNewBadge;
     }
     return kNoBadge;
 }
 
-// Equipped parts other than the weapon and upgrade costs are not built yet: no upgradable item.
-int32_t RedPointsManager::IsOnceUpgradeGreenPoint() { return 0; }
+int32_t RedPointsManager::IsOnceUpgradeGreenPoint() {
+    int32_t count = 0;
+    for (const auto& [part, item] : EquipManager::EquippedEquipment())
+        if (item && item->CanUpgradeNoBreak()) ++count;
+    return count;
+}
 
 bool RedPointsManager::IsHaveEquipAwakenRedPoint() {
     return GuideManager::IsOpenEquipAwaken() && !EquipManager::GetQuickEquipRankData(true).empty();
 }
 
-// The star-up feature (its unlock, reward layers and star table) is not built yet.
-bool RedPointsManager::IsHaveRoleUpLvRedPoint() { return false; }
+bool RedPointsManager::IsHaveRoleUpLvRedPoint() {
+    // The same gate as the hero screen's star-up button: no badge for a button not shown.
+    if (RolePanel::calls.isOpenRoleUp && !RolePanel::calls.isOpenRoleUp()) return false;
+    const int32_t layer = EndLessDeepManager::GetWaitGetLayerRoleUpReward();
+    if (layer != 0 && EndLessDeepManager::IsLayerRoleUpRewardClaimable(layer)) return true;
+    // The worn weapon's hero; no weapon, no hero to raise.
+    const EquippedMap worn = EquipManager::EquippedEquipment();
+    auto weapon = worn.find(EquipPart::Weapon);
+    auto row = weapon != worn.end() && weapon->second ? weapon->second->StaticInfo() : nullptr;
+    if (!row) return false;
+    const int32_t star = RoleManager::GetRoleStarLv(row->profession);
+    if (star > kTopStarToRaise) return false;
+    auto next = RoleManager::GetRoleStarLvInfo(row->profession, star);
+    if (!next) return false;
+    for (const auto& cost : next->require)
+        if (UserDataManager::GetItemCount(cost.itemType) < cost.num) return false;
+    return true;
+}
 
 bool RedPointsManager::IsEquipUpgrade(const std::shared_ptr<EquipData>& equipData, bool isSender) {
     // The costs are asked for even at the top level; a link item is never upgraded by itself.
@@ -162,7 +192,11 @@ bool RedPointsManager::NewRedPointEquip(const std::shared_ptr<EquipData>& equipD
 void RedPointsManager::RemoveEquipRemoveRedpoint(const std::shared_ptr<EquipData>& equipData) {
     Keep(equipUpgradeRedPoints, equipData, false);
     Keep(equipAwakenRedPoints, equipData, false);
-    Keep(equipItemNewRedPoints, equipData, false);
+    // A removed item is no longer new anywhere: its saved mark goes with the badge.
+    if (Keep(equipItemNewRedPoints, equipData, false)) {
+        equipData->isNewEquipID = false;
+        equipData->Save();
+    }
 }
 
 // ---- chest page ----
@@ -258,9 +292,27 @@ bool RedPointsManager::HaveNewTimeLimitGift() {
     return false;
 }
 
-// No copy of the server gift packs is held yet (type 0), and the gift pages' open gifts are not
-// built (other types): nothing new to show.
-bool RedPointsManager::HaveNewTimeLimitGift(int32_t) { return false; }
+bool RedPointsManager::HaveNewTimeLimitGift(int32_t giftType) {
+    if (giftType == 0) {
+        if (!nowCloudPacksClone) return false;
+        const auto& seen = AlreadyAppearCloudPackGift.Value();
+        return std::any_of(nowCloudPacksClone->begin(), nowCloudPacksClone->end(),
+                           [&](const auto& pack) { return pack && (!seen || !seen->contains(pack->noticeId)); });
+    }
+    UIDataManager* data = UIDataManager::Instance();
+    if (!data) return false;
+    const auto& seen = AlreadyAppearTimeGift.Value();
+    // A free gift stays badged while it is open: it is there to be taken.
+    for (int32_t id : data->GetTimeLimitOpeningGift(giftType, static_cast<int32_t>(TimeGiftShowSceneType::Gift))) {
+        const TimeLimitGiftStaticInfo* row = TimeLimitGifts::Row(id);
+        if (row && (row->price == 0 || !seen || !seen->contains(id))) return true;
+    }
+    return false;
+}
+
+void RedPointsManager::RefreshCloudPacks() {
+    nowCloudPacksClone = CloudPackPicture::GiftPanelPacks(CloudPackManager::NowAvailableOriginPacks());
+}
 
 // The new-player gift's availability is not built yet.
 bool RedPointsManager::NewPlayerGiftRedPoint() { return false; }
@@ -295,7 +347,9 @@ bool RedPointsManager::HaveSpecialModeCountRedPoint() { return false; }
 bool RedPointsManager::CardViewEquipHaveRedPoint() {
     return sources.equipHandbookActivatable && sources.equipHandbookActivatable();
 }
-bool RedPointsManager::EquipQualityCanActiveRedPoint(int32_t) { return false; }
+bool RedPointsManager::EquipQualityCanActiveRedPoint(int32_t equipQuality) {
+    return EquipManager::IsHaveEquipQualityCanActive(equipQuality);
+}
 
 // ---- green badge ----
 

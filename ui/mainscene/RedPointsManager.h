@@ -16,6 +16,7 @@ namespace engine {
 class Text;
 }
 class EquipData;
+class NoticeGiftPackInfo;
 enum class ItemType : int32_t;
 
 // Every badge rule of the game in one place. Each rule is a query over the owning feature's data,
@@ -47,10 +48,14 @@ public:
     };
     static inline Sources sources;
 
+    // The available server gift packs without the pop-up ones (the carousel shows those); none
+    // until the first RefreshCloudPacks.
+    std::optional<std::vector<std::shared_ptr<NoticeGiftPackInfo>>> nowCloudPacksClone;
     std::vector<std::shared_ptr<EquipData>> equipUpgradeRedPoints, equipAwakenRedPoints, equipItemNewRedPoints;
     Vrel::AutoSaveHashSet<int32_t> AlreadyAppearTimeGift{"AlreadyAppearTimeGift", {}};
     Vrel::AutoSaveDict<std::string, std::string> AlreadyAppearCloudPackGift{"AlreadyAppearCloudPackGift", {}};
-    Vrel::AutoSaveHashSet<ItemType> AlreadyLookItemType{"AlreadyLookItemType", {}};
+    // The backpack's looked-at item types, held by the item store (one copy for both).
+    static Vrel::AutoSaveHashSet<ItemType>& AlreadyLookItemType();
     Vrel::AutoSaveValue<bool> twoDayJobAward{"twoDayJobAward", false};
     Vrel::AutoSaveValue<bool> sevenDayJobAward{"sevenDayJobAward", false};
     Vrel::AutoSaveValue<bool> canTenBoxRedPonitShow{"canTenBoxRedPonitShow", true};
@@ -108,6 +113,8 @@ public:
     bool HaveNewTimeLimitGift();
     bool HaveNewTimeLimitGift(int32_t giftType);
     bool NewPlayerGiftRedPoint();
+    // Takes a fresh copy of the available server gift packs, pop-up packs and unreadable ones left out.
+    void RefreshCloudPacks();
     bool IsShowRiskLimitedPackRedPoint();
     bool IsShowUnLockHeroPackRedPoint();
     bool MonthCardRedPoint();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/cards/BtnItemAni.h"
-#include "battle/cards/CardShopPanel.h"
+#include "battle/screens/BtnItemAni.h"
+#include "battle/screens/CardShopPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "framework/events/PerFrameCallbacker.h"

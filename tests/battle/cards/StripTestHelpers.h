@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "battle/cards/ItemShowLayout.h"
+#include "battle/screens/ItemShowLayout.h"
 #include "battle/units/CharacterBase.h"
 #include "engine/anim/Material.h"
 #include "engine/core/GameObject.h"

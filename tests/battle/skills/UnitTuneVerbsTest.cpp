@@ -5,10 +5,10 @@
 
 #include "battle/ai/EventTriggerBase.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "battle/skills/PickUp.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillSystem.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"

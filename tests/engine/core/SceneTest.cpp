@@ -191,3 +191,72 @@ TEST_F(SceneTest, ALoadingHandlerThrowingWhatIsNoStdExceptionIsLoggedWithItsPlac
     EXPECT_EQ(log.Count({"sceneLoading handler 'B' threw"}), 1) << log.Lines().size();
     EXPECT_NE(GameObject::Find("InB"), nullptr); // the load went on
 }
+
+// Many roots leaving one scene cost each a step: the root-list slots written are counted, where a
+// shift of the others on every removal would write about N * N / 2 of them. The list still reads
+// in order afterwards, with each survivor's sibling index.
+TEST_F(SceneTest, ManyRootsLeaveASceneInLinearSteps) {
+    constexpr int kN = 2000;
+    struct Way {
+        const char* name;
+        void (*run)(const std::vector<GameObject*>& roots);
+    };
+    const Way ways[] = {
+        {"each destroyed at the end of the frame, first to last",
+         [](const std::vector<GameObject*>& roots) {
+             for (auto* r : roots) Object::Destroy(r);
+             Engine::Tick(0.02f);
+         }},
+        {"each destroyed at once, first to last",
+         [](const std::vector<GameObject*>& roots) {
+             for (auto* r : roots) Object::DestroyImmediate(r);
+         }},
+        {"each destroyed at once, every other one",
+         [](const std::vector<GameObject*>& roots) {
+             for (size_t i = 0; i < roots.size(); i += 2) Object::DestroyImmediate(roots[i]);
+         }},
+        {"each moved under a parent",
+         [](const std::vector<GameObject*>& roots) {
+             Transform* parent = GameObject::Create("parent")->transform();
+             for (auto* r : roots) r->transform()->SetParent(parent);
+         }},
+        {"each kept across loads",
+         [](const std::vector<GameObject*>& roots) {
+             for (auto* r : roots) Object::DontDestroyOnLoad(r);
+         }},
+    };
+    for (const Way& way : ways) {
+        Engine::Reset();
+        Scene* scene = GameObject::Create("first")->scene();
+        const int before = scene->rootCount();
+        std::vector<GameObject*> roots;
+        for (int i = 0; i < kN; ++i) roots.push_back(GameObject::Create("r" + std::to_string(i)));
+        const uint64_t writes = Scene::rootSlotWrites();
+        way.run(roots);
+        const auto remaining = scene->GetRootGameObjects();
+        EXPECT_LE(Scene::rootSlotWrites() - writes, 3u * kN) << way.name;
+        for (size_t i = 0; i < remaining.size(); ++i)
+            EXPECT_EQ(remaining[i]->transform()->GetSiblingIndex(), static_cast<int>(i)) << way.name;
+        if (std::string(way.name).find("every other") != std::string::npos) {
+            ASSERT_EQ(remaining.size(), static_cast<size_t>(before + kN / 2)) << way.name;
+            EXPECT_EQ(remaining.back()->name(), "r" + std::to_string(kN - 1)) << way.name;
+        }
+    }
+    Engine::Reset();
+}
+
+// A root's sibling index moves it among the scene's roots, after others left from the middle.
+TEST_F(SceneTest, RootSiblingIndexAfterRootsLeft) {
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 5; ++i) roots.push_back(GameObject::Create("r" + std::to_string(i)));
+    Scene* scene = roots[0]->scene();
+    Object::DestroyImmediate(roots[1]);
+    Object::DestroyImmediate(roots[3]);
+    roots[4]->transform()->SetSiblingIndex(0);
+    roots[0]->transform()->SetAsLastSibling();
+    std::vector<std::string> names;
+    for (auto* r : scene->GetRootGameObjects()) names.push_back(r->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"r4", "r2", "r0"}));
+    EXPECT_EQ(roots[2]->transform()->GetSiblingIndex(), 1);
+    EXPECT_EQ(scene->rootCount(), 3);
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsTestUtil.h"
 #include "tests/support/LevelLog.h"
 
@@ -264,4 +266,41 @@ TEST_F(ContactEventTest, AContactCallbackThrowingWhatIsNoStdExceptionIsLoggedWit
     Steps(1);
     EXPECT_EQ(log.Count({"OnTriggerEnter of ", "on 'unit'", "threw an unknown exception"}), 1) << log.Lines().size();
     EXPECT_EQ(Count("unit.TriggerEnter:shot"), 1);
+}
+
+// Standing colliders piled on one spot can never pair with one another (a pair needs a body): the
+// broadphase puts to the pairing rules only their pairs with what can move, whether the pile is
+// new or moved as one, so the checks grow with the pile, not with its pairs. Its tree stays as
+// shallow as a balanced one, so each insert and move takes a logarithmic number of steps. What can move still meets
+// them: a resting body under a pile added later, and a body the moved pile lands on.
+TEST_F(ContactEventTest, APileOfStandingCollidersCostsNoPairOfThem) {
+    constexpr int kN = 2000;
+    const int balanced = 2 * std::bit_width(static_cast<unsigned>(kN)) + 4;
+    auto* resting = Make<SphereCollider>("resting", {0, 0, 0});
+    resting->gameObject()->AddComponent<Rigidbody>()->setUseGravity(false);
+    resting->gameObject()->AddComponent<Listener>()->id = "resting";
+    auto* away = Make<SphereCollider>("away", {50, 0, 0});
+    away->gameObject()->AddComponent<Rigidbody>()->setUseGravity(false);
+    away->gameObject()->AddComponent<Listener>()->id = "away";
+    Steps(3);
+    std::vector<BoxCollider*> pile;
+    for (int i = 0; i < kN; ++i) {
+        pile.push_back(Make<BoxCollider>("pile", {0, 0, 0}));
+        pile.back()->setIsTrigger(true);
+    }
+    const uint64_t before = PhysicsWorld::pairChecks();
+    Steps(2);
+    EXPECT_LE(PhysicsWorld::pairChecks() - before, 4u * kN) << "a new pile";
+    EXPECT_LE(PhysicsWorld::restingTreeHeight(), balanced) << "a new pile";
+    EXPECT_EQ(Count("resting.TriggerEnter:pile"), kN);
+    EXPECT_EQ(Count("away.TriggerEnter:pile"), 0);
+
+    g_events.clear();
+    const uint64_t beforeMove = PhysicsWorld::pairChecks();
+    for (BoxCollider* b : pile) b->transform()->setPosition({50, 0, 0});
+    Steps(2);
+    EXPECT_LE(PhysicsWorld::pairChecks() - beforeMove, 4u * kN) << "the pile moved";
+    EXPECT_EQ(Count("resting.TriggerExit:pile"), kN);
+    EXPECT_EQ(Count("away.TriggerEnter:pile"), kN);
+    EXPECT_LE(PhysicsWorld::restingTreeHeight(), balanced) << "the pile moved";
 }

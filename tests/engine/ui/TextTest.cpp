@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -17,8 +18,9 @@ using namespace engine;
 
 namespace {
 Text* MakeText(const std::string& s, Vector2 size, int fontSize = 20) {
-    static GameObject* canvas = nullptr;
-    if (!canvas || canvas->IsDestroyed()) {
+    // A weak handle: the reset between tests destroys the canvas.
+    static Ref<GameObject> canvas;
+    if (!canvas) {
         canvas = GameObject::Create("Canvas");
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "framework/condition/VrelCondition.h"
 #include "tests/support/TestEnv.h"
 
@@ -25,6 +26,20 @@ TEST(ConditionPresetInstallerTest, RunsOnceOnTheFirstUse) {
     EXPECT_EQ(runs, 1);
 
     // Installed already: a later installer would overwrite the game's variables, so it is not run.
+    VrelCondition::SetPresetInstaller([&runs] { ++runs; });
+    VrelCondition::Init();
+    EXPECT_EQ(runs, 1);
+}
+
+// The installer belongs to what set it up: a reset drops it with the installed flag, so a later
+// use neither runs it again nor reaches what it held.
+TEST(ConditionPresetInstallerTest, StartsOverOnAReset) {
+    int runs = 0;
+    VrelCondition::SetPresetInstaller([&runs] { ++runs; });
+    engine::Engine::Reset();
+    VrelCondition::Init();
+    EXPECT_EQ(runs, 0);
+
     VrelCondition::SetPresetInstaller([&runs] { ++runs; });
     VrelCondition::Init();
     EXPECT_EQ(runs, 1);

@@ -305,6 +305,34 @@ TEST_F(MapEditorTest, EnlargingKeepsEveryPieceAndShrinkingIsRefused) {
     EXPECT_EQ(e->tileItems[14][14].get(), corner);
 }
 
+// A size outside what the game's arenas use is refused with a message before anything is built
+// or allocated: the map in the scene stays as it was.
+TEST_F(MapEditorTest, SizesBeyondTheGamesMapsAreRefused) {
+    e->地图尺寸 = {15, 15};
+    e->CreateBaseMap();
+    MapItemEditor* corner = e->tileItems[14][14].get();
+    struct Case {
+        Vector2Int size;
+        bool fresh; // a new map, else the map enlarged
+    };
+    for (const Case& c :
+         {Case{{MapEditor::kMaxMapSide + 1, 15}, true}, Case{{15, MapEditor::kMaxMapSide + 1}, true},
+          Case{{0, 15}, true}, Case{{15, -4}, true}, Case{{2147483647, 1}, true}, Case{{100000, 100000}, true},
+          Case{{MapEditor::kMaxMapSide + 1, 15}, false}, Case{{2147483647, 2147483647}, false}}) {
+        LogCatcher log;
+        e->地图尺寸 = c.size;
+        c.fresh ? e->CreateBaseMap() : e->ResetMapSize();
+        EXPECT_TRUE(log.HasError("outside 1 to " + std::to_string(MapEditor::kMaxMapSide) + " tiles a side"))
+            << c.size.x << " x " << c.size.y;
+        EXPECT_EQ(e->SizeX(), 15);
+        EXPECT_EQ(e->SizeY(), 15);
+        EXPECT_EQ(e->tileItems[14][14].get(), corner);
+    }
+    e->地图尺寸 = {MapEditor::kMaxMapSide, 2};
+    e->CreateBaseMap();
+    EXPECT_EQ(e->SizeX(), MapEditor::kMaxMapSide) << "the largest side is built";
+}
+
 TEST_F(MapEditorTest, SpawnGroupsFollowTheCountAndOnlyTheCurrentOneShows) {
     e->怪物出生点组数 = 3;
     e->怪物父节点->AddChild("0");

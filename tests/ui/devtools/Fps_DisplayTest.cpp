@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/BattleScene.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleScene.h"
 #include "battle/units/EnemyTableInfo.h"
-#include "battle/view/BattleGamePanel.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "equipment/EquipData.h"

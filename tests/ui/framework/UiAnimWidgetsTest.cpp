@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,9 +18,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "meta/modes/DiceMinGamePanel.h"
 #include "player/UserDataManager.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEnv.h"
@@ -295,4 +298,42 @@ TEST_F(FirstCardTest, TutorialFlightEndShowsTheBackpackStepAndReleasesInput) {
     Wait(0.3f);
     EXPECT_EQ(ui->stopBlocksRaycastsCount, 0);
     EXPECT_EQ(steps, std::vector<int>{100});
+}
+
+// What only the destroyed canvas used is given back once it is gone; what is still shown stays.
+TEST_F(UiAnimWidgetsTest, AutoReleaseCanvasGivesBackWhatOnlyItUsedOnTheNextFrame) {
+    const std::string onlyThere = "UI/Image/btn_HuiSe", alsoElsewhere = "UI/Common/white";
+    UiNode big = canvas.Child("Big");
+    big.Add<AutoReleaseCanvas>();
+    big.Child("picture").Image(onlyThere, {1, 1, 1, 1});
+    big.Child("shared").Image(alsoElsewhere, {1, 1, 1, 1});
+    canvas.Child("Other").Image(alsoElsewhere, {1, 1, 1, 1});
+    std::weak_ptr<const engine::Sprite> only = engine::Sprite::Load(onlyThere);
+    std::weak_ptr<const engine::Sprite> shared = engine::Sprite::Load(alsoElsewhere);
+    ASSERT_FALSE(only.expired());
+    AutoReleaseCanvas::lastReleased = 0;
+    engine::Object::Destroy(big.go());
+    arpg::test::RunFrames(3);
+    EXPECT_TRUE(only.expired()) << "given back";
+    EXPECT_FALSE(shared.expired()) << "still shown elsewhere";
+    EXPECT_GE(AutoReleaseCanvas::lastReleased, 1u);
+    EXPECT_TRUE(engine::Sprite::Load(onlyThere)) << "a later use reads it again";
+}
+
+// The dice animation's event reaches its panel through the relay; a relay without a panel is quiet.
+TEST_F(UiAnimWidgetsTest, AniScriptRelaysTheResultEventToTheDicePanel) {
+    engine::ComponentRegistry::Ensure<AniScript>();
+    auto* panelObject = engine::GameObject::Create("DiceMinGamePanel");
+    auto* panel = panelObject->AddComponent<DiceMinGamePanel>();
+    auto* particle = engine::GameObject::Create("particle");
+    particle->SetActive(false);
+    panel->targetParticle = engine::Ref<engine::GameObject>(particle);
+    auto* animated = engine::GameObject::Create("dice");
+    animated->AddComponent<AniScript>()->diceMinGamePanel = engine::Ref<DiceMinGamePanel>(panel);
+    EXPECT_TRUE(animated->SendMessage("AniCallback")) << "callable by name, as animation events call";
+    EXPECT_TRUE(particle->activeSelf());
+    particle->SetActive(false);
+    engine::Object::DestroyImmediate(panelObject);
+    EXPECT_TRUE(animated->SendMessage("AniCallback"));
+    EXPECT_FALSE(particle->activeSelf());
 }

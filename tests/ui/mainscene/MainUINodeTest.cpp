@@ -11,11 +11,13 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "player/ItemType.h"
+#include "player/LevelTable.h"
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
@@ -223,6 +225,60 @@ TEST_F(MainUINodeTest, TheSettingButtonOpensTheSettingsPanel) {
     for (auto& ref : ui->_dicAllUIForms)
         if (ref.get() && ref->uiPanelName == UIPanelType::SettingPanel && ref->gameObject()->activeSelf()) open = true;
     EXPECT_TRUE(open);
+}
+
+// The top bar: the level with its experience bar, and each button on the screen it leads to.
+TEST_F(MainUINodeTest, TheTopBarShowsTheExperienceAndItsButtonsLeadToTheirScreens) {
+    auto* kept = engine::GameObject::Create("Profile");
+    engine::Object::DontDestroyOnLoad(kept);
+    UserDataManager* profile = kept->AddComponent<UserDataManager>();
+    auto row = UserDataManager::GetLvData(1);
+    ASSERT_TRUE(row);
+    profile->UserCurrentExperience.SetValue(row->account / 2);
+    const int channel = GameManager::channelType;
+    GameManager::channelType = 0; // a channel that sells diamonds from the bar
+    Enter();
+    Tick(10);
+    auto* bar = MainUIButtonNode::instance.get();
+    ASSERT_TRUE(bar && bar->lvSlider && bar->lvSliderText && bar->btnDiamond && bar->addDiamondGo);
+    EXPECT_EQ(bar->accountLv->text(), "1");
+    EXPECT_EQ(bar->lvSliderText->text(), std::to_string(row->account / 2) + "/" + std::to_string(row->account));
+    EXPECT_FLOAT_EQ(bar->lvSlider->maxValue(), static_cast<float>(row->account));
+    EXPECT_FLOAT_EQ(bar->lvSlider->value(), static_cast<float>(row->account / 2));
+    EXPECT_TRUE(bar->addDiamondGo->activeSelf());
+    EXPECT_TRUE(bar->btnDiamond->interactable());
+
+    auto* ui = UIManager::GetInstance();
+    auto open = [ui](UIPanelType type) {
+        for (auto& ref : ui->_dicAllUIForms)
+            if (ref.get() && ref->uiPanelName == type && ref->gameObject()->activeSelf()) return true;
+        return false;
+    };
+    std::vector<std::string> sent;
+    for (const char* name : {MainUIButtonNode::kAddCoinEvent, MainUIButtonNode::kAddDiamondEvent})
+        Vrel::VrelExtend::AddEventListener(kept, name, [&sent, name](Vrel::GameEvent&) { sent.push_back(name); });
+    // The buttons are pressed as the player presses them: through their click.
+    bar->btnLv->onClick.Invoke();
+    EXPECT_TRUE(open(UIPanelType::LevelExplainPanel));
+    bar->btnAddPower->onClick.Invoke();
+    EXPECT_TRUE(open(UIPanelType::AddPowerPanel));
+    bar->btnSetting->onClick.Invoke();
+    EXPECT_TRUE(open(UIPanelType::SettingPanel));
+    bar->btnAddCoin->onClick.Invoke();
+    EXPECT_EQ(MainUINode::instance->currentPageId, MainUIButtonNode::kChestPage);
+    MainUINode::instance->SelectBottomBtnNoSound(2);
+    bar->btnDiamond->onClick.Invoke();
+    EXPECT_EQ(MainUINode::instance->currentPageId, MainUIButtonNode::kChestPage);
+    EXPECT_EQ(sent, (std::vector<std::string>{MainUIButtonNode::kAddCoinEvent, MainUIButtonNode::kAddDiamondEvent}));
+
+    // On the diamond-paying channel the diamond counter sells nothing.
+    GameManager::channelType = MainUIButtonNode::kDiamondChannel;
+    Enter();
+    bar = MainUIButtonNode::instance.get();
+    EXPECT_FALSE(bar->addDiamondGo->activeSelf());
+    EXPECT_FALSE(bar->btnDiamond->interactable());
+    GameManager::channelType = channel;
+    engine::Object::DestroyImmediate(kept);
 }
 
 TEST_F(MainUINodeTest, OnlyCoinDiamondAndExperienceChangesRefreshTheTopBarOnceAfterTheFrame) {

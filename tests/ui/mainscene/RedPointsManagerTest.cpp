@@ -5,11 +5,15 @@
 #include "engine/core/Clock.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
+#include "framework/tables/StaticGroup.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
+#include "meta/daily/GuideManager.h"
+#include "player/ItemManager.h"
 #include "player/ItemType.h"
 #include "services/DayImpression.h"
 #include "services/WebTime.h"
+#include "shop/TimeLimitGift.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace {
@@ -76,8 +80,7 @@ TEST_F(RedPointsManagerTest, TheFirstOwnedBadgeTypeInStoreOrderDecidesTheConsume
     user->AddUserItem(kUsable, -1, false);
     EXPECT_EQ(badges->IsHaveConsumeRedPoint(), RedPointsManager::kNewBadge); // unseen before usable
     EXPECT_EQ(badges->RolePanelCutPageRedPoint(), RedPointsManager::kNewBadge);
-    badges->AlreadyLookItemType.Value()->insert(kUnseen);
-    badges->AlreadyLookItemType.Save();
+    ItemManager::LookItemType(kUnseen);
     EXPECT_EQ(badges->IsHaveConsumeRedPoint(), RedPointsManager::kRedBadge);
     user->AddUserItem(kLaterUsable, -1, false);
     EXPECT_EQ(badges->IsHaveConsumeRedPoint(), RedPointsManager::kNoBadge);
@@ -174,6 +177,39 @@ TEST_F(RedPointsManagerTest, DailyBadgesFollowTodaysCounts) {
     EXPECT_FALSE(badges->IsGetNewHandSigningRedPoint());
     EXPECT_FALSE(badges->IsShowUnLockHeroPackRedPoint());
     EXPECT_FALSE(badges->OfflineEarningsRedPoint());
+}
+
+// A free gift stays badged while open, seen or not; a paid one only until it was seen.
+TEST_F(RedPointsManagerTest, ALimitedGiftIsNewUntilSeenUnlessItIsFree) {
+    using Gifts = Vrel::StaticGroup<TimeLimitGiftStaticInfo>;
+    const bool skipGuide = GuideManager::isSkipGuide;
+    GuideManager::isSkipGuide = true; // the artifact gifts' gate is open
+    struct Case {
+        const char* name;
+        float price;
+        bool seen, badge;
+    };
+    for (const Case& c : {Case{"free, seen", 0, true, true}, Case{"paid, seen", 6, true, false},
+                          Case{"paid, not seen", 6, false, true}, Case{"free, not seen", 0, false, true}}) {
+        SCOPED_TRACE(c.name);
+        Gifts::Infos().Clear();
+        auto row = std::make_shared<TimeLimitGiftStaticInfo>();
+        row->SetId(7);
+        row->type = static_cast<int32_t>(TimeGiftType::Artifact);
+        row->type1 = static_cast<int32_t>(TimeGiftShowSceneType::Gift);
+        row->isOff = 1;
+        row->price = c.price;
+        row->payScenes = "gift_7";
+        Gifts::Infos().Add(7, row);
+        badges->AlreadyAppearTimeGift.SetValue(c.seen ? std::unordered_set<int32_t>{7} : std::unordered_set<int32_t>{});
+        ASSERT_EQ(hub->GetTimeLimitOpeningGift(3, 1), std::vector<int32_t>{7}) << "open on the gift pages";
+        EXPECT_EQ(badges->HaveNewTimeLimitGift(3), c.badge);
+        EXPECT_EQ(badges->HaveNewTimeLimitGift(), c.badge);
+        EXPECT_FALSE(badges->HaveNewTimeLimitGift(1)) << "another kind";
+    }
+    Gifts::Infos().Clear();
+    EXPECT_FALSE(badges->HaveNewTimeLimitGift());
+    GuideManager::isSkipGuide = skipGuide;
 }
 
 TEST_F(RedPointsManagerTest, GreenBadgeHidesAtZeroAndShowsTheNumber) {

@@ -1,0 +1,360 @@
+#include "battle/screens/BattleScene.h"
+#include "meta/modes/EndLessDeepManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "battle/BattleDataManager.h"
+#include "battle/ai/ControlManager.h"
+#include "battle/ai/FSMCharacterBase.h"
+#include "battle/ai/WeaponSystem.h"
+#include "battle/cards/PropManager.h"
+#include "battle/cards/SkillManager.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/ItemShowLayout.h"
+#include "battle/skills/BulletTemplates.h"
+#include "battle/skills/EffectTemplates.h"
+#include "battle/skills/ObjectPool.h"
+#include "battle/skills/ParticleManager.h"
+#include "battle/skills/SkillSystem.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/units/EnemyTableInfo.h"
+#include "battle/units/UnitTemplates.h"
+#include "battle/view/BattleCamera.h"
+#include "engine/anim/Camera.h"
+#include "engine/anim/Material.h"
+#include "engine/anim/Mesh.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
+#include "equipment/EquipManager.h"
+#include "framework/VrelUtils.h"
+#include "framework/tables/StaticGroup.h"
+#include "heroes/RoleManager.h"
+#include "map/arena/ArenaTemplates.h"
+#include "map/arena/MapManager.h"
+#include "map/arena/StageTableInfo.h"
+#include "map/chapter/PlayerMapManager.h"
+#include "meta/daily/GuideManager.h"
+#include "meta/modes/SpecialModeShowPanel.h"
+#include "run/GameManager.h"
+#include "run/GameOverPanel.h"
+#include "run/RevivePanel.h"
+#include "run/RoomEventManager.h"
+#include "run/TryOutOverPanels.h"
+#include "ui/devtools/Fps_Display.h"
+#include "ui/framework/CommonDialogs.h"
+#include "ui/framework/UIManager.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+// The retry dialog of a death that offers no revive.
+constexpr const char* kRetryTitleKey = "试用_重试_标题";
+constexpr const char* kRetryTipsKey = "试用_重试_内容";
+
+// Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
+constexpr float kTile = 2.0f;
+// The room's hero shot reaches a third of the arena: the monsters have to close in, so a hero left
+// standing still fights the whole room (and clears it).
+constexpr int kHeroSkill = 1001;
+
+CharacterBase* SpawnHero(CharacterManager& registry) {
+    // The hero's base attributes: the hero row with what the worn set, artifacts, codex and stars give.
+    if (!RoleManager::Instance().RefreshCharacterAttributes())
+        engine::Log::Error("battle room: no hero row; the hero keeps the defaults");
+    GameObject* go =
+        engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
+    if (!go) return nullptr;
+    go->transform()->setPosition(Vector3(10, 0, 4));
+    // The room's own weapon data, matched to its script; it replaces what the template carries.
+    auto* weapons = go->GetComponent<WeaponSystem>();
+    if (!weapons) weapons = go->AddComponent<WeaponSystem>();
+    weapons->weaponInfos.clear();
+    // One entry per weapon: the equipped profession picks one when the hero is set up.
+    for (WeaponType w : {WeaponType::Bow, WeaponType::Bomb, WeaponType::Sword, WeaponType::Hammer, WeaponType::Staff}) {
+        WeaponSystem::WeaponInfo info;
+        info.weapon = w;
+        info.skillIds = {kHeroSkill};
+        info.skillWeights = {1};
+        info.skillDistance = {engine::Vector2(0, 8)};
+        info.skillCDs = {0.6f};
+        weapons->weaponInfos.push_back(info);
+    }
+    auto* hero = go->GetComponent<CharacterBase>();
+    // Started with the room, by its start hooks.
+    if (!registry.AddCharacter(hero, false, false)) return nullptr;
+    if (hero->FSM) hero->FSM->Init();
+    registry.SetControllPlayer(hero);
+    return hero;
+}
+
+void BuildHud(BattleScene& room) {
+    auto* ui = UIManager::GetInstance();
+    engine::Transform* layer = ui ? ui->_transNormal.get() : nullptr;
+    if (!layer) {
+        engine::Log::Error("battle room: no UI canvas, the HUD is left out");
+        return;
+    }
+    GameObject* tpl = engine::Resources::Load(BattleGamePanel::kTemplatePath);
+    if (GameObject* hud = tpl ? engine::Instantiate(tpl, layer) : nullptr) hud->SetActive(true);
+    engine::UiNode stickZone = engine::UiNode(layer->gameObject()).Child("JoystickZone");
+    stickZone.Corner(engine::TextAnchor::LowerCenter, {1080, 900}).Image("UI/Common/white", {1, 1, 1, 0.02f});
+    auto* stick = stickZone.Add<engine::Joystick>();
+    engine::UiNode base = stickZone.Child("background");
+    base.Corner(engine::TextAnchor::LowerCenter, {260, 260}, {0, 200})
+        .Image("UI/Common/white", {1, 1, 1, 0.25f})
+        .NoRaycast();
+    engine::UiNode handle = base.Child("handle");
+    handle.Corner(engine::TextAnchor::MiddleCenter, {110, 110}).Image("UI/Common/white", {1, 1, 1, 0.6f}).NoRaycast();
+    stick->background = engine::Ref<engine::RectTransform>(base.rect());
+    stick->handle = engine::Ref<engine::RectTransform>(handle.rect());
+    stick->SetAutoDis(ControlManager::instance ? false : true);
+    room.joystick = engine::Ref<engine::Joystick>(stick);
+}
+
+} // namespace
+
+void BattleScene::RegisterScene() {
+    engine::SceneManager::Register(kSceneName, [](engine::Scene& scene) { Build(&scene); });
+}
+
+void BattleScene::Build(engine::Scene* scene, int stage) {
+    RegisterUnitTemplates();
+    RegisterBulletTemplates();
+    RegisterEffectTemplates();
+    RegisterArenaTemplates();
+    auto* pool = GameObject::Create("ObjectPool", scene)->AddComponent<ObjectPool>();
+    GameObject::Create("Particles", scene)->AddComponent<ParticleManager>();
+    GameObject::Create("SkillSystem", scene)->AddComponent<SkillSystem>();
+    GameObject::Create("Enemies", scene)->AddComponent<EnemyManager>();
+    GameObject::Create("Stages", scene)->AddComponent<StageManager>();
+    if (!RegisterPlayerModel(*pool)) engine::Log::Error("battle room: the hero's model is missing");
+    GameObject* root = GameObject::Create("BattleScene", scene);
+    root->AddComponent<ControlManager>();
+    auto* run = root->AddComponent<BattleDataManager>();
+    // The card keeper's catalogues live on the manager object.
+    root->AddComponent<SkillManager>();
+    root->AddComponent<PropManager>();
+    auto* registry = GameObject::Create("Characters", scene)->AddComponent<CharacterManager>();
+    auto* map = GameObject::Create("Map", scene)->AddComponent<MapManager>();
+
+    GameObject* cam = GameObject::Create("Main Camera", scene);
+    cam->setTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    cam->AddComponent<CameraShake>();
+    cam->AddComponent<CameraFollow>();
+
+    auto* room = root->AddComponent<BattleScene>();
+    BuildHud(*room);
+    if (CharacterBase* hero = SpawnHero(*registry))
+        room->hero = engine::Ref<CharacterBase>(hero);
+    else
+        engine::Log::Error("battle room: the hero could not be set up");
+    // With the run controller, the run (new or resumed, its map or stage) is prepared once the scene
+    // has loaded. Without it, or when a stage is asked for, the room plays that stage on its own.
+    const bool solo = stage > 0 || soloStage > 0 || !GameManager::instance;
+    if (solo) {
+        // The modes set the run's card slots before the run's battle data read them.
+        EndLessDeepManager::Init(false);
+        run->Init();
+        RoomEventManager::Instance().ResetRoomCounters(RoomType::NormalRoom);
+        if (room->hero) {
+            run->AddNewRunSkills(GameManager::isInTryOut);
+            room->hero->UpdateHealthBar();
+        }
+    }
+    // The HUD starts from the run's state: medals and artifact buttons.
+    if (auto* hud = BattleGamePanel::instance.get()) {
+        hud->RefrshMedalNumShow();
+        hud->RefreshArtifactGroup();
+    }
+    if (!solo) return;
+    // The fight: the stage's arena, its waves and its rules. The arena builds on a later frame and
+    // starts the units through their room-entry hooks.
+    const int stageId = stage > 0 ? stage : soloStage > 0 ? soloStage : kDefaultStage;
+    room->stage = stageId;
+    if (!map->LoadMap(stageId, 1))
+        engine::Log::Error("battle room: stage " + std::to_string(stageId) + " could not be loaded");
+}
+
+void BattleScene::Awake() {
+    instance = engine::Ref<BattleScene>(this);
+    InstallHooks();
+}
+
+void BattleScene::OnDestroy() {
+    if (instance.get() != this) return;
+    instance = {};
+    ClearHooks();
+}
+
+// The HUD reads the battle through its calls, the battle shows through the HUD's methods: both
+// directions are set here, and only here.
+void BattleScene::InstallHooks() {
+    // The developer console lives with the battle room; the HUD's debug control toggles it behind
+    // the remote debug gate.
+    static Fps_Display console;
+    BattleGamePanel::calls.isDebugMode = [] { return Vrel::VrelUtils::IsDebugMode(); };
+    BattleGamePanel::calls.setFpsShow = [](bool show) { console.SetFpsShow(show); };
+    BattleGamePanel::calls.isFpsShown = [] { return console.bOpenFPSDisplay; };
+    BattleGamePanel::calls.bossHp = [] {
+        auto* r = CharacterManager::instance.get();
+        return r ? r->GetBossHp() : std::array<float, 2>{0, 0};
+    };
+    BattleGamePanel::calls.runMedals = [] {
+        auto* run = BattleDataManager::instance.get();
+        return run ? run->BattleMedal.Value() : 0;
+    };
+    BattleGamePanel::calls.useArtifact = [](int index) {
+        std::vector<int> ids;
+        auto* r = CharacterManager::instance.get();
+        if (CharacterBase* hero = r ? r->CurrentControllerPalyer.get() : nullptr)
+            for (const auto& used : hero->UseArtifact(index)) ids.push_back(used.id);
+        return ids;
+    };
+    CharacterBase::battleCalls.artifactSlotChanged = [](int index, const std::shared_ptr<const engine::Sprite>& icon,
+                                                        int remainCount) {
+        auto* hud = BattleGamePanel::instance.get();
+        if (!hud) return;
+        if (remainCount >= 1) hud->SetBtnImage(index, icon);
+        hud->SetArtifactRemainCount(index, remainCount);
+    };
+    BattleGamePanel::calls.stageBattleTime = [] {
+        auto* run = BattleDataManager::instance.get();
+        return run ? run->BattleTime.Value() : 0.0f;
+    };
+    // The tutorial's step, as the units' death and damage rules ask for it.
+    CharacterBase::battleCalls.guideStepNum = [] { return GuideManager::stepNum; };
+    CharacterManager::calls.showBossHp = [] {
+        if (auto* hud = BattleGamePanel::instance.get()) hud->ShowBossHp(true);
+    };
+    CharacterBase::battleCalls.bossHpChanged = [] {
+        if (auto* hud = BattleGamePanel::instance.get()) hud->UpateBossHp();
+    };
+    CharacterBase::updateHealthBar = [](CharacterBase& unit, float cur, float max) {
+        auto* r = CharacterManager::instance.get();
+        auto* hud = BattleGamePanel::instance.get();
+        if (hud && r && r->CurrentControllerPalyer.get() == &unit)
+            hud->SetHpNumTxt(static_cast<int>(cur + 0.5f), static_cast<int>(max + 0.5f));
+    };
+    BattleDataManager::calls.showMedal = [](int) {
+        if (auto* hud = BattleGamePanel::instance.get()) hud->RefrshMedalNumShow();
+    };
+    // The strip of held props answers the units' item events, counters and run moments.
+    CharacterBase::battleCalls.hudItemStatus = ItemShowLayout::HudItemStatus;
+    CharacterBase::battleCalls.hudItemValue = ItemShowLayout::HudItemValue;
+    CharacterBase::battleCalls.hudGameTimePoint = ItemShowLayout::HudGameTimePoint;
+    // The arena's intro card of a timed endless stage.
+    MapManager::calls.showSpecialModeIntro = [](int subMode) {
+        UIManager* ui = UIManager::GetInstance();
+        if (auto* intro = ui ? ui->OpenUIForms<SpecialModeShowPanel>(UIPanelType::SpecialModeShowPanel) : nullptr)
+            intro->Init(subMode);
+    };
+    // A death with no revive left and the HUD's call both end the run as a loss.
+    CharacterBase::battleCalls.openGameOver =
+        BattleGamePanel::calls.initGameOverAsDeath = [] { GameOverPanel::OpenAsLoss(); };
+    // A death with a revive left (already spent by the death path) gets the offer.
+    CharacterBase::battleCalls.openRevive = [] { RevivePanel::Open(); };
+    // A cleared trial arena ends the trial on its result.
+    CharacterManager::calls.openTryOutResult = OpenTryOutResult;
+    // A death in a trial (or early in the battle tutorial) is retried: the dialog's one button
+    // brings the hero back.
+    CharacterBase::battleCalls.showRetryTip = [](std::function<void()> onOk) {
+        UIManager* ui = UIManager::GetInstance();
+        auto* tips = ui ? ui->OpenUIForms<TipsPanel>(UIPanelType::TipsPanel) : nullptr;
+        if (!tips) {
+            engine::Log::Error("battle room: the retry dialog could not open; the hero is brought back at once");
+            if (onOk) onOk();
+            return;
+        }
+        tips->SetCommonTips(kRetryTitleKey, kRetryTipsKey, "", "通用文本_按钮_确定", nullptr, std::move(onOk));
+    };
+    RoomEventManager::Instance().onPassOneRoom = [](int, bool) {
+        if (auto* room = instance.get()) {
+            ++room->roomPasses;
+            room->events.push_back("room passed at " + std::to_string(engine::Time::time()) + " s");
+            std::printf("battle: room passed (%.2f s)\n", static_cast<double>(engine::Time::time()));
+        }
+    };
+}
+
+void BattleScene::ClearHooks() {
+    BattleGamePanel::calls = {};
+    CharacterManager::calls.showBossHp = nullptr;
+    CharacterManager::calls.openTryOutResult = nullptr;
+    CharacterBase::battleCalls.showRetryTip = nullptr;
+    CharacterBase::battleCalls.bossHpChanged = nullptr;
+    CharacterBase::battleCalls.artifactSlotChanged = nullptr;
+    CharacterBase::battleCalls.guideStepNum = nullptr;
+    CharacterBase::battleCalls.hudItemStatus = nullptr;
+    CharacterBase::battleCalls.hudItemValue = nullptr;
+    CharacterBase::battleCalls.hudGameTimePoint = nullptr;
+    BattleDataManager::calls.showMedal = nullptr;
+    CharacterBase::updateHealthBar = nullptr;
+    RoomEventManager::Instance().onPassOneRoom = nullptr;
+    MapManager::calls.showSpecialModeIntro = nullptr;
+    CharacterBase::battleCalls.openGameOver = nullptr;
+    CharacterBase::battleCalls.openRevive = nullptr;
+}
+
+void BattleScene::Update() {
+    if (Fps_Display::instance) Fps_Display::instance->Draw();
+    if (auto* registry = CharacterManager::instance.get())
+        for (const auto& m : registry->monsters)
+            if (m && std::find(spawned.begin(), spawned.end(), m) == spawned.end()) {
+                spawned.push_back(m);
+                spawnedIds.push_back(m->id);
+                deadSeen_.push_back(false);
+            }
+    if (auto* map = MapManager::instance.get(); map && map->curWave != wavesSeen_ && map->inBattle) {
+        wavesSeen_ = map->curWave;
+        events.push_back("wave " + std::to_string(wavesSeen_) + " of " + std::to_string(map->maxWave));
+        std::printf("battle: wave %d of %d (%.2f s)\n", wavesSeen_, map->maxWave,
+                    static_cast<double>(engine::Time::time()));
+    }
+    for (size_t i = 0; i < spawned.size(); ++i) {
+        CharacterBase* u = spawned[i].get();
+        if (deadSeen_[i] || (u && !u->IsDead())) continue;
+        deadSeen_[i] = true;
+        ++kills;
+        const int id = spawnedIds[i];
+        events.push_back("enemy " + std::to_string(id) + " killed at " + std::to_string(engine::Time::time()) + " s");
+        std::printf("battle: enemy %d killed (%.2f s)\n", id, static_cast<double>(engine::Time::time()));
+        if (CameraShake* shake = CharacterBase::MainCameraShake()) shake->ShakeByLv(1);
+    }
+}
+
+void BattleScene::Report() const {
+    auto line = [](const char* what, CharacterBase* u) {
+        if (!u) return;
+        const Vector3 p = u->transform()->position();
+        std::printf("unit: %s %d at (%.1f, %.1f), HP %.0f / %.0f%s\n", what, u->id, static_cast<double>(p.x),
+                    static_cast<double>(p.z), static_cast<double>(u->CurHp()),
+                    static_cast<double>(u->Final(SkillAttribute::MaxHp)), u->IsDead() ? ", dead" : "");
+    };
+    line("hero", hero.get());
+    for (size_t i = 0; i < spawned.size(); ++i) {
+        if (spawned[i])
+            line("enemy", spawned[i].get());
+        else
+            std::printf("unit: enemy %d, killed and taken off the field\n", spawnedIds[i]);
+    }
+    if (auto* map = MapManager::instance.get())
+        std::printf("arena: stage %d, map %s, %d x %d tiles, wave %d of %d, %.1f s of fight%s\n",
+                    stage > 0 ? stage : RoomEventManager::Instance().enterSceneID, map->MapScene.c_str(), map->col,
+                    map->row, map->curWave, map->maxWave, static_cast<double>(map->enterMapTime),
+                    map->inBattle ? ", still fighting" : "");
+    std::printf("battle: %d of %zu enemies killed, room passed %s\n", kills, spawned.size(), roomPasses ? "yes" : "no");
+    if (auto chapterMap = PlayerMapManager::DescribeCurrentMap()) std::printf("%s\n", chapterMap->c_str());
+}

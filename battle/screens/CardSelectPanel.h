@@ -1,0 +1,86 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/screens/CardViews.h"
+#include "engine/core/Ref.h"
+#include "ui/framework/BaseUIForm.h"
+
+namespace engine {
+class ScrollRect;
+class Text;
+} // namespace engine
+enum class SkillType : int32_t;
+
+enum class SelectPanelType : int32_t { None = 0, Common = 1, GiveOne = 2, Buy = 3, Show = 4 };
+
+// The run's card picker: shows offered cards and, by mode, lets the player pick one of several (with one
+// ad-paid reroll), take a single granted card, buy a single card for medals or only read one. A picked
+// card is granted through the room flow, which leads through the replacement panel when every card
+// slot is taken; the picker stays open until the card is really added. Main thread only.
+class CardSelectPanel : public BaseUIForm, public ICardSelectManager {
+public:
+    static constexpr const char* kTypeName = "CardSelectPanel";
+
+    std::vector<engine::Ref<::CardItem>> skillCardList;
+    // The card view template (inactive, inside the panel).
+    engine::Ref<engine::GameObject> CardItem;
+    engine::Ref<engine::GameObject> cardParent;
+    engine::Ref<engine::GameObject> InfoPanel;
+    engine::Ref<engine::Text> skillInfoText;
+    engine::Ref<engine::Text> skillCoinText;
+    engine::Ref<engine::ScrollRect> scrollRect;
+    engine::Ref<engine::GameObject> titleNode;
+    engine::Ref<engine::Text> Title;
+    engine::Ref<engine::GameObject> coinNode;
+    engine::Ref<engine::GameObject> BtnClose;
+    engine::Ref<engine::GameObject> Note3;
+    engine::Ref<engine::GameObject> BtnAds;
+    int lookAdsCount = 1;
+    engine::Ref<engine::GameObject> TipsNode;
+    engine::Ref<engine::Text> tips;
+    engine::Ref<engine::GameObject> CloseNode;
+    SelectPanelType PanelType = SelectPanelType::None;
+    std::function<void()> OkCallBack, SkipCallBack;
+    std::vector<SkillType> skillList;
+    std::string adsScence = "Refresh Skills";
+
+    static void Describe(engine::ComponentTypeInfo& info);
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+
+    // Opens the offer. An empty offer is refused: logged, the panel closes and the skip callback runs.
+    void Init(SelectPanelType type, const std::vector<SkillType>& skillTypes, std::function<void()> okCallBack = {},
+              std::function<void()> skipCallBack = {}, int _lookAdsCount = 1);
+    void SelectCard(ManagerItem* script) override;
+    void BtnOK();
+    void BtnCloseFunc();
+    void OnLookAdsClick();
+    // Opening and closing play the HUD strip's card-choice moments, then the panel's animation.
+    void OpenUIAnim() override;
+    float CloseUIAnim() override;
+    void Close() override;
+    ::CardItem* GetSelectCard() const;
+    void CheckCoinState();
+    void CheckCoinEnough();
+    void SetSkillInfoText(const std::string& descId);
+    // Whether an ad or ticket reroll is on its way (further taps are ignored until it ends).
+    bool rerollPending() const { return rerollPending_; }
+
+private:
+    bool rerollPending_ = false;
+    void ResetInfo();
+    void SetShowState();
+    void CreateCard();
+    void SetTipsTextShow();
+    void RefreshAdsBtn();
+    void SetAdsBtn();
+};
+
+// The run screens' watch-an-ad step: a held ad ticket is spent in place of the advert, else the
+// scene's rewarded ad shows. reward runs once the ticket was spent or the ad was watched to its end;
+// failed runs otherwise (no ticket left, no ad ready, an ad closed early). Either runs once.
+void RunAdOrTicket(const std::string& adsScene, std::function<void()> reward, std::function<void()> failed);
+
+void RegisterCardSelectPanelTemplate();
