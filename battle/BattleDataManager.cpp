@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/RunMode.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
@@ -36,6 +38,12 @@ const char* RecordName(BattleDataManager::BattleDataType t) {
     }
     return "?";
 }
+
+template <class E> void Report(E&& e) { FightEvents::Current().Push(std::forward<E>(e)); }
+
+// The run's inputs go back to their defaults with the engine's state.
+[[maybe_unused]] const bool kSetupKept =
+    engine::StateRegistry::Keep(engine::StateLayer::Game, "BattleDataManager setup", BattleDataManager::setup);
 
 template <class V, class F> void Edit(Vrel::AutoSaveValue<V>& saved, F&& change) {
     V v = saved.Value();
@@ -111,7 +119,7 @@ void BattleDataManager::SendMedalChange() { Vrel::VrelExtend::SendEvent(this, "M
 
 void BattleDataManager::ClearUserMedal() {
     BattleMedal.SetValue(0);
-    if (calls.showMedal) calls.showMedal(0);
+    Report(fight::MedalsChanged{0});
     SendMedalChange();
 }
 
@@ -128,32 +136,32 @@ void BattleDataManager::ClearAllRecord() { BattleDataRecord.SetValue({{1, 0}, {2
 void BattleDataManager::ClearBattleOnceKillNum() { BattleOnceKillNum.SetValue({{1, 0}, {2, 0}, {3, 0}, {4, 0}}); }
 
 void BattleDataManager::InitUserMedal() {
-    const int base = calls.roleStartMedal ? calls.roleStartMedal() : 0;
+    const int base = setup.roleStartMedal;
     SetUserMedal(static_cast<int>(std::lrint(static_cast<float>(base) + HeroFinal(SkillAttribute::StartMedalBonus))));
 }
 
 void BattleDataManager::SetUserMedal(int num) {
     BattleMedal.SetValue(std::clamp(num, 0, kMedalRange.max));
     SendMedalChange();
-    if (calls.showGetItem) calls.showGetItem(kMedalItemType, num);
-    if (calls.showMedal) calls.showMedal(BattleMedal.Value());
+    Report(fight::ItemGained{kMedalItemType, num});
+    Report(fight::MedalsChanged{BattleMedal.Value()});
 }
 
 void BattleDataManager::AddUserMedal(int num, bool haveAni) {
     if (num > 0) {
         if (HeroFinal(SkillAttribute::CannotGainMedals) > 0) return;
         num = static_cast<int>(std::lrint((1 + HeroFinal(SkillAttribute::AllMedalBonus)) * static_cast<float>(num)));
-        if (calls.dailyTask) calls.dailyTask(12, num);
+        Report(fight::DailyTask{12, num});
     }
     // Summed wide and held inside the medals' bounds, so no gain or loss can wrap the count.
     const int64_t sum = static_cast<int64_t>(BattleMedal.Value()) + num;
     BattleMedal.SetValue(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kMedalRange.max)));
     SendMedalChange();
     if (num > 0 && haveAni) {
-        if (calls.showGetItem) calls.showGetItem(kMedalItemType, num);
+        Report(fight::ItemGained{kMedalItemType, num});
         Vrel::MusicManager::PlaySoundMustPlay("Sound/get_medal");
-    } else if (calls.showMedal) {
-        calls.showMedal(BattleMedal.Value());
+    } else {
+        Report(fight::MedalsChanged{BattleMedal.Value()});
     }
 }
 
@@ -161,8 +169,8 @@ int BattleDataManager::GetRemoveCurseMadelVelue() { return DiscountedPrice(Remov
 
 int BattleDataManager::DiscountedPrice(int value) {
     int p = static_cast<int>((1 - HeroFinal(SkillAttribute::ShopDiscount)) * static_cast<float>(value));
-    if (GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema && calls.endlessShopDiscount)
-        p = static_cast<int>(static_cast<float>(p) * calls.endlessShopDiscount());
+    if (GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema)
+        p = static_cast<int>(static_cast<float>(p) * setup.endlessShopDiscount);
     return p;
 }
 
@@ -176,8 +184,8 @@ void BattleDataManager::RecordBattleData(BattleDataType type, int num) {
     Edit(BattleDataRecord, [&](std::map<int32_t, int32_t>& m) { total = (m[static_cast<int32_t>(type)] += num); });
     engine::Log::Info(std::string(RecordName(type)) + ":" + std::to_string(total));
     if (type == BattleDataType::Kills) {
-        if (calls.dailyTask) calls.dailyTask(5, num);
-        if (calls.achievement) calls.achievement(2, num);
+        Report(fight::DailyTask{5, num});
+        Report(fight::Achievement{2, num});
     }
 }
 
@@ -258,13 +266,13 @@ void BattleDataManager::AddResumedRunSkills() {
     AddEquipDeputySkills(1);
     CardManager::AfreshSkillPropAndInfo();
     AddEquipDeputySkills(2);
-    if (calls.showMedal) calls.showMedal(BattleMedal.Value());
+    Report(fight::MedalsChanged{BattleMedal.Value()});
 }
 
 void BattleDataManager::EndOneGame() {
     if (!BattleRunMode::InBattleGuide() && GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema &&
         !GameManager::isInTryOut) {
-        if (calls.dailyTask) calls.dailyTask(1, 1);
+        Report(fight::DailyTask{1, 1});
         if (auto* user = UserDataManager::instance())
             user->UserPlayEndLessCount.SetValue(user->UserPlayEndLessCount.Value() + 1);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/FightSetup.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "framework/save/AutoSaveValue.h"
@@ -21,18 +22,8 @@ public:
 
     enum class BattleDataType : int32_t { Kills = 1, EliteRooms = 2, BossRooms = 3 };
 
-    // What the run data calls of the HUD, pop-ups, tasks and other keepers. Each may be empty.
-    struct RunCalls {
-        std::function<void(int medal)> showMedal;
-        std::function<void(int itemType, int num)> showGetItem;
-        std::function<void(int dailyTask, int num)> dailyTask;
-        std::function<void(int achievement, int num)> achievement;
-        // The starting medals of the role row 1.
-        std::function<int()> roleStartMedal;
-        // The endless mode's shop price factor.
-        std::function<float()> endlessShopDiscount;
-    };
-    static inline RunCalls calls;
+    // What the run gives the fight; set before a room starts.
+    static inline FightSetup setup;
 
     // Bounds of the run's saved numbers: far beyond what a run reaches, and far enough inside
     // 32 bits that the sums made with them cannot overflow. A saved value outside them is damage:

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/SkillInfo.h"
 #include "battle/screens/CardViews.h"
@@ -349,7 +350,7 @@ void GameOverPanel::Init(bool _isDead) {
     if (auto* c = gameOverSmallGame.get()) c->gameObject()->SetActive(small);
 
     if (BattleDataManager* run = BattleDataManager::instance.get()) run->EndOneGame();
-    if (!isDead && !small && BattleDataManager::calls.dailyTask) BattleDataManager::calls.dailyTask(kDailyBossTask, 1);
+    if (!isDead && !small) FightEvents::Current().Push(fight::DailyTask{kDailyBossTask, 1});
 
     // Built before the map is dropped: the passed rows are read from it.
     if (GameOverDataPanel* data = gameOverDataPanel.get()) data->Init();

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/ai/WeaponSystem.h"
 #include "battle/screens/BattleGamePanel.h"
 #include "battle/units/CharacterBase.h"
@@ -405,7 +406,7 @@ void GameOverEndLessPanel::SetEndLessScore(bool _isDead) {
 
 void GameOverChallengePanel::Init(bool _isDead) {
     isDead = _isDead;
-    if (BattleDataManager::calls.dailyTask) BattleDataManager::calls.dailyTask(kChallengeDoneTask, 1);
+    FightEvents::Current().Push(fight::DailyTask{kChallengeDoneTask, 1});
     SetIsSucceed(!isDead);
     SetEndLessScore(isDead);
     if (engine::Text* t = layerText.get()) Vrel::ExTools::AutoToText(t, "挑战模式_地图标题");

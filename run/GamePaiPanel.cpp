@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/screens/CardSelectPanel.h"
 #include "battle/screens/CardTurnOver.h"
 #include "battle/units/CharacterManager.h"
@@ -652,7 +653,7 @@ void GamePaiPanel::ShowResult(bool won) {
     if (GameObject* c = continueGO.get()) c->SetActive(true);
     if (won) {
         if (GameObject* a = adsGo.get()) a->SetActive(false);
-        if (BattleDataManager::calls.dailyTask) BattleDataManager::calls.dailyTask(kDailyTaskWins, 1);
+        FightEvents::Current().Push(fight::DailyTask{kDailyTaskWins, 1});
         AchievementManager::AddAchievementValue(kAchievementWins, 1, true);
         Vrel::MusicManager::PlaySound("Sound/game_victory", 1.0f);
         engine::Log::Info("游戏胜利");

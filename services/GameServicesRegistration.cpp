@@ -15,7 +15,7 @@
 #include "heroes/RolePanel.h"
 #include "heroes/RolePanelChange.h"
 #include "meta/daily/GuideManager.h"
-#include "run/BattleRunSeams.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "run/ProfessionTryUsePanel.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"

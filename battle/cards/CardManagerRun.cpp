@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/screens/ItemShowLayout.h"
@@ -63,7 +64,7 @@ bool CardManager::AddProp(PropType type, CardSource skillSource, bool breakEffec
     // A resumed run: no save, no curse bonus, no gain animation, and the daily tasks counted the
     // gain when it happened.
     if (breakEffect) return true;
-    if (BattleDataManager::calls.dailyTask) BattleDataManager::calls.dailyTask(curse ? 9 : 10, 1);
+    FightEvents::Current().Push(fight::DailyTask{curse ? 9 : 10, 1});
     SavePropList(*hero);
     if (curse) {
         const float perCurse = hero->Final(SkillAttribute::HpPerCurseGained);

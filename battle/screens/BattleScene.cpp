@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/ai/ControlManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
@@ -44,12 +45,11 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/daily/GuideManager.h"
-#include "meta/modes/SpecialModeShowPanel.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
-#include "run/TryOutOverPanels.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
@@ -197,6 +197,8 @@ void BattleScene::OnDestroy() {
     if (instance.get() != this) return;
     instance = {};
     ClearHooks();
+    // What the room reported and no frame applied leaves with it.
+    FightEvents::Current().Clear();
 }
 
 // The HUD reads the battle through its calls, the battle shows through the HUD's methods: both
@@ -236,38 +238,21 @@ void BattleScene::InstallHooks() {
     };
     // The tutorial's step, as the units' death and damage rules ask for it.
     CharacterBase::battleCalls.guideStepNum = [] { return GuideManager::stepNum; };
-    CharacterManager::calls.showBossHp = [] {
-        if (auto* hud = BattleGamePanel::instance.get()) hud->ShowBossHp(true);
-    };
-    CharacterBase::battleCalls.bossHpChanged = [] {
-        if (auto* hud = BattleGamePanel::instance.get()) hud->UpateBossHp();
-    };
     CharacterBase::updateHealthBar = [](CharacterBase& unit, float cur, float max) {
         auto* r = CharacterManager::instance.get();
         auto* hud = BattleGamePanel::instance.get();
         if (hud && r && r->CurrentControllerPalyer.get() == &unit)
             hud->SetHpNumTxt(static_cast<int>(cur + 0.5f), static_cast<int>(max + 0.5f));
     };
-    BattleDataManager::calls.showMedal = [](int) {
-        if (auto* hud = BattleGamePanel::instance.get()) hud->RefrshMedalNumShow();
-    };
     // The strip of held props answers the units' item events, counters and run moments.
     CharacterBase::battleCalls.hudItemStatus = ItemShowLayout::HudItemStatus;
     CharacterBase::battleCalls.hudItemValue = ItemShowLayout::HudItemValue;
     CharacterBase::battleCalls.hudGameTimePoint = ItemShowLayout::HudGameTimePoint;
-    // The arena's intro card of a timed endless stage.
-    MapManager::calls.showSpecialModeIntro = [](int subMode) {
-        UIManager* ui = UIManager::GetInstance();
-        if (auto* intro = ui ? ui->OpenUIForms<SpecialModeShowPanel>(UIPanelType::SpecialModeShowPanel) : nullptr)
-            intro->Init(subMode);
-    };
     // A death with no revive left and the HUD's call both end the run as a loss.
     CharacterBase::battleCalls.openGameOver =
         BattleGamePanel::calls.initGameOverAsDeath = [] { GameOverPanel::OpenAsLoss(); };
     // A death with a revive left (already spent by the death path) gets the offer.
     CharacterBase::battleCalls.openRevive = [] { RevivePanel::Open(); };
-    // A cleared trial arena ends the trial on its result.
-    CharacterManager::calls.openTryOutResult = OpenTryOutResult;
     // A death in a trial (or early in the battle tutorial) is retried: the dialog's one button
     // brings the hero back.
     CharacterBase::battleCalls.showRetryTip = [](std::function<void()> onOk) {
@@ -291,22 +276,20 @@ void BattleScene::InstallHooks() {
 
 void BattleScene::ClearHooks() {
     BattleGamePanel::calls = {};
-    CharacterManager::calls.showBossHp = nullptr;
-    CharacterManager::calls.openTryOutResult = nullptr;
     CharacterBase::battleCalls.showRetryTip = nullptr;
-    CharacterBase::battleCalls.bossHpChanged = nullptr;
     CharacterBase::battleCalls.artifactSlotChanged = nullptr;
     CharacterBase::battleCalls.guideStepNum = nullptr;
     CharacterBase::battleCalls.hudItemStatus = nullptr;
     CharacterBase::battleCalls.hudItemValue = nullptr;
     CharacterBase::battleCalls.hudGameTimePoint = nullptr;
-    BattleDataManager::calls.showMedal = nullptr;
     CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().onPassOneRoom = nullptr;
-    MapManager::calls.showSpecialModeIntro = nullptr;
     CharacterBase::battleCalls.openGameOver = nullptr;
     CharacterBase::battleCalls.openRevive = nullptr;
 }
+
+// The fight's events of the frame reach the run once every unit and the arena have updated.
+void BattleScene::LateUpdate() { DrainFightEvents(); }
 
 void BattleScene::Update() {
     if (Fps_Display::instance) Fps_Display::instance->Draw();

@@ -41,6 +41,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // Registers the scene's builder with the scene manager.

@@ -312,7 +312,6 @@ public:
                            bool playAnim)>
             hudItemValue;
         std::function<void(int gameTimePoint)> hudGameTimePoint;
-        std::function<void()> bossHpChanged;
         // Tutorial: first hit, joystick hint hidden, boss-room death; its current step.
         std::function<void()> guideFirstTakeDamage;
         std::function<void()> guideHideJoystick;

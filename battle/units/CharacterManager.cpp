@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/SkillController.h"
 #include "battle/skills/BulletBase.h"
@@ -106,7 +107,7 @@ CharacterBase* CharacterManager::CreateEnemy(int enemyId, const engine::Vector3&
                 if (record) own.push_back(record->Clone());
             cards->AddSkillInfo(own);
         }
-    if (row->type == EnemyType::Boss && calls.showBossHp) calls.showBossHp();
+    if (row->type == EnemyType::Boss) FightEvents::Current().Push(fight::BossAppeared{});
     return unit;
 }
 
@@ -425,11 +426,11 @@ void CharacterManager::PassBattleRoom(int type) {
     if (room.isPassRoom) return;
     room.isPassRoom = true;
     if (GameManager::isInTryOut) {
-        if (calls.openTryOutResult) calls.openTryOutResult();
+        FightEvents::Current().Push(fight::TryOutCleared{});
         return;
     }
     const bool special = GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema;
-    if (special && calls.openSpecialModeResult) calls.openSpecialModeResult();
+    if (special) FightEvents::Current().Push(fight::SpecialModeCleared{});
     KillAllEnemyImmediatelyDead(false);
     CheckAllCharacterFinishMap();
     if (special) return;

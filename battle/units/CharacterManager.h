@@ -45,16 +45,6 @@ public:
     int32_t playerPickMedal = 0;
     // The hero takes no damage: set by the last monster's death, cleared when a map loads.
     bool roleInvincible = false;
-    // What the registry calls of the skills, HUD and result panels built elsewhere. Each may be
-    // empty: the call is then skipped.
-    struct RegistryCalls {
-        std::function<void()> showBossHp;
-        // The result panels of a won room in a trial run and in the special mode.
-        std::function<void()> openTryOutResult;
-        std::function<void()> openSpecialModeResult;
-    };
-    static inline RegistryCalls calls;
-
     // HealBonus, MaxHp, then every other attribute in enum order: a full refresh walks this from
     // the end, so those two are recomputed after every other attribute.
     static const std::vector<SkillAttribute>& allAttributes();

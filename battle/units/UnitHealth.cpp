@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/MoveBase.h"
 #include "battle/skills/ObjectPool.h"
@@ -83,7 +84,7 @@ void UnitHealth::SetCurHp(int hp, bool onlyHpChanged) {
         u.RefreshAllAttributes();
     u.UpdateHealthBar();
     if (u.characterCamp == Camp::Enemy && u.enemyData && u.enemyData->type == EnemyType::Boss) {
-        if (CharacterBase::battleCalls.bossHpChanged) CharacterBase::battleCalls.bossHpChanged();
+        FightEvents::Current().Push(fight::BossHpChanged{});
     } else if (IsHero()) {
         if (auto* run = Run()) run->SetBattleCurHp(Nearest(hp_), u.Final(A::MaxHp));
     }

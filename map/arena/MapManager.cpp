@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/FightEvents.h"
 #include "battle/screens/BattleGamePanel.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -53,9 +54,6 @@ using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
-
-[[maybe_unused]] const bool kKept =
-    engine::StateRegistry::Keep(engine::StateLayer::Game, "MapManager calls", MapManager::calls);
 
 constexpr const char* kRootName = "MapNode";
 // The stage whose hero gets the orb buff and whose orbs lie on fixed spots.
@@ -353,16 +351,10 @@ void MapManager::OnArenaReady(bool isGuide) {
 }
 
 void MapManager::OnEntered() {
-    if (InEndless() && StageInfo && calls.showSpecialModeIntro) {
+    if (InEndless() && StageInfo) {
         const BattleType type = StageInfo->stageBattleTypeInfo.battleType;
         const int subMode = type == BattleType::Live ? 2 : type == BattleType::Time ? 1 : 0;
-        if (subMode)
-            if (auto* ui = UIManager::GetInstance())
-                ui->AddAction(
-                    [subMode] {
-                        if (calls.showSpecialModeIntro) calls.showSpecialModeIntro(subMode);
-                    },
-                    0);
+        if (subMode) FightEvents::Current().Push(fight::SpecialModeIntro{subMode});
     }
     if (auto* registry = CharacterManager::instance.get()) registry->CheckAllCharacterEnterMap();
 }
@@ -898,7 +890,7 @@ void MapManager::TimeRule() {
             }
             if (InSpecialMode() && inBattle) {
                 if (GameManager::curSpecialMode == 2) SpecialModeManager::modeArgs[0] = SpecialModeManager::modeArgs[1];
-                if (calls.openSpecialModeResult) calls.openSpecialModeResult(GameManager::curSpecialMode, 0);
+                FightEvents::Current().Push(fight::SpecialModeTimeUp{GameManager::curSpecialMode, 0});
                 // The result panel ends the fight; so does its absence.
                 inBattle = false;
                 return;

@@ -37,15 +37,6 @@ public:
     static constexpr int kFallbackMonsterId = 1131;
     static inline engine::Ref<MapManager> instance;
 
-    // Panels of the game modes the fight opens; none open while a seam is empty.
-    struct Calls {
-        // The special-mode intro card of a sub-mode, queued when an endless fight has a time rule.
-        std::function<void(int subMode)> showSpecialModeIntro;
-        // The special-mode result once the time rule ran out.
-        std::function<void(int subMode, int difficulty)> openSpecialModeResult;
-    };
-    static inline Calls calls;
-
     int Chapter = 0;
     std::string MapScene;
     int curMapId = 0;

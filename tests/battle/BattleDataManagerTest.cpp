@@ -17,6 +17,7 @@
 #include "heroes/ProfessionManager.h"
 #include "map/chapter/ChapterMapData.h"
 #include "run/RoomEventManager.h"
+#include "tests/battle/FightEventsProbe.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/support/TestEnv.h"
@@ -43,12 +44,6 @@ protected:
         manager->SetControllPlayer(hero);
         hero->attributes.OwnBaseCopy();
         Vrel::VrelExtend::AddEventListener(holder, "MedalChange", [this](Vrel::GameEvent&) { ++medalEvents; });
-        BattleDataManager::calls.showGetItem = [this](int type, int num) { popups.push_back({type, num}); };
-        BattleDataManager::calls.dailyTask = [this](int task, int num) { tasks[task] += num; };
-    }
-    void TearDown() override {
-        BattleDataManager::calls = {};
-        BattleSceneFixture::TearDown();
     }
     void Set(A a, float v) {
         hero->attributes.Base()[a] = v;
@@ -59,8 +54,17 @@ protected:
     BattleDataManager* run = nullptr;
     CharacterBase* hero = nullptr;
     int medalEvents = 0;
-    std::vector<std::pair<int, int>> popups;
-    std::map<int, int> tasks;
+    // The gains that fly to the HUD and the daily-task progress the run data reported.
+    static std::vector<std::pair<int, int>> Popups() {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& e : arpg::test::PendingFightEvents<fight::ItemGained>()) out.emplace_back(e.itemType, e.num);
+        return out;
+    }
+    static std::map<int, int> Tasks() {
+        std::map<int, int> out;
+        for (const auto& e : arpg::test::PendingFightEvents<fight::DailyTask>()) out[e.task] += e.num;
+        return out;
+    }
 };
 
 } // namespace
@@ -80,8 +84,8 @@ TEST_F(BattleDataManagerTest, MedalGainsTakeTheBonusRoundedToEven) {
         EXPECT_EQ(run->BattleMedal.Value(), c.expected);
         EXPECT_EQ(medalEvents, c.events);
     }
-    EXPECT_EQ(tasks[12], 26) << "the collect-coins task counts the gains";
-    EXPECT_TRUE(popups.empty());
+    EXPECT_EQ(Tasks()[12], 26) << "the collect-coins task counts the gains";
+    EXPECT_TRUE(Popups().empty());
 
     Set(A::CannotGainMedals, 0);
     run->SetCurMedal(300);
@@ -89,9 +93,9 @@ TEST_F(BattleDataManagerTest, MedalGainsTakeTheBonusRoundedToEven) {
     run->AddUserMedal(-500, true);
     EXPECT_EQ(run->BattleMedal.Value(), 0) << "spending never goes below 0";
     EXPECT_EQ(medalEvents, 1);
-    EXPECT_TRUE(popups.empty()) << "no pop-up for a spend";
+    EXPECT_TRUE(Popups().empty()) << "no pop-up for a spend";
     run->AddUserMedal(4, true);
-    EXPECT_EQ(popups, (std::vector<std::pair<int, int>>{{6, 5}}));
+    EXPECT_EQ(Popups(), (std::vector<std::pair<int, int>>{{6, 5}}));
 }
 
 TEST_F(BattleDataManagerTest, TheCursePriceTakesTheDiscountAndTheEndlessFactor) {
@@ -99,7 +103,7 @@ TEST_F(BattleDataManagerTest, TheCursePriceTakesTheDiscountAndTheEndlessFactor) 
     Set(A::ShopDiscount, 0.2f);
     EXPECT_EQ(run->GetRemoveCurseMadelVelue(), 320);
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
-    BattleDataManager::calls.endlessShopDiscount = [] { return 1.1f; };
+    BattleDataManager::setup.endlessShopDiscount = 1.1f;
     EXPECT_EQ(run->GetRemoveCurseMadelVelue(), 352);
     run->SetCurMedal(351);
     EXPECT_FALSE(run->CanRemveCurse());
@@ -125,7 +129,7 @@ TEST_F(BattleDataManagerTest, ARunStartsAfreshAndSurvivesARestart) {
     run->RecordBattleData(BattleDataManager::BattleDataType::Kills, 5);
     run->RecordBattleData(BattleDataManager::BattleDataType::Kills, 5);
     EXPECT_EQ(run->BattleDataRecord.Value().at(1), 10);
-    EXPECT_EQ(tasks[5], 10);
+    EXPECT_EQ(Tasks()[5], 10);
     hero->AddResurgenceCount(2);
     run->AddUserMedal(7, false);
     arpg::test::RunFrames(25, 0.1f);
@@ -218,7 +222,7 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     const int uuid = owned.AddDefaultInfo(100000).at(0);
     owned.GetInfoByUuid(uuid)->equipDeputySkills = {{}, {3, 1, {}}, {1, 1, {}}};
     Wear(1, uuid);
-    BattleDataManager::calls.roleStartMedal = [] { return 40; };
+    BattleDataManager::setup.roleStartMedal = 40;
     SkillController* cards = CardManager::AddCharacterSkillController(hero);
 
     // New run: the trial card 1003 is strengthened by the upgrade registered before it.
@@ -239,8 +243,7 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     CardManager::RemoveCharacterSkillController(hero);
     engine::Object::DestroyImmediate(cards);
     cards = CardManager::AddCharacterSkillController(hero);
-    int shownMedal = -1;
-    BattleDataManager::calls.showMedal = [&](int medal) { shownMedal = medal; };
+    FightEvents::Current().Clear();
     run->AddResumedRunSkills();
     // The weapon's own card 1100 first, then the trial card.
     ASSERT_EQ(cards->skillTriggerAttributeInfos.size(), 3u);
@@ -249,7 +252,7 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     EXPECT_FLOAT_EQ(cards->skillTriggerAttributeInfos[1]->infos.dic.at(A::AttackSpeed).value, 0.1f);
     EXPECT_EQ(cards->skillTriggerAttributeInfos[2]->id, 1);
     EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<SkillType>{Card(1100), Card(1003)}));
-    EXPECT_EQ(shownMedal, 40);
+    EXPECT_EQ(arpg::test::PendingFightEvents<fight::MedalsChanged>(), std::vector<fight::MedalsChanged>{{40}});
 
     engine::Object::DestroyImmediate(equipment->gameObject());
 }

@@ -26,6 +26,7 @@
 #include "run/TransitionPanel.h"
 #include "services/DayImpression.h"
 #include "services/VrelGameService.h"
+#include "tests/battle/FightEventsProbe.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/run/RunMapFixture.h"
 #include "tests/support/TestEnv.h"
@@ -44,11 +45,10 @@ protected:
         engine::SceneManager::Register("MainUIScene",
                                        [](engine::Scene& scene) { engine::GameObject::Create("MainUIScene", &scene); });
         VrelGameService::ClearCallLog();
-        BattleDataManager::calls.dailyTask = [this](int task, int n) { tasks.emplace_back(task, n); };
+        FightEvents::Current().Clear();
     }
     void TearDown() override {
         engine::Log::RemoveSink(sink);
-        BattleDataManager::calls = {};
         GameOverPanel::calls = {};
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         SmallGameModeManager::ChooseSmallGameType = SmallGameType::Dice;
@@ -84,7 +84,12 @@ protected:
     UserDataManager* user = nullptr;
     int sink = 0;
     std::vector<std::string> logged;
-    std::vector<std::pair<int, int>> tasks;
+    // The daily-task progress reported since the set-up.
+    static std::vector<std::pair<int, int>> Tasks() {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& e : arpg::test::PendingFightEvents<fight::DailyTask>()) out.emplace_back(e.task, e.num);
+        return out;
+    }
 };
 
 TEST_F(GameOverPanelTest, TheHerosDeathAndTheHudsCallOpenTheResultAsALoss) {
@@ -125,16 +130,16 @@ TEST_F(GameOverPanelTest, InitClosesTheRunInTheSaveBeforeAnyButton) {
     EXPECT_FALSE(Active(over->gameOverSmallGame.get()));
     EXPECT_FALSE(Active(over->gameOverDataPanel.get())) << "the statistics wait to be asked for";
     EXPECT_TRUE(over->giLight->activeSelf());
-    EXPECT_TRUE(tasks.empty()) << "a lost run counts no boss task";
+    EXPECT_TRUE(Tasks().empty()) << "a lost run counts no boss task";
 }
 
 TEST_F(GameOverPanelTest, TheDailyBossTaskCountsOnceForAWonRunButNeverForASmallGame) {
     Open(false);
-    EXPECT_EQ(tasks, (std::vector<std::pair<int, int>>{{6, 1}}));
-    tasks.clear();
+    EXPECT_EQ(Tasks(), (std::vector<std::pair<int, int>>{{6, 1}}));
+    FightEvents::Current().Clear();
     GameManager::gameSchemaType = GameSchemaType::SmallGameModeSchma;
     GameOverPanel* small = Open(false);
-    EXPECT_TRUE(tasks.empty());
+    EXPECT_TRUE(Tasks().empty());
     EXPECT_FALSE(small->giLight->activeSelf());
     EXPECT_TRUE(Active(small->gameOverSmallGame.get()));
     EXPECT_FALSE(Active(small->gameOverNormalPanel.get()));

@@ -34,6 +34,7 @@
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "shop/AdsManager.h"
+#include "tests/battle/FightEventsProbe.h"
 #include "tests/run/RunMapFixture.h"
 #include "tests/shop/AdsTestSupport.h"
 #include "tests/support/TestEnv.h"
@@ -64,12 +65,11 @@ protected:
         RoomEventManager::Instance().Init();
         user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
         engine::GameObject::Create("UIData")->AddComponent<UIDataManager>();
-        BattleDataManager::calls.dailyTask = [this](int task, int n) { tasks.emplace_back(task, n); };
+        FightEvents::Current().Clear();
         sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
     }
     void TearDown() override {
         engine::Log::RemoveSink(sink);
-        BattleDataManager::calls = {};
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         Vrel::StaticGroup<SmallGameModeInfo>::SetHasReloaded(false);
         Vrel::StaticGroup<EventStaticInfo>::SetHasReloaded(false);
@@ -179,7 +179,12 @@ protected:
 
     services_test::TempAssets assets;
     UserDataManager* user = nullptr;
-    std::vector<std::pair<int, int>> tasks;
+    // The daily-task progress reported since the set-up.
+    static std::vector<std::pair<int, int>> Tasks() {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& e : arpg::test::PendingFightEvents<fight::DailyTask>()) out.emplace_back(e.task, e.num);
+        return out;
+    }
     int sink = 0;
     std::vector<std::string> logged;
 };
@@ -234,7 +239,7 @@ TEST_F(GamePaiPanelTest, DealsShufflesOnRealTimeAndAWinContinuesWithTheWonList) 
     })) << "all cards are shown";
     EXPECT_FALSE(g->adsGo->activeSelf());
     EXPECT_TRUE(g->continueGO->activeSelf());
-    EXPECT_EQ(tasks, (std::vector<std::pair<int, int>>{{GamePaiPanel::kDailyTaskWins, 1}}));
+    EXPECT_EQ(Tasks(), (std::vector<std::pair<int, int>>{{GamePaiPanel::kDailyTaskWins, 1}}));
     EXPECT_EQ(AchievementManager::GetAchievementValue(GamePaiPanel::kAchievementWins), 1);
     EXPECT_EQ(Count("游戏胜利"), 1);
 
@@ -463,7 +468,7 @@ TEST_F(GamePaiPanelTest, ALossOffersOneReplayByAdvertOrTicket) {
     Lose(g);
     EXPECT_TRUE(g->adsGo->activeSelf());
     EXPECT_EQ(Count("游戏失败"), 1);
-    EXPECT_TRUE(tasks.empty());
+    EXPECT_TRUE(Tasks().empty());
 
     // An advert cut short replays nothing: the offer stays, the result stays hidden.
     g->OnGameOverClick(true);

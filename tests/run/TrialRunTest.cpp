@@ -221,11 +221,12 @@ TEST_F(TrialRunTest, TheEquipmentTrialsGradeFollowsItsTime) {
 
 TEST_F(TrialRunTest, AClearedTrialArenaOpensItsResultWhichLeadsToTheMainScene) {
     auto* room = engine::GameObject::Create("Battle")->AddComponent<BattleScene>();
-    ASSERT_TRUE(CharacterManager::calls.openTryOutResult) << "the battle room wires the trial's result";
     ASSERT_TRUE(TransitionPanel::Create());
     GameManager::isInTryOut = true;
     RoomEventManager::Instance().isPassRoom = false;
     manager->PassBattleRoom(1);
+    EXPECT_FALSE(Shown<TryOutOverPanel>()) << "the room applies the fight's events after its frame";
+    arpg::test::RunFrames(1);
     auto* over = Shown<TryOutOverPanel>();
     ASSERT_TRUE(over) << "a hero trial's result";
     EXPECT_FALSE(Shown<TryOutEquipOverPanel>());

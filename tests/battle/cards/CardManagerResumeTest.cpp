@@ -16,6 +16,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "player/UserDataManager.h"
+#include "tests/battle/FightEventsProbe.h"
 #include "tests/battle/cards/CardTestHelpers.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 
@@ -55,7 +56,6 @@ protected:
     void TearDown() override {
         GameManager::isReConnect = false;
         CardManager::pendingReward = {};
-        BattleDataManager::calls = {};
         BattleSceneFixture::TearDown();
     }
     HeroState State() {
@@ -94,8 +94,12 @@ protected:
 } // namespace
 
 TEST_F(CardManagerResumeTest, AResumedRunGetsItsCardsAndPropsBackInOrderWithTheirEffectsOnce) {
-    std::map<int, int> tasks;
-    BattleDataManager::calls.dailyTask = [&](int task, int num) { tasks[task] += num; };
+    FightEvents::Current().Clear();
+    auto tasks = [] {
+        std::map<int, int> out;
+        for (const auto& e : arpg::test::PendingFightEvents<fight::DailyTask>()) out[e.task] += e.num;
+        return out;
+    };
     ASSERT_TRUE(CardManager::AddSkill(Card(1001)));
     ASSERT_TRUE(CardManager::AddSkill(Card(1002)));
     ASSERT_TRUE(CardManager::AddSkill(Card(1003)));
@@ -112,8 +116,8 @@ TEST_F(CardManagerResumeTest, AResumedRunGetsItsCardsAndPropsBackInOrderWithThei
     ASSERT_EQ(before.shields, 2);
     ASSERT_FLOAT_EQ(before.bladeMark, 1);
 
-    EXPECT_EQ(tasks, (std::map<int, int>{{9, 2}, {10, 3}})) << "two curses, three relics";
-    tasks.clear();
+    EXPECT_EQ(tasks(), (std::map<int, int>{{9, 2}, {10, 3}})) << "two curses, three relics";
+    FightEvents::Current().Clear();
 
     // While the cards replay, the saved list stays whole.
     std::vector<size_t> savedDuringReplay;
@@ -125,7 +129,7 @@ TEST_F(CardManagerResumeTest, AResumedRunGetsItsCardsAndPropsBackInOrderWithThei
     KillAndResume();
 
     EXPECT_EQ(State(), before) << "the same cards, levels, props and attributes: nothing applied twice";
-    EXPECT_TRUE(tasks.empty()) << "the daily tasks counted the props when they were gained";
+    EXPECT_TRUE(tasks().empty()) << "the daily tasks counted the props when they were gained";
     EXPECT_EQ(savedDuringReplay, (std::vector<size_t>{2, 2, 2}));
     const auto& saved = CardManager::curSkillList.Value();
     ASSERT_TRUE(saved);
@@ -209,6 +213,6 @@ TEST_F(CardManagerResumeTest, CardPricesFollowTheDiscount) {
     hero->AddOtherInfos(A::ShopDiscount, SkillAttributeType::Fixed, 0.25f);
     EXPECT_EQ(CardManager::GetCurrentPrice(Card(1001)), 75); // 100 x 0.75
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
-    BattleDataManager::calls.endlessShopDiscount = [] { return 0.5f; };
+    BattleDataManager::setup.endlessShopDiscount = 0.5f;
     EXPECT_EQ(CardManager::GetCurrentPrice(Card(1001)), 37);
 }

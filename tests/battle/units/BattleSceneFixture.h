@@ -65,7 +65,6 @@ protected:
         CharacterBase::showHpTxt = nullptr;
         CharacterBase::updateHealthBar = nullptr;
         CharacterBase::battleCalls = {};
-        CharacterManager::calls = {};
         CharacterManager::instance = {};
         MapManager::instance = {};
         BattleDataManager::instance = {};

@@ -12,6 +12,7 @@
 #include "engine/anim/Sprite.h"
 #include "engine/core/Log.h"
 #include "run/RoomEventManager.h"
+#include "tests/battle/FightEventsProbe.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -58,8 +59,6 @@ TEST_F(CharacterManagerTest, EnemiesSpawnFromTheTableByCamp) {
         if (level == engine::LogLevel::Error && m.find("CreateCharacter") != std::string_view::npos)
             errors.emplace_back(m);
     });
-    int bossBars = 0;
-    CharacterManager::calls.showBossHp = [&] { ++bossBars; };
     CharacterBase* hero = Hero();
     manager->SetControllPlayer(hero);
     // The boss stage's wave is its boss; the stage raises every monster it spawns.
@@ -78,7 +77,7 @@ TEST_F(CharacterManagerTest, EnemiesSpawnFromTheTableByCamp) {
     EXPECT_EQ(manager->allCharacters.size(), 3u);
     EXPECT_TRUE(CardManager::GetSkillController(trap)) << "but it has its skill controller";
     EXPECT_FALSE(trap->canSelect);
-    EXPECT_EQ(bossBars, 1);
+    EXPECT_EQ(arpg::test::CountFightEvents<fight::BossAppeared>(), 1);
     const auto& stageEffects = map->StageInfo->attributeEffect;
     ASSERT_EQ(stageEffects.size(), 2u);
     auto stageRecords = [&](CharacterBase* u) {
@@ -170,20 +169,18 @@ TEST_F(CharacterManagerTest, EveryKindOfRoomPassesOnceAndOpensOneResultPanel) {
         {"trial", true, GameSchemaType::NormalSchema, 1, 0, 0},
         {"special mode", false, GameSchemaType::SpecialModeSchema, 0, 1, 0},
     };
-    int tryOutPanels = 0, specialPanels = 0;
-    CharacterManager::calls.openTryOutResult = [&] { ++tryOutPanels; };
-    CharacterManager::calls.openSpecialModeResult = [&] { ++specialPanels; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
-        tryOutPanels = specialPanels = roomsPassed = 0;
+        FightEvents::Current().Clear();
+        roomsPassed = 0;
         GameManager::isInTryOut = c.tryOut;
         GameManager::gameSchemaType = c.mode;
         manager->PassBattleRoom(0);
         manager->PassBattleRoom(0);
         EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
-        EXPECT_EQ(tryOutPanels, c.tryOutPanels);
-        EXPECT_EQ(specialPanels, c.specialPanels);
+        EXPECT_EQ(arpg::test::CountFightEvents<fight::TryOutCleared>(), c.tryOutPanels);
+        EXPECT_EQ(arpg::test::CountFightEvents<fight::SpecialModeCleared>(), c.specialPanels);
         EXPECT_EQ(roomsPassed, c.passes);
     }
 }

@@ -38,7 +38,6 @@ protected:
         map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
     }
     void TearDown() override {
-        MapManager::calls = {};
         GameManager::curSpecialMode = 0;
         if (hotFixStarted_) {
             Vrel::HotFix::LocalVersion().IsLocalVersionFromPersistentDataPath = false;

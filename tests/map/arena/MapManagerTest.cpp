@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "run/RoomEventManager.h"
+#include "tests/battle/FightEventsProbe.h"
 #include "tests/map/arena/ArenaFixture.h"
 
 using engine::Quaternion;
@@ -375,21 +376,25 @@ TEST_F(MapManagerTest, SpecialModeTimeOutOpensTheResultOnce) {
         RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
         GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
         GameManager::curSpecialMode = c.subMode;
-        std::vector<int> results;
-        int passResults = 0;
-        MapManager::calls.openSpecialModeResult = [&](int subMode, int) { results.push_back(subMode); };
-        CharacterManager::calls.openSpecialModeResult = [&] { ++passResults; };
+        FightEvents::Current().Clear();
+        auto results = [] {
+            std::vector<int> subModes;
+            for (const auto& e : arpg::test::PendingFightEvents<fight::SpecialModeTimeUp>())
+                subModes.push_back(e.subMode);
+            return subModes;
+        };
+        auto passResults = [] { return arpg::test::CountFightEvents<fight::SpecialModeCleared>(); };
         ASSERT_TRUE(Load(c.stage));
         manager->roleInvincible = true;
         const float limit = map->StageInfo->stageBattleTypeInfo.BattleTypeTime();
         ASSERT_TRUE(RunUntil([&] { return !map->inBattle; }, limit + 1, 0.1f));
         EXPECT_GE(map->enterMapTime, limit);
-        EXPECT_EQ(results.size() + passResults, 1u) << "one result panel";
+        EXPECT_EQ(results().size() + passResults(), 1u) << "one result panel";
         arpg::test::RunFrames(10, 0.1f);
-        EXPECT_EQ(results.size() + passResults, 1u);
+        EXPECT_EQ(results().size() + passResults(), 1u);
         EXPECT_EQ(roomsPassed, 0) << "special mode passes no room";
         if (c.subMode == 1) {
-            EXPECT_EQ(results, std::vector<int>{1});
+            EXPECT_EQ(results(), std::vector<int>{1});
         }
     }
 }
@@ -397,9 +402,10 @@ TEST_F(MapManagerTest, SpecialModeTimeOutOpensTheResultOnce) {
 TEST_F(MapManagerTest, ASpecialModeWinOpensNoSecondResultAtTheTimeOut) {
     GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
     GameManager::curSpecialMode = 1;
-    int results = 0;
-    MapManager::calls.openSpecialModeResult = [&](int, int) { ++results; };
-    CharacterManager::calls.openSpecialModeResult = [&] { ++results; };
+    auto results = [] {
+        return arpg::test::CountFightEvents<fight::SpecialModeTimeUp>() +
+               arpg::test::CountFightEvents<fight::SpecialModeCleared>();
+    };
     ASSERT_TRUE(Load(10103)); // three waves, 60 s
     manager->roleInvincible = true;
     for (int wave = 1; wave <= 3; ++wave) {
@@ -407,10 +413,10 @@ TEST_F(MapManagerTest, ASpecialModeWinOpensNoSecondResultAtTheTimeOut) {
         ASSERT_TRUE(RunUntil([&] { return map->curWave == wave && map->PendingSummons() == 0 && Alive() == 3; }, 2));
         KillAll();
     }
-    EXPECT_EQ(results, 1) << "the win opens the result";
+    EXPECT_EQ(results(), 1) << "the win opens the result";
     EXPECT_FALSE(map->inBattle);
     arpg::test::RunFrames(700, 0.1f);
-    EXPECT_EQ(results, 1);
+    EXPECT_EQ(results(), 1);
 }
 
 TEST_F(MapManagerTest, ADeadHeroDoesNotPassTheRoom) {

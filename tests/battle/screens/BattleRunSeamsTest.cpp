@@ -1,5 +1,5 @@
 // The seams the battle room gets from the start-up wiring, played in a real room.
-#include "run/BattleRunSeams.h"
+#include "battle/screens/BattleRunSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,6 @@ protected:
     }
     void TearDown() override {
         engine::Engine::Reset();
-        BattleDataManager::calls.showGetItem = nullptr;
         CharacterBase::battleCalls.specialModeKill = nullptr;
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         GameManager::curSpecialMode = 1;
@@ -99,6 +98,7 @@ TEST_F(BattleRunSeamsTest, AMedalGainWithoutAPanelManagerShowsTheCountAtOnce) {
     ASSERT_FALSE(UIManager::_instance);
     const int before = run->BattleMedal.Value();
     run->AddUserMedal(5, true);
+    arpg::test::RunFrames(1, kDt); // the room applies the gain once its frame has run
     EXPECT_EQ(hud->medalNumTxt->text(), std::to_string(before + 5));
     EXPECT_FALSE(UIManager::_instance) << "no manager is made for the flight";
 }

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+class Sprite;
+}
+
+// What the fight reports of itself: plain values, in the order they happened. The fight pushes
+// them; the run drains them once a frame and applies them to its own state and screens.
+namespace fight {
+
+// A boss entered the field: its HP bar shows.
+struct BossAppeared {
+    bool operator==(const BossAppeared&) const = default;
+};
+// A boss's HP changed.
+struct BossHpChanged {
+    bool operator==(const BossHpChanged&) const = default;
+};
+// A won room of a trial run.
+struct TryOutCleared {
+    bool operator==(const TryOutCleared&) const = default;
+};
+// A won room of the special mode.
+struct SpecialModeCleared {
+    bool operator==(const SpecialModeCleared&) const = default;
+};
+// An endless stage with a time rule started: its sub-mode's intro card.
+struct SpecialModeIntro {
+    int subMode = 0;
+    bool operator==(const SpecialModeIntro&) const = default;
+};
+// The time rule of a special-mode stage ran out.
+struct SpecialModeTimeUp {
+    int subMode = 0;
+    int difficulty = 0;
+    bool operator==(const SpecialModeTimeUp&) const = default;
+};
+
+// The run's medals changed: the HUD's counter shows them.
+struct MedalsChanged {
+    int medals = 0;
+    bool operator==(const MedalsChanged&) const = default;
+};
+// Items gained that fly to the HUD (medals, kind 3).
+struct ItemGained {
+    int itemType = 0;
+    int num = 0;
+    bool operator==(const ItemGained&) const = default;
+};
+// Progress on a daily task and on an achievement kind.
+struct DailyTask {
+    int task = 0;
+    int num = 0;
+    bool operator==(const DailyTask&) const = default;
+};
+struct Achievement {
+    int kind = 0;
+    int num = 0;
+    bool operator==(const Achievement&) const = default;
+};
+
+using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialModeCleared, SpecialModeIntro,
+                           SpecialModeTimeUp, MedalsChanged, ItemGained, DailyTask, Achievement>;
+
+} // namespace fight
+
+using FightEvent = fight::Event;
+
+// The fight's one queue of events. Draining keeps the storage, so a frame's pushes reuse it.
+class FightEvents {
+public:
+    // The queue of the fight in progress (one per process; cleared with the engine's state).
+    static FightEvents& Current();
+
+    template <class E> void Push(E&& e) { items_.emplace_back(std::forward<E>(e)); }
+    const std::vector<FightEvent>& Pending() const { return items_; }
+    bool Empty() const { return items_.empty(); }
+    // Hands every pending event to `apply`, in order; events pushed meanwhile are handed on in turn.
+    template <class F> void Drain(F&& apply) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            FightEvent e = std::move(items_[i]);
+            apply(e);
+        }
+        items_.clear();
+    }
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<FightEvent> items_;
+};
