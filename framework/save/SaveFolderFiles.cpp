@@ -200,6 +200,9 @@ void AfterForkInChild() {
     fresh->run = g_worker->run;
     fresh->runInline = g_forkingThreaded || g_worker->runInline;
     fresh->abandoned = g_worker;
+    // Held since the fork's start by this thread; nothing takes it again, but a held lock would
+    // order every later lock of the child after it.
+    g_worker->lock.unlock();
     g_worker = fresh;
     for (const auto& spare : g_spares->spares) ::close(spare.fd);
     g_spares->spares.clear();
