@@ -2,25 +2,28 @@
 // (WAL, synchronous NORMAL, one transaction per write) measured in the same run on the same disk.
 // Each row prints both rates and their ratio. Reads come in two rows: cached (keys read before,
 // which the store answers from its values in memory and SQLite from its page cache) and cold
-// (keys not read since the store started, so each is read from its file and decoded, and SQLite
-// reads them through a connection opened afresh at the same time; the system's file cache is
-// warm for both). A key write replaces its file without a sync (as a
-// SQLite commit in WAL with synchronous NORMAL appends without one); the store syncs after the
-// frame's end on its worker, which the frame row times: 200 values saved, then the end-of-frame
-// pass, and the wait until they are durable.
+// (a fresh process opens each side and reads 10,000 keys, the cache warm or dropped). A key write
+// appends to the store's journal without a sync (as a SQLite commit in WAL with synchronous
+// NORMAL appends without one); the write rows count the frame's end and the flush as SQLite's
+// rows count its checkpoint, and the frame row times 200 values saved against one transaction.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchFolder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <functional>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/core/Application.h"
@@ -65,10 +68,19 @@ public:
 
     void Put(const std::string& key, const std::vector<uint8_t>& value) {
         Step(begin_);
+        PutInTransaction(key, value);
+        Step(commit_);
+    }
+    // Many puts in one transaction.
+    void PutAll(const std::vector<std::string>& keys, const std::vector<uint8_t>& value) {
+        Step(begin_);
+        for (const auto& key : keys) PutInTransaction(key, value);
+        Step(commit_);
+    }
+    void PutInTransaction(const std::string& key, const std::vector<uint8_t>& value) {
         sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_blob(put_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
         Step(put_);
-        Step(commit_);
     }
     // Moves the log into the database file, syncing both.
     void Checkpoint() { Exec("PRAGMA wal_checkpoint(FULL)"); }
@@ -108,6 +120,13 @@ private:
 };
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The CPU time of the whole process (the store's worker included).
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A value of `size` bytes and `count` keys of that size, "<prefix><size>_<i>".
 std::vector<uint8_t> BenchValue(size_t size) {
@@ -153,8 +172,12 @@ void RunComparison(benchmark::State& state, bool writes) {
     }
     DataCoder::Flush();
 
+    // The same durable work on both sides: the store's writes and its flush (the journal synced, the key files written
+    // and synced); SQLite's commits and its checkpoint. Each side's time is its wall time or its process CPU time (the
+    // store's worker runs beside the main thread), whichever is larger.
     size_t i = 0;
     const auto storeStart = std::chrono::steady_clock::now();
+    const double storeCpu = ProcessCpuSeconds();
     for (auto _ : state) {
         const std::string& key = keys[i++ % kKeys];
         if (writes)
@@ -162,10 +185,13 @@ void RunComparison(benchmark::State& state, bool writes) {
         else
             benchmark::DoNotOptimize(DataCoder::LoadFromEncodeBytes(key));
     }
-    const double storeSeconds = Seconds(std::chrono::steady_clock::now() - storeStart);
+    if (writes) DataCoder::Flush();
+    const double storeSeconds =
+        std::max(Seconds(std::chrono::steady_clock::now() - storeStart), ProcessCpuSeconds() - storeCpu);
 
     const auto n = static_cast<size_t>(state.iterations());
     const auto sqliteStart = std::chrono::steady_clock::now();
+    const double sqliteCpu = ProcessCpuSeconds();
     for (size_t j = 0; j < n; ++j) {
         const std::string& key = keys[j % kKeys];
         if (writes)
@@ -173,58 +199,117 @@ void RunComparison(benchmark::State& state, bool writes) {
         else
             benchmark::DoNotOptimize(table.Get(key));
     }
-    const double sqliteSeconds = Seconds(std::chrono::steady_clock::now() - sqliteStart);
+    if (writes) table.Checkpoint();
+    const double sqliteSeconds =
+        std::max(Seconds(std::chrono::steady_clock::now() - sqliteStart), ProcessCpuSeconds() - sqliteCpu);
 
     ReportRates(state, writes ? "DataCoder/s" : "DataCoder_cached/s", storeSeconds,
                 writes ? "SQLite/s" : "SQLite_cached/s", sqliteSeconds, static_cast<double>(n), size);
 }
 
-// Cold reads: each round starts the store again on its folder (as a new process would) and opens
-// the SQLite file afresh, both untimed, then reads every one of kColdKeys keys once from each.
-// The row's time is the store's round; both rates are counters.
+// Drops the pages of every file in `folder` (and of `file`) from the system's cache, as far as
+// this process may; false when nothing could be dropped.
+bool DropCachedPages(const std::string& folder, const std::string& file) {
+    bool any = false;
+    auto drop = [&any](const std::filesystem::path& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::fdatasync(fd);
+        any = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0 || any;
+        ::close(fd);
+    };
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) drop(entry.path());
+    drop(file);
+    return any;
+}
+
+// Runs `work` in a forked child and gives back the seconds it reports (a fresh process: nothing
+// the parent read is in the child's store).
+double InFreshProcess(const std::function<double()>& work) {
+    int fds[2];
+    if (::pipe(fds) != 0) return 0;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const double seconds = work();
+        [[maybe_unused]] auto n = ::write(fds[1], &seconds, sizeof seconds);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    double seconds = 0;
+    if (::read(fds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = 0;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return seconds;
+}
+
+// Cold reads: each round is a fresh process that opens the store on a folder of kColdKeys keys
+// and reads every key once, and another that opens the SQLite file and reads the same keys; the
+// open is timed on both sides. range(1) 1: the files' pages are dropped from the system's cache
+// before each round (where the machine lets this process), else the cache is warm.
 void BM_DataCoderColdLoadVsSqlite(benchmark::State& state) {
     using Vrel::DataCoder;
-    constexpr int kColdKeys = 256;
+    constexpr int kColdKeys = 10000;
     const std::string folder = BenchFolder();
     const size_t size = static_cast<size_t>(state.range(0));
+    const bool dropped = state.range(1) != 0;
     const std::vector<uint8_t> value = BenchValue(size);
     const std::vector<std::string> keys = BenchKeys("cold_", size, kColdKeys);
-    const std::string dbPath = folder + "/cold.sqlite";
-    auto table = std::make_unique<SqliteTable>(dbPath);
+    const std::string dbPath = folder + "/cold" + std::to_string(size) + ".sqlite";
+    {
+        SqliteTable table(dbPath);
+        table.PutAll(keys, value);
+        table.Checkpoint();
+    }
     for (const auto& key : keys) {
         if (!DataCoder::SaveToEncodeBytes(key, value)) {
             state.SkipWithError("the store refused a write");
             return;
         }
-        table->Put(key, value);
     }
-    table->Checkpoint();
-    table.reset();
     DataCoder::Flush();
+    // Meanwhile this process holds none of the store (as a fresh one would not): it is set up on
+    // an empty folder, and the store's folder given back after the row.
+    const std::string storeDir = DataCoder::DataCoderDirPath();
+    engine::Application::SetPersistentDataPath(bench::TempFolder("datacoder_idle").string());
+    DataCoder::ResetForTests();
 
     double storeSeconds = 0, sqliteSeconds = 0;
+    bool droppedAny = false;
     for (auto _ : state) {
-        DataCoder::ResetForTests();
-        table = std::make_unique<SqliteTable>(dbPath, false);
-        const auto start = std::chrono::steady_clock::now();
-        for (const auto& key : keys) benchmark::DoNotOptimize(DataCoder::LoadFromEncodeBytes(key));
-        const auto mid = std::chrono::steady_clock::now();
-        for (const auto& key : keys) benchmark::DoNotOptimize(table->Get(key));
-        const auto end = std::chrono::steady_clock::now();
-        table.reset();
-        storeSeconds += Seconds(mid - start);
-        sqliteSeconds += Seconds(end - mid);
-        state.SetIterationTime(Seconds(mid - start));
+        if (dropped) droppedAny = DropCachedPages(storeDir, dbPath) || droppedAny;
+        const double store = InFreshProcess([&] {
+            engine::Application::SetPersistentDataPath(folder);
+            const auto start = std::chrono::steady_clock::now();
+            DataCoder::ResetForTests();
+            for (const auto& key : keys) benchmark::DoNotOptimize(DataCoder::LoadFromEncodeBytes(key));
+            return Seconds(std::chrono::steady_clock::now() - start);
+        });
+        if (dropped) DropCachedPages(storeDir, dbPath);
+        const double sqlite = InFreshProcess([&] {
+            const auto start = std::chrono::steady_clock::now();
+            SqliteTable table(dbPath, false);
+            for (const auto& key : keys) benchmark::DoNotOptimize(table.Get(key));
+            return Seconds(std::chrono::steady_clock::now() - start);
+        });
+        storeSeconds += store;
+        sqliteSeconds += sqlite;
+        state.SetIterationTime(store);
     }
+    engine::Application::SetPersistentDataPath(folder);
+    DataCoder::ResetForTests();
+    if (dropped && !droppedAny) state.SetLabel("the cache could not be dropped here");
     ReportRates(state, "DataCoder_cold/s", storeSeconds, "SQLite_cold/s", sqliteSeconds,
                 static_cast<double>(state.iterations()) * kColdKeys, size);
 }
 
-// One frame: 200 different keys saved, then the end-of-frame pass, which hands their sync to the
+// One frame: 200 different keys saved, then the end-of-frame pass, which hands them to the
 // store's worker: DataCoder_ms is the time the frame spends; DataCoder_durable_ms adds the wait
-// until the worker has made them durable (a frame never waits for it; here each frame starts
-// from a settled folder). SQLite saves the same 200 values as 200 commits and checkpoints its log
-// (its own sync) at the end, all on the calling thread.
+// until the worker has synced the journal (a frame never waits for it); DataCoder_settled_ms the
+// flush after it (key files written and synced, the journal emptied). SQLite saves the same 200
+// values in one transaction and checkpoints its log (its own sync), all on the calling thread.
 void BM_DataCoderFrameOf200SavesVsSqlite(benchmark::State& state) {
     using Vrel::DataCoder;
     const std::string folder = BenchFolder();
@@ -239,25 +324,30 @@ void BM_DataCoderFrameOf200SavesVsSqlite(benchmark::State& state) {
     }
     DataCoder::Flush();
 
-    double storeSeconds = 0, durableSeconds = 0, sqliteSeconds = 0;
+    double storeSeconds = 0, durableSeconds = 0, settledSeconds = 0, sqliteSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (const auto& key : keys) benchmark::DoNotOptimize(DataCoder::SaveToEncodeBytes(key, value));
         DataCoder::CheckDirtyToSaveKeys();
         const auto frameEnd = std::chrono::steady_clock::now();
+        DataCoder::WaitUntilDurable();
+        const auto durable = std::chrono::steady_clock::now();
         DataCoder::Flush();
         const auto mid = std::chrono::steady_clock::now();
-        for (const auto& key : keys) table.Put(key, value);
+        table.PutAll(keys, value);
         table.Checkpoint();
         const auto end = std::chrono::steady_clock::now();
         storeSeconds += Seconds(frameEnd - start);
-        durableSeconds += Seconds(mid - start);
+        durableSeconds += Seconds(durable - start);
+        settledSeconds += Seconds(mid - start);
         sqliteSeconds += Seconds(end - mid);
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["DataCoder_ms"] = storeSeconds / n * 1e3;
     state.counters["DataCoder_durable_ms"] = durableSeconds / n * 1e3;
+    state.counters["DataCoder_settled_ms"] = settledSeconds / n * 1e3;
     state.counters["SQLite_ms"] = sqliteSeconds / n * 1e3;
+    state.counters["durable:SQLite"] = sqliteSeconds > 0 ? durableSeconds / sqliteSeconds : 0.0;
 }
 
 void BM_DataCoderSaveToEncodeBytesVsSqlite(benchmark::State& state) { RunComparison(state, true); }
@@ -265,7 +355,14 @@ void BM_DataCoderCachedLoadVsSqlite(benchmark::State& state) { RunComparison(sta
 
 BENCHMARK(BM_DataCoderSaveToEncodeBytesVsSqlite)->Arg(16)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataCoderCachedLoadVsSqlite)->Arg(16)->Arg(4096)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DataCoderColdLoadVsSqlite)->Arg(16)->Arg(4096)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DataCoderColdLoadVsSqlite)
+    ->Args({16, 0})
+    ->Args({4096, 0})
+    ->Args({16, 1})
+    ->Args({4096, 1})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCoderFrameOf200SavesVsSqlite)->Arg(64)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

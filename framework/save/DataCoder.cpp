@@ -2,17 +2,25 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <mutex>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StateRegistry.h"
+
 #include "engine/io/Crypto.h"
+#include "engine/io/Descriptor.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
 #include "framework/events/PerFrameCallbacker.h"
@@ -67,35 +75,46 @@ constexpr size_t kCacheBudget = 32u << 20;
 // A run of identical failures of one key (or file) is logged once with its cause, then as counts.
 struct FailureRun {
     std::string cause;
-    int error = 0; // the system's error, when there is one: it, not the text (which names temporary files), tells runs apart
+    int error =
+        0; // the system's error, when there is one: it, not the text (which names temporary files), tells runs apart
     uint64_t repeats = 0;
 };
 
-// A change of a key held by an open group, or by a group whose file is on disk but whose keys are
-// not all written yet.
+// A change of a key held in memory until its key file is written: by an open group, by the
+// frame (in the journal, not yet handed to the worker) or by the worker (handed, not yet written).
 struct GroupEntry {
     bool write = true;          // false: a removal
     std::vector<uint8_t> bytes; // the plain value of a write
     bool wasIndexed = false;    // whether the key was in the index before the group touched it
+    std::vector<uint8_t> file;  // the key file's bytes, once journaled
 };
 using GroupEntries = std::map<std::string, GroupEntry>; // by key
 
-// Writes since a sync began: files written (by name), whether entries were removed, and the key
-// files written, true where the synced version waits as ".<name>.prev" until the batch is durable.
-struct WriteBatch {
-    std::set<std::string> files;
-    bool folder = false;
-    std::map<std::string, bool> firstWrites;
-    // The index generation at which the main index was written in this batch.
-    std::optional<uint64_t> mainIndexAt;
-    bool Empty() const { return files.empty() && !folder && firstWrites.empty(); }
-    // Takes in an older batch that must be synced again with this one.
-    void Absorb(WriteBatch&& older) {
-        files.merge(older.files);
-        folder = folder || older.folder;
-        firstWrites.merge(older.firstWrites); // an entry of this batch came from the older one
-        if (older.mainIndexAt && (!mainIndexAt || *mainIndexAt < *older.mainIndexAt)) mainIndexAt = older.mainIndexAt;
-    }
+// What the worker reports of one hand-off: the journal's sync, then the key files and the index.
+struct LandOutcome {
+    savefolder::Outcome sync;
+    std::map<std::string, savefolder::Outcome> failed; // by key file name
+    savefolder::Outcome index;
+};
+
+// One hand-off of the frame's changes to the worker.
+struct Landing {
+    uint64_t ticket = 0;
+    int journal = 0; // the journal file that holds their records
+    std::vector<std::string> keys;
+    std::shared_ptr<LandOutcome> outcome;
+};
+
+// One of the two journal files: records are appended to the current one; once it has grown past
+// a bound, appends go to the other and the worker trims it (its key files synced first).
+struct JournalFile {
+    int fd = -1;
+    size_t size = 0;
+    std::set<std::string> names; // files its records changed, synced before it is trimmed
+    int outstanding = 0;         // its hand-offs whose outcome is not yet taken in
+    bool stuck = false;          // a change of it could not be journaled again: kept until restart
+    uint64_t trimTicket = 0;     // nonzero while a trim is under way
+    std::shared_ptr<savefolder::Outcome> trimOutcome;
 };
 
 struct StoreState {
@@ -108,46 +127,37 @@ struct StoreState {
     std::array<char, 75> fileNameDecodeKey{};
 
     std::string dataCoderDirPath;
+    int folderFd = -1; // the save folder, opened again whenever it may have been replaced
     std::set<std::string> allKeys;
     bool saveKeyDirty = false;
-    std::string lastKeyString;
-    bool backupWritePending = false;
+    std::string lastKeyString; // the main index as last handed to the worker
+    bool indexOnDisk = false;  // whether that hand-off wrote it (false: removed)
 
     // Plain values by key, as last read or written; none for a key without a readable value.
     std::unordered_map<std::string, std::optional<std::vector<uint8_t>>> cache;
     size_t cachedBytes = 0;
-    // Writes not yet handed to a sync, and the batch the worker is syncing (at most one).
-    WriteBatch pending;
-    std::optional<WriteBatch> syncing;
-    uint64_t syncTicket = 0;
-    std::shared_ptr<savefolder::Outcome> syncOutcome; // set by the worker before its job ends
-    // Grows with every write or removal of the main index, so that a backup follows only the
-    // main copy it copies.
-    uint64_t indexGeneration = 0;
+
+    std::array<JournalFile, 2> journal;
+    int current = 0;
+    uint64_t nextSequence = 1;
+    GroupEntries frame; // journaled since the last hand-off
+    size_t frameBytes = 0;
+    // Handed to the worker and not yet known written, by key, with the ticket of their hand-off.
+    std::unordered_map<std::string, std::pair<GroupEntry, uint64_t>> landing;
+    std::deque<Landing> landings;
+    uint64_t durableTicket = 0; // the last sync of the journal handed to the worker
+    bool syncOwed = false;      // a sync failed: the next pass syncs again
     std::map<std::string, FailureRun> failures;
+    // Keys whose file the worker could not write: their next write is tried at once, so that a
+    // failure once known is reported by the write itself.
+    std::set<std::string> failing;
 
     int groupDepth = 0;
     GroupEntries group;
-    // A group whose file is written but some of whose keys could not be: it is written again by
-    // every pass, and a later change of one of its keys joins it, until all are written.
-    GroupEntries unfinished;
 };
 
-bool FinishGroup(StoreState& s, GroupEntries entries);
 std::optional<GroupEntries> ReadGroupFile(StoreState& s);
-
-// Drops of kept versions (".<name>.prev") queued to the worker, by key file name, each with the
-// token of its job. A write that needs a kept version of its own first takes the name back, so
-// the worker never deletes a kept version made after its drop was queued.
-struct QueuedDrops {
-    std::mutex lock;
-    std::unordered_map<std::string, uint64_t> byName;
-    uint64_t lastToken = 0;
-};
-QueuedDrops& Drops() {
-    static auto* drops = new QueuedDrops; // the detached worker may use it while the process exits
-    return *drops;
-}
+GroupEntries ReadJournals(StoreState& s, bool& anyBytes);
 
 std::string ParentFolder() { return engine::Application::persistentDataPath(); }
 std::string SaveFolder() { return ParentFolder() + "/DC"; }
@@ -221,99 +231,47 @@ void CacheStore(StoreState& s, const std::string& key, std::optional<std::vector
     s.cache.emplace(key, std::move(value));
 }
 
-// Takes back the drop of key file `name`'s kept version when one is queued; true then (the kept
-// version is still there). Waits at most for one deletion under way on the worker.
-bool TakeBackDrop(const std::string& name) {
-    auto& drops = Drops();
-    std::lock_guard lock(drops.lock);
-    return drops.byName.erase(name) > 0;
-}
+constexpr const char* kJournalNames[2] = {".journal0", ".journal1"};
+// Past this size the current journal file hands over to the other, and is trimmed.
+constexpr size_t kJournalTrimAt = 4u << 20;
+// A frame whose journaled changes pass this size hands them to the worker at once.
+constexpr size_t kFrameHandOverAt = 8u << 20;
 
-void QueueDrops(const StoreState& s, std::vector<std::string> names) {
-    if (names.empty()) return;
-    auto& drops = Drops();
-    uint64_t token = 0;
-    {
-        std::lock_guard lock(drops.lock);
-        token = ++drops.lastToken;
-        for (const auto& name : names) drops.byName[name] = token;
+void CloseJournals(StoreState& s) {
+    for (auto& j : s.journal) {
+        if (j.fd >= 0) ::close(j.fd);
+        j = JournalFile{};
     }
-    savefolder::Post([folder = s.dataCoderDirPath, names = std::move(names), token] {
-        auto& queued = Drops();
-        for (const auto& name : names) {
-            WriteLock folderLock; // a pack reading the folder finishes first
-            std::lock_guard lock(queued.lock);
-            auto it = queued.byName.find(name);
-            if (it == queued.byName.end() || it->second != token) continue; // taken back
-            queued.byName.erase(it);
-            savefolder::RemoveFile(folder + savefolder::PreviousFileName(name));
-        }
-    });
+    s.current = 0;
 }
 
-// Takes in the outcome of the sync the worker has finished, if it has: the kept versions that
-// batch made needless are dropped on the worker, and, with `followWithBackup`, the backup index
-// is written once the main copy it copies is durable. A failed sync gives its batch back to the
-// next one.
-void TakeSyncOutcome(StoreState& s, bool followWithBackup) {
-    if (!s.syncing || !savefolder::HasRun(s.syncTicket)) return;
-    WriteBatch done = std::move(*s.syncing);
-    s.syncing.reset();
-    const auto outcome = std::move(s.syncOutcome);
-    if (!outcome->ok) {
-        ReportFailure(s, "sync", "DataCoder: recent writes are not yet durable: " + outcome->cause, outcome->error);
-        s.pending.Absorb(std::move(done));
-        return;
-    }
-    ReportSuccess(s, "sync");
-    std::vector<std::string> drops;
-    for (const auto& [name, kept] : done.firstWrites)
-        if (kept) drops.push_back(name);
-    QueueDrops(s, std::move(drops));
-    if (followWithBackup && done.mainIndexAt && *done.mainIndexAt == s.indexGeneration) {
-        s.backupWritePending = false;
-        if (!DataCoder::WriteStringToFile(s.lastKeyString, DataCoder::keySavePathBackup)) s.saveKeyDirty = true;
-    }
-}
+// Whether a journal file holds records, or files were written under it that its trim syncs.
+bool Pending(const JournalFile& file) { return file.size > 0 || !file.names.empty(); }
 
-// Hands what was written since the last sync to the worker, unless a sync is under way (the next
-// pass tries again): one sync job per pass at most, however many files were written.
-void StartSync(StoreState& s) {
-    if (s.syncing || s.pending.Empty()) return;
-    auto outcome = std::make_shared<savefolder::Outcome>();
-    std::vector<std::string> names(s.pending.files.begin(), s.pending.files.end());
-    s.syncTicket = savefolder::Post([folder = s.dataCoderDirPath, names = std::move(names), outcome] {
-        *outcome = savefolder::SyncFolder(folder, names);
-    });
-    s.syncOutcome = std::move(outcome);
-    s.syncing = std::move(s.pending);
-    s.pending = {};
-}
+std::string JournalPath(const StoreState& s, int j) { return s.dataCoderDirPath + kJournalNames[j]; }
 
-// Lets the worker finish, taking in the outcome of its sync; with `syncRest` what was written
-// since is synced too. The backup index is left alone: a reload or a swap may follow. The spare
-// files go: what follows clears, swaps or recovers the folder.
-void Drain(StoreState& s, bool syncRest) {
+// Lets the worker finish what it was given and takes in its outcomes. The spare files go: what
+// follows clears, swaps or recovers the folder.
+void TakeWorkerOutcomes(StoreState& s);
+void Drain(StoreState& s) {
     savefolder::WaitIdle();
-    TakeSyncOutcome(s, false);
-    if (syncRest) {
-        StartSync(s);
-        savefolder::WaitIdle();
-        TakeSyncOutcome(s, false);
-    }
-    savefolder::WaitIdle(); // the drops just queued too: the start-up's recovery must not meet them
+    TakeWorkerOutcomes(s);
     savefolder::DropSpares();
 }
 
-// Forgets the writes in memory; the worker must be drained first.
+// Forgets the changes in memory; the worker must be drained first. What was journaled is
+// written by the next start.
 void ForgetPending(StoreState& s) {
     s.cache.clear();
     s.cachedBytes = 0;
-    s.pending = {};
-    s.syncing.reset();
-    s.syncOutcome.reset();
     s.group.clear();
-    s.unfinished.clear();
+    s.frame.clear();
+    s.frameBytes = 0;
+    s.landing.clear();
+    s.landings.clear();
+    s.syncOwed = false;
+    s.failing.clear();
+    CloseJournals(s);
 }
 
 std::vector<std::string> SplitIndex(std::string_view text, bool keepEmpty) {
@@ -412,12 +370,12 @@ std::set<std::string> RecoverFolder(StoreState& s) {
             } else if (::rename((s.dataCoderDirPath + name).c_str(), keyPath.c_str()) == 0) {
                 engine::Log::Warning("DataCoder: key '" + DataCoder::DecodeKey(keyFile) +
                                      "' was left incomplete by an interrupted write; its previous value was put back");
-                s.pending.folder = true;
                 files.insert(keyFile);
             }
             continue;
         }
-        if (name != DataCoder::keySavePath && name != DataCoder::keySavePathBackup && name != DataCoder::groupFilePath)
+        if (name != DataCoder::keySavePath && name != DataCoder::keySavePathBackup &&
+            name != DataCoder::groupFilePath && name != kJournalNames[0] && name != kJournalNames[1])
             files.insert(name);
     }
     if (temps > 0)
@@ -433,17 +391,114 @@ std::string JoinNames(const std::vector<std::string>& names, size_t limit) {
     return out;
 }
 
+// Writes what the journal (and a group file an older build left) holds into the key files that do
+// not hold it yet, makes those files and the index durable and empties the journal. The index
+// reflects every change first.
+void Replay(StoreState& s, const GroupEntries& changes, const std::string& groupPath) {
+    std::vector<std::string> names;
+    std::vector<std::string> written;
+    {
+        WriteLock lock;
+        for (const auto& [key, entry] : changes) {
+            const std::string name = DataCoder::EncodeKey(key);
+            const std::string path = s.dataCoderDirPath + name;
+            names.push_back(name);
+            auto raw = savefolder::ReadFile(path);
+            savefolder::Outcome out;
+            if (entry.write && raw != entry.file) {
+                out = savefolder::ReplaceFile(path, entry.file);
+                written.push_back(key);
+            } else if (!entry.write && raw) {
+                out = savefolder::RemoveFile(path);
+                written.push_back(key);
+            }
+            if (!out.ok) engine::Log::Error("DataCoder: cannot finish the change of key '" + key + "': " + out.cause);
+        }
+        if (!written.empty())
+            engine::Log::Warning("DataCoder: " + std::to_string(written.size()) +
+                                 " changes that were made durable but not yet written to their key files were "
+                                 "written now: " +
+                                 JoinNames(written, 8));
+    }
+    DataCoder::CheckDirtyToSaveKeys(); // hands the index to the worker
+    savefolder::WaitIdle();
+    TakeWorkerOutcomes(s);
+    savefolder::WaitIdle();
+    savefolder::DropSpares(); // a kill now leaves nothing for the next start to clear
+    if (s.indexOnDisk) names.push_back(DataCoder::keySavePath);
+    const auto synced = savefolder::SyncFolder(s.dataCoderDirPath, names);
+    if (!synced.ok) {
+        engine::Log::Error("DataCoder: the journal is kept: " + synced.cause);
+        return;
+    }
+    if (!groupPath.empty()) savefolder::RemoveFile(groupPath);
+    for (int j = 0; j < 2; ++j)
+        if (auto out = savefolder::RemoveFile(JournalPath(s, j)); !out.ok)
+            engine::Log::Error("DataCoder: cannot remove the journal: " + out.cause);
+    savefolder::SyncFolder(s.dataCoderDirPath, {});
+}
+
+bool IsMissing(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// A folder this store left settled is taken at its index's word, with no listing of the folder and
+// no check per key: the flush that settled it emptied the journal, then stamped the backup index,
+// so a folder changed since in any way (a file added, replaced or removed, by this store or
+// another program) is newer than the stamp and gets the full recovery. Both index copies must be
+// alike and name only plain keys.
+bool OpenSettled(StoreState& s) {
+    const std::string backupPath = s.dataCoderDirPath + DataCoder::keySavePathBackup;
+    struct stat folder {
+    }, backup{};
+    if (::stat(s.dataCoderDirPath.c_str(), &folder) != 0 || ::stat(backupPath.c_str(), &backup) != 0) return false;
+    const auto stamp = [](const struct stat& st) { return std::pair(st.st_mtim.tv_sec, st.st_mtim.tv_nsec); };
+    if (stamp(folder) > stamp(backup)) return false;
+    for (const std::string name : {kJournalNames[0], kJournalNames[1], DataCoder::groupFilePath})
+        if (!IsMissing(s.dataCoderDirPath + name)) return false;
+    auto main = savefolder::ReadFile(s.dataCoderDirPath + DataCoder::keySavePath);
+    if (!main || main->empty() || savefolder::ReadFile(backupPath) != main) return false;
+    const std::string_view text =
+        WithoutBom(std::string_view(reinterpret_cast<const char*>(main->data()), main->size()));
+    if (text.empty() || text.find('\0') != std::string_view::npos || text.find('/') != std::string_view::npos)
+        return false;
+    // What a key may not be (see KeyProblem) all begins with '.' or names an index file.
+    const std::string mainKey = DataCoder::DecodeKey(DataCoder::keySavePath);
+    const std::string backupKey = DataCoder::DecodeKey(DataCoder::keySavePathBackup);
+    std::vector<std::string> names = SplitIndex(text, true);
+    for (const auto& name : names)
+        if (name.empty() || name[0] == '.' || name == mainKey || name == backupKey) return false;
+    for (auto& name : names) s.allKeys.emplace_hint(s.allKeys.end(), std::move(name)); // written in order
+    s.lastKeyString = std::string(text);
+    s.indexOnDisk = true;
+    return true;
+}
+
+void OpenFolder(StoreState& s) {
+    if (s.folderFd >= 0) ::close(s.folderFd);
+    s.folderFd = ::open(s.dataCoderDirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 void ReloadKeys(StoreState& s) {
     s.allKeys.clear();
-    s.backupWritePending = false; // a queued backup of the index held before must not land here
     ForgetPending(s);
+    OpenFolder(s);
+    if (OpenSettled(s)) return;
     const std::set<std::string> files = RecoverFolder(s);
-    // A group the process was writing when it ended lands now, whole.
-    const GroupEntries group = ReadGroupFile(s).value_or(GroupEntries{});
+    // What the process was writing when it ended lands now, whole: an older build's group file,
+    // then the journal's records in their order.
+    const bool hadGroupFile = FileSystem::IsFile(s.dataCoderDirPath + DataCoder::groupFilePath);
+    GroupEntries changes = ReadGroupFile(s).value_or(GroupEntries{});
+    bool journalBytes = false;
+    for (auto& [key, entry] : ReadJournals(s, journalBytes)) changes[key] = std::move(entry);
     std::set<std::string> pending;
-    for (const auto& [key, entry] : group) pending.insert(DataCoder::EncodeKey(key));
+    for (const auto& [key, entry] : changes) pending.insert(DataCoder::EncodeKey(key));
     IndexCopy main = ReadIndexCopy(s, DataCoder::keySavePath, files, pending);
-    IndexCopy backup = ReadIndexCopy(s, DataCoder::keySavePathBackup, files, pending);
+    // Most starts find the two copies alike: one check serves both.
+    IndexCopy backup = main.exists && main.sound && ReadFolderText(s, DataCoder::keySavePathBackup) == main.text
+                           ? main
+                           : ReadIndexCopy(s, DataCoder::keySavePathBackup, files, pending);
     bool rewrite = false;
     if (main.sound) {
         s.allKeys.insert(main.names.begin(), main.names.end());
@@ -455,7 +510,7 @@ void ReloadKeys(StoreState& s) {
         } else {
             engine::Log::Warning(std::string("DataCoder: the key index backup \"") + DataCoder::keySavePathBackup +
                                  "\" " + backup.problem + "; it is written again from the main index");
-            rewrite = true;
+            DataCoder::WriteStringToFile(main.text, DataCoder::keySavePathBackup);
         }
     } else if (backup.sound) {
         engine::Log::Warning(std::string("DataCoder: the key index \"") + DataCoder::keySavePath + "\" " +
@@ -475,17 +530,19 @@ void ReloadKeys(StoreState& s) {
                            " key files in the save folder");
         rewrite = true;
     }
-    for (const auto& [key, entry] : group) {
+    s.lastKeyString = main.sound ? main.text : std::string();
+    s.indexOnDisk = main.sound;
+    for (const auto& [key, entry] : changes) {
         if (entry.write)
             s.allKeys.insert(key);
         else
             s.allKeys.erase(key);
     }
-    // Key files this store wrote whose index entry was still to be written when the process ended.
+    // Key files an older build wrote whose index entry was still to be written when it ended.
     std::vector<std::string> adopted;
     for (const auto& file : files) {
         const std::string key = DataCoder::DecodeKey(file);
-        if (s.allKeys.contains(key) || !DataCoder::KeyProblem(key).empty()) continue;
+        if (s.allKeys.contains(key) || changes.contains(key) || !DataCoder::KeyProblem(key).empty()) continue;
         auto raw = savefolder::ReadFile(s.dataCoderDirPath + file);
         if (raw && savefolder::InspectKeyFile(*raw).state == savefolder::KeyFileState::Whole) adopted.push_back(key);
     }
@@ -495,15 +552,9 @@ void ReloadKeys(StoreState& s) {
                              " keys written after the index was last saved were taken back: " + JoinNames(adopted, 8));
         rewrite = true;
     }
-    if (rewrite) s.saveKeyDirty = true;
-    if (!group.empty()) {
-        engine::Log::Warning("DataCoder: finishing a group of " + std::to_string(group.size()) +
-                             " keys that was being written when the process ended");
-        // The index first, so that a kill while the keys are written finds them named.
-        s.saveKeyDirty = true;
-        s.unfinished = group;
-        DataCoder::CheckDirtyToSaveKeys();
-    }
+    if (rewrite || !changes.empty()) s.saveKeyDirty = true;
+    if (!changes.empty() || hadGroupFile || journalBytes)
+        Replay(s, changes, hadGroupFile ? s.dataCoderDirPath + DataCoder::groupFilePath : std::string());
 }
 
 // Puts back a save folder that an interrupted import left parked, and drops its leftovers.
@@ -538,10 +589,9 @@ void FillTables(StoreState& s) {
 }
 
 void SetUp(StoreState& s) {
-    Drain(s, false);
+    Drain(s);
     s.saveKeyDirty = false;
     s.lastKeyString.clear();
-    s.backupWritePending = false;
     s.failures.clear();
     ForgetPending(s);
     DataCoder::enableSave = true;
@@ -567,10 +617,11 @@ StoreState& S() {
     [[maybe_unused]] static const bool kept =
         engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::DataCoder", [] {
             if (setUp) {
-                Drain(*state, false);
+                Drain(*state);
                 ForgetPending(*state);
                 state->allKeys.clear();
                 state->dataCoderDirPath.clear();
+                OpenFolder(*state);
             }
             setUp = false;
             DataCoder::enableSave = true;
@@ -607,13 +658,6 @@ int32_t ReadInt32(const uint8_t* p) {
     return static_cast<int32_t>(u);
 }
 
-bool WriteIndexBackup() {
-    // Dropped when the index files were written, removed or replaced since it was queued.
-    if (!S().backupWritePending) return true;
-    S().backupWritePending = false;
-    return DataCoder::WriteStringToFile(S().lastKeyString, DataCoder::keySavePathBackup);
-}
-
 // ---- key files and groups ----
 
 std::vector<uint8_t> BuildKeyFile(const StoreState& s, std::span<const uint8_t> bytes) {
@@ -625,64 +669,14 @@ std::vector<uint8_t> BuildKeyFile(const StoreState& s, std::span<const uint8_t> 
     return file;
 }
 
-// Writes a key's file, once more at once when that fails (nothing waits while the folder is
-// locked); the caller holds the folder's write lock. A written key joins the next sync, the cache
-// and the index.
-savefolder::Outcome WriteKeyLocked(StoreState& s, const std::string& key, std::span<const uint8_t> bytes) {
-    const std::string name = DataCoder::EncodeKey(key);
-    const std::vector<uint8_t> file = BuildKeyFile(s, bytes);
-    // The first write of a key since its last sync keeps the synced version beside it, so that a
-    // power loss before the next sync finds an old value instead of an unwritten file. A key
-    // written again while its sync is under way keeps the version kept for that sync: its file
-    // now is not known to be durable.
-    bool first = !s.pending.firstWrites.contains(name);
-    if (first && s.syncing) {
-        if (auto it = s.syncing->firstWrites.find(name); it != s.syncing->firstWrites.end()) {
-            s.pending.firstWrites.insert(*it);
-            s.syncing->firstWrites.erase(it);
-            first = false;
-        }
-    }
-    if (first) TakeBackDrop(name); // a stale kept version is replaced by the write
-    const std::string previous = s.dataCoderDirPath + savefolder::PreviousFileName(name);
-    bool keptPrevious = false;
-    const std::string path = s.dataCoderDirPath + name;
-    auto written = savefolder::ReplaceFile(path, file, first ? &previous : nullptr, &keptPrevious);
-    if (!written.ok) written = savefolder::ReplaceFile(path, file, first ? &previous : nullptr, &keptPrevious);
-    if (!written.ok) return written;
-    if (first) s.pending.firstWrites[name] = keptPrevious;
-    s.pending.files.insert(name);
-    CacheStore(s, key, bytes.empty() ? std::nullopt : std::optional(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-    DataCoder::AddInternalKey(key);
-    return written;
-}
-
-// Removes a key from the index and its file; the caller holds the folder's write lock.
-savefolder::Outcome RemoveKeyLocked(StoreState& s, const std::string& key) {
-    const std::string name = DataCoder::EncodeKey(key);
-    bool kept = TakeBackDrop(name);
-    DataCoder::DeleteInternalKey(key);
-    CacheDrop(s, key);
-    // The kept version first: a removal must not come back from it.
-    for (WriteBatch* batch : {&s.pending, s.syncing ? &*s.syncing : nullptr}) {
-        if (!batch) continue;
-        if (auto it = batch->firstWrites.find(name); it != batch->firstWrites.end()) {
-            kept = kept || it->second;
-            batch->firstWrites.erase(it);
-        }
-    }
-    if (kept) savefolder::RemoveFile(s.dataCoderDirPath + savefolder::PreviousFileName(name));
-    s.pending.files.erase(name);
-    s.pending.folder = true;
-    return savefolder::RemoveFile(s.dataCoderDirPath + name);
-}
-
-// The group file: a mark, the number of changes, per change the key file's name and its whole
-// content (length -1 for a removal), then the CRC-32 of everything before it.
+// The journal's record: a mark, the length of what follows up to the checksum, a sequence number,
+// the number of changes, per change the key file's name and its whole content (length -1 for a
+// removal), then the CRC-32 of everything before it. An older build's group file is the mark
+// "VGRP", the number of changes, the same changes and the checksum.
+constexpr uint8_t kRecordMark[4] = {'V', 'J', 'N', 'L'};
 constexpr uint8_t kGroupMark[4] = {'V', 'G', 'R', 'P'};
 
-std::vector<uint8_t> BuildGroupFile(const StoreState& s, const GroupEntries& entries) {
-    std::vector<uint8_t> out(kGroupMark, kGroupMark + 4);
+void AppendChanges(std::vector<uint8_t>& out, const GroupEntries& entries) {
     AppendInt32(out, static_cast<int32_t>(entries.size()));
     for (const auto& [key, entry] : entries) {
         const std::string name = DataCoder::EncodeKey(key);
@@ -692,22 +686,59 @@ std::vector<uint8_t> BuildGroupFile(const StoreState& s, const GroupEntries& ent
             AppendInt32(out, -1);
             continue;
         }
-        const auto file = BuildKeyFile(s, entry.bytes);
-        AppendInt32(out, static_cast<int32_t>(file.size()));
-        out.insert(out.end(), file.begin(), file.end());
+        AppendInt32(out, static_cast<int32_t>(entry.file.size()));
+        out.insert(out.end(), entry.file.begin(), entry.file.end());
     }
+}
+
+std::vector<uint8_t> BuildRecord(uint64_t sequence, const GroupEntries& entries) {
+    std::vector<uint8_t> out(kRecordMark, kRecordMark + 4);
+    AppendInt32(out, 0); // the length, filled in below
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>((sequence >> (8 * i)) & 0xFF));
+    AppendChanges(out, entries);
+    const auto length = static_cast<int32_t>(out.size() - 8);
+    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>((static_cast<uint32_t>(length) >> (8 * i)) & 0xFF);
     AppendInt32(out, static_cast<int32_t>(engine::Crypto::Crc32(out)));
     return out;
 }
 
-std::string GroupKeyNames(const GroupEntries& entries) {
-    std::vector<std::string> keys;
-    for (const auto& [key, entry] : entries) keys.push_back(key);
-    return JoinNames(keys, 6);
+// Reads `count` changes from b[pos, end); empty when they are sound, else what is wrong.
+std::string ParseChanges(const StoreState& s, std::span<const uint8_t> b, size_t pos, size_t end,
+                         GroupEntries& entries) {
+    if (end - pos < 4) return "it holds no number of changes";
+    const int32_t count = ReadInt32(b.data() + pos);
+    pos += 4;
+    for (int32_t i = 0; i < count; ++i) {
+        if (end - pos < 4) return "change " + std::to_string(i + 1) + " runs past the end";
+        const int32_t nameLength = ReadInt32(b.data() + pos);
+        pos += 4;
+        if (nameLength <= 0 || end - pos < static_cast<size_t>(nameLength) + 4)
+            return "change " + std::to_string(i + 1) + " has no readable name";
+        const std::string key =
+            DataCoder::DecodeKey(std::string_view(reinterpret_cast<const char*>(b.data() + pos), nameLength));
+        pos += static_cast<size_t>(nameLength);
+        const int32_t fileLength = ReadInt32(b.data() + pos);
+        pos += 4;
+        if (std::string why = DataCoder::KeyProblem(key); !why.empty())
+            return "it names '" + key + "', which is no key (" + why + ")";
+        if (fileLength < 0) {
+            entries[key] = GroupEntry{false, {}, true, {}};
+            continue;
+        }
+        if (end - pos < static_cast<size_t>(fileLength)) return "the value of key '" + key + "' runs past the end";
+        const auto file = b.subspan(pos, static_cast<size_t>(fileLength));
+        const auto info = savefolder::InspectKeyFile(file);
+        if (info.state != savefolder::KeyFileState::Whole) return "the value of key '" + key + "' is not whole";
+        GroupEntry entry{true, std::vector<uint8_t>(info.stated), true, std::vector<uint8_t>(file.begin(), file.end())};
+        for (size_t k = 0; k < info.stated; ++k) entry.bytes[k] = s.decode[kRepeat[k % 60]][file[4 + k]];
+        entries[key] = std::move(entry);
+        pos += static_cast<size_t>(fileLength);
+    }
+    return pos == end ? std::string() : "it holds bytes after its last change";
 }
 
-// The group a process left in its file; none when there is none. A damaged file is logged and
-// removed: it was never whole, so none of its changes had been made.
+// The group an older build left in its group file; none when there is none. A damaged file is
+// logged and removed: it was never whole, so none of its changes had been made.
 std::optional<GroupEntries> ReadGroupFile(StoreState& s) {
     const std::string path = s.dataCoderDirPath + DataCoder::groupFilePath;
     std::string cause;
@@ -719,48 +750,13 @@ std::optional<GroupEntries> ReadGroupFile(StoreState& s) {
     GroupEntries entries;
     std::string problem;
     const auto& b = *raw;
-    size_t pos = 8;
     if (b.size() < 12 || std::memcmp(b.data(), kGroupMark, 4) != 0) {
         problem = "it does not begin as a group file";
     } else if (static_cast<uint32_t>(ReadInt32(b.data() + b.size() - 4)) !=
                engine::Crypto::Crc32(std::span<const uint8_t>(b.data(), b.size() - 4))) {
         problem = "its checksum does not match its bytes";
     } else {
-        const size_t end = b.size() - 4;
-        const int32_t count = ReadInt32(b.data() + 4);
-        for (int32_t i = 0; i < count && problem.empty(); ++i) {
-            if (end - pos < 4) { problem = "change " + std::to_string(i + 1) + " runs past the end"; break; }
-            const int32_t nameLength = ReadInt32(b.data() + pos);
-            pos += 4;
-            if (nameLength <= 0 || end - pos < static_cast<size_t>(nameLength) + 4) {
-                problem = "change " + std::to_string(i + 1) + " has no readable name";
-                break;
-            }
-            const std::string key =
-                DataCoder::DecodeKey(std::string_view(reinterpret_cast<const char*>(b.data() + pos), nameLength));
-            pos += static_cast<size_t>(nameLength);
-            const int32_t fileLength = ReadInt32(b.data() + pos);
-            pos += 4;
-            if (std::string why = DataCoder::KeyProblem(key); !why.empty()) {
-                problem = "it names '" + key + "', which is no key (" + why + ")";
-            } else if (fileLength < 0) {
-                entries[key] = GroupEntry{false, {}, true};
-            } else if (end - pos < static_cast<size_t>(fileLength)) {
-                problem = "the value of key '" + key + "' runs past the end";
-            } else {
-                const auto file = std::span<const uint8_t>(b.data() + pos, static_cast<size_t>(fileLength));
-                const auto info = savefolder::InspectKeyFile(file);
-                if (info.state != savefolder::KeyFileState::Whole) {
-                    problem = "the value of key '" + key + "' is not whole";
-                } else {
-                    GroupEntry entry{true, std::vector<uint8_t>(info.stated), true};
-                    for (size_t k = 0; k < info.stated; ++k) entry.bytes[k] = s.decode[kRepeat[k % 60]][file[4 + k]];
-                    entries[key] = std::move(entry);
-                }
-                pos += static_cast<size_t>(fileLength);
-            }
-        }
-        if (problem.empty() && pos != end) problem = "it holds bytes after its last change";
+        problem = ParseChanges(s, b, 4, b.size() - 4, entries);
     }
     if (!problem.empty()) {
         engine::Log::Error("DataCoder: the group file '" + path + "' is damaged (" + problem +
@@ -769,6 +765,70 @@ std::optional<GroupEntries> ReadGroupFile(StoreState& s) {
         return std::nullopt;
     }
     return entries;
+}
+
+// The changes of both journal files' sound records, the later of two changes of a key winning.
+// A file's records end at the first that is not whole: a power cut before its sync or a kill
+// during its append left it, so none of its changes (nor any after it) had been acknowledged as
+// durable. `anyBytes` tells whether either file held anything.
+GroupEntries ReadJournals(StoreState& s, bool& anyBytes) {
+    std::map<uint64_t, GroupEntries> records;
+    anyBytes = false;
+    for (int j = 0; j < 2; ++j) {
+        const std::string path = JournalPath(s, j);
+        std::string cause;
+        auto raw = savefolder::ReadFile(path, &cause);
+        if (!raw) {
+            if (!cause.empty()) engine::Log::Error("DataCoder: cannot read the journal: " + cause);
+            continue;
+        }
+        anyBytes = anyBytes || !raw->empty();
+        const std::span<const uint8_t> b(*raw);
+        size_t pos = 0;
+        std::string problem;
+        while (pos < b.size() && problem.empty()) {
+            // The zeros a new file was filled with end its records.
+            if (std::all_of(b.begin() + static_cast<std::ptrdiff_t>(pos), b.end(), [](uint8_t c) { return c == 0; }))
+                break;
+            if (b.size() - pos < 16 || std::memcmp(b.data() + pos, kRecordMark, 4) != 0) {
+                problem = "no record begins there";
+                break;
+            }
+            const auto length = static_cast<uint32_t>(ReadInt32(b.data() + pos + 4));
+            if (length < 12 || b.size() - pos - 8 < static_cast<size_t>(length) + 4) {
+                problem = "the record runs past the end";
+                break;
+            }
+            const size_t end = pos + 8 + length;
+            if (static_cast<uint32_t>(ReadInt32(b.data() + end)) != engine::Crypto::Crc32(b.subspan(pos, end - pos))) {
+                problem = "its checksum does not match its bytes";
+                break;
+            }
+            uint64_t sequence = 0;
+            for (int i = 0; i < 8; ++i) sequence |= static_cast<uint64_t>(b[pos + 8 + i]) << (8 * i);
+            GroupEntries entries;
+            problem = ParseChanges(s, b, pos + 16, end, entries);
+            if (!problem.empty()) break;
+            records[sequence] = std::move(entries);
+            s.nextSequence = std::max(s.nextSequence, sequence + 1);
+            pos = end + 4;
+        }
+        s.journal[j].size = pos; // the next record goes here, over what is no whole record
+        if (!problem.empty())
+            engine::Log::Warning("DataCoder: the journal '" + path + "' ends in " + std::to_string(b.size() - pos) +
+                                 " bytes that are no whole record (" + problem +
+                                 "): an interrupted write left them, and none of their changes were made");
+    }
+    GroupEntries changes;
+    for (auto& [sequence, entries] : records)
+        for (auto& [key, entry] : entries) changes[key] = std::move(entry);
+    return changes;
+}
+
+std::string GroupKeyNames(const GroupEntries& entries) {
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : entries) keys.push_back(key);
+    return JoinNames(keys, 6);
 }
 
 // Gives the index and the cache back what they held before a group that could not be written.
@@ -782,68 +842,258 @@ void TakeBack(StoreState& s, const GroupEntries& entries) {
     }
 }
 
-// Writes a group, joined with the unfinished one: with more than one change, the group file first
-// (from then on the group lands whole, at the next start if need be), then every key, then the
-// group file goes. A key that cannot be written leaves the group unfinished, written again by
-// every pass. False, with the changes taken back, when nothing of them could be written. `entries`
-// may be empty to write the unfinished group again.
-bool FinishGroup(StoreState& s, GroupEntries entries) {
-    GroupEntries all = s.unfinished;
-    for (const auto& [key, entry] : entries) all[key] = entry;
-    if (all.empty()) return true;
-    const std::string groupPath = s.dataCoderDirPath + DataCoder::groupFilePath;
-    // One hold of the lock throughout: a pack of the folder sees the whole group or none of it.
-    WriteLock lock;
-    if (all.size() == 1 && s.unfinished.empty()) {
-        const auto& [key, entry] = *all.begin();
-        const auto out = entry.write ? WriteKeyLocked(s, key, entry.bytes) : RemoveKeyLocked(s, key);
-        if (!out.ok) {
-            ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': " + out.cause, out.error);
-            TakeBack(s, entries);
-            return false;
+// A new journal file is first filled with zeros to this size, so that appends within it change
+// neither its size nor its blocks: the frame's sync then writes data alone (no file system
+// journal commit, whose cost would follow what other processes left unwritten).
+constexpr size_t kJournalPrefill = 256u << 10;
+
+// Records are written at the file's record end (`size`: read by the start, zero for a new file).
+int OpenJournal(StoreState& s, int j) {
+    auto& file = s.journal[j];
+    if (file.fd < 0) {
+        file.fd = ::open(JournalPath(s, j).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        struct stat st {};
+        if (file.fd >= 0 && ::fstat(file.fd, &st) == 0 && st.st_size == 0) {
+            file.size = 0;
+            savefolder::Prefill(file.fd, kJournalPrefill); // without it appends still work, only grow it
         }
-        ReportSuccess(s, key);
-        return true;
     }
-    if (!entries.empty()) {
-        const auto content = BuildGroupFile(s, all);
-        auto written = savefolder::ReplaceFile(groupPath, content);
-        if (!written.ok) written = savefolder::ReplaceFile(groupPath, content);
-        if (!written.ok) {
-            ReportFailure(s, "group",
-                          "DataCoder: cannot save a group of " + std::to_string(all.size()) + " keys (" +
-                              GroupKeyNames(all) + "); none was changed: " + written.cause,
-                          written.error);
-            TakeBack(s, entries);
-            return false;
+    return file.fd;
+}
+
+void HandOver(StoreState& s, std::optional<std::string> index);
+
+// Appends the changes to the journal as one record (once more at once when that fails); from then
+// on they survive the process dying and land whole. They are held in memory (reads see them) until
+// the worker has written their key files. False, with nothing changed, when the record could not
+// be appended; `what` names the changes in the message.
+bool Journal(StoreState& s, GroupEntries entries, const std::string& what) {
+    for (auto& [key, entry] : entries)
+        if (entry.write && entry.file.empty()) entry.file = BuildKeyFile(s, entry.bytes);
+    const auto record = BuildRecord(s.nextSequence, entries);
+    const std::string path = JournalPath(s, s.current);
+    savefolder::Outcome out;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = OpenJournal(s, s.current);
+        out = fd < 0 ? savefolder::Outcome{false, "cannot open '" + path + "': " + std::strerror(errno), errno}
+                     : savefolder::Append(fd, path, s.journal[s.current].size, record);
+        if (out.ok) break;
+    }
+    if (!out.ok) {
+        ReportFailure(
+            s, what, "DataCoder: cannot save " + (entries.size() == 1 ? "key '" + what + "'" : what) + ": " + out.cause,
+            out.error);
+        return false;
+    }
+    if (!s.failing.contains(what)) ReportSuccess(s, what); // a key file still failing is no success
+    ++s.nextSequence;
+    s.journal[s.current].size += record.size();
+    s.frameBytes += record.size();
+    for (auto& [key, entry] : entries) {
+        s.journal[s.current].names.insert(DataCoder::EncodeKey(key));
+        if (entry.write) {
+            CacheStore(s, key, entry.bytes.empty() ? std::nullopt : std::optional(entry.bytes));
+            DataCoder::AddInternalKey(key);
+        } else {
+            CacheDrop(s, key);
+            DataCoder::DeleteInternalKey(key);
         }
-        ReportSuccess(s, "group");
-        s.pending.files.insert(DataCoder::groupFilePath);
+        s.frame[key] = std::move(entry);
     }
-    s.unfinished = all;
-    bool whole = true;
-    for (const auto& [key, entry] : all) {
-        const auto out = entry.write ? WriteKeyLocked(s, key, entry.bytes) : RemoveKeyLocked(s, key);
-        if (out.ok) {
-            ReportSuccess(s, key);
-            continue;
-        }
-        whole = false;
-        ReportFailure(s, key,
-                      "DataCoder: cannot save key '" + key + "' of a group; it is tried again: " + out.cause,
-                      out.error);
-    }
-    if (!whole) return true;
-    const auto removed = savefolder::RemoveFile(groupPath);
-    if (!removed.ok) {
-        ReportFailure(s, "group", "DataCoder: cannot remove the group file: " + removed.cause, removed.error);
-        return true;
-    }
-    ReportSuccess(s, "group");
-    s.pending.files.erase(DataCoder::groupFilePath);
-    s.pending.folder = true;
-    s.unfinished.clear();
+    if (s.frameBytes >= kFrameHandOverAt) HandOver(s, std::nullopt);
     return true;
+}
+
+// A key whose file the worker could not write is written at once, then journaled, so that its
+// write tells whether the file takes it. False, with nothing changed, when it does not.
+bool WriteFailingKey(StoreState& s, const std::string& key, GroupEntry entry) {
+    const std::string path = s.dataCoderDirPath + DataCoder::EncodeKey(key);
+    entry.file = BuildKeyFile(s, entry.bytes);
+    std::string cause;
+    std::optional<std::vector<uint8_t>> old;
+    savefolder::Outcome out;
+    {
+        WriteLock lock;
+        old = savefolder::ReadFile(path, &cause);
+        out = savefolder::ReplaceFile(path, entry.file);
+    }
+    if (!out.ok) {
+        ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': " + out.cause, out.error);
+        return false;
+    }
+    s.failing.erase(key);
+    if (Journal(s, GroupEntries{{key, std::move(entry)}}, key)) return true;
+    // Not journaled: the file gets back what it held.
+    WriteLock lock;
+    if (old)
+        savefolder::ReplaceFile(path, *old);
+    else if (cause.empty())
+        savefolder::RemoveFile(path);
+    return false;
+}
+
+// Hands the frame's changes (and the main index, when given) to the worker: one sync of the
+// journal makes them durable, then their key files and the index are written, all under one hold
+// of the save-folder lock so a pack sees all of them or none.
+void HandOver(StoreState& s, std::optional<std::string> index) {
+    if (s.frame.empty() && !index && !s.syncOwed) return;
+    auto outcome = std::make_shared<LandOutcome>();
+    Landing landing{0, s.current, {}, outcome};
+    std::vector<std::pair<std::string, std::optional<std::vector<uint8_t>>>> files;
+    for (auto& [key, entry] : s.frame) {
+        files.emplace_back(DataCoder::EncodeKey(key),
+                           entry.write ? std::optional(std::move(entry.file)) : std::nullopt);
+        entry.file.clear();
+        landing.keys.push_back(key);
+        s.landing[key] = {std::move(entry), 0};
+    }
+    const bool journaled = !s.frame.empty() || s.syncOwed;
+    s.frame.clear();
+    s.frameBytes = 0;
+    if (journaled) {
+        s.syncOwed = false;
+        const int fd = OpenJournal(s, s.current);
+        s.durableTicket = savefolder::Post([fd, path = JournalPath(s, s.current), outcome] {
+            outcome->sync = fd < 0 ? savefolder::Outcome{false, "cannot open '" + path + "'", EBADF}
+                                   : savefolder::SyncData(fd, path);
+        });
+    }
+    const bool removeIndex = index && index->empty();
+    // Taken before the index moves into the job.
+    if (index) {
+        s.lastKeyString = *index;
+        s.indexOnDisk = !removeIndex;
+        // Its backup follows with the trim, once the main copy is synced.
+        s.journal[s.current].names.insert(DataCoder::keySavePath);
+    }
+    landing.ticket = savefolder::Post(
+        [folder = s.dataCoderDirPath, files = std::move(files), index = std::move(index), removeIndex, outcome] {
+            WriteLock lock;
+            for (const auto& [name, file] : files) {
+                const std::string path = folder + name;
+                auto out = file ? savefolder::ReplaceFile(path, *file) : savefolder::RemoveFile(path);
+                if (!out.ok) out = file ? savefolder::ReplaceFile(path, *file) : savefolder::RemoveFile(path);
+                if (!out.ok) outcome->failed[name] = std::move(out);
+            }
+            if (removeIndex) {
+                outcome->index = savefolder::RemoveFile(folder + DataCoder::keySavePath);
+                if (outcome->index.ok) outcome->index = savefolder::RemoveFile(folder + DataCoder::keySavePathBackup);
+            } else if (index) {
+                const std::span<const uint8_t> text(reinterpret_cast<const uint8_t*>(index->data()), index->size());
+                outcome->index = savefolder::ReplaceFile(folder + DataCoder::keySavePath, text);
+            }
+        });
+    for (const auto& key : landing.keys) s.landing[key].second = landing.ticket;
+    ++s.journal[landing.journal].outstanding;
+    s.landings.push_back(std::move(landing));
+}
+
+// Trims journal file `j` on the worker: the files its records changed and the index are synced,
+// the backup index written from the main one, then the file is emptied.
+void StartTrim(StoreState& s, int j) {
+    auto& file = s.journal[j];
+    if (file.trimTicket || file.stuck || file.outstanding > 0 || !Pending(file) || j == s.current) return;
+    std::vector<std::string> names(file.names.begin(), file.names.end());
+    names.push_back(DataCoder::keySavePath);
+    auto outcome = std::make_shared<savefolder::Outcome>();
+    file.trimOutcome = outcome;
+    file.trimTicket =
+        savefolder::Post([folder = s.dataCoderDirPath, names = std::move(names), empty = file.size == 0,
+                          fd = file.size == 0 ? -1 : OpenJournal(s, j), path = JournalPath(s, j),
+                          backup = s.indexOnDisk ? std::optional(s.lastKeyString) : std::nullopt, outcome] {
+            *outcome = savefolder::SyncFolder(folder, names);
+            if (!outcome->ok) return;
+            if (backup) {
+                WriteLock lock;
+                const std::span<const uint8_t> text(reinterpret_cast<const uint8_t*>(backup->data()), backup->size());
+                *outcome = savefolder::ReplaceFile(folder + DataCoder::keySavePathBackup, text);
+                if (outcome->ok) *outcome = savefolder::SyncFolder(folder, {DataCoder::keySavePathBackup});
+                if (!outcome->ok) return;
+            }
+            if (empty) return;
+            if (fd < 0 || ::ftruncate(fd, 0) != 0) {
+                *outcome = {false, "cannot empty '" + path + "': " + std::strerror(errno), errno};
+                return;
+            }
+            savefolder::Prefill(fd, kJournalPrefill);
+            *outcome = savefolder::SyncData(fd, path);
+        });
+}
+
+// Once the current journal file has grown past its bound (or with `all`, once it holds
+// anything), appends go to the other one, when that is empty, and the full one is trimmed.
+void Rotate(StoreState& s, bool all) {
+    auto& now = s.journal[s.current];
+    auto& other = s.journal[1 - s.current];
+    if ((all ? Pending(now) : now.size >= kJournalTrimAt) && !Pending(other) && !other.trimTicket)
+        s.current = 1 - s.current;
+    StartTrim(s, 1 - s.current);
+}
+
+void TakeWorkerOutcomes(StoreState& s) {
+    while (!s.landings.empty() && savefolder::HasRun(s.landings.front().ticket)) {
+        Landing done = std::move(s.landings.front());
+        s.landings.pop_front();
+        --s.journal[done.journal].outstanding;
+        const LandOutcome& out = *done.outcome;
+        if (!out.sync.ok) {
+            ReportFailure(s, "sync", "DataCoder: recent writes are not yet durable: " + out.sync.cause, out.sync.error);
+            s.syncOwed = true;
+        } else {
+            ReportSuccess(s, "sync");
+        }
+        if (!out.index.ok) {
+            ReportFailure(s, DataCoder::keySavePath, "DataCoder: cannot write the key index: " + out.index.cause,
+                          out.index.error);
+            s.saveKeyDirty = true;
+            // Tried again by the next pass; the backup holds the keys meanwhile.
+            if (!s.lastKeyString.empty()) DataCoder::WriteStringToFile(s.lastKeyString, DataCoder::keySavePathBackup);
+        } else {
+            ReportSuccess(s, DataCoder::keySavePath);
+        }
+        GroupEntries again;
+        for (const auto& key : done.keys) {
+            auto it = s.landing.find(key);
+            if (it == s.landing.end() || it->second.second != done.ticket) continue; // changed again since
+            auto failed = out.failed.find(DataCoder::EncodeKey(key));
+            if (s.frame.contains(key)) {
+                // Journaled again since, later in the journal: that change alone is still to land.
+            } else if (failed == out.failed.end()) {
+                ReportSuccess(s, key);
+                s.failing.erase(key);
+            } else {
+                s.failing.insert(key);
+                ReportFailure(s, key,
+                              "DataCoder: cannot write the file of key '" + key +
+                                  "'; it is tried again: " + failed->second.cause,
+                              failed->second.error);
+                again[key] = std::move(it->second.first);
+            }
+            s.landing.erase(it);
+        }
+        // Journaled again, so the file that holds them can still be trimmed.
+        for (auto& [key, entry] : again) {
+            entry.file.clear();
+            if (!Journal(s, GroupEntries{{key, entry}}, key)) {
+                s.journal[done.journal].stuck = true;
+                s.frame[key] = std::move(entry);
+            }
+        }
+    }
+    for (int j = 0; j < 2; ++j) {
+        auto& file = s.journal[j];
+        if (!file.trimTicket || !savefolder::HasRun(file.trimTicket)) continue;
+        file.trimTicket = 0;
+        if (file.trimOutcome->ok) {
+            ReportSuccess(s, "trim");
+            file.size = 0;
+            file.names.clear();
+        } else {
+            ReportFailure(s, "trim", "DataCoder: the journal cannot be trimmed yet: " + file.trimOutcome->cause,
+                          file.trimOutcome->error);
+        }
+        file.trimOutcome.reset();
+    }
 }
 
 } // namespace
@@ -864,6 +1114,10 @@ void DataCoder::ResetForTests() { SetUp(S()); }
 
 const std::string& DataCoder::DataCoderDirPath() { return S().dataCoderDirPath; }
 
+bool DataCoder::IsJournalFileName(std::string_view name) {
+    return name == kJournalNames[0] || name == kJournalNames[1];
+}
+
 // ---- key names ----------------------------------------------------------------------------------
 
 std::string DataCoder::EncodeKey(std::string_view key) { return MapChars(key, S().fileNameEncodeKey); }
@@ -878,7 +1132,8 @@ std::string DataCoder::KeyProblem(std::string_view key) {
     if (key == "." || key == "..") return "the key names a folder";
     const std::string name = EncodeKey(key);
     if (name == keySavePath || name == keySavePathBackup) return "the key's file would overwrite the key index";
-    if (name == groupFilePath || savefolder::IsTempFileName(name) || !savefolder::KeyFileOfPrevious(name).empty())
+    if (name == groupFilePath || name == kJournalNames[0] || name == kJournalNames[1] ||
+        savefolder::IsTempFileName(name) || !savefolder::KeyFileOfPrevious(name).empty())
         return "the key's file name is one the store uses for its own files";
     return {};
 }
@@ -933,35 +1188,26 @@ bool DataCoder::SaveToEncodeBytes(const std::string& key, std::span<const uint8_
         s.group[key] = std::move(entry);
         return true;
     }
-    // A key of an unfinished group changes with that group, or its next start would undo this.
-    if (s.unfinished.contains(key)) return FinishGroup(s, GroupEntries{{key, std::move(entry)}});
-    savefolder::Outcome written;
-    {
-        WriteLock lock;
-        written = WriteKeyLocked(s, key, entry.bytes);
-    }
-    if (!written.ok) {
-        ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': " + written.cause, written.error);
-        return false;
-    }
-    ReportSuccess(s, key);
-    return true;
+    if (s.failing.contains(key)) return WriteFailingKey(s, key, std::move(entry));
+    return Journal(s, GroupEntries{{key, std::move(entry)}}, key);
 }
 
 std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::string& key) {
     auto& s = S();
     if (!HasKey(key)) return std::nullopt;
-    // An open or unfinished group's value is the key's value, whatever the cache dropped.
-    for (const GroupEntries* held : {&s.group, &s.unfinished}) {
-        if (auto it = held->find(key); it != held->end()) {
-            if (!it->second.write || it->second.bytes.empty()) return std::nullopt;
-            return it->second.bytes;
-        }
+    // A change not yet in its key file is the key's value, whatever the cache dropped.
+    const GroupEntry* held = nullptr;
+    for (const GroupEntries* changes : {&s.group, &s.frame})
+        if (auto it = changes->find(key); !held && it != changes->end()) held = &it->second;
+    if (auto it = s.landing.find(key); !held && it != s.landing.end()) held = &it->second.first;
+    if (held) {
+        if (!held->write || held->bytes.empty()) return std::nullopt;
+        return held->bytes;
     }
     if (auto hit = s.cache.find(key); hit != s.cache.end()) return hit->second;
-    const std::string path = s.dataCoderDirPath + EncodeKey(key);
+    const std::string name = EncodeKey(key);
     std::string cause;
-    auto raw = savefolder::ReadFile(path, &cause);
+    auto raw = savefolder::ReadFileIn(s.folderFd, s.dataCoderDirPath, name, &cause);
     if (!raw) {
         if (!cause.empty()) {
             engine::Log::Error("DataCoder: cannot read key '" + key + "': " + cause);
@@ -972,16 +1218,25 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
     }
     const auto info = savefolder::InspectKeyFile(*raw);
     std::optional<std::vector<uint8_t>> value;
-    if (info.state == savefolder::KeyFileState::Damaged) {
-        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + path +
-                           "' is damaged: " + info.problem);
-    } else if (info.stated > 0 && info.state != savefolder::KeyFileState::NoValue) {
+    if (info.state == savefolder::KeyFileState::Damaged || info.state == savefolder::KeyFileState::NoValue) {
+        // The store never writes a file too short for its length field: one was cut.
+        const std::string problem =
+            info.state == savefolder::KeyFileState::Damaged
+                ? info.problem
+                : "it holds " + std::to_string(raw->size()) + " bytes, too few for its 4-byte length";
+        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + s.dataCoderDirPath + name +
+                           "' is damaged: " + problem);
+    } else if (info.stated > 0) {
         if (info.state == savefolder::KeyFileState::Short)
             engine::Log::Warning("DataCoder: key '" + key + "': its file holds " + std::to_string(info.present) +
                                  " of " + std::to_string(info.stated) + " bytes; the rest read as zeros");
         value.emplace(info.stated, 0);
         const uint8_t* p = raw->data() + 4;
-        for (size_t i = 0; i < info.present; ++i) (*value)[i] = s.decode[kRepeat[i % 60]][p[i]];
+        uint8_t* out = value->data();
+        for (size_t start = 0; start < info.present; start += 60) {
+            const size_t end = std::min(info.present, start + 60);
+            for (size_t i = start; i < end; ++i) out[i] = s.decode[kRepeat[i - start]][p[i]];
+        }
     }
     CacheStore(s, key, value);
     return value;
@@ -1006,14 +1261,7 @@ bool DataCoder::RemoveKey(const std::string& key) {
         s.group[key] = std::move(entry);
         return true;
     }
-    if (s.unfinished.contains(key)) return FinishGroup(s, GroupEntries{{key, std::move(entry)}});
-    savefolder::Outcome removed;
-    {
-        WriteLock lock;
-        removed = RemoveKeyLocked(s, key);
-    }
-    if (!removed.ok) ReportFailure(s, key, "DataCoder: cannot remove key '" + key + "': " + removed.cause, removed.error);
-    return removed.ok;
+    return Journal(s, GroupEntries{{key, std::move(entry)}}, key);
 }
 
 // ---- grouped writes -----------------------------------------------------------------------------
@@ -1030,22 +1278,28 @@ bool DataCoder::EndGroup() {
     GroupEntries entries = std::move(s.group);
     s.group.clear();
     if (entries.empty()) return true;
-    return FinishGroup(s, std::move(entries));
+    const std::string what = entries.size() == 1 ? entries.begin()->first
+                                                 : "a group of " + std::to_string(entries.size()) + " keys (" +
+                                                       GroupKeyNames(entries) + "); none was changed";
+    if (Journal(s, entries, what)) return true;
+    TakeBack(s, entries);
+    return false;
 }
 
 bool DataCoder::InGroup() { return S().groupDepth > 0; }
 
 bool DataCoder::RemoveAllKeys() {
     auto& s = S();
-    Drain(s, false);
+    Drain(s);
     WriteLock lock;
     s.allKeys.clear();
-    s.backupWritePending = false;
     ForgetPending(s);
     const std::string folder = SaveFolder();
     bool ok = true;
     if (FileSystem::Exists(folder)) ok = FileSystem::DeleteTree(folder);
-    return FileSystem::CreateDirectories(folder) && ok;
+    ok = FileSystem::CreateDirectories(folder) && ok;
+    OpenFolder(s);
+    return ok;
 }
 
 std::set<std::string>& DataCoder::GetAllKeys() { return S().allKeys; }
@@ -1071,58 +1325,55 @@ void DataCoder::SaveInternalKeys() { S().saveKeyDirty = true; }
 
 void DataCoder::CheckDirtyToSaveKeys() {
     auto& s = S();
-    TakeSyncOutcome(s, true);
+    TakeWorkerOutcomes(s);
     // An open group's new keys have no files yet: the index waits for it.
+    std::optional<std::string> index;
     if (s.saveKeyDirty && s.groupDepth == 0) {
         s.saveKeyDirty = false;
-        if (s.allKeys.empty()) {
-            s.backupWritePending = false;
-            ++s.indexGeneration;
-            const bool main = RemoveFile(keySavePath);
-            const bool backup = RemoveFile(keySavePathBackup);
-            if (!main || !backup) s.saveKeyDirty = true;
-        } else {
-            s.lastKeyString.clear();
-            for (const auto& key : s.allKeys) {
-                if (!s.lastKeyString.empty()) s.lastKeyString += '|';
-                s.lastKeyString += key;
-            }
-            if (WriteStringToFile(s.lastKeyString, keySavePath)) {
-                s.backupWritePending = false;
-                s.pending.mainIndexAt = ++s.indexGeneration;
-            } else {
-                // The main index failed: try it again next pass, and get the backup written meanwhile.
-                s.saveKeyDirty = true;
-                if (!s.backupWritePending) {
-                    s.backupWritePending = true;
-                    PerFrameCallbacker::DelayCall(
-                        nullptr, 0.0f, [] { WriteIndexBackup(); }, false);
-                }
-            }
+        std::string text;
+        for (const auto& key : s.allKeys) {
+            if (!text.empty()) text += '|';
+            text += key;
         }
+        index = std::move(text); // empty: the index files go
     }
-    if (s.groupDepth == 0 && !s.unfinished.empty()) FinishGroup(s, {});
-    // The frame's key files and the main index become durable together on the worker; the
-    // backup is written by the first pass that finds them durable.
-    StartSync(s);
+    HandOver(s, std::move(index));
+    Rotate(s, false);
 }
+
+void DataCoder::WaitUntilDurable() { savefolder::WaitFor(S().durableTicket); }
 
 void DataCoder::Flush() {
     auto& s = S();
-    // A pass, the sync of what it wrote, the backup that follows, its sync: then all is settled.
+    // A hand-off, its landing, the trims of both journal files: then all is settled.
     for (int round = 0; round < 3; ++round) {
         CheckDirtyToSaveKeys();
-        if (!s.syncing) break;
         savefolder::WaitIdle();
+        TakeWorkerOutcomes(s);
+        Rotate(s, true);
+        savefolder::WaitIdle();
+        TakeWorkerOutcomes(s);
+        if (s.frame.empty() && s.landing.empty() && !s.saveKeyDirty && !Pending(s.journal[0]) &&
+            !Pending(s.journal[1])) {
+            // Settled: the folder holds only what it did before there was a journal.
+            WriteLock lock;
+            CloseJournals(s);
+            bool removed = true;
+            for (int j = 0; j < 2; ++j) removed = savefolder::RemoveFile(JournalPath(s, j)).ok && removed;
+            savefolder::DropSpares(); // nothing is left for the next start to clear
+            // The stamp the next start checks (see OpenSettled): this folder's last change.
+            if (removed && s.indexOnDisk)
+                ::utimensat(AT_FDCWD, (s.dataCoderDirPath + keySavePathBackup).c_str(), nullptr, 0);
+            return;
+        }
     }
-    TakeSyncOutcome(s, true);
-    savefolder::WaitIdle();
     savefolder::DropSpares(); // nothing is left for the next start to clear
 }
 
 void DataCoder::ReloadInternalKeys() {
     auto& s = S();
-    Drain(s, true);
+    CheckDirtyToSaveKeys();
+    Drain(s);
     ReloadKeys(s);
 }
 
@@ -1141,7 +1392,7 @@ bool DataCoder::WriteStringToFile(std::string_view str, const std::string& fileR
         return false;
     }
     ReportSuccess(s, fileRelativePath);
-    s.pending.files.insert(fileRelativePath);
+    s.journal[s.current].names.insert(fileRelativePath); // synced by the next trim
     return true;
 }
 
@@ -1158,8 +1409,6 @@ bool DataCoder::RemoveFile(const std::string& filePath) {
         return false;
     }
     ReportSuccess(s, filePath);
-    s.pending.files.erase(filePath);
-    s.pending.folder = true;
     return true;
 }
 
@@ -1169,16 +1418,24 @@ std::optional<std::vector<uint8_t>> DataCoder::GetSavedDataBytes() {
     auto& s = S();
     // A store that has never written its index has nothing to export, and the export leaves it so.
     const std::string indexPath = s.dataCoderDirPath + keySavePath;
+    savefolder::WaitIdle(); // what earlier frames handed over is written first
+    TakeWorkerOutcomes(s);
     if (!FileSystem::IsFile(indexPath)) return std::nullopt;
     PerFrameCallbacker::SaveTotalPlayedTime();
+    // The key files are read: everything journaled is written to them first.
     CheckDirtyToSaveKeys();
+    savefolder::WaitIdle();
+    TakeWorkerOutcomes(s);
     if (s.saveKeyDirty) {
         engine::Log::Error("DataCoder: cannot export the save: its key index could not be written");
         return std::nullopt;
     }
-    if (!s.unfinished.empty()) {
-        engine::Log::Error("DataCoder: cannot export the save: a group of keys (" + GroupKeyNames(s.unfinished) +
-                           ") is not yet wholly written");
+    if (!s.frame.empty() || !s.landing.empty()) {
+        std::vector<std::string> keys;
+        for (const auto& [key, entry] : s.frame) keys.push_back(key);
+        for (const auto& [key, entry] : s.landing) keys.push_back(key);
+        engine::Log::Error("DataCoder: cannot export the save: the files of keys " + JoinNames(keys, 6) +
+                           " are not yet written");
         return std::nullopt;
     }
     try {
@@ -1245,7 +1502,8 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
         std::string name(reinterpret_cast<const char*>(input.data() + pos + 4), static_cast<size_t>(nameLength));
         const size_t afterName = pos + 4 + static_cast<size_t>(nameLength);
         if (!IsPlainFileName(name)) return refuse("'" + name + "' is not a plain file name");
-        if (name == groupFilePath) return refuse("'" + name + "' is the store's own group file");
+        if (name == groupFilePath || name == kJournalNames[0] || name == kJournalNames[1])
+            return refuse("'" + name + "' is one of the store's own files");
         if (input.size() - afterName < 4) return refuse("the data length runs past the end");
         const int32_t dataLength = ReadInt32(input.data() + afterName);
         if (dataLength < 0) return refuse("negative data length");
@@ -1279,7 +1537,7 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
 
     // 2. Build the new folder beside the old one, durable before it replaces anything. The worker
     // is done with the old one first.
-    Drain(s, false);
+    Drain(s);
     const std::string staging = ImportFolder();
     if (FileSystem::Exists(staging) && !FileSystem::DeleteTree(staging)) return false;
     if (!FileSystem::CreateDirectories(staging)) return false;
@@ -1323,8 +1581,8 @@ bool DataCoder::ReplaceSavesFromSavedDataBytes(std::span<const uint8_t> input) {
     // The new folder's index is on disk; a change pending from before must not overwrite it.
     s.allKeys.clear();
     s.saveKeyDirty = false;
-    s.backupWritePending = false;
     ForgetPending(s);
+    OpenFolder(s);
     enableSave = false;
     return true;
 }

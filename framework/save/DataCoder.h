@@ -1,9 +1,9 @@
 #pragma once
 // The key-value save store: one scrambled file per key in the folder "DC" of the persistent data
 // folder, an index of keys ("D_CKF_", backed up in "_-E-") rewritten in the frame after it changes,
-// and the byte forms of stored values, collections and records. Key writes are atomic replaces
-// without a sync; the end-of-frame pass has the frame's files synced together on a worker. Values
-// read or written are kept in memory.
+// and the byte forms of stored values, collections and records. Writes are appended to a journal,
+// synced once per frame on a worker, which then writes the key files and the index. Values read or
+// written are kept in memory.
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -149,10 +149,10 @@ public:
     static void ResetForTests();
 
     // ---- store ----
-    // Replaces the key file atomically (it survives the process dying once this returns; a power
-    // loss before the frame's end gives the previous value back). The key enters the index only
-    // when the file was written. False when saving is switched off, the key is not usable, or both
-    // attempts (the second at once) failed; repeated failures of a key with the same error are
+    // Journals the write (it survives the process dying once this returns; a power loss before the
+    // frame's journal sync gives the previous value back); its key file follows on the worker. False,
+    // changing nothing, when saving is off, the key is not usable, the journal could not take it, or
+    // its file is known to fail and failed again; repeated failures of a key with the same error are
     // logged once, then counted. Inside a group the write is held until the group closes (true).
     static bool SaveToEncodeBytes(const std::string& key, std::span<const uint8_t> bytes);
     // The key's plain value bytes; none when the key is not in the index, the file is missing or
@@ -178,8 +178,8 @@ public:
     // An operation that changes several keys opens a group around its writes: while one is open,
     // writes and removals are held in memory (reads see them) and land together when the
     // outermost group closes, all of them or, after the process dies at any moment, none. Groups
-    // nest; an inner one joins the outermost. A group of more than one key is first written whole
-    // to the folder's group file; a start that finds that file finishes the group.
+    // nest; an inner one joins the outermost. A group is appended whole, as one record, to the
+    // store's journal before any key file is written; a start finishes what the journal holds.
     class Group {
     public:
         Group() { BeginGroup(); }
@@ -188,6 +188,8 @@ public:
         Group& operator=(const Group&) = delete;
     };
     static constexpr const char* groupFilePath = ".group";
+    // The store's journal files in its folder: no part of a save that leaves the device.
+    static bool IsJournalFileName(std::string_view name);
     static void BeginGroup();
     // Closes the innermost group; the outermost one writes its changes. False when they could not
     // be written: none of them was (the reason logged), and reads give the previous values again.
@@ -218,9 +220,13 @@ public:
     // main index now durable; a failed sync is tried again with the next. A failed index write
     // keeps it marked for the next pass.
     static void CheckDirtyToSaveKeys();
-    // Runs the pass and waits until everything written so far is durable and settled (the backup
-    // index included), and the worker idle. For shutdown and tests; a frame never waits.
+    // Runs the pass and waits until everything written so far is durable and settled: the key files
+    // and the index written and synced, the backup index written, the journal emptied, the worker
+    // idle. For shutdown and tests; a frame never waits.
     static void Flush();
+    // Waits until the journal's sync handed over by the last pass has completed: from then on its
+    // changes survive a power cut. For benchmarks and tests; a frame never waits.
+    static void WaitUntilDurable();
     // Rebuilds the index: clears what interrupted writes left, reads "D_CKF_" checked against the key
     // files present, else its backup "_-E-", else the key files' names (logged; a save is never
     // reset silently), and takes back whole key files written after the last index write.

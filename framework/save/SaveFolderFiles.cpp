@@ -1,5 +1,6 @@
 #include "framework/save/SaveFolderFiles.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -94,6 +95,7 @@ struct WorkerState {
     std::mutex lock;
     std::condition_variable wake;
     std::condition_variable idle;
+    std::condition_variable done; // after each job, for WaitFor
     std::deque<std::function<void()>> jobs;
     uint64_t posted = 0;
     uint64_t run = 0;
@@ -126,6 +128,7 @@ void RunJobs(WorkerState* w) {
         job = nullptr;
         lock.lock();
         if (++w->run == w->posted) w->idle.notify_all();
+        w->done.notify_all();
     }
 }
 
@@ -197,6 +200,9 @@ void AfterForkInChild() {
     fresh->run = g_worker->run;
     fresh->runInline = g_forkingThreaded || g_worker->runInline;
     fresh->abandoned = g_worker;
+    // Held since the fork's start by this thread; nothing takes it again, but a held lock would
+    // order every later lock of the child after it.
+    g_worker->lock.unlock();
     g_worker = fresh;
     for (const auto& spare : g_spares->spares) ::close(spare.fd);
     g_spares->spares.clear();
@@ -334,6 +340,16 @@ bool HasRun(uint64_t ticket) {
 
 void WaitIdle() { WaitIdleOf(g_worker); }
 
+void WaitFor(uint64_t ticket) {
+    WorkerState* w = g_worker;
+    std::unique_lock lock(w->lock);
+    if (w->unwoken > 0) {
+        w->unwoken = 0;
+        w->wake.notify_one();
+    }
+    w->done.wait(lock, [w, ticket] { return w->run >= ticket; });
+}
+
 KeyFileInfo InspectKeyFile(std::span<const uint8_t> raw) {
     KeyFileInfo info;
     if (raw.size() < 4) {
@@ -470,55 +486,122 @@ Outcome RemoveFile(const std::string& path) {
     return Failed("cannot delete '" + path + "': " + Reason(errno), errno);
 }
 
+namespace {
+
+// The whole file open at `fd` (see ReadFile).
+std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::string_view folder, std::string_view name,
+                                             std::string* cause) {
+    auto path = [&] { return std::string(folder) + std::string(name); };
+    // Most files of the folder are small: one read into a kept buffer tells their size and end,
+    // with no fstat. A read that fills less than it was given is at the end of a regular file.
+    constexpr size_t kFirstRead = 16384;
+    thread_local std::array<uint8_t, kFirstRead> first;
+    std::vector<uint8_t> out;
+    uint8_t* at = first.data();
+    size_t room = first.size();
+    size_t got = 0;
+    while (true) {
+        const ssize_t n = ::read(fd, at + got, room - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (cause)
+                *cause = errno == EISDIR ? "'" + path() + "' is not a readable file"
+                                         : "cannot read '" + path() + "': " + Reason(errno);
+            return std::nullopt;
+        }
+        const bool end = static_cast<size_t>(n) < room - got;
+        got += static_cast<size_t>(n);
+        if (end) break;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (cause) *cause = "'" + path() + "' is not a readable file";
+            return std::nullopt;
+        }
+        if (at == first.data()) out.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got));
+        out.resize(std::max(out.size() + 4096, static_cast<size_t>(st.st_size) + 1));
+        at = out.data();
+        room = out.size();
+    }
+    if (at == first.data())
+        return std::vector<uint8_t>(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got));
+    out.resize(got);
+    return out;
+}
+
+} // namespace
+
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string* cause) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.fd < 0) {
         if (cause) *cause = errno == ENOENT ? std::string() : "cannot open '" + path + "': " + Reason(errno);
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (cause) *cause = "'" + path + "' is not a readable file";
-        return std::nullopt;
-    }
-    std::vector<uint8_t> out(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (true) {
-        if (got == out.size()) out.resize(out.size() + 4096); // the file grew since fstat
-        const ssize_t n = ::read(fd.fd, out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (cause) *cause = "cannot read '" + path + "': " + Reason(errno);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    out.resize(got);
-    return out;
+    return ReadOpen(fd.fd, {}, path, cause);
+}
+
+std::optional<std::vector<uint8_t>> ReadFileIn(int folderFd, const std::string& folder, const std::string& name,
+                                               std::string* cause) {
+    Fd fd(folderFd >= 0 ? ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+    if (fd.fd < 0) return ReadFile(folder + name, cause); // no folder open, or it is gone: by the path
+    return ReadOpen(fd.fd, folder, name, cause);
 }
 
 Outcome SyncFolder(const std::string& folder, const std::vector<std::string>& fileNames) {
     std::string base = folder;
     if (!base.empty() && base.back() != '/') base += '/';
     Outcome out;
-    if (fileNames.size() > kPerFileSyncLimit) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return Failed("cannot open '" + folder + "' to sync it: " + Reason(errno), errno);
-        ++g_syncCalls;
-        const int r = ::syncfs(fd);
-        ::close(fd);
-        if (r == 0) return {};
-        // Fall back to the files one by one.
-    }
     for (const auto& name : fileNames)
         if (!SyncPath(base + name, false, out)) return out;
     SyncPath(folder, true, out);
     return out;
 }
 
+Outcome SyncData(int fd, const std::string& path) {
+    ++g_syncCalls;
+    if (::fdatasync(fd) == 0) return {};
+    return Failed("cannot sync '" + path + "': " + Reason(errno), errno);
+}
+
+namespace {
+bool WriteAt(int fd, size_t at, const uint8_t* data, size_t size, int& err) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            return false;
+        }
+        data += n;
+        at += static_cast<size_t>(n);
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
+void Prefill(int fd, size_t size) {
+    static const std::vector<uint8_t> zeros(64u << 10, 0);
+    int err = 0;
+    for (size_t at = 0; at < size; at += zeros.size())
+        if (!WriteAt(fd, at, zeros.data(), std::min(zeros.size(), size - at), err)) return;
+}
+
+Outcome Append(int fd, const std::string& path, size_t size, std::span<const uint8_t> bytes) {
+    int err = WriteFailure() ? WriteFailure()(path) : 0;
+    if (err == 0 && WriteAt(fd, size, bytes.data(), bytes.size(), err)) return {};
+    // A part written would stand between the records before it and the next one.
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        const int cutErr = errno;
+        return Failed("cannot append to '" + path + "' (" + Reason(err) + ") nor cut it back: " + Reason(cutErr), err);
+    }
+    return Failed("cannot append to '" + path + "': " + Reason(err), err);
+}
+
 uint64_t SyncCalls() { return g_syncCalls.load(); }
 
-void SetWriteFailureForTests(std::function<int(const std::string& path)> hook) { WriteFailure() = std::move(hook); }
+void SetWriteFailureForTests(std::function<int(const std::string& path)> hook) {
+    WaitIdle(); // the worker reads the hook too: what it was given runs under the hook it was given with
+    WriteFailure() = std::move(hook);
+}
 
 } // namespace Vrel::savefolder

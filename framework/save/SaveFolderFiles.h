@@ -72,12 +72,23 @@ Outcome ReplaceFile(const std::string& path, std::span<const uint8_t> content, c
 Outcome RemoveFile(const std::string& path);
 // The whole file; none when it is missing (cause left empty) or cannot be read (cause set).
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string* cause = nullptr);
+// The same for the file `name` of `folder` (ending with "/"), open at `folderFd`, which spares the
+// walk of the folder's path; by the path when the folder is not open or the file not found in it.
+std::optional<std::vector<uint8_t>> ReadFileIn(int folderFd, const std::string& folder, const std::string& name,
+                                               std::string* cause = nullptr);
 
-// Makes the given files of `folder` and the folder itself durable. Up to kPerFileSyncLimit files
-// are synced one by one (plus the folder); more take one sync of the whole file system, so the
-// number of sync calls stays bounded however many files changed. Missing files are skipped.
-constexpr size_t kPerFileSyncLimit = 16;
+// Makes the given files of `folder` and the folder itself durable, one file at a time (never the
+// whole file system: its cost would follow what other processes left unwritten). Missing files
+// are skipped.
 Outcome SyncFolder(const std::string& folder, const std::vector<std::string>& fileNames);
+// Makes an open file's data durable (fdatasync).
+Outcome SyncData(int fd, const std::string& path);
+// Writes all of `bytes` at offset `size` of the file open at `fd` (its records' end); on a failure
+// the file is cut back to `size`, so no part of the bytes stays.
+Outcome Append(int fd, const std::string& path, size_t size, std::span<const uint8_t> bytes);
+// Writes zeros over the first `size` bytes of the file open at `fd` (its blocks then exist, so
+// later writes within them change no metadata); stops quietly at a failure.
+void Prefill(int fd, size_t size);
 // Sync calls made so far by this process (for tests of the batching).
 uint64_t SyncCalls();
 
@@ -92,6 +103,8 @@ uint64_t Post(std::function<void()> job);
 bool HasRun(uint64_t ticket);
 // Returns once every job posted so far has run.
 void WaitIdle();
+// Returns once the job of `ticket` (and every job before it) has run.
+void WaitFor(uint64_t ticket);
 // Closes and deletes the spare files (before the folder is cleared, swapped or recovered).
 void DropSpares();
 

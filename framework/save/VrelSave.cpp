@@ -250,7 +250,7 @@ std::string VrelSave::CopyFolderPath() { return DataFolder() + "/" + kCopyFolder
 bool VrelSave::IsSaveEntryName(std::string_view entryName) {
     const auto parts = engine::Zip::NameParts(entryName);
     if (parts.empty()) return false;
-    if (VrelFileUtils::IsTemporaryFileName(parts.back())) return false;
+    if (VrelFileUtils::IsTemporaryFileName(parts.back()) || DataCoder::IsJournalFileName(parts.back())) return false;
     if (IsSaveDirName(parts[0])) return parts.size() > 1 || entryName.ends_with('/') || entryName.ends_with('\\');
     const bool isDir = entryName.ends_with('/') || entryName.ends_with('\\');
     return parts.size() == 1 && !isDir && IsSaveFileName(parts[0]);
@@ -284,7 +284,7 @@ std::pair<int, int> VrelSave::TrimSaveData() {
     // The group file too: it holds changes the next start still makes.
     const auto isIndex = [](const std::string& name) {
         return name == DataCoder::keySavePath || name == DataCoder::keySavePathBackup ||
-               name == DataCoder::groupFilePath;
+               name == DataCoder::groupFilePath || DataCoder::IsJournalFileName(name);
     };
     if (DataCoder::GetAllKeys().empty() &&
         std::ranges::any_of(*files, [&](const auto& f) { return isIndex(VrelFileUtils::GetFileName(f.string())); })) {
@@ -314,8 +314,8 @@ void VrelSave::PackSaveFile(std::function<void(std::vector<uint8_t>)> successAct
         engine::Log::Error("VrelSave: a pack needs a success action; nothing was packed");
         return;
     }
-    // Keys added this frame are in the index file before the folder is read.
-    DataCoder::CheckDirtyToSaveKeys();
+    // Every change so far is in its key file, and the index in its file, before the folder is read.
+    DataCoder::Flush();
     std::vector<std::string> paths;
     GetSaveFiles([&](const std::string& path, bool) { paths.push_back(path); });
     SimpleZipUtility::CreateZipMemoryInThread(
@@ -330,9 +330,10 @@ void VrelSave::PackSaveFile(std::function<void(std::vector<uint8_t>)> successAct
         },
         std::move(paths), ArchiveSettings::ArchivePassword(), std::vector<uint8_t>(header.begin(), header.end()),
         &VrelSave::SetFileReadLock,
-        // A killed key write's temporary file is no part of the save.
+        // A killed key write's temporary file and the store's journal are no part of the save.
         [](const std::string& entryName) {
-            return !VrelFileUtils::IsTemporaryFileName(VrelFileUtils::GetFileName(entryName));
+            const std::string name = VrelFileUtils::GetFileName(entryName);
+            return !VrelFileUtils::IsTemporaryFileName(name) && !DataCoder::IsJournalFileName(name);
         });
 }
 
@@ -439,8 +440,8 @@ bool VrelSave::ReplaceSaveAndDeleted() {
             return fail("'" + paths.data + "/" + name + "' is in the way and is no part of a save");
     }
 
-    // A pending index of the old save goes to disk with it.
-    DataCoder::CheckDirtyToSaveKeys();
+    // The old save's changes go to its key files first: it moves aside whole.
+    DataCoder::Flush();
 
     std::string failure;
     bool undone = true;

@@ -15,6 +15,7 @@
 #include "framework/events/EventSender.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "framework/save/DataCoder.h"
+#include "framework/save/SaveFolderFiles.h"
 #include "tests/support/TestEnv.h"
 
 using namespace Vrel;
@@ -120,6 +121,7 @@ TEST_F(PerFrameCallbackerTest, ThePassRunsItsStepsInOrder) {
                          "9 played-time refresh, new frame time=5.500000, played +5.500000, schedule records=0",
                      }));
     EXPECT_EQ(DataCoder::LoadValue<double>(PerFrameCallbacker::kTotalPlayedTimeKey), playedBefore + 5.5);
+    savefolder::WaitIdle(); // the pass hands the index to the store's worker
     EXPECT_TRUE(IndexFileHolds("probe-key"));
 }
 
@@ -145,6 +147,7 @@ TEST_F(PerFrameCallbackerTest, AThrowingHandlerIsLoggedAndThePassGoesOn) {
     Frames(1);
     EXPECT_EQ(calls, (V{"event", "named", "action"}));
     EXPECT_DOUBLE_EQ(PerFrameCallbacker::TotalPlayedTime(), played + kDt);
+    savefolder::WaitIdle(); // the pass hands the index to the store's worker
     EXPECT_TRUE(IndexFileHolds("written-this-frame"));
 
     Frames(1);

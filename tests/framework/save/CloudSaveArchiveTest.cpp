@@ -3,10 +3,12 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,12 +273,20 @@ TEST_F(CloudSaveArchiveTest, PackFailsWhenAFileOfTheSaveCannotBeRead) {
 TEST_F(CloudSaveArchiveTest, PackWaitsForAWriteInProgressBeforeReading) {
     WriteDataFile("x.json", "old");
     std::optional<std::vector<uint8_t>> archive;
-    // The main thread holds the write side as a store write does; the pack's worker cannot read
-    // until it is released, so it sees what was written meanwhile.
-    VrelSave::SetFileWriteLock(true);
+    // Another thread holds the write side as the store's worker does while it writes key files; a
+    // pack started meanwhile cannot read until it is released, so it sees what was written.
+    std::promise<void> locked, go;
+    std::thread writer([&] {
+        VrelSave::SetFileWriteLock(true);
+        locked.set_value();
+        go.get_future().wait();
+        EXPECT_TRUE(FileSystem::WriteText(DataFolder() + "/x.json", "new"));
+        VrelSave::SetFileWriteLock(false);
+    });
+    locked.get_future().wait();
+    go.set_value();
     VrelSave::PackSaveFile([&](std::vector<uint8_t> block) { archive = std::move(block); });
-    ASSERT_TRUE(FileSystem::WriteText(DataFolder() + "/x.json", "new"));
-    VrelSave::SetFileWriteLock(false);
+    writer.join();
     Drain();
     ASSERT_TRUE(archive);
     auto read = engine::Zip::Read(std::span<const uint8_t>(*archive).subspan(6), ArchiveSettings::ArchivePassword());
@@ -408,7 +418,7 @@ TEST_F(CloudSaveArchiveTest, UnpackOfDamagedArchiveOrWrongPasswordChangesNothing
 
 TEST_F(CloudSaveArchiveTest, UnpackRestoresOnlyTheSavesOwnEntries) {
     ASSERT_TRUE(DataCoder::SaveValue("gold", 900));
-    DataCoder::CheckDirtyToSaveKeys();
+    DataCoder::Flush(); // the key file is written
     const auto keyFile = *FileSystem::ReadBytes(Vrel::test::KeyFile("gold"));
     ASSERT_TRUE(DataCoder::RemoveKey("gold"));
     ASSERT_TRUE(DataCoder::SaveValue("old", 1));

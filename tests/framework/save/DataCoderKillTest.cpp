@@ -107,7 +107,8 @@ TEST(DataCoderKillTest, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment) {
         }
         for (const auto& key : DataCoder::GetAllKeys()) EXPECT_TRUE(model.contains(key)) << key;
         for (const auto& [name, bytes] : test::FolderSnapshot())
-            EXPECT_NE(name[0], '.') << "round " << round << ": left behind: " << name;
+            EXPECT_TRUE(name[0] != '.' || DataCoder::IsJournalFileName(name))
+                << "round " << round << ": left behind: " << name;
     }
 }
 

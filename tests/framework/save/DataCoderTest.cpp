@@ -25,6 +25,7 @@ using Vrel::test::KeyFile;
 using Vrel::test::LogCatcher;
 using Vrel::test::ReadFolderText;
 using Vrel::test::RestartStore;
+using Vrel::test::Settle;
 
 namespace {
 
@@ -50,6 +51,7 @@ TEST(DataCoderTest, KeyFileHoldsLengthAndScrambledBytesUnderTheSubstitutedName) 
     const std::string name = DataCoder::EncodeKey("Hero_Level7");
     EXPECT_EQ(name.size(), std::string("Hero_Level7").size());
     EXPECT_NE(name, "Hero_Level7");
+    Settle();
     auto raw = FileSystem::ReadBytes(KeyFile("Hero_Level7"));
     ASSERT_TRUE(raw);
     // Length, scrambled value, then the 8-byte trailer that readers of the plain layout ignore.
@@ -106,48 +108,46 @@ TEST(DataCoderTest, IndexIsRewrittenOnceAtTheFramesEnd) {
     const ino_t backup = Inode(FolderFile("_-E-"));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("k1", Bytes({2})));
     arpg::test::RunFrames(2);
+    savefolder::WaitIdle();
     EXPECT_EQ(Inode(FolderFile("D_CKF_")), main);
     EXPECT_EQ(Inode(FolderFile("_-E-")), backup);
 
     for (std::string key : {"k1", "k3", "k5"}) ASSERT_TRUE(DataCoder::RemoveKey(key));
     EXPECT_TRUE(FileSystem::Exists(FolderFile("D_CKF_")));
     arpg::test::RunFrames(1);
+    savefolder::WaitIdle();
     EXPECT_FALSE(FileSystem::Exists(FolderFile("D_CKF_")));
     EXPECT_FALSE(FileSystem::Exists(FolderFile("_-E-")));
 }
 
-TEST(DataCoderTest, WritesAreSyncedTogetherAtTheFramesEndNotOneByOne) {
+TEST(DataCoderTest, AFramesWritesAreMadeDurableByOneSyncOfTheJournal) {
     PerFrameCallbacker::Instance();
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("seed", Bytes({1})));
     DataCoder::Flush();
     const uint64_t atRest = savefolder::SyncCalls();
     arpg::test::RunFrames(1);
+    savefolder::WaitIdle();
     EXPECT_EQ(savefolder::SyncCalls(), atRest) << "a frame without writes syncs nothing";
 
-    // Many writes of a few keys: nothing is synced per write, and the pass syncs each file once.
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(DataCoder::SaveToEncodeBytes("k" + std::to_string(i % 3), Sequence(i)));
-    EXPECT_EQ(savefolder::SyncCalls(), atRest);
-    arpg::test::RunFrames(1);
-    savefolder::WaitIdle(); // the pass hands the sync to the worker
-    const uint64_t fewKeys = savefolder::SyncCalls() - atRest;
-    EXPECT_GE(fewKeys, 1u);
-    EXPECT_LE(fewKeys, 3u + 2u); // three key files and the index, plus the folder
-    DataCoder::Flush();
-
-    // A frame that saves 200 different keys costs one sync of the file system.
-    const uint64_t before = savefolder::SyncCalls();
-    for (int i = 0; i < 200; ++i) ASSERT_TRUE(DataCoder::SaveToEncodeBytes("many" + std::to_string(i), Sequence(40)));
-    EXPECT_EQ(savefolder::SyncCalls(), before);
-    arpg::test::RunFrames(1);
-    savefolder::WaitIdle();
-    EXPECT_EQ(savefolder::SyncCalls() - before, 1u);
-    // Nothing of the writes is left beside the key files once they are synced and settled.
+    // Many writes of a few keys, then 200 different keys: nothing is synced per write, and the
+    // frame's end syncs the journal once, whatever the key files.
+    for (int keys : {3, 200}) {
+        const uint64_t before = savefolder::SyncCalls();
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(DataCoder::SaveToEncodeBytes("k" + std::to_string(i % keys), Sequence(i % 50)));
+        EXPECT_EQ(savefolder::SyncCalls(), before);
+        arpg::test::RunFrames(1);
+        savefolder::WaitIdle();
+        EXPECT_EQ(savefolder::SyncCalls() - before, 1u) << keys << " keys";
+    }
+    // Nothing is left beside the key files once everything is settled.
     DataCoder::Flush();
     for (const auto& [name, bytes] : FolderSnapshot()) EXPECT_NE(name[0], '.') << name;
 }
 
 TEST(DataCoderTest, ReadsOfUnchangedKeysDoNotTouchTheDisk) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("cached", Bytes({4, 5})));
+    test::Settle();
     ASSERT_TRUE(FileSystem::DeleteFile(KeyFile("cached")));
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("cached"), Bytes({4, 5})) << "a write fills the cache";
 
@@ -162,24 +162,30 @@ TEST(DataCoderTest, ReadsOfUnchangedKeysDoNotTouchTheDisk) {
     ASSERT_TRUE(DataCoder::RemoveKey("gone"));
     EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("gone"));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("swapped", Bytes({8})));
-    DataCoder::CheckDirtyToSaveKeys();
+    DataCoder::Flush();
     ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("swapped"), Bytes({1, 0, 0, 0, 0})));
     DataCoder::ReloadInternalKeys();
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("swapped"), DataCoder::LoadFromEncodeBytes("swapped"));
     EXPECT_NE(DataCoder::LoadFromEncodeBytes("swapped"), Bytes({8}));
 }
 
-// The states a power loss can leave: a key file renamed in but its blocks never written.
-TEST(DataCoderTest, KeyFileLeftUnwrittenByAPowerLossReadsItsPreviousValue) {
+// The states a power loss can leave: a key file renamed in but its blocks never written. The
+// journal's synced record gives the value back.
+TEST(DataCoderTest, KeyFileLeftUnwrittenByAPowerLossReadsItsJournaledValue) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Sequence(30)));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("mp", Sequence(12)));
-    RestartStore(); // both synced
+    DataCoder::Flush();
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Sequence(50)));
-    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Sequence(60))); // the synced version stays kept
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Sequence(60)));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("mp", Sequence(13)));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("fresh", Sequence(9)));
+    test::Settle();
+    DataCoder::WaitUntilDurable();
     const auto hpSize = *FileSystem::FileSize(KeyFile("hp"));
     const auto mpFile = *FileSystem::ReadBytes(KeyFile("mp"));
+    std::map<std::string, std::vector<uint8_t>> journal;
+    for (const auto& [name, bytes] : FolderSnapshot())
+        if (DataCoder::IsJournalFileName(name)) journal[name] = bytes;
 
     struct Case {
         const char* what;
@@ -193,20 +199,17 @@ TEST(DataCoderTest, KeyFileLeftUnwrittenByAPowerLossReadsItsPreviousValue) {
         {"a flipped bit", flipped},
         {"cut short", std::vector<uint8_t>(mpFile.begin(), mpFile.begin() + 6)},
     };
-    const std::string previous = FolderFile(savefolder::PreviousFileName(DataCoder::EncodeKey("hp")));
-    const auto kept = *FileSystem::ReadBytes(previous);
     for (const auto& c : cases) {
-        ASSERT_TRUE(FileSystem::WriteBytes(previous, kept));
+        for (const auto& [name, bytes] : journal) ASSERT_TRUE(FileSystem::WriteBytes(FolderFile(name), bytes));
         ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("hp"), c.hp));
         ASSERT_TRUE(FileSystem::WriteBytes(KeyFile("fresh"), std::vector<uint8_t>(21, 0)));
         LogCatcher log;
         DataCoder::ResetForTests();
-        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Sequence(30)) << c.what;
-        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "its previous value was put back")) << c.what;
-        EXPECT_FALSE(FileSystem::Exists(previous)) << c.what;
-        // A whole newer file is kept; a new key whose file never got written stays unknown.
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Sequence(60)) << c.what;
         EXPECT_EQ(DataCoder::LoadFromEncodeBytes("mp"), Sequence(13)) << c.what;
-        EXPECT_FALSE(DataCoder::HasKey("fresh")) << c.what;
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("fresh"), Sequence(9)) << c.what;
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "written now")) << c.what;
+        EXPECT_FALSE(log.HasError("")) << c.what;
     }
 }
 
@@ -265,6 +268,30 @@ TEST(DataCoderTest, ShortKeyFileReadsAsItsBytesThenZeros) {
     EXPECT_FALSE(DataCoder::LoadFromEncodeBytes("short"));
 }
 
+// Every cut of a key file is logged, however short, and no cut reads as another value.
+TEST(DataCoderTest, EveryCutOfAKeyFileIsLogged) {
+    struct Case {
+        size_t length;
+        bool readsSomething; // its stated length survives: the bytes read, then zeros
+    };
+    const std::vector<Case> cases = {{0, false}, {1, false}, {2, false}, {3, false},
+                                     {4, true},  {5, true},  {13, true}, {23, true}};
+    const auto value = Sequence(20);
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("cut", value));
+    DataCoder::Flush();
+    const auto whole = *FileSystem::ReadBytes(KeyFile("cut"));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(
+            FileSystem::WriteBytes(KeyFile("cut"), std::vector<uint8_t>(whole.begin(), whole.begin() + c.length)));
+        DataCoder::ResetForTests();
+        LogCatcher log;
+        const auto read = DataCoder::LoadFromEncodeBytes("cut");
+        EXPECT_EQ(read.has_value(), c.readsSomething) << c.length << " bytes";
+        EXPECT_EQ(log.entries.size(), 1u) << c.length << " bytes";
+        for (const auto& e : log.entries) EXPECT_NE(e.message.find("'cut'"), std::string::npos) << e.message;
+    }
+}
+
 TEST(DataCoderTest, SavingSwitchedOffRefusesWritesButNotRemovals) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("kept", Bytes({1})));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gone", Bytes({2})));
@@ -278,6 +305,7 @@ TEST(DataCoderTest, SavingSwitchedOffRefusesWritesButNotRemovals) {
     EXPECT_FALSE(DataCoder::HasKey("new"));
 
     EXPECT_TRUE(DataCoder::RemoveKey("gone"));
+    Settle();
     EXPECT_FALSE(FileSystem::Exists(KeyFile("gone")));
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("kept"), Bytes({1}));
     DataCoder::enableSave = true;
@@ -329,7 +357,13 @@ TEST(DataCoderTest, InterruptedWriteLeavesTheOldValue) {
     EXPECT_FALSE(DataCoder::HasKey("newcomer"));
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hero"), oldValue);
     DataCoder::CheckDirtyToSaveKeys();
-    EXPECT_EQ(FolderSnapshot(), before); // no temporary file left behind
+    auto after = FolderSnapshot();
+    std::erase_if(after, [](const auto& file) {
+        if (!DataCoder::IsJournalFileName(file.first)) return false;
+        EXPECT_TRUE(file.second.empty()) << file.first << ": no part of a failed record stays";
+        return true;
+    });
+    EXPECT_EQ(after, before); // no temporary file left behind
 
     // A process that died between writing the temporary file and the rename left it lying there:
     // the store still reads the old value and never takes the leftover for a key.
@@ -342,20 +376,24 @@ TEST(DataCoderTest, InterruptedWriteLeavesTheOldValue) {
     EXPECT_EQ(DataCoder::GetAllKeys(), std::set<std::string>{"hero"});
 }
 
-TEST(DataCoderTest, FailedIndexWriteIsRetriedAndTheBackupWrittenByADelayedCall) {
+TEST(DataCoderTest, FailedIndexWriteIsRetriedAndTheBackupHoldsTheKeysMeanwhile) {
     PerFrameCallbacker::Instance();
     arpg::test::RunFrames(1);
     // A folder in the index file's place makes every write of it fail.
     ASSERT_TRUE(FileSystem::CreateDirectories(FolderFile("D_CKF_")));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("coins", Bytes({7})));
-
-    arpg::test::RunFrames(2); // the failing pass queues the backup; the next pass only counts it down
+    LogCatcher log;
+    arpg::test::RunFrames(1); // the worker fails to write the index
+    savefolder::WaitIdle();
     EXPECT_FALSE(FileSystem::Exists(FolderFile("_-E-")));
-    arpg::test::RunFrames(1);
+    arpg::test::RunFrames(1); // the pass that learns of it writes the backup at once
     EXPECT_EQ(ReadFolderText("_-E-"), "coins");
+    EXPECT_TRUE(log.HasError("cannot write the key index"));
 
     // The main index is tried again every pass until it is written, with no further key change.
     ASSERT_TRUE(FileSystem::DeleteTree(FolderFile("D_CKF_")));
+    arpg::test::RunFrames(1);
+    savefolder::WaitIdle();
     arpg::test::RunFrames(1);
     EXPECT_EQ(ReadFolderText("D_CKF_"), "coins");
     DataCoder::ResetForTests();

@@ -34,6 +34,14 @@ public:
 
 std::string Held(const std::string& key) { return StoredText(key); }
 
+const std::vector<std::string> kJournals = {".journal0", ".journal1"};
+
+bool HoldsJournal() {
+    for (const auto& [name, bytes] : FolderSnapshot())
+        if (DataCoder::IsJournalFileName(name) && !bytes.empty()) return true;
+    return false;
+}
+
 size_t CountLines(const LogCatcher& log, const std::string& part) {
     size_t n = 0;
     for (const auto& e : log.entries) n += e.message.find(part) != std::string::npos ? 1 : 0;
@@ -60,7 +68,9 @@ TEST(GroupWriteTest, WritesOfAGroupAreSeenAtOnceAndLandTogetherWhenTheOutermostC
         EXPECT_FALSE(engine::FileSystem::Exists(KeyFile("Gems"))) << "nothing lands before the group closes";
     }
     EXPECT_FALSE(DataCoder::InGroup());
-    EXPECT_FALSE(FolderSnapshot().contains(DataCoder::groupFilePath)) << "the group file goes once all is written";
+    EXPECT_TRUE(HoldsJournal()) << "the group is journaled when it closes";
+    DataCoder::Flush();
+    EXPECT_FALSE(HoldsJournal()) << "the journal goes once all is written";
     RestartStore();
     EXPECT_EQ(Held("Coins"), "4");
     EXPECT_EQ(Held("Gems"), "9");
@@ -71,7 +81,7 @@ TEST(GroupWriteTest, AGroupWhoseFileCannotBeWrittenChangesNothing) {
     DataCoder::CheckDirtyToSaveKeys();
     LogCatcher log;
     {
-        FailWrites full({DataCoder::groupFilePath});
+        FailWrites full(kJournals);
         DataCoder::BeginGroup();
         DataCoder::SaveToEncodeBytes("Coins", Bytes({'1'}));
         DataCoder::SaveToEncodeBytes("Bundle", Bytes({'0'}));
@@ -85,21 +95,21 @@ TEST(GroupWriteTest, AGroupWhoseFileCannotBeWrittenChangesNothing) {
     EXPECT_FALSE(DataCoder::HasKey("Bundle"));
 }
 
-// A key that fails after the group file is written leaves the group to the next pass or start;
-// a later change of one of its keys joins it, so the finish does not undo that change.
+// A key file that fails after the group is journaled leaves the group to the next pass or start;
+// a later change of one of its keys is journaled after it, so the finish does not undo that change.
 TEST(GroupWriteTest, AGroupCutShortIsFinishedWholeAndLaterChangesOfItsKeysSurvive) {
     PerFrameCallbacker::Instance();
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Spend", Bytes({'a'})));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Grant", Bytes({'a'})));
-    DataCoder::CheckDirtyToSaveKeys();
+    Settle();
     {
         FailWrites full({DataCoder::EncodeKey("Grant")});
         DataCoder::BeginGroup();
         DataCoder::SaveToEncodeBytes("Spend", Bytes({'b'}));
         DataCoder::SaveToEncodeBytes("Grant", Bytes({'b', 'b'}));
         DataCoder::SaveToEncodeBytes("New", Bytes({'b'}));
-        EXPECT_TRUE(DataCoder::EndGroup()) << "the group file holds it: it has landed";
-        EXPECT_TRUE(FolderSnapshot().contains(DataCoder::groupFilePath));
+        EXPECT_TRUE(DataCoder::EndGroup()) << "the journal holds it: it has landed";
+        EXPECT_TRUE(HoldsJournal());
         EXPECT_EQ(Held("Grant"), "bb");
         EXPECT_TRUE(DataCoder::SaveToEncodeBytes("Spend", Bytes({'c'})));
         arpg::test::RunFrames(2); // still failing: the group stays
@@ -111,7 +121,7 @@ TEST(GroupWriteTest, AGroupCutShortIsFinishedWholeAndLaterChangesOfItsKeysSurviv
     EXPECT_EQ(Held("Spend"), "c");
     EXPECT_EQ(Held("Grant"), "bb");
     EXPECT_EQ(Held("New"), "b");
-    EXPECT_FALSE(FolderSnapshot().contains(DataCoder::groupFilePath));
+    EXPECT_FALSE(HoldsJournal());
     RestartStore();
     EXPECT_EQ(Held("Grant"), "bb");
     EXPECT_TRUE(DataCoder::HasKey("New"));
@@ -123,11 +133,29 @@ TEST(GroupWriteTest, AGroupCutShortIsFinishedWholeAndLaterChangesOfItsKeysSurviv
         DataCoder::SaveToEncodeBytes("Spend", Bytes({'d'}));
         DataCoder::SaveToEncodeBytes("Grant", Bytes({'d'}));
     }
-    arpg::test::RunFrames(1);
-    EXPECT_FALSE(FolderSnapshot().contains(DataCoder::groupFilePath));
     DataCoder::Flush();
+    EXPECT_FALSE(HoldsJournal());
+    EXPECT_EQ(engine::FileSystem::ReadBytes(KeyFile("Grant")), engine::FileSystem::ReadBytes(KeyFile("Spend")))
+        << "both files hold 'd'";
     DataCoder::ResetForTests();
     EXPECT_EQ(Held("Grant"), "d");
+}
+
+// A key file write that fails on the worker is tried again, but never over a change of the key
+// made since.
+TEST(GroupWriteTest, AFailedKeyFileWriteNeverUndoesALaterChangeOfItsKey) {
+    PerFrameCallbacker::Instance();
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Hp", Bytes({'1'})));
+    {
+        FailWrites full({DataCoder::EncodeKey("Hp")});
+        arpg::test::RunFrames(1); // the worker fails to write it
+    }
+    EXPECT_TRUE(DataCoder::SaveToEncodeBytes("Hp", Bytes({'2'})));
+    arpg::test::RunFrames(1); // learns of the failure
+    EXPECT_EQ(Held("Hp"), "2");
+    DataCoder::Flush();
+    DataCoder::ResetForTests();
+    EXPECT_EQ(Held("Hp"), "2");
 }
 
 TEST(GroupWriteTest, ADamagedGroupFileIsLoggedAndNoneOfItsChangesAreMade) {
@@ -144,8 +172,8 @@ TEST(GroupWriteTest, ADamagedGroupFileIsLoggedAndNoneOfItsChangesAreMade) {
         << "no key's file can take the group file's name";
 }
 
-// A full disk in a long battle: every write of a few keys fails each frame with the same error,
-// under a new temporary file name each time. Each key logs once, then counts; a new error is
+// A full disk in a long battle: every write of a few keys fails each frame with the same error
+// (the journal cannot take their records, nor could their files). Each key logs once, then counts; a new error is
 // logged at once, and the first success says how many failed.
 TEST(GroupWriteTest, AFullDiskLogsEachKeyOnceThenCountsAndANewErrorAtOnce) {
     PerFrameCallbacker::Instance();
@@ -155,10 +183,12 @@ TEST(GroupWriteTest, AFullDiskLogsEachKeyOnceThenCountsAndANewErrorAtOnce) {
         ASSERT_TRUE(DataCoder::SaveToEncodeBytes(key, Bytes({0})));
         files.push_back(DataCoder::EncodeKey(key));
     }
-    arpg::test::RunFrames(1);
+    DataCoder::Flush();
     LogCatcher log;
     {
-        FailWrites full(files);
+        auto all = files;
+        all.insert(all.end(), kJournals.begin(), kJournals.end());
+        FailWrites full(all);
         for (int frame = 0; frame < 150; ++frame) {
             for (const auto& key : keys)
                 EXPECT_FALSE(DataCoder::SaveToEncodeBytes(key, Bytes({static_cast<int>(frame)})));
@@ -170,7 +200,7 @@ TEST(GroupWriteTest, AFullDiskLogsEachKeyOnceThenCountsAndANewErrorAtOnce) {
     EXPECT_EQ(log.entries.size(), 9u);
     EXPECT_TRUE(log.HasError("No space left on device"));
     {
-        FailWrites broken(files, EIO);
+        FailWrites broken(kJournals, EIO);
         EXPECT_FALSE(DataCoder::SaveToEncodeBytes(keys[0], Bytes({1})));
         EXPECT_FALSE(DataCoder::SaveToEncodeBytes(keys[0], Bytes({1})));
     }

@@ -1,11 +1,14 @@
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/FieldJson.h"
@@ -225,19 +228,75 @@ TEST(ReviewSaveTest, DamagedKeyIndexLosesNoKeyWhereAGoodCopyExists) {
 }
 
 // A key written after the last index write is found again when the process died before the
-// frame's end; a file the store did not write stays outside the index.
+// frame's end (from the journal, or from its whole key file where an older build left one); a
+// file the store did not write stays outside the index.
 TEST(ReviewSaveTest, KeyWrittenJustBeforeTheProcessEndedIsFoundAtStart) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Old", Bytes({1})));
     RestartStore();
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("New", Bytes({2, 3})));
     ASSERT_TRUE(engine::FileSystem::WriteBytes(KeyFile("Stray"), Bytes({1, 0, 0, 0, 9})));
+    ASSERT_TRUE(engine::FileSystem::WriteBytes(KeyFile("Late"), *engine::FileSystem::ReadBytes(KeyFile("Old"))));
     LogCatcher log;
     DataCoder::ResetForTests(); // no end-of-frame pass: as after a kill
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("New"), Bytes({2, 3}));
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Late"), Bytes({1}));
     EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "'New'"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "'Late'"));
     EXPECT_FALSE(DataCoder::HasKey("Stray"));
     DataCoder::CheckDirtyToSaveKeys();
-    EXPECT_EQ(ReadFolderText("D_CKF_"), "New|Old");
+    EXPECT_EQ(ReadFolderText("D_CKF_"), "Late|New|Old");
+}
+
+// A start takes a folder the store left settled at its index's word, but one changed since its
+// last flush, by any program, gets the whole recovery: here as an older build would change it.
+TEST(ReviewSaveTest, AFolderChangedAfterItsLastFlushIsRecoveredWhole) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void(const LogCatcher&)> check;
+    };
+    const std::string old = DataCoder::EncodeKey("Old");
+    const std::vector<Case> cases = {
+        {"a key file written after the index",
+         [] {
+             ASSERT_TRUE(
+                 engine::FileSystem::WriteBytes(KeyFile("Late"), *engine::FileSystem::ReadBytes(KeyFile("Old"))));
+         },
+         [](const LogCatcher& log) {
+             EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Late"), Bytes({1}));
+             EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "'Late'"));
+         }},
+        {"a temporary file of a killed write",
+         [old] { ASSERT_TRUE(engine::FileSystem::WriteBytes(FolderFile("." + old + ".tmp-1-0"), Bytes({1}))); },
+         [old](const LogCatcher&) { EXPECT_FALSE(engine::FileSystem::Exists(FolderFile("." + old + ".tmp-1-0"))); }},
+        {"a cut key file beside its previous version",
+         [old] {
+             auto whole = *engine::FileSystem::ReadBytes(KeyFile("Old"));
+             ASSERT_TRUE(engine::FileSystem::WriteBytes(FolderFile("." + old + ".prev"), whole));
+             whole.resize(6);
+             ASSERT_TRUE(engine::FileSystem::WriteBytes(KeyFile("Old"), whole));
+         },
+         [](const LogCatcher& log) {
+             EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Old"), Bytes({1}));
+             EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "previous value was put back"));
+         }},
+    };
+    for (const auto& c : cases) {
+        DataCoder::RemoveAllKeys();
+        DataCoder::ResetForTests();
+        ASSERT_TRUE(DataCoder::SaveToEncodeBytes("Old", Bytes({1})));
+        DataCoder::Flush();
+        // The flush was long ago: what follows is later than it whatever the clock's grain.
+        const timespec earlier[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        for (const std::string& path : {DataCoder::DataCoderDirPath(), FolderFile("_-E-")})
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), earlier, 0), 0) << c.what;
+        c.change();
+        LogCatcher log;
+        DataCoder::ResetForTests();
+        SCOPED_TRACE(c.what);
+        c.check(log);
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Old"), Bytes({1}));
+    }
 }
 
 // A small key file whose length field claims a huge value costs neither memory nor time.
@@ -257,26 +316,34 @@ TEST(ReviewSaveTest, StatedLengthFarBeyondTheFileReadsAsDamagedLoggedOnce) {
 }
 
 // A write that keeps failing the same way logs its cause and path once, then counts; a different
-// failure is not hidden, and the first success after a run says how many failed.
+// failure is not hidden, and the first success after a run says how many failed. Once the store
+// knows a key's file cannot be written, every write of that key reports the failure itself.
 TEST(ReviewSaveTest, RepeatedIdenticalWriteFailuresAreLoggedOnceThenCounted) {
     PerFrameCallbacker::Instance();
     // A folder where the key file belongs: every replace of it fails.
     const std::string path = KeyFile("Coins");
     ASSERT_TRUE(engine::FileSystem::CreateDirectories(path + "/sub"));
     LogCatcher log;
+    EXPECT_TRUE(DataCoder::SaveToEncodeBytes("Coins", Bytes({1}))) << "journaled: it survives the process";
+    test::Settle(); // the worker fails to write the file
     for (int frame = 0; frame < 12; ++frame) {
-        EXPECT_FALSE(DataCoder::SaveToEncodeBytes("Coins", Bytes({1})));
-        arpg::test::RunFrames(1);
+        arpg::test::RunFrames(1); // learns of it, and hands the value to the worker again
+        savefolder::WaitIdle();
+        EXPECT_FALSE(DataCoder::SaveToEncodeBytes("Coins", Bytes({3}))) << frame;
     }
-    EXPECT_EQ(CountLines(log, "cannot save key 'Coins'"), 2u); // the first, then the count at 10
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Coins"), Bytes({1})) << "a failed write changes nothing";
+    EXPECT_EQ(CountLines(log, "key 'Coins'"), 2u); // of 24 failures: the first, then the count at 10
     EXPECT_TRUE(log.HasError(path));
     EXPECT_TRUE(log.HasError("10 more failures as before"));
 
     ASSERT_TRUE(engine::FileSystem::DeleteTree(path));
     EXPECT_FALSE(DataCoder::SaveToEncodeBytes("Coins|x", Bytes({1}))); // another key, its own line
     EXPECT_TRUE(DataCoder::SaveToEncodeBytes("Coins", Bytes({2})));
-    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "succeeded again after 11 more failures"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "succeeded again after 23 more failures"));
     EXPECT_EQ(CountLines(log, "cannot save key 'Coins|x'"), 1u);
+    DataCoder::Flush();
+    DataCoder::ResetForTests();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("Coins"), Bytes({2}));
 }
 
 // The export of a store that never wrote its index gives none and leaves the folder as it was.

@@ -43,8 +43,6 @@ private:
     bool open_ = false;
 };
 
-std::string Kept(const std::string& key) { return FolderFile(savefolder::PreviousFileName(DataCoder::EncodeKey(key))); }
-
 std::vector<uint8_t> FileBytes(const std::string& path) { return FileSystem::ReadBytes(path).value_or(Bytes({})); }
 
 } // namespace
@@ -87,89 +85,85 @@ TEST(SaveFolderWorkerTest, AForkedChildRunsJobsOnAWorkerOfItsOwn) {
     EXPECT_EQ(ranInParent, 4);
 }
 
-// Deleting what a write replaced is the worker's: a kill before it leaves only a temporary file.
-TEST(SaveFolderWorkerTest, ReplacedContentIsDeletedOnTheWorker) {
+// The frame writes no key file: its writes go to the journal and are read from memory; the worker
+// writes the key files after, and leaves no temporary name behind.
+TEST(SaveFolderWorkerTest, KeyFilesAreWrittenOnTheWorkerAfterTheJournal) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gold", Bytes({1})));
     DataCoder::Flush();
+    const auto before = FileBytes(KeyFile("gold"));
     {
         Gate gate;
         ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gold", Bytes({2})));
         ASSERT_TRUE(DataCoder::SaveToEncodeBytes("gold", Bytes({3})));
-        const auto files = FileSystem::List(DataCoder::DataCoderDirPath(), engine::ListFilter::Files);
-        ASSERT_TRUE(files);
-        size_t temps = 0;
-        for (const auto& path : *files) temps += savefolder::IsTempFileName(path.filename().string()) ? 1 : 0;
-        EXPECT_EQ(temps, 2u);
+        DataCoder::CheckDirtyToSaveKeys(); // handed over behind the gate
+        EXPECT_EQ(FileBytes(KeyFile("gold")), before);
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("gold"), Bytes({3}));
     }
     DataCoder::Flush();
+    EXPECT_NE(FileBytes(KeyFile("gold")), before);
     for (const auto& [name, bytes] : FolderSnapshot()) EXPECT_NE(name[0], '.') << name;
     DataCoder::ResetForTests();
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("gold"), Bytes({3}));
 }
 
-// A key written again while its sync is under way: its file then is not known to be durable, so
-// the version kept from before that sync stays until the later sync is done.
-TEST(SaveFolderWorkerTest, AKeyWrittenDuringItsSyncKeepsTheVersionSyncedBefore) {
+// A key written again while the worker writes its earlier value: the later value is the key's,
+// in memory, after a start that finds it only in the journal, and once settled.
+TEST(SaveFolderWorkerTest, AKeyWrittenWhileItsEarlierValueLandsKeepsTheLaterOne) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Bytes({1})));
     DataCoder::Flush();
-    const auto synced = FileBytes(KeyFile("hp"));
     {
         Gate gate;
         ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Bytes({2})));
-        EXPECT_EQ(FileBytes(Kept("hp")), synced);
-        DataCoder::CheckDirtyToSaveKeys(); // its sync waits behind the gate
+        DataCoder::CheckDirtyToSaveKeys(); // its landing waits behind the gate
         ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Bytes({3})));
-        EXPECT_EQ(FileBytes(Kept("hp")), synced);
         gate.Open();
-        savefolder::WaitIdle();
-        DataCoder::CheckDirtyToSaveKeys(); // the first sync is done; the version of {3} is not
-        savefolder::WaitIdle();
-        EXPECT_EQ(FileBytes(Kept("hp")), synced);
+        savefolder::WaitIdle(); // {2} is in its file
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Bytes({3}));
     }
+    DataCoder::ResetForTests(); // a start: {3} is in the journal alone
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Bytes({3}));
     DataCoder::Flush();
-    EXPECT_FALSE(FileSystem::Exists(Kept("hp")));
+    DataCoder::ResetForTests();
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Bytes({3}));
 }
 
-// A write that meets a queued drop of its key's kept version takes the drop back and keeps the
-// version synced last; a removal takes it back and deletes the kept version at once.
-TEST(SaveFolderWorkerTest, AQueuedDropNeverDeletesAKeptVersionMadeAfterIt) {
+// A key written or removed while an earlier hand-off of it waits: the landing of the earlier one
+// never brings back the older value or the removed key.
+TEST(SaveFolderWorkerTest, AnEarlierLandingNeverUndoesALaterWriteOrRemoval) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Bytes({1})));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("mp", Bytes({1})));
     DataCoder::Flush();
-    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Bytes({2})));
-    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("mp", Bytes({2})));
-    DataCoder::CheckDirtyToSaveKeys();
-    savefolder::WaitIdle(); // {2} is durable
-    const auto synced = FileBytes(KeyFile("hp"));
     {
         Gate gate;
-        DataCoder::CheckDirtyToSaveKeys(); // queues the drops behind the gate
+        ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Bytes({2})));
+        ASSERT_TRUE(DataCoder::SaveToEncodeBytes("mp", Bytes({2})));
+        DataCoder::CheckDirtyToSaveKeys(); // behind the gate
         ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Bytes({3})));
-        EXPECT_EQ(FileBytes(Kept("hp")), synced);
         ASSERT_TRUE(DataCoder::RemoveKey("mp"));
-        EXPECT_FALSE(FileSystem::Exists(Kept("mp")));
         gate.Open();
         savefolder::WaitIdle();
-        EXPECT_EQ(FileBytes(Kept("hp")), synced);
+        EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Bytes({3}));
+        EXPECT_FALSE(DataCoder::HasKey("mp"));
     }
-    DataCoder::Flush();
-    EXPECT_FALSE(FileSystem::Exists(Kept("hp")));
     DataCoder::ResetForTests();
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Bytes({3}));
     EXPECT_FALSE(DataCoder::HasKey("mp"));
+    DataCoder::Flush();
+    DataCoder::ResetForTests();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Bytes({3}));
+    EXPECT_FALSE(DataCoder::HasKey("mp"));
+    EXPECT_FALSE(FileSystem::Exists(KeyFile("mp")));
 }
 
-// A failed sync gives its writes back: they are synced with the next one, the kept versions stay
-// until then.
-TEST(SaveFolderWorkerTest, AFailedSyncIsTriedAgainWithTheNext) {
+// A landing that fails (the folder gone from under the worker) is tried again by a later pass;
+// nothing is lost.
+TEST(SaveFolderWorkerTest, AFailedLandingIsTriedAgainWithTheNext) {
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Bytes({1})));
     DataCoder::Flush();
-    const auto synced = FileBytes(KeyFile("hp"));
     ASSERT_TRUE(DataCoder::SaveToEncodeBytes("hp", Bytes({2})));
-    // A folder that cannot be opened for its sync.
     const std::string folder = DataCoder::DataCoderDirPath();
     const std::string aside = folder.substr(0, folder.size() - 1) + ".aside";
+    test::LogCatcher log;
     {
         Gate gate;
         DataCoder::CheckDirtyToSaveKeys();
@@ -177,10 +171,10 @@ TEST(SaveFolderWorkerTest, AFailedSyncIsTriedAgainWithTheNext) {
     }
     savefolder::WaitIdle();
     ASSERT_EQ(::rename(aside.c_str(), folder.c_str()), 0);
-    test::LogCatcher log;
-    DataCoder::CheckDirtyToSaveKeys();
-    EXPECT_TRUE(log.HasError("not yet durable"));
-    EXPECT_EQ(FileBytes(Kept("hp")), synced);
+    DataCoder::CheckDirtyToSaveKeys(); // learns of the failure
+    EXPECT_TRUE(log.HasError("it is tried again"));
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Bytes({2}));
     DataCoder::Flush();
-    EXPECT_FALSE(FileSystem::Exists(Kept("hp")));
+    DataCoder::ResetForTests();
+    EXPECT_EQ(DataCoder::LoadFromEncodeBytes("hp"), Bytes({2}));
 }

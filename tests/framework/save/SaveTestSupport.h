@@ -15,7 +15,7 @@
 namespace Vrel::test {
 
 // Every file directly in the save folder, by name, with its bytes, once the store's worker has
-// deleted what the writes so far replaced.
+// done what it was handed (key files written, what they replaced deleted).
 inline std::map<std::string, std::vector<uint8_t>> FolderSnapshot() {
     savefolder::WaitIdle();
     std::map<std::string, std::vector<uint8_t>> files;
@@ -25,10 +25,18 @@ inline std::map<std::string, std::vector<uint8_t>> FolderSnapshot() {
     return files;
 }
 
+// What the frame's end does: the changes so far handed to the worker, which writes their key files
+// and the index; returns once it has.
+inline void Settle() {
+    DataCoder::CheckDirtyToSaveKeys();
+    savefolder::WaitIdle();
+}
+
 inline std::string FolderFile(const std::string& name) { return DataCoder::DataCoderDirPath() + name; }
 inline std::string KeyFile(const std::string& key) { return FolderFile(DataCoder::EncodeKey(key)); }
 
 inline std::string ReadFolderText(const std::string& name) {
+    savefolder::WaitIdle();
     auto text = engine::FileSystem::ReadText(FolderFile(name));
     return text ? *text : std::string("<missing>");
 }
