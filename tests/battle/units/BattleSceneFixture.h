@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
@@ -64,7 +65,7 @@ protected:
         CharacterBase::roll = nullptr;
         CharacterBase::showHpTxt = nullptr;
         CharacterBase::updateHealthBar = nullptr;
-        CharacterBase::battleCalls = {};
+        FightEvents::Current().Clear();
         CharacterManager::instance = {};
         MapManager::instance = {};
         BattleDataManager::instance = {};
