@@ -1,8 +1,9 @@
-#include "app/HeadlessArtifactRoad.h"
-
+// From the main page: the hero page, the hero screen's first artifact slot, the artifact screen's
+// info page (its totals, filled slots and list printed) and its upgrade page.
 #include <cstdio>
 
 #include "app/HeadlessTaps.h"
+#include "app/Roads.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -16,17 +17,7 @@
 namespace app {
 namespace {
 
-enum Stage { kMainPage, kHeroScreen, kInfoPage, kUpgradePage, kDone };
-
-// Frames a screen is looked at before its tap.
-constexpr int kLook = 30;
-constexpr int32_t kHeroPage = 1;
-
-engine::GameObject* Ready(engine::GameObject* go) {
-    return taps::Tappable(go) && taps::TakesTaps(go) && taps::OnTop(go) ? go : nullptr;
-}
-
-std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string("(no text)"); }
+using namespace taps;
 
 std::string Joined(const std::vector<engine::Ref<engine::Text>>& texts) {
     std::string out;
@@ -34,71 +25,61 @@ std::string Joined(const std::vector<engine::Ref<engine::Text>>& texts) {
     return out;
 }
 
+// The artifact screen, on top of the main page.
 ArtifactPanel* Screen() {
     ArtifactPanel* p = ArtifactPanel::instance.get();
-    return p && taps::Shown(p->gameObject()) && taps::TopPopUp() == p ? p : nullptr;
+    return MainPage() && p && Shown(p->gameObject()) && TopPopUp() == p ? p : nullptr;
+}
+
+// The hero screen, once the page slide has brought it in.
+RolePanel* HeroScreen() {
+    MainUINode* page = MainPage();
+    RolePanel* hero = RolePanel::instance.get();
+    return page && hero && page->currentPageId == kHeroPage && Shown(hero->gameObject()) && !TopPopUp() ? hero
+                                                                                                        : nullptr;
 }
 
 } // namespace
 
-bool ArtifactRoad::done() const { return stage_ == kDone; }
-
-engine::GameObject* ArtifactRoad::Next(std::string& what, std::string& where) {
-    MainUINode* page = MainUINode::instance.get();
-    if (!page || !taps::Shown(page->gameObject())) return nullptr;
-    engine::GameObject* target = nullptr;
-    switch (stage_) {
-    case kMainPage: {
-        if (taps::TopPopUp() || ++looks_ < kLook) return nullptr;
-        BottomBtn* b = MainUIButtonNode::BottomButton(kHeroPage);
-        target = b && b->button ? Ready(b->button->gameObject()) : nullptr;
-        what = "the hero page's button";
-        where = "MainUINode";
-        break;
-    }
-    case kHeroScreen: {
-        RolePanel* hero = RolePanel::instance.get();
-        if (!hero || page->currentPageId != kHeroPage || !taps::Shown(hero->gameObject()) || taps::TopPopUp())
-            return nullptr;
-        if (++looks_ < kLook) return nullptr;
-        Artifact* slot = hero->artifacts.empty() ? nullptr : hero->artifacts.front().get();
-        target = slot ? Ready(slot->btn_self.get()) : nullptr;
-        what = "the first artifact slot";
-        where = "RolePanel";
-        break;
-    }
-    case kInfoPage: {
-        ArtifactPanel* screen = Screen();
-        if (!screen || ++looks_ < kLook) return nullptr;
-        int filled = 0;
-        for (const auto& slot : screen->artifacts)
-            if (slot && slot->artifactDynamic && !taps::Shown(slot->img_unequip.get())) ++filled;
-        std::printf("player: the artifact screen shows its info page: totals %s, %d of %zu slots filled, %d artifacts "
-                    "listed (frame %d)\n",
-                    Joined(screen->baseAttrTxts).c_str(), filled, screen->artifacts.size(),
-                    static_cast<int>(screen->showList.size()), engine::Time::frameCount());
-        target = screen->gro_btn_types.size() > 1 ? Ready(screen->gro_btn_types[1].get()) : nullptr;
-        what = "the upgrade tab";
-        where = "ArtifactPanel";
-        break;
-    }
-    case kUpgradePage: {
-        ArtifactPanel* screen = Screen();
-        if (!screen || screen->curPanelType != ArtifactPanelType::Upgrade || ++looks_ < kLook) return nullptr;
-        std::printf("player: the artifact screen shows its upgrade page for \"%s\": \"%s\", values %s, price %s "
-                    "(frame %d)\n",
-                    TextOf(screen->txt_artifactName).c_str(), TextOf(screen->txt_attrTitle).c_str(),
-                    Joined(screen->txt_baseVals).c_str(), TextOf(screen->txt_prog).c_str(), engine::Time::frameCount());
-        std::printf("player: the artifact road is done (frame %d)\n", engine::Time::frameCount());
-        stage_ = kDone;
-        return nullptr;
-    }
-    default: return nullptr;
-    }
-    if (!target) return nullptr;
-    looks_ = 0;
-    ++stage_;
-    return target;
+std::vector<Step> ArtifactRoad(const RoadOptions&) {
+    return {
+        WaitFor("the main page", MainPageCalm, kLook),
+        TapOn("MainUINode", "the hero page's button", HeroPageButton),
+        WaitFor(
+            "the hero screen", [] { return HeroScreen() != nullptr; }, kLook),
+        TapOn("RolePanel", "the first artifact slot",
+              [] {
+                  RolePanel* hero = HeroScreen();
+                  Artifact* slot = !hero || hero->artifacts.empty() ? nullptr : hero->artifacts.front().get();
+                  return slot ? Ready(slot->btn_self.get()) : nullptr;
+              }),
+        WaitFor(
+            "the artifact screen", [] { return Screen() != nullptr; }, kLook),
+        TapOn("ArtifactPanel", "the upgrade tab",
+              [] {
+                  ArtifactPanel* screen = Screen();
+                  return screen && screen->gro_btn_types.size() > 1 ? Ready(screen->gro_btn_types[1].get()) : nullptr;
+              })
+            .Seen([] {
+                ArtifactPanel* screen = Screen();
+                int filled = 0;
+                for (const auto& slot : screen->artifacts)
+                    if (slot && slot->artifactDynamic && !Shown(slot->img_unequip.get())) ++filled;
+                return Line("the artifact screen shows its info page: totals %s, %d of %zu slots filled, %d "
+                            "artifacts listed",
+                            Joined(screen->baseAttrTxts).c_str(), filled, screen->artifacts.size(),
+                            static_cast<int>(screen->showList.size()));
+            }),
+        WaitFor(
+            "the upgrade page", [] { return Screen() && Screen()->curPanelType == ArtifactPanelType::Upgrade; }, kLook),
+        Say([] {
+            ArtifactPanel* screen = Screen();
+            return "the artifact screen shows its upgrade page for \"" + TextOf(screen->txt_artifactName) + "\": \"" +
+                   TextOf(screen->txt_attrTitle) + "\", values " + Joined(screen->txt_baseVals) + ", price " +
+                   TextOf(screen->txt_prog);
+        }),
+        Say("the artifact road is done"),
+    };
 }
 
 } // namespace app

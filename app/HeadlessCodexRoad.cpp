@@ -1,9 +1,14 @@
-#include "app/HeadlessCodexRoad.h"
-
+// From the main page through the codices: the codex button, the skill codex with a class filter, a
+// card's detail at level 2, closed again, then the prop codex with the curse filter, closed, then
+// the equipment codex: the tab with a slot to activate, an item's detail where that slot is
+// activated, the total pop-up, and the hub closed. Each step waits until its screen shows; what a
+// screen shows (its count line and list) is printed once as the road reaches it.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "app/HeadlessTaps.h"
+#include "app/Roads.h"
 #include "battle/screens/CardCodexPanels.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -25,38 +30,12 @@
 namespace app {
 namespace {
 
-enum Stage {
-    kMainPage,
-    kHubSkill,
-    kSkillClassOpen,
-    kSkillClassPick,
-    kSkillCard,
-    kDetailLevel2,
-    kDetailClose,
-    kSkillClose,
-    kHubProp,
-    kPropKindOpen,
-    kPropKindPick,
-    kPropClose,
-    kHubEquip,
-    kEquipTab,
-    kEquipCell,
-    kEquipSlot,
-    kEquipDetailClose,
-    kEquipTotal,
-    kEquipTotalClose,
-    kEquipClose,
-    kHubClose,
-    kDone
-};
+using taps::TextOf;
+using taps::Top;
 
 // The option the road picks on each filter: the class "melee" and the kind "curses".
 constexpr int kClassOption = 1;
 constexpr int kKindOption = 2;
-
-template <class P> P* Top() { return dynamic_cast<P*>(taps::TopPopUp()); }
-
-std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string("(no text)"); }
 
 engine::GameObject* Live(engine::GameObject* go) { return taps::Tappable(go) && taps::TakesTaps(go) ? go : nullptr; }
 
@@ -131,190 +110,168 @@ std::string TotalScreen(CardViewEquipAddEffectPanel* p) {
     return out;
 }
 
+// A tap on a panel of the codex: `find` answers the target on the panel P on top (or the panel
+// `panel` finds), `screen` what it shows, told once as the tap is found. The road holds there when
+// the held panel is P and the tap is one the road may stop before.
+template <class P> Step CodexTap(
+    const std::string& what, std::function<engine::GameObject*(P&, Tap&)> find, std::function<std::string(P*)> screen,
+    const std::string& holdOn, bool mayHold, std::function<P*()> panel = [] { return Top<P>(); }) {
+    auto shown = std::make_shared<std::string>();
+    return TapOn("the codex", what,
+                 [=](Tap& tap) -> engine::GameObject* {
+                     P* p = panel();
+                     if (!p) return nullptr;
+                     tap.where = UIPanelTypeName(p->uiPanelName);
+                     engine::GameObject* target = find(*p, tap);
+                     if (!target) return nullptr;
+                     *shown = tap.where + ": " + screen(p);
+                     // A window's last frame shows the held panel after its filter.
+                     tap.hold = mayHold && !holdOn.empty() && tap.where == holdOn;
+                     return target;
+                 })
+        .Seen([shown] { return "sees " + *shown; });
+}
+
+std::string HubScreen(CardViewSystemPanel* hub) {
+    return std::string("the equipment red point ") +
+           (hub->equipCardViewRedPoint && hub->equipCardViewRedPoint->activeSelf() ? "on" : "off");
+}
+
+std::string DetailCardScreen(BoxroomCardShowPanel* detail) {
+    const CardItemBoxroom* card = detail->cardItem.get();
+    return "card " + std::to_string(card ? card->skillType() : 0) + " at level " + (detail->isShowLv1 ? "1" : "2") +
+           (card && card->IsCollected() ? "" : ", not collected");
+}
+
+Step HubTap(const std::string& what, std::function<engine::GameObject*(CardViewSystemPanel&)> button,
+            const std::string& holdOn, bool mayHold) {
+    return CodexTap<CardViewSystemPanel>(
+        what, [button](CardViewSystemPanel& hub, Tap&) { return button(hub); }, HubScreen, holdOn, mayHold);
+}
+
+// A button of the hub.
+std::function<engine::GameObject*(CardViewSystemPanel&)>
+HubButton(engine::Ref<engine::GameObject> CardViewSystemPanel::*button) {
+    return [button](CardViewSystemPanel& hub) { return Live((hub.*button).get()); };
+}
+
+EquipInfoPanel* ShownDetail() {
+    // The detail panel shows over the codex without joining the pop-up stack.
+    EquipInfoPanel* detail = EquipInfoPanel::instance.get();
+    return detail && taps::Shown(detail->gameObject()) ? detail : nullptr;
+}
+
 } // namespace
 
-bool CodexRoad::done() const { return stage_ >= kDone; }
+std::vector<Step> CodexRoad(const RoadOptions& options) {
+    const std::string& hold = options.codexHold;
+    auto lastButtonAt = std::make_shared<engine::Vector3>(-1, -1, -1);
+    return {
+        TapOn("the main page", "the codex button", [lastButtonAt] { return MainPageCodexButton(*lastButtonAt); })
 
-bool CodexRoad::CanHoldOn(const std::string& panel) {
+            .Seen([] { return std::string("sees the main page: its codex button"); }),
+        HubTap("the skill codex", HubButton(&CardViewSystemPanel::btnSkill), hold, true),
+        CodexTap<CardBoxroomPanel>(
+            "the class filter", [](CardBoxroomPanel& p, Tap&) { return DropdownOf(p.dropdown2); }, SkillScreen, hold,
+            false),
+        CodexTap<CardBoxroomPanel>(
+            "an option", [](CardBoxroomPanel& p, Tap& tap) { return OptionOf(p.dropdown2, kClassOption, tap.what); },
+            SkillScreen, hold, false),
+        CodexTap<CardBoxroomPanel>(
+            "a card",
+            [](CardBoxroomPanel& p, Tap& tap) -> engine::GameObject* {
+                engine::RecyclingScrollList* list = p.list();
+                const std::vector<int> cells = list ? list->visibleIndices() : std::vector<int>{};
+                if (cells.empty() || cells.front() >= static_cast<int>(p.shown().size())) return nullptr;
+                tap.what = "card " + std::to_string(static_cast<int>(p.shown()[cells.front()]));
+                return Live(list->CellAt(cells.front()));
+            },
+            SkillScreen, hold, true),
+        CodexTap<BoxroomCardShowPanel>(
+            "the level-2 toggle",
+            [](BoxroomCardShowPanel& p, Tap&) { return p.toggle ? Live(p.toggle->gameObject()) : nullptr; },
+            DetailCardScreen, hold, false),
+        CodexTap<BoxroomCardShowPanel>(
+            "the close button", [](BoxroomCardShowPanel& p, Tap&) { return CloseOf(&p); }, DetailCardScreen, hold,
+            true),
+        CodexTap<CardBoxroomPanel>(
+            "the close button", [](CardBoxroomPanel& p, Tap&) { return CloseOf(&p); }, SkillScreen, hold, false),
+        HubTap("the prop codex", HubButton(&CardViewSystemPanel::btnProp), hold, false),
+        CodexTap<CardViewPropPanel>(
+            "the kind filter", [](CardViewPropPanel& p, Tap&) { return DropdownOf(p.dropdown2); }, PropScreen, hold,
+            false),
+        CodexTap<CardViewPropPanel>(
+            "an option", [](CardViewPropPanel& p, Tap& tap) { return OptionOf(p.dropdown2, kKindOption, tap.what); },
+            PropScreen, hold, false),
+        CodexTap<CardViewPropPanel>(
+            "the close button", [](CardViewPropPanel& p, Tap&) { return CloseOf(&p); }, PropScreen, hold, true),
+        HubTap("the equipment codex", HubButton(&CardViewSystemPanel::btnEquip), hold, false),
+        CodexTap<CardViewEquipPanel>(
+            "a quality tab",
+            [](CardViewEquipPanel& p, Tap& tap) -> engine::GameObject* {
+                // The first tab with something to activate, as its red point shows.
+                for (size_t t = 0; t < p.redPoints.size(); ++t)
+                    if (p.redPoints[t] && p.redPoints[t]->activeSelf() && t < p.img_equipQualitys.size()) {
+                        tap.what = "quality tab " + std::to_string(t + 1);
+                        return Live(p.img_equipQualitys[t]->gameObject());
+                    }
+                return nullptr;
+            },
+            EquipScreen, hold, false),
+        CodexTap<CardViewEquipPanel>(
+            "an item",
+            [](CardViewEquipPanel& p, Tap& tap) -> engine::GameObject* {
+                engine::RecyclingScrollList* list = p.listComponent.get();
+                const std::vector<int> cells = list ? list->visibleIndices() : std::vector<int>{};
+                if (cells.empty() || cells.front() >= static_cast<int>(p.showList.size())) return nullptr;
+                engine::GameObject* cell = list->CellAt(cells.front());
+                engine::Transform* button = cell ? cell->transform()->Find("Button") : nullptr;
+                tap.what = "equipment " + std::to_string(p.showList[cells.front()]->Id());
+                return button ? Live(button->gameObject()) : nullptr;
+            },
+            EquipScreen, hold, false),
+        CodexTap<EquipInfoPanel>(
+            "a slot's dot",
+            [](EquipInfoPanel& p, Tap& tap) -> engine::GameObject* {
+                for (size_t i = 0; i < p.effectItemList.size(); ++i) {
+                    auto* row = p.effectItemList[i].get();
+                    if (row && row->gameObject()->activeSelf() && row->dotBtn && row->dotBtn->interactable()) {
+                        tap.what = "the dot of slot " + std::to_string(i + 1);
+                        return Live(row->dotBtn->gameObject());
+                    }
+                }
+                return nullptr;
+            },
+            DetailScreen, hold, false, ShownDetail),
+        CodexTap<EquipInfoPanel>(
+            "the close button",
+            [](EquipInfoPanel& p, Tap&) -> engine::GameObject* {
+                // Once the activation show has redrawn the row and filled the total.
+                const bool settled = std::none_of(p.effectItemList.begin(), p.effectItemList.end(),
+                                                  [](const auto& r) { return r && r->activeAction; });
+                return settled && p.btn_Close ? Live(p.btn_Close.get()) : nullptr;
+            },
+            DetailScreen, hold, false, ShownDetail),
+        CodexTap<CardViewEquipPanel>(
+            "the total button", [](CardViewEquipPanel& p, Tap&) { return Live(p.btnTotal.get()); }, EquipScreen, hold,
+            false),
+        CodexTap<CardViewEquipAddEffectPanel>(
+            "the close button", [](CardViewEquipAddEffectPanel& p, Tap&) { return CloseOf(&p); }, TotalScreen, hold,
+            false),
+        CodexTap<CardViewEquipPanel>(
+            "the close button", [](CardViewEquipPanel& p, Tap&) { return CloseOf(&p); }, EquipScreen, hold, true),
+        HubTap(
+            "the close button", [](CardViewSystemPanel& hub) { return CloseOf(&hub); }, hold, false),
+        Say("the codex road is done"),
+    };
+}
+
+bool CodexCanHoldOn(const std::string& panel) {
     for (UIPanelType type :
          {UIPanelType::CardViewSystemPanel, UIPanelType::CardBoxroomPanel, UIPanelType::BoxroomCardShowPanel,
           UIPanelType::CardViewPropPanel, UIPanelType::CardViewEquipPanel})
         if (panel == UIPanelTypeName(type)) return true;
     return false;
-}
-
-void CodexRoad::Report(const std::string& where, const std::string& screen) {
-    if (seen_ == stage_) return;
-    seen_ = stage_;
-    std::printf("player: sees %s: %s (frame %d)\n", where.c_str(), screen.c_str(), engine::Time::frameCount());
-}
-
-engine::GameObject* CodexRoad::Next(std::string& what, std::string& where) {
-    engine::GameObject* target = nullptr;
-    std::string screen;
-    switch (stage_) {
-    case kMainPage:
-        where = "the main page";
-        what = "the codex button";
-        target = MainPageCodexButton(lastButtonAt_);
-        screen = "its codex button";
-        break;
-    case kHubSkill:
-    case kHubProp:
-    case kHubEquip:
-    case kHubClose:
-        if (auto* hub = Top<CardViewSystemPanel>()) {
-            where = UIPanelTypeName(hub->uiPanelName);
-            screen = std::string("the equipment red point ") +
-                     (hub->equipCardViewRedPoint && hub->equipCardViewRedPoint->activeSelf() ? "on" : "off");
-            if (stage_ == kHubSkill) {
-                what = "the skill codex";
-                target = Live(hub->btnSkill.get());
-            } else if (stage_ == kHubProp) {
-                what = "the prop codex";
-                target = Live(hub->btnProp.get());
-            } else if (stage_ == kHubEquip) {
-                what = "the equipment codex";
-                target = Live(hub->btnEquip.get());
-            } else {
-                what = "the close button";
-                target = CloseOf(hub);
-            }
-        }
-        break;
-    case kSkillClassOpen:
-    case kSkillClassPick:
-    case kSkillCard:
-    case kSkillClose:
-        if (auto* codex = Top<CardBoxroomPanel>()) {
-            where = UIPanelTypeName(codex->uiPanelName);
-            screen = SkillScreen(codex);
-            if (stage_ == kSkillClassOpen) {
-                what = "the class filter";
-                target = DropdownOf(codex->dropdown2);
-            } else if (stage_ == kSkillClassPick) {
-                target = OptionOf(codex->dropdown2, kClassOption, what);
-            } else if (stage_ == kSkillCard) {
-                engine::RecyclingScrollList* list = codex->list();
-                const std::vector<int> cells = list ? list->visibleIndices() : std::vector<int>{};
-                if (!cells.empty() && cells.front() < static_cast<int>(codex->shown().size())) {
-                    what = "card " + std::to_string(static_cast<int>(codex->shown()[cells.front()]));
-                    target = Live(list->CellAt(cells.front()));
-                }
-            } else {
-                what = "the close button";
-                target = CloseOf(codex);
-            }
-        }
-        break;
-    case kDetailLevel2:
-    case kDetailClose:
-        if (auto* detail = Top<BoxroomCardShowPanel>()) {
-            where = UIPanelTypeName(detail->uiPanelName);
-            const CardItemBoxroom* card = detail->cardItem.get();
-            screen = "card " + std::to_string(card ? card->skillType() : 0) + " at level " +
-                     (detail->isShowLv1 ? "1" : "2") + (card && card->IsCollected() ? "" : ", not collected");
-            if (stage_ == kDetailLevel2) {
-                what = "the level-2 toggle";
-                target = detail->toggle ? Live(detail->toggle->gameObject()) : nullptr;
-            } else {
-                what = "the close button";
-                target = CloseOf(detail);
-            }
-        }
-        break;
-    case kPropKindOpen:
-    case kPropKindPick:
-    case kPropClose:
-        if (auto* codex = Top<CardViewPropPanel>()) {
-            where = UIPanelTypeName(codex->uiPanelName);
-            screen = PropScreen(codex);
-            if (stage_ == kPropKindOpen) {
-                what = "the kind filter";
-                target = DropdownOf(codex->dropdown2);
-            } else if (stage_ == kPropKindPick) {
-                target = OptionOf(codex->dropdown2, kKindOption, what);
-            } else {
-                what = "the close button";
-                target = CloseOf(codex);
-            }
-        }
-        break;
-    case kEquipTab:
-    case kEquipCell:
-    case kEquipTotal:
-    case kEquipClose:
-        if (auto* codex = Top<CardViewEquipPanel>()) {
-            where = UIPanelTypeName(codex->uiPanelName);
-            screen = EquipScreen(codex);
-            if (stage_ == kEquipTab) {
-                // The first tab with something to activate, as its red point shows.
-                for (size_t t = 0; t < codex->redPoints.size() && !target; ++t)
-                    if (codex->redPoints[t] && codex->redPoints[t]->activeSelf() &&
-                        t < codex->img_equipQualitys.size()) {
-                        what = "quality tab " + std::to_string(t + 1);
-                        target = Live(codex->img_equipQualitys[t]->gameObject());
-                    }
-            } else if (stage_ == kEquipCell) {
-                engine::RecyclingScrollList* list = codex->listComponent.get();
-                const std::vector<int> cells = list ? list->visibleIndices() : std::vector<int>{};
-                if (!cells.empty() && cells.front() < static_cast<int>(codex->showList.size())) {
-                    engine::GameObject* cell = list->CellAt(cells.front());
-                    engine::Transform* button = cell ? cell->transform()->Find("Button") : nullptr;
-                    what = "equipment " + std::to_string(codex->showList[cells.front()]->Id());
-                    target = button ? Live(button->gameObject()) : nullptr;
-                }
-            } else if (stage_ == kEquipTotal) {
-                what = "the total button";
-                target = Live(codex->btnTotal.get());
-            } else {
-                what = "the close button";
-                target = CloseOf(codex);
-            }
-        }
-        break;
-    case kEquipSlot:
-    case kEquipDetailClose:
-        // The detail panel shows over the codex without joining the pop-up stack.
-        if (auto* detail = EquipInfoPanel::instance.get(); detail && taps::Shown(detail->gameObject())) {
-            where = UIPanelTypeName(detail->uiPanelName);
-            screen = DetailScreen(detail);
-            if (stage_ == kEquipSlot) {
-                for (size_t i = 0; i < detail->effectItemList.size() && !target; ++i) {
-                    auto* row = detail->effectItemList[i].get();
-                    if (row && row->gameObject()->activeSelf() && row->dotBtn && row->dotBtn->interactable()) {
-                        what = "the dot of slot " + std::to_string(i + 1);
-                        target = Live(row->dotBtn->gameObject());
-                    }
-                }
-            } else {
-                // Once the activation show has redrawn the row and filled the total.
-                const bool settled = std::none_of(detail->effectItemList.begin(), detail->effectItemList.end(),
-                                                  [](const auto& r) { return r && r->activeAction; });
-                what = "the close button";
-                target = settled && detail->btn_Close ? Live(detail->btn_Close.get()) : nullptr;
-            }
-        }
-        break;
-    case kEquipTotalClose:
-        if (auto* total = Top<CardViewEquipAddEffectPanel>()) {
-            where = UIPanelTypeName(total->uiPanelName);
-            screen = TotalScreen(total);
-            what = "the close button";
-            target = CloseOf(total);
-        }
-        break;
-    default: return nullptr;
-    }
-    if (!target) return nullptr;
-    Report(where, screen);
-    // A window's last frame shows the held panel after its filter.
-    const bool hold = !holdOn_.empty() && where == holdOn_ &&
-                      (stage_ == kSkillCard || stage_ == kPropClose || stage_ == kDetailClose || stage_ == kHubSkill ||
-                       stage_ == kEquipClose);
-    if (hold) return nullptr;
-    ++stage_;
-    return target;
 }
 
 } // namespace app

@@ -1,7 +1,8 @@
 #include "app/HeadlessDriver.h"
-#include "app/HeadlessPlayer.h"
+#include "app/Roads.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <cstdio>
 #include <string>
@@ -132,8 +133,8 @@ void BuildGame(const RunOptions& options) {
                         engine::Time::frameCount());
         });
     }
-    // A run on the chapter map starts where a player starts it: from the main page, after start-up.
-    if (options.scene.empty() || options.chapterMap) {
+    // A road starts where a player starts it: from the main page, after start-up.
+    if (options.scene.empty() || !options.road.empty()) {
         engine::SceneManager::LoadScene("LoadingScene");
         return;
     }
@@ -150,18 +151,14 @@ void NoteFrame() {
 }
 
 namespace {
-HeadlessPlayer PlayerFor(const RunOptions& options) {
-    if (options.equipment) return HeadlessPlayer(HeadlessPlayer::Road::Equipment);
-    if (options.hero) return HeadlessPlayer(HeadlessPlayer::Road::Hero);
-    if (options.trial) return HeadlessPlayer(HeadlessPlayer::Road::Trial);
-    if (options.artifact) return HeadlessPlayer(HeadlessPlayer::Road::Artifact);
-    if (options.topBar) return HeadlessPlayer(HeadlessPlayer::Road::TopBar);
-    if (options.unlockPacks) return HeadlessPlayer(HeadlessPlayer::Road::UnlockPacks);
-    if (options.pack) return HeadlessPlayer(HeadlessPlayer::Road::Pack);
-    if (options.console) return HeadlessPlayer(HeadlessPlayer::Road::Console);
-    if (options.chest) return HeadlessPlayer(HeadlessPlayer::Road::Chest);
-    return options.codex ? HeadlessPlayer(HeadlessPlayer::Road::Codex, options.codexHold)
-                         : HeadlessPlayer(HeadlessPlayer::Road::ChapterMap);
+// The player of the road asked for; null when none was.
+std::unique_ptr<ScriptedPlayer> RoadPlayer(const RunOptions& options) {
+    const Road* road = options.road.empty() ? nullptr : FindRoad(options.road);
+    if (!road) return nullptr;
+    RoadOptions roadOptions;
+    roadOptions.codexHold = options.codexHold;
+    roadOptions.lookBeforeTap = !options.shotsDir.empty();
+    return std::make_unique<ScriptedPlayer>(PlayerFor(*road, roadOptions));
 }
 } // namespace
 
@@ -191,11 +188,9 @@ void WatchScreens(std::function<void(const std::string& name)> onNewScreen) {
 }
 
 void PlayInWindow(const RunOptions& options) {
-    if (!options.PlaysARoad()) return;
-    static HeadlessPlayer player;
-    player = PlayerFor(options);
-    player.lookBeforeTap = !options.shotsDir.empty();
-    engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { player.Step(); });
+    static std::unique_ptr<ScriptedPlayer> player;
+    player = RoadPlayer(options);
+    if (player) engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { player->OnFrame(); });
 }
 
 int RunHeadless(const RunOptions& options) {
@@ -208,13 +203,12 @@ int RunHeadless(const RunOptions& options) {
     int launches = engine::PlayerSettings::GetInt("launches", 0) + 1;
     engine::PlayerSettings::SetInt("launches", launches);
     engine::PlayerSettings::Save();
-    // A run on the chapter map, or the codex, is played by taps, as a player would.
-    HeadlessPlayer player = PlayerFor(options);
-    const bool plays = options.PlaysARoad();
+    // A road is played by taps, as a player would.
+    const std::unique_ptr<ScriptedPlayer> player = RoadPlayer(options);
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
         NoteFrame();
-        if (plays) player.Step();
+        if (player) player->OnFrame();
     }
     auto* scene = engine::SceneManager::GetActiveScene();
     std::printf("ran %d frames, %.2f s of game time; scene %s holds %d root objects; launch %d on this data folder\n",

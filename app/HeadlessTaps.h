@@ -1,11 +1,25 @@
 #pragma once
-// The tap mechanics the headless player's roads share: what is on screen and how a tap lands.
+// The tap mechanics the headless roads share: what is on screen, how a tap lands, and the screens
+// most roads look at.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Ref.h"
+
 namespace engine {
+class Button;
 class GameObject;
-}
+class Text;
+} // namespace engine
 class BaseUIForm;
+class MainUINode;
 
 namespace app::taps {
+
+// Frames a screen is looked at before its tap (a picture is taken meanwhile in the window).
+constexpr int kLook = 30;
+// The main page's hero page.
+constexpr int32_t kHeroPage = 1;
 
 bool Shown(const engine::GameObject* go);
 // Shown, and its button (when it has one) takes taps.
@@ -18,5 +32,21 @@ BaseUIForm* TopPopUp();
 bool OnTop(engine::GameObject* go);
 // Presses the pointer on the middle of the object; the next step releases it.
 void Press(engine::GameObject* go);
+// Tappable, taking taps and on top: a tap on it lands; null otherwise.
+engine::GameObject* Ready(engine::GameObject* go);
+engine::GameObject* Ready(engine::Button* button);
+// The pop-up on top as that panel, or null.
+template <class P> P* Top() { return dynamic_cast<P*>(TopPopUp()); }
+std::string TextOf(const engine::Ref<engine::Text>& t);
+// The main page while it is shown, else null.
+MainUINode* MainPage();
+// The main page is shown with no pop-up over it.
+bool MainPageCalm();
+// The main page's hero page button, when a tap on it lands.
+engine::GameObject* HeroPageButton();
+// A line in printf's format, for the player to say.
+std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The run's first fight is on: its enemies are on the field and nothing covers the HUD.
+bool FightOn();
 
 } // namespace app::taps

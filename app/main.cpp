@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/HeadlessCodexRoad.h"
 #include "app/HeadlessDriver.h"
+#include "app/Roads.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -39,30 +39,21 @@ void Usage() {
         "  --scene NAME start in that scene instead of the start-up: BattleScene (a battle room) or MapEditor\n"
         "               (the designers' map editor; headless it paints, saves and reloads a demo map)\n"
         "  --stage ID   with --scene BattleScene: the stage of table/table_stage the room plays (default 10102)\n"
-        "  --chapter-map start up, then from the main page play a run on chapter 1's map by taps (a saved\n"
-        "               unfinished run is continued instead)\n"
-        "  --codex      from the main page, walk through the codices by taps, printing each tap and screen\n"
-        "  --equipment  from the main page, open the hero page's equipment page and an item's detail by taps\n"
-        "  --hero       from the main page, open the hero screen, then star-up, player info and the operation panel\n"
-        "  --trial      from the main page, try a hero from the profession page, fight the trial and come back\n"
-        "  --artifact   from the main page, open the hero screen's artifact slot, the artifact screen and its upgrade "
-        "page\n"
-        "  --top-bar    on the main page, read the top bar and the bottom badges, then tap the level, add-power,\n"
-        "               add-coin and diamond buttons\n"
-        "  --unlock-packs  from the main page, close a new hero's pop-up and page the hero packs by taps\n"
-        "  --pack       start a run by taps as --chapter-map does, open the HUD's pack in the first fight, look at\n"
-        "               its pages and give the run up from its settings page, back to the main page\n"
-        "  --console    start a run by taps as --chapter-map does; in the first fight open the debug gate (as the\n"
-        "               configuration server would), show the developer console by the HUD's debug button, press\n"
-        "               its top equipment and clear-at-once, and go back from the result to the main page\n"
-        "  --chest      as --console, but the console gives an equipment chest and a challenge chest; on the main\n"
-        "               page open the bag, use each chest and tap a reward cell: its info panel opens, then closes\n"
-        "  --codex-hold PANEL  with --codex: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
+        "  --road NAME  start up, then from the main page play that road by taps, printing each tap and\n"
+        "               screen (the window plays it too); each road's own flag asks for it as well\n"
+        "  --codex-hold PANEL  on the codex road: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
         "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
-        "newer)\n");
+        "newer)\n"
+        "roads (--road NAME, or the flag after its name):\n");
+    for (const app::Road& road : app::Roads()) {
+        std::string flags;
+        for (std::string_view alias : road.aliases) flags += (flags.empty() ? "" : " ") + std::string(alias);
+        std::printf("  %-13.*s %-15s %.*s\n", static_cast<int>(road.name.size()), road.name.data(), flags.c_str(),
+                    static_cast<int>(road.help.size()), road.help.data());
+    }
 }
 template <class T> bool ParseNumber(std::string_view s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -192,31 +183,22 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "bad --stage: give a stage id of table/table_stage\n");
                 return 2;
             }
-        } else if (a == "--chapter-map") {
-            options.chapterMap = true;
-        } else if (a == "--equipment") {
-            options.equipment = true;
-        } else if (a == "--hero") {
-            options.hero = true;
-        } else if (a == "--trial") {
-            options.trial = true;
-        } else if (a == "--artifact") {
-            options.artifact = true;
-        } else if (a == "--unlock-packs") {
-            options.unlockPacks = true;
-        } else if (a == "--top-bar") {
-            options.topBar = true;
-        } else if (a == "--console") {
-            options.console = true;
-        } else if (a == "--chest") {
-            options.chest = true;
-        } else if (a == "--pack") {
-            options.pack = true;
-        } else if (a == "--codex") {
-            options.codex = true;
+        } else if (a == "--road") {
+            const std::string_view name = next();
+            const app::Road* road = app::FindRoad(name);
+            if (!road || road->name != name) {
+                std::string names;
+                for (const app::Road& r : app::Roads()) names += (names.empty() ? "" : ", ") + std::string(r.name);
+                std::fprintf(stderr, "bad --road '%.*s': give one of %s\n", static_cast<int>(name.size()), name.data(),
+                             names.c_str());
+                return 2;
+            }
+            options.road = std::string(road->name);
+        } else if (const app::Road* road = a.rfind("--", 0) == 0 ? app::FindRoad(a) : nullptr) {
+            options.road = std::string(road->name);
         } else if (a == "--codex-hold") {
             options.codexHold = std::string(next());
-            if (!app::CodexRoad::CanHoldOn(options.codexHold)) {
+            if (!app::CodexCanHoldOn(options.codexHold)) {
                 std::fprintf(stderr,
                              "bad --codex-hold '%s': give CardViewSystemPanel, CardBoxroomPanel, "
                              "BoxroomCardShowPanel, CardViewPropPanel or CardViewEquipPanel\n",

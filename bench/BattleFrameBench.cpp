@@ -14,12 +14,14 @@
 // alone. So each line also prints how long a load that misses a core's own cache took just before the
 // fastest large run.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -39,6 +41,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "map/arena/ArenaMapFile.h"
 #include "map/arena/MapManager.h"
 #include "ui/GameComponentTypes.h"
@@ -141,6 +144,8 @@ public:
         CharacterManager::instance = {};
         CharacterBase::showHpTxt = nullptr;
     }
+    float width() const { return width_; }
+    float depth() const { return depth_; }
     void Frame() {
         engine::Engine::Tick(kDt);
         engine::LargePages::Refresh();
@@ -224,5 +229,37 @@ BENCHMARK(BM_BattleFrameRoom)->Apply(Sizes);
 
 void BM_BattleFrameSpread(benchmark::State& state) { Run(state, spread, true, "floor grown with the crowd"); }
 BENCHMARK(BM_BattleFrameSpread)->Apply(Sizes);
+
+// N monsters spawned on one spot of a wide floor (as a console summons a group, or a wave lands
+// where others stand), then a second of frames: the heap they take at its peak, per monster, and
+// the contact pairs after the first frame. Set down beside each other, both grow with N.
+void BM_MonstersSpawnedOnOneSpot(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    size_t peak = 0;
+    int pairs = 0;
+    std::unique_ptr<Battle> battle;
+    for (auto _ : state) {
+        state.PauseTiming();
+        battle.reset();
+        battle = std::make_unique<Battle>(0, 0, 4.0f);
+        auto* registry = CharacterManager::instance.get();
+        const engine::Vector3 spot(battle->width() / 2, 0, battle->depth() / 2);
+        const size_t base = mallinfo2().uordblks;
+        state.ResumeTiming();
+        for (int i = 0; i < n; ++i)
+            if (auto* u = registry->CreateEnemy(kEnemyIds[0], spot, engine::Quaternion::identity(), true)) Sturdy(*u);
+        for (int k = 0; k < 50; ++k) {
+            battle->Frame();
+            if (k == 0) pairs = engine::PhysicsWorld::contactPairs();
+            const size_t now = mallinfo2().uordblks;
+            peak = std::max(peak, now - std::min(base, now));
+        }
+    }
+    battle.reset();
+    state.counters["contact_pairs"] = static_cast<double>(pairs);
+    state.counters["heap_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+    state.counters["heap_kB_per_monster"] = static_cast<double>(peak) / 1024.0 / n;
+}
+BENCHMARK(BM_MonstersSpawnedOnOneSpot)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

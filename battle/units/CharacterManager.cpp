@@ -1,6 +1,7 @@
 #include "battle/units/CharacterManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
@@ -21,6 +22,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/MusicManager.h"
@@ -37,7 +40,67 @@ constexpr const char* kDeathBeam = "LightBullet";
 constexpr float kDeathBeamSpeed = 20.0f;
 constexpr float kDeathBeamLife = 10.0f;
 constexpr float kDeathBeamWaveGap = 0.3f;
+
+// Units spawned where others stand are set down beside them, ring by ring around the spot, as far
+// out as this many rings; past it (or on a spot the ground does not reach) the spot itself is kept.
+constexpr int kSpreadRings = 32;
+
+// The horizontal radius of a unit's body: its capsule's, scaled as its root is.
+float BodyRadius(const engine::GameObject& go) {
+    const auto* capsule = go.GetComponent<engine::CapsuleCollider>();
+    return capsule ? capsule->radius() * std::abs(go.transform()->localScale().x) : 0.0f;
+}
 } // namespace
+
+engine::Vector3 CharacterManager::FreeSpotNear(const engine::Vector3& pos, float radius) const {
+    if (radius <= 0) return pos;
+    // Only the units that can reach the outermost ring are asked about each spot.
+    const float reach = radius * 2 * (kSpreadRings + 1);
+    struct Body {
+        float x, z, r;
+    };
+    std::vector<Body> near;
+    float widest = 0;
+    for (const auto& ref : allCharacters) {
+        const CharacterBase* u = ref.get();
+        // A dead unit's body is on its way out: it holds no spot.
+        if (!u || u->IsDead() || !u->gameObject()->activeInHierarchy()) continue;
+        const engine::Vector3 at = u->transform()->position();
+        const float r = BodyRadius(*u->gameObject());
+        if (std::abs(at.x - pos.x) > reach + r || std::abs(at.z - pos.z) > reach + r) continue;
+        near.push_back({at.x, at.z, r});
+        widest = std::max(widest, r);
+    }
+    auto free = [&](float x, float z) {
+        for (const Body& b : near) {
+            const float dx = b.x - x, dz = b.z - z, apart = b.r + radius;
+            if (dx * dx + dz * dz < apart * apart * 0.999f) return false;
+        }
+        return true;
+    };
+    if (free(pos.x, pos.z)) return pos;
+    const bool ground = engine::NavMesh::data() != nullptr;
+    // Rings a body's width apart, each with as many spots as fit on it side by side.
+    const float step = radius + std::max(radius, widest);
+    for (int ring = 1; ring <= kSpreadRings; ++ring) {
+        const float d = step * static_cast<float>(ring);
+        const int spots = 6 * ring;
+        for (int k = 0; k < spots; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(spots);
+            const engine::Vector3 spot(pos.x + d * std::cos(a), pos.y, pos.z + d * std::sin(a));
+            if (!free(spot.x, spot.z)) continue;
+            // On the ground the spot must be walkable and reached from the spot asked for without
+            // crossing an edge (no unit set down behind a wall or in the water).
+            if (ground) {
+                engine::NavMeshHit on, edge;
+                if (!engine::NavMesh::SamplePosition(spot, on, std::max(radius, 2.0f))) continue;
+                if (engine::NavMesh::Raycast(pos, spot, edge)) continue;
+            }
+            return spot;
+        }
+    }
+    return pos;
+}
 
 const std::vector<SkillAttribute>& CharacterManager::allAttributes() {
     static const std::vector<SkillAttribute> order = [] {
@@ -84,7 +147,9 @@ CharacterBase* CharacterManager::CreateEnemy(int enemyId, const engine::Vector3&
     }
     const std::string path = "Monster/" + std::to_string(row->model);
     engine::GameObject* tmpl = engine::Resources::Load(path);
-    engine::GameObject* go = tmpl ? engine::Instantiate(tmpl, pos, rotation) : nullptr;
+    // A unit set down inside others would push against every one of them at once.
+    const engine::Vector3 at = tmpl && !row->isTrap ? FreeSpotNear(pos, BodyRadius(*tmpl)) : pos;
+    engine::GameObject* go = tmpl ? engine::Instantiate(tmpl, at, rotation) : nullptr;
     auto* unit = go ? go->GetComponent<CharacterBase>() : nullptr;
     if (!unit) {
         engine::Log::Error("CreateCharacter: template '" + path + "' of enemy " + std::to_string(enemyId) +

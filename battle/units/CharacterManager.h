@@ -92,6 +92,10 @@ public:
                              AttributeSource source, int room, bool dependAtkCountEffect, float value, int atkCount);
     void RemoveSkill(CharacterBase* character, AttributeSource source, int skillId);
 
+    // `pos` when no living listed unit's body overlaps a body of `radius` there; else the nearest spot
+    // around it where one fits on walkable ground, or `pos` when there is none near.
+    engine::Vector3 FreeSpotNear(const engine::Vector3& pos, float radius) const;
+
 private:
     void Unlist(CharacterBase* character);
     // The unit's HP bar: one under the registry's object, else a pooled "HPController".

@@ -105,9 +105,11 @@ TEST_F(StrikeVerbsTest, AUnitSplitsIntoTheMonstersOfItsRowInsideTheArena) {
     for (size_t i = before; i < manager->monsters.size(); ++i) {
         CharacterBase* child = manager->monsters[i].get();
         EXPECT_EQ(child->id, 10102);
+        // Half a metre to a metre from the slime, or beside whatever already stands there.
         const Vector3 p = child->transform()->position();
-        EXPECT_GE(std::abs(p.x - 10), 0.5f);
-        EXPECT_LE(std::abs(p.x - 10), 1.0f);
+        const float away = std::hypot(p.x - 10, p.z - 10);
+        EXPECT_GE(away, 0.5f);
+        EXPECT_LE(away, 1.0f + 2 * (child->characterRadius + slime->characterRadius));
         EXPECT_EQ(child->FSM->curStatus, FSMStatus::Idle);
     }
     slime->canFission = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "battle/BattleDataManager.h"
 #include "battle/ai/AnimationRelays.h"
 #include "battle/ai/EventTriggerBase.h"
@@ -601,4 +604,46 @@ TEST_F(BattleUnitTest, TheTemplatesCarryTheirMachinesAndTheHeroTakesItsWeapons) 
     EXPECT_TRUE(dynamic_cast<FSMTriggerAI*>(trap->FSM.get()));
     EXPECT_TRUE(trap->GetComponent<EventTriggerEnemy>());
     EXPECT_EQ(trap->FSM->eventTrigger.get(), trap->GetComponent<EventTriggerBase>()) << "the machine found it";
+}
+
+// Monsters spawned on one spot are set down beside each other, so the physics world holds pairs
+// for neighbours only: their number grows with the crowd, not with its square.
+TEST_F(BattleUnitTest, MonstersSpawnedOnOneSpotStandBesideEachOther) {
+    const Vector3 spot(3, 0, 3);
+    auto crowdOf = [&](int n) {
+        std::vector<CharacterBase*> crowd;
+        for (int i = 0; i < n; ++i) crowd.push_back(Monster(10101, spot));
+        arpg::test::RunFrames(1, 0.02f);
+        const int pairs = engine::PhysicsWorld::contactPairs();
+        int overlapping = 0;
+        for (size_t i = 0; i < crowd.size(); ++i)
+            for (size_t j = i + 1; j < crowd.size(); ++j) {
+                const Vector3 d = crowd[i]->transform()->position() - crowd[j]->transform()->position();
+                const float apart = crowd[i]->characterRadius + crowd[j]->characterRadius;
+                if (d.x * d.x + d.z * d.z < apart * apart * 0.99f) ++overlapping;
+            }
+        EXPECT_EQ(overlapping, 0) << "of " << n << " units, two by two";
+        EXPECT_EQ(crowd.front()->transform()->position(), spot) << "the first takes the spot itself";
+        for (CharacterBase* u : crowd) engine::Object::DestroyImmediate(u->gameObject());
+        return pairs;
+    };
+    const int small = crowdOf(16), twice = crowdOf(32), fourTimes = crowdOf(64);
+    EXPECT_GT(small, 0) << "neighbours touch";
+    EXPECT_LE(twice, 2 * small + small / 2) << "twice the crowd, about twice the pairs";
+    EXPECT_LE(fourTimes, 2 * twice + twice / 2);
+}
+
+// The hero's spot is taken too: a monster spawned on it stands beside the hero, and one spawned
+// where nobody stands keeps its spot.
+TEST_F(BattleUnitTest, AMonsterSpawnedOnTheHeroStandsBesideIt) {
+    CharacterBase* hero = Hero();
+    hero->transform()->setPosition(Vector3(1, 0, 1));
+    CharacterBase* wolf = Monster(10101, Vector3(1, 0, 1));
+    ASSERT_TRUE(wolf);
+    const Vector3 d = wolf->transform()->position() - hero->transform()->position();
+    const float apart = wolf->characterRadius + hero->characterRadius;
+    EXPECT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), apart, 1e-3f) << "right beside it";
+    CharacterBase* far = Monster(10101, Vector3(8, 0, 8));
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->transform()->position(), Vector3(8, 0, 8));
 }

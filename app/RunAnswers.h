@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+
+#include "app/ScriptedPlayer.h"
+
+class BaseUIForm;
+
+namespace app {
+
+// What a player taps on that panel of a run, named in tap.what; null when there is nothing to do.
+// Rewards are taken one by one, the first card or prop chosen, the box opened, the shop browsed
+// and left, events answered by their first choice that can be taken.
+engine::GameObject* AnswerRunPanel(BaseUIForm* top, Tap& tap);
+// A run on the chapter map: started from the main page's fight page by taps (its map zoomed in,
+// chapter 1, the start; a saved run is continued instead), then the first room the map lets it
+// enters and every panel answered. With lookBeforeTap each new screen stays a moment first.
+std::function<engine::GameObject*(Tap&)> PlayChapterRun(bool lookBeforeTap);
+// The hero fights by itself; in a fight that has stalled (no enemy down for a while, none in
+// reach) it is walked towards the nearest enemy with the direction keys, as a player would. The
+// steps that share one answer share one walk.
+std::function<void()> SteerHero();
+// The HUD's medal counter as the player reads it, told whenever it changes.
+void NoteHudMedals();
+// No configuration server answers here: its stand-in opens the debug gate (again should the
+// start-up bind the switch to the real preset after this).
+void HoldDebugGateOpen();
+
+} // namespace app
