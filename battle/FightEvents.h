@@ -64,8 +64,87 @@ struct Achievement {
     bool operator==(const Achievement&) const = default;
 };
 
+// ---- the units' moments: the HUD strip, the tutorial, the artifact slots and the hero's death ----
+// A prop item of the HUD strip: a status event, or a shown value.
+struct HudItemStatus {
+    int propId = 0;
+    int itemEvent = 0;
+    bool operator==(const HudItemStatus&) const = default;
+};
+struct HudItemValue {
+    int propId = 0;
+    std::string text;
+    std::string format;
+    bool autoFail = false;
+    bool playAnim = false;
+    bool operator==(const HudItemValue&) const = default;
+};
+// A moment of the run the HUD strip's items answer (hero hurt, card changed, ...).
+struct GameTimePoint {
+    int point = 0;
+    bool operator==(const GameTimePoint&) const = default;
+};
+// The tutorial's cues: the hero took a hit; a hit resolved (the joystick hint hides).
+struct GuideHeroHurt {
+    bool operator==(const GuideHeroHurt&) const = default;
+};
+struct GuideHideJoystick {
+    bool operator==(const GuideHideJoystick&) const = default;
+};
+// The hero's artifact slot changed its uses: the icon shows while one is left, the count always.
+struct ArtifactSlotChanged {
+    int index = 0;
+    std::shared_ptr<const engine::Sprite> icon;
+    int remainCount = 0;
+    bool operator==(const ArtifactSlotChanged&) const = default;
+};
+// An enemy died: its row id, its row's classification and the bonus seconds of a special one.
+// `removed` marks one taken off the field at once (a room's clear-out), not slain.
+struct EnemyKilled {
+    int id = 0;
+    int classification = 0;
+    int bonusSeconds = 0;
+    bool removed = false;
+    bool operator==(const EnemyKilled&) const = default;
+};
+// The hero died (its death rules ran); `fullHp` is its maximum HP, which a tutorial death keeps.
+struct HeroDied {
+    int fullHp = 0;
+    bool operator==(const HeroDied&) const = default;
+};
+// The hero's death played out: the run decides what follows (a retry, a revive, the result).
+struct HeroFell {
+    int revivesLeft = 0;
+    bool operator==(const HeroFell&) const = default;
+};
+
+// ---- the hero's values the run saves for a resumed room ----
+// The hero's HP changed.
+struct HeroHpChanged {
+    int hp = 0;
+    float maxHp = 0;
+    bool operator==(const HeroHpChanged&) const = default;
+};
+// One of the hero's charges changed: all of them, as they now stand.
+struct HeroChargesChanged {
+    int shields = 0;
+    int passes = 0;
+    int raids = 0;
+    int waitForWorkAtk = 0;
+    int saveLife = 0;
+    int revives = 0;
+    float atkByPassRoom = 0;
+    float reduceByPassRoom = 0;
+    bool operator==(const HeroChargesChanged&) const = default;
+};
+
 using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialModeCleared, SpecialModeIntro,
-                           SpecialModeTimeUp, MedalsChanged, ItemGained, DailyTask, Achievement>;
+                           SpecialModeTimeUp, MedalsChanged, ItemGained, DailyTask, Achievement,
+                           // the units' moments
+                           HudItemStatus, HudItemValue, GameTimePoint, GuideHeroHurt, GuideHideJoystick,
+                           ArtifactSlotChanged, EnemyKilled, HeroDied, HeroFell,
+                           // the hero's saved values
+                           HeroHpChanged, HeroChargesChanged>;
 
 } // namespace fight
 

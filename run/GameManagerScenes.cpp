@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/SkillController.h"
 #include "battle/cards/SkillManager.h"
@@ -188,7 +189,8 @@ void GameManager::PrepareBattleScene() {
         // A resumed fight keeps the curtain closed until its arena has loaded.
         const bool intoFight = !isOpenStart && entered && !rooms.IsBattleRoomKillAll.Value() &&
                                (saved.roomType == RoomType::NormalRoom || saved.roomType == RoomType::EliteRoom);
-        if (isOpenStart && CharacterBase::battleCalls.hudGameTimePoint) CharacterBase::battleCalls.hudGameTimePoint(1);
+        // The run's start is a moment of the HUD strip, shown with the fight's own.
+        if (isOpenStart) FightEvents::Current().Push(fight::GameTimePoint{1});
         engine::Ref<GameManager> self(this);
         Vrel::VrelExtend::DelayCall(
             this, kOpenCurtainDelay,

@@ -15,7 +15,6 @@
 #include "heroes/RolePanel.h"
 #include "heroes/RolePanelChange.h"
 #include "meta/daily/GuideManager.h"
-#include "battle/screens/BattleRunSeams.h"
 #include "run/ProfessionTryUsePanel.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
@@ -74,7 +73,6 @@ void RegisterGameServices() {
     InstallEquipLinkPanels();
     InstallArtifactPanel();
     InstallHeroScreens();
-    InstallBattleRunSeams();
     CameraABTest::AutoInit();
 
     // Start-up

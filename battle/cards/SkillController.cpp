@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/FightEvents.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterBase.h"
@@ -18,10 +19,7 @@ constexpr int kGameTimePointSkillChanged = 8;
 
 } // namespace
 
-void SkillController::SkillChanged() {
-    if (CharacterBase::battleCalls.hudGameTimePoint)
-        CharacterBase::battleCalls.hudGameTimePoint(kGameTimePointSkillChanged);
-}
+void SkillController::SkillChanged() { FightEvents::Current().Push(fight::GameTimePoint{kGameTimePointSkillChanged}); }
 
 bool SkillController::AddSkill(SkillType skillType, CardSource source) {
     const int id = static_cast<int>(skillType);

@@ -13,7 +13,6 @@
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/screens/BattleGamePanel.h"
-#include "battle/screens/ItemShowLayout.h"
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/EffectTemplates.h"
 #include "battle/skills/ObjectPool.h"
@@ -45,11 +44,9 @@
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
-#include "meta/daily/GuideManager.h"
 #include "battle/screens/BattleRunSeams.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
-#include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/CommonDialogs.h"
@@ -61,10 +58,6 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-
-// The retry dialog of a death that offers no revive.
-constexpr const char* kRetryTitleKey = "试用_重试_标题";
-constexpr const char* kRetryTipsKey = "试用_重试_内容";
 
 // Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
 constexpr float kTile = 2.0f;
@@ -228,46 +221,18 @@ void BattleScene::InstallHooks() {
             for (const auto& used : hero->UseArtifact(index)) ids.push_back(used.id);
         return ids;
     };
-    CharacterBase::battleCalls.artifactSlotChanged = [](int index, const std::shared_ptr<const engine::Sprite>& icon,
-                                                        int remainCount) {
-        auto* hud = BattleGamePanel::instance.get();
-        if (!hud) return;
-        if (remainCount >= 1) hud->SetBtnImage(index, icon);
-        hud->SetArtifactRemainCount(index, remainCount);
-    };
     BattleGamePanel::calls.stageBattleTime = [] {
         auto* run = BattleDataManager::instance.get();
         return run ? run->BattleTime.Value() : 0.0f;
     };
-    // The tutorial's step, as the units' death and damage rules ask for it.
-    CharacterBase::battleCalls.guideStepNum = [] { return GuideManager::stepNum; };
     CharacterBase::updateHealthBar = [](CharacterBase& unit, float cur, float max) {
         auto* r = CharacterManager::instance.get();
         auto* hud = BattleGamePanel::instance.get();
         if (hud && r && r->CurrentControllerPalyer.get() == &unit)
             hud->SetHpNumTxt(static_cast<int>(cur + 0.5f), static_cast<int>(max + 0.5f));
     };
-    // The strip of held props answers the units' item events, counters and run moments.
-    CharacterBase::battleCalls.hudItemStatus = ItemShowLayout::HudItemStatus;
-    CharacterBase::battleCalls.hudItemValue = ItemShowLayout::HudItemValue;
-    CharacterBase::battleCalls.hudGameTimePoint = ItemShowLayout::HudGameTimePoint;
-    // A death with no revive left and the HUD's call both end the run as a loss.
-    CharacterBase::battleCalls.openGameOver =
-        BattleGamePanel::calls.initGameOverAsDeath = [] { GameOverPanel::OpenAsLoss(); };
-    // A death with a revive left (already spent by the death path) gets the offer.
-    CharacterBase::battleCalls.openRevive = [] { RevivePanel::Open(); };
-    // A death in a trial (or early in the battle tutorial) is retried: the dialog's one button
-    // brings the hero back.
-    CharacterBase::battleCalls.showRetryTip = [](std::function<void()> onOk) {
-        UIManager* ui = UIManager::GetInstance();
-        auto* tips = ui ? ui->OpenUIForms<TipsPanel>(UIPanelType::TipsPanel) : nullptr;
-        if (!tips) {
-            engine::Log::Error("battle room: the retry dialog could not open; the hero is brought back at once");
-            if (onOk) onOk();
-            return;
-        }
-        tips->SetCommonTips(kRetryTitleKey, kRetryTipsKey, "", "通用文本_按钮_确定", nullptr, std::move(onOk));
-    };
+    // A loss the HUD calls for ends the run.
+    BattleGamePanel::calls.initGameOverAsDeath = [] { GameOverPanel::OpenAsLoss(); };
     RoomEventManager::Instance().onPassOneRoom = [](int, bool) {
         if (auto* room = instance.get()) {
             ++room->roomPasses;
@@ -279,16 +244,8 @@ void BattleScene::InstallHooks() {
 
 void BattleScene::ClearHooks() {
     BattleGamePanel::calls = {};
-    CharacterBase::battleCalls.showRetryTip = nullptr;
-    CharacterBase::battleCalls.artifactSlotChanged = nullptr;
-    CharacterBase::battleCalls.guideStepNum = nullptr;
-    CharacterBase::battleCalls.hudItemStatus = nullptr;
-    CharacterBase::battleCalls.hudItemValue = nullptr;
-    CharacterBase::battleCalls.hudGameTimePoint = nullptr;
     CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().onPassOneRoom = nullptr;
-    CharacterBase::battleCalls.openGameOver = nullptr;
-    CharacterBase::battleCalls.openRevive = nullptr;
 }
 
 // The fight's events of the frame reach the run once every unit and the arena have updated.

@@ -1,6 +1,7 @@
 // The unit's room start and end hooks and its pets' frenzy.
 #include <cmath>
 
+#include "battle/FightEvents.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
@@ -22,10 +23,7 @@ int Nearest(float v) { return static_cast<int>(std::lrint(v)); }
 
 RoomType EnteredRoom() { return RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType; }
 
-void PlayTimePoint(GameTimePoint point) {
-    if (CharacterBase::battleCalls.hudGameTimePoint)
-        CharacterBase::battleCalls.hudGameTimePoint(static_cast<int>(point));
-}
+void PlayTimePoint(GameTimePoint point) { FightEvents::Current().Push(fight::GameTimePoint{static_cast<int>(point)}); }
 
 } // namespace
 

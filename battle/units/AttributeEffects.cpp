@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/ai/MoveBase.h"
 #include "battle/buffs/BuffManager.h"
 #include "battle/buffs/BuffSystem.h"
@@ -192,12 +193,11 @@ void CharacterBase::RefreshAttributeEffect(SkillAttribute attribute, float oldVa
     case A::WindBallWeight: orbWeight(ElementAttribute::Thunder); return;
     case A::EarthBallWeight: orbWeight(ElementAttribute::Poison); return;
     case A::WhetstoneMark:
-        if (battleCalls.hudItemValue) battleCalls.hudItemValue(132, FormatNumber(newValue * 10.0f), "%", false, true);
+        FightEvents::Current().Push(fight::HudItemValue{132, FormatNumber(newValue * 10.0f), "%", false, true});
         return;
     case A::CurseBladeHpMark:
-        if (battleCalls.hudItemValue)
-            battleCalls.hudItemValue(126, std::to_string(Nearest(Final(A::HpPerCurseGained) * newValue * 100.0f)), "%",
-                                     false, true);
+        FightEvents::Current().Push(fight::HudItemValue{
+            126, std::to_string(Nearest(Final(A::HpPerCurseGained) * newValue * 100.0f)), "%", false, true});
         return;
     case A::ElementSwordSpinFactor: RefreshSwordRotateSpeed(); return;
     case A::ElementSwordDamageInterval: RefreshSwordDamageCD(); return;

@@ -303,36 +303,6 @@ public:
     static inline std::function<void(CharacterBase&, const DamageTxtInfo&)> showHpTxt;
     void ShowHpTxt(const DamageTxtInfo& info);
     void UpdateHealthBar();
-    // What the damage, HP and death pipelines call of systems built elsewhere (HUD, tutorial, modes,
-    // result panels, skills). Each may be empty: the call is then skipped.
-    struct BattleCalls {
-        // HUD prop item (source Prop): a status event, or a shown value.
-        std::function<void(int propId, int itemEvent)> hudItemStatus;
-        std::function<void(int propId, const std::string& text, const std::string& format, bool autoFail,
-                           bool playAnim)>
-            hudItemValue;
-        std::function<void(int gameTimePoint)> hudGameTimePoint;
-        // Tutorial: first hit, joystick hint hidden, boss-room death; its current step.
-        std::function<void()> guideFirstTakeDamage;
-        std::function<void()> guideHideJoystick;
-        std::function<void()> guideShowDeadInBoss;
-        std::function<int()> guideStepNum;
-        // The retry tip; `onOk` runs when it is confirmed.
-        std::function<void(std::function<void()> onOk)> showRetryTip;
-        // Result panels of the hero's death: the special-mode result, game over, the revive offer.
-        std::function<void()> openSpecialModeResult;
-        std::function<void()> openGameOver;
-        std::function<void()> openRevive;
-        // An enemy's death in the timed-kill special mode.
-        std::function<void(CharacterBase&)> specialModeKill;
-        // The unit's element pets die with it.
-        std::function<void(CharacterBase&)> killPets;
-        // The hero's artifact slot changed its uses: the HUD shows the icon while one is left, and
-        // always the count.
-        std::function<void(int index, const std::shared_ptr<const engine::Sprite>& icon, int remainCount)>
-            artifactSlotChanged;
-    };
-    static inline BattleCalls battleCalls;
     // The rolls of the damage pipeline, 0 to 1; the gameplay stream when empty.
     static inline std::function<float()> roll;
 

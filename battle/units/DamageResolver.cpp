@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/skills/ParticleManager.h"
@@ -135,8 +136,7 @@ void DamageResolver::TakeDamage(DamageInfo info) {
         if (!out.headshot && !out.kill) Mitigate(info, out);
         LowerHp(info, out, othersRan);
     }
-    if (BattleRunMode::InBattleGuide() && CharacterBase::battleCalls.guideHideJoystick)
-        CharacterBase::battleCalls.guideHideJoystick();
+    if (BattleRunMode::InBattleGuide()) FightEvents::Current().Push(fight::GuideHideJoystick{});
     if (out.avoided) {
         DodgeCounter(info);
     } else {
@@ -259,8 +259,7 @@ void DamageResolver::LowerHp(const DamageInfo& info, HitOutcome& out, bool other
     CharacterBase* source = info.source.get();
     if (source && info.hpStealMult > 0)
         source->ReplyHp(static_cast<int>(std::ceil(value * info.hpStealMult)), ReplyType::Normal);
-    if (u.characterCamp == Camp::Player && CharacterBase::battleCalls.guideFirstTakeDamage)
-        CharacterBase::battleCalls.guideFirstTakeDamage();
+    if (u.characterCamp == Camp::Player) FightEvents::Current().Push(fight::GuideHeroHurt{});
 }
 
 void DamageResolver::DodgeCounter(const DamageInfo& info) const {
@@ -305,6 +304,6 @@ void DamageResolver::AfterHurt(const DamageInfo& info) {
     u.RefreshWeaponSkillTimer(u.Final(A::WeaponSkillCdCutOnHurt), false, false);
     if (u.takeDamageEventId > 0) u.UseSkill(u.takeDamageEventId);
     auto* registry = CharacterManager::instance.get();
-    if (registry && registry->CurrentControllerPalyer.get() == &u && CharacterBase::battleCalls.hudGameTimePoint)
-        CharacterBase::battleCalls.hudGameTimePoint(kHeroHurtTimePoint);
+    if (registry && registry->CurrentControllerPalyer.get() == &u)
+        FightEvents::Current().Push(fight::GameTimePoint{kHeroHurtTimePoint});
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/cards/SkillInfo.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/SkillPet.h"
@@ -198,8 +199,8 @@ void CharacterBase::LoadArtifactSkill(bool isReConnect) {
         // A new run starts from no uses, so a slot that loads none never shows an older run's count.
         if (runData && !isReConnect)
             for (auto& saved : runData->artifactsRemainCount) saved.SetValue(0);
-        if (battleCalls.artifactSlotChanged)
-            for (int i = 0; i < ArtifactManager::kSlotCount; ++i) battleCalls.artifactSlotChanged(i, nullptr, 0);
+        for (int i = 0; i < ArtifactManager::kSlotCount; ++i)
+            FightEvents::Current().Push(fight::ArtifactSlotChanged{i, nullptr, 0});
     }
     const auto equipped = ArtifactManager::EquippedArtifact();
     if (equipped.size() > static_cast<size_t>(ArtifactManager::kSlotCount)) {
@@ -243,7 +244,7 @@ void CharacterBase::AddArtifactCount(int index, int value) {
     if (auto* runData = BattleDataManager::instance.get())
         if (static_cast<size_t>(index) < runData->artifactsRemainCount.size())
             runData->artifactsRemainCount[static_cast<size_t>(index)].SetValue(slot.remainCount);
-    if (battleCalls.artifactSlotChanged) battleCalls.artifactSlotChanged(index, slot.icon, slot.remainCount);
+    FightEvents::Current().Push(fight::ArtifactSlotChanged{index, slot.icon, slot.remainCount});
 }
 
 std::map<SkillAttribute, float>

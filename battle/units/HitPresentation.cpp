@@ -1,6 +1,7 @@
 // How a resolved hit is shown: sound, effects, the HUD blink, the number and the shakes.
 #include "battle/units/HitPresentation.h"
 
+#include "battle/FightEvents.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/DamageResolver.h"
@@ -42,8 +43,7 @@ void HitPresentation::Show(const DamageInfo& info, const HitOutcome& out) const 
     if (!out.avoided) {
         if (info.playHitSound) PlayHitSound();
         PlayHitEffects(out);
-        if (out.minorHit && CharacterBase::battleCalls.hudItemStatus)
-            CharacterBase::battleCalls.hudItemStatus(kMinorHitPropId, kBlinkOnce);
+        if (out.minorHit) FightEvents::Current().Push(fight::HudItemStatus{kMinorHitPropId, kBlinkOnce});
     }
     ShowNumber(info, out);
     if (!out.avoided && unit_.characterCamp == Camp::Enemy) unit_.StrikeEffect(kStrikeShake);

@@ -20,8 +20,6 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tools/MusicManager.h"
 #include "map/arena/MapManager.h"
-#include "player/UserDataManager.h"
-#include "run/GameManager.h"
 
 using A = SkillAttribute;
 
@@ -44,8 +42,7 @@ constexpr int kEliteReductionPropId = 129;
 constexpr int kSaveLifePropId = 133;
 
 void HudValue(int propId, const std::string& text, const std::string& format, bool autoFail, bool playAnim) {
-    if (CharacterBase::battleCalls.hudItemValue)
-        CharacterBase::battleCalls.hudItemValue(propId, text, format, autoFail, playAnim);
+    FightEvents::Current().Push(fight::HudItemValue{propId, text, format, autoFail, playAnim});
 }
 
 } // namespace
@@ -86,7 +83,7 @@ void UnitHealth::SetCurHp(int hp, bool onlyHpChanged) {
     if (u.characterCamp == Camp::Enemy && u.enemyData && u.enemyData->type == EnemyType::Boss) {
         FightEvents::Current().Push(fight::BossHpChanged{});
     } else if (IsHero()) {
-        if (auto* run = Run()) run->SetBattleCurHp(Nearest(hp_), u.Final(A::MaxHp));
+        FightEvents::Current().Push(fight::HeroHpChanged{Nearest(hp_), u.Final(A::MaxHp)});
     }
     if (hp_ == 0) Dead(true, false);
     if (!dead_) CheckHpEvent();
@@ -95,7 +92,7 @@ void UnitHealth::SetCurHp(int hp, bool onlyHpChanged) {
 void UnitHealth::RefreshHp() {
     unit_.UpdateHealthBar();
     if (unit_.characterTag == CharacterTag::Player)
-        if (auto* run = Run()) run->SetBattleCurHp(Nearest(hp_), unit_.Final(A::MaxHp));
+        FightEvents::Current().Push(fight::HeroHpChanged{Nearest(hp_), unit_.Final(A::MaxHp)});
 }
 
 void UnitHealth::ReplyHp(int replyValue, ReplyType replyType) {
@@ -154,6 +151,7 @@ void UnitHealth::Dead(bool triggerDeadEvent, bool immediatelyDead) {
     u.DeadPets();
     if (immediatelyDead) {
         u.DeleteEnemy();
+        ReportKill(true);
         DeadAfter();
         return;
     }
@@ -164,50 +162,27 @@ void UnitHealth::Dead(bool triggerDeadEvent, bool immediatelyDead) {
 
     if (u.characterTag == CharacterTag::Player) {
         engine::Log::Info("Player Dead");
-        const auto& calls = CharacterBase::battleCalls;
-        const int step = calls.guideStepNum ? calls.guideStepNum() : 0;
-        if (BattleRunMode::InBattleGuide() && step < 7) {
-            GameManager::isNewGame = false;
-            if (auto* run = Run()) run->BattleCurHp.SetValue(Nearest(u.Final(A::MaxHp)));
-        } else {
-            GameManager::isNewGame = true;
-        }
-        Vrel::DataCoder::SaveValue("IsNewGame", GameManager::isNewGame);
+        FightEvents::Current().Push(fight::HeroDied{Nearest(u.Final(A::MaxHp))});
     }
-    if (u.characterCamp == Camp::Enemy && GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema &&
-        GameManager::curSpecialMode == 1 && u.enemyData &&
-        (u.enemyData->classification == EnemyClassification::Normal ||
-         u.enemyData->classification == EnemyClassification::Special) &&
-        CharacterBase::battleCalls.specialModeKill)
-        CharacterBase::battleCalls.specialModeKill(u);
+    ReportKill(false);
+}
+
+void UnitHealth::ReportKill(bool removed) const {
+    const CharacterBase& u = unit_;
+    if (u.characterCamp != Camp::Enemy) return;
+    const auto* row = u.enemyData.get();
+    FightEvents::Current().Push(
+        fight::EnemyKilled{u.id, row ? static_cast<int>(row->classification) : 0,
+                           row && row->classification == EnemyClassification::Special ? row->SpecialArgs : 0, removed});
 }
 
 void UnitHealth::DeadAfter() {
     CharacterBase& u = unit_;
-    const auto& calls = CharacterBase::battleCalls;
     if (u.characterTag == CharacterTag::Player) {
-        auto* user = UserDataManager::instance();
-        const int maxStep = user ? static_cast<int>(user->GuideMaxLineStep.Value()) : 0;
-        const int step = calls.guideStepNum ? calls.guideStepNum() : 0;
-        if ((BattleRunMode::InBattleGuide() && maxStep < 6) || GameManager::isInTryOut) {
-            if (calls.showRetryTip)
-                calls.showRetryTip([] {
-                    if (auto* r = CharacterManager::instance.get())
-                        if (auto* hero = r->CurrentControllerPalyer.get()) hero->Resurgence();
-                });
-        } else if (BattleRunMode::InBattleGuide() && step == 7) {
-            if (calls.guideShowDeadInBoss) calls.guideShowDeadInBoss();
-        } else if (GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema) {
-            if (calls.openSpecialModeResult) calls.openSpecialModeResult();
-        } else if (auto* run = Run(); !run || run->CanReviveNum.Value() <= 0) {
-            if (calls.openGameOver) calls.openGameOver();
-        } else {
-            run->SetCanReviveNum(run->CanReviveNum.Value() - 1);
-            if (calls.openRevive) calls.openRevive();
-        }
+        auto* run = Run();
+        FightEvents::Current().Push(fight::HeroFell{run ? run->CanReviveNum.Value() : 0});
         return;
     }
-    if (calls.killPets) calls.killPets(u);
     u.AddModelSize(1 - u.modelInfo.targetScale, 0, "");
     // A unit whose death script ended without leaving the registry leaves it now (a second call
     // changes nothing).
@@ -230,28 +205,38 @@ void UnitHealth::Resurgence() {
     u.PlaySoundOnce("Sound/hero_revive");
 }
 
-// ---- charges: the hero mirrors every change into the run data ----
+// ---- charges: the fight keeps them; the run saves the hero's from its reports ----
 
 namespace {
-// Adds to one charge counter; the hero's counters are mirrored into the run data at once.
-void AddCharge(bool hero, int& count, int num, Vrel::AutoSaveValue<int32_t> BattleDataManager::*saved) {
-    count += num;
-    if (hero)
-        if (auto* run = Run()) (run->*saved).SetValue(count);
+// The hero's charges as they now stand, reported for the run to save.
+void Report(const UnitHealth& h) {
+    FightEvents::Current().Push(fight::HeroChargesChanged{h.Shields(), h.Passes(), h.Raids(), h.WaitForWorkAtk(),
+                                                          h.SaveLifeCharges(), h.Revives(), h.AtkByPassRoom(),
+                                                          h.ReduceByPassRoom()});
 }
 } // namespace
 
-void UnitHealth::AddShieldNum(int num) { AddCharge(IsHero(), shields_, num, &BattleDataManager::ShieldNum); }
-void UnitHealth::AddPass(int num) { AddCharge(IsHero(), passes_, num, &BattleDataManager::PassNum); }
-void UnitHealth::AddRaid(int num) { AddCharge(IsHero(), raids_, num, &BattleDataManager::RaidNum); }
+void UnitHealth::AddShieldNum(int num) {
+    shields_ += num;
+    if (IsHero()) Report(*this);
+}
+void UnitHealth::AddPass(int num) {
+    passes_ += num;
+    if (IsHero()) Report(*this);
+}
+void UnitHealth::AddRaid(int num) {
+    raids_ += num;
+    if (IsHero()) Report(*this);
+}
 void UnitHealth::AddWaitForWorkAddAtk(int num) {
-    AddCharge(IsHero(), waitForWorkAtk_, num, &BattleDataManager::WaitForWorkAddAtk);
+    waitForWorkAtk_ += num;
+    if (IsHero()) Report(*this);
 }
 
 void UnitHealth::AddAtkByPassRoom(float value) {
     atkByPassRoom_ += value;
     if (!IsHero()) return;
-    if (auto* run = Run()) run->AddAtkByPassRoom.SetValue(atkByPassRoom_);
+    Report(*this);
     const int shown = Nearest(std::min(atkByPassRoom_, unit_.Final(A::AttackPerEliteRoomCap)) * 100);
     HudValue(kEliteAttackPropId, std::to_string(shown), "%", false, false);
 }
@@ -259,7 +244,7 @@ void UnitHealth::AddAtkByPassRoom(float value) {
 void UnitHealth::AddReduceByPassRoom(float value) {
     reduceByPassRoom_ += value;
     if (!IsHero()) return;
-    if (auto* run = Run()) run->AddReduceByPassRoom.SetValue(reduceByPassRoom_);
+    Report(*this);
     const int shown = Nearest(std::min(reduceByPassRoom_, unit_.Final(A::BlockPerEliteRoomCap)) * 100);
     HudValue(kEliteReductionPropId, std::to_string(shown), "", false, false);
 }
@@ -267,21 +252,21 @@ void UnitHealth::AddReduceByPassRoom(float value) {
 void UnitHealth::AddSaveLifeCount(int value) {
     saveLife_ += value;
     if (!IsHero()) return;
-    if (auto* run = Run()) run->SaveLifeCount.SetValue(saveLife_);
+    Report(*this);
     HudValue(kSaveLifePropId, std::to_string(saveLife_), "", true, true);
 }
 
 void UnitHealth::AddResurgenceCount(int value) {
     revives_ += value;
     if (!IsHero()) return;
-    if (auto* run = Run()) run->ResurgenceCount.SetValue(revives_);
+    Report(*this);
     HudValue(kRevivePropId, std::to_string(revives_), "", true, true);
 }
 
 void UnitHealth::RestoreRunCharges() {
     auto* run = Run();
     if (!run) return;
-    // Read first: each Add writes its own total back into the run data. The counters start at 0.
+    // The saved counts of a resumed run; the counters start at 0.
     const int shield = run->ShieldNum.Value(), pass = run->PassNum.Value(), raid = run->RaidNum.Value(),
               wfwa = run->WaitForWorkAddAtk.Value(), saveLife = run->SaveLifeCount.Value(),
               revives = run->ResurgenceCount.Value();

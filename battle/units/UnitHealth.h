@@ -60,6 +60,8 @@ public:
     static constexpr int kReviveBuffId = 38;
 
 private:
+    // An enemy's death, reported to the run.
+    void ReportKill(bool removed) const;
     bool IsHero() const;
 
     CharacterBase& unit_;

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "engine/core/StateRegistry.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
@@ -130,7 +132,9 @@ TEST_F(BattleDataManagerTest, ARunStartsAfreshAndSurvivesARestart) {
     run->RecordBattleData(BattleDataManager::BattleDataType::Kills, 5);
     EXPECT_EQ(run->BattleDataRecord.Value().at(1), 10);
     EXPECT_EQ(Tasks()[5], 10);
+    FightEvents::Current().Clear(); // the fixture hero's own HP report is no part of this run
     hero->AddResurgenceCount(2);
+    DrainFightEvents(); // the room's drain saves the hero's charges
     run->AddUserMedal(7, false);
     arpg::test::RunFrames(25, 0.1f);
     EXPECT_NEAR(run->BattleTime.Value(), 2.0f, 1e-4f) << "the run clock steps by whole seconds";

@@ -177,7 +177,6 @@ TEST_F(EquipInfoPanelTest, UpgradeAndBreakThroughRefreshTheTopBarAtOnce) {
         Wait(5.0f);
     }
     EquipInfoPanel::calls.refreshTopBar = nullptr;
-    CharacterBase::battleCalls.specialModeKill = nullptr;
 }
 
 TEST_F(EquipInfoPanelTest, RefusedOrUnaffordableUpgradesPayNothing) {

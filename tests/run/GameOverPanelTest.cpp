@@ -9,6 +9,7 @@
 #include "battle/cards/CardManager.h"
 #include "battle/cards/SkillInfo.h"
 #include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "battle/screens/BattleScene.h"
 #include "battle/screens/CardViews.h"
 #include "battle/screens/PropPanels.h"
@@ -94,9 +95,10 @@ protected:
 
 TEST_F(GameOverPanelTest, TheHerosDeathAndTheHudsCallOpenTheResultAsALoss) {
     auto* battle = engine::GameObject::Create("Battle")->AddComponent<BattleScene>();
-    ASSERT_TRUE(CharacterBase::battleCalls.openGameOver);
     ASSERT_TRUE(BattleGamePanel::calls.initGameOverAsDeath);
-    CharacterBase::battleCalls.openGameOver();
+    // The hero fell with no revive left.
+    FightEvents::Current().Push(fight::HeroFell{0});
+    DrainFightEvents();
     auto* over = Shown<GameOverPanel>();
     ASSERT_TRUE(over);
     EXPECT_TRUE(over->isDead);
@@ -111,8 +113,7 @@ TEST_F(GameOverPanelTest, TheHerosDeathAndTheHudsCallOpenTheResultAsALoss) {
     BattleGamePanel::calls.initGameOverAsDeath();
     EXPECT_TRUE(hud->isDead);
     engine::Object::DestroyImmediate(battle->gameObject());
-    EXPECT_FALSE(CharacterBase::battleCalls.openGameOver) << "cleared with the battle room";
-    EXPECT_FALSE(BattleGamePanel::calls.initGameOverAsDeath);
+    EXPECT_FALSE(BattleGamePanel::calls.initGameOverAsDeath) << "cleared with the battle room";
 }
 
 TEST_F(GameOverPanelTest, InitClosesTheRunInTheSaveBeforeAnyButton) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/screens/BattleRunSeams.h"
 #include "battle/screens/BattleScene.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -267,12 +268,6 @@ TEST_F(RevivePanelTest, FourAdRevivesADayHideTheAdButtonUntilTheNextDay) {
     EXPECT_TRUE(Active(panel->freeBtn));
 }
 
-TEST_F(RevivePanelTest, TheBattleRoomInstallsAndClearsTheSeam) {
-    ASSERT_TRUE(CharacterBase::battleCalls.openRevive);
-    engine::Object::DestroyImmediate(battle->gameObject());
-    EXPECT_FALSE(CharacterBase::battleCalls.openRevive);
-}
-
 // A fight in an arena whose last monsters die while the hero lies dead.
 class ReviveInArenaTest : public ArenaFixture {
 protected:
@@ -282,11 +277,6 @@ protected:
         Vrel::PerFrameCallbacker::Instance();
         engine::GameObject::Create("User")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(0);
         engine::GameObject::Create("UIData")->AddComponent<UIDataManager>();
-        CharacterBase::battleCalls.openRevive = [] { RevivePanel::Open(); };
-    }
-    void TearDown() override {
-        CharacterBase::battleCalls.openRevive = nullptr;
-        ArenaFixture::TearDown();
     }
 };
 
@@ -297,6 +287,7 @@ TEST_F(ReviveInArenaTest, ReviveAfterTheLastMonsterDiedPassesTheRoomAtOnce) {
     BattleDataManager::instance->SetCanReviveNum(1);
     hero->SetCurHp(0);
     arpg::test::RunFrames(1);
+    DrainFightEvents(); // the room's drain: the hero fell with a revive left
     KillAll();
     EXPECT_EQ(roomsPassed, 0) << "no pass while the hero lies dead";
     auto* panel = engine::GameObject::FindObjectOfType<RevivePanel>();

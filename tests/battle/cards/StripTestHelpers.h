@@ -1,6 +1,7 @@
 #pragma once
-// The HUD strip of held props as the battle room sets it up: its two rows, the pooled icon and
-// the units' calls into it. Icons greyed by Invalid get a material the tests can see.
+// The HUD strip of held props as the battle room sets it up: its two rows and the pooled icon; the
+// units reach it through the fight's events, once drained. Icons greyed by Invalid get a material
+// the tests can see.
 #include <memory>
 #include <utility>
 
@@ -23,9 +24,6 @@ struct StripScene {
         strip = go->AddComponent<ItemShowLayout>();
         strip->propContent = engine::Ref<engine::Transform>(go->AddChild("propContent")->transform());
         strip->equipContent = engine::Ref<engine::Transform>(go->AddChild("equipContent")->transform());
-        CharacterBase::battleCalls.hudItemStatus = ItemShowLayout::HudItemStatus;
-        CharacterBase::battleCalls.hudItemValue = ItemShowLayout::HudItemValue;
-        CharacterBase::battleCalls.hudGameTimePoint = ItemShowLayout::HudGameTimePoint;
         Vrel::ExTools::greyMaterial = [m = grey](bool) { return m; };
     }
     ~StripScene() { Vrel::ExTools::greyMaterial = std::move(greyBefore); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
 #include "battle/screens/BattleGamePanel.h"
 #include "battle/screens/BattleScene.h"
@@ -19,15 +20,21 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "framework/save/DataCoder.h"
 #include "map/arena/MapManager.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/modes/SpecialModeManager.h"
 #include "player/ItemType.h"
+#include "player/UserDataManager.h"
 #include "run/GameManager.h"
+#include "run/GameOverPanel.h"
+#include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "services/GameServicesRegistration.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
+#include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
@@ -56,7 +63,6 @@ protected:
     }
     void TearDown() override {
         engine::Engine::Reset();
-        CharacterBase::battleCalls.specialModeKill = nullptr;
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         GameManager::curSpecialMode = 1;
         SpecialModeManager::modeArgs = {0, 0};
@@ -127,11 +133,17 @@ TEST_F(BattleRunSeamsTest, TimedKillDeathsCountOnTheHudAndSpecialEnemiesAddTheir
     };
 
     spawn(kNormalEnemy)->Dead(true, false);
+    arpg::test::RunFrames(1, kDt); // the room applies the kill once its frame has run
     EXPECT_EQ(SpecialModeManager::modeArgs[0], 1);
     EXPECT_FLOAT_EQ(SpecialModeManager::addTime, 0);
     EXPECT_TRUE(tips().empty());
 
+    spawn(kNormalEnemy)->Dead(true, true);
+    arpg::test::RunFrames(1, kDt);
+    EXPECT_EQ(SpecialModeManager::modeArgs[0], 1) << "an enemy removed at once is no kill";
+
     spawn(kSpecialEnemy)->Dead(true, false);
+    arpg::test::RunFrames(1, kDt);
     EXPECT_EQ(SpecialModeManager::modeArgs[0], 2);
     EXPECT_FLOAT_EQ(SpecialModeManager::addTime, 6);
     EXPECT_EQ(tips(), std::vector<std::string>{"+ 6s"});
@@ -140,5 +152,63 @@ TEST_F(BattleRunSeamsTest, TimedKillDeathsCountOnTheHudAndSpecialEnemiesAddTheir
     // Outside the timed kill nothing is counted.
     GameManager::curSpecialMode = 2;
     spawn(kSpecialEnemy)->Dead(true, false);
+    arpg::test::RunFrames(1, kDt);
     EXPECT_EQ(SpecialModeManager::modeArgs[0], 2);
+}
+
+// The hero's fall: the room's drain picks the screen from the run's state and spends the revive.
+TEST_F(BattleRunSeamsTest, TheHerosFallOpensTheRetryTheReviveOrTheLoss) {
+    struct Case {
+        bool tryOut;
+        int revives;
+        bool retry, revive, loss;
+        int revivesAfter;
+    };
+    const Case cases[] = {
+        {false, 1, false, true, false, 0},
+        {false, 0, false, false, true, 0},
+        {true, 1, true, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.revives + (c.tryOut ? 10 : 0));
+        UIManager* ui = UIManager::GetInstance();
+        for (UIPanelType t : {UIPanelType::TipsPanel, UIPanelType::RevivePanel, UIPanelType::GameOverPanel})
+            ui->CloseUIForms(t);
+        Seconds(1.0f);
+        GameManager::isInTryOut = c.tryOut;
+        run->SetCanReviveNum(c.revives);
+        FightEvents::Current().Push(fight::HeroFell{c.revives});
+        arpg::test::RunFrames(1, kDt);
+        auto shown = [](auto* panel) { return panel && panel->gameObject()->activeInHierarchy(); };
+        EXPECT_EQ(shown(engine::GameObject::FindObjectOfType<TipsPanel>()), c.retry);
+        EXPECT_EQ(shown(engine::GameObject::FindObjectOfType<RevivePanel>()), c.revive);
+        EXPECT_EQ(shown(engine::GameObject::FindObjectOfType<GameOverPanel>()), c.loss);
+        EXPECT_EQ(run->CanReviveNum.Value(), c.revivesAfter);
+    }
+    GameManager::isInTryOut = false;
+}
+
+// A death early in the battle tutorial keeps the run with full HP; any other makes the next start new.
+TEST_F(BattleRunSeamsTest, TheHerosDeathDecidesWhetherTheNextStartIsANewGame) {
+    run->BattleCurHp.SetValue(10);
+    FightEvents::Current().Push(fight::HeroDied{500});
+    arpg::test::RunFrames(1, kDt);
+    EXPECT_TRUE(GameManager::isNewGame);
+    EXPECT_TRUE(Vrel::DataCoder::LoadValue<bool>("IsNewGame"));
+    EXPECT_EQ(run->BattleCurHp.Value(), 10);
+
+    GuideManager::isSkipGuide = false;
+    GuideManager::stepNum = 3;
+    UserDataManager* user = UserDataManager::instance();
+    if (!user) user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+    user->IsInBattleGuide.SetValue(1);
+    FightEvents::Current().Push(fight::HeroDied{500});
+    arpg::test::RunFrames(1, kDt);
+    EXPECT_FALSE(GameManager::isNewGame);
+    EXPECT_FALSE(Vrel::DataCoder::LoadValue<bool>("IsNewGame"));
+    EXPECT_EQ(run->BattleCurHp.Value(), 500);
+    user->IsInBattleGuide.SetValue(0);
+    GuideManager::stepNum = 0;
+    GuideManager::isSkipGuide = true;
+    GameManager::isNewGame = true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
@@ -191,12 +192,14 @@ TEST_F(BattleSceneTest, TheHudShowsTheEquippedArtifactAndItsButtonSpendsAUse) {
     ASSERT_TRUE(hud);
     const int uses = room->hero->artifacts.at(0).remainCount;
     ASSERT_GE(uses, 1);
+    arpg::test::RunFrames(1, kDt); // the room's frame drains the slots to the HUD
     EXPECT_TRUE(hud->artifactBtns[0]->gameObject()->activeSelf());
     EXPECT_FALSE(hud->artifactBtns[1]->gameObject()->activeSelf()) << "an empty slot shows no button";
     EXPECT_EQ(hud->artifactImages[0]->sprite(), ArtifactManager::GetArtifactInfo(5)->Icon());
     EXPECT_EQ(hud->artifactTexts[0]->text(), std::to_string(uses));
 
     hud->OnClickArtifactBtn(0);
+    arpg::test::RunFrames(1, kDt);
     EXPECT_EQ(hud->artifactTexts[0]->text(), std::to_string(uses - 1));
     EXPECT_EQ(BattleDataManager::instance->artifactsRemainCount[0].Value(), uses - 1);
     EXPECT_EQ(room->hero->artifacts[0].remainCount, uses - 1);
@@ -237,16 +240,14 @@ TEST_F(BattleSceneTest, TheHudsStripShowsTheHerosPropsAndHearsTheUnits) {
     ASSERT_TRUE(coat);
     EXPECT_EQ(coat->transform()->parent(), strip->propContent.get());
     EXPECT_TRUE(coat->gameObject()->activeInHierarchy());
-    // The hero hurt: the room's hook plays the moment on the icon.
-    ASSERT_TRUE(CharacterBase::battleCalls.hudGameTimePoint);
-    CharacterBase::battleCalls.hudGameTimePoint(static_cast<int>(GameTimePoint::HeroHurt));
+    // The hero hurt: the room drains the moment to the icon.
+    FightEvents::Current().Push(fight::GameTimePoint{static_cast<int>(GameTimePoint::HeroHurt)});
     Seconds(0.1f);
     EXPECT_EQ(coat->plays, 1);
     CardManager::RemoveProp(PropType::GemCoat);
     EXPECT_TRUE(strip->items.empty());
 
+    FightEvents::Current().Push(fight::GameTimePoint{static_cast<int>(GameTimePoint::HeroHurt)});
     engine::Object::DestroyImmediate(room->gameObject());
-    EXPECT_FALSE(CharacterBase::battleCalls.hudGameTimePoint) << "the hooks leave with the room";
-    EXPECT_FALSE(CharacterBase::battleCalls.hudItemStatus);
-    EXPECT_FALSE(CharacterBase::battleCalls.hudItemValue);
+    EXPECT_TRUE(FightEvents::Current().Empty()) << "what no frame applied leaves with the room";
 }

@@ -8,6 +8,7 @@
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillController.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "battle/screens/ItemShowLayout.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -61,7 +62,8 @@ TEST_F(ItemShowLayoutTest, GainedPropsShowAsPooledIconsThatLeaveWithTheProp) {
     EXPECT_TRUE(ring->info.enable) << "show type 1";
     EXPECT_FALSE(strip->items[1]->info.enable) << "show type 0";
     EXPECT_EQ(ring->info.skillItemEvents, PropManager::GetPropInfo(PropType::SoulRing)->skillItemEvents);
-    // The ring's charge was counted before its icon came: the icon starts from the run's count.
+    // The ring's charge was counted before its icon came: the drained count reaches the icon.
+    DrainFightEvents();
     EXPECT_EQ(ring->info.value, 1);
     EXPECT_EQ(ring->text->text(), "1");
     EXPECT_TRUE(CounterShown(*ring));
@@ -175,8 +177,10 @@ TEST_F(ItemShowLayoutTest, CountersFromTheUnitsShowInShortestFormWithTheirSign) 
     EXPECT_EQ(blade->info.value, 0) << "no curse gained yet";
     EXPECT_FALSE(CounterShown(*blade)) << "0 without autoFail leaves the counter hidden";
 
-    // The blade's mark, raised by a curse, reaches the icon through the unit's call.
+    // The blade's mark, raised by a curse, reaches the icon once the room drains the fight's events.
     ASSERT_TRUE(CardManager::AddProp(PropType::RustedChain));
+    EXPECT_EQ(blade->info.value, 0) << "not before the drain";
+    DrainFightEvents();
     EXPECT_EQ(blade->text->text(), "5%");
     EXPECT_TRUE(CounterShown(*blade));
     Seconds(0.2f);

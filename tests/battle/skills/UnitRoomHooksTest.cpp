@@ -4,6 +4,7 @@
 #include "battle/skills/SkillPet.h"
 #include "battle/skills/SkillSurround.h"
 #include "run/RoomEventManager.h"
+#include "tests/battle/FightEventsProbe.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
 
 using A = SkillAttribute;
@@ -19,7 +20,6 @@ protected:
         SkillVolumeFixture::SetUp();
         manager->SetControllPlayer(hero);
         cards = CardManager::AddCharacterSkillController(hero);
-        CharacterBase::battleCalls.hudGameTimePoint = [this](int point) { timePoints.push_back(point); };
     }
     void Set(A a, float v) {
         hero->attributes.Base()[a] = v;
@@ -27,7 +27,12 @@ protected:
     }
 
     SkillController* cards = nullptr;
-    std::vector<int> timePoints;
+    // The HUD strip's moments the fight reported since the last clear.
+    static std::vector<int> TimePoints() {
+        std::vector<int> out;
+        for (const auto& e : arpg::test::PendingFightEvents<fight::GameTimePoint>()) out.push_back(e.point);
+        return out;
+    }
 };
 
 } // namespace
@@ -51,11 +56,11 @@ TEST_F(UnitRoomHooksTest, TheEntryHealComesOncePerRoomWithTheBossShareInABossRoo
         Set(A::HealOnEnterRoom, c.heal);
         Set(A::HealOnEnterBossRoom, c.boss);
         hero->ClearOtherInfos(A::RoomHealTriggered);
-        timePoints.clear();
+        FightEvents::Current().Clear();
         hero->health.SetHpForSetUp(5000);
         manager->CheckAllCharacterEnterMap();
         EXPECT_FLOAT_EQ(hero->CurHp(), 5000 + c.healed);
-        EXPECT_EQ(timePoints, c.points);
+        EXPECT_EQ(TimePoints(), c.points);
         hero->CallOnEnterMap();
         EXPECT_FLOAT_EQ(hero->CurHp(), 5000 + c.healed) << "a second start in the same room heals nothing";
     }

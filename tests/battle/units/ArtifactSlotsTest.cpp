@@ -4,6 +4,7 @@
 #include "engine/ui/Sprite.h"
 #include "framework/save/AutoSaveValue.h"
 #include "heroes/ArtifactManager.h"
+#include "tests/battle/FightEventsProbe.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/framework/save/SaveTestSupport.h"
 
@@ -24,9 +25,6 @@ protected:
         BattleSceneFixture::SetUp();
         run = engine::GameObject::Create("BattleData")->AddComponent<BattleDataManager>();
         engine::Sprite::Register("UI/Artifact/" + ArtifactManager::GetArtifactInfo(3)->icon, {64, 64});
-        CharacterBase::battleCalls.artifactSlotChanged = [this](int i, const auto& icon, int count) {
-            shown.push_back({i, icon != nullptr, count});
-        };
     }
     static void Equip(int type, int rank) {
         ASSERT_TRUE(ArtifactManager::GetArtifact(type, rank, 1));
@@ -40,7 +38,13 @@ protected:
     int Saved(int i) { return run->artifactsRemainCount[static_cast<size_t>(i)].Value(); }
 
     BattleDataManager* run = nullptr;
-    std::vector<SlotShown> shown;
+    // The slot changes the fight reported since the last clear.
+    static std::vector<SlotShown> Shown() {
+        std::vector<SlotShown> out;
+        for (const auto& e : arpg::test::PendingFightEvents<fight::ArtifactSlotChanged>())
+            out.push_back({e.index, e.icon != nullptr, e.remainCount});
+        return out;
+    }
 };
 
 } // namespace
@@ -61,13 +65,13 @@ TEST_F(ArtifactSlotsTest, ANewRunLoadsTheTableUsesSavesAndShowsThemAndCountsDown
     EXPECT_FALSE(hero->artifacts[1].enable);
     EXPECT_EQ(Saved(0), uses);
     EXPECT_EQ(Saved(1), 0) << "a new run does not keep an older run's uses";
-    EXPECT_EQ(shown, (std::vector<SlotShown>{{0, false, 0}, {1, false, 0}, {0, true, uses}, {1, false, 0}}));
+    EXPECT_EQ(Shown(), (std::vector<SlotShown>{{0, false, 0}, {1, false, 0}, {0, true, uses}, {1, false, 0}}));
 
-    shown.clear();
+    FightEvents::Current().Clear();
     hero->AddArtifactCount(0, -1);
     EXPECT_EQ(Saved(0), uses - 1);
     hero->AddArtifactCount(0, -(uses - 1));
-    EXPECT_EQ(shown, (std::vector<SlotShown>{{0, true, uses - 1}, {0, true, 0}}));
+    EXPECT_EQ(Shown(), (std::vector<SlotShown>{{0, true, uses - 1}, {0, true, 0}}));
     EXPECT_EQ(Saved(0), 0);
 }
 
@@ -106,7 +110,7 @@ TEST_F(ArtifactSlotsTest, AResumedRunShowsItsSavedUsesEvenWhenAllAreSpent) {
     ASSERT_EQ(hero->artifacts.size(), 2u);
     EXPECT_EQ(hero->artifacts[0].remainCount, 0);
     EXPECT_EQ(hero->artifacts[1].remainCount, 1) << "a spent slot does not stop the next one";
-    EXPECT_EQ(shown.back(), (SlotShown{1, false, 1}));
+    EXPECT_EQ(Shown().back(), (SlotShown{1, false, 1}));
 }
 
 TEST_F(ArtifactSlotsTest, EffectValuesTakeTheLastModifierOfEachTypeFromZero) {

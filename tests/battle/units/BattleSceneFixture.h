@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/WeaponSystem.h"
@@ -61,7 +62,10 @@ protected:
     void TearDown() override {
         arpg::test::OnRecordedSkill() = nullptr;
         CharacterBase::applyWeapon = nullptr;
-        CharacterBase::battleCalls = {};
+        CharacterBase::roll = nullptr;
+        CharacterBase::showHpTxt = nullptr;
+        CharacterBase::updateHealthBar = nullptr;
+        FightEvents::Current().Clear();
         RoomEventManager::Instance() = RoomEventManager{};
         GameManager::isInTryOut = false;
         GameManager::isNewGame = true;

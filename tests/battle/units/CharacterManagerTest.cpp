@@ -186,12 +186,13 @@ TEST_F(CharacterManagerTest, EveryKindOfRoomPassesOnceAndOpensOneResultPanel) {
 }
 
 TEST_F(CharacterManagerTest, KillingAllEnemiesAtOnceWalksFromTheLast) {
-    std::vector<int> order;
-    CharacterBase::battleCalls.killPets = [&](CharacterBase& u) { order.push_back(u.id); };
     Monster(10101);
     Monster(10102);
     Monster(10103);
+    FightEvents::Current().Clear();
     manager->KillAllEnemyImmediatelyDead(false);
+    std::vector<int> order;
+    for (const auto& e : arpg::test::PendingFightEvents<fight::EnemyKilled>()) order.push_back(e.id);
     EXPECT_EQ(order, (std::vector<int>{10103, 10102, 10101}));
     EXPECT_TRUE(manager->monsters.empty());
     EXPECT_TRUE(manager->allCharacters.empty());

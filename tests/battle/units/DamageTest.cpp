@@ -7,6 +7,7 @@
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/DamageInfo.h"
 #include "run/RoomEventManager.h"
+#include "tests/battle/FightEventsProbe.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -296,20 +297,19 @@ TEST_F(DamageTest, AHitReflectedOntoAnEnemyCountsAsDealtNotTaken) {
 }
 
 TEST_F(DamageTest, OnlyAMinorHitRuleInForceBlinksItsHudItem) {
-    std::vector<int> blinks;
-    // The blink is shown after the rules: the HP is already lowered when it comes.
-    CharacterBase::battleCalls.hudItemStatus = [&](int prop, int) {
-        blinks.push_back(prop);
-        EXPECT_FLOAT_EQ(wolf->CurHp(), 999);
+    const auto blinks = [] {
+        std::vector<int> out;
+        for (const auto& e : arpg::test::PendingFightEvents<fight::HudItemStatus>()) out.push_back(e.propId);
+        return out;
     };
     Defender({{A::Defense, 500}});
     wolf->TakeDamage(Hit(100));
     EXPECT_FLOAT_EQ(wolf->CurHp(), 999);
-    EXPECT_TRUE(blinks.empty()) << "without a threshold a blocked hit is no minor hit";
+    EXPECT_TRUE(blinks().empty()) << "without a threshold a blocked hit is no minor hit";
     Defender({{A::MinorHitThreshold, 0.2f}});
     wolf->TakeDamage(Hit(100));
     EXPECT_FLOAT_EQ(wolf->CurHp(), 999);
-    EXPECT_EQ(blinks, std::vector<int>{138});
+    EXPECT_EQ(blinks(), std::vector<int>{138});
 }
 
 TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {

@@ -2,10 +2,10 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/buffs/BuffSystem.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "battle/units/AdditionInfo.h"
 #include "engine/physics/Collider.h"
-#include "meta/daily/GuideManager.h"
-#include "player/UserDataManager.h"
+#include "tests/battle/FightEventsProbe.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -26,14 +26,6 @@ protected:
         hero->health.SetHpForSetUp(1000);
         CharacterBase::showHpTxt = [this](CharacterBase&, const DamageTxtInfo& t) { numbers.push_back(t); };
         CharacterBase::updateHealthBar = [this](CharacterBase&, float cur, float max) { bar = {cur, max}; };
-        CharacterBase::battleCalls.openRevive = [this] { panels.push_back("revive"); };
-        CharacterBase::battleCalls.openGameOver = [this] { panels.push_back("gameover"); };
-        CharacterBase::battleCalls.showRetryTip = [this](std::function<void()> ok) {
-            panels.push_back("retry");
-            retryOk = std::move(ok);
-        };
-        CharacterBase::battleCalls.hudItemValue = [this](int id, const std::string& text, const std::string& format,
-                                                         bool, bool) { hud[id] = text + format; };
         // The death script ends its unit's dying.
         arpg::test::OnRecordedSkill() = [this](SkillTimer& t, int id) {
             usedSkills.push_back(id);
@@ -50,9 +42,19 @@ protected:
     CharacterBase* hero = nullptr;
     std::vector<DamageTxtInfo> numbers;
     std::pair<float, float> bar{-1, -1};
-    std::vector<std::string> panels;
-    std::function<void()> retryOk;
-    std::map<int, std::string> hud;
+    // The last value each HUD prop item was given, as the fight reported it.
+    static std::string Hud(int propId) {
+        std::string shown;
+        for (const auto& e : arpg::test::PendingFightEvents<fight::HudItemValue>())
+            if (e.propId == propId) shown = e.text + e.format;
+        return shown;
+    }
+    // The revives left with each fall of the hero reported so far.
+    static std::vector<int> Falls() {
+        std::vector<int> out;
+        for (const auto& e : arpg::test::PendingFightEvents<fight::HeroFell>()) out.push_back(e.revivesLeft);
+        return out;
+    }
 };
 
 } // namespace
@@ -62,6 +64,9 @@ TEST_F(HpAndDeathTest, HpIsClampedAndMirroredToTheBarAndTheRun) {
     EXPECT_FLOAT_EQ(hero->CurHp(), 1000);
     EXPECT_EQ(bar, (std::pair<float, float>{1000, 1000}));
     hero->SetCurHp(420);
+    EXPECT_EQ(arpg::test::PendingFightEvents<fight::HeroHpChanged>().back(), (fight::HeroHpChanged{420, 1000}));
+    EXPECT_NE(run->BattleCurHp.Value(), 420) << "the fight owns the HP; the run saves it from the report";
+    DrainFightEvents();
     EXPECT_EQ(run->BattleCurHp.Value(), 420);
     EXPECT_FLOAT_EQ(run->BattleMaxHp.Value(), 1000);
 
@@ -83,7 +88,7 @@ TEST_F(HpAndDeathTest, HpIsClampedAndMirroredToTheBarAndTheRun) {
 TEST_F(HpAndDeathTest, LethalGuardThenLifeSavingThenDeath) {
     Set(hero, {{A::OwnLethalGuards, 1}, {A::LethalGuardBuffId, 61}});
     hero->AddSaveLifeCount(1);
-    EXPECT_EQ(hud[133], "1");
+    EXPECT_EQ(Hud(133), "1");
     hero->SetCurHp(300);
     hero->SetCurHp(-50);
     EXPECT_FLOAT_EQ(hero->CurHp(), 1) << "the guard is spent first and leaves 1 HP";
@@ -107,8 +112,9 @@ TEST_F(HpAndDeathTest, ReviveChargesRestoreAShareAndAtLeastOneHp) {
     EXPECT_FALSE(hero->IsDead());
     EXPECT_FLOAT_EQ(hero->CurHp(), 300);
     EXPECT_EQ(hero->health.Revives(), 1);
+    EXPECT_EQ(Hud(124), "1");
+    DrainFightEvents();
     EXPECT_EQ(run->ResurgenceCount.Value(), 1);
-    EXPECT_EQ(hud[124], "1");
 
     // A share of 0 still revives with 1 HP and spends one charge, not all of them.
     Set(hero, {{A::PhilosopherStoneReviveHeal, 0}});
@@ -126,9 +132,9 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     EXPECT_TRUE(hero->IsDead());
     EXPECT_FALSE(hero->colliders.dic.at(ColliderType::Character)->enabled());
     EXPECT_TRUE(manager->GetCanAtkCharacter(Camp::Player)->empty()) << "a dead unit is no target";
-    EXPECT_TRUE(GameManager::isNewGame) << "a death outside the tutorial starts the next run anew";
-    EXPECT_EQ(panels, std::vector<std::string>{"revive"});
-    EXPECT_EQ(run->CanReviveNum.Value(), 0);
+    EXPECT_EQ(arpg::test::PendingFightEvents<fight::HeroDied>(), std::vector<fight::HeroDied>{{1000}});
+    EXPECT_EQ(Falls(), std::vector<int>{1}) << "the run decides the offer; the fight reports the revives left";
+    EXPECT_EQ(run->CanReviveNum.Value(), 1) << "spent by the run, not by the fight";
     EXPECT_TRUE(hero->gameObject()) << "a dead hero stays in the scene";
 
     hero->Resurgence();
@@ -137,29 +143,11 @@ TEST_F(HpAndDeathTest, TheHerosDeathOffersReviveThenEndsTheRun) {
     EXPECT_TRUE(hero->canSelect);
     EXPECT_EQ(hero->buffSystem->buffs.back()->id, 38);
 
+    run->SetCanReviveNum(0);
     hero->SetCurHp(0);
     arpg::test::RunFrames(1); // the death script's first key
-    EXPECT_EQ(panels, (std::vector<std::string>{"revive", "gameover"}));
-
-    // A trial run offers a retry whose OK revives the controlled hero.
-    hero->Resurgence();
-    GameManager::isInTryOut = true;
-    manager->SetControllPlayer(hero);
-    hero->SetCurHp(0);
-    arpg::test::RunFrames(1); // the death script's first key
-    ASSERT_EQ(panels.back(), "retry");
-    retryOk();
-    EXPECT_FALSE(hero->IsDead());
-
-    // Early in the battle tutorial the run resumes with full HP.
-    GameManager::isInTryOut = false;
-    GuideManager::isSkipGuide = false;
-    engine::GameObject::Create("UserDataManager")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(1);
-    CharacterBase::battleCalls.guideStepNum = [] { return 3; };
-    hero->SetCurHp(0);
-    arpg::test::RunFrames(1); // the death script's first key
-    EXPECT_FALSE(GameManager::isNewGame);
-    EXPECT_EQ(run->BattleCurHp.Value(), 1000);
+    EXPECT_EQ(Falls(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(arpg::test::CountFightEvents<fight::HeroDied>(), 2);
 }
 
 TEST_F(HpAndDeathTest, HpTriggersFireOnceInRowOrder) {
@@ -184,15 +172,20 @@ TEST_F(HpAndDeathTest, ChargesOfTheHeroAreSavedAndOfEnemiesNot) {
     hero->AddWaitForWorkAddAtk(1);
     hero->AddAtkByPassRoom(0.5f);
     hero->AddReduceByPassRoom(0.1f);
+    EXPECT_EQ(arpg::test::PendingFightEvents<fight::HeroChargesChanged>().back(),
+              (fight::HeroChargesChanged{2, 1, 3, 1, 0, 0, 0.5f, 0.1f}));
+    EXPECT_EQ(Hud(128), "30%") << "the shown bonus stops at its cap";
+    EXPECT_EQ(Hud(129), "10");
+    DrainFightEvents(); // the room's drain saves them
     EXPECT_EQ(run->ShieldNum.Value(), 2);
     EXPECT_EQ(run->PassNum.Value(), 1);
     EXPECT_EQ(run->RaidNum.Value(), 3);
     EXPECT_EQ(run->WaitForWorkAddAtk.Value(), 1);
     EXPECT_FLOAT_EQ(run->AddAtkByPassRoom.Value(), 0.5f);
-    EXPECT_EQ(hud[128], "30%") << "the shown bonus stops at its cap";
-    EXPECT_EQ(hud[129], "10");
+    FightEvents::Current().Clear();
     wolf->AddShieldNum(5);
     wolf->AddResurgenceCount(1);
+    EXPECT_EQ(arpg::test::CountFightEvents<fight::HeroChargesChanged>(), 0) << "an enemy's charges are its own";
     EXPECT_EQ(run->ShieldNum.Value(), 2);
     EXPECT_EQ(run->ResurgenceCount.Value(), 0);
 }
@@ -206,6 +199,9 @@ TEST_F(HpAndDeathTest, AnImmediateDeathRemovesTheMonsterAndItsObject) {
     ASSERT_EQ(manager->monsters.size(), 1u) << "only the dead monster leaves the registry";
     EXPECT_EQ(manager->monsters[0].get(), rat);
     for (const auto& unit : manager->allCharacters) EXPECT_NE(unit.get(), wolf);
+    EXPECT_EQ(arpg::test::PendingFightEvents<fight::EnemyKilled>(),
+              (std::vector<fight::EnemyKilled>{{10101, 1, 0, true}}))
+        << "removed at once, not slain";
     arpg::test::RunFrames(1);
     EXPECT_FALSE(ref) << "the unit is destroyed";
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/ai/ControlManager.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
@@ -284,6 +285,7 @@ TEST_F(GameMapPanelTest, APassChargeOpensTheWholeFrontierRow) {
     EXPECT_FALSE(RoomEventManager::Instance().IsInEnterRoom.Value());
 
     hero->AddPass(2);
+    DrainFightEvents(); // the room's drain saves the hero's charges
     ASSERT_EQ(run->PassNum.Value(), 2);
     p->RefreshPanel();
     p->RefreshRoomState();
@@ -292,8 +294,10 @@ TEST_F(GameMapPanelTest, APassChargeOpensTheWholeFrontierRow) {
     EXPECT_EQ(Node(p, 1, 2)->roomState, RoomState::CanPass);
 
     Node(p, 1, 0)->OnChooseRoomClick(); // enterable anyway: no charge spent
+    DrainFightEvents();
     EXPECT_EQ(run->PassNum.Value(), 2);
     Node(p, 1, 2)->OnChooseRoomClick(); // opened by the charge
+    DrainFightEvents();
     EXPECT_EQ(run->PassNum.Value(), 1);
     const OneMapRoomData entered = RoomEventManager::Instance().playerEnterOneRoomData.Value();
     EXPECT_TRUE(RoomEventManager::Instance().IsInEnterRoom.Value());
@@ -308,6 +312,7 @@ TEST_F(GameMapPanelTest, ARoomTheTablesDoNotKnowIsShownLockedAndATapDoesNothing)
     g(0, 1).roomID = 99999;
     Install(g);
     hero->AddPass(1);
+    DrainFightEvents();
     GameMapPanel* p = Open();
     OneMapRoomInfo* locked = Node(p, 0, 1);
     EXPECT_EQ(locked->roomState, RoomState::NoPass);
