@@ -64,8 +64,43 @@ struct Achievement {
     bool operator==(const Achievement&) const = default;
 };
 
+// ---- the cards, props and views of the fight ----
+// An analytics record the fight asks for: its event name and value.
+struct Tracked {
+    std::string name;
+    std::string value;
+    bool operator==(const Tracked&) const = default;
+};
+// A card or prop the player gained: the codex lists it for good.
+struct CodexGained {
+    enum Kind { Card, Prop };
+    Kind kind = Card;
+    int type = 0;
+    bool operator==(const CodexGained&) const = default;
+};
+// A tip line for the screen, its text ready; `later` shows it after the panels opening this frame.
+struct TipShown {
+    std::string text;
+    bool later = false;
+    bool operator==(const TipShown&) const = default;
+};
+// A granting effect drew a reward, kept in CardManager's pending reward for its panel: the card
+// choices, the gained props, or a number of card upgrades to pick.
+struct CardChoicesDrawn {
+    bool operator==(const CardChoicesDrawn&) const = default;
+};
+struct PropsDrawn {
+    bool operator==(const PropsDrawn&) const = default;
+};
+struct CardUpgradesOffered {
+    int count = 0;
+    bool operator==(const CardUpgradesOffered&) const = default;
+};
+
 using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialModeCleared, SpecialModeIntro,
-                           SpecialModeTimeUp, MedalsChanged, ItemGained, DailyTask, Achievement>;
+                           SpecialModeTimeUp, MedalsChanged, ItemGained, DailyTask, Achievement,
+                           // the cards, props and views
+                           Tracked, CodexGained, TipShown, CardChoicesDrawn, PropsDrawn, CardUpgradesOffered>;
 
 } // namespace fight
 

@@ -66,7 +66,7 @@ int32_t DiamondsHeld() {
 }
 
 void StartChallengeRun() {
-    if (PlayerShowManager* show = PlayerShowManager::Instance) show->Check();
+    if (PlayerShowManager* show = PlayerShowManager::Instance) show->Check(EquipManager::EquippedLook());
     if (GameManager* game = GameManager::instance.get())
         game->ChallengeModeStartGame();
     else

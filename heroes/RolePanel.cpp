@@ -212,7 +212,7 @@ void RolePanel::ReStart() {
     Show(resolveBtn, user && user->UserPlayEndLessCount.Value() > 1);
     if (PlayerShowManager* shows = PlayerShowManager::Instance) {
         shows->SetIsNeedMergeMesh();
-        shows->Check();
+        shows->Check(EquipManager::EquippedLook());
     }
     // A rebuilt model comes without its jiggle bones: they are collected after the rebuild.
     CollectAtkDrag();
@@ -451,7 +451,8 @@ void RolePanel::ShowFightTip() {
     EngineHelper::MyUISetParent(tip->gameObject(), parent);
     tip->transform()->setLocalPosition({0, 0, 0});
     tip->transform()->SetAsLastSibling();
-    tip->Init();
+    RoleManager& role = RoleManager::Instance();
+    tip->Init(role.curAttributeVal, role.GetNewAttributeVal());
 }
 
 void RolePanel::RefreshRoleUpRedPoint() {

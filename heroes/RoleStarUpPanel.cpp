@@ -224,7 +224,7 @@ void RoleStarUpPanel::Init(int32_t profession) {
 }
 
 static void RefreshShowModel() {
-    if (auto* show = PlayerShowManager::Instance) show->Check();
+    if (auto* show = PlayerShowManager::Instance) show->Check(EquipManager::EquippedLook());
 }
 
 RoleStarUpPanel* RoleStarUpPanel::OpenForEquippedHero() {

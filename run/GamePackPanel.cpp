@@ -412,7 +412,7 @@ void GamePackPanel::Start() {
     ChangePack(currentPake);
     if (PlayerShowManager* show = PlayerShowManager::Instance) {
         show->SetIsNeedMergeMesh();
-        show->Check();
+        show->Check(EquipManager::EquippedLook());
     }
 }
 

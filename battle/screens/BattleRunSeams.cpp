@@ -5,12 +5,13 @@
 #include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
 #include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/FightScreenEvents.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/DataCoder.h"
 #include "framework/text/TextFormat.h"
-#include "meta/modes/SpecialModeManager.h"
+#include "map/arena/SpecialStage.h"
 #include "meta/modes/SpecialModeShowPanel.h"
 #include "player/ItemType.h"
 #include "run/TryOutOverPanels.h"
@@ -20,11 +21,11 @@ namespace {
 
 // Counts one kill of the timed-kill special mode; a special enemy also adds its bonus seconds.
 void CountSpecialModeKill(CharacterBase& unit) {
-    SpecialModeManager::SetArgs(0, SpecialModeManager::modeArgs[0] + 1);
+    SpecialStage::SetArgs(0, SpecialStage::args[0] + 1);
     Vrel::VrelExtend::SendEvent(nullptr, "RefreshKillCount");
     if (!unit.enemyData || unit.enemyData->classification != EnemyClassification::Special) return;
     const int seconds = unit.enemyData->SpecialArgs;
-    SpecialModeManager::addTime += static_cast<float>(seconds);
+    SpecialStage::addTime += static_cast<float>(seconds);
     if (BattleGamePanel* hud = BattleGamePanel::instance.get())
         hud->ShowSpecialTip(Vrel::TextFormat::Format(std::string("+ {0}s"), seconds));
 }
@@ -33,6 +34,8 @@ BattleGamePanel* Hud() { return BattleGamePanel::instance.get(); }
 
 // One event of the fight, applied to the run and its screens.
 struct Apply {
+    // The events of the cards, props and views go to their screens.
+    template <class E> void operator()(const E& e) const { ApplyScreenEvent(e); }
     void operator()(const fight::BossAppeared&) const {
         if (auto* hud = Hud()) hud->ShowBossHp(true);
     }

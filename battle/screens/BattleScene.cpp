@@ -12,6 +12,8 @@
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleRunSeams.h"
+#include "battle/screens/FightSetupFill.h"
 #include "battle/screens/ItemShowLayout.h"
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/EffectTemplates.h"
@@ -45,7 +47,6 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/daily/GuideManager.h"
-#include "battle/screens/BattleRunSeams.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RevivePanel.h"
@@ -130,6 +131,8 @@ void BattleScene::RegisterScene() {
 }
 
 void BattleScene::Build(engine::Scene* scene, int stage) {
+    // The fight's way in, before any of its parts reads it.
+    FillFightSetup(BattleDataManager::setup);
     RegisterUnitTemplates();
     RegisterBulletTemplates();
     RegisterEffectTemplates();
@@ -292,6 +295,7 @@ void BattleScene::ClearHooks() {
 void BattleScene::LateUpdate() { DrainFightEvents(); }
 
 void BattleScene::Update() {
+    RefreshFightRules(BattleDataManager::setup);
     if (Fps_Display::instance) Fps_Display::instance->Draw();
     if (auto* registry = CharacterManager::instance.get())
         for (const auto& m : registry->monsters)

@@ -20,7 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "map/arena/MapManager.h"
-#include "meta/modes/SpecialModeManager.h"
+#include "map/arena/SpecialStage.h"
 #include "player/ItemType.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
@@ -59,8 +59,8 @@ protected:
         CharacterBase::battleCalls.specialModeKill = nullptr;
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         GameManager::curSpecialMode = 1;
-        SpecialModeManager::modeArgs = {0, 0};
-        SpecialModeManager::addTime = 0;
+        SpecialStage::args = {0, 0};
+        SpecialStage::addTime = 0;
         CharacterManager::instance = {};
         MapManager::instance = {};
         BattleDataManager::instance = {};
@@ -108,7 +108,7 @@ TEST_F(BattleRunSeamsTest, AMedalGainWithoutAPanelManagerShowsTheCountAtOnce) {
 TEST_F(BattleRunSeamsTest, TimedKillDeathsCountOnTheHudAndSpecialEnemiesAddTheirSeconds) {
     GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
     GameManager::curSpecialMode = 1;
-    SpecialModeManager::modeArgs = {0, 10};
+    SpecialStage::args = {0, 10};
     hud->RefreshSpecialIconShow();
     ASSERT_TRUE(hud->txt_killCount && hud->txt_killCount->gameObject()->activeSelf());
     auto* registry = CharacterManager::instance.get();
@@ -130,18 +130,18 @@ TEST_F(BattleRunSeamsTest, TimedKillDeathsCountOnTheHudAndSpecialEnemiesAddTheir
     };
 
     spawn(kNormalEnemy)->Dead(true, false);
-    EXPECT_EQ(SpecialModeManager::modeArgs[0], 1);
-    EXPECT_FLOAT_EQ(SpecialModeManager::addTime, 0);
+    EXPECT_EQ(SpecialStage::args[0], 1);
+    EXPECT_FLOAT_EQ(SpecialStage::addTime, 0);
     EXPECT_TRUE(tips().empty());
 
     spawn(kSpecialEnemy)->Dead(true, false);
-    EXPECT_EQ(SpecialModeManager::modeArgs[0], 2);
-    EXPECT_FLOAT_EQ(SpecialModeManager::addTime, 6);
+    EXPECT_EQ(SpecialStage::args[0], 2);
+    EXPECT_FLOAT_EQ(SpecialStage::addTime, 6);
     EXPECT_EQ(tips(), std::vector<std::string>{"+ 6s"});
     EXPECT_NE(hud->txt_killCount->text().find('2'), std::string::npos) << hud->txt_killCount->text();
 
     // Outside the timed kill nothing is counted.
     GameManager::curSpecialMode = 2;
     spawn(kSpecialEnemy)->Dead(true, false);
-    EXPECT_EQ(SpecialModeManager::modeArgs[0], 2);
+    EXPECT_EQ(SpecialStage::args[0], 2);
 }

@@ -10,6 +10,7 @@
 #include "battle/ai/WeaponSystem.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/FightSetupFill.h"
 #include "battle/skills/EffectTemplates.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -112,6 +113,12 @@ protected:
         run->BattleMaxSkillNum.SetValue(cardSlots);
         hero = Hero();
         manager->SetControllPlayer(hero);
+        FillSetup();
+    }
+    // The fight's setup as the battle room fills it from the run (the camera preset aside).
+    static void FillSetup() {
+        RefreshFightRules(BattleDataManager::setup);
+        FillFightTables(BattleDataManager::setup);
     }
     StartedRun StartRun() {
         EXPECT_TRUE(PropManager::LoadTable());
@@ -120,6 +127,7 @@ protected:
         CharacterBase* hero = Hero();
         manager->SetControllPlayer(hero);
         CardManager::Init();
+        FillSetup();
         return {run, hero};
     }
     // The arena of a stage, started the way a room starts its fight (the stage row, its map file,

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/ai/ControlManager.h"
+#include "battle/screens/ControlPanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
