@@ -27,6 +27,9 @@ struct ItemResource;
 
 enum class EquipCardViewShowType : int32_t { Bonus = 0, Skill = 1 };
 
+// The one detail panel of an equipment piece (the cells reach it through EquipItem::calls, filled
+// by InstallEquipInfoPanel). An upgrade or a break-through is paid and raised before its show
+// starts, so the show only displays and an app closed during it loses nothing.
 class EquipInfoPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "EquipInfoPanel";

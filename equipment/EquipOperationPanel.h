@@ -33,6 +33,9 @@ struct ItemResource;
 // part), rank and count.
 using EquipRankMaterial = EquipManager::AwakenRule;
 
+// The equipment operation screen: its shell, every tab's cell states and the awaken tab; the
+// other tabs plug in through calls at start-up. Cell states live here, never in the recycled rows,
+// and are put back after every list fill and row reuse, since a row is refilled as it scrolls.
 class EquipOperationPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "EquipOperationPanel";

@@ -24,6 +24,8 @@ class ProfessionDynamicData;
 class RolePanelChange;
 class JobSelectItem;
 
+// The hero page's profession tab: one cell per hero and the detail pop-up. It keeps no hero of its
+// own (selectJob is the worn hero), so the tab, the hero screen and the run always agree on it.
 class JobPage : public engine::Component {
 public:
     static constexpr const char* kTypeName = "JobPage";

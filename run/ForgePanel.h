@@ -20,7 +20,8 @@ class SkillTableInfo;
 
 // Raises the hero's level-1 cards of the run to level 2, one after another: the player picks a
 // card, confirms it, the card is upgraded at once and the forging clip plays; OK shows the cards
-// still upgradable, or closes once the allowed upgrades are used up.
+// still upgradable, or closes once the allowed upgrades are used up. The clip only shows the
+// result, so a cut-short or missing clip never loses or repeats an upgrade.
 class ForgePanel : public BaseUIForm, public ICardSelectManager {
 public:
     static constexpr const char* kTypeName = "ForgePanel";

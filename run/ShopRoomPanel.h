@@ -14,7 +14,8 @@ enum class PropType : int32_t;
 // The shop room of the chapter map: draws its goods when it opens (cards and relics from the room
 // row's pools, the hero's curses), shows one counter per store with goods left and opens the
 // store's page from it. The lists live while the panel is open; each page reports its sales back,
-// and a counter whose list runs empty disappears. Leaving passes the room. Main thread only.
+// and a counter whose list runs empty disappears. Leaving passes the room, once: a second pass
+// would refresh the map and count the room again. Main thread only.
 class ShopRoomPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "ShopRoomPanel";

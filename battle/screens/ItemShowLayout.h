@@ -67,6 +67,9 @@ private:
     void SetCounterShown(bool shown);
 };
 
+// The HUD's strip of the controlled hero's props and equipment pieces, as pooled icons. The units
+// reach it only through the HUD hooks the battle room wires; its icons run on real time, so they
+// play while a panel pauses the game.
 class ItemShowLayout : public engine::Component {
 public:
     static constexpr const char* kTypeName = "ItemShowLayout";
