@@ -36,9 +36,10 @@ void FillFightTables(FightSetup& setup) {
 void RefreshFightRules(FightSetup& setup) {
     setup.schema = GameManager::gameSchemaType;
     setup.specialMode = GameManager::curSpecialMode;
-    setup.heroProfession = EquipManager::GetCurProfession();
+    // One read of the worn set a frame: the hero's weapon defaults to a sword, the card draws to a bow.
     const auto weapon = EquipManager::EquippedEquipment()[EquipPart::Weapon];
     const auto weaponRow = weapon ? weapon->StaticInfo() : nullptr;
+    setup.heroProfession = weaponRow ? weaponRow->profession : RoleProfessions::Sword;
     setup.weaponProfession = weaponRow ? weaponRow->profession : 201;
     setup.endlessCurseChance = EndLessDeepManager::endLessAddGetCurseProb;
 }

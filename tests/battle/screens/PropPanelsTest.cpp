@@ -52,6 +52,7 @@ protected:
         engine::Random::Gameplay().Seed(41);
         run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
         run->InitRemoveCurseMadel();
+        FillSetup();
         hero = Hero();
         manager->SetControllPlayer(hero);
         panel = OpenInfo();

@@ -111,9 +111,9 @@ protected:
         Vrel::PerFrameCallbacker::Instance();
         run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
         run->BattleMaxSkillNum.SetValue(cardSlots);
+        FillSetup();
         hero = Hero();
         manager->SetControllPlayer(hero);
-        FillSetup();
     }
     // The fight's setup as the battle room fills it from the run (the camera preset aside).
     static void FillSetup() {
@@ -124,10 +124,10 @@ protected:
         EXPECT_TRUE(PropManager::LoadTable());
         engine::GameObject::Create("User")->AddComponent<UserDataManager>();
         auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+        FillSetup();
         CharacterBase* hero = Hero();
         manager->SetControllPlayer(hero);
         CardManager::Init();
-        FillSetup();
         return {run, hero};
     }
     // The arena of a stage, started the way a room starts its fight (the stage row, its map file,
