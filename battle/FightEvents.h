@@ -136,6 +136,37 @@ struct HeroChargesChanged {
     float atkByPassRoom = 0;
     float reduceByPassRoom = 0;
     bool operator==(const HeroChargesChanged&) const = default;
+// ---- the cards, props and views of the fight ----
+// An analytics record the fight asks for: its event name and value.
+struct Tracked {
+    std::string name;
+    std::string value;
+    bool operator==(const Tracked&) const = default;
+};
+// A card or prop the player gained: the codex lists it for good.
+struct CodexGained {
+    enum Kind { Card, Prop };
+    Kind kind = Card;
+    int type = 0;
+    bool operator==(const CodexGained&) const = default;
+};
+// A tip line for the screen, its text ready; `later` shows it after the panels opening this frame.
+struct TipShown {
+    std::string text;
+    bool later = false;
+    bool operator==(const TipShown&) const = default;
+};
+// A granting effect drew a reward, kept in CardManager's pending reward for its panel: the card
+// choices, the gained props, or a number of card upgrades to pick.
+struct CardChoicesDrawn {
+    bool operator==(const CardChoicesDrawn&) const = default;
+};
+struct PropsDrawn {
+    bool operator==(const PropsDrawn&) const = default;
+};
+struct CardUpgradesOffered {
+    int count = 0;
+    bool operator==(const CardUpgradesOffered&) const = default;
 };
 
 using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialModeCleared, SpecialModeIntro,
@@ -145,6 +176,8 @@ using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialMo
                            ArtifactSlotChanged, EnemyKilled, HeroDied, HeroFell,
                            // the hero's saved values
                            HeroHpChanged, HeroChargesChanged>;
+                           // the cards, props and views
+                           Tracked, CodexGained, TipShown, CardChoicesDrawn, PropsDrawn, CardUpgradesOffered>;
 
 } // namespace fight
 

@@ -65,7 +65,7 @@ int32_t DiamondsHeld() {
 }
 
 void StartChallengeRun() {
-    if (PlayerShowManager* show = PlayerShowManager::Instance.get()) show->Check();
+    if (PlayerShowManager* show = PlayerShowManager::Instance.get()) show->Check(EquipManager::EquippedLook());
     if (GameManager* game = GameManager::instance.get())
         game->ChallengeModeStartGame();
     else

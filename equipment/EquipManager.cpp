@@ -80,7 +80,7 @@ void SendChange(Vrel::EventArgsPtr args = nullptr) {
 }
 
 void CheckPlayerShow() {
-    if (auto* show = PlayerShowManager::Instance.get()) show->Check();
+    if (auto* show = PlayerShowManager::Instance.get()) show->Check(EquipManager::EquippedLook());
 }
 
 // Deputy skills, start rank and level of a new item of the row.
@@ -355,6 +355,16 @@ void EquipManager::SwitchProfession(RoleProfession profession) {
     State().curProfession.SetValue(profession);
     SendChange();
     CheckPlayerShow();
+}
+
+WornLook EquipManager::EquippedLook() {
+    WornLook look;
+    // A try-out set may leave parts out: the display compares all six.
+    for (int32_t part = 1; part <= kEquipPartCount; ++part) look.try_emplace(static_cast<EquipPart>(part));
+    for (const auto& [part, item] : EquippedEquipment())
+        if (auto row = item ? item->StaticInfo() : nullptr)
+            look[part] = WornPiece{row->modelName, row->weaponPos, row->profession};
+    return look;
 }
 
 int32_t EquipManager::GetCurProfession() {

@@ -80,6 +80,9 @@ public:
     // The set the hero wears now: the try-out set in a trial, the challenge set in a challenge run,
     // otherwise GetEquippedEquipment(). Every reader of the worn items reads this.
     static EquippedMap EquippedEquipment();
+    // What the hero's display wears of EquippedEquipment(): parts 1 to 6, an empty piece for an
+    // empty part.
+    static WornLook EquippedLook();
     // Non-empty parts of the shown set.
     static int32_t EquipedCount();
 

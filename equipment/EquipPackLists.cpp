@@ -220,7 +220,7 @@ bool EquipManager::QuickEquip(RoleProfession profession) {
     }
     bool changed = false;
     for (const auto& item : chosen) changed = EquipEquipment(item, false, false) || changed;
-    if (auto* show = PlayerShowManager::Instance.get()) show->Check();
+    if (auto* show = PlayerShowManager::Instance.get()) show->Check(EquipManager::EquippedLook());
     if (changed)
         Vrel::VrelExtend::SendEvent(nullptr, kChangeEvent, nullptr);
     else

@@ -285,7 +285,7 @@ void ProfessionManager::SwitchTryOutProfession(int32_t profession) {
     GameManager::tryOutProfession = profession;
     // The hero's attributes follow the try-out set at the end of the frame.
     Vrel::VrelExtend::SendEvent(nullptr, EquipManager::kChangeEvent);
-    if (auto* show = PlayerShowManager::Instance.get()) show->Check();
+    if (auto* show = PlayerShowManager::Instance.get()) show->Check(EquipManager::EquippedLook());
     AddProfessionTryUseCount(profession, 1);
     if (calls.tryOutStartGame) calls.tryOutStartGame();
 }

@@ -209,7 +209,7 @@ void RolePanel::ReStart() {
     kit::Show(resolveBtn, user && user->UserPlayEndLessCount.Value() > 1);
     if (PlayerShowManager* shows = PlayerShowManager::Instance.get()) {
         shows->SetIsNeedMergeMesh();
-        shows->Check();
+        shows->Check(EquipManager::EquippedLook());
     }
     // A rebuilt model comes without its jiggle bones: they are collected after the rebuild.
     CollectAtkDrag();
@@ -448,7 +448,8 @@ void RolePanel::ShowFightTip() {
     EngineHelper::MyUISetParent(tip->gameObject(), parent);
     tip->transform()->setLocalPosition({0, 0, 0});
     tip->transform()->SetAsLastSibling();
-    tip->Init();
+    RoleManager& role = RoleManager::Instance();
+    tip->Init(role.curAttributeVal, role.GetNewAttributeVal());
 }
 
 void RolePanel::RefreshRoleUpRedPoint() {

@@ -222,7 +222,7 @@ void RoleStarUpPanel::Init(int32_t profession) {
 }
 
 static void RefreshShowModel() {
-    if (auto* show = PlayerShowManager::Instance.get()) show->Check();
+    if (auto* show = PlayerShowManager::Instance.get()) show->Check(EquipManager::EquippedLook());
 }
 
 RoleStarUpPanel* RoleStarUpPanel::OpenForEquippedHero() {

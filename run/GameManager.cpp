@@ -17,10 +17,10 @@
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "heroes/ProfessionManager.h"
+#include "map/arena/SpecialStage.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
-#include "meta/modes/SpecialModeManager.h"
 #include "run/GameOverPanel.h"
 #include "run/TransitionPanel.h"
 #include "shop/AdsManager.h"
@@ -153,8 +153,8 @@ namespace {
         GameManager::isReConnect = false;
         GameManager::isNewGame = true;
         GameManager::curSpecialMode = static_cast<int>(SpecialMode::TimedKill);
-        SpecialModeManager::modeArgs = {0, 0};
-        SpecialModeManager::addTime = 0.0f;
+        SpecialStage::args = {0, 0};
+        SpecialStage::addTime = 0.0f;
         SmallGameModeManager::ChooseSmallGameType = SmallGameType::Dice;
         EndlessEnemyBonus::endLessAddEnemyHeadShoot = 0.0f;
     });

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/FightModes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Single.h"
@@ -14,15 +15,6 @@ enum class RoomType : int32_t;
 namespace Vrel {
 template <class T> class AutoSaveValue;
 } // namespace Vrel
-
-// The game modes a run can be in.
-enum class GameSchemaType : int32_t {
-    NormalSchema = 0,
-    EndlessDeepSchema = 1,
-    SpecialModeSchema = 2,
-    ChallengeModeSchma = 3,
-    SmallGameModeSchma = 4,
-};
 
 // The sub-mode of a special-mode run (GameManager::curSpecialMode holds its value).
 enum class SpecialMode : int32_t {

@@ -407,7 +407,7 @@ void GamePackPanel::Start() {
     ChangePack(currentPake);
     if (PlayerShowManager* show = PlayerShowManager::Instance.get()) {
         show->SetIsNeedMergeMesh();
-        show->Check();
+        show->Check(EquipManager::EquippedLook());
     }
 }
 

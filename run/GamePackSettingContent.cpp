@@ -3,7 +3,6 @@
 #include <string>
 
 #include "battle/BattleDataManager.h"
-#include "battle/ai/ControlManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -16,11 +15,11 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "map/arena/MapManager.h"
+#include "map/arena/SpecialStage.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
-#include "meta/modes/SpecialModeManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
@@ -154,7 +153,8 @@ void GamePackSettingContent::OnChangeFpsLvClick() {
 void GamePackSettingContent::OnClickControl() {
     Vrel::ExTools::ButtonClickSound("button_click_2");
     UIManager* ui = UIManager::GetInstance();
-    if (auto* panel = ui ? ui->OpenUIForms<ControlPanel>(UIPanelType::ControlPanel) : nullptr) panel->Init();
+    // The dialog shows the saved layout as it opens.
+    if (ui) ui->OpenUIForms(UIPanelType::ControlPanel);
 }
 
 // ---- leaving the run ----
@@ -213,7 +213,7 @@ void GamePackSettingContent::TrackGiveUp() {
         EventTracker::TrackEvent("SpecialCount", TextFormat::Format("{0}|{1}|放弃", mode, difficulty));
         if (mode == 1)
             EventTracker::TrackEvent("SpecialCountB",
-                                     TextFormat::Format("{0}|{1}|放弃", difficulty, SpecialModeManager::modeArgs[0]));
+                                     TextFormat::Format("{0}|{1}|放弃", difficulty, SpecialStage::args[0]));
         if (mode == 2) {
             const MapManager* map = MapManager::instance.get();
             EventTracker::TrackEvent("SpecialCountA",
@@ -221,7 +221,7 @@ void GamePackSettingContent::TrackGiveUp() {
         }
         if (mode == 3)
             EventTracker::TrackEvent("SpecialCountC",
-                                     TextFormat::Format("{0}|{1}|放弃", difficulty, SpecialModeManager::modeArgs[0]));
+                                     TextFormat::Format("{0}|{1}|放弃", difficulty, SpecialStage::args[0]));
         return;
     }
     case GameSchemaType::ChallengeModeSchma: {

@@ -1,6 +1,6 @@
 #include "services/GameServicesRegistration.h"
 
-#include "battle/view/BattleCamera.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "engine/core/Log.h"
 #include "equipment/CardViewEquipPanel.h"
 #include "equipment/EquipInfoPanel.h"
@@ -16,6 +16,7 @@
 #include "heroes/RolePanelChange.h"
 #include "meta/daily/GuideManager.h"
 #include "run/ProfessionTryUsePanel.h"
+#include "services/CameraABTest.h"
 #include "services/ChannelLoginManager.h"
 #include "services/CloudPackManager.h"
 #include "services/DromletLogin.h"

@@ -2,7 +2,6 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/ai/AnimationRelays.h"
-#include "battle/ai/ControlManager.h"
 #include "battle/ai/CustomTimer.h"
 #include "battle/ai/EventTriggerBase.h"
 #include "battle/ai/FSMCharacterBase.h"
@@ -23,6 +22,8 @@
 #include "battle/screens/CardShopPanel.h"
 #include "battle/screens/CardTurnOver.h"
 #include "battle/screens/CardViews.h"
+#include "battle/screens/ControlPanel.h"
+#include "battle/screens/HideParticles.h"
 #include "battle/screens/ItemShowLayout.h"
 #include "battle/screens/OpenBoxPanel.h"
 #include "battle/screens/PropPanels.h"

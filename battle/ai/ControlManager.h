@@ -1,13 +1,10 @@
 #pragma once
-#include <vector>
-
 #include "battle/units/EquipTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Single.h"
 #include "framework/save/AutoSaveList.h"
 #include "framework/save/AutoSaveValue.h"
-#include "ui/framework/BaseUIForm.h"
 
 // The on-screen control layout: where the battle HUD groups its buttons.
 enum class ControlType : int { Left = 1, Both = 2, Right = 3 };
@@ -36,28 +33,3 @@ public:
     // Records the profession once and saves the list.
     void AddLookedHero(RoleProfession profession);
 };
-
-// The dialog that changes the control layout: three buttons in layout order, each with its
-// "img_select" mark. It stays open after a choice.
-class ControlPanel : public BaseUIForm {
-public:
-    static constexpr const char* kTypeName = "ControlPanel";
-    static constexpr const char* kSelectMark = "img_select";
-    static void Describe(engine::ComponentTypeInfo& info);
-
-    // Button i stands for layout i + 1.
-    std::vector<engine::Ref<engine::GameObject>> btns;
-    engine::Ref<engine::GameObject> closeBtn;
-    ControlType curControlType = ControlType::Right;
-
-    void Fields(engine::FieldVisitor& v) override;
-    void Awake() override;
-    void Init();
-    void OnClickSelect(int index);
-    void Close() override;
-
-private:
-    void MarkSelected(int index);
-};
-
-void RegisterControlPanelTemplate();

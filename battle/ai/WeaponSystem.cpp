@@ -1,12 +1,12 @@
 #include "battle/ai/WeaponSystem.h"
 
+#include "battle/BattleDataManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "equipment/EquipManager.h"
 
 WeaponType WeaponSystem::WeaponOfProfession(int32_t profession) {
     switch (profession) {
@@ -51,8 +51,9 @@ void WeaponSystem::InstallSetUp() {
     CharacterBase::applyWeapon = [](CharacterBase& unit) {
         auto* weapons = unit.GetComponent<WeaponSystem>();
         if (!weapons) return;
-        weapons->curWeapon =
-            CharacterManager::testCharacter ? WeaponType::Staff : WeaponOfProfession(EquipManager::GetCurProfession());
+        weapons->curWeapon = CharacterManager::testCharacter
+                                 ? WeaponType::Staff
+                                 : WeaponOfProfession(BattleDataManager::setup.heroProfession);
         weapons->Apply();
     };
 }

@@ -1,5 +1,7 @@
 #include "battle/cards/CardManager.h"
 
+#include "battle/FightEvents.h"
+
 #include <string>
 
 #include "battle/units/CharacterBase.h"
@@ -8,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
 #include "framework/VrelExtend.h"
-#include "player/UserDataManager.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ bool CardManager::AddSkill(SkillType skillType, CardSource source) {
     // A card already at level 2 is refused by the controller; nothing else follows then.
     if (!AddSkill(hero, skillType, source)) return false;
     // The codex lists every card the player has ever gained.
-    if (UserDataManager* data = UserDataManager::instance()) RecordCollected(data->HaveCollectSkillTypes, type);
+    FightEvents::Current().Push(fight::CodexGained{fight::CodexGained::Card, type});
     Vrel::VrelExtend::SendEvent(nullptr, "GetSkill", Vrel::EventArgs{skillType});
     return true;
 }

@@ -168,12 +168,12 @@ public:
     // number general.
     static EquipSuit FormJobGetType(int job);
     static inline PendingReward pendingReward;
+    // Adds the type to one of the player's collected sets (saved) when it is missing.
+    static void RecordCollected(Vrel::AutoSaveHashSet<int32_t>& collected, int32_t type);
 
 private:
     static void SavePropList(CharacterBase& hero);
     static void SaveSkillList(const CharacterBase* unit);
-    // Adds the type to one of the player's collected sets (saved) when it is missing.
-    static void RecordCollected(Vrel::AutoSaveHashSet<int32_t>& collected, int32_t type);
     // While a resumed run replays its saved cards the saved list stays as loaded.
     static inline bool restoringCards = false;
 };

@@ -4,25 +4,17 @@
 #include <map>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillManager.h"
-#include "battle/screens/OpenBoxPanel.h"
-#include "battle/screens/PropPanels.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateRegistry.h"
-#include "equipment/EquipData.h"
-#include "equipment/EquipManager.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
-#include "heroes/RoleManager.h"
-#include "meta/modes/EndLessDeepManager.h"
-#include "run/ForgePanel.h"
-#include "run/GameManager.h"
-#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -36,12 +28,14 @@ const SkillController* HeroCards() {
     return hero ? CardManager::GetSkillController(hero) : nullptr;
 }
 
-// Row 1 of the role table holds the run's reward libraries.
-std::shared_ptr<RoleInfo> RewardRow() {
-    RoleManager::EnsureTable();
-    auto row = Vrel::StaticGroup<RoleInfo>::GetStaticInfoById(1);
-    if (!row) engine::Log::Error("CardManager: \"table/table_role\" has no row 1 with the reward libraries");
-    return row;
+// The run's reward libraries, as the run set them up.
+const FightSetup* RewardLibraries() {
+    const FightSetup& setup = BattleDataManager::setup;
+    if (!setup.hasRewardLibraries) {
+        engine::Log::Error("CardManager: the run gave no reward libraries (\"table/table_role\" row 1)");
+        return nullptr;
+    }
+    return &setup;
 }
 
 } // namespace
@@ -115,11 +109,7 @@ std::vector<SkillType> CardManager::GetCanRemoveSkill() {
     return out;
 }
 
-int CardManager::WeaponProfession() {
-    const auto weapon = EquipManager::EquippedEquipment()[EquipPart::Weapon];
-    const auto row = weapon ? weapon->StaticInfo() : nullptr;
-    return row ? row->profession : 201;
-}
+int CardManager::WeaponProfession() { return BattleDataManager::setup.weaponProfession; }
 
 std::vector<SkillType> CardManager::RandomSkill(const std::vector<WeightSkillLibUnit>& weightSkillLibUnits,
                                                 int skillcount, bool isAllDifferentSKill) {
@@ -138,8 +128,8 @@ std::vector<PropType> CardManager::RandomProp(std::vector<WeightItemLibUnit>& we
 
 std::vector<PropType> CardManager::RandomPropCards(std::vector<WeightItemLibUnit>& weightPropLibUnits, int count) {
     int total = count;
-    if (GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema) {
-        const float chance = EndLessDeepManager::endLessAddGetCurseProb;
+    if (BattleDataManager::setup.schema == GameSchemaType::EndlessDeepSchema) {
+        const float chance = BattleDataManager::setup.endlessCurseChance;
         for (int slot = 0; slot < count; ++slot)
             if (engine::Random::Gameplay().Range(0.0f, 1.0f) <= chance) ++total;
     }
@@ -166,7 +156,7 @@ EquipSuit CardManager::FormJobGetType(int job) {
 
 void CardManager::GetRandomSelectSkill(int num) {
     CharacterBase* hero = Hero();
-    const auto row = RewardRow();
+    const FightSetup* row = RewardLibraries();
     if (!hero || !row || num < 1) return;
     const int perChoice = static_cast<int>(hero->Final(SkillAttribute::SkillChoiceCardCount));
     if (perChoice < 1) {
@@ -174,7 +164,7 @@ void CardManager::GetRandomSelectSkill(int num) {
                            "; no card choice is offered");
         return;
     }
-    const std::vector<SkillType> drawn = RandomSkill(row->skill, num * perChoice, true);
+    const std::vector<SkillType> drawn = RandomSkill(row->rewardCards, num * perChoice, true);
     // num groups of perChoice; a short draw leaves the last groups short or empty.
     std::vector<ItemInfo> groups;
     for (int g = 0; g < num; ++g) {
@@ -184,30 +174,26 @@ void CardManager::GetRandomSelectSkill(int num) {
             {drawn.begin() + static_cast<std::ptrdiff_t>(from), drawn.begin() + static_cast<std::ptrdiff_t>(to)}));
     }
     pendingReward.boxItems = std::move(groups);
-    UIManager* ui = UIManager::GetInstance();
-    // The choices are granted by an effect, not a room: no callback, the common look.
-    if (auto* reveal = ui ? ui->OpenUIForms<OpenBoxPanel>(UIPanelType::OpenBoxPanel2) : nullptr)
-        reveal->Init(pendingReward.boxItems, nullptr, false);
+    FightEvents::Current().Push(fight::CardChoicesDrawn{});
 }
 
 void CardManager::GetRandomProps(int gainNum, int cursedNum) {
-    const auto row = RewardRow();
+    const FightSetup* row = RewardLibraries();
     if (!row) return;
     std::vector<PropType> drawn;
-    if (gainNum > 0) drawn = RandomProp(row->item, gainNum);
+    std::vector<WeightItemLibUnit> props = row->rewardProps;
+    std::vector<WeightItemLibUnit> curses = row->rewardCurses;
+    if (gainNum > 0) drawn = RandomProp(props, gainNum);
     if (cursedNum > 0) {
-        const std::vector<PropType> curses = RandomProp(row->item1, cursedNum);
-        drawn.insert(drawn.end(), curses.begin(), curses.end());
+        const std::vector<PropType> cursed = RandomProp(curses, cursedNum);
+        drawn.insert(drawn.end(), cursed.begin(), cursed.end());
     }
     if (drawn.empty()) return;
     pendingReward.gainedProps = std::move(drawn);
-    UIManager* ui = UIManager::GetInstance();
-    if (auto* panel = ui ? ui->OpenUIForms<PropInfoPanel>(UIPanelType::PropInfoPanel) : nullptr)
-        panel->Init(pendingReward.gainedProps, nullptr);
+    FightEvents::Current().Push(fight::PropsDrawn{});
 }
 
 void CardManager::UpdateRandomSkillCards(int num) {
     pendingReward.upgradeCount = num;
-    UIManager* ui = UIManager::GetInstance();
-    if (auto* forge = ui ? ui->OpenUIForms<ForgeMorePanel>(UIPanelType::ForgeMorePanel) : nullptr) forge->Init(num);
+    FightEvents::Current().Push(fight::CardUpgradesOffered{num});
 }

@@ -12,9 +12,6 @@
 #include "engine/core/Log.h"
 #include "framework/VrelExtend.h"
 #include "framework/text/TextFormat.h"
-#include "player/UserDataManager.h"
-#include "services/EventTracker.h"
-#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -23,14 +20,9 @@ CharacterBase* Hero() {
     return registry ? registry->CurrentControllerPalyer.get() : nullptr;
 }
 
+// After the panel that granted the curse is up.
 void ShowTipNextFrame(const std::string& key) {
-    // A delay of 0 runs in a later scheduler pass, after the panel that granted the curse is up.
-    Vrel::VrelExtend::DelayCall(
-        nullptr, 0,
-        [key] {
-            if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(Vrel::VrelExtend::ToText(key), 1, 300);
-        },
-        false);
+    FightEvents::Current().Push(fight::TipShown{Vrel::VrelExtend::ToText(key), true});
 }
 
 } // namespace
@@ -56,9 +48,9 @@ bool CardManager::AddProp(PropType type, CardSource skillSource, bool breakEffec
             }
     // A prop already held is refused by the controller with its tip; nothing else follows then.
     if (!AddProp(hero, type, skillSource)) return false;
-    if (UserDataManager* data = UserDataManager::instance())
-        RecordCollected(data->HaveCollectPropTypes, static_cast<int32_t>(type));
-    // The HUD strip shows every held prop, also those a resumed run gives back.
+    FightEvents::Current().Push(fight::CodexGained{fight::CodexGained::Prop, static_cast<int>(type)});
+    // The HUD strip shows every held prop, also those a resumed run gives back. It stays a direct
+    // call: the units' item moments reach the strip at once, so its icon must be there first.
     ItemShowLayout* strip = ItemShowLayout::instance.get();
     ItemBase* item = strip ? strip->AddItem(static_cast<int>(type), AttributeSource::Prop) : nullptr;
     // A resumed run: no save, no curse bonus, no gain animation, and the daily tasks counted the
@@ -82,7 +74,8 @@ bool CardManager::AddProp(CharacterBase* unit, PropType type, CardSource source)
     SkillController* controller = unit ? AddCharacterSkillController(unit) : nullptr;
     if (!controller || !controller->AddProp(type, source)) return false;
     const bool curse = PropManager::GetPropProperty(type) == PropProperty::Curse;
-    EventTracker::TrackEvent(curse ? "GetBadItems" : "GetGoodItems", std::to_string(static_cast<int>(type)));
+    FightEvents::Current().Push(
+        fight::Tracked{curse ? "GetBadItems" : "GetGoodItems", std::to_string(static_cast<int>(type))});
     Vrel::VrelExtend::SendEvent(nullptr, curse ? "GetCurseProp" : "GetGainProp");
     return true;
 }
@@ -95,7 +88,7 @@ void CardManager::RemoveProp(CharacterBase* unit, PropType type) {
     SkillController* controller = unit ? GetSkillController(unit) : nullptr;
     if (!controller || !controller->curPropInfos.ContainsKey(type)) return;
     if (PropManager::GetPropProperty(type) == PropProperty::Curse)
-        EventTracker::TrackEvent("DeleteBadItems", std::to_string(static_cast<int>(type)));
+        FightEvents::Current().Push(fight::Tracked{"DeleteBadItems", std::to_string(static_cast<int>(type))});
     controller->RemoveProp(static_cast<int>(type));
     if (unit == Hero()) SavePropList(*unit);
 }
@@ -180,8 +173,8 @@ void CardManager::RemoveSkill(SkillType type, bool showRemoveTxt) {
     if (!showRemoveTxt) return;
     const auto row = SkillTableInfo::Find(static_cast<int32_t>(type));
     const std::string name = row ? Vrel::VrelExtend::ToText(row->Name()) : SkillTypeName(type);
-    if (UIManager* ui = UIManager::GetInstance())
-        ui->ShowTip(Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("飘分提示_失去了"), name), 1, 300);
+    FightEvents::Current().Push(
+        fight::TipShown{Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("飘分提示_失去了"), name)});
 }
 
 void CardManager::RemoveSkill(CharacterBase* unit, SkillType type) {

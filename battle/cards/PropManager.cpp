@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
 #include "battle/screens/ItemShowLayout.h"
 #include "battle/units/CharacterBase.h"
@@ -12,7 +13,6 @@
 #include "engine/core/Strings.h"
 #include "framework/VrelExtend.h"
 #include "framework/tables/StaticGroup.h"
-#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -222,8 +222,7 @@ std::vector<PropType> PropManager::RandomProp(const std::vector<PropType>& held,
 
 bool SkillController::AddProp(PropType type, CardSource source) {
     if (curPropInfos.ContainsKey(type)) {
-        if (UIManager* ui = UIManager::GetInstance())
-            ui->ShowTip(Vrel::VrelExtend::ToText("飘分提示_已拥有遗物提示"), 1, 300);
+        FightEvents::Current().Push(fight::TipShown{Vrel::VrelExtend::ToText("飘分提示_已拥有遗物提示")});
         return false;
     }
     curPropInfos.Add(type, SkillInfoData{source, 1, 0});

@@ -11,7 +11,6 @@
 #include "engine/physics/Collider.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/MusicManager.h"
-#include "ui/framework/UiAnimWidgets.h"
 
 // ---- the decorative medal ----
 
@@ -56,12 +55,12 @@ void FirstGetCardAniScript::Describe(engine::ComponentTypeInfo& info) {
 
 void FirstGetCardAniScript::Fields(engine::FieldVisitor& v) { v("delayDestory", delayDestory); }
 
-void FirstGetCardAniScript::Init(JumpAni* _jumpAni) { jumpAni = engine::Ref<JumpAni>(_jumpAni); }
+void FirstGetCardAniScript::Init(std::function<void()> over) { onOver = std::move(over); }
 
 void FirstGetCardAniScript::AniOver() {
     engine::GameObject* go = gameObject();
     try {
-        if (JumpAni* driver = jumpAni.get()) driver->firstCardGetAniOver();
+        if (onOver) onOver();
         if (auto* trail = go->GetComponentInChildren<engine::TrailRenderer>(true)) trail->Clear();
     } catch (...) {
         // The flight never stays on screen: back to the pool at once, and the fault goes on.

@@ -1,6 +1,8 @@
 #pragma once
 // Small scene pieces of a run's rewards: the decorative medal that flies to the hero, and the end
 // of the first card's flight to the backpack.
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -9,7 +11,6 @@ namespace engine {
 class Collider;
 class Transform;
 } // namespace engine
-class JumpAni;
 
 // A medal lying in the room: the hero's touch sends it flying to the hero, where it vanishes. It
 // grants nothing; the medals themselves are counted by the reward that placed it.
@@ -33,16 +34,17 @@ public:
 };
 
 // On the pooled "CardGetAni" flight: the clip "firstGetCard" ends with the event "AniOver", which
-// tells the driver, clears the trail and returns the flight to the pool after `delayDestory`.
+// tells the flight's driver, clears the trail and returns the flight to the pool after `delayDestory`.
 class FirstGetCardAniScript : public engine::Component {
 public:
     static constexpr const char* kTypeName = "FirstGetCardAniScript";
 
-    engine::Ref<JumpAni> jumpAni;
+    // Set by the driver that starts the flight.
+    std::function<void()> onOver;
     float delayDestory = 0;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
-    void Init(JumpAni* _jumpAni);
+    void Init(std::function<void()> over);
     void AniOver();
 };

@@ -10,7 +10,6 @@
 #include "battle/units/CharacterManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "services/EventTracker.h"
 
 namespace {
 
@@ -35,10 +34,10 @@ bool SkillController::AddSkill(SkillType skillType, CardSource source) {
         }
         RemoveSkill(id);
         curSkillInfos.Add(skillType, SkillInfoData{first, lv, 0});
-        EventTracker::TrackEvent("CardsLvUp", std::to_string(id));
+        FightEvents::Current().Push(fight::Tracked{"CardsLvUp", std::to_string(id)});
     } else {
         curSkillInfos.Add(skillType, SkillInfoData{source, 1, 0});
-        EventTracker::TrackEvent("GetCards", std::to_string(id));
+        FightEvents::Current().Push(fight::Tracked{"GetCards", std::to_string(id)});
     }
     auto effects = SkillManager::GetSkillEffect(skillType, lv);
     if (!effects) return true;

@@ -32,7 +32,7 @@
 #include "heroes/ArtifactManager.h"
 #include "heroes/ArtifactViews.h"
 #include "map/arena/MapManager.h"
-#include "meta/modes/SpecialModeManager.h"
+#include "map/arena/SpecialStage.h"
 #include "run/GameManager.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
@@ -191,7 +191,7 @@ void BattleGamePanel::RefreshSpecialIconShow() {
 void BattleGamePanel::RefreshKillCount() {
     if (!killCountShown()) return;
     auto* text = txt_killCount.get();
-    text->setText(Vrel::TextFormat::Format(Vrel::VrelExtend::ToText(kKillCountKey), SpecialModeManager::modeArgs[0]));
+    text->setText(Vrel::TextFormat::Format(Vrel::VrelExtend::ToText(kKillCountKey), SpecialStage::args[0]));
     engine::Transform* t = text->transform();
     engine::Tweens::Kill(t);
     auto seq = engine::Tweens::NewSequence();

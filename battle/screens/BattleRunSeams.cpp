@@ -6,6 +6,7 @@
 #include "battle/FightEvents.h"
 #include "battle/screens/BattleGamePanel.h"
 #include "battle/screens/ItemShowLayout.h"
+#include "battle/screens/FightScreenEvents.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
@@ -16,6 +17,7 @@
 #include "framework/text/TextFormat.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/SpecialModeManager.h"
+#include "map/arena/SpecialStage.h"
 #include "meta/modes/SpecialModeShowPanel.h"
 #include "player/ItemType.h"
 #include "player/UserDataManager.h"
@@ -38,10 +40,10 @@ constexpr int kGuideRetryLineStep = 6;
 
 // Counts one kill of the timed-kill special mode; a special enemy also adds its bonus seconds.
 void CountSpecialModeKill(const fight::EnemyKilled& e) {
-    SpecialModeManager::SetArgs(0, SpecialModeManager::modeArgs[0] + 1);
+    SpecialStage::SetArgs(0, SpecialStage::args[0] + 1);
     Vrel::VrelExtend::SendEvent(nullptr, "RefreshKillCount");
     if (e.classification != static_cast<int>(EnemyClassification::Special)) return;
-    SpecialModeManager::addTime += static_cast<float>(e.bonusSeconds);
+    SpecialStage::addTime += static_cast<float>(e.bonusSeconds);
     if (BattleGamePanel* hud = BattleGamePanel::instance.get())
         hud->ShowSpecialTip(Vrel::TextFormat::Format(std::string("+ {0}s"), e.bonusSeconds));
 }
@@ -68,6 +70,8 @@ BattleGamePanel* Hud() { return BattleGamePanel::instance.get(); }
 
 // One event of the fight, applied to the run and its screens.
 struct Apply {
+    // The events of the cards, props and views go to their screens.
+    template <class E> void operator()(const E& e) const { ApplyScreenEvent(e); }
     void operator()(const fight::BossAppeared&) const {
         if (auto* hud = Hud()) hud->ShowBossHp(true);
     }

@@ -13,6 +13,9 @@
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleRunSeams.h"
+#include "battle/screens/FightSetupFill.h"
+#include "battle/screens/ItemShowLayout.h"
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/EffectTemplates.h"
 #include "battle/skills/ObjectPool.h"
@@ -45,6 +48,7 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "battle/screens/BattleRunSeams.h"
+#include "meta/daily/GuideManager.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
@@ -126,6 +130,8 @@ void BattleScene::RegisterScene() {
 }
 
 void BattleScene::Build(engine::Scene* scene, int stage) {
+    // The fight's way in, before any of its parts reads it.
+    FillFightSetup(BattleDataManager::setup);
     RegisterUnitTemplates();
     RegisterBulletTemplates();
     RegisterEffectTemplates();
@@ -252,6 +258,7 @@ void BattleScene::ClearHooks() {
 void BattleScene::LateUpdate() { DrainFightEvents(); }
 
 void BattleScene::Update() {
+    RefreshFightRules(BattleDataManager::setup);
     Fps_Display::Console().Draw();
     if (auto* registry = CharacterManager::instance.get())
         for (const auto& m : registry->monsters)

@@ -1,7 +1,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/ai/ControlManager.h"
+#include "battle/screens/ControlPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/UiBuilder.h"

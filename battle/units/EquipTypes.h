@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 class EquipData;
 
@@ -12,6 +13,16 @@ enum class EquipPart : int32_t { Weapon = 1, Helmet = 2, Armor = 3, Shoes = 4, R
 inline constexpr int32_t kEquipPartCount = 6;
 // A set of worn items by part; an empty part holds null.
 using EquippedMap = std::map<EquipPart, std::shared_ptr<EquipData>>;
+
+// What the display shows of a worn item, from its table row: the model names ("|" between them;
+// "-" names none), the hand of a weapon (1 left, 2 right, 3 both) and its profession.
+struct WornPiece {
+    std::string modelName;
+    int32_t weaponPos = 0;
+    int32_t profession = 0;
+};
+// The worn pieces by part; a part without an item holds an empty piece. The equipment builds it.
+using WornLook = std::map<EquipPart, WornPiece>;
 
 // Decides the start rank and the rank cap of an item.
 enum class EquipQuality : int32_t { Green = 1, Blue = 2, Purple = 3 };

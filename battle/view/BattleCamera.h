@@ -1,5 +1,5 @@
 #pragma once
-// The battle camera: the layout preset chosen once per player ("A" rotating, "B" fixed), the
+// The battle camera: in the layout preset the run sets up ("A" rotating, "B" fixed), the
 // follow of the controlled hero in every physics step inside the arena's bounds, the drop on room
 // entry, the tutorial framing and the shake; beside it the fading of scenery between the camera
 // and the hero and the projector shadow. Main thread only.
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/view/CameraLayout.h"
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
@@ -23,51 +24,6 @@ class Projector;
 class RenderTexture;
 class Transform;
 } // namespace engine
-
-// A camera layout preset; saved whole.
-struct CameraInitSettings {
-    bool isAvailable = false;
-    std::string name;
-    float cameraRotationX = 0;
-    float cameraFOV = 0; // view size: the vertical field of view is this x screen height / width
-    float followOffsetY = 0;
-    float followOffsetZ = 0;
-    bool rotateCamera = false;
-
-    // "<name>:旋转相机True" or "...False".
-    std::string GetDescription() const;
-    void Fields(engine::FieldVisitor& v);
-};
-
-// The preset test: the saved preset, the one assigned by the remote percentage this run, and the
-// one in force. Class-wide; main thread only.
-class CameraABTest {
-public:
-    static constexpr const char* kSaveKey = "_CABT_SCIS2";
-    static constexpr const char* kRemoteKey = "Camera Rotate Test";
-    static constexpr const char* kEventName = "CameraRotateTest";
-    static constexpr const char* kInitArgsSection = "CameraSettings";
-
-    // The preset in force, chosen on the first read when none is (then saved and reported).
-    static const CameraInitSettings& CameraSettings();
-    // Preset "A" from the start-up section; a missing or unreadable value counts as 0.
-    static CameraInitSettings GetRestoreCameraSettings();
-
-    // Once at program start: Init runs when the framework has started.
-    static void AutoInit();
-    static void Init();
-    static void ReloadNeededSave();
-    // The handler of the first remote answer: reads this run's value of the key.
-    static void OnRemoteValues();
-    // A remote value: "强设" forces the group named in it ("B" or else "A") on the preset in force;
-    // otherwise a percentage of players (draw 0..99 below it) get preset "B" for this run.
-    static void ApplyRemoteValue(const std::string& text, int draw);
-
-    static bool isInit();
-    static CameraInitSettings savedCameraInitSettings();
-    static CameraInitSettings& cloudCameraSettings();
-    static CameraInitSettings& nowCameraSettings();
-};
 
 class CameraShake;
 

@@ -12,7 +12,6 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/EventListener.h"
-#include "heroes/RoleManager.h"
 
 using engine::Tweens;
 
@@ -45,11 +44,6 @@ void FightTip::BackToPool() {
         pool->RecycleObj(gameObject());
     else
         gameObject()->SetActive(false);
-}
-
-void FightTip::Init() {
-    RoleManager& role = RoleManager::Instance();
-    Init(role.curAttributeVal, role.GetNewAttributeVal());
 }
 
 void FightTip::Init(const std::vector<int>& oldVals, const std::vector<int>& newVals) {

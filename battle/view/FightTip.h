@@ -31,9 +31,8 @@ public:
     engine::Ref<engine::CanvasGroup> canvasGroup;
     void Fields(engine::FieldVisitor& v) override;
 
-    // Shows the values last shown (RoleManager::curAttributeVal) against the hero's current ones:
+    // Shows the values last shown against the hero's current ones:
     // power, attack, max HP, physical defence, magic defence, dodge.
-    void Init();
     void Init(const std::vector<int>& oldVals, const std::vector<int>& newVals);
     void RefreshShow(float time);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleDataManager.h"
 #include "battle/skills/ObjectPool.h"
 #include "engine/anim/Camera.h"
 #include "engine/anim/Sprite.h"
@@ -19,8 +20,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
-#include "ui/framework/UIManager.h"
-#include "ui/startup/PlayerSettingManager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -185,7 +184,7 @@ void HPController::RefreshHpColorStatus() {
 }
 
 void HPController::ShowHPTxt(const DamageTxtInfo& info) {
-    if (!PlayerSettingManager::Settings().isFlyWord || info.num == 0) return;
+    if (!BattleDataManager::setup.floatingNumbers || info.num == 0) return;
     GameObject* node = damageParentNode.get();
     auto* pool = ObjectPool::GetInstance();
     if (!node || !pool) {
@@ -433,26 +432,6 @@ void HPTxt::End() {
         pool->RecycleObj(gameObject());
     else
         gameObject()->SetActive(false);
-}
-
-// ---- HideParticles ----
-
-void HideParticles::Fields(engine::FieldVisitor& v) { v("particles", particles); }
-
-void HideParticles::Update() {
-    if (particles.empty()) return;
-    // read without creating the manager: no manager means no panel open
-    UIManager* ui = UIManager::_instance.get();
-    const bool noPanel = !ui || ui->GetStaCurrentUIFormsCount() <= 0;
-    for (auto& ref : particles) {
-        GameObject* go = ref.get();
-        if (!go) continue;
-        if (noPanel) {
-            if (!go->activeSelf()) go->SetActive(true);
-        } else {
-            go->SetActive(false);
-        }
-    }
 }
 
 // ---- templates ----

@@ -155,14 +155,5 @@ private:
     bool ending_ = false;
 };
 
-// Hides a list of effect objects while any panel is open.
-class HideParticles : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "HideParticles";
-    std::vector<engine::Ref<engine::GameObject>> particles;
-    void Fields(engine::FieldVisitor& v) override;
-    void Update() override;
-};
-
 // Registers the bar template and the number template of the pool.
 void RegisterHpBarTemplates();

@@ -17,8 +17,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "equipment/EquipData.h"
-#include "equipment/EquipManager.h"
 #include "framework/tools/ExTools.h"
 
 using engine::GameObject;
@@ -26,11 +24,10 @@ using engine::Transform;
 
 namespace {
 
-const std::string& ModelNameOf(const std::shared_ptr<EquipData>& item) {
+const std::string& ModelNameOf(const WornPiece& piece) {
     static const std::string none;
-    auto row = item ? item->StaticInfo() : nullptr;
     // Tables write "-" in a cell that names no model.
-    return row && row->modelName != "-" ? row->modelName : none;
+    return piece.modelName != "-" ? piece.modelName : none;
 }
 
 std::vector<std::string> SplitNames(const std::string& text) {
@@ -100,11 +97,10 @@ void PlayerShow::AttachPairIfPresent(const std::string& name, Transform* left, T
         if (engine::Resources::Load(kPrefabRoot + name + suffix)) Attach(name + suffix, node);
 }
 
-void PlayerShow::SetEquips(const EquippedMap& equips) {
+void PlayerShow::SetEquips(const WornLook& equips) {
     EmptyNode();
-    for (const auto& [part, item] : equips) {
-        auto row = item ? item->StaticInfo() : nullptr;
-        if (!row) continue;
+    for (const auto& [part, piece] : equips) {
+        const WornPiece* row = &piece;
         for (const auto& name : SplitNames(row->modelName)) {
             if (StartsWith(name, "Weapon_")) {
                 if (row->weaponPos == 3) {
@@ -135,7 +131,7 @@ void PlayerShow::SetEquips(const EquippedMap& equips) {
 
     auto weapon = equips.find(EquipPart::Weapon);
     if (weapon != equips.end() && !ModelNameOf(weapon->second).empty()) {
-        const auto kind = WeaponSystem::WeaponOfProfession(weapon->second->StaticInfo()->profession);
+        const auto kind = WeaponSystem::WeaponOfProfession(weapon->second.profession);
         if (auto* anim = animator.get()) anim->Play(std::string(WeaponSystem::WeaponName(kind)) + "_Idle", 0, 0.0f);
     }
 }
@@ -175,11 +171,10 @@ std::map<int32_t, std::string> PlayerShowManager::DefaultNames() {
     return names;
 }
 
-EquippedMap PlayerShowManager::EquippedEquipment() {
-    // A try-out set may leave parts out: the display compares all six.
-    EquippedMap equips = EquipManager::EquippedEquipment();
-    for (int32_t part = 1; part <= kEquipPartCount; ++part) equips.try_emplace(static_cast<EquipPart>(part));
-    return equips;
+WornLook PlayerShowManager::EmptyLook() {
+    WornLook look;
+    for (int32_t part = 1; part <= kEquipPartCount; ++part) look.try_emplace(static_cast<EquipPart>(part));
+    return look;
 }
 
 void PlayerShowManager::Fields(engine::FieldVisitor& v) { v("playerShowMode", playerShowMode); }
@@ -191,9 +186,7 @@ void PlayerShowManager::Awake() {
 
 void PlayerShowManager::OnDestroy() { Instance.Release(this); }
 
-void PlayerShowManager::Check() { Check(EquippedEquipment()); }
-
-void PlayerShowManager::Check(const EquippedMap& equips) {
+void PlayerShowManager::Check(const WornLook& equips) {
     std::map<int32_t, std::string> names = equipsName.Value();
     bool changed = false;
     for (const auto& [part, item] : equips) {

@@ -37,7 +37,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
     // Builds the model from the equipped items; a part without an item adds nothing.
-    void SetEquips(const EquippedMap& equips);
+    void SetEquips(const WornLook& equips);
     void EmptyNode();
     static void ClearChildObject(engine::Transform* t);
     static void SetObjectDefault(engine::GameObject* go);
@@ -69,12 +69,11 @@ public:
     void SetIsNeedMergeMesh() { haveChange = true; }
     // Compares the equipped model names with those last built, and rebuilds the shown model
     // ("PlayerModel"-tagged object) when they changed or a screen asked for it.
-    void Check();
-    void Check(const EquippedMap& equips);
+    void Check(const WornLook& equips);
 
     static std::map<int32_t, std::string> DefaultNames();
-    // The items the display model wears: parts 1 to 6, empty entries for empty parts.
-    static EquippedMap EquippedEquipment();
+    // Parts 1 to 6, each with an empty piece.
+    static WornLook EmptyLook();
 };
 
 // Turns `tagret` about the world up axis while the pointer is dragged sideways over this area.

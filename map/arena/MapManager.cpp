@@ -37,11 +37,11 @@
 #include "framework/tools/MusicManager.h"
 #include "map/arena/ArenaMapFile.h"
 #include "map/arena/MapItem.h"
+#include "map/arena/SpecialStage.h"
 #include "map/arena/StageTableInfo.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/EndLessStaticInfo.h"
-#include "meta/modes/SpecialModeManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
@@ -274,16 +274,16 @@ void MapManager::RunLoader(int mapID, int source) {
         }
     maxWave = static_cast<int>(info.createMonsterInfos.size());
     if (InSpecialMode()) {
-        SpecialModeManager::modeArgs = {0, 0};
-        SpecialModeManager::addTime = 0;
+        SpecialStage::args = {0, 0};
+        SpecialStage::addTime = 0;
         switch (GameManager::curSpecialMode) {
-        case 3: SpecialModeManager::modeArgs[1] = maxWave; break;
-        case 2: SpecialModeManager::modeArgs[1] = static_cast<int>(info.BattleTypeTime()); break;
+        case 3: SpecialStage::args[1] = maxWave; break;
+        case 2: SpecialStage::args[1] = static_cast<int>(info.BattleTypeTime()); break;
         case 1: {
             int total = 0;
             for (const auto& wave : info.createMonsterInfos)
                 if (const auto* g = Group(wave.group)) total += static_cast<int>(g->size());
-            SpecialModeManager::modeArgs[1] = total;
+            SpecialStage::args[1] = total;
             break;
         }
         default: break;
@@ -636,7 +636,7 @@ void MapManager::CreateMonsterByGroup(int group, float warnningTime, float stepD
             if (curWave > 1 && hud)
                 hud->ShowSpecialTipTxtDelayHide(
                     Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("魔法庭院_车轮战_提示_次级信息"), curWave), 1);
-            SpecialModeManager::modeArgs[0] = curWave;
+            SpecialStage::args[0] = curWave;
         }
         if (hud) hud->RefreshSpecialModeTxt();
     }
@@ -889,7 +889,7 @@ void MapManager::TimeRule() {
                 return;
             }
             if (InSpecialMode() && inBattle) {
-                if (GameManager::curSpecialMode == 2) SpecialModeManager::modeArgs[0] = SpecialModeManager::modeArgs[1];
+                if (GameManager::curSpecialMode == 2) SpecialStage::args[0] = SpecialStage::args[1];
                 FightEvents::Current().Push(fight::SpecialModeTimeUp{GameManager::curSpecialMode, 0});
                 // The result panel ends the fight; so does its absence.
                 inBattle = false;

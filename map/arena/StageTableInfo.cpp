@@ -1,12 +1,12 @@
 #include "map/arena/StageTableInfo.h"
 
+#include "battle/BattleDataManager.h"
 #include "battle/cards/SkillInfo.h"
 #include "engine/core/Log.h"
 #include "framework/save/UniversalValueConverter.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/NumberText.h"
-#include "meta/modes/SpecialModeManager.h"
-#include "run/GameManager.h"
+#include "map/arena/SpecialStage.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ float Float(std::string_view part, std::string_view column, std::string_view cel
 } // namespace
 
 float StageBattleTypeInfo::BattleTypeTime() const {
-    if (GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema)
-        return battleTypeTime + SpecialModeManager::addTime;
+    if (BattleDataManager::setup.schema == GameSchemaType::SpecialModeSchema)
+        return battleTypeTime + SpecialStage::addTime;
     return battleTypeTime;
 }
 
@@ -92,9 +92,8 @@ void StageTableInfo::ParseBattleType(std::string_view cell, StageBattleTypeInfo&
     into.battleTypeTime = seconds;
 }
 
-std::vector<std::shared_ptr<DataStruct::SkillInfo>> StageTableInfo::ParseAttribute(std::string_view cell,
-                                                                                   int32_t ownerType,
-                                                                                   std::string_view row) {
+std::vector<std::shared_ptr<DataStruct::SkillInfo>>
+StageTableInfo::ParseAttribute(std::string_view cell, int32_t ownerType, std::string_view row) {
     try {
         // The stage's effects follow the card rules, owned by the stage kind.
         return SkillEffectParser::ParseList(cell, ownerType, 0, AttributeSource::Skill,

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "battle/BattleDataManager.h"
-#include "battle/ai/ControlManager.h"
 #include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/ControlPanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"

@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "battle/FightEvents.h"
+#include "battle/FightSetup.h"
+#include "battle/cards/CardManager.h"
+#include "battle/cards/PropManager.h"
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/SkillSystem.h"
 #include "engine/core/Random.h"
 #include "tests/battle/FightEventsProbe.h"
 #include "tests/battle/units/BattleSceneFixture.h"
+#include "tests/framework/save/SaveTestSupport.h"
 
 namespace {
 
@@ -74,6 +78,74 @@ TEST_F(FightEventsTest, TheSameStageAndSeedGiveTheSameEventsFrameForFrame) {
             EXPECT_GT(bossHp, 1u) << "the boss's HP changed under the blows";
         }
     }
+}
+
+// The events of the cards and props, in order; the fight's other moments are left out.
+std::vector<FightEvent> CardEvents() {
+    std::vector<FightEvent> out;
+    FightEvents::Current().Drain([&](const FightEvent& e) {
+        if (std::holds_alternative<fight::Tracked>(e) || std::holds_alternative<fight::CodexGained>(e) ||
+            std::holds_alternative<fight::CardChoicesDrawn>(e) || std::holds_alternative<fight::PropsDrawn>(e) ||
+            std::holds_alternative<fight::CardUpgradesOffered>(e) || std::holds_alternative<fight::TipShown>(e))
+            out.push_back(e);
+    });
+    return out;
+}
+
+WeightItemLibUnit Relic(int id) {
+    WeightItemLibUnit unit;
+    unit.itemID = id;
+    unit.weight = 1;
+    return unit;
+}
+
+// A setup built by hand, as a run would give it: the cards read their rules and libraries from it
+// and report what they did, with no hook of the run set.
+TEST_F(FightEventsTest, CardsReadTheSetupAndReportTheirMomentsWithoutHooks) {
+    StartRun();
+    FightSetup& setup = BattleDataManager::setup;
+    setup = FightSetup{};
+    FightEvents::Current().Clear();
+
+    using fight::CodexGained;
+    ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
+    ASSERT_TRUE(CardManager::AddSkill(static_cast<SkillType>(1001)));
+    EXPECT_EQ(CardEvents(),
+              (std::vector<FightEvent>{fight::Tracked{"GetGoodItems", "138"}, CodexGained{CodexGained::Prop, 138},
+                                       fight::Tracked{"GetCards", "1001"}, CodexGained{CodexGained::Card, 1001}}));
+
+    // A prop held already is refused with a tip.
+    EXPECT_FALSE(CardManager::AddProp(PropType::GemCoat));
+    const auto refused = CardEvents();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<fight::TipShown>(refused[0]));
+
+    // Without the run's libraries a granting effect draws nothing and opens nothing.
+    CardManager::pendingReward = {};
+    {
+        Vrel::test::LogCatcher log;
+        CardManager::GetRandomProps(1, 0);
+        EXPECT_TRUE(log.HasError("the run gave no reward libraries"));
+    }
+    EXPECT_TRUE(CardEvents().empty());
+    EXPECT_TRUE(CardManager::pendingReward.gainedProps.empty());
+
+    setup.hasRewardLibraries = true;
+    setup.rewardProps = {Relic(133)};
+    CardManager::GetRandomProps(1, 0);
+    EXPECT_EQ(CardEvents(), std::vector<FightEvent>{fight::PropsDrawn{}});
+    EXPECT_EQ(CardManager::pendingReward.gainedProps, std::vector<PropType>{PropType::SoulRing});
+
+    CardManager::UpdateRandomSkillCards(2);
+    EXPECT_EQ(CardEvents(), std::vector<FightEvent>{fight::CardUpgradesOffered{2}});
+
+    // The endless rule doubles every offered slot at a chance of 1; elsewhere the chance is not read.
+    FillSetup();
+    setup.endlessCurseChance = 1;
+    EXPECT_EQ(CardManager::RandomPropCards(setup.rewardProps, 1).size(), 1u);
+    setup.schema = GameSchemaType::EndlessDeepSchema;
+    EXPECT_EQ(CardManager::RandomPropCards(setup.rewardProps, 1).size(), 2u);
+    setup = FightSetup{};
 }
 
 } // namespace

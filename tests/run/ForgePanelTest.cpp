@@ -8,6 +8,7 @@
 
 #include "battle/cards/CardManager.h"
 #include "battle/cards/SkillInfo.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -187,6 +188,7 @@ TEST_F(ForgePanelTest, TheSeveralCardForgeWithOneCardOrNoneToUpgrade) {
 TEST_F(ForgePanelTest, AnUpgradeEffectOpensTheSeveralCardForge) {
     Hold({1001, 1002});
     CardManager::UpdateRandomSkillCards(1);
+    DrainFightEvents();
     auto* more = Shown<ForgeMorePanel>();
     ASSERT_TRUE(more);
     EXPECT_EQ(CardManager::GetSkillLv(Card(1001)) + CardManager::GetSkillLv(Card(1002)), 3);

@@ -467,7 +467,10 @@ void JumpAni::FirstGetCard(int skillType) {
         if (auto* view = card->gameObject()->GetComponent<CardItem>()) view->Init(nullptr, skillType, false, false);
     if (engine::Transform* trail = t->Find("Trail"))
         if (auto* r = trail->gameObject()->GetComponent<engine::TrailRenderer>()) r->Clear();
-    if (auto* end = fly->GetComponent<FirstGetCardAniScript>()) end->Init(this);
+    if (auto* end = fly->GetComponent<FirstGetCardAniScript>())
+        end->Init([self = engine::Ref<JumpAni>(this)] {
+            if (JumpAni* driver = self.get()) driver->firstCardGetAniOver();
+        });
     if (auto* anim = fly->GetComponent<engine::Animation>()) {
         anim->Stop();
         anim->Play(kFlightClip);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleDataManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -98,6 +99,8 @@ void PlayerSettingManager::RefrshPlayerSettingInfo() {
     }
     engine::Application::setTargetFrameRate(FrameRateOf(info.fpsLv));
     ApplyRenderScale();
+    // The fight reads its view settings from its setup.
+    BattleDataManager::setup.floatingNumbers = info.isFlyWord;
 }
 
 void PlayerSettingManager::ApplyRenderScale() {

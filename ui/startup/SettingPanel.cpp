@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "battle/ai/ControlManager.h"
+#include "battle/screens/ControlPanel.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

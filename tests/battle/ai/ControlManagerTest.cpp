@@ -1,4 +1,5 @@
 #include "battle/ai/ControlManager.h"
+#include "battle/screens/ControlPanel.h"
 
 #include <gtest/gtest.h>
 

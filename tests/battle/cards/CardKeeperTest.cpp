@@ -60,6 +60,7 @@ TEST_P(RandomPropCardsTest, EndlessSlotsBecomeTwoByTheModesChance) {
     const DoublingCase& c = GetParam();
     GameManager::gameSchemaType = c.mode;
     EndLessDeepManager::endLessAddGetCurseProb = c.chance;
+    FillSetup();
     ASSERT_TRUE(CardManager::AddProp(PropType::WardAmulet));
     const std::vector<PropType> drawn = CardManager::RandomPropCards(Relics(), c.count);
     EXPECT_EQ(drawn.size(), c.drawn);
@@ -79,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RandomPropCardsTest,
 TEST_F(CardKeeperTest, HalfTheEndlessSlotsDoubleOverManyOffers) {
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
     EndLessDeepManager::endLessAddGetCurseProb = 0.5f;
+    FillSetup();
     int doubled = 0;
     for (int i = 0; i < 400; ++i) doubled += CardManager::RandomPropCards(Relics(), 1).size() == 2 ? 1 : 0;
     EXPECT_GT(doubled, 150);
@@ -86,10 +88,11 @@ TEST_F(CardKeeperTest, HalfTheEndlessSlotsDoubleOverManyOffers) {
 }
 
 TEST_F(CardKeeperTest, ProfessionsMapToTheirEquipmentSuit) {
-    const std::vector<std::pair<int, EquipSuit>> cases = {
-        {0, EquipSuit::General},  {100, EquipSuit::MeleeSuit}, {199, EquipSuit::MeleeSuit}, {201, EquipSuit::RangedSuit},
-        {299, EquipSuit::RangedSuit}, {300, EquipSuit::SpellSuit}, {399, EquipSuit::SpellSuit}, {400, EquipSuit::General},
-        {-5, EquipSuit::General}, {50, EquipSuit::General}};
+    const std::vector<std::pair<int, EquipSuit>> cases = {{0, EquipSuit::General},      {100, EquipSuit::MeleeSuit},
+                                                          {199, EquipSuit::MeleeSuit},  {201, EquipSuit::RangedSuit},
+                                                          {299, EquipSuit::RangedSuit}, {300, EquipSuit::SpellSuit},
+                                                          {399, EquipSuit::SpellSuit},  {400, EquipSuit::General},
+                                                          {-5, EquipSuit::General},     {50, EquipSuit::General}};
     for (const auto& [job, suit] : cases) EXPECT_EQ(CardManager::FormJobGetType(job), suit) << job;
 }
 
@@ -184,7 +187,7 @@ TEST_F(RunPickupsTest, TheFirstCardsFlightEndsItsDriverAndGoesBackToThePool) {
     driver->cardFly = true;
     engine::GameObject* flight = engine::GameObject::Create("CardGetAni");
     auto* end = flight->AddComponent<FirstGetCardAniScript>();
-    end->Init(driver);
+    end->Init([driver] { driver->firstCardGetAniOver(); });
     end->delayDestory = 0.5f;
     EXPECT_TRUE(flight->SendMessage("AniOver")) << "the clip's end event reaches it";
     EXPECT_FALSE(driver->cardFly);

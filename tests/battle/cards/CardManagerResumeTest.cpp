@@ -49,6 +49,7 @@ protected:
         ASSERT_TRUE(SkillManager::LoadTables());
         engine::GameObject::Create("User")->AddComponent<UserDataManager>();
         run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+        FillSetup();
         hero = Hero();
         manager->SetControllPlayer(hero);
         run->AddNewRunSkills(false);

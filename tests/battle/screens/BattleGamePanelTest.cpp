@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleDataManager.h"
-#include "battle/ai/ControlManager.h"
+#include "battle/screens/ControlPanel.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"

@@ -24,6 +24,7 @@
 #include "map/arena/MapManager.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/SpecialModeManager.h"
+#include "map/arena/SpecialStage.h"
 #include "player/ItemType.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
@@ -65,8 +66,8 @@ protected:
         engine::Engine::Reset();
         GameManager::gameSchemaType = GameSchemaType::NormalSchema;
         GameManager::curSpecialMode = 1;
-        SpecialModeManager::modeArgs = {0, 0};
-        SpecialModeManager::addTime = 0;
+        SpecialStage::args = {0, 0};
+        SpecialStage::addTime = 0;
         RoomEventManager::Instance() = RoomEventManager{};
     }
     static void Seconds(float s) { arpg::test::RunFrames(static_cast<int>(s / kDt + 0.5f), kDt); }
@@ -111,7 +112,7 @@ TEST_F(BattleRunSeamsTest, AMedalGainWithoutAPanelManagerShowsTheCountAtOnce) {
 TEST_F(BattleRunSeamsTest, TimedKillDeathsCountOnTheHudAndSpecialEnemiesAddTheirSeconds) {
     GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
     GameManager::curSpecialMode = 1;
-    SpecialModeManager::modeArgs = {0, 10};
+    SpecialStage::args = {0, 10};
     hud->RefreshSpecialIconShow();
     ASSERT_TRUE(hud->txt_killCount && hud->txt_killCount->gameObject()->activeSelf());
     auto* registry = CharacterManager::instance.get();
@@ -134,18 +135,18 @@ TEST_F(BattleRunSeamsTest, TimedKillDeathsCountOnTheHudAndSpecialEnemiesAddTheir
 
     spawn(kNormalEnemy)->Dead(true, false);
     arpg::test::RunFrames(1, kDt); // the room applies the kill once its frame has run
-    EXPECT_EQ(SpecialModeManager::modeArgs[0], 1);
-    EXPECT_FLOAT_EQ(SpecialModeManager::addTime, 0);
+    EXPECT_EQ(SpecialStage::args[0], 1);
+    EXPECT_FLOAT_EQ(SpecialStage::addTime, 0);
     EXPECT_TRUE(tips().empty());
 
     spawn(kNormalEnemy)->Dead(true, true);
     arpg::test::RunFrames(1, kDt);
-    EXPECT_EQ(SpecialModeManager::modeArgs[0], 1) << "an enemy removed at once is no kill";
+    EXPECT_EQ(SpecialStage::args[0], 1) << "an enemy removed at once is no kill";
 
     spawn(kSpecialEnemy)->Dead(true, false);
     arpg::test::RunFrames(1, kDt);
-    EXPECT_EQ(SpecialModeManager::modeArgs[0], 2);
-    EXPECT_FLOAT_EQ(SpecialModeManager::addTime, 6);
+    EXPECT_EQ(SpecialStage::args[0], 2);
+    EXPECT_FLOAT_EQ(SpecialStage::addTime, 6);
     EXPECT_EQ(tips(), std::vector<std::string>{"+ 6s"});
     EXPECT_NE(hud->txt_killCount->text().find('2'), std::string::npos) << hud->txt_killCount->text();
 
@@ -153,7 +154,7 @@ TEST_F(BattleRunSeamsTest, TimedKillDeathsCountOnTheHudAndSpecialEnemiesAddTheir
     GameManager::curSpecialMode = 2;
     spawn(kSpecialEnemy)->Dead(true, false);
     arpg::test::RunFrames(1, kDt);
-    EXPECT_EQ(SpecialModeManager::modeArgs[0], 2);
+    EXPECT_EQ(SpecialStage::args[0], 2);
 }
 
 // The hero's fall: the room's drain picks the screen from the run's state and spends the revive.

@@ -7,6 +7,7 @@
 
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "battle/screens/CardSelectPanel.h"
 #include "battle/screens/ItemShowLayout.h"
 #include "battle/screens/PropPanels.h"
@@ -201,6 +202,7 @@ TEST_F(OpenBoxPanelTest, GrantedCardChoicesOpenTheSecondRevealWithOneCellPerChoi
     hero->AddOtherInfos(SkillAttribute::SkillChoiceCardCount, SkillAttributeType::Fixed,
                         2.0f - hero->Final(SkillAttribute::SkillChoiceCardCount));
     CardManager::GetRandomSelectSkill(2);
+    DrainFightEvents();
     OpenBoxPanel* choices = nullptr;
     for (auto* p : engine::GameObject::FindObjectsOfType<OpenBoxPanel>())
         if (p->uiPanelName == UIPanelType::OpenBoxPanel2 && p->gameObject()->activeSelf()) choices = p;

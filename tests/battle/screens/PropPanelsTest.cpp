@@ -8,6 +8,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -51,6 +52,7 @@ protected:
         engine::Random::Gameplay().Seed(41);
         run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
         run->InitRemoveCurseMadel();
+        FillSetup();
         hero = Hero();
         manager->SetControllPlayer(hero);
         panel = OpenInfo();
@@ -297,6 +299,7 @@ TEST_F(PropPanelsTest, TheCardKeepersRandomPropsOpenTheGainedList) {
     panel->Close();
     ASSERT_FALSE(StillOpen(panel));
     CardManager::GetRandomProps(1, 1);
+    DrainFightEvents();
     const auto& gained = CardManager::pendingReward.gainedProps;
     ASSERT_EQ(gained.size(), 2u);
     EXPECT_TRUE(panel->gameObject()->activeSelf());

@@ -129,6 +129,8 @@ TEST_F(AttributeEffectsTest, ClearingBySkillIdRemovesEveryModifierOfTheOwnerAndT
 }
 
 TEST_F(AttributeEffectsTest, ImmediateAttributesActOnceAndNotWhileResuming) {
+    // The curse grant draws from the run's libraries.
+    FillSetup();
     CharacterBase* hero = Hero();
     hero->SetCurHp(100);
     struct Case {

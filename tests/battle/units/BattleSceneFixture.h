@@ -11,6 +11,7 @@
 #include "battle/ai/WeaponSystem.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/FightSetupFill.h"
 #include "battle/skills/EffectTemplates.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -108,13 +109,20 @@ protected:
         Vrel::PerFrameCallbacker::Instance();
         run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
         run->BattleMaxSkillNum.SetValue(cardSlots);
+        FillSetup();
         hero = Hero();
         manager->SetControllPlayer(hero);
+    }
+    // The fight's setup as the battle room fills it from the run (the camera preset aside).
+    static void FillSetup() {
+        RefreshFightRules(BattleDataManager::setup);
+        FillFightTables(BattleDataManager::setup);
     }
     StartedRun StartRun() {
         EXPECT_TRUE(PropManager::LoadTable());
         engine::GameObject::Create("User")->AddComponent<UserDataManager>();
         auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+        FillSetup();
         CharacterBase* hero = Hero();
         manager->SetControllPlayer(hero);
         CardManager::Init();

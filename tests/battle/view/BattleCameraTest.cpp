@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/BattleDataManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/anim/Camera.h"
@@ -19,6 +20,7 @@
 #include "framework/tables/VrelInitArgs.h"
 #include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
+#include "services/CameraABTest.h"
 #include "tests/services/ServerServicesTestSupport.h"
 #include "tests/support/TestEnv.h"
 
@@ -40,6 +42,8 @@ protected:
     void TearDown() override { engine::Time::setTimeScale(1); }
 
     CameraFollow* MakeCamera() {
+        // The preset in force, as the battle room sets it up.
+        BattleDataManager::setup.camera = CameraABTest::CameraSettings();
         GameObject* go = GameObject::Create("Main Camera");
         go->setTag("MainCamera");
         go->AddComponent<engine::Camera>();

@@ -12,7 +12,6 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TestEnv.h"
-#include "ui/framework/UIManager.h"
 #include "ui/startup/PlayerSettingManager.h"
 
 using engine::Color;
@@ -163,9 +162,11 @@ TEST_F(HPControllerTest, ZeroAndSwitchedOffNumbersAreDropped) {
     EXPECT_TRUE(ActiveNumbers().empty());
     auto* settings = GameObject::Create("Settings")->AddComponent<PlayerSettingManager>();
     settings->Info().isFlyWord = false;
+    settings->RefrshPlayerSettingInfo();
     bar->ShowHPTxt({HpDamageType::Normal, 0, {}, 10});
     EXPECT_TRUE(ActiveNumbers().empty());
     settings->Info().isFlyWord = true;
+    settings->RefrshPlayerSettingInfo();
     bar->ShowHPTxt({HpDamageType::Normal, 0, {}, 10});
     EXPECT_EQ(ActiveNumbers().size(), 1u);
 }
@@ -237,19 +238,4 @@ TEST_F(HPControllerTest, LowHpPulsesToTheLineColourAndBack) {
     EXPECT_EQ(bar->lastHpLineIndex, -1);
 }
 
-TEST_F(HPControllerTest, HideParticlesHidesItsEffectsWhileAPanelIsOpen) {
-    auto* hide = GameObject::Create("Hide")->AddComponent<HideParticles>();
-    GameObject* fx = GameObject::Create("Fx");
-    fx->SetActive(false);
-    hide->particles = {engine::Ref<GameObject>(fx)};
-    arpg::test::RunFrames(1, kDt);
-    EXPECT_TRUE(fx->activeSelf()) << "no panel manager: nothing is open";
-    UIManager* ui = UIManager::GetInstance();
-    ui->_staCurrentUIForms.push_back({});
-    arpg::test::RunFrames(1, kDt);
-    EXPECT_FALSE(fx->activeSelf());
-    ui->_staCurrentUIForms.clear();
-    arpg::test::RunFrames(1, kDt);
-    EXPECT_TRUE(fx->activeSelf());
-}
 } // namespace

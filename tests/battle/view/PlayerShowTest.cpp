@@ -11,7 +11,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "equipment/EquipData.h"
 #include "framework/save/AutoSaveValue.h"
 #include "tests/support/TestEnv.h"
 
@@ -20,12 +19,8 @@ using engine::Transform;
 
 namespace {
 
-std::shared_ptr<EquipData> Item(const std::string& modelName, int32_t weaponPos = 0, int32_t profession = 0) {
-    auto row = std::make_shared<EquipInfo>();
-    row->modelName = modelName;
-    row->weaponPos = weaponPos;
-    row->profession = profession;
-    return std::make_shared<EquipData>(row);
+WornPiece Item(const std::string& modelName, int32_t weaponPos = 0, int32_t profession = 0) {
+    return WornPiece{modelName, weaponPos, profession};
 }
 
 std::vector<std::string> Children(Transform* t) {
@@ -50,9 +45,9 @@ protected:
         shown = engine::Instantiate(engine::Resources::Load(PlayerShowManager::kDisplayTemplate), stage->transform());
         show = shown->GetComponent<PlayerShow>();
     }
-    EquippedMap Equips(std::map<EquipPart, std::shared_ptr<EquipData>> given) {
-        EquippedMap all = PlayerShowManager::EquippedEquipment();
-        for (auto& [part, item] : all) item = given.count(part) ? given[part] : nullptr;
+    WornLook Equips(std::map<EquipPart, WornPiece> given) {
+        WornLook all = PlayerShowManager::EmptyLook();
+        for (auto& [part, item] : all) item = given.count(part) ? given[part] : WornPiece{};
         return all;
     }
     int Renderers(GameObject* root) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/BattleDataManager.h"
 #include "battle/buffs/BuffManager.h"
 #include "battle/cards/SkillInfo.h"
 #include "battle/units/EnemyTableInfo.h"
@@ -10,8 +11,7 @@
 #include "framework/save/UniversalValueConverter.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tables/StaticInfoLoader.h"
-#include "meta/modes/SpecialModeManager.h"
-#include "run/GameManager.h"
+#include "map/arena/SpecialStage.h"
 #include "tests/framework/save/SaveTestSupport.h"
 
 namespace {
@@ -207,13 +207,15 @@ TEST(StageTableInfoTest, TheLoaderBuildsRowsAndRefusesBadOnes) {
 TEST(StageTableInfoTest, BattleTypeTimeGrowsOnlyInSpecialMode) {
     StageBattleTypeInfo info;
     StageTableInfo::ParseBattleType("3|45", info);
-    SpecialModeManager::addTime = 5.0f;
-    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    SpecialStage::addTime = 5.0f;
+    BattleDataManager::setup.schema = GameSchemaType::EndlessDeepSchema;
     EXPECT_FLOAT_EQ(info.BattleTypeTime(), 45.0f);
-    GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
+    BattleDataManager::setup.schema = GameSchemaType::SpecialModeSchema;
     EXPECT_FLOAT_EQ(info.BattleTypeTime(), 50.0f);
-    SpecialModeManager::addTime += 2.5f;
+    SpecialStage::addTime += 2.5f;
     EXPECT_FLOAT_EQ(info.BattleTypeTime(), 52.5f);
+    BattleDataManager::setup = {};
+    SpecialStage::addTime = 0;
 }
 
 TEST(StageTableInfoTest, TheShippedTableLoadsEveryStageWithWavesAndAScene) {

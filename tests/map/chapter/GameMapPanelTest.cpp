@@ -9,6 +9,7 @@
 
 #include "battle/ai/ControlManager.h"
 #include "battle/screens/BattleRunSeams.h"
+#include "battle/screens/ControlPanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"

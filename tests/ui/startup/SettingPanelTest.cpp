@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/ai/ControlManager.h"
+#include "battle/screens/ControlPanel.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerSettings.h"
@@ -19,9 +19,9 @@
 #include "framework/tools/MusicManager.h"
 #include "services/GameLoginManager.h"
 #include "services/VrelGameService.h"
-#include "ui/framework/CommonDialogs.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/ToolboxSeams.h"
+#include "ui/framework/CommonDialogs.h"
 #include "ui/startup/PlayerSettingManager.h"
 
 namespace {

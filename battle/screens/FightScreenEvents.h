@@ -1,0 +1,12 @@
+#pragma once
+#include "battle/FightEvents.h"
+
+// What the screens and services answer to the events of the fight's cards, props and views: the
+// codex, the analytics, the tip line, and the reward panels. The drain hands
+// each such event here, in order with the rest.
+void ApplyScreenEvent(const fight::Tracked& e);
+void ApplyScreenEvent(const fight::CodexGained& e);
+void ApplyScreenEvent(const fight::TipShown& e);
+void ApplyScreenEvent(const fight::CardChoicesDrawn& e);
+void ApplyScreenEvent(const fight::PropsDrawn& e);
+void ApplyScreenEvent(const fight::CardUpgradesOffered& e);

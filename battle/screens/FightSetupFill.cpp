@@ -1,0 +1,45 @@
+#include "battle/screens/FightSetupFill.h"
+
+#include "battle/FightSetup.h"
+#include "engine/core/Log.h"
+#include "equipment/EquipData.h"
+#include "equipment/EquipManager.h"
+#include "framework/tables/StaticGroup.h"
+#include "heroes/RoleManager.h"
+#include "meta/modes/EndLessDeepManager.h"
+#include "run/GameManager.h"
+#include "services/CameraABTest.h"
+
+void FillFightSetup(FightSetup& setup) {
+    RefreshFightRules(setup);
+    FillFightTables(setup);
+    setup.camera = CameraABTest::CameraSettings();
+}
+
+void FillFightTables(FightSetup& setup) {
+    // Row 1 of the role table holds the run's reward libraries.
+    RoleManager::EnsureTable();
+    auto row = Vrel::StaticGroup<RoleInfo>::GetStaticInfoById(1);
+    setup.hasRewardLibraries = row != nullptr;
+    if (!row) {
+        engine::Log::Error("battle room: \"table/table_role\" has no row 1 with the reward libraries");
+        setup.rewardCards.clear();
+        setup.rewardProps.clear();
+        setup.rewardCurses.clear();
+        return;
+    }
+    setup.rewardCards = row->skill;
+    setup.rewardProps = row->item;
+    setup.rewardCurses = row->item1;
+}
+
+void RefreshFightRules(FightSetup& setup) {
+    setup.schema = GameManager::gameSchemaType;
+    setup.specialMode = GameManager::curSpecialMode;
+    // One read of the worn set a frame: the hero's weapon defaults to a sword, the card draws to a bow.
+    const auto weapon = EquipManager::EquippedEquipment()[EquipPart::Weapon];
+    const auto weaponRow = weapon ? weapon->StaticInfo() : nullptr;
+    setup.heroProfession = weaponRow ? weaponRow->profession : RoleProfessions::Sword;
+    setup.weaponProfession = weaponRow ? weaponRow->profession : 201;
+    setup.endlessCurseChance = EndLessDeepManager::endLessAddGetCurseProb;
+}
