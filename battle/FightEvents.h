@@ -136,6 +136,8 @@ struct HeroChargesChanged {
     float atkByPassRoom = 0;
     float reduceByPassRoom = 0;
     bool operator==(const HeroChargesChanged&) const = default;
+};
+
 // ---- the cards, props and views of the fight ----
 // An analytics record the fight asks for: its event name and value.
 struct Tracked {
@@ -175,7 +177,7 @@ using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialMo
                            HudItemStatus, HudItemValue, GameTimePoint, GuideHeroHurt, GuideHideJoystick,
                            ArtifactSlotChanged, EnemyKilled, HeroDied, HeroFell,
                            // the hero's saved values
-                           HeroHpChanged, HeroChargesChanged>;
+                           HeroHpChanged, HeroChargesChanged,
                            // the cards, props and views
                            Tracked, CodexGained, TipShown, CardChoicesDrawn, PropsDrawn, CardUpgradesOffered>;
 

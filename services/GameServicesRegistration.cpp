@@ -1,6 +1,5 @@
 #include "services/GameServicesRegistration.h"
 
-#include "battle/screens/BattleRunSeams.h"
 #include "engine/core/Log.h"
 #include "equipment/CardViewEquipPanel.h"
 #include "equipment/EquipInfoPanel.h"
