@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace engine {
-class Sprite;
+struct Sprite;
 }
 
 // What the fight reports of itself: plain values, in the order they happened. The fight pushes

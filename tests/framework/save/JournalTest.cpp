@@ -108,7 +108,10 @@ TEST(JournalTest, APowerCutKeepsAGroupWholeOrLeavesItOut) {
     DataCoder::CheckDirtyToSaveKeys();
     DataCoder::WaitUntilDurable();
     savefolder::WaitIdle();
-    auto [journalName, journal] = FilledJournal();
+    // Plain locals, not a structured binding: the lambda below captures them.
+    auto filled = FilledJournal();
+    const std::string journalName = filled.first;
+    std::vector<uint8_t> journal = std::move(filled.second);
     // Its records, without the zeros a new journal file is filled with: each is its mark, its
     // length L, L bytes and a checksum.
     size_t end = 0;
