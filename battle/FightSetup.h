@@ -10,7 +10,7 @@
 struct FightSetup {
     // The starting medals of the hero's role row.
     int roleStartMedal = 0;
-    // The endless mode's shop price factor.
+    // The endless mode's shop-room price factor: 1 until the endless layers give one.
     float endlessShopDiscount = 1.0f;
 
     // ---- the run's rules and the hero's loadout, as the cards, the arena and the views read them ----

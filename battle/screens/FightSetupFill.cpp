@@ -26,8 +26,10 @@ void FillFightTables(FightSetup& setup) {
         setup.rewardCards.clear();
         setup.rewardProps.clear();
         setup.rewardCurses.clear();
+        setup.roleStartMedal = 0;
         return;
     }
+    setup.roleStartMedal = row->medal;
     setup.rewardCards = row->skill;
     setup.rewardProps = row->item;
     setup.rewardCurses = row->item1;
