@@ -15,7 +15,8 @@ for ((k = 0; k < kills; k++)); do
   at=$((60 + RANDOM % 50)) # a line of the log between the run's start and its elite room
   stdbuf -oL -eL "$arpg" --headless --chapter-map --frames 2000 --seed 1 --data-dir "$data" >"$dir/killed" 2>&1 &
   pid=$!
-  for ((i = 0; i < 1000; i++)); do # at most ten seconds
+  # The kill point is a line of the log, not a time: a loaded machine only makes the wait longer.
+  for ((i = 0; i < 12000; i++)); do # at most two minutes, against a hung start
     [ "$(wc -l <"$dir/killed")" -ge "$at" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.01
