@@ -811,7 +811,7 @@ std::shared_ptr<GameObject> BuildCardViewEquipPanel() {
     p->listComponent = Ref<engine::RecyclingScrollList>(list);
     p->btnTotal = Ref<GameObject>(
         ButtonNode(body, "btnTotal", TextAnchor::LowerCenter, {360, 90}, {0, 30}, "图鉴_装备图鉴_总加成", 32));
-    ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
+    kit::CloseButton(body, "BtnClose");
     return tpl;
 }
 
@@ -836,7 +836,7 @@ std::shared_ptr<GameObject> BuildCardViewEquipAddEffectPanel() {
         p->skillAttributeText.push_back(
             Label(body, "value" + std::to_string(i), TextAnchor::UpperRight, {240, 70}, {-80, y}, 32));
     }
-    ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
+    kit::CloseButton(body, "BtnClose");
     return tpl;
 }
 

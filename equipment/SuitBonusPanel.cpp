@@ -125,7 +125,7 @@ std::shared_ptr<engine::GameObject> BuildSuitBonusPanel() {
             Line(god, "tier" + n, "套装加成_神装" + n, {780, 70}, {20, -20.0f - 80.0f * static_cast<float>(t)}));
     }
     p->godSuitBonusItem = Ref<GodSuitBonusItem>(tiers);
-    ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
+    kit::CloseButton(body, "BtnClose");
     return tpl;
 }
 

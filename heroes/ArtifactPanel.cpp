@@ -820,7 +820,7 @@ std::shared_ptr<GameObject> BuildArtifactInfoPanel() {
     for (int i = 0; i < ArtifactTableInfo::kRanks; ++i)
         p->descList.push_back(
             LabelRef(body, "desc" + std::to_string(i), {820, 70}, {0, 50.0f - 80.0f * static_cast<float>(i)}, 26));
-    ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
+    kit::CloseButton(body, "BtnClose");
     return tpl;
 }
 

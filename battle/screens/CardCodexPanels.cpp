@@ -707,7 +707,7 @@ std::shared_ptr<GameObject> BuildCardBoxroomPanel() {
     list->horizontal = true;
     list->columns = 1;
     p->listComponent = Ref<engine::RecyclingScrollList>(list);
-    ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
+    kit::CloseButton(body, "BtnClose");
     return tpl;
 }
 
@@ -734,7 +734,7 @@ std::shared_ptr<GameObject> BuildBoxroomCardShowPanel() {
     auto* t = toggle.Get<engine::Toggle>();
     t->graphic = Ref<engine::Graphic>(check.Get<engine::Image>());
     p->toggle = Ref<engine::Toggle>(t);
-    ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
+    kit::CloseButton(body, "BtnClose");
     return tpl;
 }
 
@@ -771,7 +771,7 @@ std::shared_ptr<GameObject> BuildCardViewPropPanel() {
     p->reuse = Ref<IndiniteScrollRect>(view.Add<IndiniteScrollRect>());
     p->viewTrans = Ref<engine::Transform>(content.go()->transform());
     p->cardViewPropItem = Ref<GameObject>(engine::Resources::Load(CardViewPropItem::kTemplatePath));
-    ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
+    kit::CloseButton(body, "BtnClose");
     return tpl;
 }
 
@@ -792,7 +792,7 @@ std::shared_ptr<GameObject> BuildCardViewSystemPanel() {
     UiNode red = UiNode(p->btnEquip.get()).Child("equipCardViewRedPoint");
     red.Corner(TextAnchor::UpperRight, {40, 40}, {10, 10}).Image(kWhite, {0.9f, 0.15f, 0.15f, 1}).NoRaycast();
     kit::Bind(p->equipCardViewRedPoint, red);
-    ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
+    kit::CloseButton(body, "BtnClose");
     return tpl;
 }
 

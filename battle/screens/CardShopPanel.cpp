@@ -420,7 +420,7 @@ std::shared_ptr<GameObject> BuildCardShopPanel() {
 
     p->goBtnAds = Ref<GameObject>(
         ButtonNode(body, "goBtnAds", TextAnchor::LowerRight, {280, 90}, {-40, 50}, "房间商店_刷新", 30));
-    ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭", 30);
+    kit::CloseButton(body, "BtnClose");
 
     p->ItemsPrefabs[static_cast<size_t>(StoreType::CardStore)] =
         Ref<GameObject>(engine::Resources::Load(CardShopPanel::kCardCellPath));
