@@ -611,7 +611,7 @@ std::shared_ptr<GameObject> BuildBackItemShowPanel() {
     held.Top(40, 310).Active(false);
     kit::Bind(p->countGo, held);
     kit::Bind(p->txt_count, held.Child("txt_count").Stretch().Text("", 26));
-    kit::Bind(p->closeBtn, Button(body, "closeBtn", TextAnchor::UpperRight, {80, 80}, {-10, -10}));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }
