@@ -69,8 +69,19 @@ constexpr std::array<uint8_t, 60> kRepeat = [] {
     return r;
 }();
 
+// out[i] = table[i % 60][in[i]] for i < n.
+void MapBytes(const std::array<std::array<uint8_t, 256>, 60>& table, const uint8_t* __restrict in,
+              uint8_t* __restrict out, size_t n) {
+    size_t i = 0;
+    for (; i + 60 <= n; i += 60)
+        for (size_t k = 0; k < 60; ++k) out[i + k] = table[k][in[i + k]];
+    for (size_t k = 0; i + k < n; ++k) out[i + k] = table[k][in[i + k]];
+}
+
 // Values kept in memory after a read or write; past this many bytes the cache starts afresh.
 constexpr size_t kCacheBudget = 32u << 20;
+// Values read from a key file are kept up to this size; written ones whatever their size.
+constexpr size_t kCacheReadLimit = 1024;
 
 // A run of identical failures of one key (or file) is logged once with its cause, then as counts.
 struct FailureRun {
@@ -121,6 +132,9 @@ struct StoreState {
     // composed[r][b]: the byte table applied r times (r = 1..6).
     std::array<std::array<uint8_t, 256>, 7> encode{};
     std::array<std::array<uint8_t, 256>, 7> decode{};
+    // The table of each position of the 60-byte pattern, so a run of bytes needs one lookup each.
+    std::array<std::array<uint8_t, 256>, 60> encodeAt{};
+    std::array<std::array<uint8_t, 256>, 60> decodeAt{};
     std::array<uint8_t, 94> stringEncodeKey{};
     std::array<uint8_t, 94> stringDecodeKey{};
     std::array<char, 75> fileNameEncodeKey{};
@@ -136,6 +150,7 @@ struct StoreState {
     // Plain values by key, as last read or written; none for a key without a readable value.
     std::unordered_map<std::string, std::optional<std::vector<uint8_t>>> cache;
     size_t cachedBytes = 0;
+    savefolder::ReadBuffer readBuffer; // the key files' reads
 
     std::array<JournalFile, 2> journal;
     int current = 0;
@@ -219,8 +234,8 @@ void CacheDrop(StoreState& s, const std::string& key) {
     s.cache.erase(it);
 }
 
-void CacheStore(StoreState& s, const std::string& key, std::optional<std::vector<uint8_t>> value) {
-    CacheDrop(s, key);
+// A key not in the cache.
+void CacheAdd(StoreState& s, const std::string& key, std::optional<std::vector<uint8_t>> value) {
     const size_t size = value ? value->size() : 0;
     if (s.cachedBytes + size > kCacheBudget) {
         s.cache.clear();
@@ -229,6 +244,11 @@ void CacheStore(StoreState& s, const std::string& key, std::optional<std::vector
     }
     s.cachedBytes += size;
     s.cache.emplace(key, std::move(value));
+}
+
+void CacheStore(StoreState& s, const std::string& key, std::optional<std::vector<uint8_t>> value) {
+    CacheDrop(s, key);
+    CacheAdd(s, key, std::move(value));
 }
 
 constexpr const char* kJournalNames[2] = {".journal0", ".journal1"};
@@ -578,6 +598,10 @@ void FillTables(StoreState& s) {
             s.decode[r][b] = s.decode[1][s.decode[r - 1][b]];
         }
     }
+    for (size_t i = 0; i < 60; ++i) {
+        s.encodeAt[i] = s.encode[kRepeat[i]];
+        s.decodeAt[i] = s.decode[kRepeat[i]];
+    }
     for (size_t k = 0; k < kStringEncodeKey.size(); ++k) {
         s.stringEncodeKey[k] = kStringEncodeKey[k];
         s.stringDecodeKey[kStringEncodeKey[k] - 33] = static_cast<uint8_t>(33 + k);
@@ -664,7 +688,8 @@ std::vector<uint8_t> BuildKeyFile(const StoreState& s, std::span<const uint8_t> 
     std::vector<uint8_t> file;
     file.reserve(4 + bytes.size() + savefolder::kTrailerSize);
     AppendInt32(file, static_cast<int32_t>(bytes.size()));
-    for (size_t i = 0; i < bytes.size(); ++i) file.push_back(s.encode[kRepeat[i % 60]][bytes[i]]);
+    file.resize(4 + bytes.size());
+    MapBytes(s.encodeAt, bytes.data(), file.data() + 4, bytes.size());
     savefolder::AppendTrailer(file);
     return file;
 }
@@ -730,7 +755,7 @@ std::string ParseChanges(const StoreState& s, std::span<const uint8_t> b, size_t
         const auto info = savefolder::InspectKeyFile(file);
         if (info.state != savefolder::KeyFileState::Whole) return "the value of key '" + key + "' is not whole";
         GroupEntry entry{true, std::vector<uint8_t>(info.stated), true, std::vector<uint8_t>(file.begin(), file.end())};
-        for (size_t k = 0; k < info.stated; ++k) entry.bytes[k] = s.decode[kRepeat[k % 60]][file[4 + k]];
+        MapBytes(s.decodeAt, file.data() + 4, entry.bytes.data(), info.stated);
         entries[key] = std::move(entry);
         pos += static_cast<size_t>(fileLength);
     }
@@ -1199,7 +1224,8 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
     const GroupEntry* held = nullptr;
     for (const GroupEntries* changes : {&s.group, &s.frame})
         if (auto it = changes->find(key); !held && it != changes->end()) held = &it->second;
-    if (auto it = s.landing.find(key); !held && it != s.landing.end()) held = &it->second.first;
+    if (!held && !s.landing.empty())
+        if (auto it = s.landing.find(key); it != s.landing.end()) held = &it->second.first;
     if (held) {
         if (!held->write || held->bytes.empty()) return std::nullopt;
         return held->bytes;
@@ -1207,23 +1233,23 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
     if (auto hit = s.cache.find(key); hit != s.cache.end()) return hit->second;
     const std::string name = EncodeKey(key);
     std::string cause;
-    auto raw = savefolder::ReadFileIn(s.folderFd, s.dataCoderDirPath, name, &cause);
-    if (!raw) {
+    if (!savefolder::ReadFileInto(s.folderFd, s.dataCoderDirPath, name, s.readBuffer, &cause)) {
         if (!cause.empty()) {
             engine::Log::Error("DataCoder: cannot read key '" + key + "': " + cause);
             return std::nullopt; // maybe passing; read again next time
         }
-        CacheStore(s, key, std::nullopt);
+        CacheAdd(s, key, std::nullopt);
         return std::nullopt;
     }
-    const auto info = savefolder::InspectKeyFile(*raw);
+    const std::span<const uint8_t> raw = s.readBuffer.Bytes();
+    const auto info = savefolder::InspectKeyFile(raw);
     std::optional<std::vector<uint8_t>> value;
     if (info.state == savefolder::KeyFileState::Damaged || info.state == savefolder::KeyFileState::NoValue) {
         // The store never writes a file too short for its length field: one was cut.
         const std::string problem =
             info.state == savefolder::KeyFileState::Damaged
                 ? info.problem
-                : "it holds " + std::to_string(raw->size()) + " bytes, too few for its 4-byte length";
+                : "it holds " + std::to_string(raw.size()) + " bytes, too few for its 4-byte length";
         engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + s.dataCoderDirPath + name +
                            "' is damaged: " + problem);
     } else if (info.stated > 0) {
@@ -1231,14 +1257,13 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
             engine::Log::Warning("DataCoder: key '" + key + "': its file holds " + std::to_string(info.present) +
                                  " of " + std::to_string(info.stated) + " bytes; the rest read as zeros");
         value.emplace(info.stated, 0);
-        const uint8_t* p = raw->data() + 4;
-        uint8_t* out = value->data();
-        for (size_t start = 0; start < info.present; start += 60) {
-            const size_t end = std::min(info.present, start + 60);
-            for (size_t i = start; i < end; ++i) out[i] = s.decode[kRepeat[i - start]][p[i]];
-        }
+        MapBytes(s.decodeAt, raw.data() + 4, value->data(), info.present);
     }
-    CacheStore(s, key, value);
+    s.readBuffer.Shrink();
+    // A large value read is not kept: reading it again costs little more than a copy would, and
+    // a start that reads every key once would otherwise fill memory it never reuses.
+    if (!value || value->size() <= kCacheReadLimit || info.state == savefolder::KeyFileState::Short)
+        CacheAdd(s, key, value); // a short file's warning is given once
     return value;
 }
 
