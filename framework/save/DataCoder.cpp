@@ -141,6 +141,7 @@ struct StoreState {
     std::array<char, 75> fileNameDecodeKey{};
 
     std::string dataCoderDirPath;
+    mutable std::array<std::string, 2> journalPaths; // see JournalPath
     int folderFd = -1; // the save folder, opened again whenever it may have been replaced
     std::set<std::string> allKeys;
     bool saveKeyDirty = false;
@@ -156,6 +157,7 @@ struct StoreState {
     int current = 0;
     uint64_t nextSequence = 1;
     GroupEntries frame; // journaled since the last hand-off
+    std::vector<uint8_t> record; // the journal record being appended (its memory kept)
     size_t frameBytes = 0;
     // Handed to the worker and not yet known written, by key, with the ticket of their hand-off.
     std::unordered_map<std::string, std::pair<GroupEntry, uint64_t>> landing;
@@ -246,9 +248,22 @@ void CacheAdd(StoreState& s, const std::string& key, std::optional<std::vector<u
     s.cache.emplace(key, std::move(value));
 }
 
-void CacheStore(StoreState& s, const std::string& key, std::optional<std::vector<uint8_t>> value) {
-    CacheDrop(s, key);
-    CacheAdd(s, key, std::move(value));
+// A written value (empty: none), copied over the kept one's memory when the key is kept already.
+void CacheStore(StoreState& s, const std::string& key, const std::vector<uint8_t>& bytes) {
+    auto it = s.cache.find(key);
+    const size_t old = it == s.cache.end() || !it->second ? 0 : it->second->size();
+    if (it == s.cache.end() || s.cachedBytes - old + bytes.size() > kCacheBudget) {
+        CacheDrop(s, key);
+        CacheAdd(s, key, bytes.empty() ? std::nullopt : std::optional(bytes));
+        return;
+    }
+    s.cachedBytes = s.cachedBytes - old + bytes.size();
+    if (bytes.empty())
+        it->second.reset();
+    else if (it->second)
+        it->second->assign(bytes.begin(), bytes.end());
+    else
+        it->second.emplace(bytes);
 }
 
 constexpr const char* kJournalNames[2] = {".journal0", ".journal1"};
@@ -268,7 +283,14 @@ void CloseJournals(StoreState& s) {
 // Whether a journal file holds records, or files were written under it that its trim syncs.
 bool Pending(const JournalFile& file) { return file.size > 0 || !file.names.empty(); }
 
-std::string JournalPath(const StoreState& s, int j) { return s.dataCoderDirPath + kJournalNames[j]; }
+// Kept, so a write builds no path (it names it only when it fails).
+const std::string& JournalPath(const StoreState& s, int j) {
+    std::string& path = s.journalPaths[j];
+    const std::string_view name = kJournalNames[j];
+    if (path.size() != s.dataCoderDirPath.size() + name.size() || !path.starts_with(s.dataCoderDirPath))
+        path = s.dataCoderDirPath + kJournalNames[j];
+    return path;
+}
 
 // Lets the worker finish what it was given and takes in its outcomes. The spare files go: what
 // follows clears, swaps or recovers the folder.
@@ -716,15 +738,26 @@ void AppendChanges(std::vector<uint8_t>& out, const GroupEntries& entries) {
     }
 }
 
-std::vector<uint8_t> BuildRecord(uint64_t sequence, const GroupEntries& entries) {
-    std::vector<uint8_t> out(kRecordMark, kRecordMark + 4);
+// Builds the record into `out`, whose memory later records reuse.
+void BuildRecord(std::vector<uint8_t>& out, uint64_t sequence, const GroupEntries& entries) {
+    size_t size = 4 + 4 + 8 + 4 + 4;
+    for (const auto& [key, entry] : entries) size += 4 + key.size() + 4 + entry.file.size();
+    out.clear();
+    out.reserve(size);
+    out.insert(out.end(), kRecordMark, kRecordMark + 4);
     AppendInt32(out, 0); // the length, filled in below
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>((sequence >> (8 * i)) & 0xFF));
     AppendChanges(out, entries);
     const auto length = static_cast<int32_t>(out.size() - 8);
     for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>((static_cast<uint32_t>(length) >> (8 * i)) & 0xFF);
     AppendInt32(out, static_cast<int32_t>(engine::Crypto::Crc32(out)));
-    return out;
+}
+
+// One change as the changes of a record (moved in, not copied).
+GroupEntries One(const std::string& key, GroupEntry entry) {
+    GroupEntries entries;
+    entries.emplace(key, std::move(entry));
+    return entries;
 }
 
 // Reads `count` changes from b[pos, end); empty when they are sound, else what is wrong.
@@ -895,8 +928,9 @@ void HandOver(StoreState& s, std::optional<std::string> index);
 bool Journal(StoreState& s, GroupEntries entries, const std::string& what) {
     for (auto& [key, entry] : entries)
         if (entry.write && entry.file.empty()) entry.file = BuildKeyFile(s, entry.bytes);
-    const auto record = BuildRecord(s.nextSequence, entries);
-    const std::string path = JournalPath(s, s.current);
+    BuildRecord(s.record, s.nextSequence, entries);
+    const std::vector<uint8_t>& record = s.record;
+    const std::string& path = JournalPath(s, s.current);
     savefolder::Outcome out;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = OpenJournal(s, s.current);
@@ -917,7 +951,7 @@ bool Journal(StoreState& s, GroupEntries entries, const std::string& what) {
     for (auto& [key, entry] : entries) {
         s.journal[s.current].names.insert(DataCoder::EncodeKey(key));
         if (entry.write) {
-            CacheStore(s, key, entry.bytes.empty() ? std::nullopt : std::optional(entry.bytes));
+            CacheStore(s, key, entry.bytes);
             DataCoder::AddInternalKey(key);
         } else {
             CacheDrop(s, key);
@@ -947,7 +981,7 @@ bool WriteFailingKey(StoreState& s, const std::string& key, GroupEntry entry) {
         return false;
     }
     s.failing.erase(key);
-    if (Journal(s, GroupEntries{{key, std::move(entry)}}, key)) return true;
+    if (Journal(s, One(key, std::move(entry)), key)) return true;
     // Not journaled: the file gets back what it held.
     WriteLock lock;
     if (old)
@@ -1099,7 +1133,7 @@ void TakeWorkerOutcomes(StoreState& s) {
         // Journaled again, so the file that holds them can still be trimmed.
         for (auto& [key, entry] : again) {
             entry.file.clear();
-            if (!Journal(s, GroupEntries{{key, entry}}, key)) {
+            if (!Journal(s, One(key, entry), key)) {
                 s.journal[done.journal].stuck = true;
                 s.frame[key] = std::move(entry);
             }
@@ -1208,13 +1242,13 @@ bool DataCoder::SaveToEncodeBytes(const std::string& key, std::span<const uint8_
     if (s.groupDepth > 0) {
         // Held until the group closes; reads see it at once.
         if (auto it = s.group.find(key); it != s.group.end()) entry.wasIndexed = it->second.wasIndexed;
-        CacheStore(s, key, entry.bytes.empty() ? std::nullopt : std::optional(entry.bytes));
+        CacheStore(s, key, entry.bytes);
         AddInternalKey(key);
         s.group[key] = std::move(entry);
         return true;
     }
     if (s.failing.contains(key)) return WriteFailingKey(s, key, std::move(entry));
-    return Journal(s, GroupEntries{{key, std::move(entry)}}, key);
+    return Journal(s, One(key, std::move(entry)), key);
 }
 
 std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::string& key) {
@@ -1286,7 +1320,7 @@ bool DataCoder::RemoveKey(const std::string& key) {
         s.group[key] = std::move(entry);
         return true;
     }
-    return Journal(s, GroupEntries{{key, std::move(entry)}}, key);
+    return Journal(s, One(key, std::move(entry)), key);
 }
 
 // ---- grouped writes -----------------------------------------------------------------------------
