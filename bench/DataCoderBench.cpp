@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchState.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,7 +35,7 @@ namespace {
 constexpr int kKeys = 64;
 
 // The bench's own data folder, removed at exit; the store is set up on it again when a row begins
-// elsewhere (after every row the harness gives the process its own folder back).
+// elsewhere (each row holds a guard that gives the process its own folder back when it ends).
 const std::string& BenchFolder() {
     static const std::string folder = bench::TempFolder("datacoder").string();
     if (engine::Application::persistentDataPath() != folder) {
@@ -157,6 +158,7 @@ void ReportRates(benchmark::State& state, const char* storeName, double storeSec
 // every key was read or written before.
 void RunComparison(benchmark::State& state, bool writes) {
     using Vrel::DataCoder;
+    const bench::StateGuard kept;
     const std::string folder = BenchFolder();
     const size_t size = static_cast<size_t>(state.range(0));
     const std::vector<uint8_t> value = BenchValue(size);
@@ -251,6 +253,7 @@ double InFreshProcess(const std::function<double()>& work) {
 // before each round (where the machine lets this process), else the cache is warm.
 void BM_DataCoderColdLoadVsSqlite(benchmark::State& state) {
     using Vrel::DataCoder;
+    const bench::StateGuard kept;
     constexpr int kColdKeys = 10000;
     const std::string folder = BenchFolder();
     const size_t size = static_cast<size_t>(state.range(0));
@@ -312,6 +315,7 @@ void BM_DataCoderColdLoadVsSqlite(benchmark::State& state) {
 // values in one transaction and checkpoints its log (its own sync), all on the calling thread.
 void BM_DataCoderFrameOf200SavesVsSqlite(benchmark::State& state) {
     using Vrel::DataCoder;
+    const bench::StateGuard kept;
     const std::string folder = BenchFolder();
     std::vector<uint8_t> value(static_cast<size_t>(state.range(0)));
     for (size_t i = 0; i < value.size(); ++i) value[i] = static_cast<uint8_t>(i * 13 + 1);
