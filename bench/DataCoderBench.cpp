@@ -309,10 +309,11 @@ void BM_DataCoderColdLoadVsSqlite(benchmark::State& state) {
 }
 
 // One frame: 200 different keys saved (the journal already open, as in play), then the
-// end-of-frame pass, which hands them to the store's worker: DataCoder_ms is the time the frame spends; DataCoder_durable_ms adds the wait
-// until the worker has synced the journal (a frame never waits for it); DataCoder_settled_ms the
-// flush after it (key files written and synced, the journal emptied). SQLite saves the same 200
-// values in one transaction and checkpoints its log (its own sync), all on the calling thread.
+// end-of-frame pass, which hands them to the store's worker: DataCoder_ms is the time the frame
+// spends; DataCoder_durable_ms adds the wait until the worker has synced the journal (a frame
+// never waits for it); DataCoder_settled_ms the flush after it (key files written and synced,
+// the journal emptied). SQLite saves the same 200 values in one transaction and checkpoints its
+// log (its own sync), all on the calling thread.
 void BM_DataCoderFrameOf200SavesVsSqlite(benchmark::State& state) {
     using Vrel::DataCoder;
     const bench::StateGuard kept;

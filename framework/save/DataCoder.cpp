@@ -141,8 +141,9 @@ struct StoreState {
     std::array<char, 75> fileNameDecodeKey{};
 
     std::string dataCoderDirPath;
-    mutable std::array<std::string, 2> journalPaths; // see JournalPath
     int folderFd = -1; // the save folder, opened again whenever it may have been replaced
+    // The journal files' paths (see JournalPath).
+    mutable std::array<std::string, 2> journalPaths;
     std::set<std::string> allKeys;
     bool saveKeyDirty = false;
     std::string lastKeyString; // the main index as last handed to the worker
@@ -157,7 +158,8 @@ struct StoreState {
     int current = 0;
     uint64_t nextSequence = 1;
     GroupEntries frame; // journaled since the last hand-off
-    std::vector<uint8_t> record; // the journal record being appended (its memory kept)
+    // The journal record being appended (its memory kept).
+    std::vector<uint8_t> record;
     size_t frameBytes = 0;
     // Handed to the worker and not yet known written, by key, with the ticket of their hand-off.
     std::unordered_map<std::string, std::pair<GroupEntry, uint64_t>> landing;
