@@ -480,10 +480,6 @@ void CharacterBase::DoAtkEvent() {
 
 void CharacterBase::AtkEnd() {
     ResetAtkInfo();
-    if (auto fn = std::move(tempAtkEndEvent)) {
-        tempAtkEndEvent = nullptr;
-        fn();
-    }
     if (characterCamp == Camp::Enemy && !nextSkillids.empty()) {
         DoAtkEvent();
         return;

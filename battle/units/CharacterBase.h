@@ -119,7 +119,6 @@ public:
     float atkTime = 1.0f;
     ElementAttribute characterElement = ElementAttribute::None;
     ElementAttribute nextSkillElement = ElementAttribute::None;
-    std::function<void()> tempAtkEndEvent;
     std::function<void()> onBreakEvent;
     bool summonSacrificeMonster = false;
     // A monster summoned while its summoner marked its summons for sacrifice.

@@ -163,8 +163,6 @@ TEST_F(BattleUnitTest, ATrapStartsAtOnceOutsideTheListsAndSkipsThePhysicsStepWor
 TEST_F(BattleUnitTest, TheAttackFlowQueuesEndsAndResets) {
     CharacterBase* wolf = Monster(10101);
     wolf->nextSkillids = {5101, 5102};
-    int ends = 0;
-    wolf->tempAtkEndEvent = [&] { ++ends; };
     wolf->AddTimePot(10, [] { FAIL() << "an attack reset drops the unit's pending actions"; });
     wolf->DoAtkEvent();
     EXPECT_TRUE(wolf->isAttacking);
@@ -173,7 +171,7 @@ TEST_F(BattleUnitTest, TheAttackFlowQueuesEndsAndResets) {
     wolf->AtkEnd();           // an enemy with queued skills goes on
     arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_EQ(usedSkills, (std::vector<int>{5101, 5102}));
-    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(wolf->isAttacking) << "the queued skill is the next attack";
     const int before = wolf->FSM->changeRequests;
     wolf->curSkillGroupIndex = 0;
     wolf->AtkEnd();
