@@ -24,6 +24,7 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/units/RunMode.h"
 #include "battle/units/UnitTemplates.h"
 #include "battle/view/BattleCamera.h"
 #include "engine/anim/Camera.h"
@@ -48,6 +49,7 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/daily/GuideManager.h"
+#include "run/ArenaEntry.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
@@ -185,7 +187,7 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
     // starts the units through their room-entry hooks.
     const int stageId = stage > 0 ? stage : soloStage > 0 ? soloStage : kDefaultStage;
     room->stage = stageId;
-    if (!map->LoadMap(stageId, 1))
+    if (!ArenaEntry::Load(*map, stageId, 1))
         engine::Log::Error("battle room: stage " + std::to_string(stageId) + " could not be loaded");
 }
 
@@ -267,6 +269,8 @@ void BattleScene::ShowHeroHp() {
 
 void BattleScene::Update() {
     RefreshFightRules(BattleDataManager::setup);
+    // The battle tutorial's guide follows the arena every frame.
+    if (BattleRunMode::InBattleGuide()) GuideManager::Update();
     Fps_Display::Console().Draw();
     if (auto* registry = CharacterManager::instance.get())
         for (const auto& m : registry->monsters)
