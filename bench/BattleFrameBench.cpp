@@ -73,7 +73,7 @@ struct Tally {
     double largeLoadNs = 0; // the host's load time just before the fastest large run
 };
 Tally room, spread;
-long hits = 0;
+long unitsHit = 0;
 
 using bench::ThreadCpuUs;
 
@@ -124,7 +124,6 @@ public:
         // of the measured size (its first wave stays and fights on).
         for (int i = 0; i < 3; ++i) engine::Engine::Tick(kDt);
         if (auto* map = MapManager::instance.get()) map->CreateMap("bench", PlainFloor(rows, cols));
-        CharacterBase::showHpTxt = [](CharacterBase&, const DamageTxtInfo&) { ++hits; };
         auto* registry = CharacterManager::instance.get();
         hero_ = BattleScene::instance->hero.get();
         for (auto& m : BattleScene::instance->spawned)
@@ -139,11 +138,17 @@ public:
         for (auto& b : bullets_) b = Launch();
         for (int i = 0; i < 60; ++i) Frame();
     }
-    ~Battle() {
-        engine::Engine::Reset();
-        CharacterBase::showHpTxt = nullptr;
-    }
+    ~Battle() { engine::Engine::Reset(); }
     float width() const { return width_; }
+    // The units that took a hit in the last frame.
+    static int UnitsHit() {
+        int n = 0;
+        const float now = CharacterBase::Now();
+        if (auto* registry = CharacterManager::instance.get())
+            for (const auto& ref : registry->allCharacters)
+                if (const CharacterBase* u = ref.get(); u && u->damageResolver.LastTakeDamageTime() == now) ++n;
+        return n;
+    }
     float depth() const { return depth_; }
     void Frame() {
         engine::Engine::Tick(kDt);
@@ -185,13 +190,16 @@ void Run(benchmark::State& state, Tally& tally, bool growFloor, const char* labe
     const float scale = growFloor ? std::sqrt(static_cast<float>(units) / kSmallUnits) : 1.0f;
     const double loadNs = units == kSmallUnits ? 0.0 : HostLoadNs();
     Battle battle(units, bullets, scale);
-    hits = 0;
+    unitsHit = 0;
     // Thread CPU time: waiting for a core on a busy machine is not the frame's cost.
     const double begin = ThreadCpuUs();
-    for (auto _ : state) MeasuredFrame(battle);
+    for (auto _ : state) {
+        MeasuredFrame(battle);
+        unitsHit += Battle::UnitsHit();
+    }
     const double us = (ThreadCpuUs() - begin) / static_cast<double>(state.iterations());
     state.counters["frame_us"] = us;
-    state.counters["hits_per_frame"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["units_hit_per_frame"] = static_cast<double>(unitsHit) / static_cast<double>(state.iterations());
     auto fastest = [&](double& kept) {
         const bool faster = kept <= 0 || us < kept;
         if (faster) kept = us;

@@ -195,7 +195,6 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<EventTriggerHammer>();
     engine::ComponentRegistry::Ensure<EventTriggerStaff>();
     engine::ComponentRegistry::Ensure<WeaponSystem>();
-    WeaponSystem::InstallSetUp();
     engine::ComponentRegistry::Ensure<BuffSystem>();
     engine::ComponentRegistry::Ensure<BuffManager>();
     engine::ComponentRegistry::Ensure<SkillController>();

@@ -47,15 +47,10 @@ void WeaponSystem::Fields(engine::FieldVisitor& v) {
     v("weaponInfos", weaponInfos);
 }
 
-void WeaponSystem::InstallSetUp() {
-    CharacterBase::applyWeapon = [](CharacterBase& unit) {
-        auto* weapons = unit.GetComponent<WeaponSystem>();
-        if (!weapons) return;
-        weapons->curWeapon = CharacterManager::testCharacter
-                                 ? WeaponType::Staff
-                                 : WeaponOfProfession(BattleDataManager::setup.heroProfession);
-        weapons->Apply();
-    };
+void WeaponSystem::ApplyHeroWeapon() {
+    curWeapon = CharacterManager::testCharacter ? WeaponType::Staff
+                                                : WeaponOfProfession(BattleDataManager::setup.heroProfession);
+    Apply();
 }
 
 namespace {

@@ -38,9 +38,9 @@ public:
     // any other the bow.
     static WeaponType WeaponOfProfession(int32_t profession);
     static const char* WeaponName(WeaponType weapon);
-    // Lets the hero's set-up run the weapon set-up of its WeaponSystem, if it has one.
-    static void InstallSetUp();
 
     void Fields(engine::FieldVisitor& v) override;
+    // The hero's set-up: the weapon of the fight's profession (the staff for the test hero), applied.
+    void ApplyHeroWeapon();
     void Apply();
 };

@@ -48,7 +48,6 @@
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
-#include "battle/screens/BattleRunSeams.h"
 #include "meta/daily/GuideManager.h"
 #include "run/ArenaEntry.h"
 #include "run/GameManager.h"
@@ -205,8 +204,8 @@ void BattleScene::OnDestroy() {
     FightEvents::Current().Clear();
 }
 
-// The HUD reads the battle through its calls, the battle shows through the HUD's methods: both
-// directions are set here, and only here.
+// The HUD reads the battle through its calls, set here and only here (the room itself shows the
+// hero's HP on it, each LateUpdate).
 void BattleScene::InstallHooks() {
     // The developer console lives with the battle room; the HUD's debug control toggles it behind
     // the remote debug gate.
@@ -233,12 +232,6 @@ void BattleScene::InstallHooks() {
         auto* run = BattleDataManager::instance.get();
         return run ? run->BattleTime.Value() : 0.0f;
     };
-    CharacterBase::updateHealthBar = [](CharacterBase& unit, float cur, float max) {
-        auto* r = CharacterManager::instance.get();
-        auto* hud = BattleGamePanel::instance.get();
-        if (hud && r && r->CurrentControllerPalyer.get() == &unit)
-            hud->SetHpNumTxt(static_cast<int>(cur + 0.5f), static_cast<int>(max + 0.5f));
-    };
     // A loss the HUD calls for ends the run.
     BattleGamePanel::calls.initGameOverAsDeath = [] { GameOverPanel::OpenAsLoss(); };
     RoomEventManager::Instance().onPassOneRoom = [](int, bool) {
@@ -252,12 +245,27 @@ void BattleScene::InstallHooks() {
 
 void BattleScene::ClearHooks() {
     BattleGamePanel::calls = {};
-    CharacterBase::updateHealthBar = nullptr;
     RoomEventManager::Instance().onPassOneRoom = nullptr;
 }
 
-// The fight's events of the frame reach the run once every unit and the arena have updated.
-void BattleScene::LateUpdate() { DrainFightEvents(); }
+// The fight's events of the frame reach the run once every unit and the arena have updated; the
+// HUD then shows the controlled hero's HP as it stands after them.
+void BattleScene::LateUpdate() {
+    DrainFightEvents();
+    ShowHeroHp();
+}
+
+void BattleScene::ShowHeroHp() {
+    auto* registry = CharacterManager::instance.get();
+    auto* hud = BattleGamePanel::instance.get();
+    const CharacterBase* unit = registry ? registry->CurrentControllerPalyer.get() : nullptr;
+    if (!hud || !unit) return;
+    const HpShown now{hud, static_cast<int>(unit->CurHp() + 0.5f),
+                      static_cast<int>(unit->Final(SkillAttribute::MaxHp) + 0.5f)};
+    if (now == hpShown_) return;
+    hpShown_ = now;
+    hud->SetHpNumTxt(now.cur, now.max);
+}
 
 void BattleScene::Update() {
     RefreshFightRules(BattleDataManager::setup);

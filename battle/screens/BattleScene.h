@@ -57,6 +57,16 @@ public:
 private:
     std::vector<bool> deadSeen_;
     int wavesSeen_ = 0;
+    // The HP the HUD shows, and which HUD shows it: the text is set again only when either changed.
+    struct HpShown {
+        const void* hud = nullptr;
+        int cur = -1;
+        int max = -1;
+        bool operator==(const HpShown&) const = default;
+    };
+    HpShown hpShown_;
+    // The controlled hero's HP on the HUD, read from the hero each frame.
+    void ShowHeroHp();
     void InstallHooks();
     static void ClearHooks();
 };

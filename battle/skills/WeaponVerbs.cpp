@@ -17,7 +17,6 @@
 #include "battle/units/DamageInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -43,7 +42,7 @@ void AddCardBuff(const CharacterBase& unit, DamageInfo& damage, SkillType card, 
 
 } // namespace
 
-float Roll01() { return CharacterBase::roll ? CharacterBase::roll() : engine::Random::Gameplay().Range(0.0f, 1.0f); }
+float Roll01() { return DamageResolver::Roll(); }
 
 bool SearchCardBuff(const CharacterBase& unit, int skillId, A levelAttribute, A equipAttribute, int& buffId) {
     buffId = -1;

@@ -5,6 +5,7 @@
 #include "battle/ai/AnimationRelays.h"
 #include "battle/ai/MoveBase.h"
 #include "battle/ai/RigAdjusters.h"
+#include "battle/ai/WeaponSystem.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/cards/CardManager.h"
 #include "battle/skills/ObjectPool.h"
@@ -124,7 +125,7 @@ bool CharacterBase::Init() {
         characterTag = CharacterTag::Player;
         enemyCamp = Camp::Enemy;
         enemyTag = "Enemy";
-        if (applyWeapon) applyWeapon(*this);
+        if (auto* weapons = go->GetComponent<WeaponSystem>()) weapons->ApplyHeroWeapon();
         if (GameManager::isReConnect) RestoreRunCharges();
         LoadArtifactSkill(GameManager::isReConnect);
     } else {
@@ -479,10 +480,6 @@ void CharacterBase::DoAtkEvent() {
 
 void CharacterBase::AtkEnd() {
     ResetAtkInfo();
-    if (auto fn = std::move(tempAtkEndEvent)) {
-        tempAtkEndEvent = nullptr;
-        fn();
-    }
     if (characterCamp == Camp::Enemy && !nextSkillids.empty()) {
         DoAtkEvent();
         return;
@@ -616,19 +613,23 @@ void CharacterBase::StopBuffById(int buffId) {
     if (buffSystem) buffSystem->StopBuffById(buffId);
 }
 
+// ---- the HP view: the bar and the floating numbers ----
+
+void CharacterBase::UpdateHealthBar() {
+    if (hpController) hpController->UpdateHealthBar(CurHp(), Final(SkillAttribute::MaxHp));
+}
+
+void CharacterBase::ShowHpTxt(const DamageTxtInfo& info) {
+    if (hpController) hpController->ShowHPTxt(info);
+}
+
 void CharacterBase::BindBuffById(AdditionInfo& buff, int sourceId, AttributeSource sourceType) {
     buff.sourceId = sourceId;
     buff.sourceType = sourceType;
 }
 
 namespace {
-// The test and view overrides start empty again (an empty roll draws from the gameplay stream).
-// The weapon set-up is a registration, made once with the component types, and stays.
-[[maybe_unused]] const bool kHooksKept =
-    engine::StateRegistry::Add(engine::StateLayer::Game, "CharacterBase hooks", [] {
-        CharacterBase::roll = nullptr;
-        CharacterBase::enemyModeStat = nullptr;
-        CharacterBase::updateHealthBar = nullptr;
-        CharacterBase::showHpTxt = nullptr;
-    });
+// The enemy mode-scaling override starts empty after every state reset.
+[[maybe_unused]] const bool kHooksKept = engine::StateRegistry::Add(engine::StateLayer::Game, "CharacterBase hooks",
+                                                                    [] { CharacterBase::enemyModeStat = nullptr; });
 } // namespace

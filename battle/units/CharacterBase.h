@@ -119,7 +119,6 @@ public:
     float atkTime = 1.0f;
     ElementAttribute characterElement = ElementAttribute::None;
     ElementAttribute nextSkillElement = ElementAttribute::None;
-    std::function<void()> tempAtkEndEvent;
     std::function<void()> onBreakEvent;
     bool summonSacrificeMonster = false;
     // A monster summoned while its summoner marked its summons for sacrifice.
@@ -271,8 +270,6 @@ public:
                                                   bool hasParent = false, bool followSize = false,
                                                   float particleSize = 1, bool ingoreY = false,
                                                   float maxLocalScale = 5);
-    // The weapon set-up of the hero.
-    static inline std::function<void(CharacterBase&)> applyWeapon;
     // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
     static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
     // ---- artifacts: one record per equipped slot of the hero, with its uses left in this run ----
@@ -297,14 +294,10 @@ public:
     void EternalSpring(int id, int lv);
 
     // ---- the HP view: the unit's HP bar (attached by the registry) follows every HP change and
-    // pops the floating number of every resolved hit and heal; observers (HUD, tests) get the same.
+    // pops the floating number of every resolved hit and heal. The HUD reads the hero's HP itself.
     engine::Ref<HPController> hpController;
-    static inline std::function<void(CharacterBase&, float curHp, float maxHp)> updateHealthBar;
-    static inline std::function<void(CharacterBase&, const DamageTxtInfo&)> showHpTxt;
     void ShowHpTxt(const DamageTxtInfo& info);
     void UpdateHealthBar();
-    // The rolls of the damage pipeline, 0 to 1; the gameplay stream when empty.
-    static inline std::function<float()> roll;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

@@ -5,6 +5,7 @@
 #include "battle/units/AttributeInfo.h"
 #include "battle/units/BattleTypes.h"
 #include "battle/view/HPController.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 class CharacterBase;
@@ -52,4 +53,21 @@ struct DamageInfo {
     // Converts the hit to another element. A current scale of 0 cannot be divided out: the target
     // element's scale is used alone then.
     void ChangeDamageElement(ElementAttribute targetElement, const AttributeValues& attributes);
+};
+
+// What the rules made of one hit, for its presentation.
+struct HitOutcome {
+    bool avoided = false;
+    bool crit = false;
+    bool headshot = false;
+    bool kill = false;
+    // Dealt to the HP (after every cut), or the incoming damage when avoided.
+    float value = 0.0f;
+    // The defender's frontal block cut the hit while it moved.
+    bool frontalBlock = false;
+    // The minor-hit rule cut the hit to 1.
+    bool minorHit = false;
+    // From the defender towards the carrier, flat; zero without a carrier.
+    bool hasCarrier = false;
+    engine::Vector3 hitDir{};
 };

@@ -12,8 +12,8 @@
 #include "battle/units/CharacterManager.h"
 #include "battle/units/DamageInfo.h"
 #include "battle/units/DamageResolver.h"
-#include "battle/units/HitPresentation.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/units/HitPresentation.h"
 #include "battle/units/RunMode.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -66,9 +66,7 @@ bool DamageResolver::HeadshotRolled(const CharacterBase* attacker) const {
     return std::find(headshotRolled_.begin(), headshotRolled_.end(), attacker) != headshotRolled_.end();
 }
 
-float DamageResolver::Roll() {
-    return CharacterBase::roll ? CharacterBase::roll() : engine::Random::Gameplay().Range(0.0f, 1.0f);
-}
+float DamageResolver::Roll() { return engine::Random::Gameplay().Range(0.0f, 1.0f); }
 
 DamageInfo DamageResolver::GetDamage(bool hasAtkCountChange, ElementAttribute element) {
     CharacterBase& u = unit_;
@@ -117,7 +115,7 @@ void DamageResolver::TakeDamage(DamageInfo info) {
     u.RefreshAllAttributes();
     const float now = CharacterBase::Now();
     if (ImmuneOrTooSoon(info, now)) return;
-    if (SpendShield()) return;
+    if (u.health.SpendShield()) return;
     info.damage += info.percentageMult * u.Final(A::MaxHp);
     if (info.damage <= 0) {
         GiveHitBuffs(info);
@@ -144,7 +142,7 @@ void DamageResolver::TakeDamage(DamageInfo info) {
         // Counted before the stop for a dead defender: a killing blow is still a hit of the room,
         // and a one-hit kill is by its nature the blow that kills.
         CountStatistics(info, out);
-        if (!u.IsDead()) AfterHurt(info);
+        if (!u.health.IsDead()) AfterHurt(info);
     }
     u.hitPresentation.Show(info, out);
 }
@@ -153,7 +151,7 @@ bool DamageResolver::Ignored() const {
     const CharacterBase& u = unit_;
     auto* registry = CharacterManager::instance.get();
     if (u.characterCamp == Camp::Player && registry && registry->roleInvincible) return true;
-    return u.IsDead() || !u.canSelect;
+    return u.health.IsDead() || !u.canSelect;
 }
 
 bool DamageResolver::ImmuneOrTooSoon(const DamageInfo& info, float now) const {
@@ -161,12 +159,6 @@ bool DamageResolver::ImmuneOrTooSoon(const DamageInfo& info, float now) const {
     if (u.Final(A::Invincible) > 0) return true;
     if (u.Final(A::ImmuneUncountedDamage) > 0 && !info.atkCountChange) return true;
     return now - lastTakeDamageTime_ < u.Final(A::HurtInterval);
-}
-
-bool DamageResolver::SpendShield() {
-    if (unit_.health.Shields() < 1) return false;
-    unit_.AddShieldNum(-1);
-    return true;
 }
 
 void DamageResolver::GiveHitBuffs(const DamageInfo& info) const {
@@ -187,8 +179,8 @@ void DamageResolver::RollCritHeadshotKill(DamageInfo& info, HitOutcome& out) {
         out.kill = true;
         info.hpStealMult = 0;
     }
-    out.value = out.headshot ? unit_.CurHp() : out.value * critMult;
-    if (out.kill) out.value = unit_.CurHp();
+    out.value = out.headshot ? unit_.health.Hp() : out.value * critMult;
+    if (out.kill) out.value = unit_.health.Hp();
 }
 
 bool DamageResolver::ReflectAndKnockBack(const DamageInfo& info) {
@@ -202,12 +194,11 @@ bool DamageResolver::ReflectAndKnockBack(const DamageInfo& info) {
         // Counted against the camp it hits: a reflection onto an enemy is a hit dealt, not one
         // more hit taken by the hero's side.
         reflect.checkCamp = source->characterCamp;
-        source->TakeDamage(reflect);
+        source->damageResolver.TakeDamage(reflect);
         ran = true;
     }
     if (info.canBeat) {
-        unit_.AddBuff(kKnockbackBuffId, source, info.damageCarrier ? info.damageCarrier->gameObject() : nullptr,
-                      false);
+        unit_.AddBuff(kKnockbackBuffId, source, info.damageCarrier ? info.damageCarrier->gameObject() : nullptr, false);
         ran = true;
     }
     return ran;
@@ -231,8 +222,7 @@ void DamageResolver::Mitigate(const DamageInfo& info, HitOutcome& out) const {
         dir.y = 0;
         out.hasCarrier = true;
         out.hitDir = dir.normalized();
-        const bool moving =
-            u.FSM && (u.FSM->curStatus == FSMStatus::Move || u.FSM->curStatus == FSMStatus::MoveAtk);
+        const bool moving = u.FSM && (u.FSM->curStatus == FSMStatus::Move || u.FSM->curStatus == FSMStatus::MoveAtk);
         if (moving && F(A::FrontalReductionWhileMoving) > 0 && info.damageType != DamageType::Trap &&
             Vector3::Dot(out.hitDir, u.transform()->forward()) > 0) {
             out.frontalBlock = true;
@@ -254,11 +244,10 @@ void DamageResolver::LowerHp(const DamageInfo& info, HitOutcome& out, bool other
     CharacterBase& u = unit_;
     const float value = std::max(out.value, 1.0f);
     out.value = value;
-    const int hp = static_cast<int>(std::lrint(u.CurHp() - value));
-    u.health.SetCurHp(hp, !othersRan);
+    u.health.LoseHp(value, !othersRan);
     CharacterBase* source = info.source.get();
     if (source && info.hpStealMult > 0)
-        source->ReplyHp(static_cast<int>(std::ceil(value * info.hpStealMult)), ReplyType::Normal);
+        source->health.ReplyHp(static_cast<int>(std::ceil(value * info.hpStealMult)), ReplyType::Normal);
     if (u.characterCamp == Camp::Player) FightEvents::Current().Push(fight::GuideHeroHurt{});
 }
 

@@ -4,7 +4,7 @@
 #include "battle/FightEvents.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/units/CharacterBase.h"
-#include "battle/units/DamageResolver.h"
+#include "battle/units/DamageInfo.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -64,7 +64,8 @@ void HitPresentation::PlayHitEffects(const HitOutcome& out) const {
     if (out.hasCarrier && unit_.characterCamp == Camp::Player)
         if (auto* fx = ParticleManager::PlayParticle("Hit_Player", t)) {
             fx->transform()->setLocalPosition(Vector3(0, 1, 0));
-            if (out.hitDir.sqrMagnitude() > 0) fx->transform()->setRotation(engine::Quaternion::LookRotation(out.hitDir));
+            if (out.hitDir.sqrMagnitude() > 0)
+                fx->transform()->setRotation(engine::Quaternion::LookRotation(out.hitDir));
         }
 }
 

@@ -89,6 +89,14 @@ void UnitHealth::SetCurHp(int hp, bool onlyHpChanged) {
     if (!dead_) CheckHpEvent();
 }
 
+void UnitHealth::LoseHp(float value, bool onlyHpChanged) { SetCurHp(Nearest(hp_ - value), onlyHpChanged); }
+
+bool UnitHealth::SpendShield() {
+    if (shields_ < 1) return false;
+    AddShieldNum(-1);
+    return true;
+}
+
 void UnitHealth::RefreshHp() {
     unit_.UpdateHealthBar();
     if (unit_.characterTag == CharacterTag::Player)
@@ -279,16 +287,4 @@ void UnitHealth::RestoreRunCharges() {
     AddReduceByPassRoom(reduce);
     AddSaveLifeCount(saveLife);
     AddResurgenceCount(revives);
-}
-
-// ---- the HP view: the bar and the floating numbers, with their observers ----
-
-void CharacterBase::UpdateHealthBar() {
-    if (hpController) hpController->UpdateHealthBar(CurHp(), Final(A::MaxHp));
-    if (updateHealthBar) updateHealthBar(*this, CurHp(), Final(A::MaxHp));
-}
-
-void CharacterBase::ShowHpTxt(const DamageTxtInfo& info) {
-    if (hpController) hpController->ShowHPTxt(info);
-    if (showHpTxt) showHpTxt(*this, info);
 }

@@ -7,8 +7,9 @@ class CharacterBase;
 
 // HP, the charge counters, revive and death of a unit. The HP stays a whole number within
 // [0, final MaxHp] and changes only through SetCurHp (which applies the lethal guards, refreshes,
-// updates the bar and the run's saved HP and starts the death at 0); the hero mirrors every
-// counter into the run data after each change.
+// updates the bar, reports the hero's HP and starts the death at 0); the hero reports every
+// counter after each change. A hit reaches it from DamageResolver as its outcome (LoseHp,
+// SpendShield); it never calls a resolver back.
 class UnitHealth {
 public:
     explicit UnitHealth(CharacterBase& unit) : unit_(unit) {}
@@ -35,6 +36,10 @@ public:
     void StartFull(int savedRunHp);
 
     void SetCurHp(int hp, bool onlyHpChanged);
+    // A resolved hit: the HP less `value`, to the nearest whole number, through SetCurHp.
+    void LoseHp(float value, bool onlyHpChanged);
+    // A hit a shield charge absorbs: true (and one charge spent) when the unit had one.
+    bool SpendShield();
     // Places the HP as given, with none of SetCurHp's rules (no clamp, refresh, guard, bar or death):
     // only for building a state in a test or benchmark.
     void SetHpForSetUp(float hp) { hp_ = hp; }

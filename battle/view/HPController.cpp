@@ -313,6 +313,7 @@ void HPTxt::SetAlpha(float a) {
 void HPTxt::ShowHPTxt(const DamageTxtInfo& info) {
     type = info.type;
     effect = info.effect;
+    num = info.num;
     const bool headshot = type == HpDamageType::Headshot;
     if (auto* go = headshotGo.get()) go->SetActive(headshot);
     if (auto* go = hpGo.get()) go->SetActive(!headshot);

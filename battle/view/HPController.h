@@ -124,6 +124,8 @@ public:
     engine::Ref<engine::GameObject> headshotGo;
     HpDamageType type = HpDamageType::Normal;
     int effect = 0;
+    // The value shown, before it is turned into glyphs.
+    int num = 0;
     std::optional<HpTextArea> textArea;
     engine::Ref<HPController> lastHpControl;
     std::string sb;

@@ -96,6 +96,22 @@ TEST_F(BattleSceneTest, TheRoomHoldsTheHeroMonstersCameraAndHudWiredTogether) {
     EXPECT_EQ(BattleGamePanel::calls.runMedals(), 7);
 }
 
+TEST_F(BattleSceneTest, TheHudShowsTheControlledHerosHpAsItStandsAtTheFramesEnd) {
+    auto* hud = BattleGamePanel::instance.get();
+    ASSERT_TRUE(hud && hud->hpTxt);
+    CharacterBase* hero = room->hero.get();
+    const auto hp = [hero] {
+        return std::to_string(static_cast<int>(hero->CurHp() + 0.5f)) + "/" +
+               std::to_string(static_cast<int>(hero->Final(SkillAttribute::MaxHp) + 0.5f));
+    };
+    const std::string full = hp();
+    EXPECT_EQ(hud->hpTxt->text(), full);
+    hero->SetCurHp(static_cast<int>(hero->Final(SkillAttribute::MaxHp) / 2));
+    arpg::test::RunFrames(1, kDt);
+    EXPECT_NE(hud->hpTxt->text(), full);
+    EXPECT_EQ(hud->hpTxt->text(), hp());
+}
+
 TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPassesOnce) {
     Seconds(1.5f); // the camera's drop
     const engine::Vector3 start = room->hero->transform()->position();

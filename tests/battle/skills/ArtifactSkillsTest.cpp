@@ -25,7 +25,6 @@ protected:
         RegisterBulletTemplates();
         run = engine::GameObject::Create("BattleData")->AddComponent<BattleDataManager>();
         map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
-        CharacterBase::roll = [] { return 0.5f; };
     }
     // The rank-1 effects of an artifact become `effects`; it is equipped in the next free slot.
     static void Equip(int type, const char* effects) {

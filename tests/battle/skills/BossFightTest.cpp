@@ -23,7 +23,6 @@ protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
         engine::Time::setFixedDeltaTime(kDt);
-        CharacterBase::roll = [] { return 1.0f; };
         RegisterGameComponentTypes();
         RegisterBulletTemplates();
         RoomEventManager::Instance().onPassOneRoom = [this](int, bool) { ++roomsPassed; };

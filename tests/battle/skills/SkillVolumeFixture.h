@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
         engine::Time::setFixedDeltaTime(kDt);
-        CharacterBase::roll = [] { return 1.0f; };
         RegisterBulletTemplates();
         map = BuildArena("1001");
         ASSERT_TRUE(map);
@@ -49,8 +48,11 @@ protected:
         using A = SkillAttribute;
         auto& base = u.attributes.Base();
         for (A a : {A::Defense, A::PhysicalDefense, A::MagicDefense, A::TrapDefense, A::DamageReduction, A::Dodge,
-                    A::HurtInterval, A::HeadshotResist, A::MaxHitShareOfMaxHp, A::MinorHitThreshold})
+                    A::HurtInterval, A::HeadshotResist, A::MaxHitShareOfMaxHp, A::MinorHitThreshold, A::CritRate,
+                    A::Headshot})
             base[a] = 0;
+        // No roll of the gameplay stream turns a hit of it into a miss, a crit or a headshot.
+        base[A::HitRate] = 1;
         base[A::MaxHp] = 10000;
         u.RefreshAllAttributes();
         u.health.SetHpForSetUp(10000);

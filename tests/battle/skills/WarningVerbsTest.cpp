@@ -120,17 +120,16 @@ TEST_F(WarningVerbsTest, ALinkStripFollowsTheTargetAndGoesWhenTheTargetIsLost) {
 TEST_F(WarningVerbsTest, TheGuardEndsTheAttackWhenTheTargetLeavesTheBand) {
     CharacterBase* target = Enemy(Vector3(0, 0, 6));
     hero->target = engine::Ref<CharacterBase>(target);
-    int ended = 0;
-    hero->tempAtkEndEvent = [&ended] { ++ended; };
+    hero->isAttacking = true;
     W::GuidanceByDistance(*hero, 2, 1, 5);
     Frames(1);
-    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(hero->isAttacking) << "the attack ended";
 
     target->transform()->setPosition(Vector3(0, 0, 3));
-    hero->tempAtkEndEvent = [&ended] { ++ended; };
+    hero->isAttacking = true;
     W::GuidanceByDistance(*hero, 2, 1, 5);
     Frames(10);
-    EXPECT_EQ(ended, 1) << "inside the band";
+    EXPECT_TRUE(hero->isAttacking) << "inside the band";
 }
 
 TEST_F(WarningVerbsTest, AimPointsRoundTheUnitAndAtTheArenaCorners) {

@@ -180,7 +180,6 @@ TEST_F(WeaponVerbsTest, AWeaponSkillsDamageTakesItsOwnFactorThenTheSharedOnes) {
 }
 
 TEST_F(WeaponVerbsTest, UsingTheWeaponSkillRestartsItsCooldownOrRefreshesIt) {
-    CharacterBase::roll = [] { return 0.5f; };
     Set(A::WeaponSkillInvincibleChance, 1);
     hero->weaponSkillTimer = 2;
     WeaponVerbs::UseWeaponSkill(*hero);
@@ -195,7 +194,7 @@ TEST_F(WeaponVerbsTest, UsingTheWeaponSkillRestartsItsCooldownOrRefreshesIt) {
     WeaponVerbs::UseWeaponSkill(*hero);
     EXPECT_FLOAT_EQ(hero->weaponSkillTimer, 0);
     EXPECT_FALSE(hero->canUseWeaponSkill);
-    Set(A::WeaponSkillRefreshOnUseChance, 0.8f);
+    Set(A::WeaponSkillRefreshOnUseChance, 1);
     WeaponVerbs::UseWeaponSkill(*hero);
     EXPECT_TRUE(hero->canUseWeaponSkill) << "a refresh roll makes it ready at once";
 }

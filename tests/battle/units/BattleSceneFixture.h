@@ -20,12 +20,14 @@
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/RunMode.h"
 #include "battle/units/UnitTemplates.h"
+#include "battle/view/HPController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "heroes/RoleManager.h"
 #include "map/arena/ArenaTemplates.h"
@@ -52,7 +54,6 @@ protected:
         RegisterUnitTemplates();
         // As the battle scene does: the effects the game plays by name exist.
         RegisterEffectTemplates();
-        WeaponSystem::InstallSetUp();
         pool = engine::GameObject::Create("Pool")->AddComponent<ObjectPool>();
         engine::GameObject::Create("Particles")->AddComponent<ParticleManager>();
         engine::GameObject::Create("Enemies")->AddComponent<EnemyManager>();
@@ -63,10 +64,6 @@ protected:
     }
     void TearDown() override {
         arpg::test::OnRecordedSkill() = nullptr;
-        CharacterBase::applyWeapon = nullptr;
-        CharacterBase::roll = nullptr;
-        CharacterBase::showHpTxt = nullptr;
-        CharacterBase::updateHealthBar = nullptr;
         FightEvents::Current().Clear();
         RoomEventManager::Instance() = RoomEventManager{};
         GameManager::isInTryOut = false;
@@ -87,6 +84,28 @@ protected:
         CharacterBase* u = manager->CreateEnemy(id, at, engine::Quaternion::identity(), true);
         if (u) Passive(*u);
         return u;
+    }
+    // The floating numbers the unit's bar shows now, oldest first.
+    static std::vector<DamageTxtInfo> ShownNumbers(const CharacterBase& u) {
+        std::vector<DamageTxtInfo> out;
+        for (HPTxt* n : ActiveNumbers(u)) out.push_back(DamageTxtInfo{n->type, n->effect, {}, n->num});
+        return out;
+    }
+    // Ends every number the unit's bar shows, as their timers would.
+    static void ClearNumbers(const CharacterBase& u) {
+        for (HPTxt* n : ActiveNumbers(u)) engine::Tweens::Kill(n->gameObject());
+    }
+    static std::vector<HPTxt*> ActiveNumbers(const CharacterBase& u) {
+        std::vector<HPTxt*> out;
+        engine::GameObject* node = u.hpController ? u.hpController->damageParentNode.get() : nullptr;
+        if (!node) return out;
+        engine::Transform* parent = node->transform();
+        for (int i = 0; i < parent->childCount(); ++i) {
+            engine::GameObject* child = parent->GetChild(i)->gameObject();
+            if (!child->activeSelf()) continue;
+            if (auto* n = child->GetComponent<HPTxt>()) out.push_back(n);
+        }
+        return out;
     }
     static void Passive(CharacterBase& u) {
         engine::GameObject* go = u.gameObject();

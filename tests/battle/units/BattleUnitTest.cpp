@@ -163,8 +163,6 @@ TEST_F(BattleUnitTest, ATrapStartsAtOnceOutsideTheListsAndSkipsThePhysicsStepWor
 TEST_F(BattleUnitTest, TheAttackFlowQueuesEndsAndResets) {
     CharacterBase* wolf = Monster(10101);
     wolf->nextSkillids = {5101, 5102};
-    int ends = 0;
-    wolf->tempAtkEndEvent = [&] { ++ends; };
     wolf->AddTimePot(10, [] { FAIL() << "an attack reset drops the unit's pending actions"; });
     wolf->DoAtkEvent();
     EXPECT_TRUE(wolf->isAttacking);
@@ -173,7 +171,7 @@ TEST_F(BattleUnitTest, TheAttackFlowQueuesEndsAndResets) {
     wolf->AtkEnd();           // an enemy with queued skills goes on
     arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_EQ(usedSkills, (std::vector<int>{5101, 5102}));
-    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(wolf->isAttacking) << "the queued skill is the next attack";
     const int before = wolf->FSM->changeRequests;
     wolf->curSkillGroupIndex = 0;
     wolf->AtkEnd();
@@ -493,19 +491,17 @@ TEST_F(BattleUnitTest, WithoutWallsTheAllowedGroundFollowsTheUnit) {
 }
 
 TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
+    RegisterHpBarTemplates(); // the hero's bar shows the numbers read below
     CharacterBase* hero = Hero();
     CharacterBase* wolf = Monster(10101);
-    // A bare hero: no defence, no interval between hits; every roll fails.
+    // A bare hero: no defence, no interval between hits, no dodge; the wolf never crits.
     hero->attributes.OwnBaseCopy();
     for (A a : {A::Defense, A::PhysicalDefense, A::DamageReduction, A::HurtInterval, A::Dodge})
         hero->attributes.Base()[a] = 0;
     hero->RefreshAllAttributes();
-    CharacterBase::roll = [] { return 1.0f; };
-    std::vector<DamageTxtInfo> hits;
-    CharacterBase::showHpTxt = [&](CharacterBase& victim, const DamageTxtInfo& txt) {
-        EXPECT_EQ(&victim, hero);
-        hits.push_back(txt);
-    };
+    wolf->attributes.OwnBaseCopy();
+    wolf->attributes.Base()[A::CritRate] = 0;
+    wolf->RefreshAllAttributes();
     engine::Collision touch;
     touch.gameObject = hero->gameObject();
     wolf->OnCollisionEnter(touch);
@@ -513,15 +509,15 @@ TEST_F(BattleUnitTest, TouchingAnOpposingUnitHitsItAndMayEndTheAttack) {
     wolf->RefreshAllAttributes();
     wolf->BeginSprint();
     wolf->OnCollisionEnter(touch);
+    const auto hits = ShownNumbers(*hero);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].num, 12) << "the wolf's attack";
     EXPECT_EQ(hits[1].num, 30) << "a charge hits harder";
     EXPECT_FLOAT_EQ(hero->CurHp(), 520 - 42);
+    EXPECT_TRUE(ShownNumbers(*wolf).empty());
     wolf->hasHitDamage = false;
     wolf->OnCollisionEnter(touch);
-    EXPECT_EQ(hits.size(), 2u);
-    CharacterBase::showHpTxt = nullptr;
-    CharacterBase::roll = nullptr;
+    EXPECT_EQ(ShownNumbers(*hero).size(), 2u);
 
     GameObject* wall = GameObject::Create("Wall");
     wall->setLayer(UnitLayers::kWalls);

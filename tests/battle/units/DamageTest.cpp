@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "battle/BattleDataManager.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/units/AdditionInfo.h"
@@ -15,24 +13,19 @@ using A = SkillAttribute;
 
 namespace {
 
-// A hero hitting a wolf whose defending attributes each case sets; the rolls come from a script
-// (an empty script fails every roll).
+// A hero hitting a wolf whose defending attributes each case sets. The rolls come from the seeded
+// gameplay stream; a case that needs a roll's outcome sets its chance to 0 or 1, which no roll in
+// [0, 1] of that stream turns the other way.
 class DamageTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
+        // The units' bars show the numbers the cases read.
+        RegisterHpBarTemplates();
         hero = Hero();
         wolf = Monster(10101, engine::Vector3(0, 0, 3));
         ASSERT_TRUE(hero && wolf);
-        CharacterBase::roll = [this] {
-            if (rolls.empty()) return 1.0f;
-            const float r = rolls.front();
-            rolls.pop_front();
-            return r;
-        };
-        CharacterBase::showHpTxt = [this](CharacterBase& u, const DamageTxtInfo& t) {
-            if (&u == wolf) numbers.push_back(t);
-        };
+        ASSERT_TRUE(wolf->hpController) << "the wolf's numbers are read off its bar";
     }
     // The wolf with 1000 HP, no defence, and the given attributes.
     void Defender(const std::vector<std::pair<A, float>>& values) {
@@ -45,8 +38,10 @@ protected:
         wolf->RefreshAllAttributes();
         wolf->health.SetHpForSetUp(1000);
         wolf->damageResolver.ForgetHeadshotRolls();
-        numbers.clear();
+        ClearNumbers(*wolf);
     }
+    // The numbers the wolf's bar shows.
+    std::vector<DamageTxtInfo> Numbers() const { return ShownNumbers(*wolf); }
     DamageInfo Hit(float damage) {
         DamageInfo d;
         d.damage = damage;
@@ -59,15 +54,12 @@ protected:
 
     CharacterBase* hero = nullptr;
     CharacterBase* wolf = nullptr;
-    std::deque<float> rolls;
-    std::vector<DamageTxtInfo> numbers;
 };
 
 struct PipelineCase {
     const char* name;
     std::vector<std::pair<A, float>> defender;
     std::function<void(DamageInfo&)> hit;
-    std::vector<float> rolls; // dodge, crit, headshot, kill, in that order when taken
     float hpAfter;
     HpDamageType type;
     int shown;
@@ -82,49 +74,43 @@ TEST_F(DamageTest, ThePipelineResolvesInOrder) {
         {"defence then reduction",
          {{A::Defense, 10}, {A::PhysicalDefense, 10}, {A::DamageReduction, 0.1f}},
          none,
-         {},
          1000 - 72,
          HpDamageType::Normal,
          72,
          false},
-        {"dodged", {{A::Dodge, 0.5f}}, none, {0.2f}, 1000, HpDamageType::Dodge, 100, false},
-        {"missed", {}, [](DamageInfo& d) { d.isMiss = true; }, {}, 1000, HpDamageType::Dodge, 100, false},
+        {"dodged", {{A::Dodge, 1}}, none, 1000, HpDamageType::Dodge, 100, false},
+        {"missed", {}, [](DamageInfo& d) { d.isMiss = true; }, 1000, HpDamageType::Dodge, 100, false},
         {"a trap cannot be dodged, adds trap defence, ignores reduction",
          {{A::Dodge, 1}, {A::TrapDefense, 15}, {A::DamageReduction, 0.5f}},
          [](DamageInfo& d) { d.damageType = DamageType::Trap; },
-         {},
          1000 - 85,
          HpDamageType::Normal,
          85,
          false},
         {"crit before defence",
          {{A::Defense, 20}},
-         [](DamageInfo& d) { d.critRate = 0.5f; },
-         {1, 0.1f},
+         [](DamageInfo& d) { d.critRate = 1; },
          1000 - 180,
          HpDamageType::Normal,
          180,
          true},
         {"headshot takes the current HP past defence",
          {{A::Defense, 500}, {A::HeadshotResist, 0.2f}},
-         [](DamageInfo& d) { d.headshotRate = 0.8f; },
-         {1, 1, 0.5f},
+         [](DamageInfo& d) { d.headshotRate = 1.2f; },
          0,
          HpDamageType::Headshot,
          1000,
          false},
         {"headshot resisted",
-         {{A::HeadshotResist, 0.5f}},
+         {{A::HeadshotResist, 0.8f}},
          [](DamageInfo& d) { d.headshotRate = 0.8f; },
-         {1, 1, 0.5f},
          900,
          HpDamageType::Normal,
          100,
          false},
         {"instant kill",
          {{A::Defense, 500}},
-         [](DamageInfo& d) { d.killRange = 0.3f; },
-         {1, 1, 1, 0.2f},
+         [](DamageInfo& d) { d.killRange = 1; },
          0,
          HpDamageType::Headshot,
          1000,
@@ -132,7 +118,6 @@ TEST_F(DamageTest, ThePipelineResolvesInOrder) {
         {"fire number",
          {},
          [](DamageInfo& d) { d.elementAttribute = ElementAttribute::Fire; },
-         {},
          900,
          HpDamageType::Fire,
          100,
@@ -140,7 +125,6 @@ TEST_F(DamageTest, ThePipelineResolvesInOrder) {
         {"percentage of max HP",
          {},
          [](DamageInfo& d) { d.percentageMult = 0.05f; },
-         {},
          850,
          HpDamageType::Normal,
          150,
@@ -148,28 +132,26 @@ TEST_F(DamageTest, ThePipelineResolvesInOrder) {
         {"penetration halves defence",
          {{A::Defense, 40}},
          [](DamageInfo& d) { d.defensePenetration = 0.5f; },
-         {},
          920,
          HpDamageType::Normal,
          80,
          false},
-        {"hit cap", {{A::MaxHitShareOfMaxHp, 0.05f}}, none, {}, 950, HpDamageType::Normal, 50, false},
-        {"minor hit becomes 1", {{A::MinorHitThreshold, 0.2f}}, none, {}, 999, HpDamageType::Normal, 1, false},
-        {"fully blocked still takes 1", {{A::Defense, 500}}, none, {}, 999, HpDamageType::Normal, 1, false},
+        {"hit cap", {{A::MaxHitShareOfMaxHp, 0.05f}}, none, 950, HpDamageType::Normal, 50, false},
+        {"minor hit becomes 1", {{A::MinorHitThreshold, 0.2f}}, none, 999, HpDamageType::Normal, 1, false},
+        {"fully blocked still takes 1", {{A::Defense, 500}}, none, 999, HpDamageType::Normal, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Defender(c.defender);
-        rolls.assign(c.rolls.begin(), c.rolls.end());
         DamageInfo d = Hit(100);
         c.hit(d);
         wolf->TakeDamage(d);
         EXPECT_FLOAT_EQ(wolf->CurHp(), c.hpAfter);
+        const auto numbers = Numbers();
         ASSERT_EQ(numbers.size(), 1u);
         EXPECT_EQ(numbers[0].type, c.type);
         EXPECT_EQ(numbers[0].num, c.shown);
         EXPECT_EQ(numbers[0].effect == 1, c.crit);
-        EXPECT_TRUE(rolls.empty()) << "every scripted roll was taken";
         if (wolf->IsDead()) {
             wolf->health.SetDeadForSetUp(false);
             wolf->SetCanSelect(true);
@@ -183,7 +165,7 @@ TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
     wolf->TakeDamage(Hit(5000));
     EXPECT_FLOAT_EQ(wolf->CurHp(), 1000) << "a shield charge absorbs a whole hit";
     EXPECT_EQ(wolf->health.Shields(), 0);
-    EXPECT_TRUE(numbers.empty());
+    EXPECT_TRUE(Numbers().empty());
 
     wolf->TakeDamage(Hit(100));
     arpg::test::RunFrames(4, 0.1f);
@@ -191,7 +173,7 @@ TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
     buffed.damageBuffInfos = {7};
     wolf->TakeDamage(buffed);
     EXPECT_FLOAT_EQ(wolf->CurHp(), 900) << "0.4 s later the second hit is ignored entirely";
-    EXPECT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(Numbers().size(), 1u);
     EXPECT_TRUE(wolf->buffSystem->buffs.empty());
 
     // Damage of 0 after the percentage part changes nothing but delivers its buffs.
@@ -200,7 +182,7 @@ TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
     zero.damageBuffInfos = {7, 8};
     wolf->TakeDamage(zero);
     EXPECT_FLOAT_EQ(wolf->CurHp(), 1000);
-    EXPECT_TRUE(numbers.empty());
+    EXPECT_TRUE(Numbers().empty());
     ASSERT_EQ(wolf->buffSystem->buffs.size(), 2u);
     EXPECT_EQ(wolf->buffSystem->buffs[1]->id, 8);
 
@@ -221,16 +203,18 @@ TEST_F(DamageTest, ShieldsImmunityAndTheHurtIntervalIgnoreHits) {
 
 TEST_F(DamageTest, OneHeadshotRollPerAttackerPerRoom) {
     Defender({});
-    DamageInfo d = Hit(100);
-    d.headshotRate = 0.5f;
-    rolls = {1, 1, 0.9f}; // dodge, crit, headshot fails
-    wolf->TakeDamage(d);
-    rolls = {1, 1, 1}; // dodge, crit, kill: no headshot roll is taken this time
-    wolf->TakeDamage(d);
-    EXPECT_TRUE(rolls.empty());
-    EXPECT_FLOAT_EQ(wolf->CurHp(), 800);
+    DamageInfo never = Hit(100);
+    never.headshotRate = 0;
+    wolf->TakeDamage(never);
+    EXPECT_TRUE(wolf->damageResolver.HeadshotRolled(hero));
+    DamageInfo sure = Hit(100);
+    sure.headshotRate = 1.5f;
+    wolf->TakeDamage(sure);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 800) << "the attacker's one roll of the room was spent on the first hit";
     manager->CheckAllCharacterEnterMap();
     EXPECT_FALSE(wolf->damageResolver.HeadshotRolled(hero)) << "a new room rolls again";
+    wolf->TakeDamage(sure);
+    EXPECT_FLOAT_EQ(wolf->CurHp(), 0);
 }
 
 TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
@@ -256,7 +240,6 @@ TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
     DamageInfo k = Hit(100);
     k.killRange = 1;
     k.hpStealMult = 1;
-    rolls = {1, 1, 1, 0.5f};
     wolf->TakeDamage(k);
     EXPECT_FLOAT_EQ(hero->CurHp(), 100);
     EXPECT_TRUE(run->BattleOnceKillNum.Value().empty()) << "a kill roll is not a one-hit kill";
@@ -285,7 +268,6 @@ TEST_F(DamageTest, AHitReflectedOntoAnEnemyCountsAsDealtNotTaken) {
     d.elementAttribute = ElementAttribute::Fire;
     d.headshotRate = 1;
     d.SetAtkCountChange(true);
-    rolls = {1, 1, 0.5f}; // dodge, crit, headshot; every later roll fails
     hero->TakeDamage(d);
     EXPECT_FLOAT_EQ(wolf->CurHp(), 950) << "half of 100 reflected";
     auto& room = RoomEventManager::Instance();
@@ -315,12 +297,11 @@ TEST_F(DamageTest, OnlyAMinorHitRuleInForceBlinksItsHudItem) {
 TEST_F(DamageTest, BuildingAHitReadsFinalOrSkillValues) {
     auto& base = hero->attributes.Base();
     base[A::FireFactor] = 1.5f;
-    base[A::HitRate] = 0.5f;
+    base[A::HitRate] = 0;
     base[A::LifeStealCounted] = 0.1f;
     hero->RefreshAllAttributes();
     auto b = hero->buffSystem->AddBuff(40, hero, hero->gameObject(), false);
     b->atkBuffId = 77;
-    rolls = {0.6f};
     DamageInfo counted = hero->GetDamage(true, ElementAttribute::Fire);
     EXPECT_TRUE(counted.isMiss) << "a roll above the hit rate misses";
     EXPECT_EQ(counted.damageType, DamageType::Magic);

@@ -18,14 +18,15 @@ protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
         run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+        // The hero's bar shows the HP and the numbers the cases read.
+        RegisterHpBarTemplates();
         hero = Hero();
         ASSERT_TRUE(hero);
         // The hero's own copy of its base map, so that a case can change it.
         hero->attributes.OwnBaseCopy();
         Set(hero, {{A::MaxHp, 1000}, {A::HealBonus, 1}, {A::CampHealBonus, 0.5f}});
         hero->health.SetHpForSetUp(1000);
-        CharacterBase::showHpTxt = [this](CharacterBase&, const DamageTxtInfo& t) { numbers.push_back(t); };
-        CharacterBase::updateHealthBar = [this](CharacterBase&, float cur, float max) { bar = {cur, max}; };
+        ASSERT_TRUE(hero->hpController) << "the hero's bar and numbers are read off its bar";
         // The death script ends its unit's dying.
         arpg::test::OnRecordedSkill() = [this](SkillTimer& t, int id) {
             usedSkills.push_back(id);
@@ -40,8 +41,8 @@ protected:
 
     BattleDataManager* run = nullptr;
     CharacterBase* hero = nullptr;
-    std::vector<DamageTxtInfo> numbers;
-    std::pair<float, float> bar{-1, -1};
+    // What the hero's bar shows: current and max HP.
+    std::pair<float, float> Bar() const { return {hero->hpController->curHP, hero->hpController->maxHp}; }
     // The last value each HUD prop item was given, as the fight reported it.
     static std::string Hud(int propId) {
         std::string shown;
@@ -62,8 +63,9 @@ protected:
 TEST_F(HpAndDeathTest, HpIsClampedAndMirroredToTheBarAndTheRun) {
     hero->SetCurHp(1500);
     EXPECT_FLOAT_EQ(hero->CurHp(), 1000);
-    EXPECT_EQ(bar, (std::pair<float, float>{1000, 1000}));
+    EXPECT_EQ(Bar(), (std::pair<float, float>{1000, 1000}));
     hero->SetCurHp(420);
+    EXPECT_EQ(Bar(), (std::pair<float, float>{420, 1000}));
     EXPECT_EQ(arpg::test::PendingFightEvents<fight::HeroHpChanged>().back(), (fight::HeroHpChanged{420, 1000}));
     EXPECT_NE(run->BattleCurHp.Value(), 420) << "the fight owns the HP; the run saves it from the report";
     DrainFightEvents();
@@ -77,12 +79,13 @@ TEST_F(HpAndDeathTest, HpIsClampedAndMirroredToTheBarAndTheRun) {
     EXPECT_FLOAT_EQ(hero->CurHp(), 670);
     hero->ReplyHp(5000, ReplyType::Normal);
     EXPECT_FLOAT_EQ(hero->CurHp(), 1000);
+    auto numbers = ShownNumbers(*hero);
     ASSERT_EQ(numbers.size(), 3u);
     EXPECT_EQ(numbers[1].type, HpDamageType::Heal);
     EXPECT_EQ(numbers[1].num, 150);
     hero->ReplyHp(-300, ReplyType::Normal);
     EXPECT_FLOAT_EQ(hero->CurHp(), 700);
-    EXPECT_EQ(numbers.size(), 3u) << "no number for a negative heal";
+    EXPECT_EQ(ShownNumbers(*hero).size(), 3u) << "no number for a negative heal";
 }
 
 TEST_F(HpAndDeathTest, LethalGuardThenLifeSavingThenDeath) {
