@@ -47,8 +47,8 @@
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
-#include "battle/screens/BattleRunSeams.h"
 #include "meta/daily/GuideManager.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
@@ -169,7 +169,7 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
     if (solo) {
         // The modes set the run's card slots before the run's battle data read them.
         EndLessDeepManager::Init(false);
-        run->Init();
+        StartRunData(*run);
         RoomEventManager::Instance().ResetRoomCounters(RoomType::NormalRoom);
         if (room->hero) {
             run->AddNewRunSkills(GameManager::isInTryOut);

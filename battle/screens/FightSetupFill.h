@@ -9,5 +9,5 @@ struct FightSetup;
 void FillFightSetup(FightSetup& setup);
 // The run's mode, the hero's professions and the endless layer's chances.
 void RefreshFightRules(FightSetup& setup);
-// The run's reward libraries from the role table.
+// The run's reward libraries from the role table, and the artifact table.
 void FillFightTables(FightSetup& setup);

@@ -627,7 +627,6 @@ namespace {
 [[maybe_unused]] const bool kHooksKept =
     engine::StateRegistry::Add(engine::StateLayer::Game, "CharacterBase hooks", [] {
         CharacterBase::roll = nullptr;
-        CharacterBase::enemyModeStat = nullptr;
         CharacterBase::updateHealthBar = nullptr;
         CharacterBase::showHpTxt = nullptr;
     });

@@ -273,8 +273,6 @@ public:
                                                   float maxLocalScale = 5);
     // The weapon set-up of the hero.
     static inline std::function<void(CharacterBase&)> applyWeapon;
-    // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
-    static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
     // ---- artifacts: one record per equipped slot of the hero, with its uses left in this run ----
     std::vector<DataStruct::ArtifactInfo> artifacts;
     // Fills `artifacts` from the equipped artifacts; a resumed run takes the saved uses.
