@@ -48,6 +48,8 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/daily/GuideManager.h"
+#include "player/UserDataManager.h"
+#include "run/ArenaEntry.h"
 #include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
@@ -186,7 +188,7 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
     // starts the units through their room-entry hooks.
     const int stageId = stage > 0 ? stage : soloStage > 0 ? soloStage : kDefaultStage;
     room->stage = stageId;
-    if (!map->LoadMap(stageId, 1))
+    if (!ArenaEntry::Load(*map, stageId, 1))
         engine::Log::Error("battle room: stage " + std::to_string(stageId) + " could not be loaded");
 }
 
@@ -259,6 +261,8 @@ void BattleScene::LateUpdate() { DrainFightEvents(); }
 
 void BattleScene::Update() {
     RefreshFightRules(BattleDataManager::setup);
+    // The battle tutorial's guide follows the arena every frame.
+    if (UserDataManager::BattleGuideRuns()) GuideManager::Update();
     Fps_Display::Console().Draw();
     if (auto* registry = CharacterManager::instance.get())
         for (const auto& m : registry->monsters)
