@@ -7,7 +7,6 @@
 #include "battle/screens/BtnItemAni.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/units/RunMode.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -285,7 +284,7 @@ void ChoiceItem::StartEventBattle() {
     Vrel::VrelExtend::DelayCall(
         this, 0,
         [stage] {
-            if (BattleRunMode::InBattleGuide())
+            if (UserDataManager::BattleGuideRuns())
                 if (UserDataManager* user = UserDataManager::instance(); user && user->GuideMaxLineStep.Value() == 6)
                     GuideManager::SetGuideStep(7);
             MapManager* arena = MapManager::instance.get();

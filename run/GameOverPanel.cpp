@@ -36,6 +36,7 @@
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
@@ -347,7 +348,7 @@ void GameOverPanel::Init(bool _isDead) {
     if (auto* c = gameOverChallengePanel.get()) c->gameObject()->SetActive(mode == GameSchemaType::ChallengeModeSchma);
     if (auto* c = gameOverSmallGame.get()) c->gameObject()->SetActive(small);
 
-    if (BattleDataManager* run = BattleDataManager::instance.get()) run->EndOneGame();
+    if (BattleDataManager* run = BattleDataManager::instance.get()) EndRunData(*run);
     if (!isDead && !small) FightEvents::Current().Push(fight::DailyTask{kDailyBossTask, 1});
 
     // Built before the map is dropped: the passed rows are read from it.

@@ -21,6 +21,7 @@
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
 #include "player/UserDataManager.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "run/RoomType.h"
@@ -180,7 +181,7 @@ void GamePackSettingContent::OnExitGameClick() {
 }
 
 void GamePackSettingContent::LeaveRun(bool trackGiveUp) {
-    if (BattleDataManager* run = BattleDataManager::instance.get()) run->EndOneGame();
+    if (BattleDataManager* run = BattleDataManager::instance.get()) EndRunData(*run);
     PlayerMapManager::PlayerDadaRemoveMap();
     if (UIManager* ui = UIManager::GetInstance()) ui->CloseUIForms(UIPanelType::GamePackPanel);
     if (trackGiveUp) TrackGiveUp();

@@ -7,7 +7,6 @@
 #include "battle/screens/TreasureBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/units/RunMode.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -360,7 +359,7 @@ const char* ModeName(GameSchemaType mode) {
 // The tutorial's pointers end with the tap on a room; at the map's last tutorial step the map's
 // side buttons take taps again.
 void GuideOnEnteringRoom() {
-    if (!BattleRunMode::InBattleGuide()) return;
+    if (!UserDataManager::BattleGuideRuns()) return;
     GuideManager::CloseAll();
     if (GuideManager::stepNum != 104) return;
     GuideManager::FinishGuideStep();
@@ -379,7 +378,7 @@ int GuideLineStep() {
 
 void TrackTowerProgress(int row) {
     UserDataManager* user = UserDataManager::instance();
-    const int difficulty = BattleRunMode::InBattleGuide() ? 0 : EndLessDeepManager::EndLessDeepdifficulty();
+    const int difficulty = UserDataManager::BattleGuideRuns() ? 0 : EndLessDeepManager::EndLessDeepdifficulty();
     EventTracker::TrackEvent("TowerProgress",
                              Vrel::TextFormat::Format("通关{0}_{1}|总游戏次数:{2}", difficulty, row + 1,
                                                       user ? user->UserPlayEndLessCount.Value() : 0));
@@ -420,7 +419,7 @@ void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
     auto row = RoomInfo(room.roomID);
     InitOneRoomBattleData();
     EventTracker::TrackEvent(RoomTypeName(room.roomType));
-    if (IsBattleRoom(room.roomType) && BattleRunMode::InBattleGuide())
+    if (IsBattleRoom(room.roomType) && UserDataManager::BattleGuideRuns())
         if (const int line = GuideLineStep(); line >= 1 && line <= 5) GuideManager::SetGuideStep(line + 1);
     enterSceneID = 0;
     if (!row) {

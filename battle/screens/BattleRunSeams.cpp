@@ -10,7 +10,6 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
-#include "battle/units/RunMode.h"
 #include "engine/core/Log.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/DataCoder.h"
@@ -124,7 +123,7 @@ struct Apply {
     // A death early in the battle tutorial keeps the run, resumed with full HP; any other death
     // makes the next start a new game.
     void operator()(const fight::HeroDied& e) const {
-        const bool keepRun = BattleRunMode::InBattleGuide() && GuideManager::stepNum < kGuideBossStep;
+        const bool keepRun = UserDataManager::BattleGuideRuns() && GuideManager::stepNum < kGuideBossStep;
         GameManager::isNewGame = !keepRun;
         if (keepRun)
             if (auto* run = BattleDataManager::instance.get()) run->BattleCurHp.SetValue(e.fullHp);
@@ -135,7 +134,7 @@ struct Apply {
     void operator()(const fight::HeroFell& e) const {
         auto* user = UserDataManager::instance();
         const int maxStep = user ? static_cast<int>(user->GuideMaxLineStep.Value()) : 0;
-        const bool guide = BattleRunMode::InBattleGuide();
+        const bool guide = UserDataManager::BattleGuideRuns();
         if ((guide && maxStep < kGuideRetryLineStep) || GameManager::isInTryOut) {
             OfferRetry();
         } else if (guide && GuideManager::stepNum == kGuideBossStep) {

@@ -12,5 +12,5 @@ void RefreshFightRules(FightSetup& setup);
 // The arena's part of the rules: the endless layer's wave shift and the tutorial's step (called by
 // RefreshFightRules).
 void FillArenaRules(FightSetup& setup);
-// The run's reward libraries from the role table.
+// The run's reward libraries from the role table, and the artifact table.
 void FillFightTables(FightSetup& setup);

@@ -3,7 +3,6 @@
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/screens/ItemShowLayout.h"
-#include "battle/units/RunMode.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "player/UserDataManager.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "ui/framework/EngineHelper.h"
@@ -184,10 +184,10 @@ void OpenBoxPanel::AniCallBack() {
                     g->setAlpha(1);
                     g->setBlocksRaycasts(true);
                 }
-                if (last && !BattleRunMode::InBattleGuide()) kit::Show(skip, true);
+                if (last && !UserDataManager::BattleGuideRuns()) kit::Show(skip, true);
             });
     }
-    if (BattleRunMode::InBattleGuide() && count > 0 && guideStep) guideStep(107, itemList.front().get());
+    if (UserDataManager::BattleGuideRuns() && count > 0 && guideStep) guideStep(107, itemList.front().get());
 }
 
 void OpenBoxPanel::AniCallback_Sound() { Vrel::MusicManager::PlaySoundMustPlay("Sound/ui_success"); }

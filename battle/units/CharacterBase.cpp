@@ -628,8 +628,3 @@ void CharacterBase::BindBuffById(AdditionInfo& buff, int sourceId, AttributeSour
     buff.sourceType = sourceType;
 }
 
-namespace {
-// The enemy mode-scaling override starts empty after every state reset.
-[[maybe_unused]] const bool kHooksKept = engine::StateRegistry::Add(engine::StateLayer::Game, "CharacterBase hooks",
-                                                                    [] { CharacterBase::enemyModeStat = nullptr; });
-} // namespace

@@ -574,6 +574,7 @@ TEST_F(BattleUnitTest, TheWallAndWaterChecksNeverPushTheirOwnBody) {
 
 TEST_F(BattleUnitTest, TheTemplatesCarryTheirMachinesAndTheHeroTakesItsWeapons) {
     // Straight from the templates, no passive stand-ins.
+    FillSetup();
     engine::GameObject* go =
         engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
     auto* hero = go->GetComponent<CharacterBase>();

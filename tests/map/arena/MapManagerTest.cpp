@@ -627,6 +627,8 @@ TEST_F(ArenaSetupTest, TheTutorialsFirstArenaLeavesItsClearsToTheRun) {
     // The profile is in the battle tutorial.
     UserDataManager::instance()->IsInBattleGuide.SetValue(1);
     GuideManager::isSkipGuide = false;
+    // The arena reads it in the fight's setup.
+    BattleDataManager::setup.inBattleGuide = true;
     struct Case {
         int guideStep;
         std::vector<FightEvent> cleared;
