@@ -32,4 +32,11 @@ struct FightSetup {
     bool floatingNumbers = true;
     // The camera layout preset in force for this player.
     CameraInitSettings camera;
+
+    // ---- the run's flags and the room played, as the units read them ----
+    // A trial run; a resumed run (the hero takes its charges and artifact uses back from the save).
+    bool tryOut = false;
+    bool resumedRun = false;
+    // The kind of the room being played.
+    RoomType roomType = RoomType::Null;
 };

@@ -8,6 +8,7 @@
 #include "heroes/RoleManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "run/GameManager.h"
+#include "run/RoomEventManager.h"
 #include "services/CameraABTest.h"
 
 void FillFightSetup(FightSetup& setup) {
@@ -44,4 +45,7 @@ void RefreshFightRules(FightSetup& setup) {
     setup.heroProfession = weaponRow ? weaponRow->profession : RoleProfessions::Sword;
     setup.weaponProfession = weaponRow ? weaponRow->profession : 201;
     setup.endlessCurseChance = EndLessDeepManager::endLessAddGetCurseProb;
+    setup.tryOut = GameManager::isInTryOut;
+    setup.resumedRun = GameManager::isReConnect;
+    setup.roomType = RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType;
 }

@@ -125,8 +125,9 @@ bool CharacterBase::Init() {
         enemyCamp = Camp::Enemy;
         enemyTag = "Enemy";
         if (applyWeapon) applyWeapon(*this);
-        if (GameManager::isReConnect) RestoreRunCharges();
-        LoadArtifactSkill(GameManager::isReConnect);
+        const bool resumed = BattleDataManager::setup.resumedRun;
+        if (resumed) RestoreRunCharges();
+        LoadArtifactSkill(resumed);
     } else {
         go->setTag("Enemy");
         characterTag = CharacterTag::Other;

@@ -12,13 +12,13 @@
 #include "battle/units/CharacterManager.h"
 #include "battle/units/DamageInfo.h"
 #include "battle/units/DamageResolver.h"
-#include "battle/units/HitPresentation.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/units/HitPresentation.h"
+#include "battle/units/RoomTally.h"
 #include "battle/units/RunMode.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "run/RoomEventManager.h"
 
 using engine::Vector3;
 using A = SkillAttribute;
@@ -206,8 +206,7 @@ bool DamageResolver::ReflectAndKnockBack(const DamageInfo& info) {
         ran = true;
     }
     if (info.canBeat) {
-        unit_.AddBuff(kKnockbackBuffId, source, info.damageCarrier ? info.damageCarrier->gameObject() : nullptr,
-                      false);
+        unit_.AddBuff(kKnockbackBuffId, source, info.damageCarrier ? info.damageCarrier->gameObject() : nullptr, false);
         ran = true;
     }
     return ran;
@@ -231,8 +230,7 @@ void DamageResolver::Mitigate(const DamageInfo& info, HitOutcome& out) const {
         dir.y = 0;
         out.hasCarrier = true;
         out.hitDir = dir.normalized();
-        const bool moving =
-            u.FSM && (u.FSM->curStatus == FSMStatus::Move || u.FSM->curStatus == FSMStatus::MoveAtk);
+        const bool moving = u.FSM && (u.FSM->curStatus == FSMStatus::Move || u.FSM->curStatus == FSMStatus::MoveAtk);
         if (moving && F(A::FrontalReductionWhileMoving) > 0 && info.damageType != DamageType::Trap &&
             Vector3::Dot(out.hitDir, u.transform()->forward()) > 0) {
             out.frontalBlock = true;
@@ -277,14 +275,14 @@ void DamageResolver::NoteFirstHitHeadshot(const HitOutcome& out) const {
 void DamageResolver::CountStatistics(const DamageInfo& info, const HitOutcome& out) const {
     const CharacterBase& u = unit_;
     auto* run = BattleDataManager::instance.get();
-    auto& room = RoomEventManager::Instance();
+    RoomTally& room = RoomTally::Current();
     if (info.checkCamp == Camp::Enemy) {
         if (!out.headshot && !out.kill && out.value >= u.Final(A::MaxHp) && run && u.enemyData)
             run->AddBattleOnceKillNum(static_cast<int32_t>(u.enemyData->type), 1);
-        room.oneRoomCauseDamageCounts[info.elementAttribute] += 1;
+        room.hitsDealt[info.elementAttribute] += 1;
     } else if (info.checkCamp == Camp::Player) {
         if (run && run->IsFirstTakeDamage.Value()) run->IsFirstTakeDamage.SetValue(false);
-        room.oneRoomTakeDamageCounts[info.elementAttribute] += 1;
+        room.hitsTaken[info.elementAttribute] += 1;
     }
 }
 

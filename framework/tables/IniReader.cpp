@@ -44,8 +44,12 @@ std::optional<IniReader> IniReader::ReadFromResource(const std::string& filePath
 }
 
 std::optional<IniReader> IniReader::ReadFromSmartPath(const std::string& filePath) {
+    return ReadFromString(ReadSmartPathText(filePath));
+}
+
+std::optional<std::string> IniReader::ReadSmartPathText(const std::string& filePath) {
     auto& reader = SmartReader();
-    return ReadFromString(reader ? reader(filePath) : ReadPackagedText(filePath));
+    return reader ? reader(filePath) : ReadPackagedText(filePath);
 }
 
 std::optional<IniReader> IniReader::ReadFromFile(const std::string& filePath) {

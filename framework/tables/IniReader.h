@@ -28,6 +28,8 @@ public:
     static std::optional<IniReader> ReadFromResource(const std::string& filePath);
     // The hot-fixed copy when the hot-fixed tables are in use, else the packaged one.
     static std::optional<IniReader> ReadFromSmartPath(const std::string& filePath);
+    // That file's text, unparsed (scripts and other data that are not INI).
+    static std::optional<std::string> ReadSmartPathText(const std::string& filePath);
     // A file on disk (UTF-8, a byte-order mark is dropped); none when it does not exist.
     static std::optional<IniReader> ReadFromFile(const std::string& filePath);
 
