@@ -165,6 +165,18 @@ struct Apply {
         run->AddAtkByPassRoom.SetValue(e.atkByPassRoom);
         run->AddReduceByPassRoom.SetValue(e.reduceByPassRoom);
     }
+    // The tutorial's first arena: each cleared wave moves its guide on, the last one passes the room.
+    void operator()(const fight::GuideArenaCleared& e) const {
+        switch (GuideManager::progress) {
+        case 3: GuideManager::SecondMonster(); break;
+        case 4: GuideManager::ShowGuideArraw(); break;
+        case 6: GuideManager::FinishAllMonster(); break;
+        case 7:
+            if (auto* registry = CharacterManager::instance.get()) registry->PassBattleRoom(e.stageType);
+            break;
+        default: break;
+        }
+    }
     // The intro card of a timed endless stage, after the panels queued before it.
     void operator()(const fight::SpecialModeIntro& e) const {
         UIManager* ui = UIManager::GetInstance();

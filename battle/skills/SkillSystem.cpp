@@ -137,7 +137,7 @@ void SkillSystem::Awake() {
 void SkillSystem::OnDestroy() { instance.Release(this); }
 
 void SkillSystem::LoadSkillConfig() {
-    const std::optional<std::string> text = Vrel::IniReader::ReadSmartPathText(kConfigPath);
+    const std::optional<std::string> text = Vrel::IniReader::ReadSmartText(kConfigPath);
     if (!text) {
         skillGroupInfos.clear();
         engine::Log::Error(std::string("SkillSystem: '") + kConfigPath + "' is missing; no skill scripts are loaded");

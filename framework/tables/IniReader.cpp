@@ -44,10 +44,10 @@ std::optional<IniReader> IniReader::ReadFromResource(const std::string& filePath
 }
 
 std::optional<IniReader> IniReader::ReadFromSmartPath(const std::string& filePath) {
-    return ReadFromString(ReadSmartPathText(filePath));
+    return ReadFromString(ReadSmartText(filePath));
 }
 
-std::optional<std::string> IniReader::ReadSmartPathText(const std::string& filePath) {
+std::optional<std::string> IniReader::ReadSmartText(const std::string& filePath) {
     auto& reader = SmartReader();
     return reader ? reader(filePath) : ReadPackagedText(filePath);
 }

@@ -28,8 +28,6 @@ public:
     static std::optional<IniReader> ReadFromResource(const std::string& filePath);
     // The hot-fixed copy when the hot-fixed tables are in use, else the packaged one.
     static std::optional<IniReader> ReadFromSmartPath(const std::string& filePath);
-    // That file's text, unparsed (scripts and other data that are not INI).
-    static std::optional<std::string> ReadSmartPathText(const std::string& filePath);
     // A file on disk (UTF-8, a byte-order mark is dropped); none when it does not exist.
     static std::optional<IniReader> ReadFromFile(const std::string& filePath);
 
@@ -40,6 +38,9 @@ public:
     static void SetSmartPathReader(SmartPathReader reader);
     // The packaged resource for a path given with its suffix, as read without a hot-fix.
     static std::optional<std::string> ReadPackagedText(const std::string& filePath);
+    // The text of a file (path with its suffix) as the smart reader gives it: the hot-fixed copy
+    // when there is one, else the packaged one.
+    static std::optional<std::string> ReadSmartText(const std::string& filePath);
 
 private:
     struct Tree;
