@@ -171,6 +171,33 @@ struct CardUpgradesOffered {
     bool operator==(const CardUpgradesOffered&) const = default;
 };
 
+// ---- the screen and the device ----
+// The hero's HUD strip gains an icon for a prop; the prop was newly gained (its icon plays the
+// gain); the prop left the hero (its icon goes).
+struct HudPropAdded {
+    int propId = 0;
+    bool operator==(const HudPropAdded&) const = default;
+};
+struct HudPropGained {
+    int propId = 0;
+    bool operator==(const HudPropGained&) const = default;
+};
+struct HudPropRemoved {
+    int propId = 0;
+    bool operator==(const HudPropRemoved&) const = default;
+};
+// The screen flashes a colour (components 0 to 1) for that many seconds.
+struct ScreenBlind {
+    float r = 0, g = 0, b = 0, a = 0;
+    float duration = 0;
+    bool operator==(const ScreenBlind&) const = default;
+};
+// The device vibrates (a ShakeDeviceMode value).
+struct DeviceShake {
+    int mode = 0;
+    bool operator==(const DeviceShake&) const = default;
+};
+
 // ---- the arena's moments: the HUD's wave counter, time rule and boss bar, and the tutorial ----
 // The arena is up: the HUD shows the stage's wave counter and time rule (their table kinds).
 struct ArenaShown {
@@ -231,6 +258,8 @@ using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialMo
                            HeroHpChanged, HeroChargesChanged,
                            // the cards, props and views
                            Tracked, CodexGained, TipShown, CardChoicesDrawn, PropsDrawn, CardUpgradesOffered,
+                           // the screen and the device
+                           HudPropAdded, HudPropGained, HudPropRemoved, ScreenBlind, DeviceShake,
                            // the arena's moments
                            ArenaShown, WaveCounter, LastWaveCame, TimeRuleLeft, NextWaveIn, SpecialModeWave,
                            SpecialModeCounters, BossHpHidden, ArenaFinished, GuideArenaCleared>;

@@ -101,6 +101,12 @@ struct FightSetup {
     // The trial skills of a hero trial run, in list order.
     std::vector<int32_t> tryOutSkills;
 
+    // ---- the run's flags and the room played, as the units read them ----
+    // A trial run.
+    bool tryOut = false;
+    // The kind of the room being played.
+    RoomType roomType = RoomType::Null;
+
     // ---- the arena's inputs from the run ----
     // The endless layer reached shifts each spawn group (endless runs only): by 100 a difficulty
     // step and by 10 a step drawn from [endlessStepLow, endlessStepHigh].

@@ -7,6 +7,8 @@
 #include "battle/screens/TreasureBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "battle/units/RoomTally.h"
+#include "battle/units/RunMode.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -416,6 +418,8 @@ void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
     IsInEnterRoom.SetValue(true);
     lastOneMapRoomData.SetValue(playerEnterOneRoomData.Value());
     playerEnterOneRoomData.SetValue(room);
+    // The fight reads the room it plays from its setup; the arena may start before the next refresh.
+    BattleDataManager::setup.roomType = room.roomType;
     auto row = RoomInfo(room.roomID);
     InitOneRoomBattleData();
     EventTracker::TrackEvent(RoomTypeName(room.roomType));
@@ -740,20 +744,28 @@ void RoomEventManager::InitOneRoomBattleData() {
     enterRoomTakeDamageCount = run ? run->GetTakeDamageCount() : 0;
     if (playerEnterOneRoomData.Value().roomType == RoomType::NormalRoom)
         enterNormalRoomTime = run ? run->BattleTime.Value() : 0.0f;
-    oneRoomKillNum = 0;
-    oneRoomTakeDamageCounts.clear();
-    oneRoomCauseDamageCounts.clear();
+    RoomTally::Current().Clear();
+}
+
+void RoomEventManager::ResetRoomCounters(RoomType type) {
+    isPassRoom = false;
+    OneMapRoomData room = playerEnterOneRoomData.Value();
+    room.roomType = type;
+    playerEnterOneRoomData.SetValue(room);
+    RoomTally::Current().Clear();
+    BattleDataManager::setup.roomType = type;
 }
 
 void RoomEventManager::CalculateRoomBattleData() {
     BattleDataManager* run = BattleDataManager::instance.get();
+    RoomTally& tally = RoomTally::Current();
     if (run) {
         if (playerEnterOneRoomData.Value().roomType == RoomType::NormalRoom) {
             const float t = run->BattleTime.Value() - enterNormalRoomTime;
             const float best = run->BattleNormalRoomMinTime.Value();
             if (best == 0 || t < best) run->BattleNormalRoomMinTime.SetValue(t);
         }
-        if (oneRoomKillNum != 0) run->RecordBattleData(BattleDataManager::BattleDataType::Kills, oneRoomKillNum);
+        if (tally.kills != 0) run->RecordBattleData(BattleDataManager::BattleDataType::Kills, tally.kills);
         auto addInto = [](Vrel::AutoSaveValue<std::map<int32_t, int32_t>>& total,
                           const std::map<ElementAttribute, int32_t>& room) {
             if (room.empty()) return;
@@ -761,13 +773,11 @@ void RoomEventManager::CalculateRoomBattleData() {
             for (const auto& [element, n] : room) sums[static_cast<int32_t>(element)] += n;
             total.SetValue(std::move(sums));
         };
-        addInto(run->TakeDamageCounts, oneRoomTakeDamageCounts);
-        addInto(run->CauseDamageCounts, oneRoomCauseDamageCounts);
+        addInto(run->TakeDamageCounts, tally.hitsTaken);
+        addInto(run->CauseDamageCounts, tally.hitsDealt);
     }
     // Counted once: a second pass of the same room adds nothing.
-    oneRoomKillNum = 0;
-    oneRoomTakeDamageCounts.clear();
-    oneRoomCauseDamageCounts.clear();
+    tally.Clear();
 }
 
 void RoomEventManager::AddNotTakeDamageCount(RoomType type) {

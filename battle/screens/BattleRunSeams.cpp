@@ -4,6 +4,7 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
+#include "battle/cards/PropManager.h"
 #include "battle/screens/BattleGamePanel.h"
 #include "battle/screens/FightScreenEvents.h"
 #include "battle/screens/ItemShowLayout.h"
@@ -24,6 +25,7 @@
 #include "run/GameOverPanel.h"
 #include "run/RevivePanel.h"
 #include "run/TryOutOverPanels.h"
+#include "services/SDKManager.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 
@@ -185,6 +187,24 @@ struct Apply {
                     intro->Init(subMode);
             },
             0);
+    }
+
+    void operator()(const fight::HudPropAdded& e) const {
+        if (ItemShowLayout* strip = ItemShowLayout::instance.get()) strip->AddItem(e.propId, AttributeSource::Prop);
+    }
+    void operator()(const fight::HudPropGained& e) const {
+        if (ItemShowLayout* strip = ItemShowLayout::instance.get())
+            if (ItemBase* item = strip->GetItemByIdAndSource(e.propId, AttributeSource::Prop))
+                strip->SetItemStatusByGameTimePoint(item, ::GameTimePoint::OnGet);
+    }
+    void operator()(const fight::HudPropRemoved& e) const {
+        if (ItemShowLayout* strip = ItemShowLayout::instance.get()) strip->RemoveItem(e.propId, AttributeSource::Prop);
+    }
+    void operator()(const fight::ScreenBlind& e) const {
+        if (auto* hud = Hud()) hud->Blind(engine::Color(e.r, e.g, e.b, e.a), e.duration);
+    }
+    void operator()(const fight::DeviceShake& e) const {
+        SDKManager::ShakeDevice(static_cast<ShakeDeviceMode>(e.mode));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "meta/modes/EndLessStaticInfo.h"
 #include "run/FightLoadout.h"
 #include "run/GameManager.h"
+#include "run/RoomEventManager.h"
 #include "services/CameraABTest.h"
 
 void FillFightSetup(FightSetup& setup) {
@@ -51,6 +52,8 @@ void RefreshFightRules(FightSetup& setup) {
     setup.weaponProfession = weaponRow ? weaponRow->profession : 201;
     setup.endlessCurseChance = EndLessDeepManager::endLessAddGetCurseProb;
     FillFightLoadout(setup);
+    setup.tryOut = GameManager::isInTryOut;
+    setup.roomType = RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType;
     FillArenaRules(setup);
 }
 

@@ -126,8 +126,9 @@ bool CharacterBase::Init() {
         enemyCamp = Camp::Enemy;
         enemyTag = "Enemy";
         if (auto* weapons = go->GetComponent<WeaponSystem>()) weapons->ApplyHeroWeapon();
-        if (GameManager::isReConnect) RestoreRunCharges();
-        LoadArtifactSkill(GameManager::isReConnect);
+        const bool resumed = BattleDataManager::setup.resumed;
+        if (resumed) RestoreRunCharges();
+        LoadArtifactSkill(resumed);
     } else {
         go->setTag("Enemy");
         characterTag = CharacterTag::Other;

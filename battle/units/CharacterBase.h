@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/FightModes.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/skills/ArtifactInfo.h"
 #include "battle/skills/BulletInfos.h"
@@ -23,7 +24,6 @@
 #include "battle/units/UnitMovement.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "run/GameManager.h"
 
 namespace engine {
 class Material;

@@ -223,6 +223,7 @@ TEST_F(TrialRunTest, AClearedTrialArenaOpensItsResultWhichLeadsToTheMainScene) {
     auto* room = engine::GameObject::Create("Battle")->AddComponent<BattleScene>();
     ASSERT_TRUE(TransitionPanel::Create());
     GameManager::isInTryOut = true;
+    FillSetup();
     RoomEventManager::Instance().isPassRoom = false;
     manager->PassBattleRoom(1);
     EXPECT_FALSE(Shown<TryOutOverPanel>()) << "the room applies the fight's events after its frame";

@@ -8,6 +8,7 @@
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "battle/screens/ItemShowLayout.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -252,6 +253,7 @@ TEST_F(BattleSceneTest, TheHudsStripShowsTheHerosPropsAndHearsTheUnits) {
     EXPECT_TRUE(strip->items.empty()) << "a new run starts with cards only";
 
     ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
+    DrainFightEvents(); // as the room does at the end of the frame
     ItemBase* coat = strip->GetItemByIdAndSource(138, AttributeSource::Prop);
     ASSERT_TRUE(coat);
     EXPECT_EQ(coat->transform()->parent(), strip->propContent.get());
@@ -261,6 +263,7 @@ TEST_F(BattleSceneTest, TheHudsStripShowsTheHerosPropsAndHearsTheUnits) {
     Seconds(0.1f);
     EXPECT_EQ(coat->plays, 1);
     CardManager::RemoveProp(PropType::GemCoat);
+    DrainFightEvents();
     EXPECT_TRUE(strip->items.empty());
 
     FightEvents::Current().Push(fight::GameTimePoint{static_cast<int>(GameTimePoint::HeroHurt)});

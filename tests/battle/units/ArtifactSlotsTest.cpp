@@ -105,8 +105,10 @@ TEST_F(ArtifactSlotsTest, AResumedRunShowsItsSavedUsesEvenWhenAllAreSpent) {
     run->artifactsRemainCount[0].SetValue(0);
     run->artifactsRemainCount[1].SetValue(1);
     GameManager::isReConnect = true;
+    FillSetup();
     CharacterBase* hero = Hero();
     GameManager::isReConnect = false;
+    FillSetup();
     ASSERT_EQ(hero->artifacts.size(), 2u);
     EXPECT_EQ(hero->artifacts[0].remainCount, 0);
     EXPECT_EQ(hero->artifacts[1].remainCount, 1) << "a spent slot does not stop the next one";

@@ -379,6 +379,7 @@ TEST_F(MapManagerTest, SpecialModeTimeOutOpensTheResultOnce) {
         RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
         GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
         GameManager::curSpecialMode = c.subMode;
+        FillSetup();
         FightEvents::Current().Clear();
         auto results = [] {
             std::vector<int> subModes;
@@ -405,6 +406,7 @@ TEST_F(MapManagerTest, SpecialModeTimeOutOpensTheResultOnce) {
 TEST_F(MapManagerTest, ASpecialModeWinOpensNoSecondResultAtTheTimeOut) {
     GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
     GameManager::curSpecialMode = 1;
+    FillSetup();
     auto results = [] {
         return arpg::test::CountFightEvents<fight::SpecialModeTimeUp>() +
                arpg::test::CountFightEvents<fight::SpecialModeCleared>();
