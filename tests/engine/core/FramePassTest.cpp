@@ -102,7 +102,7 @@ TEST_F(FramePassTest, ChangesMadeInTheMiddleOfARunOfOneType) {
         if (level == LogLevel::Exception) exceptions.emplace_back(line);
     });
     std::vector<Actor*> a;
-    for (int i = 0; i < 8; ++i) a.push_back(Make<Actor>("a" + std::to_string(i)));
+    for (const char* id : {"a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7"}) a.push_back(Make<Actor>(id));
     Time::setFixedDeltaTime(1.0f); // keep fixed steps out of the record
     Engine::Tick(0.02f);
     g_log.clear();
