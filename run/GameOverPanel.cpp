@@ -100,8 +100,6 @@ bool IsRewardMode(GameSchemaType mode) {
 
 // ---- the modes' results ----
 
-void EndLessScoreTypeDesc::Fields(engine::FieldVisitor& v) { v("desc", desc); }
-
 void EndLessScoreTypeDesc::Init(const std::string& textKey, float x, float y, float z) {
     gameObject()->SetActive(true);
     transform()->setPosition({x, y, z});

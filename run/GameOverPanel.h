@@ -116,11 +116,10 @@ public:
 };
 
 // The bubble that explains a tapped score row, shown where the row is.
-class EndLessScoreTypeDesc : public engine::Component {
+class EndLessScoreTypeDesc : public kit::View {
 public:
     static constexpr const char* kTypeName = "EndLessScoreTypeDesc";
-    engine::Ref<engine::Text> desc;
-    void Fields(engine::FieldVisitor& v) override;
+    kit::Widget<engine::Text> desc{this};
     void Init(const std::string& textKey, float x, float y, float z);
 };
 
