@@ -171,6 +171,57 @@ struct CardUpgradesOffered {
     bool operator==(const CardUpgradesOffered&) const = default;
 };
 
+// ---- the arena's moments: the HUD's wave counter, time rule and boss bar, and the tutorial ----
+// The arena is up: the HUD shows the stage's wave counter and time rule (their table kinds).
+struct ArenaShown {
+    int createMonsterType = 0;
+    int battleType = 0;
+    bool operator==(const ArenaShown&) const = default;
+};
+// The wave counter stands at `wave` of `maxWave`; `LastWaveCame` once no wave is left.
+struct WaveCounter {
+    int wave = 0;
+    int maxWave = 0;
+    bool operator==(const WaveCounter&) const = default;
+};
+struct LastWaveCame {
+    bool operator==(const LastWaveCame&) const = default;
+};
+// Seconds left of the stage's time rule, and until the next wave: each frame while they run.
+struct TimeRuleLeft {
+    int seconds = 0;
+    bool operator==(const TimeRuleLeft&) const = default;
+};
+struct NextWaveIn {
+    int seconds = 0;
+    bool operator==(const NextWaveIn&) const = default;
+};
+// A wave of a special-mode stage came (its sub-mode, the wave of all).
+struct SpecialModeWave {
+    int subMode = 0;
+    int wave = 0;
+    int maxWave = 0;
+    bool operator==(const SpecialModeWave&) const = default;
+};
+// The special mode's counters (SpecialStage) were set for a new stage.
+struct SpecialModeCounters {
+    bool operator==(const SpecialModeCounters&) const = default;
+};
+// A new stage starts: the boss bar goes.
+struct BossHpHidden {
+    bool operator==(const BossHpHidden&) const = default;
+};
+// The stage's fight ended: the boss bar, the wave counter and the time rule go.
+struct ArenaFinished {
+    bool operator==(const ArenaFinished&) const = default;
+};
+// The tutorial's first arena has no monster left: the tutorial decides what comes (of a stage of
+// this type).
+struct GuideArenaCleared {
+    int stageType = 0;
+    bool operator==(const GuideArenaCleared&) const = default;
+};
+
 using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialModeCleared, SpecialModeIntro,
                            SpecialModeTimeUp, MedalsChanged, ItemGained, DailyTask, Achievement,
                            // the units' moments
@@ -179,7 +230,10 @@ using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialMo
                            // the hero's saved values
                            HeroHpChanged, HeroChargesChanged,
                            // the cards, props and views
-                           Tracked, CodexGained, TipShown, CardChoicesDrawn, PropsDrawn, CardUpgradesOffered>;
+                           Tracked, CodexGained, TipShown, CardChoicesDrawn, PropsDrawn, CardUpgradesOffered,
+                           // the arena's moments
+                           ArenaShown, WaveCounter, LastWaveCame, TimeRuleLeft, NextWaveIn, SpecialModeWave,
+                           SpecialModeCounters, BossHpHidden, ArenaFinished, GuideArenaCleared>;
 
 } // namespace fight
 

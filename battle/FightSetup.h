@@ -32,4 +32,14 @@ struct FightSetup {
     bool floatingNumbers = true;
     // The camera layout preset in force for this player.
     CameraInitSettings camera;
+
+    // ---- the arena's inputs from the run ----
+    // The endless layer reached shifts each spawn group (endless runs only): by 100 a difficulty
+    // step and by 10 a step drawn from [endlessStepLow, endlessStepHigh].
+    bool endlessShiftsWaves = false;
+    int endlessDifficultIndex = 0;
+    int endlessStepLow = 0;
+    int endlessStepHigh = 0;
+    // The battle tutorial's step (meaningful while the tutorial runs).
+    int guideStep = 0;
 };

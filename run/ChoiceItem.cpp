@@ -28,6 +28,7 @@
 #include "meta/modes/DiceMinGamePanel.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/UserDataManager.h"
+#include "run/ArenaEntry.h"
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
 #include "run/GamePaiPanel.h"
@@ -286,7 +287,7 @@ void ChoiceItem::StartEventBattle() {
                 RoomEventManager::Instance().PassOneRoom(-1, false);
                 return;
             }
-            arena->LoadMap(stage, 2);
+            ArenaEntry::Load(*arena, stage, 2);
         },
         false);
 }

@@ -33,6 +33,7 @@
 #include "meta/modes/SpecialModeShowPanel.h"
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
+#include "run/ArenaEntry.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
@@ -206,10 +207,10 @@ void GameManager::PrepareBattleScene() {
     MapManager* arena = MapManager::instance.get();
     if (arena) arena->inBattle = false;
     if (isInTryOut) {
-        if (arena) arena->LoadMap(ProfessionManager::GetCurTryOutProfessionMap(), 1);
+        if (arena) ArenaEntry::Load(*arena, ProfessionManager::GetCurTryOutProfessionMap(), 1);
     } else if (gameSchemaType == GameSchemaType::SpecialModeSchema) {
         if (UIManager* ui = UIManager::GetInstance()) ui->ConstraintPause();
-        if (arena) arena->LoadMap(SpecialModeManager::GetSpecialModeStage(curSpecialMode, curDifficulty), 1);
+        if (arena) ArenaEntry::Load(*arena, SpecialModeManager::GetSpecialModeStage(curSpecialMode, curDifficulty), 1);
     } else {
         PlayerMapManager::GetChapterMapInfo(
             ChapterFloorKey(RoomEventManager::curChapter(), RoomEventManager::curFloor()));

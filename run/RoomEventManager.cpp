@@ -30,6 +30,7 @@
 #include "player/ItemTables.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "run/ArenaEntry.h"
 #include "run/CampPanel.h"
 #include "run/EventCommonPanel.h"
 #include "run/GameManager.h"
@@ -442,7 +443,7 @@ void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
                                std::to_string(room.roomID) + " needs the battle room's arena; none is loaded");
             return;
         }
-        arena->LoadMap(enterSceneID, 1);
+        ArenaEntry::Load(*arena, enterSceneID, 1);
         return;
     }
     case RoomType::BoxRoom:

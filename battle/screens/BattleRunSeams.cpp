@@ -5,8 +5,8 @@
 #include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
 #include "battle/screens/BattleGamePanel.h"
-#include "battle/screens/ItemShowLayout.h"
 #include "battle/screens/FightScreenEvents.h"
+#include "battle/screens/ItemShowLayout.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
@@ -15,9 +15,9 @@
 #include "framework/VrelExtend.h"
 #include "framework/save/DataCoder.h"
 #include "framework/text/TextFormat.h"
+#include "map/arena/SpecialStage.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/SpecialModeManager.h"
-#include "map/arena/SpecialStage.h"
 #include "meta/modes/SpecialModeShowPanel.h"
 #include "player/ItemType.h"
 #include "player/UserDataManager.h"
@@ -162,6 +162,18 @@ struct Apply {
         run->ResurgenceCount.SetValue(e.revives);
         run->AddAtkByPassRoom.SetValue(e.atkByPassRoom);
         run->AddReduceByPassRoom.SetValue(e.reduceByPassRoom);
+    }
+    // The tutorial's first arena: each cleared wave moves its guide on, the last one passes the room.
+    void operator()(const fight::GuideArenaCleared& e) const {
+        switch (GuideManager::progress) {
+        case 3: GuideManager::SecondMonster(); break;
+        case 4: GuideManager::ShowGuideArraw(); break;
+        case 6: GuideManager::FinishAllMonster(); break;
+        case 7:
+            if (auto* registry = CharacterManager::instance.get()) registry->PassBattleRoom(e.stageType);
+            break;
+        default: break;
+        }
     }
     // The intro card of a timed endless stage, after the panels queued before it.
     void operator()(const fight::SpecialModeIntro& e) const {

@@ -24,6 +24,7 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/units/RunMode.h"
 #include "battle/units/UnitTemplates.h"
 #include "battle/view/BattleCamera.h"
 #include "engine/anim/Camera.h"
@@ -49,6 +50,7 @@
 #include "map/chapter/PlayerMapManager.h"
 #include "battle/screens/BattleRunSeams.h"
 #include "meta/daily/GuideManager.h"
+#include "run/ArenaEntry.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
@@ -186,7 +188,7 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
     // starts the units through their room-entry hooks.
     const int stageId = stage > 0 ? stage : soloStage > 0 ? soloStage : kDefaultStage;
     room->stage = stageId;
-    if (!map->LoadMap(stageId, 1))
+    if (!ArenaEntry::Load(*map, stageId, 1))
         engine::Log::Error("battle room: stage " + std::to_string(stageId) + " could not be loaded");
 }
 
@@ -259,6 +261,8 @@ void BattleScene::LateUpdate() { DrainFightEvents(); }
 
 void BattleScene::Update() {
     RefreshFightRules(BattleDataManager::setup);
+    // The battle tutorial's guide follows the arena every frame.
+    if (BattleRunMode::InBattleGuide()) GuideManager::Update();
     Fps_Display::Console().Draw();
     if (auto* registry = CharacterManager::instance.get())
         for (const auto& m : registry->monsters)

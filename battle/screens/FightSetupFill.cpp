@@ -6,7 +6,9 @@
 #include "equipment/EquipManager.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "meta/modes/EndLessStaticInfo.h"
 #include "run/GameManager.h"
 #include "services/CameraABTest.h"
 
@@ -44,4 +46,16 @@ void RefreshFightRules(FightSetup& setup) {
     setup.heroProfession = weaponRow ? weaponRow->profession : RoleProfessions::Sword;
     setup.weaponProfession = weaponRow ? weaponRow->profession : 201;
     setup.endlessCurseChance = EndLessDeepManager::endLessAddGetCurseProb;
+    FillArenaRules(setup);
+}
+
+void FillArenaRules(FightSetup& setup) {
+    setup.guideStep = GuideManager::stepNum;
+    // The layer's row is read only in an endless run: other runs never load the endless table.
+    const auto layer =
+        setup.schema == GameSchemaType::EndlessDeepSchema ? EndLessDeepManager::CurrentEndLessStaticInfo() : nullptr;
+    setup.endlessShiftsWaves = layer && layer->range.size() >= 2;
+    setup.endlessDifficultIndex = setup.endlessShiftsWaves ? layer->difficultIndex : 0;
+    setup.endlessStepLow = setup.endlessShiftsWaves ? layer->range[0] : 0;
+    setup.endlessStepHigh = setup.endlessShiftsWaves ? layer->range[1] : 0;
 }

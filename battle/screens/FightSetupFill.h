@@ -9,5 +9,8 @@ struct FightSetup;
 void FillFightSetup(FightSetup& setup);
 // The run's mode, the hero's professions and the endless layer's chances.
 void RefreshFightRules(FightSetup& setup);
+// The arena's part of the rules: the endless layer's wave shift and the tutorial's step (called by
+// RefreshFightRules).
+void FillArenaRules(FightSetup& setup);
 // The run's reward libraries from the role table.
 void FillFightTables(FightSetup& setup);

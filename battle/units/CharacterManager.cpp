@@ -484,6 +484,8 @@ void CharacterManager::CheckAllCharacterFinishMap() {
     RemoveAllPot();
 }
 
+bool CharacterManager::RoomPassed() const { return RoomEventManager::Instance().isPassRoom; }
+
 void CharacterManager::PassBattleRoom(int type) {
     // Tested and set before anything else, in every kind of room: a second call (or one that the
     // steps below cause) opens no second result panel and passes nothing again.

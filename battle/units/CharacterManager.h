@@ -84,6 +84,8 @@ public:
     // Ends a won battle room, once: the passed flag is tested and set before anything else, so a
     // second call opens no second trial or special-mode result either.
     void PassBattleRoom(int type);
+    // Whether the room in progress was passed already (by its win or by a pass).
+    bool RoomPassed() const;
     void ClearAllTrap();
     // [sum of current HP, sum of max HP] over the bosses / every monster.
     std::array<float, 2> GetBossHp() const;

@@ -28,7 +28,6 @@
 #include "framework/VrelUtils.h"
 #include "map/arena/MapItem.h"
 #include "map/arena/MapManager.h"
-#include "ui/framework/UIManager.h"
 
 using engine::Mathf;
 using engine::Vector3;
@@ -163,7 +162,7 @@ void CameraFollow::ResetPos() {
     ResetRotationAndViewSize();
 }
 
-void CameraFollow::EnterMapAni(std::function<void()> act) {
+void CameraFollow::EnterMapAni(std::function<void()> act, std::function<void()> giveBack) {
     engine::Time::setTimeScale(0);
     isInEnterMapAni = true;
     engine::Transform* t = transform();
@@ -188,9 +187,12 @@ void CameraFollow::EnterMapAni(std::function<void()> act) {
         if (act) act();
     });
     // also when the drop is cut short (camera gone, tweens killed): the game must not stay paused
-    seq->OnKill([self] {
+    seq->OnKill([self, giveBack = std::move(giveBack)] {
         if (CameraFollow* follow = self.get()) follow->isInEnterMapAni = false;
-        UIManager::ReevaluatePause();
+        if (giveBack)
+            giveBack();
+        else
+            engine::Time::setTimeScale(1);
     });
 }
 

@@ -63,8 +63,9 @@ public:
     void ResetOffsetZ(bool checkRatate);
     void ResetPos();
     // Pauses the game and drops the camera onto the hero on real time; act runs at the end, then
-    // the panels decide the time scale again. A drop cut short still gives the game back.
-    void EnterMapAni(std::function<void()> act);
+    // giveBack decides the time scale again (the run's panels; without one the game runs on). A
+    // drop cut short still gives the game back.
+    void EnterMapAni(std::function<void()> act, std::function<void()> giveBack = nullptr);
     void InitGuideCameraPosAndViewSize();
     engine::Vector3 GetAmendV3(engine::Vector3 updatePos, bool isGuide) const;
     void ResetRotationAndViewSize();

@@ -44,8 +44,12 @@ std::optional<IniReader> IniReader::ReadFromResource(const std::string& filePath
 }
 
 std::optional<IniReader> IniReader::ReadFromSmartPath(const std::string& filePath) {
+    return ReadFromString(ReadSmartText(filePath));
+}
+
+std::optional<std::string> IniReader::ReadSmartText(const std::string& filePath) {
     auto& reader = SmartReader();
-    return ReadFromString(reader ? reader(filePath) : ReadPackagedText(filePath));
+    return reader ? reader(filePath) : ReadPackagedText(filePath);
 }
 
 std::optional<IniReader> IniReader::ReadFromFile(const std::string& filePath) {

@@ -38,6 +38,9 @@ public:
     static void SetSmartPathReader(SmartPathReader reader);
     // The packaged resource for a path given with its suffix, as read without a hot-fix.
     static std::optional<std::string> ReadPackagedText(const std::string& filePath);
+    // The text of a file (path with its suffix) as the smart reader gives it: the hot-fixed copy
+    // when there is one, else the packaged one.
+    static std::optional<std::string> ReadSmartText(const std::string& filePath);
 
 private:
     struct Tree;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
-#include "battle/screens/BattleGamePanel.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
 #include "battle/skills/PickUp.h"
@@ -30,6 +30,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/PerFrameCallbacker.h"
+#include "framework/tables/IniReader.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/text/I18nAutoAssignment.h"
 #include "framework/text/TextFormat.h"
@@ -39,15 +40,6 @@
 #include "map/arena/MapItem.h"
 #include "map/arena/SpecialStage.h"
 #include "map/arena/StageTableInfo.h"
-#include "meta/daily/GuideManager.h"
-#include "meta/modes/EndLessDeepManager.h"
-#include "meta/modes/EndLessStaticInfo.h"
-#include "player/UserDataManager.h"
-#include "run/GameManager.h"
-#include "run/RoomEventManager.h"
-#include "run/TransitionPanel.h"
-#include "services/HotFix.h"
-#include "ui/framework/UIManager.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -66,11 +58,13 @@ const Quaternion& HalfTurn() {
     return q;
 }
 
-bool InSpecialMode() { return GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema; }
-bool InEndless() { return GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema; }
-bool InEndlessOrChallenge() { return InEndless() || GameManager::gameSchemaType == GameSchemaType::ChallengeModeSchma; }
+// The run's rules as the run gave them.
+const FightSetup& Setup() { return BattleDataManager::setup; }
+bool InSpecialMode() { return Setup().schema == GameSchemaType::SpecialModeSchema; }
+bool InEndless() { return Setup().schema == GameSchemaType::EndlessDeepSchema; }
+bool InEndlessOrChallenge() { return InEndless() || Setup().schema == GameSchemaType::ChallengeModeSchma; }
 
-BattleGamePanel* Hud() { return BattleGamePanel::instance.get(); }
+template <class E> void Report(E&& e) { FightEvents::Current().Push(std::forward<E>(e)); }
 
 GameObject* MakeNode(const std::string& name, engine::Transform* parent) {
     GameObject* go = parent ? parent->gameObject()->AddChild(name) : GameObject::Create(name);
@@ -95,7 +89,7 @@ std::shared_ptr<ArenaMapFile> ReadArena(const std::string& scene, const std::str
         engine::Log::Error("MapManager: the map path '" + path + "' is not a plain resource name; refused");
         return nullptr;
     }
-    const auto text = Vrel::HotFix::GetTextFromSmartPath(path);
+    const auto text = Vrel::IniReader::ReadSmartText(path);
     if (!text || text->empty()) {
         engine::Log::Error("scene:" + scene + "地图文件不存在");
         return nullptr;
@@ -190,7 +184,7 @@ void MapManager::OnDestroy() { CancelSummons(); }
 
 // ---- starting a fight --------------------------------------------------------------------------
 
-bool MapManager::LoadMap(int mapID, int source) {
+bool MapManager::PrepareLoad(int mapID) {
     if (auto* registry = CharacterManager::instance.get()) registry->roleInvincible = false;
     engine::Log::Info("!!!!!!!进入的地图ID为+" + std::to_string(mapID));
     auto stage = StageManager::Find(mapID);
@@ -212,19 +206,10 @@ bool MapManager::LoadMap(int mapID, int source) {
                 return false;
             }
     loading_ = file;
-    auto next = [this, mapID, source] {
-        Vrel::VrelExtend::DelayCall(
-            this, 0, [this, mapID, source] { RunLoader(mapID, source); }, false);
-    };
-    auto* user = UserDataManager::instance();
-    if (BattleRunMode::InBattleGuide() && user && user->GuideMaxLineStep.Value() < 8)
-        next();
-    else
-        TransitionPanel::ShowAniOrRun(next);
     return true;
 }
 
-void MapManager::RunLoader(int mapID, int source) {
+bool MapManager::RunLoader(int mapID, int source) {
     enterMapTime = 0;
     curWave = 0;
     maxWave = 0;
@@ -233,11 +218,6 @@ void MapManager::RunLoader(int mapID, int source) {
     timeUp_ = false;
     CancelSummons();
     StageInfo = StageManager::Find(mapID);
-    // Panels to close exist only under a live manager.
-    if (auto* ui = UIManager::_instance.get()) {
-        ui->CloseUIForms(UIPanelType::GameMapPanel);
-        ui->CloseUIForms(UIPanelType::EventCommonPanel);
-    }
     enterMapSource = source;
     curMapId = mapID;
     eventBattleSuccess = false;
@@ -248,8 +228,7 @@ void MapManager::RunLoader(int mapID, int source) {
         // Checked when the load was asked for; the table or the arena changed meanwhile.
         engine::Log::Error("MapManager: stage " + std::to_string(mapID) + " could not be built");
         inBattle = false;
-        TransitionPanel::HideAniOrRun(nullptr, true);
-        return;
+        return false;
     }
     const StageTableInfo& stage = *StageInfo;
     const StageBattleTypeInfo& info = stage.stageBattleTypeInfo;
@@ -276,7 +255,7 @@ void MapManager::RunLoader(int mapID, int source) {
     if (InSpecialMode()) {
         SpecialStage::args = {0, 0};
         SpecialStage::addTime = 0;
-        switch (GameManager::curSpecialMode) {
+        switch (Setup().specialMode) {
         case 3: SpecialStage::args[1] = maxWave; break;
         case 2: SpecialStage::args[1] = static_cast<int>(info.BattleTypeTime()); break;
         case 1: {
@@ -289,72 +268,42 @@ void MapManager::RunLoader(int mapID, int source) {
         default: break;
         }
     }
-    if (auto* hud = Hud()) hud->RefreshSpecialModeTxt();
+    Report(fight::SpecialModeCounters{});
     if (follow) follow->ResetPos();
+    return true;
+}
 
-    const bool tutorial = BattleRunMode::InBattleGuide();
-    if (tutorial && GuideManager::progress == 1) {
-        // A tutorial replayed past its line steps loaded behind the curtain; its guide steps do not
-        // open it, so it opens here or the arena stays black and paused.
-        if (TransitionPanel::IsAnim()) TransitionPanel::HideAniOrRun(nullptr, true);
-        static const char* tips[] = {"引导_任务目标2", "引导_任务目标3", "引导_任务目标4", "引导_任务目标5"};
-        const int step = GuideManager::stepNum;
-        if (step == 1) {
-            OnArenaReady(true);
-            GuideManager::FirstEnterMap();
-        } else if (step >= 2 && step <= 7) {
-            const char* tip = step == 2 ? tips[0] : step == 3 ? tips[1] : step == 7 ? tips[3] : tips[2];
-            GuideManager::GuideEnterMap(tip, [this] { OnEntered(); });
-        }
-    } else if (!tutorial) {
-        TransitionPanel::HideAniOrRun(
-            [this] {
-                engine::Log::Info("关闭");
-                OnArenaReady(false);
-            },
-            true);
-    } else {
-        // The tutorial is past its battle steps: the room opens as outside it.
-        TransitionPanel::HideAniOrRun([this] { OnArenaReady(false); }, true);
-    }
-    if (auto* hud = Hud()) hud->HideBossHp();
-
+void MapManager::StartWaves(bool guideBringsFirstWave) {
+    Report(fight::BossHpHidden{});
+    if (!StageInfo) return;
+    const StageBattleTypeInfo& info = StageInfo->stageBattleTypeInfo;
     switch (info.createMonsterType) {
     case CreateMonsterType::Continue:
-        if (auto* hud = Hud()) hud->SetEnemyGroupTip(1, maxWave);
+        Report(fight::WaveCounter{1, maxWave});
         if (maxWave > 0) CreateMonsterByGroup(info.createMonsterInfos[0].group, 0, 0, false, true);
         break;
     case CreateMonsterType::Interval:
-        if (auto* hud = Hud()) hud->SetEnemyGroupTip(1, maxWave);
+        Report(fight::WaveCounter{1, maxWave});
         nextWaveTime = maxWave > 0 ? info.createMonsterInfos[0].time : 0;
         break;
     case CreateMonsterType::Normal:
-        if (!(tutorial && GuideManager::stepNum == 1) && maxWave > 0)
+        if (!guideBringsFirstWave && maxWave > 0)
             CreateMonsterByGroup(info.createMonsterInfos[0].group, 0, 0, false, false);
         break;
     }
 }
 
-void MapManager::OnArenaReady(bool isGuide) {
-    if (!isGuide) {
-        if (auto* follow = CameraFollow::instance.get())
-            follow->EnterMapAni([ref = engine::Ref<MapManager>(this)] {
-                if (auto* map = ref.get()) map->OnEntered();
-            });
-        else
-            OnEntered();
-    }
-    if (auto* hud = Hud(); hud && StageInfo) {
-        hud->EnemyGroupShow(static_cast<int>(StageInfo->stageBattleTypeInfo.createMonsterType));
-        hud->BattleLimitShow(static_cast<int>(StageInfo->stageBattleTypeInfo.battleType));
-    }
+void MapManager::AnnounceArena() {
+    if (!StageInfo) return;
+    Report(fight::ArenaShown{static_cast<int>(StageInfo->stageBattleTypeInfo.createMonsterType),
+                             static_cast<int>(StageInfo->stageBattleTypeInfo.battleType)});
 }
 
 void MapManager::OnEntered() {
     if (InEndless() && StageInfo) {
         const BattleType type = StageInfo->stageBattleTypeInfo.battleType;
         const int subMode = type == BattleType::Live ? 2 : type == BattleType::Time ? 1 : 0;
-        if (subMode) FightEvents::Current().Push(fight::SpecialModeIntro{subMode});
+        if (subMode) Report(fight::SpecialModeIntro{subMode});
     }
     if (auto* registry = CharacterManager::instance.get()) registry->CheckAllCharacterEnterMap();
 }
@@ -579,12 +528,11 @@ const std::vector<MonsterInfo>* MapManager::Group(int key) const {
 }
 
 int MapManager::GetCalculateGroup(int group) const {
-    if (!InEndless()) return group;
-    auto layer = EndLessDeepManager::CurrentEndLessStaticInfo();
-    if (!layer || layer->range.size() < 2) return group;
-    const int lo = layer->range[0], hi = layer->range[1];
+    const FightSetup& setup = Setup();
+    if (!InEndless() || !setup.endlessShiftsWaves) return group;
+    const int lo = setup.endlessStepLow, hi = setup.endlessStepHigh;
     const int r = hi > lo ? engine::Random::Gameplay().Range(lo, hi + 1) : lo;
-    return group + layer->difficultIndex * 100 + r * 10;
+    return group + setup.endlessDifficultIndex * 100 + r * 10;
 }
 
 void MapManager::CreateMonster(int group) {
@@ -625,27 +573,16 @@ void MapManager::CreateMonsterByGroup(int group, float warnningTime, float stepD
     ++curWave;
     Summon(ids, pots, rots, warnningTime, stepDelay, showEffect, beginAct);
     if (InSpecialMode()) {
-        const int sub = GameManager::curSpecialMode;
-        auto* hud = Hud();
-        if (sub == 1 && curWave > 1 && curWave != maxWave && hud)
-            hud->ShowSpecialTipTxtDelayHide(
-                Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("魔法庭院_限时击杀_提示_次级信息"),
-                                         maxWave - curWave),
-                1);
-        if (sub == 3) {
-            if (curWave > 1 && hud)
-                hud->ShowSpecialTipTxtDelayHide(
-                    Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("魔法庭院_车轮战_提示_次级信息"), curWave), 1);
-            SpecialStage::args[0] = curWave;
-        }
-        if (hud) hud->RefreshSpecialModeTxt();
+        const int sub = Setup().specialMode;
+        if (sub == 3) SpecialStage::args[0] = curWave;
+        Report(fight::SpecialModeWave{sub, curWave, maxWave});
     }
     if (curWave < maxWave) {
         nextWaveTime =
             StageInfo ? StageInfo->stageBattleTypeInfo.createMonsterInfos[static_cast<size_t>(curWave)].time : 0;
-        if (auto* hud = Hud()) hud->SetEnemyGroupTip(curWave, maxWave);
-    } else if (auto* hud = Hud()) {
-        hud->HideEnemyGroup(true);
+        Report(fight::WaveCounter{curWave, maxWave});
+    } else {
+        Report(fight::LastWaveCame{});
     }
 }
 
@@ -660,11 +597,7 @@ void MapManager::CreateNextMonterWave() {
 namespace {
 void RefreshBossHpNextFrame(MapManager* map) {
     Vrel::VrelExtend::DelayCall(
-        map, 0,
-        [] {
-            if (auto* hud = BattleGamePanel::instance.get()) hud->UpateBossHp();
-        },
-        false);
+        map, 0, [] { Report(fight::BossHpChanged{}); }, false);
 }
 } // namespace
 
@@ -779,7 +712,8 @@ bool MapManager::isLastMonster() const {
 
 void MapManager::OnKillAllEnemy() {
     // The pass kills what is left itself; the outcome it hands on stays as it was.
-    if (RoomEventManager::Instance().isPassRoom || !StageInfo) return;
+    auto* registry = CharacterManager::instance.get();
+    if ((registry && registry->RoomPassed()) || !StageInfo) return;
     // Monsters behind their warnings are still to come: the fight goes on.
     if (!pending_.empty()) return;
     const int type = StageInfo->type;
@@ -797,16 +731,9 @@ void MapManager::OnKillAllEnemy() {
             CheckPassBattleRoom(type);
         break;
     case CreateMonsterType::Normal:
-        if (BattleRunMode::InBattleGuide() && GuideManager::stepNum == 1) {
-            switch (GuideManager::progress) {
-            case 3: GuideManager::SecondMonster(); break;
-            case 4: GuideManager::ShowGuideArraw(); break;
-            case 6: GuideManager::FinishAllMonster(); break;
-            case 7:
-                if (auto* registry = CharacterManager::instance.get()) registry->PassBattleRoom(type);
-                break;
-            default: break;
-            }
+        // The tutorial's first arena brings its waves and its end itself.
+        if (BattleRunMode::InBattleGuide() && Setup().guideStep == 1) {
+            Report(fight::GuideArenaCleared{type});
         } else {
             CheckPassBattleRoom(type);
         }
@@ -823,11 +750,11 @@ void MapManager::CheckPassBattleRoom(int type) {
         engine::Log::Info("本应该通过房间，但是角色已死亡");
         return;
     }
-    const bool passedBefore = RoomEventManager::Instance().isPassRoom;
+    const bool passedBefore = registry->RoomPassed();
     registry->PassBattleRoom(type);
     // A trial or special-mode pass opens its result instead of finishing the map; the fight is over
     // all the same, so the time rule opens no second result.
-    if (!passedBefore && RoomEventManager::Instance().isPassRoom) inBattle = false;
+    if (!passedBefore && registry->RoomPassed()) inBattle = false;
 }
 
 void MapManager::FinishMap() {
@@ -836,11 +763,7 @@ void MapManager::FinishMap() {
     CancelSummons();
     if (auto* registry = CharacterManager::instance.get()) registry->ClearAllTrap();
     inBattle = false;
-    if (auto* hud = Hud()) {
-        hud->HideBossHp();
-        hud->HideEnemyGroup(false);
-        hud->HideBattleLimit(false);
-    }
+    Report(fight::ArenaFinished{});
 }
 
 void MapManager::ClearAllBullet() {
@@ -868,7 +791,6 @@ void MapManager::ClearAllBullet() {
 void MapManager::TimeRule() {
     const StageBattleTypeInfo& info = StageInfo->stageBattleTypeInfo;
     const float limit = info.BattleTypeTime();
-    auto* hud = Hud();
     if (info.battleType == BattleType::Live || info.battleType == BattleType::Time) {
         if (enterMapTime >= limit) {
             const bool firstFrame = !timeUp_;
@@ -889,8 +811,8 @@ void MapManager::TimeRule() {
                 return;
             }
             if (InSpecialMode() && inBattle) {
-                if (GameManager::curSpecialMode == 2) SpecialStage::args[0] = SpecialStage::args[1];
-                FightEvents::Current().Push(fight::SpecialModeTimeUp{GameManager::curSpecialMode, 0});
+                if (Setup().specialMode == 2) SpecialStage::args[0] = SpecialStage::args[1];
+                Report(fight::SpecialModeTimeUp{Setup().specialMode, 0});
                 // The result panel ends the fight; so does its absence.
                 inBattle = false;
                 return;
@@ -898,7 +820,7 @@ void MapManager::TimeRule() {
             AllEnemiesGoneAfterTimeUp();
             return;
         }
-        if (hud) hud->SetBattleLimitReminTime(static_cast<int>(limit - enterMapTime));
+        Report(fight::TimeRuleLeft{static_cast<int>(limit - enterMapTime)});
     }
     if (info.createMonsterType == CreateMonsterType::Interval && curWave < maxWave) {
         nextWaveTime -= engine::Time::deltaTime();
@@ -909,7 +831,7 @@ void MapManager::TimeRule() {
             else
                 CreateMonsterByGroup(wave.group, 0.5f, 0.2f, true, true);
         }
-        if (curWave < maxWave && hud) hud->SetEnemyGroupReminTime(static_cast<int>(nextWaveTime));
+        if (curWave < maxWave) Report(fight::NextWaveIn{static_cast<int>(nextWaveTime)});
     }
 }
 
@@ -927,7 +849,6 @@ void MapManager::Update() {
             for (const auto& tile : column)
                 if (tile) tile->TakeFirstState();
     }
-    if (BattleRunMode::InBattleGuide()) GuideManager::Update();
     if (!inBattle || !StageInfo) return;
     SpawnDueSummons();
     enterMapTime += engine::Time::deltaTime();

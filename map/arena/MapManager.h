@@ -77,10 +77,20 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // Starts the fight of a stage. The stage row and its map file are read and checked here: a
-    // missing row or file, a bad path or malformed content is logged and gives false with nothing
-    // built and the current arena untouched. The build itself runs on a later frame.
-    bool LoadMap(int mapID, int source = 1);
+    // The first step of a stage's fight (the run's ArenaEntry takes the steps in turn): the stage
+    // row and its map file are read and checked and held for the build. A missing row or file, a
+    // bad path or malformed content is logged and gives false with nothing built and the current
+    // arena untouched.
+    bool PrepareLoad(int mapID);
+    // Builds the arena held by PrepareLoad and starts the stage's rules; false (logged, nothing
+    // fights) when the build fails. `source` as enterMapSource.
+    bool RunLoader(int mapID, int source);
+    // The arena is shown: the HUD learns the stage's wave counter and time rule.
+    void AnnounceArena();
+    // The units enter the arena (after the camera's drop).
+    void OnEntered();
+    // The first wave comes; the tutorial's first arena leaves it to its guide.
+    void StartWaves(bool guideBringsFirstWave);
     // Spawns wave `group` (an index into the stage's waves) at once; the battle tutorial's call.
     void CreateMonster(int group);
     void CreateMonsterByGroup(int group, float warnningTime = 1, float stepDelay = 0.2f, bool showEffect = true,
@@ -146,9 +156,6 @@ private:
     std::shared_ptr<const ArenaMapFile> loading_;
 
     bool Build(const ArenaMapFile& file);
-    void RunLoader(int mapID, int source);
-    void OnArenaReady(bool isGuide);
-    void OnEntered();
     void SpawnDueSummons();
     void CancelSummons();
     void TimeRule();

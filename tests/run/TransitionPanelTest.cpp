@@ -192,7 +192,7 @@ TEST_F(TransitionPanelArenaTest, AnArenaLoadGoesBehindTheCurtain) {
     ASSERT_TRUE(curtain);
     AddStage(90001, "1001", "1|1;2");
     engine::Time::setTimeScale(1);
-    ASSERT_TRUE(map->LoadMap(90001));
+    ASSERT_TRUE(ArenaEntry::Load(*map, 90001));
     EXPECT_TRUE(curtain->isAnim);
     EXPECT_EQ(engine::Time::timeScale(), 0);
     const int frames = static_cast<int>(TransitionPanel::kCloseSeconds * 30 + 0.5f);

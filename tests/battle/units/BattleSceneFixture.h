@@ -33,6 +33,7 @@
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
 #include "player/UserDataManager.h"
+#include "run/ArenaEntry.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "tests/battle/skills/RecordingScripts.h"
@@ -135,7 +136,7 @@ protected:
         if (!StageManager::instance) engine::GameObject::Create("Stages")->AddComponent<StageManager>();
         MapManager* map = MapManager::instance.get();
         if (!map) map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
-        if (!map->LoadMap(stage)) return nullptr;
+        if (!ArenaEntry::Load(*map, stage)) return nullptr;
         for (int i = 0; i < 5 && map->col == 0; ++i) arpg::test::RunFrames(1);
         return map->col > 0 ? map : nullptr;
     }

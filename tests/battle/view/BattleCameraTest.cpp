@@ -288,6 +288,29 @@ TEST_F(BattleCameraTest, RoomEntryDropsOntoTheHeroOnRealTimeThenGivesTheGameBack
     EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
+// The caller's give-back decides the time scale once the drop ends, cut short or not.
+TEST_F(BattleCameraTest, TheDropHandsTheTimeScaleToItsCallersGiveBack) {
+    CameraFollow* follow = MakeCamera();
+    MakeMap(30, 10);
+    int given = 0;
+    auto giveBack = [&] {
+        ++given;
+        engine::Time::setTimeScale(0.5f);
+    };
+    follow->EnterMapAni(nullptr, giveBack);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    arpg::test::RunFrames(46, 0.02f);
+    EXPECT_FALSE(follow->isInEnterMapAni);
+    EXPECT_EQ(given, 1);
+    EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+
+    follow->EnterMapAni(nullptr, giveBack);
+    engine::Tweens::Kill(follow->transform());
+    arpg::test::RunFrames(1, 0.02f);
+    EXPECT_EQ(given, 2);
+    EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+}
+
 TEST_F(BattleCameraTest, TutorialFramingSitsTenShortOfTheGuideBound) {
     CameraFollow* follow = MakeCamera();
     MakeMap(30, 10);

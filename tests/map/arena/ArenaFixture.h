@@ -12,6 +12,7 @@
 #include "engine/io/FileSystem.h"
 #include "framework/tables/StaticGroup.h"
 #include "map/arena/ArenaMapFile.h"
+#include "run/ArenaEntry.h"
 #include "run/RoomEventManager.h"
 #include "services/HotFix.h"
 #include "tests/battle/units/BattleSceneFixture.h"
@@ -88,7 +89,9 @@ protected:
     // Starts a stage's fight and runs until the arena is built; false when the load is refused.
     bool Load(int stage, int source = 1) {
         const int before = map->curMapId;
-        if (!map->LoadMap(stage, source)) return false;
+        // The run's rules as the room refreshes them every frame.
+        RefreshFightRules(BattleDataManager::setup);
+        if (!ArenaEntry::Load(*map, stage, source)) return false;
         for (int i = 0; i < 5 && map->curMapId == before; ++i) arpg::test::RunFrames(1);
         return map->curMapId == stage;
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "battle/screens/BattleScene.h"
 #include "engine/core/Time.h"
 #include "meta/daily/GuideManager.h"
 #include "player/UserDataManager.h"
+#include "run/ArenaEntry.h"
 #include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
 #include "tests/battle/units/BattleSceneFixture.h"
@@ -16,6 +18,8 @@ class ArenaTutorialTest : public BattleSceneFixture {
 protected:
     void SetUp() override {
         BattleSceneFixture::SetUp();
+        // The room drives the tutorial's guide and drains the fight's events to it every frame.
+        engine::GameObject::Create("Room")->AddComponent<BattleScene>();
         RoomEventManager::Instance().onPassOneRoom = [this](int, bool) { ++roomsPassed; };
         arpg::test::OnRecordedSkill() = [](SkillTimer& t, int) {
             if (auto* unit = dynamic_cast<CharacterBase*>(&t); unit && unit->deadEventId) unit->DeadAfter();
@@ -76,7 +80,7 @@ TEST_F(ArenaTutorialTest, ATutorialPastItsLineStepsOpensTheCurtainItLoadedBehind
     RegisterArenaTemplates();
     engine::GameObject::Create("Stages")->AddComponent<StageManager>();
     auto* map = engine::GameObject::Create("Map")->AddComponent<MapManager>();
-    ASSERT_TRUE(map->LoadMap(10001));
+    ASSERT_TRUE(ArenaEntry::Load(*map, 10001));
     EXPECT_TRUE(TransitionPanel::IsAnim()) << "this load goes behind the curtain";
     arpg::test::RunFrames(60);
     EXPECT_GT(map->col, 0) << "the arena was built";

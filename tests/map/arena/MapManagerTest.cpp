@@ -9,7 +9,10 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "map/arena/SpecialStage.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "player/UserDataManager.h"
 #include "run/RoomEventManager.h"
 #include "tests/battle/FightEventsProbe.h"
 #include "tests/map/arena/ArenaFixture.h"
@@ -475,7 +478,7 @@ TEST_F(MapManagerTest, RefusedLoadsLeaveTheArenaAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCatcher log;
-        EXPECT_FALSE(map->LoadMap(c.stage));
+        EXPECT_FALSE(ArenaEntry::Load(*map, c.stage));
         for (const auto& part : c.logged) EXPECT_TRUE(log.HasError(part)) << part;
         arpg::test::RunFrames(3);
         EXPECT_FALSE(map->inBattle) << "the fight does not start";
@@ -519,6 +522,7 @@ TEST_F(MapManagerTest, EndlessLayersShiftTheSpawnGroups) {
     EXPECT_EQ(map->GetCalculateGroup(2), 2) << "outside endless mode the group itself";
     GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
     EndLessDeepManager::SetEndLessDeepdifficulty(4); // difficultIndex 1, range [0, 2]
+    RefreshFightRules(BattleDataManager::setup);
     std::set<int> seen;
     for (int k = 0; k < 200; ++k) seen.insert(map->GetCalculateGroup(2));
     EXPECT_EQ(seen, (std::set<int>{102, 112, 122}));
@@ -552,6 +556,99 @@ TEST_F(MapManagerTest, EndlessLayersShiftTheSpawnGroups) {
     base.clear();
     for (const auto& m : map->monsterGroupInfo.at(2)) base.insert(m.id);
     EXPECT_EQ(ids, base);
+}
+
+// ---- the way in and the way out ----------------------------------------------------------------
+
+// The arena's own steps, with the run's rules given by hand as a run would give them: no run
+// manager, curtain or guide takes part, and no hook is set.
+class ArenaSetupTest : public MapManagerTest {
+protected:
+    bool Start(int stage) {
+        if (!map->PrepareLoad(stage) || !map->RunLoader(stage, 1)) return false;
+        map->StartWaves(false);
+        return true;
+    }
+    // The arena's moments for the HUD and the tutorial, in order; the others are left out.
+    static std::vector<FightEvent> ArenaEvents() {
+        std::vector<FightEvent> out;
+        FightEvents::Current().Drain([&](const FightEvent& e) {
+            if (std::holds_alternative<fight::WaveCounter>(e) || std::holds_alternative<fight::LastWaveCame>(e) ||
+                std::holds_alternative<fight::SpecialModeWave>(e) ||
+                std::holds_alternative<fight::SpecialModeCounters>(e) ||
+                std::holds_alternative<fight::BossHpHidden>(e) || std::holds_alternative<fight::ArenaFinished>(e) ||
+                std::holds_alternative<fight::GuideArenaCleared>(e))
+                out.push_back(e);
+        });
+        return out;
+    }
+    // Kills the wave and runs until the next one stands (behind its warnings first).
+    void NextWave() {
+        KillAll();
+        ASSERT_TRUE(RunUntil([&] { return Alive() == 3; }, 2.0f));
+    }
+};
+
+TEST_F(ArenaSetupTest, TheWavesAndTheEndReachTheHudAsEvents) {
+    FightEvents::Current().Clear();
+    ASSERT_TRUE(Start(10102)); // three waves, each after the last is dead
+    EXPECT_EQ(ArenaEvents(), (std::vector<FightEvent>{fight::SpecialModeCounters{}, fight::BossHpHidden{},
+                                                      fight::WaveCounter{1, 3}, fight::WaveCounter{1, 3}}));
+    NextWave();
+    EXPECT_EQ(ArenaEvents(), (std::vector<FightEvent>{fight::WaveCounter{2, 3}}));
+    NextWave();
+    EXPECT_EQ(ArenaEvents(), std::vector<FightEvent>{fight::LastWaveCame{}});
+    KillAll();
+    EXPECT_EQ(roomsPassed, 1);
+    EXPECT_EQ(ArenaEvents(), std::vector<FightEvent>{fight::ArenaFinished{}});
+}
+
+// The special mode's wave after wave is the setup's, not the run manager's (which stays normal).
+TEST_F(ArenaSetupTest, TheSpecialModeOfTheSetupCountsItsWaves) {
+    BattleDataManager::setup.schema = GameSchemaType::SpecialModeSchema;
+    BattleDataManager::setup.specialMode = 3;
+    FightEvents::Current().Clear();
+    ASSERT_TRUE(Start(10102));
+    EXPECT_EQ(SpecialStage::args[1], 3) << "three waves to stand";
+    for (int wave = 1; wave <= 3; ++wave) {
+        SCOPED_TRACE(wave);
+        if (wave > 1) NextWave();
+        EXPECT_EQ(SpecialStage::args[0], wave);
+        const auto waves = arpg::test::PendingFightEvents<fight::SpecialModeWave>();
+        EXPECT_EQ(waves, (std::vector<fight::SpecialModeWave>{fight::SpecialModeWave{3, wave, 3}}));
+        FightEvents::Current().Clear();
+    }
+}
+
+// The tutorial's first arena leaves its cleared waves to the run's guide; past that step a clear
+// passes the room as anywhere.
+TEST_F(ArenaSetupTest, TheTutorialsFirstArenaLeavesItsClearsToTheRun) {
+    if (!UserDataManager::instance()) engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+    // The profile is in the battle tutorial.
+    UserDataManager::instance()->IsInBattleGuide.SetValue(1);
+    GuideManager::isSkipGuide = false;
+    struct Case {
+        int guideStep;
+        std::vector<FightEvent> cleared;
+        int passed;
+    };
+    const Case cases[] = {
+        {1, {fight::GuideArenaCleared{1}}, 0},
+        {2, {fight::ArenaFinished{}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guideStep);
+        RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
+        roomsPassed = 0;
+        BattleDataManager::setup.guideStep = c.guideStep;
+        ASSERT_TRUE(Start(10101));
+        ASSERT_EQ(Alive(), 3);
+        ArenaEvents();
+        KillAll();
+        EXPECT_EQ(ArenaEvents(), c.cleared);
+        EXPECT_EQ(roomsPassed, c.passed);
+        EXPECT_EQ(map->inBattle, c.passed == 0);
+    }
 }
 
 } // namespace
