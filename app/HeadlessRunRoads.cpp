@@ -6,6 +6,7 @@
 #include "app/HeadlessTaps.h"
 #include "app/Roads.h"
 #include "app/RunAnswers.h"
+#include "app/RunSteps.h"
 #include "battle/screens/BattleGamePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -92,10 +93,16 @@ std::vector<Step> ChapterMapRoad(const RoadOptions& options) {
 }
 
 std::vector<Step> PackRoad(const RoadOptions&) {
-    std::vector<Step> steps = {
-        RunToFirstFight(&BattleGamePanel::backpackGO),
-        TapOn("BattleGamePanel", "the pack button", [] { return HudButton(&BattleGamePanel::backpackGO); }),
-    };
+    std::vector<Step> steps = {RunToFirstFight(&BattleGamePanel::backpackGO)};
+    steps += play::GiveUpFromPack([] { return HudButton(&BattleGamePanel::backpackGO); });
+    steps.push_back(Say("the pack road is done: the run was given up"));
+    return steps;
+}
+
+namespace play {
+
+std::vector<Step> GiveUpFromPack(std::function<engine::GameObject*()> packButton) {
+    std::vector<Step> steps = {TapOn("BattleGamePanel", "the pack button", std::move(packButton)).Within(120)};
     // Its four tabs, each page told as the next tab is tapped.
     for (int tab = 0; tab < GamePackPanel::kPageCount; ++tab) {
         Step step = TapOn("GamePackPanel", "tab " + std::to_string(tab), [tab]() -> engine::GameObject* {
@@ -119,9 +126,10 @@ std::vector<Step> PackRoad(const RoadOptions&) {
         return Live(ask->OKObject.get());
     }));
     steps.push_back(WaitForMainPage());
-    steps.push_back(Say("the pack road is done: the run was given up"));
     return steps;
 }
+
+} // namespace play
 
 std::vector<Step> ConsoleRoad(const RoadOptions&) {
     auto owned = std::make_shared<size_t>(0);

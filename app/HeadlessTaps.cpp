@@ -43,6 +43,14 @@ BaseUIForm* TopPopUp() {
     return nullptr;
 }
 
+BaseUIForm* ShownForm(const std::function<bool(BaseUIForm*)>& is) {
+    UIManager* ui = UIManager::_instance.get();
+    if (!ui) return nullptr;
+    for (const auto& ref : ui->_dicAllUIForms)
+        if (BaseUIForm* f = ref.get(); f && is(f) && Shown(f->gameObject())) return f;
+    return nullptr;
+}
+
 bool OnTop(engine::GameObject* go) {
     auto* rect = go->GetComponent<engine::RectTransform>();
     if (!rect) return false;

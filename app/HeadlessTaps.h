@@ -2,6 +2,7 @@
 // The tap mechanics the headless roads share: what is on screen, how a tap lands, and the screens
 // most roads look at.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -35,6 +36,12 @@ void Press(engine::GameObject* go);
 // Tappable, taking taps and on top: a tap on it lands; null otherwise.
 engine::GameObject* Ready(engine::GameObject* go);
 engine::GameObject* Ready(engine::Button* button);
+// A shown panel among the panel manager's that `is` picks, without a walk over the scene (a road
+// asks every frame, and its cost must not weigh on the run a benchmark measures); null when none.
+BaseUIForm* ShownForm(const std::function<bool(BaseUIForm*)>& is);
+template <class P> P* ShownPanel() {
+    return static_cast<P*>(ShownForm([](BaseUIForm* f) { return dynamic_cast<P*>(f) != nullptr; }));
+}
 // The pop-up on top as that panel, or null.
 template <class P> P* Top() { return dynamic_cast<P*>(TopPopUp()); }
 std::string TextOf(const engine::Ref<engine::Text>& t);

@@ -66,11 +66,13 @@ const Road* FindRoad(std::string_view nameOrFlag) {
     return nullptr;
 }
 
+// The curtain takes every touch while it covers the screen; so does the shade of a pop-up still
+// closing (the run-start show's throw) over the map.
+bool HandsFree() { return !TransitionPanel::IsAnim() && !ClosingShadeUp(); }
+
 ScriptedPlayer PlayerFor(const Road& road, const RoadOptions& options) {
     ScriptedPlayer player(road.steps(options));
-    // The curtain takes every touch while it covers the screen; so does the shade of a pop-up still
-    // closing (the run-start show's throw) over the map.
-    player.handsFree = [] { return !TransitionPanel::IsAnim() && !ClosingShadeUp(); };
+    player.handsFree = HandsFree;
     return player;
 }
 

@@ -27,6 +27,8 @@ struct Road {
 const std::vector<Road>& Roads();
 // The road of that name, or of that alias flag ("--chest"); null when there is none.
 const Road* FindRoad(std::string_view nameOrFlag);
+// A tap lands now: no scene curtain and no closing pop-up's shade covers the screen.
+bool HandsFree();
 // A player for the road, with the game's hands: taps wait while the scene curtain or a closing
 // pop-up's shade covers the screen.
 ScriptedPlayer PlayerFor(const Road& road, const RoadOptions& options);

@@ -380,9 +380,10 @@ void HoldDebugGateOpen() {
 namespace {
 
 // The run is started from the main page's fight page once it rests there, by taps: its map zoomed
-// in, chapter 1, the start. A saved run is offered for continuing instead, by a pop-up answered by
+// in, the chapter, the start. A saved run is offered for continuing instead, by a pop-up answered by
 // its own tap.
 struct RunStart {
+    int chapter = 1;
     bool started = false, zoomTapped = false, chapterPicked = false;
     engine::GameObject* Next(Tap& tap);
 };
@@ -409,8 +410,8 @@ engine::GameObject* RunStart::Next(Tap& tap) {
         what = "the map's zoom-in";
     } else if (!chapterPicked) {
         next = Next::Chapter;
-        target = fight->ChapterButton(1);
-        what = "chapter 1";
+        target = fight->ChapterButton(chapter);
+        what = "chapter " + std::to_string(chapter);
     } else {
         next = Next::Start;
         target = fight->startBtn.get();
@@ -435,6 +436,12 @@ engine::GameObject* RunStart::Next(Tap& tap) {
 }
 
 } // namespace
+
+std::function<engine::GameObject*(Tap&)> StartChapterByTaps(int chapter) {
+    auto start = std::make_shared<RunStart>();
+    start->chapter = chapter;
+    return [start](Tap& tap) { return start->Next(tap); };
+}
 
 std::function<engine::GameObject*(Tap&)> PlayChapterRun(bool lookBeforeTap) {
     auto start = std::make_shared<RunStart>();

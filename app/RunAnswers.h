@@ -11,6 +11,9 @@ namespace app {
 // Rewards are taken one by one, the first card or prop chosen, the box opened, the shop browsed
 // and left, events answered by their first choice that can be taken.
 engine::GameObject* AnswerRunPanel(BaseUIForm* top, Tap& tap);
+// The run's start from the main page's fight page by taps (its map zoomed in, the chapter, the
+// start); null once started, and while a saved run waits to be continued.
+std::function<engine::GameObject*(Tap&)> StartChapterByTaps(int chapter);
 // A run on the chapter map: started from the main page's fight page by taps (its map zoomed in,
 // chapter 1, the start; a saved run is continued instead), then the first room the map lets it
 // enters and every panel answered. With lookBeforeTap each new screen stays a moment first.

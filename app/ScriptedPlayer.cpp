@@ -64,6 +64,14 @@ Step Pause(int frames) {
     return s;
 }
 
+Step Check(std::string name, std::function<bool()> condition) {
+    Step s;
+    s.kind = Step::Kind::Check;
+    s.name = std::move(name);
+    s.until = std::move(condition);
+    return s;
+}
+
 Step End() {
     Step s;
     s.kind = Step::Kind::End;
@@ -87,6 +95,11 @@ Step Play(std::string name, std::function<engine::GameObject*(Tap&)> answer, std
     s.find = std::move(answer);
     s.until = std::move(until);
     return s;
+}
+
+std::vector<Step>& operator+=(std::vector<Step>& to, std::vector<Step> more) {
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    return to;
 }
 
 int ScriptedPlayer::Frame() const { return frame ? frame() : engine::Time::frameCount(); }
@@ -132,11 +145,14 @@ bool ScriptedPlayer::TimedOut(Step& step) {
         step.timeout = 0; // said once; a road that waits on waits for good
         return true;
     }
-    error_ = "step " + std::to_string(next_ + 1) + " of " + std::to_string(steps_.size()) + " (" + step.name +
-             ") gave up after " + std::to_string(step.timeout) + " frames";
+    Fail(step.name, "gave up after " + std::to_string(step.timeout) + " frames");
+    return true;
+}
+
+void ScriptedPlayer::Fail(const std::string& step, const std::string& how) {
+    error_ = "step " + std::to_string(next_ + 1) + " of " + std::to_string(steps_.size()) + " (" + step + ") " + how;
     engine::Log::Error("player: " + error_);
     Tell("player: " + error_ + " (frame " + std::to_string(Frame()) + ")");
-    return true;
 }
 
 bool ScriptedPlayer::PlayStep(Step& step) {
@@ -156,6 +172,13 @@ bool ScriptedPlayer::PlayStep(Step& step) {
     case Step::Kind::Pause:
         wait_ = step.frames - 1;
         Advance();
+        return false;
+    case Step::Kind::Check:
+        if (step.until && step.until()) {
+            Advance();
+            return true;
+        }
+        Fail(step.name, "did not hold");
         return false;
     case Step::Kind::End: next_ = steps_.size(); return false;
     case Step::Kind::Key:
@@ -214,7 +237,7 @@ bool ScriptedPlayer::PlayStep(Step& step) {
 
 void ScriptedPlayer::OnFrame() {
     if (failed() || done()) return;
-    if (steps_[next_].meanwhile) steps_[next_].meanwhile();
+    if (next_ < steps_.size() && steps_[next_].meanwhile) steps_[next_].meanwhile();
     if (pressed_) {
         if (release)
             release();

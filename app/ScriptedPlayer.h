@@ -22,14 +22,14 @@ struct Tap {
 
 // One step of a road. Build them with the functions below; the chained setters add to a step.
 struct Step {
-    enum class Kind { Tap, Wait, Do, Key, Play, When, Pause, End };
+    enum class Kind { Tap, Wait, Do, Key, Play, When, Pause, Check, End };
     Kind kind = Kind::Do;
     // Named in the error when the step times out.
     std::string name;
     // Tap, Play: the thing to tap now, null while there is none.
     std::function<engine::GameObject*(Tap&)> find;
     std::string what, where;
-    // Wait: the condition waited for. Play: when the step ends (null: never).
+    // Wait: the condition waited for. Play: when the step ends (null: never). Check: what must hold.
     std::function<bool()> until;
     // Wait: frames the condition must have held before the road goes on.
     int look = 0;
@@ -91,6 +91,8 @@ Step Say(std::string text);
 Step When(std::function<bool()> condition, std::vector<Step> then);
 // The next look comes `frames` frames later (a scroll settles).
 Step Pause(int frames);
+// Fails the road, naming the step, unless `condition` holds as the road reaches it.
+Step Check(std::string name, std::function<bool()> condition);
 // The road ends here.
 Step End();
 // Presses (down) or lets go of a key.
@@ -98,6 +100,9 @@ Step Key(engine::KeyCode key, bool down);
 // Answers whatever the screen asks for, tapping what `answer` finds, until `until` holds (null:
 // the rest of the run). A finder that names a screen but finds nothing there is told once.
 Step Play(std::string name, std::function<engine::GameObject*(Tap&)> answer, std::function<bool()> until = {});
+
+// Appends `more` to `to`: a road put together from shorter tables.
+std::vector<Step>& operator+=(std::vector<Step>& to, std::vector<Step> more);
 
 // Plays a road, a table of steps, one frame at a time: a tap is pressed on one frame and let go on
 // the next, then the player waits `pace` frames before its next look, so the screen settles. Each
@@ -108,8 +113,8 @@ public:
     explicit ScriptedPlayer(std::vector<Step> steps) : steps_(std::move(steps)) {}
     // One call after each frame.
     void OnFrame();
-    // Every step was played.
-    bool done() const { return next_ >= steps_.size(); }
+    // Every step was played, and the last tap let go.
+    bool done() const { return next_ >= steps_.size() && !pressed_; }
     // A step timed out: the road stopped there; error() names it.
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
@@ -137,6 +142,8 @@ private:
     int Frame() const;
     void Press(engine::GameObject* target, const Tap& tap);
     bool TimedOut(Step& step);
+    // Stops the road at the current step: "step N of M (step) how".
+    void Fail(const std::string& step, const std::string& how);
 
     std::vector<Step> steps_;
     size_t next_ = 0;

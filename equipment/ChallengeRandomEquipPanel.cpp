@@ -759,7 +759,7 @@ std::shared_ptr<GameObject> BuildChallengePanel() {
     p->randomTips = {Ref<GameObject>(freeTip.go()), Ref<GameObject>(paidTip.go())};
 
     // Bound when the panel wakes, like every button here.
-    ButtonNode(body, "btn_return", TextAnchor::UpperLeft, {160, 80}, {30, -30}, "通用文本_按钮_返回");
+    kit::BackButton(body, "btn_return", TextAnchor::UpperLeft, {160, 80}, {30, -30}, "通用文本_按钮_返回");
     return tpl;
 }
 

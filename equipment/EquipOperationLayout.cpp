@@ -191,7 +191,8 @@ std::shared_ptr<GameObject> BuildEquipOperationPanel() {
     kit::Bind(p->be_eff, bg);
 
     p->txt_tile = Txt(body, "txt_tile", {0, 880}, {600, 70}, 44);
-    p->returnBtn = Btn(body, "returnBtn", "装备操作_按钮_返回", {-440, 880}, {150, 80}, {0.5f, 0.3f, 0.3f, 1});
+    kit::Bind(p->returnBtn, kit::BackButton(body, "returnBtn", TextAnchor::MiddleCenter, {150, 80}, {-440, 880},
+                                            "装备操作_按钮_返回"));
     p->infoBtn = Btn(body, "infoBtn", "", {460, 880}, {70, 70}, {0.4f, 0.4f, 0.4f, 1});
     if (auto* l = p->infoBtn->gameObject()->transform()->Find("label"))
         if (auto* t = l->gameObject()->GetComponent<engine::Text>()) t->setText("!");

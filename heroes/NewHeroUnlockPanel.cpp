@@ -167,10 +167,8 @@ std::shared_ptr<GameObject> BuildNewHeroUnlockPanel() {
         .Corner(TextAnchor::UpperCenter, {600, 80}, {0, -20})
         .Text("", 44)
         .NoRaycast();
-    UiNode close = body.Child("closeBtn");
-    close.Corner(TextAnchor::LowerCenter, {300, 100}, {0, 20}).Image(kWhite, {0.85f, 0.55f, 0.12f, 1}).Button();
-    close.Child(std::string(BaseUIForm::kI18nPrefix) + "通用文本_按钮_确定").Stretch().Text("", 32).NoRaycast();
-    kit::Bind(p->closeBtn, close);
+    kit::Bind(p->closeBtn,
+              kit::BackButton(body, "closeBtn", TextAnchor::LowerCenter, {300, 100}, {0, 20}, "通用文本_按钮_确定"));
     return tpl;
 }
 

@@ -322,22 +322,10 @@ void RoleStarUpPanel::RefreshLayerReward() {
 }
 
 void RoleStarUpPanel::OnGetLayerRewardClick() {
-    const int32_t rows = EndLessDeepManager::EndLessRewardRowCount();
-    auto state =
-        rewardLayer > 0 && rewardLayer <= rows ? EndLessDeepManager::GetLayerRoleUpRewardState(rewardLayer) : nullptr;
-    auto row = state ? EndLessDeepManager::GetEndLessRewardStaticInfo(rewardLayer) : nullptr;
     // A layer not passed yet, or one claimed already, is refused like a wrong layer: the hidden
     // button is not the only guard.
-    if (!row || state->roleUpRewardSate != RewardGetState::NotClaimed ||
-        !EndLessDeepManager::IsLayerRoleUpRewardClaimable(rewardLayer)) {
-        engine::Log::Error("升星界面层数奖励领取错误层数：" + std::to_string(rewardLayer));
-        return;
-    }
+    if (!EndLessDeepManager::ClaimLayerRoleUpReward(rewardLayer)) return;
     ExTools::ButtonClickSound("Sound/task_ui_get");
-    if (auto* user = UserDataManager::instance())
-        for (const auto& item : row->starLevelReward) user->AddUserItem(item.itemType, item.num, true);
-    state->roleUpRewardSate = RewardGetState::Claimed;
-    state->Save();
     RefreshLayerReward();
     RefreshGetUpgradeItemList();
 }

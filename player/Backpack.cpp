@@ -169,6 +169,9 @@ bool Use(ItemType item, int32_t useNum) {
         result = Roll(item, useNum);
         if (!bundle && !opened) return true;
         // The chest opening show grants what it shows; until it exists the units are granted here.
+        // Shards past what their artifact can still take turn into challenge coins inside the
+        // group, so no excess is taken without its coins.
+        result.units = RewardGrant::ExpandUnits(result.units);
         for (const auto& unit : result.units) RewardGrant::Grant(unit, false);
     }
     if (UIManager* ui = UIManager::Instance())
@@ -575,7 +578,7 @@ std::shared_ptr<GameObject> BuildBackItemShowPanel() {
     held.Top(40, 310).Active(false);
     kit::Bind(p->countGo, held);
     kit::Bind(p->txt_count, held.Child("txt_count").Stretch().Text("", 26));
-    kit::Bind(p->closeBtn, Button(body, "closeBtn", TextAnchor::UpperRight, {80, 80}, {-10, -10}));
+    kit::Bind(p->closeBtn, kit::CloseButton(body));
     root.go()->SetActive(false);
     return tpl;
 }

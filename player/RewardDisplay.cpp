@@ -428,7 +428,11 @@ void GetResourcePanel::Display() {
 
 void GetResourcePanel::Init(const std::vector<ResourceItem>& itemRewards, bool end) {
     isEnd = end;
-    Init(RewardGrant::ExpandItems(itemRewards));
+    {
+        // The expansion may take shards past their artifact's need; their coins land with it.
+        Vrel::DataCoder::Group together;
+        Init(RewardGrant::ExpandItems(itemRewards));
+    }
     const bool challengeEnd = GameManager::gameSchemaType == GameSchemaType::ChallengeModeSchma && isEnd;
     if (challengeEnd && txt_OKBtn) Vrel::ExTools::AutoToText(txt_OKBtn.get(), "结算_按钮_返回");
 }
@@ -516,7 +520,9 @@ void ShowRewardPanel::Init(std::function<void()> callback, const std::vector<Box
     closeCallback = std::move(callback);
     if (isPoolsObject) RecycleChildren(content.get());
     Empty();
-    for (const auto& unit : RewardGrant::ExpandUnits(infoList)) {
+    // Shown as given: the list was granted (and expanded) by whoever granted it, and a list that
+    // only shows takes nothing from the player.
+    for (const auto& unit : infoList) {
         GameObject* go = PooledUnder(ShowAwardItem::kPoolName, content.get());
         if (!go) continue;
         go->transform()->setLocalScale({1, 1, 1});

@@ -4,6 +4,7 @@
 
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "battle/screens/BtnItemAni.h"
 #include "battle/screens/CardSelectPanel.h"
 #include "battle/screens/ItemShowLayout.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/DataCoder.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
@@ -272,9 +274,15 @@ void CampPanel::Rest() {
 
 void CampPanel::HealAndLeave(int amount) {
     Tip("飘分提示_回复血量", amount);
-    if (CharacterBase* hero = Hero()) hero->ReplyHp(amount, ReplyType::Rest);
     RoomMusic(false);
-    RoomEventManager::Instance().PassOneRoom(-1, true);
+    {
+        // The rest's healing lands with the room's pass: the fight's report of the new HP is taken
+        // now, not at the frame's end, so a kill between them cannot pass the room unhealed.
+        Vrel::DataCoder::Group together;
+        if (CharacterBase* hero = Hero()) hero->ReplyHp(amount, ReplyType::Rest);
+        DrainFightEvents();
+        RoomEventManager::Instance().PassOneRoom(-1, true);
+    }
     BaseUIForm::Close();
 }
 

@@ -198,7 +198,7 @@ std::shared_ptr<GameObject> BuildPanel() {
         p->cutlineTypeItems.emplace_back(item);
     }
     GameObject* close =
-        ButtonNode(body, "btn_close", TextAnchor::LowerCenter, {240, 90}, {0, 24}, "通用文本_按钮_确定");
+        kit::BackButton(body, "btn_close", TextAnchor::LowerCenter, {240, 90}, {0, 24}, "通用文本_按钮_确定").go();
     BindClick(close, p, &CutlinePanel::ClosePanel);
     return tpl;
 }

@@ -549,7 +549,7 @@ template <class P> std::shared_ptr<GameObject> BuildForge(UIPanelType type, bool
     kit::Bind(p->skillExplain,
               confirm.Child("skillExplain").Corner(TextAnchor::MiddleCenter, {800, 160}, {0, -160}).Text("", 28));
     ForgePanel* base = p;
-    BindClick(ButtonNode(confirm, "BtnCloseForget", TextAnchor::LowerLeft, "通用文本_按钮_取消"), base,
+    BindClick(kit::BackButton(confirm, "BtnCloseForget", TextAnchor::LowerLeft, "通用文本_按钮_取消").go(), base,
               &ForgePanel::BtnCloseForget);
     // Virtual: the camp's forge pays first.
     BindClick(ButtonNode(confirm, "BtnOKForget", TextAnchor::LowerRight, "通用文本_按钮_确定"), base,
@@ -574,10 +574,10 @@ template <class P> std::shared_ptr<GameObject> BuildForge(UIPanelType type, bool
     forging.go()->SetActive(false);
     kit::Bind(p->ForgetNode2, forging);
 
-    GameObject* top = ButtonNode(body, "topRight", TextAnchor::UpperRight, {100, 100}, {30, 30}, "通用文本_按钮_关闭");
+    GameObject* top = kit::CloseButton(body, "topRight").go();
     BindClick(top, base, &ForgePanel::OnClick_TopRight);
     p->topRight = Ref<GameObject>(top);
-    GameObject* down = ButtonNode(body, "downRight", TextAnchor::LowerRight, "通用文本_按钮_关闭");
+    GameObject* down = kit::BackButton(body, "downRight", TextAnchor::LowerRight, "通用文本_按钮_关闭").go();
     BindClick(down, base, &ForgePanel::OnClik_Close);
     p->downRight = Ref<GameObject>(down);
     if constexpr (std::is_same_v<P, GoldForgePanel>) {

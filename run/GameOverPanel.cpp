@@ -533,8 +533,7 @@ void BuildDataPanel(UiNode& body, GameOverPanel* p) {
                 .Text("0", 30)
                 .Get<engine::Text>()));
     data->CardContent = content("CardContent", -710, 500, {100, 100});
-    data->closeBtn =
-        Ref<GameObject>(ButtonNode(node, "closeBtn", engine::TextAnchor::LowerCenter, "通用文本_按钮_确定"));
+    kit::Bind(data->closeBtn, kit::BackButton(node, "closeBtn", engine::TextAnchor::LowerCenter, "通用文本_按钮_确定"));
 
     // Cell templates, kept hidden in the panel.
     UiNode row = node.Child("LayerItemTemplate");
@@ -593,7 +592,7 @@ std::shared_ptr<GameObject> BuildGameOverPanel() {
     sg->sureBtn = Ref<GameObject>(ButtonNode(small, "sureBtn", engine::TextAnchor::LowerCenter, "通用文本_按钮_确定"));
     p->gameOverSmallGame = Ref<GameOverSmallGame>(sg);
 
-    p->backBtn = Ref<GameObject>(ButtonNode(body, "backBtn", engine::TextAnchor::LowerRight, "结算_按钮_返回"));
+    kit::Bind(p->backBtn, kit::BackButton(body, "backBtn", engine::TextAnchor::LowerRight, "结算_按钮_返回"));
     p->dataBtn = Ref<GameObject>(ButtonNode(body, "dataBtn", engine::TextAnchor::LowerLeft, "战斗数据_标题"));
 
     UiNode des = body.Child("scoreDes");

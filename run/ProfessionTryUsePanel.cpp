@@ -308,7 +308,7 @@ std::shared_ptr<GameObject> BuildTryUsePanel() {
     UiNode list = body.Child("itemTrans");
     list.Corner(TextAnchor::UpperCenter, {940, 1050}, {0, -400}).Vertical(20, {}, TextAnchor::UpperCenter);
     kit::Bind(p->itemTrans, list);
-    p->btn_close = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerCenter, "通用文本_按钮_取消"));
+    kit::Bind(p->btn_close, kit::BackButton(body, "btn_close", TextAnchor::LowerCenter, "通用文本_按钮_取消"));
     return tpl;
 }
 

@@ -235,7 +235,7 @@ std::shared_ptr<GameObject> BuildPurifyPanel() {
     forget.go()->SetActive(false);
     kit::Bind(p->ForgetNode, forget);
 
-    GameObject* close = ButtonNode(body, "BtnClose", TextAnchor::LowerCenter, "通用文本_按钮_取消");
+    GameObject* close = kit::BackButton(body, "BtnClose", TextAnchor::LowerCenter, "通用文本_按钮_取消").go();
     BindClick(close, p, &PurifyPanel::OnBtnClose);
     p->BtnClose = Ref<GameObject>(close);
     return tpl;

@@ -246,7 +246,7 @@ LimitedUnlockPack* BuildLimitedUnlockPackCard(UiNode& parent) {
         pay.Child("aniLoading").Corner(TextAnchor::MiddleCenter, {60, 60}).Image(kWhite, {1, 1, 1, 0.6f}).NoRaycast());
     c->btn_try =
         Ref<GameObject>(Button(card, "btn_try", "英雄解锁礼包_试玩", {240, 110}, {-170, 40}, {0.3f, 0.4f, 0.7f, 1}));
-    c->btn_close = Ref<GameObject>(Button(card, "btn_close", nullptr, {80, 80}, {290, 1000}, {0.6f, 0.2f, 0.2f, 1}));
+    kit::Bind(c->btn_close, kit::CloseButton(card, "btn_close"));
     return c;
 }
 

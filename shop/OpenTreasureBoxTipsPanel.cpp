@@ -104,7 +104,8 @@ std::shared_ptr<engine::GameObject> BuildOpenTreasureBoxTipsPanel() {
         ExTools::AutoToText(l.Get<engine::Text>(), key);
         return Ref<engine::Button>(b.Get<engine::Button>());
     };
-    p->cancelBtn = button("cancelBtn", "通用文本_按钮_取消", -170, {0.4f, 0.4f, 0.45f, 1});
+    kit::Bind(p->cancelBtn, kit::BackButton(body, "cancelBtn", TextAnchor::MiddleCenter, {260, 90}, {-170, -230},
+                                            "通用文本_按钮_取消"));
     p->sureBtn = button("sureBtn", "通用文本_按钮_确定", 170, {0.85f, 0.55f, 0.1f, 1});
     root.go()->SetActive(false);
     return tpl;

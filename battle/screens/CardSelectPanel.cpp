@@ -403,8 +403,7 @@ std::shared_ptr<GameObject> BuildCardSelectPanel() {
     p->BtnAds = Ref<GameObject>(ButtonNode(body, "BtnAds", TextAnchor::LowerRight, {240, 90}, {-30, 60}, "刷新技能"));
     p->CloseNode =
         Ref<GameObject>(ButtonNode(body, "CloseNode", TextAnchor::LowerLeft, {200, 80}, {30, 100}, "通用_跳过"));
-    p->BtnClose =
-        Ref<GameObject>(ButtonNode(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭"));
+    kit::Bind(p->BtnClose, kit::CloseButton(body, "BtnClose"));
     root.go()->SetActive(false);
     return tpl;
 }

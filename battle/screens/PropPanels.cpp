@@ -651,8 +651,7 @@ std::shared_ptr<GameObject> BuildPropInfoPanel() {
         PanelButton(body, "adsObject", TextAnchor::LowerRight, {260, 100}, {-40, 120}, "道具_按钮_看广告跳过"));
     p->closeNode =
         Ref<GameObject>(PanelButton(body, "closeNode", TextAnchor::LowerLeft, {220, 90}, {40, 125}, "道具_按钮_放弃"));
-    p->BtnClose =
-        Ref<GameObject>(PanelButton(body, "BtnClose", TextAnchor::UpperRight, {90, 90}, {-10, -10}, "通用_关闭"));
+    kit::Bind(p->BtnClose, kit::CloseButton(body, "BtnClose"));
     root.go()->SetActive(false);
     return tpl;
 }

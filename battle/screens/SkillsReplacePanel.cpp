@@ -208,8 +208,8 @@ std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
     MakeCardView(cardTpl, true);
     cardTpl.go()->SetActive(false);
     kit::Bind(p->skillCardItem, cardTpl);
-    p->closeBtn =
-        Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerCenter, {240, 90}, {0, 40}, "通用_关闭"));
+    kit::Bind(p->closeBtn,
+              kit::BackButton(body, "btn_close", TextAnchor::LowerCenter, {240, 90}, {0, 40}, "通用_关闭"));
 
     // The comparison: the owned card beside the new one, the description and the two controls.
     UiNode compare = body.Child("ReplaceNode");
@@ -226,8 +226,8 @@ std::shared_ptr<GameObject> BuildSkillsReplacePanel() {
               compare.Child("skillInfo").Corner(TextAnchor::MiddleCenter, {860, 240}, {0, -260}).Text("", 30));
     p->okBtn =
         Ref<GameObject>(ButtonNode(compare, "btn_ok", TextAnchor::LowerRight, {240, 90}, {-80, 40}, "通用_确定"));
-    p->backBtn =
-        Ref<GameObject>(ButtonNode(compare, "btn_back", TextAnchor::LowerLeft, {240, 90}, {80, 40}, "通用_返回"));
+    kit::Bind(p->backBtn,
+              kit::BackButton(compare, "btn_back", TextAnchor::LowerLeft, {240, 90}, {80, 40}, "通用_返回"));
     kit::Bind(p->ReplaceNode, compare);
     compare.go()->SetActive(false);
     root.go()->SetActive(false);

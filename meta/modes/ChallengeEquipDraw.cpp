@@ -12,6 +12,7 @@
 #include "equipment/EquipManager.h"
 #include "framework/EnergyClock.h"
 #include "framework/save/AutoSaveSortedDict.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/ProfessionManager.h"
 #include "meta/modes/ChallengeEffectInfo.h"
@@ -278,16 +279,20 @@ void ChallengeModeManager::AddChallengeModeEquipUseCount(int32_t equipID, int64_
 
 bool ChallengeModeManager::StartRandomChallenge() {
     auto clock = challengeModeCountClock();
-    if (!clock || !clock->CutEnergy(1)) {
-        engine::Log::Error("ChallengeModeManager: no challenge play to spend; the random challenge does not start");
-        return false;
+    {
+        // The play spent and the mode it starts land together.
+        Vrel::DataCoder::Group together;
+        if (!clock || !clock->CutEnergy(1)) {
+            engine::Log::Error("ChallengeModeManager: no challenge play to spend; the random challenge does not start");
+            return false;
+        }
+        SetChallengeModeIsDefaultEquip(false);
+        GameManager::isNewGame = true;
+        GameManager::gameSchemaType = GameSchemaType::ChallengeModeSchma;
+        GameManager::userChooseSchemaType.SetValue(GameSchemaType::ChallengeModeSchma);
+        RoomEventManager::SetCurChapterFloor(kChallengeChapter, 1);
+        RandomAllEquip();
     }
-    SetChallengeModeIsDefaultEquip(false);
-    GameManager::isNewGame = true;
-    GameManager::gameSchemaType = GameSchemaType::ChallengeModeSchma;
-    GameManager::userChooseSchemaType.SetValue(GameSchemaType::ChallengeModeSchma);
-    RoomEventManager::SetCurChapterFloor(kChallengeChapter, 1);
-    RandomAllEquip();
     auto* ui = UIManager::Instance();
     auto* panel = ui ? ui->OpenUIForms<ChallengeRandomEquipPanel>(UIPanelType::ChallengeRandomEquipPanel) : nullptr;
     if (!panel) {

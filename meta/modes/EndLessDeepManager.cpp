@@ -9,6 +9,7 @@
 #include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveValue.h"
+#include "framework/save/DataCoder.h"
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
 #include "map/chapter/PlayerMapManager.h"
@@ -198,6 +199,27 @@ std::shared_ptr<DynamicLayerRoleUpRewardState> EndLessDeepManager::GetLayerRoleU
     auto& records = Vrel::SingleDynamicGroup<DynamicLayerRoleUpRewardState>::Instance();
     if (records.Infos().empty()) records.Reload();
     return records.GetInfoById(layer);
+}
+
+bool EndLessDeepManager::ClaimLayerRoleUpReward(int32_t layer) {
+    auto state = layer > 0 && layer <= EndLessRewardRowCount() ? GetLayerRoleUpRewardState(layer) : nullptr;
+    auto row = state ? GetEndLessRewardStaticInfo(layer) : nullptr;
+    if (!row || state->roleUpRewardSate != RewardGetState::NotClaimed || !IsLayerRoleUpRewardClaimable(layer)) {
+        engine::Log::Error("升星界面层数奖励领取错误层数：" + std::to_string(layer));
+        return false;
+    }
+    UserDataManager* user = UserDataManager::instance();
+    if (!user) {
+        engine::Log::Error("EndLessDeepManager: no player profile to grant layer " + std::to_string(layer) +
+                           "'s star-up reward to; it stays unclaimed");
+        return false;
+    }
+    // The reward and its claimed mark land together: a kill between them would pay it twice.
+    Vrel::DataCoder::Group together;
+    for (const auto& item : row->starLevelReward) user->AddUserItem(item.itemType, item.num, true);
+    state->roleUpRewardSate = RewardGetState::Claimed;
+    state->Save();
+    return true;
 }
 
 int32_t EndLessDeepManager::GetWaitGetLayerRoleUpReward() {

@@ -112,4 +112,7 @@ public:
     }
     // The saved state of the layer's star-up reward; null without the row.
     static std::shared_ptr<DynamicLayerRoleUpRewardState> GetLayerRoleUpRewardState(int32_t layer);
+    // Grants the layer's star-up reward and marks it claimed, as one change; false (logged) for a
+    // layer without a row, not passed yet or claimed already.
+    static bool ClaimLayerRoleUpReward(int32_t layer);
 };

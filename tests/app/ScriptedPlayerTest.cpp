@@ -115,6 +115,43 @@ TEST_F(ScriptedPlayerTest, ATimeoutWithItsOwnLineSaysItAndEndsTheRoadOrWaitsOn) 
     }
 }
 
+TEST_F(ScriptedPlayerTest, ACheckThatDoesNotHoldStopsTheRoadAtOnce) {
+    for (const bool holds : {true, false}) {
+        lines.clear();
+        frame = 0;
+        ScriptedPlayer p = Player({
+            app::Check("the card bought", [holds] { return holds; }),
+            app::Say("after the check"),
+        });
+        Frames(p, 1);
+        EXPECT_EQ(p.failed(), !holds);
+        EXPECT_EQ(p.done(), holds);
+        if (holds) {
+            EXPECT_EQ(lines, Lines{"player: after the check (frame 0)"});
+        } else {
+            EXPECT_EQ(p.error(), "step 1 of 2 (the card bought) did not hold");
+            EXPECT_EQ(lines, Lines{"player: step 1 of 2 (the card bought) did not hold (frame 0)"});
+        }
+    }
+}
+
+// A road put together from shorter tables plays them in order; a road that ends on a tap is done
+// only once the tap was let go, so the next road starts with the hands free.
+TEST_F(ScriptedPlayerTest, JoinedTablesPlayInOrderAndTheLastTapIsLetGoBeforeTheEnd) {
+    panelShown = true;
+    std::vector<Step> steps = {app::Say("first")};
+    steps += {app::Say("second"), app::TapOn("Panel", "the close", [this] { return Close(); })};
+    ScriptedPlayer p = Player(std::move(steps));
+    Frames(p, 1);
+    EXPECT_EQ(lines, (Lines{"player: first (frame 0)", "player: second (frame 0)",
+                            "player: taps the close on Panel (frame 0)"}));
+    EXPECT_FALSE(p.done()) << "the tap is still pressed";
+    EXPECT_EQ(releases, 0);
+    Frames(p, 1);
+    EXPECT_EQ(releases, 1);
+    EXPECT_TRUE(p.done());
+}
+
 TEST_F(ScriptedPlayerTest, AChoicePlaysItsStepsOnlyWhenItHolds) {
     for (const bool holds : {true, false}) {
         lines.clear();

@@ -9,6 +9,7 @@
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/text/StaticText.h"
+#include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
 #include "player/ItemManager.h"
 #include "player/PlayerTips.h"
@@ -114,6 +115,33 @@ TEST_F(BackpackTest, FirstChallengeChestBonusIsGivenOnceAcrossUses) {
     EXPECT_GE(UserDataManager::GetItemCount(ItemType::Coin), 2 * 500);
     ASSERT_TRUE(ItemUse::Use(static_cast<ItemType>(601), 1));
     EXPECT_EQ(UserDataManager::GetItemCount(static_cast<ItemType>(520)), ItemUse::kFirstChallengeBoxBonus);
+}
+
+// A chest's shards past what their artifact can still take become challenge coins, in the grant
+// itself and in the list shown: the player keeps the artifact's need and is paid for the rest.
+TEST_F(BackpackTest, ChestShardsPastTheArtifactsNeedArePaidAsChallengeCoins) {
+    constexpr auto kChest = static_cast<ItemType>(601);
+    constexpr auto kShard = static_cast<ItemType>(520);
+    const int32_t artifact = 520 - ItemIds::kArtifactShardBase;
+    const int32_t need = ArtifactManager::ArtifactMaxRankNeedItemNum(artifact);
+    ASSERT_GT(need, 0);
+    user->AddUserItem(kChest, 1, false);
+    user->AddUserItem(kShard, need, false);
+    ASSERT_TRUE(ItemUse::Use(kChest, 1));
+    EXPECT_EQ(UserDataManager::GetItemCount(kShard), need) << "no shard past the need is kept";
+    const int64_t coins = ArtifactManager::ShardsToChallengeCoins(artifact, ItemUse::kFirstChallengeBoxBonus);
+    ASSERT_GT(coins, 0);
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::ChallengeCoin), coins) << "the bonus shards are paid";
+    auto* list = Shown<ShowRewardPanel>();
+    ASSERT_TRUE(list);
+    bool coinsShown = false, shardsShown = false;
+    for (const auto& cell : list->objectList) {
+        const BoxUnit& unit = cell->GetComponent<ShowAwardItem>()->boxUnit;
+        coinsShown |= unit == BoxUnit(BoxUnit::Item, ItemIds::Id(ItemType::ChallengeCoin), static_cast<int32_t>(coins));
+        shardsShown |= unit.id == ItemIds::Id(kShard);
+    }
+    EXPECT_TRUE(coinsShown) << "the list shows what was granted";
+    EXPECT_FALSE(shardsShown);
 }
 
 TEST_F(BackpackTest, ShardUseGrantsMatchingEquipment) {

@@ -17,6 +17,7 @@
 #include "battle/screens/PropPanels.h"
 #include "battle/screens/TreasureBoxPanel.h"
 #include "equipment/EquipTables.h"
+#include "framework/EnergyManager.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
@@ -24,9 +25,12 @@
 #include "heroes/ArtifactManager.h"
 #include "heroes/RoleManager.h"
 #include "meta/daily/PassCardData.h"
+#include "meta/modes/ChallengeModeManager.h"
+#include "meta/modes/EndLessDeepManager.h"
 #include "player/Backpack.h"
 #include "player/ItemTables.h"
 #include "player/LevelTable.h"
+#include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "run/CampPanel.h"
 #include "run/ForgePanel.h"
@@ -411,6 +415,10 @@ public:
 protected:
     static constexpr int32_t kPurpleHelm = 231010; // part 2, made for hero 101
     static constexpr int32_t kPurpleArmour = 331010;
+    // The challenge chest's first opening adds shards of the last artifact.
+    static constexpr auto kChallengeChest = static_cast<ItemType>(601);
+    static constexpr auto kShard = static_cast<ItemType>(520);
+    static constexpr int32_t kShardArtifact = 520 - ItemIds::kArtifactShardBase;
 
     void SetUp() override {
         EquipOpsFixture::SetUp();
@@ -542,6 +550,32 @@ TEST_F(PaidChangeKillTest, APaidChangeLandsWholeOrNotAtAllWhereverTheKillFalls) 
                  const DataStruct::BoxUnit unit(DataStruct::BoxUnit::Item, ItemIds::Id(offer), 2);
                  return ChestGrant::SpendAndGrant(kBox, 2, {unit}).has_value();
              };
+         }},
+        {"a layer's star-up reward claimed",
+         [](PaidChangeKillTest&) -> Change {
+             EndLessDeepManager::SetEndLessDeepdifficulty(2);
+             return [] { return EndLessDeepManager::ClaimLayerRoleUpReward(1); };
+         }},
+        {"a challenge chest whose shards pass their artifact's need",
+         [](PaidChangeKillTest& t) -> Change {
+             t.Hold(kChallengeChest, 1);
+             t.Hold(kShard, ArtifactManager::ArtifactMaxRankNeedItemNum(kShardArtifact));
+             return [] { return ItemUse::Use(kChallengeChest, 1); };
+         }},
+        {"a resource list with shards past their artifact's need",
+         [](PaidChangeKillTest& t) -> Change {
+             t.Hold(kShard, ArtifactManager::ArtifactMaxRankNeedItemNum(kShardArtifact) + 4);
+             return [] {
+                 auto* panel = UIManager::GetInstance()->OpenUIForms<GetResourcePanel>(UIPanelType::GetResourcePanel);
+                 if (panel) panel->Init({ResourceItem(kShard, 3)}, false);
+                 return panel != nullptr;
+             };
+         }},
+        {"a random challenge started",
+         [](PaidChangeKillTest&) -> Change {
+             Vrel::EnergyManager::AddClock(
+                 Vrel::EnergyClockSettings(ChallengeModeManager::kCountClockName, 5, 3600, false), true);
+             return [] { return ChallengeModeManager::StartRandomChallenge(); };
          }},
     };
     for (const Case& c : cases) {

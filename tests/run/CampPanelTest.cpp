@@ -28,6 +28,7 @@
 #include "run/GameManager.h"
 #include "run/PurifyPanel.h"
 #include "run/TransitionPanel.h"
+#include "tests/framework/save/KillSupport.h"
 #include "tests/run/RunMapFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"
@@ -165,6 +166,20 @@ TEST_F(CampPanelTest, RestHealsAShareOfMaxHpAndPassesTheRoom) {
         EXPECT_FALSE(Shown<CampPanel>());
     }
     GameManager::gameSchemaType = GameSchemaType::NormalSchema;
+}
+
+// A process killed at any write of the rest keeps both its healing and the room's pass, or
+// neither: a relaunch never finds the hero healed in a camp it can rest in again.
+TEST_F(CampPanelTest, TheRestsHealingAndTheRoomsPassLandTogetherWhereverAKillFalls) {
+    RoomEventManager::Instance().onPassOneRoom = nullptr;
+    hero->SetCurHp(1);
+    CampPanel* camp = OpenCamp();
+    ASSERT_TRUE(camp);
+    const Vrel::test::WriteKills kills = Vrel::test::KillBeforeEachWrite([camp] { camp->Rest(); });
+    const std::vector<std::string> changed = Vrel::test::ChangedKeys(kills);
+    EXPECT_NE(std::find(changed.begin(), changed.end(), "BattleCurHp"), changed.end()) << "the rest healed";
+    EXPECT_GT(changed.size(), 1u) << "and passed the room";
+    EXPECT_EQ(Vrel::test::PartLanded(kills), "");
 }
 
 TEST_F(CampPanelTest, RestOffersACardByItsAttributesAndHealsWhetherTakenOrSkipped) {

@@ -1,7 +1,8 @@
 // A whole chapter run, headless, as a player plays it from the main scene to the won result and
 // back, with the app killed and continued on the way; then a run lost when its revive offer runs
-// out, and an endless run whose end pays its reward. Fights are real: the waves and the hero die
-// through the damage path, so every end takes the game's own road.
+// out, and an endless run whose end pays its reward. The steps are played by the app's one scripted
+// player, by taps; fights are real: the waves and the hero die through the damage path, so every
+// end takes the game's own road.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RunSteps.h"
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
 #include "battle/screens/BattleScene.h"
@@ -50,6 +52,7 @@
 namespace {
 
 using arpg::script::RunScript;
+namespace play = app::play;
 using Vrel::DataCoder;
 
 // The run's cards and props, by number, in the order of gain.
@@ -111,7 +114,7 @@ protected:
     }
     static bool Saved(const std::string& key) { return DataCoder::HasKey(key); }
     // The hero's HP, rounded as the save keeps it.
-    static int Hp() { return static_cast<int>(RunScript::Hero()->CurHp()); }
+    static int Hp() { return static_cast<int>(play::Hero()->CurHp()); }
 
     RunScript script;
     engine::RecordingAudioBackend* audio = nullptr;
@@ -131,7 +134,7 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
     EXPECT_TRUE(MusicIs("Sound/music_hall"));
     Forget();
-    ASSERT_TRUE(script.StartChapter(1)) << script.fault();
+    ASSERT_TRUE(script.Play(play::StartChapter(1))) << script.fault();
     EXPECT_EQ(script.SceneName(), "BattleScene");
     EXPECT_EQ(script.watch().curtainCloses, 1);
     EXPECT_EQ(script.watch().scaleBehindCurtain, 0.0f) << "nothing moves behind the curtain";
@@ -151,17 +154,17 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     // ---- 2. a fight room: the wave dies, the room passes once, its rewards are taken ----
     const int passesBefore = BattleScene::instance->roomPasses;
     Forget();
-    ASSERT_TRUE(script.EnterRoom(RoomType::NormalRoom, 1)) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::NormalRoom, 1))) << script.fault();
     EXPECT_EQ(script.watch().curtainCloses, 1) << "the arena loads behind the curtain";
     EXPECT_EQ(script.watch().scaleBehindCurtain, 0.0f);
     EXPECT_TRUE(DataCoder::LoadValue<bool>("IsInEnterRoom"));
     EXPECT_EQ(Tracked("NormalRoom"), 1);
-    ASSERT_TRUE(script.WinFight()) << script.fault();
+    ASSERT_TRUE(script.Play(play::WinFight())) << script.fault();
     EXPECT_EQ(BattleScene::instance->roomPasses, passesBefore + 1);
     EXPECT_TRUE(DataCoder::LoadValue<bool>("IsBattleRoomKillAll"));
     EXPECT_EQ(script.PanelStack(), Stack{"OpenBoxPanel"});
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the reveal pauses the game";
-    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    ASSERT_TRUE(script.Play(play::BackToMap())) << script.fault();
     EXPECT_EQ(BattleScene::instance->roomPasses, passesBefore + 1) << "the room passes once";
     EXPECT_NE(std::find(script.watch().cells.begin(), script.watch().cells.end(), "Object 6"),
               script.watch().cells.end())
@@ -181,23 +184,23 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     // This player has had its one free revive, and holds the diamonds for one.
     UIDataManager::Instance()->freeReviveOne.SetValue(false);
     ASSERT_TRUE(UserDataManager::instance()->AddUserItem(ItemType::Diamond, 100, false));
-    ASSERT_TRUE(script.EnterRoom(RoomType::NormalRoom, 2)) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::NormalRoom, 2))) << script.fault();
     const int revives = BattleDataManager::instance->CanReviveNum.Value();
     ASSERT_GT(revives, 0);
     Forget();
-    ASSERT_TRUE(script.HeroDies()) << script.fault();
+    ASSERT_TRUE(script.Play(play::HeroDies())) << script.fault();
     EXPECT_EQ(script.PanelStack(), Stack{"RevivePanel"});
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the offer pauses the game";
     EXPECT_EQ(DataCoder::LoadValue<int32_t>("CanReviveNum"), revives - 1) << "the death spent the revive";
-    ASSERT_TRUE(script.ReviveForDiamonds()) << script.fault();
+    ASSERT_TRUE(script.Play(play::ReviveForDiamonds())) << script.fault();
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), 0);
     EXPECT_EQ(Tracked("Revive"), 1);
     EXPECT_EQ(Tracked("DiamondUse"), 1);
     EXPECT_GE(Played("Sound/button_click_2"), 1) << "the tap on the offer";
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the fight goes on";
     EXPECT_TRUE(script.PanelStack().empty());
-    ASSERT_TRUE(script.WinFight()) << script.fault();
-    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    ASSERT_TRUE(script.Play(play::WinFight())) << script.fault();
+    ASSERT_TRUE(script.Play(play::BackToMap())) << script.fault();
     EXPECT_EQ(Cell(1, 2).roomState, RoomState::Pass);
 
     // ---- 6. the app is killed after the room; the main scene offers to continue ----
@@ -207,7 +210,7 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     script.Kill();
     ASSERT_TRUE(script.Launch(kSeedAfterKill)) << script.fault();
     Forget();
-    ASSERT_TRUE(script.ContinueSavedRun()) << script.fault();
+    ASSERT_TRUE(script.Play(play::ContinueSavedRun())) << script.fault();
     EXPECT_EQ(Cards(), cards);
     EXPECT_EQ(Props(), props);
     EXPECT_EQ(Hp(), hp);
@@ -216,53 +219,53 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     EXPECT_EQ(Cell(2, 2).roomState, RoomState::CanPass);
     EXPECT_EQ(script.PanelStack(), Stack{"GameMapPanel"}) << "no start bonuses for a resumed run";
 
-    ASSERT_TRUE(script.EnterRoom(RoomType::NormalRoom, 2)) << script.fault();
-    ASSERT_TRUE(script.WinFight()) << script.fault();
-    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::NormalRoom, 2))) << script.fault();
+    ASSERT_TRUE(script.Play(play::WinFight())) << script.fault();
+    ASSERT_TRUE(script.Play(play::BackToMap())) << script.fault();
 
     // ---- 3. an event room: the typed text, a plain choice, an end screen applied on leaving ----
     Forget();
     const int cardsBeforeStory = static_cast<int>(Cards().size());
-    ASSERT_TRUE(script.EnterRoom(RoomType::StoryRoom)) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::StoryRoom))) << script.fault();
     EXPECT_EQ(script.PanelStack(), (Stack{"GameMapPanel", "EventCommonPanel"}));
     EXPECT_EQ(DataCoder::LoadValue<int32_t>("lastEventID"), 0) << "a story room does not reopen its event";
     auto* dialog = engine::GameObject::FindObjectOfType<EventCommonPanel>();
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->txt_des->text().empty()) << "the event's description";
-    ASSERT_TRUE(script.PlayEvent(0)) << script.fault();
-    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    ASSERT_TRUE(script.Play(play::PlayEvent(0))) << script.fault();
+    ASSERT_TRUE(script.Play(play::BackToMap())) << script.fault();
     EXPECT_GE(Played("Sound/ui_show"), 1) << "the event's own sound";
     EXPECT_EQ(static_cast<int>(Cards().size()), cardsBeforeStory + 1) << "the end screen's card choice";
-    EXPECT_EQ(Hp(), static_cast<int>(RunScript::Hero()->Final(SkillAttribute::MaxHp))) << "and its healing";
+    EXPECT_EQ(Hp(), static_cast<int>(play::Hero()->Final(SkillAttribute::MaxHp))) << "and its healing";
 
     // ---- 4. a shop room: a card bought for medals ----
-    ASSERT_TRUE(script.EnterRoom(RoomType::StoreRoom)) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::StoreRoom))) << script.fault();
     const int medalsAtShop = Medals();
     const int cardsAtShop = static_cast<int>(Cards().size());
-    ASSERT_TRUE(script.BuyFirstCard()) << script.fault();
+    ASSERT_TRUE(script.Play(play::BuyFirstCard())) << script.fault();
     EXPECT_LT(Medals(), medalsAtShop);
     EXPECT_EQ(static_cast<int>(Cards().size()), cardsAtShop + 1);
-    ASSERT_TRUE(script.LeaveShop()) << script.fault();
+    ASSERT_TRUE(script.Play(play::LeaveShop())) << script.fault();
 
     // ---- 3. an event room's battle is won and its end screen taken ----
-    ASSERT_TRUE(script.EnterRoomWithEvent(RoomType::EventRoom, RunScript::kEventBattle)) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoomWithEvent(RoomType::EventRoom, RunScript::kEventBattle))) << script.fault();
     EXPECT_EQ(DataCoder::LoadValue<int32_t>("lastEventID"), RunScript::kEventBattle)
         << "an event room reopens its event";
     const int medalsBeforeEvent = Medals();
-    const float maxHp = RunScript::Hero()->Final(SkillAttribute::MaxHp);
-    ASSERT_TRUE(script.PlayEvent(0, maxHp / 2)) << script.fault(); // the hero comes out of it hurt
-    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    const float maxHp = play::Hero()->Final(SkillAttribute::MaxHp);
+    ASSERT_TRUE(script.Play(play::PlayEvent(0, maxHp / 2))) << script.fault(); // the hero comes out of it hurt
+    ASSERT_TRUE(script.Play(play::BackToMap())) << script.fault();
     EXPECT_GT(Medals(), medalsBeforeEvent) << "the won battle's end screen";
     EXPECT_EQ(Cell(5, 1).roomState, RoomState::Pass);
 
     // ---- 4. a camp room: the rest heals and passes the room ----
     const int hurt = Hp();
     ASSERT_LT(hurt, static_cast<int>(maxHp));
-    ASSERT_TRUE(script.EnterRoom(RoomType::CampRoom)) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::CampRoom))) << script.fault();
     EXPECT_EQ(script.TopPanel(), "CampPanel");
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the camp pauses the game";
-    ASSERT_TRUE(script.RestAtCamp()) << script.fault();
-    const int heal = static_cast<int>(RunScript::Hero()->Final(SkillAttribute::CampHealRatio) * maxHp);
+    ASSERT_TRUE(script.Play(play::RestAtCamp())) << script.fault();
+    const int heal = static_cast<int>(play::Hero()->Final(SkillAttribute::CampHealRatio) * maxHp);
     EXPECT_GT(heal, 0);
     EXPECT_EQ(Hp(), std::min(hurt + heal, static_cast<int>(maxHp)));
     EXPECT_EQ(Cell(6, 0).roomState, RoomState::Pass);
@@ -270,8 +273,8 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
 
     // ---- 7. the boss room's battle is won; the settlement opens the won result ----
     Forget();
-    ASSERT_TRUE(script.EnterRoom(RoomType::BossRoom)) << script.fault();
-    ASSERT_TRUE(script.PlayEvent()) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::BossRoom))) << script.fault();
+    ASSERT_TRUE(script.Play(play::PlayEvent())) << script.fault();
     EXPECT_EQ(script.TopPanel(), "GameOverPanel");
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the result pauses the game";
     EXPECT_EQ(Tracked("BossRoom"), 1);
@@ -285,7 +288,7 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
     EXPECT_EQ(best.maxFloor, 1);
     EXPECT_EQ(best.maxLv, 8) << "the boss's row, counted from 1";
     Forget();
-    ASSERT_TRUE(script.LeaveResult()) << script.fault();
+    ASSERT_TRUE(script.Play(play::LeaveResult())) << script.fault();
     EXPECT_EQ(script.watch().curtainCloses, 1) << "the way out goes through the curtain";
     EXPECT_EQ(script.watch().scaleBehindCurtain, 0.0f);
     EXPECT_EQ(script.SceneName(), "MainUIScene");
@@ -300,26 +303,26 @@ TEST_F(WholeRunTest, AChapterRunFromTheMainSceneToItsWonResultAndBack) {
 // offer is left to run out.
 TEST_F(WholeRunTest, ARunIsLostWhenTheReviveOfferRunsOutAfterACardFlipGame) {
     ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
-    ASSERT_TRUE(script.StartChapter(1)) << script.fault();
+    ASSERT_TRUE(script.Play(play::StartChapter(1))) << script.fault();
     for (int column : {1, 2, 2}) {
-        ASSERT_TRUE(script.EnterRoom(RoomType::NormalRoom, column)) << script.fault();
-        ASSERT_TRUE(script.WinFight()) << script.fault();
-        ASSERT_TRUE(script.BackToMap()) << script.fault();
+        ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::NormalRoom, column))) << script.fault();
+        ASSERT_TRUE(script.Play(play::WinFight())) << script.fault();
+        ASSERT_TRUE(script.Play(play::BackToMap())) << script.fault();
     }
     // The card-flip game of the story row, won: its won list goes on to a prop.
-    ASSERT_TRUE(script.EnterRoomWithEvent(RoomType::StoryRoom, 10301)) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoomWithEvent(RoomType::StoryRoom, 10301))) << script.fault();
     const size_t props = Props().size();
     Forget();
-    ASSERT_TRUE(script.PlayEvent()) << script.fault();
-    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    ASSERT_TRUE(script.Play(play::PlayEvent())) << script.fault();
+    ASSERT_TRUE(script.Play(play::BackToMap())) << script.fault();
     EXPECT_EQ(Props().size(), props + 1) << "the won game's prop";
     EXPECT_EQ(Cell(3, 0).roomState, RoomState::Pass);
 
     // No diamonds and no free revive: the offer counts down and the run ends as a loss.
     UIDataManager::Instance()->freeReviveOne.SetValue(false);
     ASSERT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), 0);
-    ASSERT_TRUE(script.EnterRoom(RoomType::NormalRoom, 1)) << script.fault();
-    ASSERT_TRUE(script.HeroDies()) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::NormalRoom, 1))) << script.fault();
+    ASSERT_TRUE(script.Play(play::HeroDies())) << script.fault();
     EXPECT_EQ(script.PanelStack(), Stack{"RevivePanel"});
     EXPECT_EQ(DataCoder::LoadValue<int32_t>("CanReviveNum"), 0) << "the death spent the last revive";
     script.Frames(static_cast<int>(4.5f / 0.05f));
@@ -331,7 +334,7 @@ TEST_F(WholeRunTest, ARunIsLostWhenTheReviveOfferRunsOutAfterACardFlipGame) {
     EXPECT_TRUE(result->isDead);
     EXPECT_EQ(Tracked("Revive"), 0);
     EXPECT_TRUE(DataCoder::LoadValue<bool>("IsNewGame"));
-    ASSERT_TRUE(script.LeaveResult()) << script.fault();
+    ASSERT_TRUE(script.Play(play::LeaveResult())) << script.fault();
     script.Frames(20);
     EXPECT_TRUE(script.PanelStack().empty()) << "no continue offer for a lost run";
     EXPECT_TRUE(MusicIs("Sound/music_hall"));
@@ -341,15 +344,15 @@ TEST_F(WholeRunTest, ARunIsLostWhenTheReviveOfferRunsOutAfterACardFlipGame) {
 // day's diamond counter.
 TEST_F(WholeRunTest, AnEndlessRunPaysItsRewardOnTheWayOut) {
     ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
-    ASSERT_TRUE(script.StartEndless()) << script.fault();
+    ASSERT_TRUE(script.Play(play::StartEndless())) << script.fault();
     EXPECT_EQ(GameManager::gameSchemaType, GameSchemaType::EndlessDeepSchema);
     // The endless map opens on an event room; a fight follows.
-    ASSERT_TRUE(script.EnterRoom(RoomType::EventRoom)) << script.fault();
-    ASSERT_TRUE(script.PlayEvent()) << script.fault();
-    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::EventRoom))) << script.fault();
+    ASSERT_TRUE(script.Play(play::PlayEvent())) << script.fault();
+    ASSERT_TRUE(script.Play(play::BackToMap())) << script.fault();
     UIDataManager::Instance()->freeReviveOne.SetValue(false);
-    ASSERT_TRUE(script.EnterRoom(RoomType::NormalRoom)) << script.fault();
-    ASSERT_TRUE(script.HeroDies()) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::NormalRoom))) << script.fault();
+    ASSERT_TRUE(script.Play(play::HeroDies())) << script.fault();
     script.Frames(static_cast<int>(6.0f / 0.05f));
     ASSERT_EQ(script.TopPanel(), "GameOverPanel");
     const auto pending = GameOverPanel::PendingRewards();
@@ -359,7 +362,7 @@ TEST_F(WholeRunTest, AnEndlessRunPaysItsRewardOnTheWayOut) {
     EXPECT_GT(diamonds, 0);
     EXPECT_EQ(DayImpression::GetTodaySubImpressions(GameOverPanel::kEndLessDiamondDayCounter), diamonds);
     const int64_t before = UserDataManager::GetItemCount(ItemType::Diamond);
-    ASSERT_TRUE(script.LeaveResult()) << script.fault();
+    ASSERT_TRUE(script.Play(play::LeaveResult())) << script.fault();
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), before + diamonds) << "granted before the main scene";
     EXPECT_TRUE(GameOverPanel::PendingRewards().empty());
     EXPECT_EQ(DayImpression::GetTodaySubImpressions(GameOverPanel::kEndLessDiamondDayCounter), diamonds);
@@ -371,7 +374,7 @@ TEST_F(WholeRunTest, AnEndlessRunPaysItsRewardOnTheWayOut) {
 TEST_F(WholeRunTest, AHeroTrialRunBackToTheMainScene) {
     ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
     Forget();
-    ASSERT_TRUE(script.PlayHeroTrial(102)) << script.fault();
+    ASSERT_TRUE(script.Play(play::PlayHeroTrial(102))) << script.fault();
     EXPECT_EQ(script.watch().startShows, 1);
     EXPECT_EQ(script.SceneName(), "MainUIScene");
     EXPECT_FALSE(GameManager::isInTryOut) << "the main scene leaves the trial";
@@ -388,17 +391,18 @@ TEST_F(WholeRunTest, AHeroTrialRunBackToTheMainScene) {
 }
 
 // A run given up from the pack's settings page ends without rewards and goes back to the main
-// scene, where no continue offer waits.
+// scene, where no continue offer waits. The pack button is the fight HUD's (the map covers it).
 TEST_F(WholeRunTest, ARunGivenUpFromThePackEndsWithoutRewardsOnTheMainScene) {
     ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
-    ASSERT_TRUE(script.StartEndless()) << script.fault();
-    ASSERT_TRUE(script.EnterRoom(RoomType::EventRoom)) << script.fault();
-    ASSERT_TRUE(script.PlayEvent()) << script.fault();
-    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    ASSERT_TRUE(script.Play(play::StartEndless())) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::EventRoom))) << script.fault();
+    ASSERT_TRUE(script.Play(play::PlayEvent())) << script.fault();
+    ASSERT_TRUE(script.Play(play::BackToMap())) << script.fault();
+    ASSERT_TRUE(script.Play(play::EnterRoom(RoomType::NormalRoom))) << script.fault();
     const int64_t diamonds = UserDataManager::GetItemCount(ItemType::Diamond);
     const int64_t gold = UserDataManager::GetItemCount(ItemType::Coin);
     Forget();
-    ASSERT_TRUE(script.GiveUpFromPack()) << script.fault();
+    ASSERT_TRUE(script.Play(play::GiveUpFromPack(play::HudPackButton))) << script.fault();
     EXPECT_EQ(Played("Sound/button_tag"), 1 + 4) << "the pack button and the four tabs";
     EXPECT_EQ(Tracked("TowerSettle"), 1);
     EXPECT_EQ(script.watch().curtainCloses, 1);
@@ -456,7 +460,7 @@ TEST_F(WholeRunTest, AChallengeStartDealsTheSetPartByPartAndTheRunWearsIt) {
     }
     ASSERT_TRUE(script.Until([this] { return script.SceneName() == "BattleScene" && !TransitionPanel::IsAnim(); }, 300))
         << "the challenge run starts";
-    ASSERT_TRUE(script.BackToMap()) << script.fault();
+    ASSERT_TRUE(script.Play(play::BackToMap())) << script.fault();
 
     EXPECT_EQ(GameManager::gameSchemaType, GameSchemaType::ChallengeModeSchma);
     EXPECT_EQ(DataCoder::LoadValue<int32_t>("curChapter"), 100);

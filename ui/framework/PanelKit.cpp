@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/tools/ExTools.h"
+#include "ui/framework/PanelTemplates.h"
 
 namespace kit {
 
@@ -86,6 +87,16 @@ engine::UiNode CloseButton(engine::UiNode& parent, const std::string& name) {
     b.Corner(engine::TextAnchor::UpperRight, {80, 80}, {-10, -10}).Image(UiSprite::kWhite, kCloseColour);
     b.Button();
     return b;
+}
+
+engine::UiNode BackButton(engine::UiNode& parent, const std::string& name, engine::TextAnchor corner,
+                          const std::string& labelKey) {
+    return engine::UiNode(ButtonNode(parent, name.c_str(), corner, labelKey));
+}
+
+engine::UiNode BackButton(engine::UiNode& parent, const std::string& name, engine::TextAnchor corner,
+                          engine::Vector2 size, engine::Vector2 offset, const std::string& labelKey) {
+    return engine::UiNode(ButtonNode(parent, name.c_str(), corner, size, offset, labelKey));
 }
 
 void MissingWidget(const engine::GameObject* root, std::string_view name) {

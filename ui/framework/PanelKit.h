@@ -70,6 +70,13 @@ std::shared_ptr<engine::GameObject> PanelRoot(UIPanelType type, engine::UiNode& 
 
 // The close button: a red square in the upper right corner of `parent`.
 engine::UiNode CloseButton(engine::UiNode& parent, const std::string& name = "closeBtn");
+// A close that sits at a side by design (a "back", "cancel" or "OK" that leaves the panel): a text
+// button labelled by the localisation key, at `corner` of `parent`, 240 by 90 and 40 units in.
+engine::UiNode BackButton(engine::UiNode& parent, const std::string& name, engine::TextAnchor corner,
+                          const std::string& labelKey);
+// The same with its own size and offset from the corner.
+engine::UiNode BackButton(engine::UiNode& parent, const std::string& name, engine::TextAnchor corner,
+                          engine::Vector2 size, engine::Vector2 offset, const std::string& labelKey);
 
 // ---- binding ----
 // A widget is named once: the builder's Child("name") creates and names it, and its member is a

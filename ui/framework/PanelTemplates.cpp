@@ -33,7 +33,7 @@ engine::Text* TextOf(const UiNode& n) { return n.Get<engine::Text>(); }
 
 // The question dialogs' cancel and OK buttons.
 template <class P> void QuestionButtons(UiNode& body, P* panel) {
-    panel->CloseObject = Ref<GameObject>(ButtonNode(body, "btn_close", TextAnchor::LowerLeft, "通用_取消"));
+    kit::Bind(panel->CloseObject, kit::BackButton(body, "btn_close", TextAnchor::LowerLeft, "通用_取消"));
     panel->OKObject = Ref<GameObject>(ButtonNode(body, "btn_ok", TextAnchor::LowerRight, "通用_确定"));
 }
 
@@ -73,7 +73,7 @@ std::shared_ptr<GameObject> BuildCommonBigTipsPanel() {
     p->title = Ref<engine::Text>(TextOf(body.Child("title").Top(90, 20).Text("", 42)));
     p->tips =
         Ref<engine::Text>(TextOf(body.Child("tips").Stretch(40, 40, 130, 150).Text("", 30, TextAnchor::UpperLeft)));
-    ButtonNode(body, "btn_close", TextAnchor::LowerRight, "通用_关闭");
+    kit::BackButton(body, "btn_close", TextAnchor::LowerRight, "通用_关闭");
     return tpl;
 }
 

@@ -73,8 +73,7 @@ std::shared_ptr<GameObject> BuildVrelWebView() {
     bar.Top(VrelWebView::kTopMargin).Image(kWhite, {0.12f, 0.14f, 0.18f, 1}).Active(false);
     UiNode title = bar.Child("title");
     title.Stretch(30, 140, 0, 0).Text("", 32, TextAnchor::MiddleLeft).NoRaycast();
-    UiNode close = bar.Child("btn_close");
-    close.Corner(TextAnchor::MiddleRight, {100, 100}, {-20, 0}).Image(kWhite, {0.8f, 0.25f, 0.2f, 1}).Button();
+    UiNode close = kit::CloseButton(bar, "btn_close");
     UiNode page = root.Child("page");
     page.Stretch(0, 0, VrelWebView::kTopMargin, 0).Image(kWhite, {0.96f, 0.96f, 0.96f, 1}).Active(false);
     UiNode text = page.Child("pageText");

@@ -166,6 +166,34 @@ TEST_F(PanelKitTest, TheCloseButtonIsARedButtonInTheUpperRightOfItsParent) {
     }
 }
 
+// A close at a side by design is a text button with its label bound to its key, at the corner
+// asked for: by default 240 by 90 and in from the side, else at its own size and offset.
+TEST_F(PanelKitTest, TheBackButtonIsALabelledButtonAtItsCorner) {
+    UiNode root, body;
+    BaseUIForm* p = nullptr;
+    auto tpl = kit::PanelRoot(UIPanelType::AddPowerPanel, root, body, p, 400, 300);
+    struct Case {
+        UiNode back;
+        engine::Vector2 anchor, size;
+    };
+    const Case cases[] = {
+        {kit::BackButton(body, "backBtn", engine::TextAnchor::LowerLeft, "通用_取消"), {0, 0}, {240, 90}},
+        {kit::BackButton(body, "btn_return", engine::TextAnchor::UpperLeft, {160, 80}, {30, -30}, "通用_返回"),
+         {0, 1},
+         {160, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.back.go()->name());
+        EXPECT_EQ(c.back.go()->transform()->parent(), body.go()->transform());
+        EXPECT_TRUE(c.back.Get<engine::Button>());
+        EXPECT_EQ(c.back.rect()->anchorMin(), c.anchor);
+        EXPECT_EQ(c.back.rect()->sizeDelta(), c.size);
+        ASSERT_EQ(c.back.go()->transform()->childCount(), 1);
+        const std::string label = c.back.go()->transform()->GetChild(0)->gameObject()->name();
+        EXPECT_EQ(label.rfind(BaseUIForm::kI18nPrefix, 0), 0u) << label << ": its text follows the language";
+    }
+}
+
 TEST_F(PanelKitTest, TheSettersLeaveMissingAndDestroyedTargetsAlone) {
     kit::Show(Ref<GameObject>(), true);
     kit::Show(static_cast<GameObject*>(nullptr), true);
