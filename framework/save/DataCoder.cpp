@@ -69,8 +69,19 @@ constexpr std::array<uint8_t, 60> kRepeat = [] {
     return r;
 }();
 
+// out[i] = table[i % 60][in[i]] for i < n.
+void MapBytes(const std::array<std::array<uint8_t, 256>, 60>& table, const uint8_t* __restrict in,
+              uint8_t* __restrict out, size_t n) {
+    size_t i = 0;
+    for (; i + 60 <= n; i += 60)
+        for (size_t k = 0; k < 60; ++k) out[i + k] = table[k][in[i + k]];
+    for (size_t k = 0; i + k < n; ++k) out[i + k] = table[k][in[i + k]];
+}
+
 // Values kept in memory after a read or write; past this many bytes the cache starts afresh.
 constexpr size_t kCacheBudget = 32u << 20;
+// Values read from a key file are kept up to this size; written ones whatever their size.
+constexpr size_t kCacheReadLimit = 1024;
 
 // A run of identical failures of one key (or file) is logged once with its cause, then as counts.
 struct FailureRun {
@@ -121,6 +132,9 @@ struct StoreState {
     // composed[r][b]: the byte table applied r times (r = 1..6).
     std::array<std::array<uint8_t, 256>, 7> encode{};
     std::array<std::array<uint8_t, 256>, 7> decode{};
+    // The table of each position of the 60-byte pattern, so a run of bytes needs one lookup each.
+    std::array<std::array<uint8_t, 256>, 60> encodeAt{};
+    std::array<std::array<uint8_t, 256>, 60> decodeAt{};
     std::array<uint8_t, 94> stringEncodeKey{};
     std::array<uint8_t, 94> stringDecodeKey{};
     std::array<char, 75> fileNameEncodeKey{};
@@ -128,6 +142,8 @@ struct StoreState {
 
     std::string dataCoderDirPath;
     int folderFd = -1; // the save folder, opened again whenever it may have been replaced
+    // The journal files' paths (see JournalPath).
+    mutable std::array<std::string, 2> journalPaths;
     std::set<std::string> allKeys;
     bool saveKeyDirty = false;
     std::string lastKeyString; // the main index as last handed to the worker
@@ -136,11 +152,14 @@ struct StoreState {
     // Plain values by key, as last read or written; none for a key without a readable value.
     std::unordered_map<std::string, std::optional<std::vector<uint8_t>>> cache;
     size_t cachedBytes = 0;
+    savefolder::ReadBuffer readBuffer; // the key files' reads
 
     std::array<JournalFile, 2> journal;
     int current = 0;
     uint64_t nextSequence = 1;
     GroupEntries frame; // journaled since the last hand-off
+    // The journal record being appended (its memory kept).
+    std::vector<uint8_t> record;
     size_t frameBytes = 0;
     // Handed to the worker and not yet known written, by key, with the ticket of their hand-off.
     std::unordered_map<std::string, std::pair<GroupEntry, uint64_t>> landing;
@@ -219,8 +238,8 @@ void CacheDrop(StoreState& s, const std::string& key) {
     s.cache.erase(it);
 }
 
-void CacheStore(StoreState& s, const std::string& key, std::optional<std::vector<uint8_t>> value) {
-    CacheDrop(s, key);
+// A key not in the cache.
+void CacheAdd(StoreState& s, const std::string& key, std::optional<std::vector<uint8_t>> value) {
     const size_t size = value ? value->size() : 0;
     if (s.cachedBytes + size > kCacheBudget) {
         s.cache.clear();
@@ -229,6 +248,24 @@ void CacheStore(StoreState& s, const std::string& key, std::optional<std::vector
     }
     s.cachedBytes += size;
     s.cache.emplace(key, std::move(value));
+}
+
+// A written value (empty: none), copied over the kept one's memory when the key is kept already.
+void CacheStore(StoreState& s, const std::string& key, const std::vector<uint8_t>& bytes) {
+    auto it = s.cache.find(key);
+    const size_t old = it == s.cache.end() || !it->second ? 0 : it->second->size();
+    if (it == s.cache.end() || s.cachedBytes - old + bytes.size() > kCacheBudget) {
+        CacheDrop(s, key);
+        CacheAdd(s, key, bytes.empty() ? std::nullopt : std::optional(bytes));
+        return;
+    }
+    s.cachedBytes = s.cachedBytes - old + bytes.size();
+    if (bytes.empty())
+        it->second.reset();
+    else if (it->second)
+        it->second->assign(bytes.begin(), bytes.end());
+    else
+        it->second.emplace(bytes);
 }
 
 constexpr const char* kJournalNames[2] = {".journal0", ".journal1"};
@@ -248,7 +285,14 @@ void CloseJournals(StoreState& s) {
 // Whether a journal file holds records, or files were written under it that its trim syncs.
 bool Pending(const JournalFile& file) { return file.size > 0 || !file.names.empty(); }
 
-std::string JournalPath(const StoreState& s, int j) { return s.dataCoderDirPath + kJournalNames[j]; }
+// Kept, so a write builds no path (it names it only when it fails).
+const std::string& JournalPath(const StoreState& s, int j) {
+    std::string& path = s.journalPaths[j];
+    const std::string_view name = kJournalNames[j];
+    if (path.size() != s.dataCoderDirPath.size() + name.size() || !path.starts_with(s.dataCoderDirPath))
+        path = s.dataCoderDirPath + kJournalNames[j];
+    return path;
+}
 
 // Lets the worker finish what it was given and takes in its outcomes. The spare files go: what
 // follows clears, swaps or recovers the folder.
@@ -578,6 +622,10 @@ void FillTables(StoreState& s) {
             s.decode[r][b] = s.decode[1][s.decode[r - 1][b]];
         }
     }
+    for (size_t i = 0; i < 60; ++i) {
+        s.encodeAt[i] = s.encode[kRepeat[i]];
+        s.decodeAt[i] = s.decode[kRepeat[i]];
+    }
     for (size_t k = 0; k < kStringEncodeKey.size(); ++k) {
         s.stringEncodeKey[k] = kStringEncodeKey[k];
         s.stringDecodeKey[kStringEncodeKey[k] - 33] = static_cast<uint8_t>(33 + k);
@@ -664,7 +712,8 @@ std::vector<uint8_t> BuildKeyFile(const StoreState& s, std::span<const uint8_t> 
     std::vector<uint8_t> file;
     file.reserve(4 + bytes.size() + savefolder::kTrailerSize);
     AppendInt32(file, static_cast<int32_t>(bytes.size()));
-    for (size_t i = 0; i < bytes.size(); ++i) file.push_back(s.encode[kRepeat[i % 60]][bytes[i]]);
+    file.resize(4 + bytes.size());
+    MapBytes(s.encodeAt, bytes.data(), file.data() + 4, bytes.size());
     savefolder::AppendTrailer(file);
     return file;
 }
@@ -691,15 +740,26 @@ void AppendChanges(std::vector<uint8_t>& out, const GroupEntries& entries) {
     }
 }
 
-std::vector<uint8_t> BuildRecord(uint64_t sequence, const GroupEntries& entries) {
-    std::vector<uint8_t> out(kRecordMark, kRecordMark + 4);
+// Builds the record into `out`, whose memory later records reuse.
+void BuildRecord(std::vector<uint8_t>& out, uint64_t sequence, const GroupEntries& entries) {
+    size_t size = 4 + 4 + 8 + 4 + 4;
+    for (const auto& [key, entry] : entries) size += 4 + key.size() + 4 + entry.file.size();
+    out.clear();
+    out.reserve(size);
+    out.insert(out.end(), kRecordMark, kRecordMark + 4);
     AppendInt32(out, 0); // the length, filled in below
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>((sequence >> (8 * i)) & 0xFF));
     AppendChanges(out, entries);
     const auto length = static_cast<int32_t>(out.size() - 8);
     for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>((static_cast<uint32_t>(length) >> (8 * i)) & 0xFF);
     AppendInt32(out, static_cast<int32_t>(engine::Crypto::Crc32(out)));
-    return out;
+}
+
+// One change as the changes of a record (moved in, not copied).
+GroupEntries One(const std::string& key, GroupEntry entry) {
+    GroupEntries entries;
+    entries.emplace(key, std::move(entry));
+    return entries;
 }
 
 // Reads `count` changes from b[pos, end); empty when they are sound, else what is wrong.
@@ -730,7 +790,7 @@ std::string ParseChanges(const StoreState& s, std::span<const uint8_t> b, size_t
         const auto info = savefolder::InspectKeyFile(file);
         if (info.state != savefolder::KeyFileState::Whole) return "the value of key '" + key + "' is not whole";
         GroupEntry entry{true, std::vector<uint8_t>(info.stated), true, std::vector<uint8_t>(file.begin(), file.end())};
-        for (size_t k = 0; k < info.stated; ++k) entry.bytes[k] = s.decode[kRepeat[k % 60]][file[4 + k]];
+        MapBytes(s.decodeAt, file.data() + 4, entry.bytes.data(), info.stated);
         entries[key] = std::move(entry);
         pos += static_cast<size_t>(fileLength);
     }
@@ -870,8 +930,9 @@ void HandOver(StoreState& s, std::optional<std::string> index);
 bool Journal(StoreState& s, GroupEntries entries, const std::string& what) {
     for (auto& [key, entry] : entries)
         if (entry.write && entry.file.empty()) entry.file = BuildKeyFile(s, entry.bytes);
-    const auto record = BuildRecord(s.nextSequence, entries);
-    const std::string path = JournalPath(s, s.current);
+    BuildRecord(s.record, s.nextSequence, entries);
+    const std::vector<uint8_t>& record = s.record;
+    const std::string& path = JournalPath(s, s.current);
     savefolder::Outcome out;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = OpenJournal(s, s.current);
@@ -892,7 +953,7 @@ bool Journal(StoreState& s, GroupEntries entries, const std::string& what) {
     for (auto& [key, entry] : entries) {
         s.journal[s.current].names.insert(DataCoder::EncodeKey(key));
         if (entry.write) {
-            CacheStore(s, key, entry.bytes.empty() ? std::nullopt : std::optional(entry.bytes));
+            CacheStore(s, key, entry.bytes);
             DataCoder::AddInternalKey(key);
         } else {
             CacheDrop(s, key);
@@ -922,7 +983,7 @@ bool WriteFailingKey(StoreState& s, const std::string& key, GroupEntry entry) {
         return false;
     }
     s.failing.erase(key);
-    if (Journal(s, GroupEntries{{key, std::move(entry)}}, key)) return true;
+    if (Journal(s, One(key, std::move(entry)), key)) return true;
     // Not journaled: the file gets back what it held.
     WriteLock lock;
     if (old)
@@ -1074,7 +1135,7 @@ void TakeWorkerOutcomes(StoreState& s) {
         // Journaled again, so the file that holds them can still be trimmed.
         for (auto& [key, entry] : again) {
             entry.file.clear();
-            if (!Journal(s, GroupEntries{{key, entry}}, key)) {
+            if (!Journal(s, One(key, entry), key)) {
                 s.journal[done.journal].stuck = true;
                 s.frame[key] = std::move(entry);
             }
@@ -1183,13 +1244,13 @@ bool DataCoder::SaveToEncodeBytes(const std::string& key, std::span<const uint8_
     if (s.groupDepth > 0) {
         // Held until the group closes; reads see it at once.
         if (auto it = s.group.find(key); it != s.group.end()) entry.wasIndexed = it->second.wasIndexed;
-        CacheStore(s, key, entry.bytes.empty() ? std::nullopt : std::optional(entry.bytes));
+        CacheStore(s, key, entry.bytes);
         AddInternalKey(key);
         s.group[key] = std::move(entry);
         return true;
     }
     if (s.failing.contains(key)) return WriteFailingKey(s, key, std::move(entry));
-    return Journal(s, GroupEntries{{key, std::move(entry)}}, key);
+    return Journal(s, One(key, std::move(entry)), key);
 }
 
 std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::string& key) {
@@ -1199,7 +1260,8 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
     const GroupEntry* held = nullptr;
     for (const GroupEntries* changes : {&s.group, &s.frame})
         if (auto it = changes->find(key); !held && it != changes->end()) held = &it->second;
-    if (auto it = s.landing.find(key); !held && it != s.landing.end()) held = &it->second.first;
+    if (!held && !s.landing.empty())
+        if (auto it = s.landing.find(key); it != s.landing.end()) held = &it->second.first;
     if (held) {
         if (!held->write || held->bytes.empty()) return std::nullopt;
         return held->bytes;
@@ -1207,23 +1269,23 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
     if (auto hit = s.cache.find(key); hit != s.cache.end()) return hit->second;
     const std::string name = EncodeKey(key);
     std::string cause;
-    auto raw = savefolder::ReadFileIn(s.folderFd, s.dataCoderDirPath, name, &cause);
-    if (!raw) {
+    if (!savefolder::ReadFileInto(s.folderFd, s.dataCoderDirPath, name, s.readBuffer, &cause)) {
         if (!cause.empty()) {
             engine::Log::Error("DataCoder: cannot read key '" + key + "': " + cause);
             return std::nullopt; // maybe passing; read again next time
         }
-        CacheStore(s, key, std::nullopt);
+        CacheAdd(s, key, std::nullopt);
         return std::nullopt;
     }
-    const auto info = savefolder::InspectKeyFile(*raw);
+    const std::span<const uint8_t> raw = s.readBuffer.Bytes();
+    const auto info = savefolder::InspectKeyFile(raw);
     std::optional<std::vector<uint8_t>> value;
     if (info.state == savefolder::KeyFileState::Damaged || info.state == savefolder::KeyFileState::NoValue) {
         // The store never writes a file too short for its length field: one was cut.
         const std::string problem =
             info.state == savefolder::KeyFileState::Damaged
                 ? info.problem
-                : "it holds " + std::to_string(raw->size()) + " bytes, too few for its 4-byte length";
+                : "it holds " + std::to_string(raw.size()) + " bytes, too few for its 4-byte length";
         engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + s.dataCoderDirPath + name +
                            "' is damaged: " + problem);
     } else if (info.stated > 0) {
@@ -1231,14 +1293,13 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
             engine::Log::Warning("DataCoder: key '" + key + "': its file holds " + std::to_string(info.present) +
                                  " of " + std::to_string(info.stated) + " bytes; the rest read as zeros");
         value.emplace(info.stated, 0);
-        const uint8_t* p = raw->data() + 4;
-        uint8_t* out = value->data();
-        for (size_t start = 0; start < info.present; start += 60) {
-            const size_t end = std::min(info.present, start + 60);
-            for (size_t i = start; i < end; ++i) out[i] = s.decode[kRepeat[i - start]][p[i]];
-        }
+        MapBytes(s.decodeAt, raw.data() + 4, value->data(), info.present);
     }
-    CacheStore(s, key, value);
+    s.readBuffer.Shrink();
+    // A large value read is not kept: reading it again costs little more than a copy would, and
+    // a start that reads every key once would otherwise fill memory it never reuses.
+    if (!value || value->size() <= kCacheReadLimit || info.state == savefolder::KeyFileState::Short)
+        CacheAdd(s, key, value); // a short file's warning is given once
     return value;
 }
 
@@ -1261,7 +1322,7 @@ bool DataCoder::RemoveKey(const std::string& key) {
         s.group[key] = std::move(entry);
         return true;
     }
-    return Journal(s, GroupEntries{{key, std::move(entry)}}, key);
+    return Journal(s, One(key, std::move(entry)), key);
 }
 
 // ---- grouped writes -----------------------------------------------------------------------------

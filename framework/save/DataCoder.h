@@ -158,7 +158,7 @@ public:
     // The key's plain value bytes; none when the key is not in the index, the file is missing or
     // holds no value. A file shorter than its stated length by at most 4 KB reads as its bytes, then
     // zeros; a damaged file (wrong checksum, impossible length) reads as none, logged once. Served
-    // from memory when the key was read or written before.
+    // from memory when the key was written before, or read before with a value of at most 1 KB.
     static std::optional<std::vector<uint8_t>> LoadFromEncodeBytes(const std::string& key);
     // Whether the key is in the index (the folder is not looked at).
     static bool HasKey(const std::string& key);

@@ -488,45 +488,53 @@ Outcome RemoveFile(const std::string& path) {
 
 namespace {
 
-// The whole file open at `fd` (see ReadFile).
-std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::string_view folder, std::string_view name,
-                                             std::string* cause) {
+// Reads the whole file open at `fd` into `buffer`. Most files of the folder are small: one read
+// that fills less than it was given is at the end of a regular file, with no fstat.
+bool ReadOpen(int fd, std::string_view folder, std::string_view name, ReadBuffer& buffer, std::string* cause) {
     auto path = [&] { return std::string(folder) + std::string(name); };
-    // Most files of the folder are small: one read into a kept buffer tells their size and end,
-    // with no fstat. A read that fills less than it was given is at the end of a regular file.
     constexpr size_t kFirstRead = 16384;
-    thread_local std::array<uint8_t, kFirstRead> first;
-    std::vector<uint8_t> out;
-    uint8_t* at = first.data();
-    size_t room = first.size();
+    if (buffer.capacity < kFirstRead) {
+        buffer.data = std::make_unique_for_overwrite<uint8_t[]>(kFirstRead);
+        buffer.capacity = kFirstRead;
+    }
     size_t got = 0;
     while (true) {
-        const ssize_t n = ::read(fd, at + got, room - got);
+        const ssize_t n = ::read(fd, buffer.data.get() + got, buffer.capacity - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (cause)
                 *cause = errno == EISDIR ? "'" + path() + "' is not a readable file"
                                          : "cannot read '" + path() + "': " + Reason(errno);
-            return std::nullopt;
+            buffer.size = 0;
+            return false;
         }
-        const bool end = static_cast<size_t>(n) < room - got;
+        const bool end = static_cast<size_t>(n) < buffer.capacity - got;
         got += static_cast<size_t>(n);
         if (end) break;
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             if (cause) *cause = "'" + path() + "' is not a readable file";
-            return std::nullopt;
+            buffer.size = 0;
+            return false;
         }
-        if (at == first.data()) out.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got));
-        out.resize(std::max(out.size() + 4096, static_cast<size_t>(st.st_size) + 1));
-        at = out.data();
-        room = out.size();
+        const size_t want = std::max(buffer.capacity + 4096, static_cast<size_t>(st.st_size) + 1);
+        auto grown = std::make_unique_for_overwrite<uint8_t[]>(want);
+        std::memcpy(grown.get(), buffer.data.get(), got);
+        buffer.data = std::move(grown);
+        buffer.capacity = want;
     }
-    if (at == first.data())
-        return std::vector<uint8_t>(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got));
-    out.resize(got);
+    buffer.size = got;
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> Copied(ReadBuffer& buffer, bool read) {
+    std::optional<std::vector<uint8_t>> out;
+    if (read) out.emplace(buffer.data.get(), buffer.data.get() + buffer.size);
+    buffer.Shrink();
     return out;
 }
+
+thread_local ReadBuffer t_buffer;
 
 } // namespace
 
@@ -536,14 +544,28 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::strin
         if (cause) *cause = errno == ENOENT ? std::string() : "cannot open '" + path + "': " + Reason(errno);
         return std::nullopt;
     }
-    return ReadOpen(fd.fd, {}, path, cause);
+    return Copied(t_buffer, ReadOpen(fd.fd, {}, path, t_buffer, cause));
+}
+
+bool ReadFileInto(int folderFd, const std::string& folder, const std::string& name, ReadBuffer& buffer,
+                  std::string* cause) {
+    Fd fd(folderFd >= 0 ? ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+    if (fd.fd < 0) {
+        // No folder open, or it is gone: by the path.
+        const std::string path = folder + name;
+        fd.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd.fd < 0) {
+            if (cause) *cause = errno == ENOENT ? std::string() : "cannot open '" + path + "': " + Reason(errno);
+            buffer.size = 0;
+            return false;
+        }
+    }
+    return ReadOpen(fd.fd, folder, name, buffer, cause);
 }
 
 std::optional<std::vector<uint8_t>> ReadFileIn(int folderFd, const std::string& folder, const std::string& name,
                                                std::string* cause) {
-    Fd fd(folderFd >= 0 ? ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC) : -1);
-    if (fd.fd < 0) return ReadFile(folder + name, cause); // no folder open, or it is gone: by the path
-    return ReadOpen(fd.fd, folder, name, cause);
+    return Copied(t_buffer, ReadFileInto(folderFd, folder, name, t_buffer, cause));
 }
 
 Outcome SyncFolder(const std::string& folder, const std::vector<std::string>& fileNames) {

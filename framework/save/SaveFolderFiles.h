@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,6 +77,23 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::strin
 // walk of the folder's path; by the path when the folder is not open or the file not found in it.
 std::optional<std::vector<uint8_t>> ReadFileIn(int folderFd, const std::string& folder, const std::string& name,
                                                std::string* cause = nullptr);
+
+// A buffer that reads reuse (it grows and stays), so a read of a small file costs no allocation.
+struct ReadBuffer {
+    std::unique_ptr<uint8_t[]> data;
+    size_t capacity = 0;
+    size_t size = 0; // the bytes of the last read
+    std::span<const uint8_t> Bytes() const { return {data.get(), size}; }
+    // Lets go of a buffer one large file grew, so it does not hold that memory for good.
+    void Shrink() {
+        if (capacity > (1u << 20)) *this = ReadBuffer{};
+    }
+};
+// ReadFileIn's read into `buffer`: false when the file is missing (cause left empty) or cannot be
+// read (cause set). One open of the name under the folder's descriptor and one read for a file
+// that fits the buffer.
+bool ReadFileInto(int folderFd, const std::string& folder, const std::string& name, ReadBuffer& buffer,
+                  std::string* cause = nullptr);
 
 // Makes the given files of `folder` and the folder itself durable, one file at a time (never the
 // whole file system: its cost would follow what other processes left unwritten). Missing files

@@ -1,5 +1,6 @@
 #include "framework/save/DataCoder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <numeric>
@@ -167,6 +168,44 @@ TEST(DataCoderTest, ReadsOfUnchangedKeysDoNotTouchTheDisk) {
     DataCoder::ReloadInternalKeys();
     EXPECT_EQ(DataCoder::LoadFromEncodeBytes("swapped"), DataCoder::LoadFromEncodeBytes("swapped"));
     EXPECT_NE(DataCoder::LoadFromEncodeBytes("swapped"), Bytes({8}));
+}
+
+// Values of every size read back from their files in a new process: across the 60-byte scramble
+// pattern, the 1 KB bound of what reads keep in memory, the first read's 16 KB, and a value large
+// enough that the read buffer is let go after it. Each is read twice (a large one from its file
+// again), with a small key read between, so no read sees what an earlier one left in the buffer.
+TEST(DataCoderTest, KeyFilesOfEverySizeReadBackInANewProcess) {
+    const std::vector<size_t> sizes = {1, 59, 60, 61, 1024, 1025, 16372, 16373, 40000, 3u << 20};
+    for (size_t n : sizes) ASSERT_TRUE(DataCoder::SaveToEncodeBytes("size" + std::to_string(n), Sequence(n)));
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("small", Bytes({9, 8, 7})));
+    DataCoder::Flush();
+    DataCoder::ResetForTests();
+    for (int round = 0; round < 2; ++round) {
+        for (size_t n : sizes) {
+            EXPECT_EQ(DataCoder::LoadFromEncodeBytes("size" + std::to_string(n)), Sequence(n))
+                << n << " bytes, read " << round + 1;
+            EXPECT_EQ(DataCoder::LoadFromEncodeBytes("small"), Bytes({9, 8, 7}));
+        }
+    }
+
+    // A large value cut short warns once, however often it is read.
+    const size_t n = 5000;
+    const auto value = Sequence(n);
+    ASSERT_TRUE(DataCoder::SaveToEncodeBytes("cut", value));
+    DataCoder::Flush();
+    std::filesystem::resize_file(KeyFile("cut"), 4 + n - 100);
+    DataCoder::ResetForTests();
+    LogCatcher log;
+    for (int i = 0; i < 3; ++i) {
+        auto read = DataCoder::LoadFromEncodeBytes("cut");
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->size(), n);
+        EXPECT_EQ(std::vector<uint8_t>(read->begin(), read->begin() + (n - 100)),
+                  std::vector<uint8_t>(value.begin(), value.begin() + (n - 100)));
+    }
+    EXPECT_EQ(std::count_if(log.entries.begin(), log.entries.end(),
+                            [](const LogCatcher::Entry& e) { return e.message.find("'cut'") != std::string::npos; }),
+              1);
 }
 
 // The states a power loss can leave: a key file renamed in but its blocks never written. The
