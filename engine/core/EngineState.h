@@ -103,7 +103,8 @@ public:
     using CloneMap = std::unordered_map<const Object*, Object*>;
     static std::shared_ptr<GameObject> NewObject(std::string name, bool isTemplate);
     static std::shared_ptr<GameObject> CloneObject(const GameObject& src, CloneMap& map,
-                                                   std::vector<std::shared_ptr<Component>>& cloned);
+                                                   std::vector<std::shared_ptr<Component>>& cloned,
+                                                   bool asTemplate = false);
 
     int32_t AllocateId();
     void ReleaseId(int32_t id);

@@ -258,8 +258,9 @@ private:
 } // namespace
 
 std::shared_ptr<GameObject> EngineState::CloneObject(const GameObject& src, CloneMap& map,
-                                                     std::vector<std::shared_ptr<Component>>& cloned) {
-    auto dst = EngineState::NewObject(src.name(), false);
+                                                     std::vector<std::shared_ptr<Component>>& cloned,
+                                                     bool asTemplate) {
+    auto dst = EngineState::NewObject(src.name(), asTemplate);
     dst->setTag(src.tag());
     dst->setLayer(src.layer());
     dst->SetActive(src.activeSelf());
@@ -299,7 +300,7 @@ std::shared_ptr<GameObject> EngineState::CloneObject(const GameObject& src, Clon
         cloned.push_back(std::static_pointer_cast<Component>(nc->shared_from_this()));
     }
     for (int i = 0; i < src.transform()->childCount(); ++i) {
-        auto child = CloneObject(*src.transform()->GetChild(i)->gameObject(), map, cloned);
+        auto child = CloneObject(*src.transform()->GetChild(i)->gameObject(), map, cloned, asTemplate);
         dst->transform()->AdoptChild(child);
     }
     return dst;
@@ -324,15 +325,24 @@ GameObject* InstantiateTree(const GameObject& original, Transform* parent, bool 
             if (auto it = std::find(list.rbegin(), list.rend(), tmpl); it != list.rend()) list.erase(std::next(it).base());
         }
     } leave{instantiating, original.isTemplate() ? &original : nullptr};
+    // A clone made under a template (a panel's builder placing its cards) is part of that template:
+    // it stays out of the scene and wakes when the template's own instance does.
+    const bool intoTemplate = parent && !parent->IsDestroyed() && parent->gameObject()->isTemplate();
     CloneMap map;
     std::vector<std::shared_ptr<Component>> cloned;
-    auto root = EngineState::CloneObject(original, map, cloned);
+    auto root = EngineState::CloneObject(original, map, cloned, intoTemplate);
     RemapVisitor remap(map);
     for (auto& c : cloned) c->Fields(remap);
     root->setName(original.name() + "(Clone)");
 
     Transform* t = root->transform();
-    if (parent && !parent->IsDestroyed() && !parent->gameObject()->isTemplate()) {
+    if (intoTemplate) {
+        parent->AdoptChild(root);
+        if (position) t->setPosition(*position);
+        if (rotation) t->setRotation(*rotation);
+        return root.get();
+    }
+    if (parent && !parent->IsDestroyed()) {
         Vector3 wp = original.transform()->position();
         Quaternion wr = original.transform()->rotation();
         parent->AdoptChild(root);

@@ -25,6 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "app/HeadlessTaps.h"
 #include "equipment/ChallengeRandomEquipPanel.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipItem.h"
@@ -427,15 +428,6 @@ TEST_F(WholeRunTest, TheBenchmarksRoadPlaysThrough) {
 
 } // namespace
 
-namespace {
-// A tap on a button that takes taps now.
-bool TapButton(engine::Button* b) {
-    if (!b || !b->gameObject()->activeInHierarchy() || !b->interactable()) return false;
-    b->onClick.Invoke();
-    return true;
-}
-} // namespace
-
 TEST_F(WholeRunTest, AChallengeStartDealsTheSetPartByPartAndTheRunWearsIt) {
     ASSERT_TRUE(script.Launch(kSeed)) << script.fault();
     // The mode's first visit makes its play clock (the challenge screen is not built yet).
@@ -454,8 +446,14 @@ TEST_F(WholeRunTest, AChallengeStartDealsTheSetPartByPartAndTheRunWearsIt) {
     for (int part = 1; part <= 6; ++part) {
         RandomEquipItem* card = panel->canChooseEquipItems.at(0).get();
         ASSERT_TRUE(script.Until([panel, card] { return panel->Ready() && card->FaceUp(); }, 60)) << "part " << part;
-        ASSERT_TRUE(TapButton(card->equipItem->extraBtn.get())) << "the card takes taps";
-        ASSERT_TRUE(TapButton(panel->btn_confirm.get())) << "part " << part;
+        // Real taps: the dealt cards lie inside the shown panel, under the pointer.
+        const auto takes = [](engine::Button* b) { return app::taps::Ready(b); };
+        ASSERT_TRUE(script.Play({app::TapOn("challenge", "the first card",
+                                            [&] { return takes(card->equipItem->extraBtn.get()); }),
+                                 app::TapOn("challenge", "confirm", [&] { return takes(panel->btn_confirm.get()); }),
+                                 app::WaitFor("the hand moves on", [&] { return !panel->Ready(); })},
+                                200))
+            << "part " << part << ": " << script.fault();
         kept.push_back(card->equipData->Id());
     }
     ASSERT_TRUE(script.Until([this] { return script.SceneName() == "BattleScene" && !TransitionPanel::IsAnim(); }, 300))

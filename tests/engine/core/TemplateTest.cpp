@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
@@ -229,4 +230,45 @@ TEST_F(TemplateTest, ATemplateAskedForInsideItsOwnInstantiationIsRefused) {
     EXPECT_NE(Instantiate(Resources::Load("Unit/Ghost")), nullptr);
     EXPECT_EQ(errors.Count({"template 'Ghost'", "refused"}), 1);
     EXPECT_EQ(errors.Lines().size(), 3u);
+}
+
+// A builder that places clones of one template inside another (a panel's cards) makes them part of
+// the outer template: nothing lands in the scene or wakes until the outer template is instantiated,
+// and then the cards come with it, under their parent, with references into them remapped.
+TEST_F(TemplateTest, AnInstanceMadeUnderATemplateBelongsToThatTemplate) {
+    Resources::RegisterTemplate("Prefabs/Card", [] {
+        auto root = GameObject::CreateTemplate("Card");
+        root->AddComponent<Gun>()->ammo = 7;
+        return root;
+    });
+    Resources::RegisterTemplate("Prefabs/Hand", [] {
+        auto root = GameObject::CreateTemplate("Hand");
+        auto* row = root->AddChild("Row");
+        GameObject* card = Instantiate(Resources::Load("Prefabs/Card"), row->transform());
+        EXPECT_NE(card, nullptr);
+        if (card) {
+            EXPECT_TRUE(card->isTemplate());
+            EXPECT_EQ(card->GetComponent<Gun>()->awakeCount, 0);
+            root->AddComponent<Gun>()->self = card->GetComponent<Gun>();
+        }
+        return root;
+    });
+    GameObject* hand = Resources::Load("Prefabs/Hand");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(hand->transform()->Find("Row")->childCount(), 1);
+
+    GameObject* shown = Instantiate(hand);
+    ASSERT_NE(shown, nullptr);
+    Transform* row = shown->transform()->Find("Row");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->childCount(), 1);
+    GameObject* card = row->GetChild(0)->gameObject();
+    EXPECT_FALSE(card->isTemplate());
+    EXPECT_EQ(card->scene(), shown->scene());
+    auto* gun = card->GetComponent<Gun>();
+    EXPECT_EQ(gun->ammo, 7);
+    EXPECT_EQ(gun->awakeCount, 1);
+    EXPECT_EQ(shown->GetComponent<Gun>()->self.get(), gun);
+    // nothing of the build was left at the scene's root
+    for (GameObject* r : shown->scene()->GetRootGameObjects()) EXPECT_NE(r->name(), "Card(Clone)");
 }
