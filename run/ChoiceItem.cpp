@@ -144,17 +144,10 @@ std::string ChoiceItem::CostKey(const ChoiceReach& reach) {
 void ChoiceItem::Describe(engine::ComponentTypeInfo& info) { info.Inherits<engine::Component>(); }
 
 void ChoiceItem::Fields(engine::FieldVisitor& v) {
-    v("txt_choice", txt_choice);
-    v("txt_choiceReach", txt_choiceReach);
-    v("txt_choiceLong", txt_choiceLong);
+    kit::View::Fields(v);
     v("nextEventID", nextEventID);
     v("currentEventID", currentEventID);
     v("currentEventType", currentEventType);
-    v("button", button);
-    v("img_BgShadow", img_BgShadow);
-    v("img_BgFront", img_BgFront);
-    v("img_BgBack", img_BgBack);
-    v("moveNode", moveNode);
     v("showType", showType);
     v("oldPos", oldPos);
 }
@@ -364,3 +357,5 @@ ChoiceItem* BuildChoiceItem(engine::UiNode& parent) {
     kit::Bind(item->txt_choiceLong, longText);
     return item;
 }
+
+KIT_WIDGET_TYPE_OPS(ChoiceItem)

@@ -71,17 +71,6 @@ void GamePackSettingContent::Describe(engine::ComponentTypeInfo& info) {
     info.Message<GamePackSettingContent>("OnCloudDataClick", &GamePackSettingContent::OnCloudDataClick);
 }
 
-void GamePackSettingContent::Fields(engine::FieldVisitor& v) {
-    v("setBtnMusic", setBtnMusic);
-    v("setBtnSoundEffect", setBtnSoundEffect);
-    v("setBtnFlyWord", setBtnFlyWord);
-    v("setBtnShake", setBtnShake);
-    v("setBtnImgQuality", setBtnImgQuality);
-    v("setFpsLv", setFpsLv);
-    v("restorePurchaseBtn", restorePurchaseBtn);
-    v("cloudDataBtn", cloudDataBtn);
-}
-
 void GamePackSettingContent::Awake() {
     auto row = [this](const engine::Ref<SettingButton>& b, void (GamePackSettingContent::*fn)()) {
         // The row's background is its button.
@@ -266,3 +255,5 @@ namespace {
 [[maybe_unused]] const bool kCallsKept = engine::StateRegistry::Add(
     engine::StateLayer::Game, "GamePackSettingContent calls", [] { GamePackSettingContent::calls = {}; });
 } // namespace
+
+KIT_WIDGET_TYPE_OPS(GamePackSettingContent)

@@ -57,16 +57,6 @@ void OpenBoxPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message<OpenBoxPanel>("AniCallback_Sound", &OpenBoxPanel::AniCallback_Sound);
 }
 
-void OpenBoxPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("ItemPrefabs", ItemPrefabs);
-    v("Content", Content);
-    v("SettlementBG", SettlementBG);
-    v("commonBG", commonBG);
-    v("breakReward", breakReward);
-    v("bg", bg);
-}
-
 void OpenBoxPanel::Awake() {
     BaseUIForm::Awake();
     animator = Ref<engine::Animator>(gameObject()->GetComponent<engine::Animator>());
