@@ -7,6 +7,7 @@
 #include "battle/screens/BtnItemAni.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "battle/units/RoomTally.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -260,7 +261,7 @@ int ChoiceItem::EventBattleChapter() {
 
 void ChoiceItem::StartEventBattle() {
     RoomEventManager& rooms = RoomEventManager::Instance();
-    rooms.isPassRoom = false;
+    RoomPass::Current().passed = false;
     auto event = EventStaticInfo::Find(currentEventID);
     const int roomID = event ? event->GetEventSceneRoomID(EventBattleChapter(), currentEventID) : 0;
     auto room = RoomStaticInfo::Find(roomID);

@@ -413,7 +413,7 @@ void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
                            std::to_string(static_cast<int>(room.roomType)) + "; it is not entered");
         return;
     }
-    isPassRoom = false;
+    RoomPass::Current().passed = false;
     GuideOnEnteringRoom();
     IsInEnterRoom.SetValue(true);
     lastOneMapRoomData.SetValue(playerEnterOneRoomData.Value());
@@ -748,7 +748,7 @@ void RoomEventManager::InitOneRoomBattleData() {
 }
 
 void RoomEventManager::ResetRoomCounters(RoomType type) {
-    isPassRoom = false;
+    RoomPass::Current().passed = false;
     OneMapRoomData room = playerEnterOneRoomData.Value();
     room.roomType = type;
     playerEnterOneRoomData.SetValue(room);

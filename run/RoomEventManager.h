@@ -46,8 +46,6 @@ public:
     Vrel::AutoSaveValue<int32_t> MapBoxMaxRow{"MapBoxMaxRow", 0};
     // The event on screen (set by the event dialog).
     int32_t currentEventID = 0;
-    // Guards against passing a battle room twice.
-    bool isPassRoom = false;
     // The arena stage of the current room or event battle; 0 for none.
     int32_t enterSceneID = 0;
     // Every event shown since the room was entered.

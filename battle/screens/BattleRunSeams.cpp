@@ -81,6 +81,7 @@ struct Apply {
     }
     // A cleared trial arena ends the trial on its result.
     void operator()(const fight::TryOutCleared&) const { OpenTryOutResult(); }
+    void operator()(const fight::BattleRoomPassed&) const { RoomEventManager::Instance().PassOneRoom(-1, true); }
     // The special mode's result screens are not built yet: its won room and its time-up open none.
     void operator()(const fight::SpecialModeCleared&) const {}
     void operator()(const fight::SpecialModeTimeUp&) const {}
@@ -209,6 +210,9 @@ struct Apply {
 };
 
 } // namespace
+
+// The fight drains through the run at a pass, before it goes on.
+[[maybe_unused]] const bool kRunDrainSet = (FightEvents::SetRunDrain(&DrainFightEvents), true);
 
 void DrainFightEvents() {
     FightEvents& events = FightEvents::Current();

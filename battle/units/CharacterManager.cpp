@@ -30,7 +30,6 @@
 #include "framework/tools/MusicManager.h"
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
-#include "run/RoomEventManager.h"
 
 namespace {
 // The pooled death effects (battle/skills/BulletTemplates) and the beams' flight.
@@ -483,14 +482,14 @@ void CharacterManager::CheckAllCharacterFinishMap() {
     RemoveAllPot();
 }
 
-bool CharacterManager::RoomPassed() const { return RoomEventManager::Instance().isPassRoom; }
+bool CharacterManager::RoomPassed() const { return RoomPass::Current().passed; }
 
 void CharacterManager::PassBattleRoom(int type) {
     // Tested and set before anything else, in every kind of room: a second call (or one that the
     // steps below cause) opens no second result panel and passes nothing again.
-    auto& room = RoomEventManager::Instance();
-    if (room.isPassRoom) return;
-    room.isPassRoom = true;
+    RoomPass& pass = RoomPass::Current();
+    if (pass.passed) return;
+    pass.passed = true;
     if (BattleDataManager::setup.tryOut) {
         FightEvents::Current().Push(fight::TryOutCleared{});
         return;
@@ -512,7 +511,9 @@ void CharacterManager::PassBattleRoom(int type) {
             }
         u->tempLevelUpSkills.Clear();
     }
-    room.PassOneRoom(-1, true);
+    // The run passes the room (its reward, its save) before the arena finishes.
+    FightEvents::Current().Push(fight::BattleRoomPassed{});
+    FightEvents::DrainNow();
     if (MapManager::instance) MapManager::instance->FinishMap();
     if (auto* run = BattleDataManager::instance.get()) {
         if (type == 3) run->RecordBattleData(BattleDataManager::BattleDataType::BossRooms, 1);

@@ -7,3 +7,9 @@ RoomTally& RoomTally::Current() {
     [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "RoomTally", tally);
     return tally;
 }
+
+RoomPass& RoomPass::Current() {
+    static RoomPass pass;
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::Keep(engine::StateLayer::Game, "RoomPass", pass);
+    return pass;
+}

@@ -17,3 +17,10 @@ struct RoomTally {
     static RoomTally& Current();
     void Clear() { *this = RoomTally{}; }
 };
+
+// Whether the battle room in progress is passed. The fight sets it once, at its pass (so a second
+// call opens no second result); the run clears it on entering a room or starting an event's battle.
+struct RoomPass {
+    bool passed = false;
+    static RoomPass& Current();
+};

@@ -1,3 +1,4 @@
+#include "battle/units/RoomTally.h"
 #include "battle/screens/BattleScene.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPass
     for (int i = 0; i < 1200 && room->roomPasses == 0; ++i) Seconds(0.1f);
     EXPECT_EQ(room->kills, static_cast<int>(room->spawned.size()));
     EXPECT_EQ(room->roomPasses, 1);
-    EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+    EXPECT_TRUE(RoomPass::Current().passed);
     Seconds(2.0f);
     EXPECT_EQ(room->roomPasses, 1) << "the room passes once";
     EXPECT_FALSE(room->hero->IsDead());

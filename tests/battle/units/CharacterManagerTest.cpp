@@ -139,7 +139,7 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
     EXPECT_TRUE(manager->monsters.empty());
     EXPECT_EQ(RoomTally::Current().kills, 3);
     EXPECT_EQ(roomsPassed, 1);
-    EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+    EXPECT_TRUE(RoomPass::Current().passed);
     EXPECT_EQ(run->BattleDataRecord.Value().at(static_cast<int>(BattleDataManager::BattleDataType::BossRooms)), 1);
     EXPECT_FALSE(map->inBattle);
     EXPECT_FALSE(CardManager::GetSkillController(trap.get())) << "finishing the map clears the traps";
@@ -180,7 +180,7 @@ TEST_F(CharacterManagerTest, EveryKindOfRoomPassesOnceAndOpensOneResultPanel) {
         FillSetup();
         manager->PassBattleRoom(0);
         manager->PassBattleRoom(0);
-        EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+        EXPECT_TRUE(RoomPass::Current().passed);
         EXPECT_EQ(arpg::test::CountFightEvents<fight::TryOutCleared>(), c.tryOutPanels);
         EXPECT_EQ(arpg::test::CountFightEvents<fight::SpecialModeCleared>(), c.specialPanels);
         EXPECT_EQ(roomsPassed, c.passes);

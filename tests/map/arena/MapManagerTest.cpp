@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/anim/Mesh.h"
+#include "battle/units/RoomTally.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
@@ -432,7 +433,7 @@ TEST_F(MapManagerTest, ADeadHeroDoesNotPassTheRoom) {
     KillAll();
     EXPECT_TRUE(log.Has(engine::LogLevel::Info, "本应该通过房间，但是角色已死亡"));
     EXPECT_EQ(roomsPassed, 0);
-    EXPECT_FALSE(RoomEventManager::Instance().isPassRoom);
+    EXPECT_FALSE(RoomPass::Current().passed);
 }
 
 // ---- refusals ----------------------------------------------------------------------------------
