@@ -24,6 +24,7 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RevivePanel.h"
+#include "run/RoomEventManager.h"
 #include "run/TryOutOverPanels.h"
 #include "services/SDKManager.h"
 #include "ui/framework/CommonDialogs.h"
