@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
@@ -106,8 +108,12 @@ TEST(DataCoderKillTest, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment) {
                 model.erase(key);
         }
         for (const auto& key : DataCoder::GetAllKeys()) EXPECT_TRUE(model.contains(key)) << key;
+        // The live store keeps empty spare files of its own for its next writes; whatever the
+        // killed child left must be gone.
+        const std::string ownTemp = ".tmp-" + std::to_string(::getpid()) + "-";
         for (const auto& [name, bytes] : test::FolderSnapshot())
-            EXPECT_TRUE(name[0] != '.' || DataCoder::IsJournalFileName(name))
+            EXPECT_TRUE(name[0] != '.' || DataCoder::IsJournalFileName(name) ||
+                        (bytes.empty() && name.find(ownTemp) != std::string::npos))
                 << "round " << round << ": left behind: " << name;
     }
 }
