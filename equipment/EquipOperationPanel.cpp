@@ -691,7 +691,6 @@ void EquipOperationPanel::RefreshLinkShow() {
             },
             true, false, nullptr);
     }
-    if (calls.refreshLinkShow) calls.refreshLinkShow(*this);
 }
 
 void EquipOperationPanel::RefreshLinkItemViewShow() {
