@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -20,13 +19,6 @@ public:
 
     engine::Ref<SettingButton> setBtnMusic, setBtnSoundEffect, setBtnFlyWord, setBtnShake, setBtnImgQuality, setFpsLv;
     engine::Ref<engine::GameObject> restorePurchaseBtn, cloudDataBtn;
-
-    // What the purchase pipeline does not have yet: restoring unfinished purchases. Empty: the
-    // page says the feature is not open.
-    struct Calls {
-        std::function<void()> restorePurchase;
-    };
-    static inline Calls calls;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
