@@ -151,7 +151,7 @@ Step HubTap(const std::string& what, std::function<engine::GameObject*(CardViewS
 
 // A button of the hub.
 std::function<engine::GameObject*(CardViewSystemPanel&)>
-HubButton(engine::Ref<engine::GameObject> CardViewSystemPanel::*button) {
+HubButton(kit::Widget<engine::GameObject> CardViewSystemPanel::*button) {
     return [button](CardViewSystemPanel& hub) { return Live((hub.*button).get()); };
 }
 

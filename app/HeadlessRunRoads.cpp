@@ -39,7 +39,7 @@ constexpr int kEquipLooks = 91;
 engine::GameObject* Live(engine::GameObject* go) { return Tappable(go) ? go : nullptr; }
 
 // The HUD's button, once the first fight is on and a tap on it lands.
-engine::GameObject* HudButton(engine::Ref<engine::GameObject> BattleGamePanel::*button) {
+engine::GameObject* HudButton(kit::Widget<engine::GameObject> BattleGamePanel::*button) {
     if (!FightOn()) return nullptr;
     engine::GameObject* go = Live((BattleGamePanel::instance.get()->*button).get());
     return go && OnTop(go) ? go : nullptr;
@@ -47,7 +47,7 @@ engine::GameObject* HudButton(engine::Ref<engine::GameObject> BattleGamePanel::*
 
 // A run started as on the chapter-map road, played until the first fight's HUD button takes taps;
 // the hero fights by itself meanwhile.
-Step RunToFirstFight(engine::Ref<engine::GameObject> BattleGamePanel::*button, std::function<void()> also = {}) {
+Step RunToFirstFight(kit::Widget<engine::GameObject> BattleGamePanel::*button, std::function<void()> also = {}) {
     const auto steer = SteerHero();
     return Play("a run to its first fight", PlayChapterRun(false), [button] { return HudButton(button) != nullptr; })
         .Meanwhile([steer, also] {

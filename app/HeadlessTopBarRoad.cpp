@@ -42,7 +42,7 @@ std::string Report() {
 }
 
 // A button of the top bar, once nothing covers it.
-std::function<engine::GameObject*()> BarButton(engine::Ref<engine::Button> MainUIButtonNode::*button) {
+std::function<engine::GameObject*()> BarButton(kit::Widget<engine::Button> MainUIButtonNode::*button) {
     return [button] {
         MainUIButtonNode* bar = Bar();
         return bar && !TopPopUp() ? Ready((bar->*button).get()) : nullptr;

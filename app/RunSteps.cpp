@@ -112,7 +112,7 @@ std::function<void()> StrikeTheFight(float heroHit, int ownHandFrames) {
 }
 
 // Taps that button of the shown panel of type P once a tap on it can land.
-template <class P> Step TapButtonOf(std::string what, engine::Ref<engine::GameObject> P::*button, int frames) {
+template <class P, class W> Step TapButtonOf(std::string what, W P::*button, int frames) {
     return TapOn(P::kTypeName, std::move(what),
                  [button]() -> engine::GameObject* {
                      P* panel = ShownPanel<P>();

@@ -8,20 +8,12 @@
 #include "battle/cards/SkillManager.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/units/RunMode.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
-#include "equipment/EquipData.h"
-#include "equipment/EquipManager.h"
 #include "framework/VrelExtend.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/MusicManager.h"
-#include "heroes/ProfessionManager.h"
-#include "player/UIDataManager.h"
-#include "player/UserDataManager.h"
-#include "run/GameManager.h"
-#include "run/RoomEventManager.h"
 
 namespace {
 
@@ -75,16 +67,11 @@ void BattleDataManager::Update() {
 }
 
 void BattleDataManager::Init() {
-    auto* user = UserDataManager::instance();
-    BattleMaxSkillNum.SetValue(user ? user->MaxSkillNum.Value() : 0);
-    int reviveAdd = 0;
-    if (auto* ui = UIDataManager::Instance())
-        if (auto row = Vrel::StaticGroup<PayLvTaleData>::GetStaticInfoById(ui->GetCurrentPayLv()))
-            reviveAdd = row->reviveAdd;
-    SetCanReviveNum(reviveAdd + 1);
+    BattleMaxSkillNum.SetValue(setup.maxSkillNum);
+    SetCanReviveNum(setup.payLevelRevives + 1);
     ClearUserMedal();
     InitRemoveCurseMadel();
-    InitBattleEventSeriesLv(user ? *user->PlayerDataEventSeriesLv.Value() : std::map<int32_t, int32_t>{});
+    InitBattleEventSeriesLv(setup.eventSeriesLv);
     BattleTime.SetValue(0);
     ClearAllRecord();
     UsedStageID.SetValue({});
@@ -102,16 +89,13 @@ void BattleDataManager::Init() {
     AddReduceByPassRoom.SetValue(0);
     AddAtkByPassRoom.SetValue(0);
     BattlePassEventID.SetValue({});
-    RoomEventManager::Instance().oneEventRoomEventIDs.clear();
-    if (user) user->AddGameTime();
     // Offers consume the run's recommended cards one per offer.
     std::vector<int32_t> recommended;
-    for (SkillType card :
-         SkillManager::GetRecommendSkillList(CardManager::WeaponProfession(), user ? user->PlayTimes.Value() : 0))
+    for (SkillType card : SkillManager::GetRecommendSkillList(CardManager::WeaponProfession(), setup.playTimes))
         recommended.push_back(static_cast<int32_t>(card));
     RecommendSkillList.SetValue(std::move(recommended));
     if (auto* hero = Hero()) hero->SaveOtherInfos();
-    if (GameManager::gameSchemaType == GameSchemaType::ChallengeModeSchma) SetCanReviveNum(0);
+    if (setup.schema == GameSchemaType::ChallengeModeSchma) SetCanReviveNum(0);
 }
 
 void BattleDataManager::SendMedalChange() { Vrel::VrelExtend::SendEvent(this, "MedalChange"); }
@@ -168,7 +152,7 @@ int BattleDataManager::GetRemoveCurseMadelVelue() { return DiscountedPrice(Remov
 
 int BattleDataManager::DiscountedPrice(int value) {
     int p = static_cast<int>((1 - HeroFinal(SkillAttribute::ShopDiscount)) * static_cast<float>(value));
-    if (GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema)
+    if (setup.schema == GameSchemaType::EndlessDeepSchema)
         p = static_cast<int>(static_cast<float>(p) * setup.endlessShopDiscount);
     return p;
 }
@@ -205,18 +189,12 @@ int BattleDataManager::DamageElementAttributeCount(int32_t elementAttribute) {
 }
 
 void BattleDataManager::AddEquipSkill() {
-    for (const auto& [part, item] : EquipManager::EquippedEquipment()) {
-        if (!item) continue;
-        auto row = item->StaticInfo();
-        if (!row || row->skill <= 0) continue;
-        if (part == EquipPart::Weapon || item->IsSkillTakeEffect())
-            CardManager::AddSkill(static_cast<SkillType>(row->skill), CardSource::Equipment);
-    }
+    for (int32_t card : setup.equipmentCards)
+        CardManager::AddSkill(static_cast<SkillType>(card), CardSource::Equipment);
 }
 
 void BattleDataManager::AddTryOutSkill() {
-    for (int32_t type : ProfessionManager::GetTryOutSkill())
-        CardManager::AddSkill(static_cast<SkillType>(type), CardSource::SelfChosen);
+    for (int32_t type : setup.tryOutSkills) CardManager::AddSkill(static_cast<SkillType>(type), CardSource::SelfChosen);
 }
 
 void BattleDataManager::AddEquipDeputySkills(int type) {
@@ -227,27 +205,23 @@ void BattleDataManager::AddEquipDeputySkills(int type) {
         return;
     }
     SkillController* cards = CardManager::AddCharacterSkillController(hero);
-    for (const auto& [part, item] : EquipManager::EquippedEquipment()) {
-        if (!item) continue;
-        for (size_t i = 1; i < item->equipDeputySkills.size(); ++i) {
-            const EquipDeputySkill& deputy = item->equipDeputySkills[i];
-            if (deputy.effectId == 0 || deputy.curLv < 1) continue;
-            auto row = SkillEffectInfo::Find(deputy.effectId);
-            if (!row) {
-                engine::Log::Error("BattleDataManager: equipment part " + std::to_string(static_cast<int32_t>(part)) +
-                                   " deputy skill " + std::to_string(i) + " names effect row " +
-                                   std::to_string(deputy.effectId) + ", which is not in the table; skipped");
-                continue;
-            }
-            const SkillInfoList* effects = row->Effects(deputy.curLv);
-            if (!effects) continue;
-            // Copies: two items with one effect row must not share trigger counters, nor one run the next's.
-            for (const auto& effect : *effects) {
-                if (effect->isSkillUp && (type == 0 || type == 1))
-                    cards->AddStrengthenSkillInfo(effect->Clone());
-                else if (!effect->isSkillUp && (type == 0 || type == 2))
-                    cards->AddSkillInfo(effect->Clone());
-            }
+    for (const FightDeputySkill& deputy : setup.deputySkills) {
+        if (deputy.effectId == 0 || deputy.lv < 1) continue;
+        auto row = SkillEffectInfo::Find(deputy.effectId);
+        if (!row) {
+            engine::Log::Error("BattleDataManager: equipment part " + std::to_string(deputy.part) + " deputy skill " +
+                               std::to_string(deputy.entry) + " names effect row " + std::to_string(deputy.effectId) +
+                               ", which is not in the table; skipped");
+            continue;
+        }
+        const SkillInfoList* effects = row->Effects(deputy.lv);
+        if (!effects) continue;
+        // Copies: two items with one effect row must not share trigger counters, nor one run the next's.
+        for (const auto& effect : *effects) {
+            if (effect->isSkillUp && (type == 0 || type == 1))
+                cards->AddStrengthenSkillInfo(effect->Clone());
+            else if (!effect->isSkillUp && (type == 0 || type == 2))
+                cards->AddSkillInfo(effect->Clone());
         }
     }
 }
@@ -269,13 +243,5 @@ void BattleDataManager::AddResumedRunSkills() {
 }
 
 void BattleDataManager::EndOneGame() {
-    if (!BattleRunMode::InBattleGuide() && GameManager::gameSchemaType == GameSchemaType::EndlessDeepSchema &&
-        !GameManager::isInTryOut) {
-        Report(fight::DailyTask{1, 1});
-        if (auto* user = UserDataManager::instance())
-            user->UserPlayEndLessCount.SetValue(user->UserPlayEndLessCount.Value() + 1);
-    }
-    // Heroes unlocked by runs played open at the end of the run.
-    ProfessionManager::RefreshOpenStatus();
     if (auto* r = CharacterManager::instance.get()) r->Init();
 }

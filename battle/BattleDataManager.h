@@ -85,7 +85,8 @@ public:
 
     void Awake() override;
     void Update() override;
-    // Run-start set-up of a new run (the HP and the artifact counters are kept).
+    // Run-start set-up of a new run from the setup's run start (the HP and the artifact counters
+    // are kept).
     void Init();
     void SetCanReviveNum(int num) { CanReviveNum.SetValue(num); }
     void ClearUserMedal();
@@ -124,7 +125,7 @@ public:
     // A resumed run's: the upgrades, the saved cards and props, the plain deputy effects, then the
     // HUD medal count.
     void AddResumedRunSkills();
-    // End-of-run bookkeeping: the unit registry starts afresh.
+    // The fight's end-of-run bookkeeping: the unit registry starts afresh.
     void EndOneGame();
 
 private:

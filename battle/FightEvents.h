@@ -25,6 +25,10 @@ struct BossHpChanged {
 struct TryOutCleared {
     bool operator==(const TryOutCleared&) const = default;
 };
+// A battle room won (not in a trial): the run passes it and takes its reward.
+struct BattleRoomPassed {
+    bool operator==(const BattleRoomPassed&) const = default;
+};
 // A won room of the special mode.
 struct SpecialModeCleared {
     bool operator==(const SpecialModeCleared&) const = default;
@@ -171,6 +175,33 @@ struct CardUpgradesOffered {
     bool operator==(const CardUpgradesOffered&) const = default;
 };
 
+// ---- the screen and the device ----
+// The hero's HUD strip gains an icon for a prop; the prop was newly gained (its icon plays the
+// gain); the prop left the hero (its icon goes).
+struct HudPropAdded {
+    int propId = 0;
+    bool operator==(const HudPropAdded&) const = default;
+};
+struct HudPropGained {
+    int propId = 0;
+    bool operator==(const HudPropGained&) const = default;
+};
+struct HudPropRemoved {
+    int propId = 0;
+    bool operator==(const HudPropRemoved&) const = default;
+};
+// The screen flashes a colour (components 0 to 1) for that many seconds.
+struct ScreenBlind {
+    float r = 0, g = 0, b = 0, a = 0;
+    float duration = 0;
+    bool operator==(const ScreenBlind&) const = default;
+};
+// The device vibrates (a ShakeDeviceMode value).
+struct DeviceShake {
+    int mode = 0;
+    bool operator==(const DeviceShake&) const = default;
+};
+
 // ---- the arena's moments: the HUD's wave counter, time rule and boss bar, and the tutorial ----
 // The arena is up: the HUD shows the stage's wave counter and time rule (their table kinds).
 struct ArenaShown {
@@ -222,7 +253,7 @@ struct GuideArenaCleared {
     bool operator==(const GuideArenaCleared&) const = default;
 };
 
-using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialModeCleared, SpecialModeIntro,
+using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, BattleRoomPassed, SpecialModeCleared, SpecialModeIntro,
                            SpecialModeTimeUp, MedalsChanged, ItemGained, DailyTask, Achievement,
                            // the units' moments
                            HudItemStatus, HudItemValue, GameTimePoint, GuideHeroHurt, GuideHideJoystick,
@@ -231,6 +262,8 @@ using Event = std::variant<BossAppeared, BossHpChanged, TryOutCleared, SpecialMo
                            HeroHpChanged, HeroChargesChanged,
                            // the cards, props and views
                            Tracked, CodexGained, TipShown, CardChoicesDrawn, PropsDrawn, CardUpgradesOffered,
+                           // the screen and the device
+                           HudPropAdded, HudPropGained, HudPropRemoved, ScreenBlind, DeviceShake,
                            // the arena's moments
                            ArenaShown, WaveCounter, LastWaveCame, TimeRuleLeft, NextWaveIn, SpecialModeWave,
                            SpecialModeCounters, BossHpHidden, ArenaFinished, GuideArenaCleared>;
@@ -249,15 +282,27 @@ public:
     const std::vector<FightEvent>& Pending() const { return items_; }
     bool Empty() const { return items_.empty(); }
     // Hands every pending event to `apply`, in order; events pushed meanwhile are handed on in turn.
+    // A drain asked for while one runs leaves the events to the running one.
     template <class F> void Drain(F&& apply) {
+        if (draining_) return;
+        draining_ = true;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             FightEvent e = std::move(items_[i]);
             apply(e);
         }
         items_.clear();
+        draining_ = false;
+    }
+    // The run's drain, set once by the composition root (battle/screens/BattleRunSeams). A moment
+    // the run must see before the fight goes on (a room passed mid-frame) drains the queue at once.
+    static void SetRunDrain(void (*drain)()) { runDrain_ = drain; }
+    static void DrainNow() {
+        if (runDrain_) runDrain_();
     }
     void Clear() { items_.clear(); }
 
 private:
     std::vector<FightEvent> items_;
+    bool draining_ = false;
+    static inline void (*runDrain_)() = nullptr;
 };

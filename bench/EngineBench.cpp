@@ -43,14 +43,14 @@ std::vector<Mover*> MakeMovers(int count) {
     return movers;
 }
 
-// One engine frame over many moving objects.
+// One engine frame over many moving objects; with none, the frame's own fixed cost.
 void BM_TickObjects(benchmark::State& state) {
     MakeMovers(static_cast<int>(state.range(0)));
     for (auto _ : state) engine::Engine::Tick(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     engine::Engine::Reset();
 }
-BENCHMARK(BM_TickObjects)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_TickObjects)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000);
 
 // The same components' Update called directly: the floor the engine tick is measured against.
 void BM_PlainUpdateLoop(benchmark::State& state) {

@@ -44,12 +44,7 @@ void SetText(const Ref<engine::Text>& t, const std::string& s) {
 // ---- OtherEquipAwankeMaterial ----
 
 void OtherEquipAwankeMaterial::Fields(engine::FieldVisitor& v) {
-    v("img_line", img_line);
-    v("tipsEquipItem", tipsEquipItem);
-    v("img_bg", img_bg);
-    v("tips", tips);
-    v("go_UpSign", go_UpSign);
-    v("img_part", img_part);
+    kit::View::Fields(v);
     v("spritesEquipBg", spritesEquipBg);
     v("spritesEquipParts", spritesEquipParts);
 }
@@ -94,21 +89,6 @@ void OtherEquipAwankeMaterial::RefreshOtherEquip(bool isTips, const std::shared_
 }
 
 // ---- the rise both pop-ups show ----
-
-void AwakenRiseView::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("curRankEquipItem", curRankEquipItem);
-    v("curEquipItemRankText", curEquipItemRankText);
-    v("nextRankEquipItem", nextRankEquipItem);
-    v("nextEquipItemRankText", nextEquipItemRankText);
-    v("upgradeEffectGo", upgradeEffectGo);
-    v("upgradeEffectTitle", upgradeEffectTitle);
-    v("upgradeEffectTxt", upgradeEffectTxt);
-    v("nextMainValueType", nextMainValueType);
-    v("curMainValue", curMainValue);
-    v("nextMainValue", nextMainValue);
-    v("closeBtn", closeBtn);
-}
 
 void AwakenRiseView::FillRise(const std::shared_ptr<EquipData>& main) {
     if (!main) return;
@@ -155,13 +135,6 @@ void AwakenRiseView::Close() {
 void AwakenInfoPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Inherits<BaseUIForm>();
     info.Message<AwakenInfoPanel>("AwakenEquip", &AwakenInfoPanel::AwakenEquip);
-}
-
-void AwakenInfoPanel::Fields(engine::FieldVisitor& v) {
-    AwakenRiseView::Fields(v);
-    v("materialsEquips", materialsEquips);
-    v("materialsRankText", materialsRankText);
-    v("sureBtn", sureBtn);
 }
 
 void AwakenInfoPanel::Awake() {
@@ -226,11 +199,6 @@ void AwakenInfoPanel::AwakenEquip() {
 
 void AwakenSuccessPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void AwakenSuccessPanel::Fields(engine::FieldVisitor& v) {
-    AwakenRiseView::Fields(v);
-    v("animator", animator);
-}
-
 void AwakenSuccessPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(closeBtn ? closeBtn->gameObject() : nullptr, static_cast<AwakenRiseView*>(this), &AwakenRiseView::Close);
@@ -242,3 +210,5 @@ void AwakenSuccessPanel::Display() {
 }
 
 void AwakenSuccessPanel::Init(const std::shared_ptr<EquipData>& before) { FillRise(before); }
+
+KIT_WIDGET_TYPE_OPS(OtherEquipAwankeMaterial)

@@ -18,18 +18,19 @@ class Text;
 } // namespace engine
 class EquipData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 
 // What an empty material slot needs: a sample item (same kind) or a rank background with the
 // part's icon (same class).
-class OtherEquipAwankeMaterial : public engine::Component {
+class OtherEquipAwankeMaterial : public kit::View {
 public:
     static constexpr const char* kTypeName = "OtherEquipAwankeMaterial";
-    engine::Ref<engine::Image> img_line;
-    engine::Ref<EquipItem> tipsEquipItem;
-    engine::Ref<engine::Image> img_bg;
-    engine::Ref<engine::GameObject> tips;
-    engine::Ref<engine::GameObject> go_UpSign;
-    engine::Ref<engine::Image> img_part;
+    kit::Widget<engine::Image> img_line{this};
+    kit::Widget<EquipItem> tipsEquipItem{this};
+    kit::Widget<engine::Image> img_bg{this};
+    kit::Widget<engine::GameObject> tips{this};
+    kit::Widget<engine::GameObject> go_UpSign{this};
+    kit::Widget<engine::Image> img_part{this};
     std::vector<std::string> spritesEquipBg;
     std::vector<std::string> spritesEquipParts;
 
@@ -44,16 +45,15 @@ public:
 // unlocks and its main value.
 class AwakenRiseView : public BaseUIForm {
 public:
-    engine::Ref<EquipItem> curRankEquipItem;
-    engine::Ref<engine::Text> curEquipItemRankText;
-    engine::Ref<EquipItem> nextRankEquipItem;
-    engine::Ref<engine::Text> nextEquipItemRankText;
-    engine::Ref<engine::GameObject> upgradeEffectGo;
-    engine::Ref<engine::Text> upgradeEffectTitle, upgradeEffectTxt;
-    engine::Ref<engine::Text> nextMainValueType, curMainValue, nextMainValue;
-    engine::Ref<engine::Button> closeBtn;
+    kit::Widget<EquipItem> curRankEquipItem{this};
+    kit::Widget<engine::Text> curEquipItemRankText{this};
+    kit::Widget<EquipItem> nextRankEquipItem{this};
+    kit::Widget<engine::Text> nextEquipItemRankText{this};
+    kit::Widget<engine::GameObject> upgradeEffectGo{this};
+    kit::Widget<engine::Text> upgradeEffectTitle{this}, upgradeEffectTxt{this};
+    kit::Widget<engine::Text> nextMainValueType{this}, curMainValue{this}, nextMainValue{this};
+    kit::Widget<engine::Button> closeBtn{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Close() override;
 
 protected:
@@ -65,14 +65,13 @@ protected:
 class AwakenInfoPanel : public AwakenRiseView {
 public:
     static constexpr const char* kTypeName = "AwakenInfoPanel";
-    std::vector<engine::Ref<EquipItem>> materialsEquips;
-    std::vector<engine::Ref<engine::Text>> materialsRankText;
+    kit::WidgetList<EquipItem> materialsEquips{this};
+    kit::WidgetList<engine::Text> materialsRankText{this};
     std::shared_ptr<EquipData> mainEquipData;
     EquipDataList materialData;
-    engine::Ref<engine::Button> sureBtn;
+    kit::Widget<engine::Button> sureBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(const std::shared_ptr<EquipData>& main, const EquipDataList& materials);
     void AwakenEquip();
@@ -83,10 +82,9 @@ class AwakenSuccessPanel : public AwakenRiseView {
 public:
     static constexpr const char* kTypeName = "AwakenSuccessPanel";
     static constexpr const char* kShowState = "ShowAwakenSuccessPanel";
-    engine::Ref<engine::Animator> animator;
+    kit::Widget<engine::Animator> animator{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Display() override;
     void Init(const std::shared_ptr<EquipData>& before);

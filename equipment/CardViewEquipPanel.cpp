@@ -108,11 +108,6 @@ CodexValueText CodexAttributeValue(SkillAttribute attribute, float value) {
 
 // ---- bonus line ----
 
-void EquipCardViewAdditionSingleEffectItem::Fields(engine::FieldVisitor& v) {
-    v("icon", icon);
-    v("valueTxt", valueTxt);
-}
-
 void EquipCardViewAdditionSingleEffectItem::Init(SkillAttribute attribute, float value) {
     if (engine::Image* img = icon.get())
         if (EquipManager* manager = EquipManager::instance())
@@ -127,19 +122,11 @@ void EquipCardViewAdditionEffectItem::Describe(engine::ComponentTypeInfo& info) 
 }
 
 void EquipCardViewAdditionEffectItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("index", index);
-    v("dotImg", dotImg);
     v("dotSprList", dotSprList);
-    v("dotBtn", dotBtn);
-    v("conditionBgImg", conditionBgImg);
     v("conditionBgSprList", conditionBgSprList);
-    v("effectBgImg", effectBgImg);
     v("effectBgSprList", effectBgSprList);
-    v("conditionTxt", conditionTxt);
-    v("canActivateGo", canActivateGo);
-    v("effectParent", effectParent);
-    v("animator", animator);
-    v("group", group);
 }
 
 void EquipCardViewAdditionEffectItem::Awake() {
@@ -262,11 +249,6 @@ void EquipCardViewAdditionEffectItem::ActiceEffect() {
 
 // ---- total block ----
 
-void EquipCardViewAdditionTotalEffect::Fields(engine::FieldVisitor& v) {
-    v("noActiveTxt", noActiveTxt);
-    v("effectTxtList", effectTxtList);
-}
-
 std::string EquipCardViewAdditionTotalEffect::LabelKey(SkillAttribute attribute) {
     switch (static_cast<int32_t>(attribute)) {
     case 0: return "角色详情_属性_血量";
@@ -323,19 +305,9 @@ void CardViewEquipItem::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void CardViewEquipItem::Fields(engine::FieldVisitor& v) {
-    v("equipItem", equipItem);
-    v("img_DownFloor", img_DownFloor);
-    v("img_DownShadow", img_DownShadow);
-    v("img_Down", img_Down);
+    kit::View::Fields(v);
     v("imgDownSprites", imgDownSprites);
-    v("go_lockImg", go_lockImg);
-    v("go_activate", go_activate);
-    v("activeNumImages", activeNumImages);
     v("activeSprites", activeSprites);
-    v("txt_NotGet", txt_NotGet);
-    v("go_CanGctivateText", go_CanGctivateText);
-    v("starNote", starNote);
-    v("txt_equipName", txt_equipName);
 }
 
 void CardViewEquipItem::Awake() {
@@ -428,15 +400,7 @@ void CardViewEquipPanel::Describe(engine::ComponentTypeInfo& info) {
 
 void CardViewEquipPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("dropdown", dropdown);
-    v("dropdown2", dropdown2);
-    v("textCollectedCount", textCollectedCount);
-    v("img_equipQualitys", img_equipQualitys);
-    v("txt_equipQualitys", txt_equipQualitys);
     v("equipQualitySprites", equipQualitySprites);
-    v("redPoints", redPoints);
-    v("listComponent", listComponent);
-    v("btnTotal", btnTotal);
 }
 
 namespace {
@@ -667,7 +631,6 @@ void CardViewEquipAddEffectPanel::Describe(engine::ComponentTypeInfo& info) { in
 void CardViewEquipAddEffectPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
     v("skillAttributes", skillAttributes);
-    v("skillAttributeText", skillAttributeText);
 }
 
 void CardViewEquipAddEffectPanel::Awake() {
@@ -912,3 +875,7 @@ void InstallCardViewEquipPanel() {
             engine::Log::Error("CardViewSystemPanel: the equipment codex panel is not a CardViewEquipPanel");
     };
 }
+
+KIT_WIDGET_TYPE_OPS(EquipCardViewAdditionEffectItem)
+
+KIT_WIDGET_TYPE_OPS(EquipCardViewAdditionTotalEffect)

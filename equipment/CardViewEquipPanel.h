@@ -28,6 +28,7 @@ class Text;
 } // namespace engine
 class EquipData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 namespace Vrel {
 class EventListener;
 }
@@ -55,21 +56,20 @@ struct CodexValueText {
 CodexValueText CodexAttributeValue(SkillAttribute attribute, float value);
 
 // One bonus line of a slot row: the attribute's picture and its value.
-class EquipCardViewAdditionSingleEffectItem : public engine::Component {
+class EquipCardViewAdditionSingleEffectItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipCardViewAdditionSingleEffectItem";
     static constexpr const char* kPoolName = "EquipCardViewAdditionSingleEffectItem";
     static constexpr const char* kTemplatePath = "UI/Pool/EquipCardViewAdditionSingleEffectItem";
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> valueTxt;
+    kit::Widget<engine::Image> icon{this};
+    kit::Widget<engine::Text> valueTxt{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Init(SkillAttribute attribute, float value);
 };
 
 // One codex slot of an item in the detail panel: its unlock condition, its bonus lines and the dot
 // that activates it.
-class EquipCardViewAdditionEffectItem : public engine::Component {
+class EquipCardViewAdditionEffectItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipCardViewAdditionEffectItem";
     static constexpr const char* kAnimator = "UI/Animators/EquipCardViewAdditionEffectItem";
@@ -77,16 +77,16 @@ public:
     EquipActivatedAttributeInfo data;
     std::shared_ptr<EquipActivatedAttribute> activatedAttribute;
     int index = 0;
-    engine::Ref<engine::Image> dotImg;
+    kit::Widget<engine::Image> dotImg{this};
     std::vector<std::string> dotSprList;
-    engine::Ref<engine::Button> dotBtn;
-    engine::Ref<engine::Image> conditionBgImg, effectBgImg;
+    kit::Widget<engine::Button> dotBtn{this};
+    kit::Widget<engine::Image> conditionBgImg{this}, effectBgImg{this};
     std::vector<std::string> conditionBgSprList, effectBgSprList;
-    engine::Ref<engine::Text> conditionTxt;
-    engine::Ref<engine::GameObject> canActivateGo;
-    engine::Ref<engine::GameObject> effectParent;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::CanvasGroup> group;
+    kit::Widget<engine::Text> conditionTxt{this};
+    kit::Widget<engine::GameObject> canActivateGo{this};
+    kit::Widget<engine::GameObject> effectParent{this};
+    kit::Widget<engine::Animator> animator{this};
+    kit::Widget<engine::CanvasGroup> group{this};
     // What the activation clip runs at its event.
     std::function<void()> activeAction;
     // After an activation, before the activate-all button is looked at again; the detail panel
@@ -113,13 +113,12 @@ public:
 };
 
 // The detail panel's total block: the item's activated bonuses, one labelled line each.
-class EquipCardViewAdditionTotalEffect : public engine::Component {
+class EquipCardViewAdditionTotalEffect : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipCardViewAdditionTotalEffect";
-    engine::Ref<engine::GameObject> noActiveTxt;
-    std::vector<engine::Ref<engine::Text>> effectTxtList;
+    kit::Widget<engine::GameObject> noActiveTxt{this};
+    kit::WidgetList<engine::Text> effectTxtList{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Init(const SkillAttributeDic& equipAdditionTotalEffect);
     // The label key of an attribute; empty for one the block does not name.
     static std::string LabelKey(SkillAttribute attribute);
@@ -138,7 +137,7 @@ public:
 };
 
 // A cell of the codex grid: the item's cell on its base, the lock or the dots of its slots.
-class CardViewEquipItem : public engine::Component {
+class CardViewEquipItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "CardViewEquipItem";
     static constexpr const char* kTemplatePath = "UI/CardView/CardViewEquipItem";
@@ -146,19 +145,19 @@ public:
     int32_t equipID = 0;
     std::shared_ptr<EquipData> equipData;
     int index = 0;
-    engine::Ref<EquipItem> equipItem;
-    engine::Ref<engine::Image> img_DownFloor;
-    engine::Ref<engine::CanvasGroup> img_DownShadow;
-    engine::Ref<engine::Image> img_Down;
+    kit::Widget<EquipItem> equipItem{this};
+    kit::Widget<engine::Image> img_DownFloor{this};
+    kit::Widget<engine::CanvasGroup> img_DownShadow{this};
+    kit::Widget<engine::Image> img_Down{this};
     // Two per quality: quality * 2 - 1 not collected, quality * 2 - 2 collected.
     std::vector<std::string> imgDownSprites;
-    engine::Ref<engine::GameObject> go_lockImg, go_activate;
-    std::vector<engine::Ref<engine::Image>> activeNumImages;
+    kit::Widget<engine::GameObject> go_lockImg{this}, go_activate{this};
+    kit::WidgetList<engine::Image> activeNumImages{this};
     // [0] not activated, [i + 1] slot i activated.
     std::vector<std::string> activeSprites;
-    engine::Ref<engine::Text> txt_NotGet;
-    engine::Ref<engine::GameObject> go_CanGctivateText, starNote;
-    engine::Ref<engine::Text> txt_equipName;
+    kit::Widget<engine::Text> txt_NotGet{this};
+    kit::Widget<engine::GameObject> go_CanGctivateText{this}, starNote{this};
+    kit::Widget<engine::Text> txt_equipName{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -184,16 +183,16 @@ public:
     static constexpr const char* kTypeName = "CardViewEquipPanel";
     static constexpr int kGuideStep = 119;
     static constexpr int kQualities = 3;
-    engine::Ref<engine::Dropdown> dropdown;  // bonus type
-    engine::Ref<engine::Dropdown> dropdown2; // class
-    engine::Ref<engine::Text> textCollectedCount;
-    std::vector<engine::Ref<engine::Image>> img_equipQualitys;
-    std::vector<engine::Ref<engine::Text>> txt_equipQualitys;
+    kit::Widget<engine::Dropdown> dropdown{this};  // bonus type
+    kit::Widget<engine::Dropdown> dropdown2{this}; // class
+    kit::Widget<engine::Text> textCollectedCount{this};
+    kit::WidgetList<engine::Image> img_equipQualitys{this};
+    kit::WidgetList<engine::Text> txt_equipQualitys{this};
     // [0] an unselected tab, [q] the selected tab of quality q.
     std::vector<std::string> equipQualitySprites;
-    std::vector<engine::Ref<engine::GameObject>> redPoints;
-    engine::Ref<engine::RecyclingScrollList> listComponent;
-    engine::Ref<engine::GameObject> btnTotal;
+    kit::WidgetList<engine::GameObject> redPoints{this};
+    kit::Widget<engine::RecyclingScrollList> listComponent{this};
+    kit::Widget<engine::GameObject> btnTotal{this};
     JobType showJobType{};
     int32_t showEquipQualityType = 1; // EquipQuality
     int32_t suitType = 0;             // 0 all, else a ProfessionSuit
@@ -233,7 +232,7 @@ class CardViewEquipAddEffectPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "CardViewEquipAddEffectPanel";
     std::vector<int32_t> skillAttributes; // SkillAttribute
-    std::vector<engine::Ref<engine::Text>> skillAttributeText;
+    kit::WidgetList<engine::Text> skillAttributeText{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

@@ -78,20 +78,12 @@ void StartChallengeRun() {
 void RandomEquipItem::Describe(engine::ComponentTypeInfo&) {}
 
 void RandomEquipItem::Fields(engine::FieldVisitor& v) {
-    v("equipItem", equipItem);
-    v("nameText", nameText);
+    kit::View::Fields(v);
     v("isSelect", isSelect);
-    v("selectBG", selectBG);
-    v("moveAnimNote", moveAnimNote);
-    v("backNote", backNote);
-    v("frontNote", frontNote);
-    v("img_equipPartBg", img_equipPartBg);
     v("equipPartBg", equipPartBg);
     v("isCanSelect", isCanSelect);
     v("trunTime", trunTime);
     v("index", index);
-    v("normalRecommend", normalRecommend);
-    v("highRecommend", highRecommend);
     v("isShowRecommend", isShowRecommend);
 }
 
@@ -280,18 +272,8 @@ void ChallengeRandomEquipPanel::Describe(engine::ComponentTypeInfo& info) { info
 
 void ChallengeRandomEquipPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("alreadyChooseEquipItems", alreadyChooseEquipItems);
-    v("canChooseEquipItems", canChooseEquipItems);
-    v("btn_confirm", btn_confirm);
-    v("outline_confirm", outline_confirm);
-    v("btn_onceRandom", btn_onceRandom);
-    v("outline_onceRandom", outline_onceRandom);
     v("btnSprit", btnSprit);
     v("btnOutLineColors", btnOutLineColors);
-    v("txt_costDiamondNum", txt_costDiamondNum);
-    v("randomTips", randomTips);
-    v("txt_freeRandomBtn", txt_freeRandomBtn);
-    v("goTxtChooseWeaponsTips", goTxtChooseWeaponsTips);
     v("onceAgainCount", onceAgainCount);
     v("costFirstDiamondNum", costFirstDiamondNum);
     v("costDiamondCount", costDiamondCount);
@@ -541,13 +523,6 @@ void RandomEquipPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits
 
 void RandomEquipPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("randomEquipItems", randomEquipItems);
-    v("title", title);
-    v("tips", tips);
-    v("cancelBtn", cancelBtn);
-    v("okBtn", okBtn);
-    v("cancelBtnText", cancelBtnText);
-    v("okBtnText", okBtnText);
     v("btnSprit", btnSprit);
     v("randomCount", randomCount);
 }

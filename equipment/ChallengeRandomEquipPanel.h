@@ -19,25 +19,26 @@ class Text;
 } // namespace engine
 class EquipData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 class RandomEquipPanel;
 
 // One equipment card of the challenge choice: a candidate of the dealt hand, one of the six
 // chosen slots, or a card of the set's re-draw panel. It slides in and out and flips from its
 // back to its face.
-class RandomEquipItem : public engine::Component {
+class RandomEquipItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "RandomEquipItem";
     static constexpr const char* kTemplatePath = "UI/Challenge/RandomEquipItem";
     static constexpr const char* kSelectEvent = "CheckChooseRandomEquipState";
     static constexpr float kSlide = 720;
 
-    engine::Ref<EquipItem> equipItem;
-    engine::Ref<engine::Text> nameText;
+    kit::Widget<EquipItem> equipItem{this};
+    kit::Widget<engine::Text> nameText{this};
     bool isSelect = false;
-    engine::Ref<engine::GameObject> selectBG;
-    engine::Ref<engine::GameObject> moveAnimNote;
-    engine::Ref<engine::GameObject> backNote, frontNote;
-    engine::Ref<engine::Image> img_equipPartBg;
+    kit::Widget<engine::GameObject> selectBG{this};
+    kit::Widget<engine::GameObject> moveAnimNote{this};
+    kit::Widget<engine::GameObject> backNote{this}, frontNote{this};
+    kit::Widget<engine::Image> img_equipPartBg{this};
     std::vector<std::string> equipPartBg; // by part - 1
     EquipPart equipPart = EquipPart::Weapon;
     bool isCanSelect = true;
@@ -45,7 +46,7 @@ public:
     std::shared_ptr<EquipData> equipData;
     int32_t index = 0;
     engine::Vector3 enterMoveStartPositiion, enterMoveEndPosition, leaveMoveEndPosition;
-    engine::Ref<engine::GameObject> normalRecommend, highRecommend;
+    kit::Widget<engine::GameObject> normalRecommend{this}, highRecommend{this};
     bool isShowRecommend = false;
 
     static void Describe(engine::ComponentTypeInfo& info);
@@ -88,19 +89,19 @@ public:
     static constexpr int kHandSize = 2;
     static constexpr int32_t kMiscFirstPrice = 1902, kMiscPriceStep = 1903, kMiscTopPrice = 1904, kMiscFreeDeals = 2101;
 
-    std::vector<engine::Ref<RandomEquipItem>> alreadyChooseEquipItems; // entry i: part i + 1
-    std::vector<engine::Ref<RandomEquipItem>> canChooseEquipItems;
+    kit::WidgetList<RandomEquipItem> alreadyChooseEquipItems{this}; // entry i: part i + 1
+    kit::WidgetList<RandomEquipItem> canChooseEquipItems{this};
     EquipPart chooseingEquipPart = EquipPart::Weapon;
-    engine::Ref<engine::Button> btn_confirm;
-    engine::Ref<engine::Outline> outline_confirm;
-    engine::Ref<engine::Button> btn_onceRandom;
-    engine::Ref<engine::Outline> outline_onceRandom;
+    kit::Widget<engine::Button> btn_confirm{this};
+    kit::Widget<engine::Outline> outline_confirm{this};
+    kit::Widget<engine::Button> btn_onceRandom{this};
+    kit::Widget<engine::Outline> outline_onceRandom{this};
     std::vector<std::string> btnSprit; // 0 active, 1 disabled, 2 ready to confirm
     std::vector<engine::Color> btnOutLineColors;
-    engine::Ref<engine::Text> txt_costDiamondNum;
-    std::vector<engine::Ref<engine::GameObject>> randomTips; // 0 free re-deals left, 1 none
-    engine::Ref<engine::Text> txt_freeRandomBtn;
-    engine::Ref<engine::GameObject> goTxtChooseWeaponsTips;
+    kit::Widget<engine::Text> txt_costDiamondNum{this};
+    kit::WidgetList<engine::GameObject> randomTips{this}; // 0 free re-deals left, 1 none
+    kit::Widget<engine::Text> txt_freeRandomBtn{this};
+    kit::Widget<engine::GameObject> goTxtChooseWeaponsTips{this};
     int32_t onceAgainCount = 1;
     int32_t costFirstDiamondNum = 100;
     int32_t costDiamondCount = 0;
@@ -146,10 +147,10 @@ class RandomEquipPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "RandomEquipPanel";
 
-    std::vector<engine::Ref<RandomEquipItem>> randomEquipItems;
-    engine::Ref<engine::Text> title, tips;
-    engine::Ref<engine::Button> cancelBtn, okBtn;
-    engine::Ref<engine::Text> cancelBtnText, okBtnText;
+    kit::WidgetList<RandomEquipItem> randomEquipItems{this};
+    kit::Widget<engine::Text> title{this}, tips{this};
+    kit::Widget<engine::Button> cancelBtn{this}, okBtn{this};
+    kit::Widget<engine::Text> cancelBtnText{this}, okBtnText{this};
     std::vector<std::string> btnSprit; // 0 normal, 1 greyed
     std::vector<std::shared_ptr<EquipData>> equipDatas;
     int32_t randomCount = 1;

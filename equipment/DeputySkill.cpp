@@ -67,19 +67,12 @@ void DeputySkill::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void DeputySkill::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("idx", idx);
     v("showIdx", showIdx);
     v("effectId", effectId);
     v("curLv", curLv);
     v("maxLv", maxLv);
-    v("descTxt", descTxt);
-    v("lockGo", lockGo);
-    v("lockTxt", lockTxt);
-    v("moveNode", moveNode);
-    v("btn_specia", btn_specia);
-    v("idxTxt", idxTxt);
-    v("goSkillIcon", goSkillIcon);
-    v("img_skillIcon", img_skillIcon);
 }
 
 void DeputySkill::Awake() {
@@ -213,12 +206,6 @@ void DeputySkill::OnOpenSpeciaInfoClick() {
 
 void EquipSpeciaInfoPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void EquipSpeciaInfoPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("speciaInfoTexts", speciaInfoTexts);
-    v("bg", bg);
-}
-
 void EquipSpeciaInfoPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(bg.get(), this, &EquipSpeciaInfoPanel::Close);
@@ -295,3 +282,5 @@ void RegisterDeputySkillTemplates() {
     engine::Resources::RegisterTemplate(DeputySkill::kTemplatePath, BuildDeputySkill);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::EquipSpeciaInfoPanel), BuildEquipSpeciaInfoPanel);
 }
+
+KIT_WIDGET_TYPE_OPS(DeputySkill)

@@ -17,7 +17,7 @@ class Text;
 // One deputy skill of an item in the detail view: its number, icon, the description of its level,
 // the lock line naming the rank that unlocks it and a button listing the levels still to come.
 // Refilled on every refresh; a fill that is not the first animates a level that rose since.
-class DeputySkill : public engine::Component {
+class DeputySkill : public kit::View {
 public:
     static constexpr const char* kTypeName = "DeputySkill";
     static constexpr const char* kTemplatePath = "UI/EquipViews/DeputySkill";
@@ -33,14 +33,14 @@ public:
     int effectId = 0;
     int curLv = 0;
     int maxLv = 0;
-    engine::Ref<engine::Text> descTxt;
-    engine::Ref<engine::GameObject> lockGo;
-    engine::Ref<engine::Text> lockTxt;
-    engine::Ref<engine::GameObject> moveNode;
-    engine::Ref<engine::Button> btn_specia;
-    engine::Ref<engine::Text> idxTxt;
-    engine::Ref<engine::GameObject> goSkillIcon;
-    engine::Ref<engine::Image> img_skillIcon;
+    kit::Widget<engine::Text> descTxt{this};
+    kit::Widget<engine::GameObject> lockGo{this};
+    kit::Widget<engine::Text> lockTxt{this};
+    kit::Widget<engine::GameObject> moveNode{this};
+    kit::Widget<engine::Button> btn_specia{this};
+    kit::Widget<engine::Text> idxTxt{this};
+    kit::Widget<engine::GameObject> goSkillIcon{this};
+    kit::Widget<engine::Image> img_skillIcon{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -65,11 +65,10 @@ public:
 class EquipSpeciaInfoPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "EquipSpeciaInfoPanel";
-    engine::Ref<engine::Text> speciaInfoTexts;
-    engine::Ref<engine::GameObject> bg;
+    kit::Widget<engine::Text> speciaInfoTexts{this};
+    kit::Widget<engine::GameObject> bg{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(const EquipDeputySkill& skill, const engine::Vector3& position);
     void Close() override;

@@ -26,11 +26,6 @@ using engine::Ref;
 using engine::TextAnchor;
 using engine::UiNode;
 
-void EquipBreakItem::Fields(engine::FieldVisitor& v) {
-    v("icon", icon);
-    v("num", num);
-}
-
 void EquipBreakItem::Init(const ItemResource& itemResource) {
     if (auto row = ItemManager::GetOneItem(itemResource.itemType)) {
         if (auto* i = icon.get()) i->setSprite(row->Icon());
@@ -44,14 +39,6 @@ void EquipBreakItem::Init(const ItemResource& itemResource) {
 void EquipBreakTipsPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Inherits<BaseUIForm>();
     info.Message<EquipBreakTipsPanel>("OnOkClick", &EquipBreakTipsPanel::OnOkClick);
-}
-
-void EquipBreakTipsPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("equipBreakItems", equipBreakItems);
-    v("curItems", curItems);
-    v("okBtn", okBtn);
-    v("closeBtn", closeBtn);
 }
 
 void EquipBreakTipsPanel::Awake() {

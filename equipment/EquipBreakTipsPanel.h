@@ -13,13 +13,12 @@ class Text;
 struct ItemResource;
 
 // One cost cell of the break-through dialog: an item's icon and a count in short form.
-class EquipBreakItem : public engine::Component {
+class EquipBreakItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipBreakItem";
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> num;
+    kit::Widget<engine::Image> icon{this};
+    kit::Widget<engine::Text> num{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Init(const ItemResource& itemResource);
 };
 
@@ -30,14 +29,13 @@ public:
     static constexpr const char* kTypeName = "EquipBreakTipsPanel";
     static constexpr int kCostCells = 3;
 
-    std::vector<engine::Ref<EquipBreakItem>> equipBreakItems;
+    kit::WidgetList<EquipBreakItem> equipBreakItems{this};
     // Held amounts of items 1, 2 and 3.
-    std::vector<engine::Ref<EquipBreakItem>> curItems;
+    kit::WidgetList<EquipBreakItem> curItems{this};
     std::function<void()> okAct;
-    engine::Ref<engine::GameObject> okBtn, closeBtn;
+    kit::Widget<engine::GameObject> okBtn{this}, closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init(const std::vector<ItemResource>& itemResources, std::function<void()> okAction);

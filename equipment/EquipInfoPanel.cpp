@@ -144,57 +144,9 @@ void EquipInfoPanel::AniCallBack() { isPlayAnim = false; }
 
 void EquipInfoPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("equipItem", equipItem);
-    v("txt_EquipName", txt_EquipName);
-    v("txt_EquipRank", txt_EquipRank);
-    v("txt_EquipType", txt_EquipType);
-    v("txt_EquipProfession", txt_EquipProfession);
-    v("img_EquipProfession", img_EquipProfession);
-    v("txt_EquipMainValue", txt_EquipMainValue);
-    v("NextShowNode", NextShowNode);
-    v("txt_NextLevelEquipMainValue", txt_NextLevelEquipMainValue);
-    v("img_skill", img_skill);
-    v("txt_skillDesc", txt_skillDesc);
-    v("txt_skillName", txt_skillName);
-    v("txt_UpgradeBtn", txt_UpgradeBtn);
-    v("upgradeItemParent", upgradeItemParent);
-    v("upgradeItemParent2", upgradeItemParent2);
-    v("goUpgradeItemList", goUpgradeItemList);
-    v("upgradeGo", upgradeGo);
-    v("RedeemGo", RedeemGo);
-    v("img_currency", img_currency);
-    v("txt_currency", txt_currency);
-    v("txt_count", txt_count);
-    v("btn_Awaken", btn_Awaken);
-    v("btn_Equip", btn_Equip);
-    v("btn_GotoProfession", btn_GotoProfession);
-    v("Text_MaxLv", Text_MaxLv);
-    v("txt_EquipBtn", txt_EquipBtn);
-    v("btn_Upgrade", btn_Upgrade);
-    v("btn_Redeem", btn_Redeem);
-    v("btn_Close", btn_Close);
-    v("btn_Sure", btn_Sure);
-    v("upgradeParticle", upgradeParticle);
-    v("goUpgradeRedPoint", goUpgradeRedPoint);
-    v("goAwakenRedPoint", goAwakenRedPoint);
-    v("breakParticleGo", breakParticleGo);
-    v("blockerGo", blockerGo);
-    v("upNode", upNode);
-    v("sureNode", sureNode);
     v("spritesBtn", spritesBtn);
     v("upgraderBtnSprs", upgraderBtnSprs);
-    v("deputySkills", deputySkills);
-    v("upgradeAnim", upgradeAnim);
-    v("commonGo", commonGo);
-    v("equipAdditionGo", equipAdditionGo);
-    v("equipAdditionBtnsGo", equipAdditionBtnsGo);
-    v("cardViewTabs", cardViewTabs);
     v("cardViewShowSprList", cardViewShowSprList);
-    v("activeBtn", activeBtn);
-    v("redLine", redLine);
-    v("nounDescribeBtn", nounDescribeBtn);
-    v("totalEffect", totalEffect);
-    v("effectItemList", effectItemList);
 }
 
 void EquipInfoPanel::Awake() {

@@ -22,8 +22,11 @@ class Text;
 } // namespace engine
 class EquipData;
 class DeputySkill;
+KIT_WIDGET_TYPE(DeputySkill)
 class EquipCardViewAdditionEffectItem;
+KIT_WIDGET_TYPE(EquipCardViewAdditionEffectItem)
 class EquipCardViewAdditionTotalEffect;
+KIT_WIDGET_TYPE(EquipCardViewAdditionTotalEffect)
 struct ItemResource;
 
 enum class EquipCardViewShowType : int32_t { Bonus = 0, Skill = 1 };
@@ -54,40 +57,41 @@ public:
     EquipCardViewShowType cardViewType = EquipCardViewShowType::Bonus;
     std::optional<RedeemShopGoodsItemData> redeem;
     int upgradeBtnState = 1;
-    engine::Ref<EquipItem> equipItem;
+    kit::Widget<EquipItem> equipItem{this};
     std::shared_ptr<EquipData> equipData;
     bool isBreak = false;
     bool isPlayAnim = false;
     bool isShowProfessionRed = true;
 
-    engine::Ref<engine::Text> txt_EquipName, txt_EquipRank, txt_EquipType, txt_EquipProfession;
-    engine::Ref<engine::Image> img_EquipProfession;
-    engine::Ref<engine::Text> txt_EquipMainValue;
-    engine::Ref<engine::GameObject> NextShowNode;
-    engine::Ref<engine::Text> txt_NextLevelEquipMainValue;
-    engine::Ref<engine::Image> img_skill;
-    engine::Ref<engine::Text> txt_skillDesc, txt_skillName, txt_UpgradeBtn;
-    engine::Ref<engine::GameObject> upgradeItemParent, upgradeItemParent2;
-    std::vector<engine::Ref<engine::GameObject>> goUpgradeItemList;
-    engine::Ref<engine::GameObject> upgradeGo, RedeemGo;
-    engine::Ref<engine::Image> img_currency;
-    engine::Ref<engine::Text> txt_currency, txt_count;
-    engine::Ref<engine::GameObject> btn_Awaken, btn_Equip, btn_GotoProfession;
-    engine::Ref<engine::Text> Text_MaxLv, txt_EquipBtn;
-    engine::Ref<engine::GameObject> btn_Upgrade, btn_Redeem, btn_Close, btn_Sure;
-    engine::Ref<engine::GameObject> upgradeParticle, goUpgradeRedPoint, goAwakenRedPoint, breakParticleGo, blockerGo;
-    engine::Ref<engine::GameObject> upNode, sureNode;
+    kit::Widget<engine::Text> txt_EquipName{this}, txt_EquipRank{this}, txt_EquipType{this}, txt_EquipProfession{this};
+    kit::Widget<engine::Image> img_EquipProfession{this};
+    kit::Widget<engine::Text> txt_EquipMainValue{this};
+    kit::Widget<engine::GameObject> NextShowNode{this};
+    kit::Widget<engine::Text> txt_NextLevelEquipMainValue{this};
+    kit::Widget<engine::Image> img_skill{this};
+    kit::Widget<engine::Text> txt_skillDesc{this}, txt_skillName{this}, txt_UpgradeBtn{this};
+    kit::Widget<engine::GameObject> upgradeItemParent{this}, upgradeItemParent2{this};
+    kit::WidgetList<engine::GameObject> goUpgradeItemList{this};
+    kit::Widget<engine::GameObject> upgradeGo{this}, RedeemGo{this};
+    kit::Widget<engine::Image> img_currency{this};
+    kit::Widget<engine::Text> txt_currency{this}, txt_count{this};
+    kit::Widget<engine::GameObject> btn_Awaken{this}, btn_Equip{this}, btn_GotoProfession{this};
+    kit::Widget<engine::Text> Text_MaxLv{this}, txt_EquipBtn{this};
+    kit::Widget<engine::GameObject> btn_Upgrade{this}, btn_Redeem{this}, btn_Close{this}, btn_Sure{this};
+    kit::Widget<engine::GameObject> upgradeParticle{this}, goUpgradeRedPoint{this}, goAwakenRedPoint{this},
+        breakParticleGo{this}, blockerGo{this};
+    kit::Widget<engine::GameObject> upNode{this}, sureNode{this};
     std::vector<std::string> spritesBtn, upgraderBtnSprs;
     std::vector<engine::Color> colorList, upgradeColorList;
-    std::vector<engine::Ref<DeputySkill>> deputySkills;
-    engine::Ref<engine::Animator> upgradeAnim;
-    engine::Ref<engine::GameObject> commonGo, equipAdditionGo, equipAdditionBtnsGo;
-    std::vector<engine::Ref<engine::GameObject>> cardViewTabs;
+    kit::WidgetList<DeputySkill> deputySkills{this};
+    kit::Widget<engine::Animator> upgradeAnim{this};
+    kit::Widget<engine::GameObject> commonGo{this}, equipAdditionGo{this}, equipAdditionBtnsGo{this};
+    kit::WidgetList<engine::GameObject> cardViewTabs{this};
     std::vector<std::string> cardViewShowSprList;
-    engine::Ref<engine::GameObject> activeBtn, redLine, nounDescribeBtn;
+    kit::Widget<engine::GameObject> activeBtn{this}, redLine{this}, nounDescribeBtn{this};
     // The codex bonus view: one row per codex slot of the item, and the sum of the activated ones.
-    engine::Ref<EquipCardViewAdditionTotalEffect> totalEffect;
-    std::vector<engine::Ref<EquipCardViewAdditionEffectItem>> effectItemList;
+    kit::Widget<EquipCardViewAdditionTotalEffect> totalEffect{this};
+    kit::WidgetList<EquipCardViewAdditionEffectItem> effectItemList{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

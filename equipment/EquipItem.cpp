@@ -68,7 +68,7 @@ bool AskRule(const std::function<bool(const std::shared_ptr<EquipData>&, bool)>&
 // ---- EquipUpRedPoint ----
 
 void EquipUpRedPoint::Fields(engine::FieldVisitor& v) {
-    v("upImage", upImage);
+    kit::View::Fields(v);
     v("sprites", sprites);
 }
 
@@ -83,46 +83,21 @@ void EquipItem::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void EquipItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("isShowRedPoint", isShowRedPoint);
     v("isShowNewRedPoint", isShowNewRedPoint);
     v("isShowUpRedPoint", isShowUpRedPoint);
     v("isShowJobConform", isShowJobConform);
     v("isShowMaxLv", isShowMaxLv);
-    v("img_LvBg", img_LvBg);
-    v("txt_EquipLv", txt_EquipLv);
-    v("img_EquipBg", img_EquipBg);
-    v("equipIcon", equipIcon);
-    v("img_LeftBg", img_LeftBg);
-    v("img_EquipPart", img_EquipPart);
-    v("go_UpSign", go_UpSign);
-    v("go_extraShow", go_extraShow);
-    v("txt_noConformJob", txt_noConformJob);
-    v("txt_haveEquip", txt_haveEquip);
-    v("go_Star", go_Star);
-    v("images_Star", images_Star);
-    v("goNewRedPoint", goNewRedPoint);
-    v("goRedPoint", goRedPoint);
-    v("goUpRedPoint", goUpRedPoint);
-    v("lockMask", lockMask);
-    v("awakenMaterialTip", awakenMaterialTip);
     v("spritesStar", spritesStar);
     v("spritesEquipBg", spritesEquipBg);
     v("spritesLeftBg", spritesLeftBg);
-    v("btnImg", btnImg);
-    v("startParticle", startParticle);
-    v("extraBtn", extraBtn);
-    v("stateImg", stateImg);
     v("lockSpr", lockSpr);
     v("checkSpr", checkSpr);
-    v("NewNode", NewNode);
-    v("goIsEquipImage", goIsEquipImage);
     v("blockClick", blockClick);
     v("blockLongPress", blockLongPress);
-    v("higtEquipBg", higtEquipBg);
-    v("highEquipStar", highEquipStar);
     v("higtEquipBgSprites", higtEquipBgSprites);
     v("highEquipStarSprites", highEquipStarSprites);
-    v("equipBtn", equipBtn);
 }
 
 void EquipItem::Awake() {
@@ -553,3 +528,5 @@ void RegisterEquipItemTemplates() {
     engine::Resources::RegisterTemplate(EquipItem::kTemplatePath, BuildEquipItem);
     engine::Resources::RegisterTemplate(EquipItem::kEffectTemplatePath, BuildEquipEffect);
 }
+
+KIT_WIDGET_TYPE_OPS(EquipItem)

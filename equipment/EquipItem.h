@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Button;
@@ -25,17 +26,17 @@ enum class EquipItemState : int32_t { None = 0, Locked = 1, Ticked = 2 };
 enum class EquipInfoPanelType : int32_t { Normal = 0, Show = 1, Codex = 2, Redeem = 3, LinkMaterial = 4 };
 
 // The look of the upgrade badge: 0 break-through, 1 upgrade.
-class EquipUpRedPoint : public engine::Component {
+class EquipUpRedPoint : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipUpRedPoint";
-    engine::Ref<engine::Image> upImage;
+    kit::Widget<engine::Image> upImage{this};
     std::vector<std::string> sprites;
 
     void Fields(engine::FieldVisitor& v) override;
     void Init(bool isBreak);
 };
 
-class EquipItem : public engine::Component {
+class EquipItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipItem";
     static constexpr const char* kPoolName = "EquipItem";
@@ -56,31 +57,31 @@ public:
     bool isShowJobConform = true;
     bool isShowMaxLv = true;
     std::shared_ptr<EquipData> equipData;
-    engine::Ref<engine::Image> img_LvBg;
-    engine::Ref<engine::Text> txt_EquipLv;
-    engine::Ref<engine::Image> img_EquipBg, equipIcon, img_LeftBg, img_EquipPart;
-    engine::Ref<engine::GameObject> go_UpSign;
-    engine::Ref<engine::GameObject> go_extraShow;
-    engine::Ref<engine::Text> txt_noConformJob, txt_haveEquip;
-    engine::Ref<engine::GameObject> go_Star;
-    std::vector<engine::Ref<engine::Image>> images_Star;
-    engine::Ref<engine::GameObject> goNewRedPoint, goRedPoint, goUpRedPoint;
-    engine::Ref<engine::Image> lockMask;
-    engine::Ref<engine::GameObject> awakenMaterialTip;
+    kit::Widget<engine::Image> img_LvBg{this};
+    kit::Widget<engine::Text> txt_EquipLv{this};
+    kit::Widget<engine::Image> img_EquipBg{this}, equipIcon{this}, img_LeftBg{this}, img_EquipPart{this};
+    kit::Widget<engine::GameObject> go_UpSign{this};
+    kit::Widget<engine::GameObject> go_extraShow{this};
+    kit::Widget<engine::Text> txt_noConformJob{this}, txt_haveEquip{this};
+    kit::Widget<engine::GameObject> go_Star{this};
+    kit::WidgetList<engine::Image> images_Star{this};
+    kit::Widget<engine::GameObject> goNewRedPoint{this}, goRedPoint{this}, goUpRedPoint{this};
+    kit::Widget<engine::Image> lockMask{this};
+    kit::Widget<engine::GameObject> awakenMaterialTip{this};
     std::vector<std::string> spritesStar;
     // By rank look; the last entry is the grey look.
     std::vector<std::string> spritesEquipBg, spritesLeftBg;
-    engine::Ref<engine::Image> btnImg;
-    engine::Ref<engine::GameObject> startParticle;
-    engine::Ref<engine::Button> extraBtn;
-    engine::Ref<engine::Image> stateImg;
+    kit::Widget<engine::Image> btnImg{this};
+    kit::Widget<engine::GameObject> startParticle{this};
+    kit::Widget<engine::Button> extraBtn{this};
+    kit::Widget<engine::Image> stateImg{this};
     std::string lockSpr, checkSpr;
-    engine::Ref<engine::GameObject> NewNode, goIsEquipImage;
+    kit::Widget<engine::GameObject> NewNode{this}, goIsEquipImage{this};
     bool blockClick = false, blockLongPress = false;
-    engine::Ref<engine::Image> higtEquipBg, highEquipStar;
+    kit::Widget<engine::Image> higtEquipBg{this}, highEquipStar{this};
     std::vector<std::string> higtEquipBgSprites, highEquipStarSprites;
     bool haveRefreshRedPoint = false;
-    engine::Ref<engine::Button> equipBtn;
+    kit::Widget<engine::Button> equipBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

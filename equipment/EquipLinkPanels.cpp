@@ -150,21 +150,9 @@ std::string LinkCdClock(int64_t seconds) {
 void EquipLinkItem::Describe(engine::ComponentTypeInfo&) {}
 
 void EquipLinkItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("state", state);
     v("isBigLock", isBigLock);
-    v("lockImg", lockImg);
-    v("addImg", addImg);
-    v("bigLockImg", bigLockImg);
-    v("btn", btn);
-    v("unlockGo", unlockGo);
-    v("costGo", costGo);
-    v("costTypeIcon", costTypeIcon);
-    v("costNum", costNum);
-    v("mapLockGo", mapLockGo);
-    v("mapLockTxt", mapLockTxt);
-    v("cdGo", cdGo);
-    v("cdTime", cdTime);
-    v("equipItem", equipItem);
     v("totalTime", totalTime);
     v("lastTime", lastTime);
 }
@@ -363,7 +351,7 @@ void EquipLinkItem::LockLinkFrame() {
 void EquipLinkItemView::Describe(engine::ComponentTypeInfo&) {}
 
 void EquipLinkItemView::Fields(engine::FieldVisitor& v) {
-    v("content", content);
+    kit::View::Fields(v);
     v("haveRefresh", haveRefresh);
 }
 
@@ -422,20 +410,10 @@ void SelectLinkEquipPanel::Describe(engine::ComponentTypeInfo& info) { info.Inhe
 
 void SelectLinkEquipPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("goSelectBgTrans", goSelectBgTrans);
     v("currentPage", currentPage);
     v("isShowAll", isShowAll);
-    v("goSelectBg", goSelectBg);
-    v("img_SelectName", img_SelectName);
     v("imgSelectSprite", imgSelectSprite);
-    v("listContent", listContent);
     v("haveRefreshAllItemShow", haveRefreshAllItemShow);
-    v("nullImg", nullImg);
-    v("sureBtn", sureBtn);
-    v("allPartBtn", allPartBtn);
-    v("closeBtn", closeBtn);
-    v("partBtnList", partBtnList);
-    v("guideGO", guideGO);
 }
 
 void SelectLinkEquipPanel::Awake() {
@@ -619,20 +597,6 @@ void SelectLinkEquipPanel::OnSureClick() {
 
 void TakeDownLinkItemPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void TakeDownLinkItemPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("curEquipItem", curEquipItem);
-    v("equipRankTxt", equipRankTxt);
-    v("curLvTxt", curLvTxt);
-    v("takeDownLvTxt", takeDownLvTxt);
-    v("attributeTxt", attributeTxt);
-    v("curAttributeValueTxt", curAttributeValueTxt);
-    v("takeDownAttributeValueTxt", takeDownAttributeValueTxt);
-    v("cdTimeTxt", cdTimeTxt);
-    v("sureBtn", sureBtn);
-    v("closeBtn", closeBtn);
-}
-
 void TakeDownLinkItemPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(sureBtn ? sureBtn->gameObject() : nullptr, this, &TakeDownLinkItemPanel::OnSureClick);
@@ -681,21 +645,6 @@ void TakeDownLinkItemPanel::OnSureClick() {
 // ---- EquipLinkSuccessPanel ----
 
 void EquipLinkSuccessPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void EquipLinkSuccessPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("curRankEquipItem", curRankEquipItem);
-    v("curEquipItemRankText", curEquipItemRankText);
-    v("nextRankEquipItem", nextRankEquipItem);
-    v("nextEquipItemRankText", nextEquipItemRankText);
-    v("curMaxLv", curMaxLv);
-    v("nextMaxLv", nextMaxLv);
-    v("nextMainValueType", nextMainValueType);
-    v("curMainValue", curMainValue);
-    v("nextMainValue", nextMainValue);
-    v("animator", animator);
-    v("closeBtn", closeBtn);
-}
 
 void EquipLinkSuccessPanel::Awake() {
     BaseUIForm::Awake();

@@ -23,6 +23,7 @@ class Transform;
 class DynamicEquipLinkFrameState;
 class EquipData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 
 using LinkFramePtr = std::shared_ptr<DynamicEquipLinkFrameState>;
 
@@ -41,7 +42,7 @@ int32_t LinkUnlockDiamonds(int32_t shortfall, int32_t rate);
 // "{0:00}:{1:00}:{2:00}" of hours (days folded in), minutes and seconds; negative counts as 0.
 std::string LinkCdClock(int64_t seconds);
 
-class EquipLinkItem : public engine::Component {
+class EquipLinkItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipLinkItem";
     static constexpr const char* kPoolName = "EquipLinkItem";
@@ -50,16 +51,16 @@ public:
     LinkFramePtr equipLinkFrameState;
     int32_t state = static_cast<int32_t>(EquipLinkFrameState::Open);
     bool isBigLock = false;
-    engine::Ref<engine::GameObject> lockImg, addImg, bigLockImg;
-    engine::Ref<engine::Button> btn;
-    engine::Ref<engine::GameObject> unlockGo, costGo;
-    engine::Ref<engine::Image> costTypeIcon;
-    engine::Ref<engine::Text> costNum;
-    engine::Ref<engine::GameObject> mapLockGo;
-    engine::Ref<engine::Text> mapLockTxt;
-    engine::Ref<engine::GameObject> cdGo;
-    engine::Ref<engine::Text> cdTime;
-    engine::Ref<EquipItem> equipItem;
+    kit::Widget<engine::GameObject> lockImg{this}, addImg{this}, bigLockImg{this};
+    kit::Widget<engine::Button> btn{this};
+    kit::Widget<engine::GameObject> unlockGo{this}, costGo{this};
+    kit::Widget<engine::Image> costTypeIcon{this};
+    kit::Widget<engine::Text> costNum{this};
+    kit::Widget<engine::GameObject> mapLockGo{this};
+    kit::Widget<engine::Text> mapLockTxt{this};
+    kit::Widget<engine::GameObject> cdGo{this};
+    kit::Widget<engine::Text> cdTime{this};
+    kit::Widget<EquipItem> equipItem{this};
     float totalTime = 0, lastTime = 0;
 
     static void Describe(engine::ComponentTypeInfo& info);
@@ -76,10 +77,10 @@ public:
     void LockLinkFrame();
 };
 
-class EquipLinkItemView : public engine::Component {
+class EquipLinkItemView : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipLinkItemView";
-    engine::Ref<engine::Transform> content;
+    kit::Widget<engine::Transform> content{this};
     std::vector<LinkFramePtr> list;
     PackageSortType curPackageSortType = PackageSortType::ByPart;
     bool haveRefresh = false;
@@ -99,21 +100,21 @@ public:
     static constexpr const char* kTypeName = "SelectLinkEquipPanel";
     static constexpr int kParts = 6;
     LinkFramePtr dynamicEquipLinkFrame;
-    std::vector<engine::Ref<engine::Transform>> goSelectBgTrans;
+    kit::WidgetList<engine::Transform> goSelectBgTrans{this};
     int currentPage = 0;
     bool isShowAll = true;
-    engine::Ref<engine::GameObject> goSelectBg;
-    engine::Ref<engine::Image> img_SelectName;
+    kit::Widget<engine::GameObject> goSelectBg{this};
+    kit::Widget<engine::Image> img_SelectName{this};
     std::vector<std::string> imgSelectSprite;
     // The list's cells live under listContent, one pooled EquipItem per candidate.
-    engine::Ref<engine::Transform> listContent;
+    kit::Widget<engine::Transform> listContent{this};
     std::vector<std::shared_ptr<EquipData>> listData;
     std::shared_ptr<EquipData> selectEquipData;
     bool haveRefreshAllItemShow = false;
-    engine::Ref<engine::GameObject> nullImg;
-    engine::Ref<engine::Button> sureBtn, allPartBtn, closeBtn;
-    std::vector<engine::Ref<engine::Button>> partBtnList;
-    engine::Ref<engine::GameObject> guideGO;
+    kit::Widget<engine::GameObject> nullImg{this};
+    kit::Widget<engine::Button> sureBtn{this}, allPartBtn{this}, closeBtn{this};
+    kit::WidgetList<engine::Button> partBtnList{this};
+    kit::Widget<engine::GameObject> guideGO{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -141,13 +142,12 @@ class TakeDownLinkItemPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "TakeDownLinkItemPanel";
     LinkFramePtr state;
-    engine::Ref<EquipItem> curEquipItem;
-    engine::Ref<engine::Text> equipRankTxt, curLvTxt, takeDownLvTxt, attributeTxt, curAttributeValueTxt,
-        takeDownAttributeValueTxt, cdTimeTxt;
-    engine::Ref<engine::Button> sureBtn, closeBtn;
+    kit::Widget<EquipItem> curEquipItem{this};
+    kit::Widget<engine::Text> equipRankTxt{this}, curLvTxt{this}, takeDownLvTxt{this}, attributeTxt{this},
+        curAttributeValueTxt{this}, takeDownAttributeValueTxt{this}, cdTimeTxt{this};
+    kit::Widget<engine::Button> sureBtn{this}, closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Close() override;
     void Init(const std::shared_ptr<EquipData>& equipData, const LinkFramePtr& dynamicEquipLinkFrameState);
@@ -158,16 +158,15 @@ class EquipLinkSuccessPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "EquipLinkSuccessPanel";
     static constexpr const char* kShowState = "ShowAwakenSuccessPanel";
-    engine::Ref<EquipItem> curRankEquipItem;
-    engine::Ref<engine::Text> curEquipItemRankText;
-    engine::Ref<EquipItem> nextRankEquipItem;
-    engine::Ref<engine::Text> nextEquipItemRankText, curMaxLv, nextMaxLv, nextMainValueType, curMainValue,
-        nextMainValue;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::Button> closeBtn;
+    kit::Widget<EquipItem> curRankEquipItem{this};
+    kit::Widget<engine::Text> curEquipItemRankText{this};
+    kit::Widget<EquipItem> nextRankEquipItem{this};
+    kit::Widget<engine::Text> nextEquipItemRankText{this}, curMaxLv{this}, nextMaxLv{this}, nextMainValueType{this},
+        curMainValue{this}, nextMainValue{this};
+    kit::Widget<engine::Animator> animator{this};
+    kit::Widget<engine::Button> closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Display() override;
     void Close() override;

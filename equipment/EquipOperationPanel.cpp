@@ -131,93 +131,22 @@ void EquipOperationPanel::Describe(engine::ComponentTypeInfo& info) {
 void EquipOperationPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
     v("equipOperationType", equipOperationType);
-    v("goSelectBgTrans", goSelectBgTrans);
-    v("equipPackForPartView", equipPackForPartView);
-    v("equipPackForPartViewGo", equipPackForPartViewGo);
     v("currentPage", currentPage);
     v("img_SelectBgY", img_SelectBgY);
-    v("txt_tile", txt_tile);
-    v("go_diglog", go_diglog);
-    v("txt_dialog", txt_dialog);
-    v("btnList", btnList);
     v("btnSpr0List", btnSpr0List);
     v("btnSpr1List", btnSpr1List);
     v("btnSpr2List", btnSpr2List);
     v("btnSpr3List", btnSpr3List);
     v("btnSpr4List", btnSpr4List);
-    v("btnTxtList", btnTxtList);
-    v("roleGo", roleGo);
-    v("pageGo", pageGo);
-    v("infoBtn", infoBtn);
-    v("awakenParticleGo", awakenParticleGo);
-    v("awakenBeforeItem", awakenBeforeItem);
-    v("awakenLaterItem", awakenLaterItem);
-    v("awakenParticle", awakenParticle);
-    v("awakenGos", awakenGos);
-    v("materialTipTxt", materialTipTxt);
-    v("mainEquipItem", mainEquipItem);
-    v("nextEquipItem", nextEquipItem);
-    v("materialsEquipItems", materialsEquipItems);
-    v("equipMaterialTips", equipMaterialTips);
-    v("goSelectBg", goSelectBg);
-    v("img_SelectName", img_SelectName);
     v("imgSelectSprite", imgSelectSprite);
-    v("AwakenBtn", AwakenBtn);
-    v("resolveGos", resolveGos);
-    v("btn_resolve", btn_resolve);
-    v("btn_quickResolve", btn_quickResolve);
-    v("resolveParticle", resolveParticle);
-    v("autoResolveGo", autoResolveGo);
-    v("autoResolveRank1", autoResolveRank1);
-    v("autoResolveRank2", autoResolveRank2);
-    v("autoResolveRankTxt1", autoResolveRankTxt1);
-    v("autoResolveRankTxt2", autoResolveRankTxt2);
-    v("resetGos", resetGos);
-    v("btn_reset", btn_reset);
-    v("mainResetItem", mainResetItem);
-    v("restorationGo", restorationGo);
-    v("restorationContent", restorationContent);
-    v("diamondNumTxt", diamondNumTxt);
     v("diamondNum", diamondNum);
-    v("EquipResetNode", EquipResetNode);
-    v("needResetGo", needResetGo);
-    v("linkGos", linkGos);
-    v("linkMaterialList", linkMaterialList);
-    v("dropdown", dropdown);
     v("curLinkPageageSortType", curLinkPageageSortType);
-    v("linkItemGO", linkItemGO);
-    v("linkItemNumTxt", linkItemNumTxt);
-    v("linkMaterialsGO", linkMaterialsGO);
-    v("linkScrollbar", linkScrollbar);
-    v("transfromGos", transfromGos);
-    v("btn_transform", btn_transform);
-    v("transformReturn", transformReturn);
-    v("transformEquip", transformEquip);
-    v("txt_needDiamond", txt_needDiamond);
     v("needDiamond", needDiamond);
-    v("transformToEquip", transformToEquip);
-    v("img_targePart", img_targePart);
     v("targePartSprites", targePartSprites);
-    v("img_profession", img_profession);
     v("professionSprites", professionSprites);
-    v("img_professionBg", img_professionBg);
     v("professionBgSprites", professionBgSprites);
-    v("txt_professionName", txt_professionName);
-    v("transformAnimator", transformAnimator);
     v("isPalyTransformReadyAnim", isPalyTransformReadyAnim);
-    v("effect_WishXL", effect_WishXL);
-    v("effect_WishBF", effect_WishBF);
-    v("wishEffectParent", wishEffectParent);
-    v("goAwakenBtnRedPoint", goAwakenBtnRedPoint);
-    v("goLinkBtnRedPoint", goLinkBtnRedPoint);
     v("isShowAll", isShowAll);
-    v("be_eff", be_eff);
-    v("partBtnList", partBtnList);
-    v("allPartBtn", allPartBtn);
-    v("returnBtn", returnBtn);
-    v("materialTipBtn", materialTipBtn);
-    v("quickAwakenBtn", quickAwakenBtn);
-    v("btn_resolveShop", btn_resolveShop);
 }
 
 void EquipOperationPanel::Awake() {
@@ -846,14 +775,6 @@ void InstallEquipOperationPanel() {
 // ---- rules dialog ----
 
 void EquipOperationTipsPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void EquipOperationTipsPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("txt_title", txt_title);
-    v("txt_desc", txt_desc);
-    v("tipTxt", tipTxt);
-    v("closeBtn", closeBtn);
-}
 
 void EquipOperationTipsPanel::Awake() {
     BaseUIForm::Awake();

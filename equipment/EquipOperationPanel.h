@@ -25,9 +25,12 @@ class Transform;
 } // namespace engine
 class EquipData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 class EquipLinkItemView;
 class EquipResetNode;
+KIT_WIDGET_TYPE(EquipResetNode)
 class OtherEquipAwankeMaterial;
+KIT_WIDGET_TYPE(OtherEquipAwankeMaterial)
 struct ItemResource;
 
 // The requirement of one awakening: the materials' kind (MaterialType), their key (equipment id or
@@ -79,104 +82,105 @@ public:
     static inline engine::Single<EquipOperationPanel> instance;
 
     int equipOperationType = static_cast<int>(EquipOperationType::Awaken);
-    std::vector<engine::Ref<engine::Transform>> goSelectBgTrans;
-    engine::Ref<EquipPackForPartView> equipPackForPartView;
-    engine::Ref<engine::GameObject> equipPackForPartViewGo;
+    kit::WidgetList<engine::Transform> goSelectBgTrans{this};
+    kit::Widget<EquipPackForPartView> equipPackForPartView{this};
+    kit::Widget<engine::GameObject> equipPackForPartViewGo{this};
     engine::Ref<EquipLinkItemView> equipLinkItemView;
     int currentPage = 0;
     float img_SelectBgY = 0;
-    engine::Ref<engine::Text> txt_tile;
-    engine::Ref<engine::GameObject> go_diglog;
-    engine::Ref<engine::Text> txt_dialog;
-    std::vector<engine::Ref<engine::Button>> btnList;
+    kit::Widget<engine::Text> txt_tile{this};
+    kit::Widget<engine::GameObject> go_diglog{this};
+    kit::Widget<engine::Text> txt_dialog{this};
+    kit::WidgetList<engine::Button> btnList{this};
     std::vector<std::string> btnSpr0List, btnSpr1List, btnSpr2List, btnSpr3List, btnSpr4List;
-    std::vector<engine::Ref<engine::Text>> btnTxtList;
-    engine::Ref<engine::GameObject> roleGo, pageGo;
-    engine::Ref<engine::Button> infoBtn;
+    kit::WidgetList<engine::Text> btnTxtList{this};
+    kit::Widget<engine::GameObject> roleGo{this}, pageGo{this};
+    kit::Widget<engine::Button> infoBtn{this};
 
     // ---- awaken tab ----
-    engine::Ref<engine::GameObject> awakenParticleGo;
-    engine::Ref<EquipItem> awakenBeforeItem, awakenLaterItem;
-    engine::Ref<engine::GameObject> awakenParticle;
-    engine::Ref<engine::GameObject> awakenGos;
+    kit::Widget<engine::GameObject> awakenParticleGo{this};
+    kit::Widget<EquipItem> awakenBeforeItem{this}, awakenLaterItem{this};
+    kit::Widget<engine::GameObject> awakenParticle{this};
+    kit::Widget<engine::GameObject> awakenGos{this};
     std::shared_ptr<EquipData> mainEquipData;
-    engine::Ref<engine::Text> materialTipTxt;
-    engine::Ref<EquipItem> mainEquipItem;
-    engine::Ref<EquipItem> nextEquipItem;
-    std::vector<engine::Ref<EquipItem>> materialsEquipItems;
-    std::vector<engine::Ref<OtherEquipAwankeMaterial>> equipMaterialTips;
+    kit::Widget<engine::Text> materialTipTxt{this};
+    kit::Widget<EquipItem> mainEquipItem{this};
+    kit::Widget<EquipItem> nextEquipItem{this};
+    kit::WidgetList<EquipItem> materialsEquipItems{this};
+    kit::WidgetList<OtherEquipAwankeMaterial> equipMaterialTips{this};
     // By slot; an empty slot holds null.
     EquipDataList materialsEquipData;
     EquipRankMaterial equipRankMaterial;
 
-    engine::Ref<engine::GameObject> goSelectBg;
-    engine::Ref<engine::Image> img_SelectName;
+    kit::Widget<engine::GameObject> goSelectBg{this};
+    kit::Widget<engine::Image> img_SelectName{this};
     std::vector<std::string> imgSelectSprite;
-    engine::Ref<engine::Button> AwakenBtn;
+    kit::Widget<engine::Button> AwakenBtn{this};
 
     // ---- resolve tab ----
-    engine::Ref<engine::GameObject> resolveGos;
-    engine::Ref<engine::Button> btn_resolve, btn_quickResolve;
+    kit::Widget<engine::GameObject> resolveGos{this};
+    kit::Widget<engine::Button> btn_resolve{this}, btn_quickResolve{this};
     // In the order ticked.
     EquipDataList selectResolveData;
     std::vector<engine::Ref<EquipItem>> selectResolveItem;
-    engine::Ref<engine::GameObject> resolveParticle;
-    engine::Ref<engine::GameObject> autoResolveGo;
+    kit::Widget<engine::GameObject> resolveParticle{this};
+    kit::Widget<engine::GameObject> autoResolveGo{this};
     // Auto-resolve of rank 0 and of rank 1.
-    engine::Ref<engine::Toggle> autoResolveRank1, autoResolveRank2;
-    engine::Ref<engine::Text> autoResolveRankTxt1, autoResolveRankTxt2;
+    kit::Widget<engine::Toggle> autoResolveRank1{this}, autoResolveRank2{this};
+    kit::Widget<engine::Text> autoResolveRankTxt1{this}, autoResolveRankTxt2{this};
 
     // ---- reset tab ----
     std::shared_ptr<EquipData> mainResetData;
-    engine::Ref<engine::GameObject> resetGos;
-    engine::Ref<engine::Button> btn_reset;
-    engine::Ref<EquipItem> mainResetItem;
-    engine::Ref<engine::GameObject> restorationGo;
-    engine::Ref<engine::Transform> restorationContent;
-    engine::Ref<engine::Text> diamondNumTxt;
+    kit::Widget<engine::GameObject> resetGos{this};
+    kit::Widget<engine::Button> btn_reset{this};
+    kit::Widget<EquipItem> mainResetItem{this};
+    kit::Widget<engine::GameObject> restorationGo{this};
+    kit::Widget<engine::Transform> restorationContent{this};
+    kit::Widget<engine::Text> diamondNumTxt{this};
     int diamondNum = 0;
-    engine::Ref<::EquipResetNode> EquipResetNode;
-    engine::Ref<engine::GameObject> needResetGo;
+    kit::Widget<::EquipResetNode> EquipResetNode{this};
+    kit::Widget<engine::GameObject> needResetGo{this};
 
     // ---- link tab ----
-    engine::Ref<engine::GameObject> linkGos;
-    std::vector<engine::Ref<EquipItem>> linkMaterialList;
-    engine::Ref<engine::Dropdown> dropdown;
+    kit::Widget<engine::GameObject> linkGos{this};
+    kit::WidgetList<EquipItem> linkMaterialList{this};
+    kit::Widget<engine::Dropdown> dropdown{this};
     int curLinkPageageSortType = static_cast<int>(PackageSortType::ByPart);
-    engine::Ref<engine::GameObject> linkItemGO;
-    engine::Ref<engine::Text> linkItemNumTxt;
-    engine::Ref<engine::GameObject> linkMaterialsGO;
-    engine::Ref<engine::Scrollbar> linkScrollbar;
+    kit::Widget<engine::GameObject> linkItemGO{this};
+    kit::Widget<engine::Text> linkItemNumTxt{this};
+    kit::Widget<engine::GameObject> linkMaterialsGO{this};
+    kit::Widget<engine::Scrollbar> linkScrollbar{this};
 
     // ---- transform tab ----
-    engine::Ref<engine::GameObject> transfromGos;
-    engine::Ref<engine::Button> btn_transform;
-    engine::Ref<engine::GameObject> transformReturn;
-    engine::Ref<EquipItem> transformEquip;
-    engine::Ref<engine::Text> txt_needDiamond;
+    kit::Widget<engine::GameObject> transfromGos{this};
+    kit::Widget<engine::Button> btn_transform{this};
+    kit::Widget<engine::GameObject> transformReturn{this};
+    kit::Widget<EquipItem> transformEquip{this};
+    kit::Widget<engine::Text> txt_needDiamond{this};
     int needDiamond = 0;
-    engine::Ref<EquipItem> transformToEquip;
-    engine::Ref<engine::Image> img_targePart;
+    kit::Widget<EquipItem> transformToEquip{this};
+    kit::Widget<engine::Image> img_targePart{this};
     std::vector<std::string> targePartSprites;
-    engine::Ref<engine::Image> img_profession;
+    kit::Widget<engine::Image> img_profession{this};
     std::vector<std::string> professionSprites;
-    engine::Ref<engine::Image> img_professionBg;
+    kit::Widget<engine::Image> img_professionBg{this};
     std::vector<std::string> professionBgSprites;
-    engine::Ref<engine::Text> txt_professionName;
-    engine::Ref<engine::Animator> transformAnimator;
+    kit::Widget<engine::Text> txt_professionName{this};
+    kit::Widget<engine::Animator> transformAnimator{this};
     bool isPalyTransformReadyAnim = false;
-    engine::Ref<engine::GameObject> effect_WishXL, effect_WishBF;
-    engine::Ref<engine::GameObject> wishEffectParent;
+    kit::Widget<engine::GameObject> effect_WishXL{this}, effect_WishBF{this};
+    kit::Widget<engine::GameObject> wishEffectParent{this};
 
-    engine::Ref<engine::GameObject> goAwakenBtnRedPoint, goLinkBtnRedPoint;
+    kit::Widget<engine::GameObject> goAwakenBtnRedPoint{this}, goLinkBtnRedPoint{this};
     bool isShowAll = false;
-    engine::Ref<engine::GameObject> be_eff;
+    kit::Widget<engine::GameObject> be_eff{this};
 
     // Controls of the layout that the code binds: the six part buttons, the all-parts button, the
     // return button, the hint control and quick awakening of the awaken tab, the resolve shop
     // shortcut of the resolve tab.
-    std::vector<engine::Ref<engine::Button>> partBtnList;
-    engine::Ref<engine::Button> allPartBtn, returnBtn, materialTipBtn, quickAwakenBtn, btn_resolveShop;
+    kit::WidgetList<engine::Button> partBtnList{this};
+    kit::Widget<engine::Button> allPartBtn{this}, returnBtn{this}, materialTipBtn{this}, quickAwakenBtn{this},
+        btn_resolveShop{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -280,11 +284,10 @@ private:
 class EquipOperationTipsPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "EquipOperationTipsPanel";
-    engine::Ref<engine::Text> txt_title, txt_desc, tipTxt;
-    engine::Ref<engine::Button> closeBtn;
+    kit::Widget<engine::Text> txt_title{this}, txt_desc{this}, tipTxt{this};
+    kit::Widget<engine::Button> closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(const std::string& titleKey, const std::string& descKey, bool showTip);
     void Close() override;

@@ -35,6 +35,7 @@
 #include "player/RewardDisplay.h"
 #include "player/UserDataManager.h"
 #include "services/EventTracker.h"
+#include "ui/framework/BoundWidgets.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
@@ -117,7 +118,7 @@ const char* ProfessionNameKey(RoleProfession p) {
     }
 }
 
-void SetSpriteAt(const Ref<engine::Image>& image, const std::vector<std::string>& sprites, int index) {
+void TabSprite(const Ref<engine::Image>& image, const std::vector<std::string>& sprites, int index) {
     engine::Image* img = image.get();
     if (!img) return;
     if (index < 0 || static_cast<size_t>(index) >= sprites.size()) {
@@ -164,11 +165,6 @@ void EquipResetNode::AniOverCallBack() {
 
 // ---- RestEquipItem ----
 
-void RestEquipItem::Fields(engine::FieldVisitor& v) {
-    v("equipItem", equipItem);
-    v("txt_num", txt_num);
-}
-
 void RestEquipItem::Init(const std::shared_ptr<EquipData>& item, int32_t num) {
     if (auto* cell = equipItem.get()) {
         cell->Init(item, false, false, false, false, false, true);
@@ -185,12 +181,6 @@ void GetResourcePanel::InitEquip(const std::shared_ptr<EquipData>& item, int32_t
 // ---- EquipTransformProfessionPanel ----
 
 void EquipTransformProfessionPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void EquipTransformProfessionPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("selectGos", selectGos);
-    v("closeBtn", closeBtn);
-}
 
 void EquipTransformProfessionPanel::Awake() {
     BaseUIForm::Awake();
@@ -337,7 +327,7 @@ void EquipOperationPanel::SetNeedTransformEquip(const std::shared_ptr<EquipData>
                            EquipRankInfo::kTablePath + "\"; the transform price is unknown");
     needDiamond = rank ? rank->cost : 0;
     if (auto* t = txt_needDiamond.get()) t->setText(std::to_string(needDiamond));
-    SetSpriteAt(img_targePart, targePartSprites, row->parts - 1);
+    TabSprite(img_targePart, targePartSprites, row->parts - 1);
     TransformProfessionShow();
     if (!isPalyTransformReadyAnim)
         if (auto* a = transformAnimator.get()) a->Play("EquipTransformReadyAnim");
@@ -348,8 +338,8 @@ void EquipOperationPanel::TransformProfessionShow() {
     const RoleProfession p = EquipManager::EquipTransformSelectProfession();
     if (const char* key = ProfessionNameKey(p)) kit::SetTextKey(txt_professionName, key);
     const int i = RoleManager::GetProfessionEnumIndex(p);
-    SetSpriteAt(img_profession, professionSprites, i);
-    SetSpriteAt(img_professionBg, professionBgSprites, i);
+    TabSprite(img_profession, professionSprites, i);
+    TabSprite(img_professionBg, professionBgSprites, i);
 }
 
 void EquipOperationPanel::OnChooseTransFormProfessionClick() {
@@ -571,3 +561,5 @@ void InstallEquipOperationReset() {
         p.SetNeedTransformEquip(item);
     };
 }
+
+KIT_WIDGET_TYPE_OPS(EquipResetNode)

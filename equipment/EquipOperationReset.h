@@ -19,6 +19,7 @@ class UiNode;
 } // namespace engine
 class EquipData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 class EquipOperationPanel;
 
 // Plays the reset clip; the clip's end event calls AniOverCallBack, which finishes the reset.
@@ -35,15 +36,14 @@ public:
 };
 
 // An item cell with a count under it ("x" and the count).
-class RestEquipItem : public engine::Component {
+class RestEquipItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "RestEquipItem";
     static constexpr const char* kPoolName = "RestEquipItem";
     static constexpr const char* kTemplatePath = "UI/Pool/RestEquipItem";
-    engine::Ref<EquipItem> equipItem;
-    engine::Ref<engine::Text> txt_num;
+    kit::Widget<EquipItem> equipItem{this};
+    kit::Widget<engine::Text> txt_num{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Init(const std::shared_ptr<EquipData>& item, int32_t num);
 };
 
@@ -52,11 +52,10 @@ class EquipTransformProfessionPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "EquipTransformProfessionPanel";
     // By RoleProfessions::All; each mark sits on its profession's button.
-    std::vector<engine::Ref<engine::GameObject>> selectGos;
-    engine::Ref<engine::GameObject> closeBtn;
+    kit::WidgetList<engine::GameObject> selectGos{this};
+    kit::Widget<engine::GameObject> closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init();
     void OnSelectClick(RoleProfession roleProfession);

@@ -62,13 +62,6 @@ std::vector<EquipItem*> OneRowEquip::InitItemOneRowEquip(const EquipDataList& it
 
 // ---- the shared row handling ----
 
-void EquipRowsView::Fields(engine::FieldVisitor& v) {
-    v("oneRowEquip", oneRowEquip);
-    v("viewTrans", viewTrans);
-    v("reuse", reuse);
-    v("scrollRect", scrollRect);
-}
-
 float EquipRowsView::GetItemHeight() {
     GameObject* tpl = oneRowEquip.get();
     auto* rt = tpl ? dynamic_cast<engine::RectTransform*>(tpl->transform()) : nullptr;
@@ -135,11 +128,6 @@ void EquipRowsView::UpdateItem(int itemIndex, int dataIndex) {
 
 // ---- EquipPackView ----
 
-void EquipPackView::Fields(engine::FieldVisitor& v) {
-    EquipRowsView::Fields(v);
-    v("nullShowImg", nullShowImg);
-}
-
 void EquipPackView::Init(int pageNum, int equipPartNum, bool isShowAll) {
     EquipDataList items;
     if (pageNum == 0) {
@@ -169,7 +157,6 @@ void EquipPackView::AfterUpdate(int itemIndex) {
 void EquipPackForPartView::Fields(engine::FieldVisitor& v) {
     EquipRowsView::Fields(v);
     v("equipOperationType", equipOperationType);
-    v("nullImg", nullImg);
     v("isShowRedPoint", isShowRedPoint);
 }
 
@@ -247,3 +234,5 @@ std::shared_ptr<GameObject> BuildOneRowEquip() {
 void RegisterEquipPackViewTemplates() {
     engine::Resources::RegisterTemplate(OneRowEquip::kTemplatePath, BuildOneRowEquip);
 }
+
+KIT_WIDGET_TYPE_OPS(EquipPackView)

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 #include "ui/framework/ReuseScrollRect.h"
 
 namespace engine {
@@ -45,17 +46,15 @@ public:
 };
 
 // What the two pack views share: the rows, the data cut into rows, the pooled row handling.
-class EquipRowsView : public engine::Component, public IReuseScrollRect {
+class EquipRowsView : public kit::View, public IReuseScrollRect {
 public:
-    engine::Ref<engine::GameObject> oneRowEquip; // row template; its rect height is the row height
-    engine::Ref<engine::Transform> viewTrans;
-    engine::Ref<IndiniteScrollRect> reuse;
+    kit::Widget<engine::GameObject> oneRowEquip{this}; // row template; its rect height is the row height
+    kit::Widget<engine::Transform> viewTrans{this};
+    kit::Widget<IndiniteScrollRect> reuse{this};
     std::vector<engine::Ref<OneRowEquip>> oneRowEquips;
     std::vector<EquipDataList> equipDataRows;
     float lastscrollbarValue = 1;
-    engine::Ref<engine::ScrollRect> scrollRect;
-
-    void Fields(engine::FieldVisitor& v) override;
+    kit::Widget<engine::ScrollRect> scrollRect{this};
 
     float GetItemHeight() override;
     float GetItemGap() override { return 0; }
@@ -85,9 +84,8 @@ private:
 class EquipPackView : public EquipRowsView {
 public:
     static constexpr const char* kTypeName = "EquipPackView";
-    engine::Ref<engine::GameObject> nullShowImg;
+    kit::Widget<engine::GameObject> nullShowImg{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     // pageNum 0 every suit, 1..3 that suit, any other suit 0; part equipPartNum + 1 unless isShowAll.
     void Init(int pageNum, int equipPartNum, bool isShowAll);
 
@@ -105,7 +103,7 @@ public:
     EquipDataList allAwakenEquipDataList;
     // Run after rows are created or refilled: the screen puts its tab's states on the cells again.
     std::function<void()> createOrRefrshItemAct;
-    engine::Ref<engine::GameObject> nullImg;
+    kit::Widget<engine::GameObject> nullImg{this};
     bool isShowRedPoint = true;
 
     void Fields(engine::FieldVisitor& v) override;

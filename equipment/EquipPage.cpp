@@ -52,8 +52,7 @@ GameObject* FromPool(const char* name, engine::Transform* parent) {
 // ---- EquipCheckItem ----
 
 void EquipCheckItem::Fields(engine::FieldVisitor& v) {
-    v("equipItem", equipItem);
-    v("rectTransform", rectTransform);
+    kit::View::Fields(v);
     v("canShow", canShow);
 }
 
@@ -118,15 +117,9 @@ void EquipCheckItem::Release() {
 // ---- EquipPage ----
 
 void EquipPage::Fields(engine::FieldVisitor& v) {
-    v("manager", manager);
-    v("equipParent", equipParent);
-    v("bg", bg);
-    v("icon", icon);
-    v("text", text);
+    kit::View::Fields(v);
     v("spriteBg", spriteBg);
     v("isFirstLook", isFirstLook);
-    v("dropdown", dropdown);
-    v("equipFilter", equipFilter);
     v("selectFilterIdx", selectFilterIdx);
     v("isEquipItemChange", isEquipItemChange);
 }
@@ -381,3 +374,5 @@ void RegisterEquipPageTemplates() {
     engine::Resources::RegisterTemplate("UI/Pool/EquipPageGrid", BuildGrid);
     engine::Resources::RegisterTemplate("UI/Pool/EquipCheckItem", BuildSlot);
 }
+
+KIT_WIDGET_TYPE_OPS(EquipPage)

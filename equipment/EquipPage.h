@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "equipment/EquipPackViews.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Dropdown;
@@ -22,14 +23,16 @@ class Transform;
 } // namespace engine
 class EquipData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 class RolePanelChange;
+KIT_WIDGET_TYPE(RolePanelChange)
 
-class EquipCheckItem : public engine::Component {
+class EquipCheckItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipCheckItem";
     std::shared_ptr<EquipData> data;
-    engine::Ref<EquipItem> equipItem;
-    engine::Ref<engine::RectTransform> rectTransform;
+    kit::Widget<EquipItem> equipItem{this};
+    kit::Widget<engine::RectTransform> rectTransform{this};
     bool canShow = false;
 
     void Fields(engine::FieldVisitor& v) override;
@@ -41,7 +44,7 @@ public:
     void Release();
 };
 
-class EquipPage : public engine::Component {
+class EquipPage : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipPage";
     static constexpr const char* kLinePool = "分割线Item";
@@ -52,16 +55,16 @@ public:
     static constexpr float kGridWidth = 640;
     using SuitDic = std::map<int32_t, EquipDataList>;
 
-    engine::Ref<RolePanelChange> manager;
-    engine::Ref<engine::Transform> equipParent;
+    kit::Widget<RolePanelChange> manager{this};
+    kit::Widget<engine::Transform> equipParent{this};
     std::vector<engine::Ref<engine::GameObject>> lineList, itemParentList, professionEquipList;
-    engine::Ref<engine::Image> bg, icon;
-    engine::Ref<engine::Text> text;
+    kit::Widget<engine::Image> bg{this}, icon{this};
+    kit::Widget<engine::Text> text{this};
     std::vector<std::string> spriteBg;
     bool isFirstLook = true;
-    engine::Ref<engine::Dropdown> dropdown;
+    kit::Widget<engine::Dropdown> dropdown{this};
     SuitDic dataSuitDic, selectDataSuitDic;
-    engine::Ref<engine::Dropdown> equipFilter;
+    kit::Widget<engine::Dropdown> equipFilter{this};
     int selectFilterIdx = 0;
     PackageSortType packageSortType = PackageSortType::ByPart;
     bool isEquipItemChange = false;

@@ -53,32 +53,13 @@ void EquipCardItem::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void EquipCardItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("status", status);
-    v("BG", BG);
-    v("Name", Name);
-    v("miniBg", miniBg);
-    v("Icon", Icon);
-    v("skillTypeImage", skillTypeImage);
-    v("minTypeImage", minTypeImage);
-    v("minType", minType);
-    v("equipType", equipType);
-    v("equipType2", equipType2);
-    v("bg2", bg2);
-    v("Effect", Effect);
-    v("describeText", describeText);
     v("BGSprite", BGSprite);
     v("bg2Sprite", bg2Sprite);
     v("miniBgSprite", miniBgSprite);
     v("equipTypeSprite", equipTypeSprite);
-    v("NoEquipNode", NoEquipNode);
-    v("MaskNode", MaskNode);
     v("isMaskShow", isMaskShow);
-    v("TipsText", TipsText);
-    v("BtnImage", BtnImage);
-    v("carNode", carNode);
-    v("carBack", carBack);
-    v("canvasGroup", canvasGroup);
-    v("nounDescribeBtn", nounDescribeBtn);
 }
 
 void EquipCardItem::Awake() {
@@ -205,12 +186,8 @@ std::string EquipCardItem::GetDesc() {
 // ---- EquipEffectItem ----
 
 void EquipEffectItem::Fields(engine::FieldVisitor& v) {
-    v("textExplain", textExplain);
-    v("lockText", lockText);
-    v("lockEffect", lockEffect);
+    kit::View::Fields(v);
     v("equipUseType", equipUseType);
-    v("goNoTakeEffect", goNoTakeEffect);
-    v("noTakeEffect", noTakeEffect);
     v("noTakeEffectSprites", noTakeEffectSprites);
 }
 
@@ -283,11 +260,6 @@ void EquipEffectItem::SetState() {
 }
 
 // ---- EquipAdditionEffectItem ----
-
-void EquipAdditionEffectItem::Fields(engine::FieldVisitor& v) {
-    v("icon", icon);
-    v("valueTxt", valueTxt);
-}
 
 void EquipAdditionEffectItem::Init(SkillAttribute /*skillAttribute*/, float /*value*/) {}
 
@@ -417,3 +389,7 @@ void RegisterEquipSkillCardTemplates() {
     engine::Resources::RegisterTemplate(EquipEffectItem::kTemplatePath, BuildEquipEffectItem);
     engine::Resources::RegisterTemplate(EquipAdditionEffectItem::kTemplatePath, BuildEquipAdditionEffectItem);
 }
+
+KIT_WIDGET_TYPE_OPS(EquipEffectItem)
+
+KIT_WIDGET_TYPE_OPS(EquipCardItem)

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "player/RewardDisplay.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Button;
@@ -16,6 +17,7 @@ class Text;
 } // namespace engine
 class EquipData;
 class NounDescribeBtn;
+KIT_WIDGET_TYPE(NounDescribeBtn)
 class SkillTableInfo;
 enum class SkillAttribute : int32_t;
 
@@ -23,25 +25,25 @@ enum class SkillAttribute : int32_t;
 // icon, quality frame and attack-class marks, or the empty-slot face, or the dimmed card of a skill
 // that does not suit the worn weapon. A tap shows the card enlarged with its description; the card
 // of an empty slot (or of an item whose skill row is missing) has no skill and ignores taps.
-class EquipCardItem : public engine::Component, public IShowItem {
+class EquipCardItem : public kit::View, public IShowItem {
 public:
     static constexpr const char* kTypeName = "EquipCardItem";
     static constexpr const char* kTemplatePath = "UI/EquipViews/EquipCardItem";
     enum Status : int { TakesEffect = 1, WrongWeapon = 2, EmptySlot = 3 };
 
     int status = TakesEffect;
-    engine::Ref<engine::Image> BG;
-    engine::Ref<engine::Text> Name;
-    engine::Ref<engine::Image> miniBg;
-    engine::Ref<engine::Image> Icon;
-    engine::Ref<engine::Image> skillTypeImage;
-    engine::Ref<engine::Image> minTypeImage;
-    engine::Ref<engine::GameObject> minType;
-    engine::Ref<engine::Image> equipType;
-    engine::Ref<engine::Image> equipType2;
-    engine::Ref<engine::Image> bg2;
-    engine::Ref<engine::GameObject> Effect;
-    engine::Ref<engine::Text> describeText;
+    kit::Widget<engine::Image> BG{this};
+    kit::Widget<engine::Text> Name{this};
+    kit::Widget<engine::Image> miniBg{this};
+    kit::Widget<engine::Image> Icon{this};
+    kit::Widget<engine::Image> skillTypeImage{this};
+    kit::Widget<engine::Image> minTypeImage{this};
+    kit::Widget<engine::GameObject> minType{this};
+    kit::Widget<engine::Image> equipType{this};
+    kit::Widget<engine::Image> equipType2{this};
+    kit::Widget<engine::Image> bg2{this};
+    kit::Widget<engine::GameObject> Effect{this};
+    kit::Widget<engine::Text> describeText{this};
     // General, ranged, melee, spell.
     std::vector<std::string> BGSprite = std::vector<std::string>(4);
     // By skill quality 1..3.
@@ -51,15 +53,15 @@ public:
     std::vector<std::string> equipTypeSprite = std::vector<std::string>(6);
     // Null for an empty slot.
     std::shared_ptr<const SkillTableInfo> skillShowInfo;
-    engine::Ref<engine::GameObject> NoEquipNode;
-    engine::Ref<engine::GameObject> MaskNode;
+    kit::Widget<engine::GameObject> NoEquipNode{this};
+    kit::Widget<engine::GameObject> MaskNode{this};
     bool isMaskShow = false;
-    engine::Ref<engine::Text> TipsText;
-    engine::Ref<engine::Button> BtnImage;
-    engine::Ref<engine::GameObject> carNode;
-    engine::Ref<engine::GameObject> carBack;
-    engine::Ref<engine::CanvasGroup> canvasGroup;
-    engine::Ref<NounDescribeBtn> nounDescribeBtn;
+    kit::Widget<engine::Text> TipsText{this};
+    kit::Widget<engine::Button> BtnImage{this};
+    kit::Widget<engine::GameObject> carNode{this};
+    kit::Widget<engine::GameObject> carBack{this};
+    kit::Widget<engine::CanvasGroup> canvasGroup{this};
+    kit::Widget<NounDescribeBtn> nounDescribeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -88,20 +90,20 @@ private:
 enum class EquipUseType : int32_t { None = 0, HaveSkill = 1, NoEquipment = 2, NotUnlock = 3, NoTakeEffect = 4 };
 
 // A line of the player info panel: an equipment skill's effect, or why there is none.
-class EquipEffectItem : public engine::Component {
+class EquipEffectItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipEffectItem";
     static constexpr const char* kTemplatePath = "UI/EquipViews/EquipEffectItem";
     static constexpr float kExplainWidth = 450;
     static constexpr float kNoEffectExplainWidth = 305;
 
-    engine::Ref<engine::Text> textExplain;
-    engine::Ref<engine::Text> lockText;
-    engine::Ref<engine::Image> lockEffect;
+    kit::Widget<engine::Text> textExplain{this};
+    kit::Widget<engine::Text> lockText{this};
+    kit::Widget<engine::Image> lockEffect{this};
     EquipUseType equipUseType = EquipUseType::None;
     std::shared_ptr<const SkillTableInfo> skillTableInfo;
-    engine::Ref<engine::GameObject> goNoTakeEffect;
-    engine::Ref<engine::Image> noTakeEffect;
+    kit::Widget<engine::GameObject> goNoTakeEffect{this};
+    kit::Widget<engine::Image> noTakeEffect{this};
     // By the skill's profession within its class (job % 100).
     std::vector<std::string> noTakeEffectSprites;
 
@@ -113,14 +115,13 @@ public:
 };
 
 // An attribute line with an icon and a value; it shows nothing.
-class EquipAdditionEffectItem : public engine::Component {
+class EquipAdditionEffectItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "EquipAdditionEffectItem";
     static constexpr const char* kTemplatePath = "UI/EquipViews/EquipAdditionEffectItem";
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> valueTxt;
+    kit::Widget<engine::Image> icon{this};
+    kit::Widget<engine::Text> valueTxt{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Init(SkillAttribute skillAttribute, float value);
 };
 

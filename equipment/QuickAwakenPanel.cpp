@@ -103,11 +103,8 @@ void RefreshOperationScreen() {
 // ---- QuickRowsList ----
 
 void QuickRowsList::Fields(engine::FieldVisitor& v) {
-    v("oneRowEquip", oneRowEquip);
-    v("viewTrans", viewTrans);
-    v("reuse", reuse);
+    kit::View::Fields(v);
     v("lastscrollbarValue", lastscrollbarValue);
-    v("scrollRect", scrollRect);
 }
 
 float QuickRowsList::GetItemHeight() {
@@ -136,10 +133,7 @@ void QuickRowsList::Restart() {
 // ---- OneRowAwaken ----
 
 void OneRowAwaken::Fields(engine::FieldVisitor& v) {
-    v("check", check);
-    v("curEquipItem", curEquipItem);
-    v("nextEquipItem", nextEquipItem);
-    v("materialsItem", materialsItem);
+    kit::View::Fields(v);
     v("idx", idx);
 }
 
@@ -258,13 +252,6 @@ void QuickAwakenPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message<QuickAwakenPanel>("OnCloseClick", &QuickAwakenPanel::OnCloseClick);
 }
 
-void QuickAwakenPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("quickAwakenItemView", quickAwakenItemView);
-    v("sureBtn", sureBtn);
-    v("closeBtn", closeBtn);
-}
-
 void QuickAwakenPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(sureBtn.get(), this, &QuickAwakenPanel::OnSureClick);
@@ -308,11 +295,6 @@ void QuickAwakenPanel::OnCloseClick() {
 
 // ---- results ----
 
-void OneRowAwakenSucceed::Fields(engine::FieldVisitor& v) {
-    v("curEquipItem", curEquipItem);
-    v("nextEquipItem", nextEquipItem);
-}
-
 void OneRowAwakenSucceed::Init(const std::shared_ptr<EquipData>& before) {
     ShowCell(curEquipItem, before);
     ShowCell(nextEquipItem, RankedUpCopy(before));
@@ -346,12 +328,6 @@ void QuickAwakenSuccessItemView::UpdateItem(int itemIndex, int dataIndex) {
 void QuickAwakenSucceedPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Inherits<BaseUIForm>();
     info.Message<QuickAwakenSucceedPanel>("OnSureClick", &QuickAwakenSucceedPanel::OnSureClick);
-}
-
-void QuickAwakenSucceedPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("quickAwakenItemView", quickAwakenItemView);
-    v("sureBtn", sureBtn);
 }
 
 void QuickAwakenSucceedPanel::Awake() {

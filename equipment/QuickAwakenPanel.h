@@ -20,6 +20,7 @@ class Transform;
 } // namespace engine
 class EquipData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 
 // One proposed group: [main, material, material, ...].
 using EquipGroup = std::vector<std::shared_ptr<EquipData>>;
@@ -28,16 +29,16 @@ using EquipGroup = std::vector<std::shared_ptr<EquipData>>;
 void RefreshOperationScreen();
 
 // One group row: the tick, the main item, the main item one rank up and the materials.
-class OneRowAwaken : public engine::Component {
+class OneRowAwaken : public kit::View {
 public:
     static constexpr const char* kTypeName = "OneRowAwaken";
     static constexpr const char* kPoolName = "OneRowAwaken";
     static constexpr const char* kTemplatePath = "UI/Pool/OneRowAwaken";
     static constexpr int kMaterialCells = 4;
 
-    engine::Ref<engine::Toggle> check;
-    engine::Ref<EquipItem> curEquipItem, nextEquipItem;
-    std::vector<engine::Ref<EquipItem>> materialsItem;
+    kit::Widget<engine::Toggle> check{this};
+    kit::Widget<EquipItem> curEquipItem{this}, nextEquipItem{this};
+    kit::WidgetList<EquipItem> materialsItem{this};
     std::function<void(int, bool)> checkAct;
     int idx = 0;
 
@@ -49,13 +50,13 @@ public:
 
 // What the two lists share: a row template whose height is the row height, the recycling driver
 // and the scroll position restored after each fill.
-class QuickRowsList : public engine::Component, public IReuseScrollRect {
+class QuickRowsList : public kit::View, public IReuseScrollRect {
 public:
-    engine::Ref<engine::GameObject> oneRowEquip;
-    engine::Ref<engine::Transform> viewTrans;
-    engine::Ref<IndiniteScrollRect> reuse;
+    kit::Widget<engine::GameObject> oneRowEquip{this};
+    kit::Widget<engine::Transform> viewTrans{this};
+    kit::Widget<IndiniteScrollRect> reuse{this};
     float lastscrollbarValue = 1;
-    engine::Ref<engine::ScrollRect> scrollRect;
+    kit::Widget<engine::ScrollRect> scrollRect{this};
 
     void Fields(engine::FieldVisitor& v) override;
     float GetItemHeight() override;
@@ -99,11 +100,10 @@ private:
 class QuickAwakenPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "QuickAwakenPanel";
-    engine::Ref<QuickAwakenItemView> quickAwakenItemView;
-    engine::Ref<engine::GameObject> sureBtn, closeBtn;
+    kit::Widget<QuickAwakenItemView> quickAwakenItemView{this};
+    kit::Widget<engine::GameObject> sureBtn{this}, closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init();
     // Awakens the ticked groups in one step: materials removed, mains raised and what the materials
@@ -113,15 +113,14 @@ public:
 };
 
 // One result row: the item before and one rank after.
-class OneRowAwakenSucceed : public engine::Component {
+class OneRowAwakenSucceed : public kit::View {
 public:
     static constexpr const char* kTypeName = "OneRowAwakenSucceed";
     static constexpr const char* kPoolName = "OneRowAwakenSucceed";
     static constexpr const char* kTemplatePath = "UI/Pool/OneRowAwakenSucceed";
 
-    engine::Ref<EquipItem> curEquipItem, nextEquipItem;
+    kit::Widget<EquipItem> curEquipItem{this}, nextEquipItem{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Init(const std::shared_ptr<EquipData>& before);
 };
 
@@ -142,11 +141,10 @@ public:
 class QuickAwakenSucceedPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "QuickAwakenSucceedPanel";
-    engine::Ref<QuickAwakenSuccessItemView> quickAwakenItemView;
-    engine::Ref<engine::GameObject> sureBtn;
+    kit::Widget<QuickAwakenSuccessItemView> quickAwakenItemView{this};
+    kit::Widget<engine::GameObject> sureBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OpenUIAnim() override;
     void Init(const std::vector<std::shared_ptr<EquipData>>& items);

@@ -113,14 +113,6 @@ void QuickResolvePanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message<QuickResolvePanel>("OnCancelClick", &QuickResolvePanel::OnCancelClick);
 }
 
-void QuickResolvePanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("equipPackForPartView", equipPackForPartView);
-    v("resolveParticle", resolveParticle);
-    v("cancelBtn", cancelBtn);
-    v("sureBtn", sureBtn);
-}
-
 void QuickResolvePanel::Awake() {
     BaseUIForm::Awake();
     BindClick(sureBtn.get(), this, &QuickResolvePanel::OnSureClick);

@@ -58,13 +58,12 @@ public:
     static constexpr float kResolveAt = 1.05f;
     static constexpr float kShowEnd = 1.25f;
 
-    engine::Ref<EquipQuickResolveView> equipPackForPartView;
+    kit::Widget<EquipQuickResolveView> equipPackForPartView{this};
     EquipDataList allEquipdata;
-    engine::Ref<engine::GameObject> resolveParticle;
-    engine::Ref<engine::GameObject> cancelBtn, sureBtn;
+    kit::Widget<engine::GameObject> resolveParticle{this};
+    kit::Widget<engine::GameObject> cancelBtn{this}, sureBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(const EquipDataList& items);
     void OnSureClick();

@@ -29,11 +29,6 @@ void Paint(const std::vector<Ref<engine::Text>>& texts, int lit) {
 }
 } // namespace
 
-void SuitBonusItem::Fields(engine::FieldVisitor& v) {
-    v("Icon", Icon);
-    v("textList", textList);
-}
-
 void SuitBonusItem::ChangeState(bool isTrigger) {
     if (engine::Image* icon = Icon.get()) icon->setMaterial(isTrigger ? nullptr : EngineHelper::GetImageGreyShader());
     for (const auto& text : textList)
@@ -54,12 +49,6 @@ void GodSuitBonusItem::ChangeState(int num) {
 void SuitBonusPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Inherits<BaseUIForm>();
     info.Message<SuitBonusPanel>("OnClick_Close", &SuitBonusPanel::OnClick_Close);
-}
-
-void SuitBonusPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("suitBonusItems", suitBonusItems);
-    v("godSuitBonusItem", godSuitBonusItem);
 }
 
 void SuitBonusPanel::Awake() {

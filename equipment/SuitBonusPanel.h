@@ -16,13 +16,12 @@ class Text;
 // The lit text colour, #21EFE7.
 inline const engine::Color kSuitBonusLit{33.0f / 255.0f, 239.0f / 255.0f, 231.0f / 255.0f, 1.0f};
 
-class SuitBonusItem : public engine::Component {
+class SuitBonusItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "SuitBonusItem";
-    engine::Ref<engine::Image> Icon;
-    std::vector<engine::Ref<engine::Text>> textList;
+    kit::Widget<engine::Image> Icon{this};
+    kit::WidgetList<engine::Text> textList{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     // Lit: plain icon and lit texts; dim: the grey icon and white texts.
     void ChangeState(bool isTrigger);
 };
@@ -42,11 +41,10 @@ public:
 class SuitBonusPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "SuitBonusPanel";
-    std::vector<engine::Ref<SuitBonusItem>> suitBonusItems;
-    engine::Ref<GodSuitBonusItem> godSuitBonusItem;
+    kit::WidgetList<SuitBonusItem> suitBonusItems{this};
+    kit::Widget<GodSuitBonusItem> godSuitBonusItem{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init();

@@ -99,14 +99,6 @@ std::optional<std::vector<BoxUnit>> SpendAndGrant(ItemType box, int64_t spend, c
 
 // ---- ArtifactExchangeItem ----
 
-void ArtifactExchangeItem::Fields(engine::FieldVisitor& v) {
-    v("awardItem", awardItem);
-    v("awardSlot", awardSlot);
-    v("useCount", useCount);
-    v("btn_add", btn_add);
-    v("btn_sub", btn_sub);
-}
-
 void ArtifactExchangeItem::Awake() {
     Ref<ArtifactExchangeItem> self(this);
     OnTap(btn_add, [self] {
@@ -153,19 +145,6 @@ void ArtifactExchangeItem::RefreshCount() {
 // ---- ArtifactBoxUsePanel ----
 
 void ArtifactBoxUsePanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void ArtifactBoxUsePanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("itemName", itemName);
-    v("Explain", Explain);
-    v("useCountAndMaxCount", useCountAndMaxCount);
-    v("useBtnText", useBtnText);
-    v("icon", icon);
-    v("useBtnImage", useBtnImage);
-    v("closeBtn", closeBtn);
-    v("useBtn", useBtn);
-    v("listComponent", listComponent);
-}
 
 void ArtifactBoxUsePanel::Awake() {
     BaseUIForm::Awake();

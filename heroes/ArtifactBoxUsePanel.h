@@ -17,20 +17,20 @@ class Text;
 } // namespace engine
 class ItemTaleData;
 class ShowAwardItem;
+KIT_WIDGET_TYPE(ShowAwardItem)
 class ArtifactBoxUsePanel;
 
 // One offered item of an artifact box, with its chosen count and plus and minus.
-class ArtifactExchangeItem : public engine::Component {
+class ArtifactExchangeItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "ArtifactExchangeItem";
 
-    engine::Ref<ShowAwardItem> awardItem;
-    engine::Ref<engine::Text> useCount;
-    engine::Ref<engine::GameObject> btn_add, btn_sub, awardSlot;
+    kit::Widget<ShowAwardItem> awardItem{this};
+    kit::Widget<engine::Text> useCount{this};
+    kit::Widget<engine::GameObject> btn_add{this}, btn_sub{this}, awardSlot{this};
     ItemType itemType = ItemType::None;
     engine::Ref<ArtifactBoxUsePanel> Manager;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(ArtifactBoxUsePanel* manager, ItemType type);
     void OnAdd();
@@ -47,17 +47,16 @@ public:
     // Box 501 offers misc row 1101's list, 502 row 1102's, 503 row 1103's.
     static constexpr int32_t kFirstBox = 501, kLastBox = 503, kOfferRowBase = 600;
 
-    engine::Ref<engine::Text> itemName, Explain, useCountAndMaxCount, useBtnText;
-    engine::Ref<engine::Image> icon, useBtnImage;
-    engine::Ref<engine::GameObject> closeBtn, useBtn;
-    engine::Ref<engine::RecyclingScrollList> listComponent;
+    kit::Widget<engine::Text> itemName{this}, Explain{this}, useCountAndMaxCount{this}, useBtnText{this};
+    kit::Widget<engine::Image> icon{this}, useBtnImage{this};
+    kit::Widget<engine::GameObject> closeBtn{this}, useBtn{this};
+    kit::Widget<engine::RecyclingScrollList> listComponent{this};
     std::shared_ptr<ItemTaleData> itemData;
     std::vector<ItemType> dataList;
     // Chosen counts in the order they were first chosen.
     std::vector<std::pair<ItemType, int32_t>> useDict;
     int32_t maxNum = 0;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init(ItemType itemType);

@@ -113,9 +113,7 @@ const ArtifactEffects& ArtifactTableInfo::Effects(int32_t rank) const {
     }
 }
 
-std::shared_ptr<const engine::Sprite> ArtifactTableInfo::Icon() const {
-    return engine::Sprite::Load("UI/Artifact/" + icon);
-}
+std::shared_ptr<const engine::Sprite> ArtifactTableInfo::Icon() const { return engine::Sprite::Load(IconPath()); }
 
 engine::Color ArtifactTableInfo::GetArtifactColor() const {
     return ArtifactManager::GetArtifactColorByQuality(quality);
@@ -244,6 +242,14 @@ std::shared_ptr<ArtifactDynamicData> ArtifactManager::GetArtifactData(int32_t ty
 std::shared_ptr<ArtifactTableInfo> ArtifactManager::GetArtifactInfo(int32_t type) {
     EnsureLoaded();
     return Rows::GetStaticInfoById(type);
+}
+
+std::vector<std::shared_ptr<ArtifactTableInfo>> ArtifactManager::AllRows() {
+    EnsureLoaded();
+    std::vector<std::shared_ptr<ArtifactTableInfo>> out;
+    for (const auto& [id, row] : Rows::Infos())
+        if (row) out.push_back(row);
+    return out;
 }
 
 const ArtifactEffects& ArtifactManager::GetArtifactEffectByTypeLv(int32_t type, int32_t rank) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/skills/ArtifactKinds.h"
 #include "engine/core/Math.h"
 #include "framework/tables/DynamicInfo.h"
 #include "framework/tables/StaticInfo.h"
@@ -14,23 +15,6 @@
 namespace engine {
 struct Sprite;
 }
-namespace DataStruct {
-class SkillInfo;
-}
-using ArtifactEffects = std::vector<std::shared_ptr<DataStruct::SkillInfo>>;
-
-// The eight artifacts; an artifact's id is its type.
-enum class ArtifactType : int32_t {
-    None = 0,
-    LonginusSpear = 1,
-    GenieLamp = 2,
-    OathSword = 3,
-    MedusaHead = 4,
-    SoulBell = 5,
-    SunGodRadiance = 6,
-    KingsTreasure = 7,
-    FountainOfYouth = 8,
-};
 // The member's name ("LonginusSpear"); the number for a value outside 1..8.
 std::string ArtifactTypeName(int32_t type);
 
@@ -83,6 +67,7 @@ public:
 
     // The icon sprite ("UI/Artifact/" + icon).
     std::shared_ptr<const engine::Sprite> Icon() const;
+    std::string IconPath() const { return "UI/Artifact/" + icon; }
     std::string Name() const { return "artifact_name_" + IdStr(); }
     std::string RankName() const { return "artifact_quality_" + std::to_string(quality); }
     const std::string& Describe() const { return describe; }
@@ -181,7 +166,7 @@ public:
     static constexpr const char* kTableUpgrade = "table/table_ArtifactUpgrade";
     static constexpr const char* kTableUpRank = "table/table_ArtifactUpRank";
     static constexpr const char* kEquipArtifactsKey = "equipArtifacts";
-    static constexpr int kSlotCount = 2;
+    static constexpr int kSlotCount = kArtifactSlotCount;
 
     // Loads the tables, the records (with the older versions' fields moved) and the slots again
     // (after a save replacement too).
@@ -192,6 +177,8 @@ public:
     static ResourceItem GetUpgradeCost(int32_t quality, int32_t lv);
     // The row, or null.
     static std::shared_ptr<ArtifactTableInfo> GetArtifactInfo(int32_t type);
+    // Every row, in table order.
+    static std::vector<std::shared_ptr<ArtifactTableInfo>> AllRows();
     static std::shared_ptr<ArtifactDynamicData> GetArtifactData(int32_t type);
     // The effect list of the artifact at a rank (2..5 their own, any other rank the first); empty
     // for an artifact without a row.

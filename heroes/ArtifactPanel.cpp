@@ -107,50 +107,6 @@ void ArtifactPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message<ArtifactPanel>("UnlockArtifact", &ArtifactPanel::UnlockArtifact);
 }
 
-void ArtifactPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("gro_btn_types", gro_btn_types);
-    v("go_info", go_info);
-    v("go_upgrade", go_upgrade);
-    v("img_mask", img_mask);
-    v("txt_attributeTitle", txt_attributeTitle);
-    v("baseAttrTxts", baseAttrTxts);
-    v("extraAttrTxts", extraAttrTxts);
-    v("artifacts", artifacts);
-    v("txt_one", txt_one);
-    v("txt_two", txt_two);
-    v("artifactGroup_go", artifactGroup_go);
-    v("guideArtifactTrans", guideArtifactTrans);
-    v("artifact", artifact);
-    v("txt_artifactName", txt_artifactName);
-    v("txt_desc", txt_desc);
-    v("img_costType", img_costType);
-    v("slider", slider);
-    v("txt_prog", txt_prog);
-    v("img_selectEff", img_selectEff);
-    v("txt_unlock", txt_unlock);
-    v("txt_rank", txt_rank);
-    v("go_rank", go_rank);
-    v("go_bestRank", go_bestRank);
-    v("btn_jiesuo", btn_jiesuo);
-    v("txt_attrTitle", txt_attrTitle);
-    v("txt_baseVals", txt_baseVals);
-    v("txt_extralVals", txt_extralVals);
-    v("img_upgradeCost", img_upgradeCost);
-    v("txt_upgradeCount", txt_upgradeCount);
-    v("btn_upgrade", btn_upgrade);
-    v("btn_info", btn_info);
-    v("btn_close", btn_close);
-    v("go_select", go_select);
-    v("go_unselect", go_unselect);
-    v("go_starEff", go_starEff);
-    v("starGroup", starGroup);
-    v("effectBgLight", effectBgLight);
-    v("upBtnRedPoint", upBtnRedPoint);
-    v("list", list);
-    v("listComponent", listComponent);
-}
-
 bool ArtifactPanel::OnPage(ArtifactPanelType type) {
     ArtifactPanel* p = instance.get();
     return p && p->curPanelType == type;
@@ -592,14 +548,6 @@ void ArtifactPanel::OnInfoClick() {
 // ---- ArtifactInfoPanel ----
 
 void ArtifactInfoPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void ArtifactInfoPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("artifact", artifact);
-    v("txt_artifactName", txt_artifactName);
-    v("txt_useCount", txt_useCount);
-    v("descList", descList);
-}
 
 ArtifactInfoPanel* ArtifactInfoPanel::Open(Data data) {
     UIManager* ui = UIManager::GetInstance();

@@ -17,6 +17,7 @@ class Slider;
 class Text;
 } // namespace engine
 class Artifact;
+KIT_WIDGET_TYPE(Artifact)
 class ArtifactDynamicData;
 
 enum class ArtifactPanelType : int { Info = 0, Upgrade = 1 };
@@ -46,19 +47,20 @@ public:
     std::shared_ptr<ArtifactDynamicData> curArtifast;
     std::vector<std::shared_ptr<ArtifactDynamicData>> showList;
 
-    std::vector<engine::Ref<engine::GameObject>> gro_btn_types;
-    engine::Ref<engine::GameObject> go_info, go_upgrade, img_mask, artifactGroup_go, guideArtifactTrans, go_rank,
-        go_bestRank, go_select, go_unselect, go_starEff, starGroup, effectBgLight, upBtnRedPoint, img_selectEff;
-    engine::Ref<engine::Text> txt_attributeTitle, txt_one, txt_two, txt_artifactName, txt_desc, txt_prog, txt_unlock,
-        txt_rank, txt_attrTitle, txt_upgradeCount;
-    std::vector<engine::Ref<engine::Text>> baseAttrTxts, extraAttrTxts, txt_baseVals, txt_extralVals;
-    std::vector<engine::Ref<Artifact>> artifacts;
-    engine::Ref<Artifact> artifact;
-    engine::Ref<engine::Image> img_costType, img_upgradeCost;
-    engine::Ref<engine::Slider> slider;
-    engine::Ref<engine::Button> btn_jiesuo, btn_upgrade, btn_info, btn_close;
-    engine::Ref<engine::GameObject> list;
-    engine::Ref<engine::RecyclingScrollList> listComponent;
+    kit::WidgetList<engine::GameObject> gro_btn_types{this};
+    kit::Widget<engine::GameObject> go_info{this}, go_upgrade{this}, img_mask{this}, artifactGroup_go{this},
+        guideArtifactTrans{this}, go_rank{this}, go_bestRank{this}, go_select{this}, go_unselect{this},
+        go_starEff{this}, starGroup{this}, effectBgLight{this}, upBtnRedPoint{this}, img_selectEff{this};
+    kit::Widget<engine::Text> txt_attributeTitle{this}, txt_one{this}, txt_two{this}, txt_artifactName{this},
+        txt_desc{this}, txt_prog{this}, txt_unlock{this}, txt_rank{this}, txt_attrTitle{this}, txt_upgradeCount{this};
+    kit::WidgetList<engine::Text> baseAttrTxts{this}, extraAttrTxts{this}, txt_baseVals{this}, txt_extralVals{this};
+    kit::WidgetList<Artifact> artifacts{this};
+    kit::Widget<Artifact> artifact{this};
+    kit::Widget<engine::Image> img_costType{this}, img_upgradeCost{this};
+    kit::Widget<engine::Slider> slider{this};
+    kit::Widget<engine::Button> btn_jiesuo{this}, btn_upgrade{this}, btn_info{this}, btn_close{this};
+    kit::Widget<engine::GameObject> list{this};
+    kit::Widget<engine::RecyclingScrollList> listComponent{this};
 
     // The open screen is on that page.
     static bool OnPage(ArtifactPanelType type);
@@ -73,7 +75,6 @@ public:
         openPending_ = false;
     }
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
     void Display() override;
@@ -113,12 +114,11 @@ public:
     static void Describe(engine::ComponentTypeInfo& info);
 
     std::shared_ptr<ArtifactDynamicData> curData;
-    engine::Ref<Artifact> artifact;
-    engine::Ref<engine::Text> txt_artifactName, txt_useCount;
-    std::vector<engine::Ref<engine::Text>> descList;
+    kit::Widget<Artifact> artifact{this};
+    kit::Widget<engine::Text> txt_artifactName{this}, txt_useCount{this};
+    kit::WidgetList<engine::Text> descList{this};
 
     static ArtifactInfoPanel* Open(std::shared_ptr<ArtifactDynamicData> data);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Close() override;
     void Init(std::shared_ptr<ArtifactDynamicData> data);

@@ -133,25 +133,9 @@ std::shared_ptr<GameObject> BuildArtifactTip() {
 // ---- Artifact ----
 
 void Artifact::Fields(engine::FieldVisitor& v) {
-    v("btn_self", btn_self);
-    v("extraBtn", extraBtn);
-    v("img_effect", img_effect);
-    v("img_lock", img_lock);
-    v("img_unequip", img_unequip);
-    v("img_selectEff", img_selectEff);
-    v("img_equip", img_equip);
-    v("mask", mask);
-    v("starGroup", starGroup);
-    v("go_artifactName", go_artifactName);
-    v("redPoint", redPoint);
-    v("img_artifact", img_artifact);
-    v("img_outline", img_outline);
-    v("img_outlineNoLv", img_outlineNoLv);
-    v("txt_level", txt_level);
-    v("txt_name", txt_name);
+    kit::View::Fields(v);
     v("qualitySprites", qualitySprites);
     v("qualityNoLvSprites", qualityNoLvSprites);
-    v("starlists", starlists);
     v("startSprites", startSprites);
     v("isShowLock", isShowLock);
     v("inList", inList);
@@ -381,17 +365,6 @@ void ArtifactStar::Init(Vector3 targetVec) {
 
 void ArtifactTip::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void ArtifactTip::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("go_title", go_title);
-    v("go_name", go_name);
-    v("lightPoint", lightPoint);
-    v("txt_title", txt_title);
-    v("txt_name", txt_name);
-    v("artifacts", artifacts);
-    v("lights", lights);
-}
-
 void ArtifactTip::OpenUIAnim() {
     // The steps of a show cut short complete here; the bump keeps them from closing this panel.
     ++show_;
@@ -557,3 +530,5 @@ void ArtifactTip::GroupAnim(int n) {
 void RegisterArtifactViewTemplates() {
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ArtifactTip), BuildArtifactTip);
 }
+
+KIT_WIDGET_TYPE_OPS(Artifact)

@@ -18,7 +18,7 @@ class ArtifactDynamicData;
 // The view of one artifact: icon, quality frame (with or without its level plate), level, the five
 // rank stars, the name and the lock of an artifact not owned. An empty slot shows only its empty face.
 // Cells of the artifact screen's list follow its selection, page and changes through its events.
-class Artifact : public engine::Component {
+class Artifact : public kit::View {
 public:
     static constexpr const char* kTypeName = "Artifact";
     static constexpr int kStars = 5;
@@ -26,13 +26,13 @@ public:
     static constexpr float kListScale = 0.6f;
     static constexpr float kSelectedScale = 0.58f;
 
-    engine::Ref<engine::GameObject> btn_self, extraBtn, img_lock, img_effect, img_unequip, img_selectEff, img_equip,
-        mask, starGroup, go_artifactName, redPoint;
-    engine::Ref<engine::Image> img_artifact, img_outline, img_outlineNoLv;
-    engine::Ref<engine::Text> txt_level, txt_name;
+    kit::Widget<engine::GameObject> btn_self{this}, extraBtn{this}, img_lock{this}, img_effect{this}, img_unequip{this},
+        img_selectEff{this}, img_equip{this}, mask{this}, starGroup{this}, go_artifactName{this}, redPoint{this};
+    kit::Widget<engine::Image> img_artifact{this}, img_outline{this}, img_outlineNoLv{this};
+    kit::Widget<engine::Text> txt_level{this}, txt_name{this};
     // One frame sprite per quality, index quality - 1.
     std::vector<std::string> qualitySprites, qualityNoLvSprites;
-    std::vector<engine::Ref<engine::Image>> starlists;
+    kit::WidgetList<engine::Image> starlists{this};
     // [0] the empty star, [1] the lit star.
     std::vector<std::string> startSprites;
 
@@ -91,14 +91,13 @@ public:
     static void Describe(engine::ComponentTypeInfo& info);
     static constexpr int kCells = 4;
 
-    engine::Ref<engine::GameObject> go_title, go_name, lightPoint;
-    engine::Ref<engine::Text> txt_title, txt_name;
-    std::vector<engine::Ref<Artifact>> artifacts;
-    std::vector<engine::Ref<engine::Image>> lights;
+    kit::Widget<engine::GameObject> go_title{this}, go_name{this}, lightPoint{this};
+    kit::Widget<engine::Text> txt_title{this}, txt_name{this};
+    kit::WidgetList<Artifact> artifacts{this};
+    kit::WidgetList<engine::Image> lights{this};
     // The second stage; empty when there is none.
     std::function<void()> NextAnim;
 
-    void Fields(engine::FieldVisitor& v) override;
     void OpenUIAnim() override;
     float CloseUIAnim() override;
 

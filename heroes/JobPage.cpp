@@ -78,13 +78,6 @@ float HeightOf(const engine::Transform* t) {
 
 // ---- page ----
 
-void JobPage::Fields(engine::FieldVisitor& v) {
-    v("manager", manager);
-    v("content", content);
-    v("jobList", jobList);
-    v("selectInfoShow", selectInfoShow);
-}
-
 int32_t JobPage::selectJob() const { return EquipManager::curProfession(); }
 
 void JobPage::setSelectJob(int32_t profession) {
@@ -188,18 +181,9 @@ void JobSelectItem::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void JobSelectItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("jobType", jobType);
-    v("bigIcon", bigIcon);
-    v("bigIconBlack", bigIconBlack);
-    v("bgObject", bgObject);
     v("bigIconSprites", bigIconSprites);
-    v("lockObject", lockObject);
-    v("iconObject", iconObject);
-    v("tipsText", tipsText);
-    v("unlockText", unlockText);
-    v("flag", flag);
-    v("manager", manager);
-    v("animator", animator);
 }
 
 std::string JobSelectItem::ClassTextKey(int32_t profession) {
@@ -312,13 +296,8 @@ void JobSelectItem::Ani_Callback() {
 // ---- pop-up ----
 
 void SelectPageScript::Fields(engine::FieldVisitor& v) {
-    v("parentNode", parentNode);
-    v("node1", node1);
-    v("node2", node2);
-    v("showInfo", showInfo);
-    v("manager", manager);
+    kit::View::Fields(v);
     v("isClickBtn", isClickBtn);
-    v("item", item);
 }
 
 bool SelectPageScript::GuideHoldsOpen() {
@@ -558,3 +537,5 @@ JobPage* JobPage::Build(engine::GameObject* root, RolePanelChange* strip) {
     page->selectInfoShow = Ref<GameObject>(MakePopupTemplate(pageNode));
     return page;
 }
+
+KIT_WIDGET_TYPE_OPS(JobSelectItem)

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Animator;
@@ -22,11 +23,13 @@ struct ComponentTypeInfo;
 } // namespace engine
 class ProfessionDynamicData;
 class RolePanelChange;
+KIT_WIDGET_TYPE(RolePanelChange)
 class JobSelectItem;
+KIT_WIDGET_TYPE(JobSelectItem)
 
 // The hero page's profession tab: one cell per hero and the detail pop-up. It keeps no hero of its
 // own (selectJob is the worn hero), so the tab, the hero screen and the run always agree on it.
-class JobPage : public engine::Component {
+class JobPage : public kit::View {
 public:
     static constexpr const char* kTypeName = "JobPage";
     static constexpr const char* kChangeProfessionEvent = "ChangeProfession";
@@ -51,15 +54,13 @@ public:
     };
     static inline Calls calls;
 
-    engine::Ref<RolePanelChange> manager;
+    kit::Widget<RolePanelChange> manager{this};
     // What moves up so that a low cell's pop-up stays on screen; unset, the content of the scroll
     // view the page sits in.
-    engine::Ref<engine::Transform> content;
-    std::vector<engine::Ref<JobSelectItem>> jobList;
+    kit::Widget<engine::Transform> content{this};
+    kit::WidgetList<JobSelectItem> jobList{this};
     // Inactive template of the detail pop-up; copies go under the page.
-    engine::Ref<engine::GameObject> selectInfoShow;
-
-    void Fields(engine::FieldVisitor& v) override;
+    kit::Widget<engine::GameObject> selectInfoShow{this};
 
     // The current profession: reading is the worn hero; writing switches the worn hero.
     int32_t selectJob() const;
@@ -83,7 +84,7 @@ private:
     void KeepOnScreen(const engine::Transform* cell, const engine::Transform* popup);
 };
 
-class JobSelectItem : public engine::Component {
+class JobSelectItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "JobSelectItem";
     static constexpr const char* kControllerPath = "UI/Animators/JobSelectItem";
@@ -91,16 +92,16 @@ public:
     static void Describe(engine::ComponentTypeInfo& info);
 
     int32_t jobType = -1;
-    engine::Ref<engine::Image> bigIcon, bigIconBlack;
-    engine::Ref<engine::GameObject> bgObject;
+    kit::Widget<engine::Image> bigIcon{this}, bigIconBlack{this};
+    kit::Widget<engine::GameObject> bgObject{this};
     // 0 locked, 1 unlocked, 2 not offered.
     std::vector<std::string> bigIconSprites;
-    engine::Ref<engine::GameObject> lockObject, iconObject;
-    engine::Ref<engine::Text> tipsText, unlockText;
-    engine::Ref<engine::GameObject> flag;
+    kit::Widget<engine::GameObject> lockObject{this}, iconObject{this};
+    kit::Widget<engine::Text> tipsText{this}, unlockText{this};
+    kit::Widget<engine::GameObject> flag{this};
     std::shared_ptr<ProfessionDynamicData> dynamicData;
-    engine::Ref<JobPage> manager;
-    engine::Ref<engine::Animator> animator;
+    kit::Widget<JobPage> manager{this};
+    kit::Widget<engine::Animator> animator{this};
 
     void Fields(engine::FieldVisitor& v) override;
 
@@ -119,18 +120,18 @@ public:
     static const char* UnlockTextKey(int32_t kind);
 };
 
-class SelectPageScript : public engine::Component {
+class SelectPageScript : public kit::View {
 public:
     static constexpr const char* kTypeName = "SelectPageScript";
     static constexpr float kPulseScale = 1.05f;
     static constexpr float kPulseHalfTime = 0.1f;
 
-    engine::Ref<engine::Transform> parentNode;
-    engine::Ref<engine::GameObject> node1, node2;
-    engine::Ref<JobSelectItem> showInfo;
-    engine::Ref<JobPage> manager;
+    kit::Widget<engine::Transform> parentNode{this};
+    kit::Widget<engine::GameObject> node1{this}, node2{this};
+    kit::Widget<JobSelectItem> showInfo{this};
+    kit::Widget<JobPage> manager{this};
     bool isClickBtn = false;
-    engine::Ref<engine::GameObject> item;
+    kit::Widget<engine::GameObject> item{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;

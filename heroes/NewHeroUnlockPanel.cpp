@@ -64,21 +64,9 @@ void NewHeroUnlockPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
     v("roleProfession", roleProfession);
     v("heroGroupType", heroGroupType);
-    v("txt_herotitle", txt_herotitle);
-    v("txt_heroGroup", txt_heroGroup);
-    v("img_build", img_build);
     v("buildSprites", buildSprites);
-    v("img_eff", img_eff);
     v("colors", colors);
-    v("img_heroTile", img_heroTile);
     v("heroTitleSprites", heroTitleSprites);
-    v("star2", star2);
-    v("chuizi", chuizi);
-    v("fashi", fashi);
-    v("jujian", jujian);
-    v("zhadan", zhadan);
-    v("gongjian", gongjian);
-    v("closeBtn", closeBtn);
 }
 
 void NewHeroUnlockPanel::Awake() {

@@ -34,12 +34,13 @@ public:
 
     int32_t roleProfession = 101;
     HeroGroupType heroGroupType = HeroGroupType::Melee;
-    engine::Ref<engine::Text> txt_herotitle, txt_heroGroup;
-    engine::Ref<engine::Image> img_build, img_eff, img_heroTile;
+    kit::Widget<engine::Text> txt_herotitle{this}, txt_heroGroup{this};
+    kit::Widget<engine::Image> img_build{this}, img_eff{this}, img_heroTile{this};
     std::vector<std::string> buildSprites;     // five, see HeroUnlockLooks::BuildSpriteIndex
     std::vector<std::string> colors;           // three colour texts, by group
     std::vector<std::string> heroTitleSprites; // three, by group
-    engine::Ref<engine::GameObject> star2, chuizi, fashi, jujian, zhadan, gongjian, closeBtn;
+    kit::Widget<engine::GameObject> star2{this}, chuizi{this}, fashi{this}, jujian{this}, zhadan{this}, gongjian{this},
+        closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

@@ -35,25 +35,6 @@ void PlayerInfoPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message<PlayerInfoPanel>("OnClick_Close", &PlayerInfoPanel::OnClick_Close);
 }
 
-void PlayerInfoPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("textAtk", textAtk);
-    v("textHp", textHp);
-    v("textCollisionDefense", textCollisionDefense);
-    v("textBulletDefense", textBulletDefense);
-    v("textDodge", textDodge);
-    v("textCrit", textCrit);
-    v("textAvoidInjury", textAvoidInjury);
-    v("textCritDamage", textCritDamage);
-    v("textAir", textAir);
-    v("textEarth", textEarth);
-    v("textWater", textWater);
-    v("textFire", textFire);
-    v("equipEffectItems", equipEffectItems);
-    v("equipEffectRoot", equipEffectRoot);
-    v("closeBtn", closeBtn);
-}
-
 void PlayerInfoPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(closeBtn.get(), this, &PlayerInfoPanel::OnClick_Close);
@@ -180,7 +161,7 @@ std::shared_ptr<GameObject> BuildPlayerInfoPanel() {
     struct Row {
         const char* name;
         const char* key;
-        Ref<engine::Text> PlayerInfoPanel::*field;
+        kit::Widget<engine::Text> PlayerInfoPanel::*field;
     };
     const Row rows[] = {
         {"textAtk", "角色详情_攻击", &PlayerInfoPanel::textAtk},

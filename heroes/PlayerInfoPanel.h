@@ -9,6 +9,7 @@ namespace engine {
 class Text;
 } // namespace engine
 class EquipEffectItem;
+KIT_WIDGET_TYPE(EquipEffectItem)
 struct AttributeValues;
 
 // The hero's final attributes in detail and, per equipment part, whether the worn piece's skill
@@ -18,16 +19,16 @@ public:
     static constexpr const char* kTypeName = "PlayerInfoPanel";
     static constexpr int kParts = 6;
 
-    engine::Ref<engine::Text> textAtk, textHp, textCollisionDefense, textBulletDefense, textDodge, textCrit,
-        textAvoidInjury, textCritDamage, textAir, textEarth, textWater, textFire;
+    kit::Widget<engine::Text> textAtk{this}, textHp{this}, textCollisionDefense{this}, textBulletDefense{this},
+        textDodge{this}, textCrit{this}, textAvoidInjury{this}, textCritDamage{this}, textAir{this}, textEarth{this},
+        textWater{this}, textFire{this};
     // One line per part 1..6, made on the first fill and reused after.
-    std::vector<engine::Ref<EquipEffectItem>> equipEffectItems;
+    kit::WidgetList<EquipEffectItem> equipEffectItems{this};
     // Where the lines are made.
-    engine::Ref<engine::GameObject> equipEffectRoot;
-    engine::Ref<engine::GameObject> closeBtn;
+    kit::Widget<engine::GameObject> equipEffectRoot{this};
+    kit::Widget<engine::GameObject> closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     // Opens the panel filled with what the hero has now; null (logged) when it cannot open.

@@ -81,42 +81,8 @@ void RolePanel::Fields(engine::FieldVisitor& v) {
     v("currentPage", currentPage);
     v("equipPartPage", equipPartPage);
     v("fightNum", fightNum);
-    v("alreadyEquipItems", alreadyEquipItems);
-    v("artifacts", artifacts);
-    v("baseAttributeList", baseAttributeList);
-    v("txtFighting", txtFighting);
-    v("equipPackView", equipPackView);
-    v("equipPartFilter", equipPartFilter);
-    v("consumeView", consumeView);
-    v("consumeContent", consumeContent);
-    v("consumePage", consumePage);
-    v("consumeNullImg", consumeNullImg);
-    v("pageTabs", pageTabs);
-    v("partButtons", partButtons);
     v("pageSprites", pageSprites);
     v("partSprites", partSprites);
-    v("goSelectUpBg", goSelectUpBg);
-    v("goSelectDownBg", goSelectDownBg);
-    v("selectUpCaption", selectUpCaption);
-    v("equipOperationBtn", equipOperationBtn);
-    v("middleBtn", middleBtn);
-    v("roleUpBtn", roleUpBtn);
-    v("roleUpLockBtn", roleUpLockBtn);
-    v("btnAkeyEquipUpgrade", btnAkeyEquipUpgrade);
-    v("resolveBtn", resolveBtn);
-    v("artifactBtnList", artifactBtnList);
-    v("onceUpgradeGreenPoint", onceUpgradeGreenPoint);
-    v("onceUpgradeGreenCount", onceUpgradeGreenCount);
-    v("equipUpRedPoint", equipUpRedPoint);
-    v("onceEquipRedPoint", onceEquipRedPoint);
-    v("roleStarUpRedPoint", roleStarUpRedPoint);
-    v("consumeRedPoint", consumeRedPoint);
-    v("goLeftArtifactRedPoint", goLeftArtifactRedPoint);
-    v("goRightArtifactRedPoint", goRightArtifactRedPoint);
-    v("switchProfessionParticle", switchProfessionParticle);
-    v("upgradeParticle", upgradeParticle);
-    v("animator", animator);
-    v("modelStage", modelStage);
 }
 
 void RolePanel::Awake() {

@@ -26,11 +26,15 @@ namespace Vrel {
 class EventListener;
 }
 class Artifact;
+KIT_WIDGET_TYPE(Artifact)
 class ArtifactDynamicData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 class EquipPackView;
+KIT_WIDGET_TYPE(EquipPackView)
 class FightTip;
 class ItemPage;
+KIT_WIDGET_TYPE(ItemPage)
 
 // A jiggle bone of the display model (hair, cloak): the switch is the component's enabled state,
 // which the screen turns off while another page shows.
@@ -66,29 +70,29 @@ public:
          haveArtifactItemChange = false, haveActiveAttribute = false, haveRoleStarChange = false;
     std::deque<engine::Ref<FightTip>> fightTipPool;
 
-    std::vector<engine::Ref<EquipItem>> alreadyEquipItems;
-    std::vector<engine::Ref<Artifact>> artifacts;
-    std::vector<engine::Ref<engine::Text>> baseAttributeList;
-    engine::Ref<engine::Text> txtFighting;
-    engine::Ref<EquipPackView> equipPackView;
-    engine::Ref<engine::GameObject> equipPartFilter;
-    engine::Ref<engine::GameObject> consumeView, consumeContent, consumeNullImg;
-    engine::Ref<ItemPage> consumePage;
+    kit::WidgetList<EquipItem> alreadyEquipItems{this};
+    kit::WidgetList<Artifact> artifacts{this};
+    kit::WidgetList<engine::Text> baseAttributeList{this};
+    kit::Widget<engine::Text> txtFighting{this};
+    kit::Widget<EquipPackView> equipPackView{this};
+    kit::Widget<engine::GameObject> equipPartFilter{this};
+    kit::Widget<engine::GameObject> consumeView{this}, consumeContent{this}, consumeNullImg{this};
+    kit::Widget<ItemPage> consumePage{this};
     // The page tabs (pages 0..3, then 5) and the part buttons (index 0..5), with their looks.
-    std::vector<engine::Ref<engine::RectTransform>> pageTabs, partButtons;
+    kit::WidgetList<engine::RectTransform> pageTabs{this}, partButtons{this};
     std::vector<std::string> pageSprites, partSprites;
-    engine::Ref<engine::GameObject> goSelectUpBg, goSelectDownBg;
-    engine::Ref<engine::Text> selectUpCaption;
-    engine::Ref<engine::GameObject> equipOperationBtn, middleBtn, roleUpBtn, roleUpLockBtn, btnAkeyEquipUpgrade,
-        resolveBtn;
-    std::vector<engine::Ref<engine::GameObject>> artifactBtnList;
-    engine::Ref<engine::GameObject> onceUpgradeGreenPoint, equipUpRedPoint, onceEquipRedPoint, roleStarUpRedPoint,
-        consumeRedPoint, goLeftArtifactRedPoint, goRightArtifactRedPoint;
-    engine::Ref<engine::Text> onceUpgradeGreenCount;
-    engine::Ref<engine::GameObject> switchProfessionParticle, upgradeParticle;
+    kit::Widget<engine::GameObject> goSelectUpBg{this}, goSelectDownBg{this};
+    kit::Widget<engine::Text> selectUpCaption{this};
+    kit::Widget<engine::GameObject> equipOperationBtn{this}, middleBtn{this}, roleUpBtn{this}, roleUpLockBtn{this},
+        btnAkeyEquipUpgrade{this}, resolveBtn{this};
+    kit::WidgetList<engine::GameObject> artifactBtnList{this};
+    kit::Widget<engine::GameObject> onceUpgradeGreenPoint{this}, equipUpRedPoint{this}, onceEquipRedPoint{this},
+        roleStarUpRedPoint{this}, consumeRedPoint{this}, goLeftArtifactRedPoint{this}, goRightArtifactRedPoint{this};
+    kit::Widget<engine::Text> onceUpgradeGreenCount{this};
+    kit::Widget<engine::GameObject> switchProfessionParticle{this}, upgradeParticle{this};
     std::vector<engine::Ref<SoxAtkDrag>> soxAtkDragTransforms;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::Transform> modelStage;
+    kit::Widget<engine::Animator> animator{this};
+    kit::Widget<engine::Transform> modelStage{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;

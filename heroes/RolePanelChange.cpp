@@ -39,20 +39,9 @@ void Rebuild(engine::Component* c) {
 } // namespace
 
 void RolePanelChange::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("changeType", changeType);
-    v("ItemList", ItemList);
     v("itemChangeTypes", itemChangeTypes);
-    v("contentList", contentList);
-    v("jobPage", jobPage);
-    v("equipPage", equipPage);
-    v("itemPage", itemPage);
-    v("scrollRect", scrollRect);
-    v("consumeRedPoint", consumeRedPoint);
-    v("consumeNewRedPoint", consumeNewRedPoint);
-    v("goNewEquipPoint", goNewEquipPoint);
-    v("goNewRolePoint", goNewRolePoint);
-    v("checkItemTopList", checkItemTopList);
-    v("checkItemBottomList", checkItemBottomList);
 }
 
 void RolePanelChange::Awake() {
@@ -261,3 +250,5 @@ RolePanelChange* RolePanelChange::BuildOn(engine::GameObject* pageGo) {
     for (const auto& root : change->contentList) root->SetActive(false);
     return change;
 }
+
+KIT_WIDGET_TYPE_OPS(RolePanelChange)

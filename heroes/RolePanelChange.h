@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Single.h"
 #include "heroes/JobPage.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class GameObject;
@@ -16,12 +17,15 @@ class ScrollRect;
 class Transform;
 } // namespace engine
 class EquipPage;
+KIT_WIDGET_TYPE(EquipPage)
 class ItemPage;
+KIT_WIDGET_TYPE(ItemPage)
 class OpenCloseItem;
+KIT_WIDGET_TYPE(OpenCloseItem)
 
 enum class rolePanelChangeType : int { SwitchProfession = 1, EquipLibrary = 2, Backpack = 3 };
 
-class RolePanelChange : public engine::Component {
+class RolePanelChange : public kit::View {
 public:
     static constexpr const char* kTypeName = "RolePanelChange";
     static constexpr int kProfessionTab = static_cast<int>(rolePanelChangeType::SwitchProfession);
@@ -32,17 +36,18 @@ public:
 
     // The tab shown; 0 before the first one opens (then the profession page opens).
     int changeType = 0;
-    std::vector<engine::Ref<OpenCloseItem>> ItemList;
+    kit::WidgetList<OpenCloseItem> ItemList{this};
     std::vector<int> itemChangeTypes; // the tab each button opens
     // 0 the profession page, 1 the equipment library, 2 the bag.
-    std::vector<engine::Ref<engine::GameObject>> contentList;
-    engine::Ref<JobPage> jobPage;
-    engine::Ref<EquipPage> equipPage;
-    engine::Ref<ItemPage> itemPage;
-    engine::Ref<engine::ScrollRect> scrollRect;
-    engine::Ref<engine::GameObject> consumeRedPoint, consumeNewRedPoint, goNewEquipPoint, goNewRolePoint;
+    kit::WidgetList<engine::GameObject> contentList{this};
+    kit::Widget<JobPage> jobPage{this};
+    kit::Widget<EquipPage> equipPage{this};
+    kit::Widget<ItemPage> itemPage{this};
+    kit::Widget<engine::ScrollRect> scrollRect{this};
+    kit::Widget<engine::GameObject> consumeRedPoint{this}, consumeNewRedPoint{this}, goNewEquipPoint{this},
+        goNewRolePoint{this};
     // 0: upper edge, 1: lower edge; and 0: left edge, 1: right edge of the visible window.
-    std::vector<engine::Ref<engine::Transform>> checkItemTopList, checkItemBottomList;
+    kit::WidgetList<engine::Transform> checkItemTopList{this}, checkItemBottomList{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;

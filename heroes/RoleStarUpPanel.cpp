@@ -55,7 +55,7 @@ int32_t Id(ItemType t) { return static_cast<int32_t>(t); }
 // ---- star widget ----
 
 void RoleStarLevel::Fields(engine::FieldVisitor& v) {
-    v("star_images", star_images);
+    kit::View::Fields(v);
     v("star_sprites", star_sprites);
     v("profession", profession);
     v("isFixedProfession", isFixedProfession);
@@ -101,11 +101,6 @@ void RoleStarLevel::RefreshStarShow(int32_t prof, int32_t stars) {
 
 // ---- cells ----
 
-void StarUpItemCell::Fields(engine::FieldVisitor& v) {
-    v("icon", icon);
-    v("num", num);
-}
-
 void StarUpItemCell::SetIcon(ItemType type) {
     if (auto row = ItemManager::GetOneItem(type)) {
         if (auto* i = icon.get()) i->setSprite(row->Icon());
@@ -115,10 +110,8 @@ void StarUpItemCell::SetIcon(ItemType type) {
 }
 
 void SwitchPossionItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("roleProfession", roleProfession);
-    v("bg", bg);
-    v("icon", icon);
-    v("btn_Switch", btn_Switch);
 }
 
 void SwitchPossionItem::Start() { LoadSprite(); }
@@ -134,12 +127,6 @@ void SwitchPossionItem::SwtichImage(bool selected) {
     LoadSprite();
     kit::Show(bg, selected);
     if (auto* i = icon.get()) i->setSprite(sprites[selected ? 1 : 0]);
-}
-
-void RoleUpLevelEffectItem::Fields(engine::FieldVisitor& v) {
-    v("txt_title", txt_title);
-    v("effectTexts", effectTexts);
-    v("img_light", img_light);
 }
 
 void RoleUpLevelEffectItem::RefreshItem(int32_t profession, int32_t level) {
@@ -170,22 +157,6 @@ void RoleStarUpPanel::Describe(engine::ComponentTypeInfo& info) {
 
 void RoleStarUpPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("switchItems", switchItems);
-    v("curEffect", curEffect);
-    v("nextEffect", nextEffect);
-    v("starLevel", starLevel);
-    v("costCells", costCells);
-    v("rewardCells", rewardCells);
-    v("upArrow", upArrow);
-    v("upBtn", upBtn);
-    v("claimBtn", claimBtn);
-    v("notYetBtn", notYetBtn);
-    v("moreInfoBtn", moreInfoBtn);
-    v("descBtn", descBtn);
-    v("closeBtn", closeBtn);
-    v("upBtnImage", upBtnImage);
-    v("upBtnText", upBtnText);
-    v("layerDesc", layerDesc);
     v("btnSprites", btnSprites);
 }
 
@@ -395,15 +366,6 @@ void RoleStarUpConfirmPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message<RoleStarUpConfirmPanel>("OnConfirmClick", &RoleStarUpConfirmPanel::OnConfirm);
 }
 
-void RoleStarUpConfirmPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("tipText", tipText);
-    v("curStar", curStar);
-    v("nextStar", nextStar);
-    v("okBtn", okBtn);
-    v("closeBtn", closeBtn);
-}
-
 void RoleStarUpConfirmPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(okBtn.get(), this, &RoleStarUpConfirmPanel::OnConfirm);
@@ -442,12 +404,6 @@ void RoleStarUpConfirmPanel::Close() {
 }
 
 // ---- level list ----
-
-void RoleStarLvInfoPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("items", items);
-    v("closeBtn", closeBtn);
-}
 
 void RoleStarLvInfoPanel::Awake() {
     BaseUIForm::Awake();
@@ -615,3 +571,5 @@ void RegisterRoleStarUpComponents() {
                                         BuildRoleStarUpConfirmPanel);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::RoleStarLvInfoPanel), BuildRoleStarLvInfoPanel);
 }
+
+KIT_WIDGET_TYPE_OPS(RoleStarLevel)

@@ -18,10 +18,10 @@ class EventListener;
 
 // A row of stars: with n images, levels above n light the first (level - n) stars in the upgraded
 // look and the rest lit; levels up to n light that many and leave the rest unlit.
-class RoleStarLevel : public engine::Component {
+class RoleStarLevel : public kit::View {
 public:
     static constexpr const char* kTypeName = "RoleStarLevel";
-    std::vector<engine::Ref<engine::Image>> star_images;
+    kit::WidgetList<engine::Image> star_images{this};
     // 0 unlit, 1 lit, 2 upgraded.
     std::vector<std::string> star_sprites;
     int32_t profession = 101;
@@ -45,26 +45,25 @@ private:
 };
 
 // One cost or reward cell: an icon and a count.
-class StarUpItemCell : public engine::Component {
+class StarUpItemCell : public kit::View {
 public:
     static constexpr const char* kTypeName = "StarUpItemCell";
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> num;
+    kit::Widget<engine::Image> icon{this};
+    kit::Widget<engine::Text> num{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void SetIcon(ItemType type);
 };
 
 // One hero of the star-up panel's switcher.
-class SwitchPossionItem : public engine::Component {
+class SwitchPossionItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "SwitchPossionItem";
     int32_t roleProfession = 0;
-    engine::Ref<engine::GameObject> bg;
-    engine::Ref<engine::Image> icon;
+    kit::Widget<engine::GameObject> bg{this};
+    kit::Widget<engine::Image> icon{this};
     std::vector<std::string> sprites;
     bool isLoad = false;
-    engine::Ref<engine::GameObject> btn_Switch;
+    kit::Widget<engine::GameObject> btn_Switch{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
@@ -73,16 +72,15 @@ public:
 };
 
 // The attribute lines of one star level of a hero.
-class RoleUpLevelEffectItem : public engine::Component {
+class RoleUpLevelEffectItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "RoleUpLevelEffectItem";
-    engine::Ref<engine::Text> txt_title;
-    std::vector<engine::Ref<engine::Text>> effectTexts;
-    engine::Ref<engine::GameObject> img_light;
+    kit::Widget<engine::Text> txt_title{this};
+    kit::WidgetList<engine::Text> effectTexts{this};
+    kit::Widget<engine::GameObject> img_light{this};
     int32_t roleProfession = 0;
     int32_t roleLv = 0;
 
-    void Fields(engine::FieldVisitor& v) override;
     void RefreshItem(int32_t profession, int32_t level);
 };
 
@@ -99,15 +97,16 @@ public:
     int32_t equipRoleProfession = 101;
     int32_t rewardLayer = 0;
 
-    std::vector<engine::Ref<SwitchPossionItem>> switchItems;
-    engine::Ref<RoleUpLevelEffectItem> curEffect, nextEffect;
-    engine::Ref<RoleStarLevel> starLevel;
-    std::vector<engine::Ref<StarUpItemCell>> costCells;
+    kit::WidgetList<SwitchPossionItem> switchItems{this};
+    kit::Widget<RoleUpLevelEffectItem> curEffect{this}, nextEffect{this};
+    kit::Widget<RoleStarLevel> starLevel{this};
+    kit::WidgetList<StarUpItemCell> costCells{this};
     // The parents of the reward cells.
-    std::vector<engine::Ref<StarUpItemCell>> rewardCells;
-    engine::Ref<engine::GameObject> upArrow, upBtn, claimBtn, notYetBtn, moreInfoBtn, descBtn, closeBtn;
-    engine::Ref<engine::Image> upBtnImage;
-    engine::Ref<engine::Text> upBtnText, layerDesc;
+    kit::WidgetList<StarUpItemCell> rewardCells{this};
+    kit::Widget<engine::GameObject> upArrow{this}, upBtn{this}, claimBtn{this}, notYetBtn{this}, moreInfoBtn{this},
+        descBtn{this}, closeBtn{this};
+    kit::Widget<engine::Image> upBtnImage{this};
+    kit::Widget<engine::Text> upBtnText{this}, layerDesc{this};
     // The star-up button's looks: 0 disabled, 2 enabled.
     std::vector<std::string> btnSprites;
 
@@ -146,12 +145,11 @@ public:
     int32_t roleProfession = 0;
     std::vector<ResourceItem> require;
     bool isEquipRole = false;
-    engine::Ref<engine::Text> tipText;
-    engine::Ref<RoleStarLevel> curStar, nextStar;
-    engine::Ref<engine::GameObject> okBtn, closeBtn;
+    kit::Widget<engine::Text> tipText{this};
+    kit::Widget<RoleStarLevel> curStar{this}, nextStar{this};
+    kit::Widget<engine::GameObject> okBtn{this}, closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init(int32_t profession, const std::vector<ResourceItem>& cost, bool equipRole);
@@ -165,10 +163,9 @@ public:
 class RoleStarLvInfoPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "RoleStarLvInfoPanel";
-    std::vector<engine::Ref<RoleUpLevelEffectItem>> items;
-    engine::Ref<engine::GameObject> closeBtn;
+    kit::WidgetList<RoleUpLevelEffectItem> items{this};
+    kit::Widget<engine::GameObject> closeBtn{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(int32_t profession);
 };

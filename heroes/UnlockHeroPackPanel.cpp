@@ -31,16 +31,6 @@ void UnlockHeroPackPanel::Describe(engine::ComponentTypeInfo& info) { info.Inher
 
 void UnlockHeroPackPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("autoScroll", autoScroll);
-    v("content", content);
-    v("packGo", packGo);
-    v("pointGo", pointGo);
-    v("pointGro", pointGro);
-    v("btn_left", btn_left);
-    v("btn_right", btn_right);
-    v("closeBtn", closeBtn);
-    v("packs", packs);
-    v("points", points);
     v("count", count);
     v("index", index);
 }

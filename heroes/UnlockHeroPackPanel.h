@@ -8,8 +8,11 @@
 #include "ui/framework/BaseUIForm.h"
 
 class AutoScroll;
+KIT_WIDGET_TYPE(AutoScroll)
 class Btn_point;
+KIT_WIDGET_TYPE(Btn_point)
 class LimitedUnlockPack;
+KIT_WIDGET_TYPE(LimitedUnlockPack)
 namespace Vrel {
 class EventListener;
 }
@@ -23,10 +26,11 @@ public:
     // The first pager created; the cards and dots reach it here.
     static inline engine::Single<UnlockHeroPackPanel> instance;
 
-    engine::Ref<AutoScroll> autoScroll;
-    engine::Ref<engine::GameObject> content, packGo, pointGo, pointGro, btn_left, btn_right, closeBtn;
-    std::vector<engine::Ref<LimitedUnlockPack>> packs;
-    std::vector<engine::Ref<Btn_point>> points;
+    kit::Widget<AutoScroll> autoScroll{this};
+    kit::Widget<engine::GameObject> content{this}, packGo{this}, pointGo{this}, pointGro{this}, btn_left{this},
+        btn_right{this}, closeBtn{this};
+    kit::WidgetList<LimitedUnlockPack> packs{this};
+    kit::WidgetList<Btn_point> points{this};
     int32_t count = 0;
     int32_t index = 0;
 

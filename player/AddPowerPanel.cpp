@@ -72,16 +72,6 @@ template <class F> void BindClick(const Ref<GameObject>& go, AddPowerPanel* pane
 
 void AddPowerPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void AddPowerPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("gemCount", gemCount);
-    v("seeAdsCount", seeAdsCount);
-    v("Node2", Node2);
-    v("closeBtn", closeBtn);
-    v("getPowerBtn", getPowerBtn);
-    v("adsBtn", adsBtn);
-}
-
 void AddPowerPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(closeBtn, this, &AddPowerPanel::BtnClose);

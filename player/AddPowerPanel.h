@@ -16,11 +16,10 @@ public:
     static constexpr int kAdsMedals = 5;
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::Text> gemCount, seeAdsCount;
-    engine::Ref<engine::GameObject> Node2; // the ad option
-    engine::Ref<engine::GameObject> closeBtn, getPowerBtn, adsBtn;
+    kit::Widget<engine::Text> gemCount{this}, seeAdsCount{this};
+    kit::Widget<engine::GameObject> Node2{this}; // the ad option
+    kit::Widget<engine::GameObject> closeBtn{this}, getPowerBtn{this}, adsBtn{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init();
     void BtnClose();

@@ -186,31 +186,6 @@ bool Use(ItemType item, int32_t useNum) {
 
 void BackItemShowPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void BackItemShowPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("itemName", itemName);
-    v("haveCount", haveCount);
-    v("Explain", Explain);
-    v("useBtnText", useBtnText);
-    v("useCount", useCount);
-    v("txt_currency", txt_currency);
-    v("txt_count", txt_count);
-    v("icon", icon);
-    v("useBtnImage", useBtnImage);
-    v("img_currency", img_currency);
-    v("infoNode", infoNode);
-    v("closeBtn", closeBtn);
-    v("node3", node3);
-    v("redeemGo", redeemGo);
-    v("countGo", countGo);
-    v("useBtn", useBtn);
-    v("redeemBtn", redeemBtn);
-    v("reduceOneBtn", reduceOneBtn);
-    v("reduceTenBtn", reduceTenBtn);
-    v("addOneBtn", addOneBtn);
-    v("addMaxBtn", addMaxBtn);
-}
-
 void BackItemShowPanel::Awake() {
     BaseUIForm::Awake();
     Ref<BackItemShowPanel> self(this);
@@ -380,15 +355,7 @@ void BackItemShowPanel::OnclickRedeem() {
 // ---- ConsumeItem ----
 
 void ConsumeItem::Fields(engine::FieldVisitor& v) {
-    v("txt_Num", txt_Num);
-    v("timeTips", timeTips);
-    v("img_blackBg", img_blackBg);
-    v("img_itemBg", img_itemBg);
-    v("img_consume", img_consume);
-    v("redPoint", redPoint);
-    v("newRedPoint", newRedPoint);
-    v("timeNode", timeNode);
-    v("group", group);
+    kit::View::Fields(v);
     v("isShowRedPoint", isShowRedPoint);
 }
 
@@ -467,7 +434,7 @@ void ConsumeItem::ResetItemWhite() {
 // ---- ItemPage ----
 
 void ItemPage::Fields(engine::FieldVisitor& v) {
-    v("content", content);
+    kit::View::Fields(v);
     v("cellHeight", cellHeight);
     v("spacingY", spacingY);
 }
@@ -622,3 +589,5 @@ void RegisterBackpackTemplates() {
     engine::Resources::RegisterTemplate(kConsumeItemPath, BuildConsumeItem);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::BackItemShowPanel), BuildBackItemShowPanel);
 }
+
+KIT_WIDGET_TYPE_OPS(ItemPage)

@@ -49,10 +49,12 @@ public:
     static constexpr const char* kTypeName = "BackItemShowPanel";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::Text> itemName, haveCount, Explain, useBtnText, useCount, txt_currency, txt_count;
-    engine::Ref<engine::Image> icon, useBtnImage, img_currency;
-    engine::Ref<engine::GameObject> infoNode, closeBtn, node3, redeemGo, countGo, useBtn, redeemBtn;
-    engine::Ref<engine::GameObject> reduceOneBtn, reduceTenBtn, addOneBtn, addMaxBtn;
+    kit::Widget<engine::Text> itemName{this}, haveCount{this}, Explain{this}, useBtnText{this}, useCount{this},
+        txt_currency{this}, txt_count{this};
+    kit::Widget<engine::Image> icon{this}, useBtnImage{this}, img_currency{this};
+    kit::Widget<engine::GameObject> infoNode{this}, closeBtn{this}, node3{this}, redeemGo{this}, countGo{this},
+        useBtn{this}, redeemBtn{this};
+    kit::Widget<engine::GameObject> reduceOneBtn{this}, reduceTenBtn{this}, addOneBtn{this}, addMaxBtn{this};
     bool redeem = false;
     RedeemShopGoodsItemData redeemData;
     int32_t useNum = 0;
@@ -62,7 +64,6 @@ public:
     ItemType itemType = ItemType::None;
     BackItemShowType backItemShowType = BackItemShowType::None;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(ItemType type, bool otherShow, int32_t num, std::optional<RedeemShopGoodsItemData> offer);
     void OnClick_ReduceOne();
@@ -82,15 +83,15 @@ private:
 };
 
 // One item cell (pooled "ConsumeItem").
-class ConsumeItem : public engine::Component {
+class ConsumeItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "ConsumeItem";
     static constexpr const char* kPoolName = "ConsumeItem";
 
-    engine::Ref<engine::Text> txt_Num, timeTips;
-    engine::Ref<engine::Image> img_blackBg, img_itemBg, img_consume;
-    engine::Ref<engine::GameObject> redPoint, newRedPoint, timeNode;
-    engine::Ref<engine::CanvasGroup> group;
+    kit::Widget<engine::Text> txt_Num{this}, timeTips{this};
+    kit::Widget<engine::Image> img_blackBg{this}, img_itemBg{this}, img_consume{this};
+    kit::Widget<engine::GameObject> redPoint{this}, newRedPoint{this}, timeNode{this};
+    kit::Widget<engine::CanvasGroup> group{this};
     ItemType itemType = ItemType::None;
     bool canClick = true;
     bool isShowRedPoint = true;
@@ -108,14 +109,14 @@ public:
 };
 
 // The consumables page: every held item with a backpack place, as cells, refreshed on every item change.
-class ItemPage : public engine::Component {
+class ItemPage : public kit::View {
 public:
     static constexpr const char* kTypeName = "ItemPage";
     static constexpr int kColumns = 5;
     static constexpr float kWidth = 640.0f;
     static constexpr float kFirstLookStep = 0.01f;
 
-    engine::Ref<engine::GameObject> content;
+    kit::Widget<engine::GameObject> content{this};
     bool isFirstLook = true;
     float cellHeight = 120.0f, spacingY = 10.0f;
 

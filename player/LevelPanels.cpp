@@ -112,11 +112,6 @@ std::shared_ptr<GameObject> BuildLevelUpPanel() {
 
 void LevelExplainPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void LevelExplainPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("closeBtn", closeBtn);
-}
-
 void LevelExplainPanel::Awake() {
     BaseUIForm::Awake();
     Ref<LevelExplainPanel> self(this);
@@ -141,18 +136,6 @@ void LevelExplainPanel::OnClick_Close() {
 // ---- LevelUpPanel ----
 
 void LevelUpPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void LevelUpPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("levelChange", levelChange);
-    v("coinText", coinText);
-    v("upgradeText", upgradeText);
-    v("breakText", breakText);
-    v("animator", animator);
-    v("cubeList", cubeList);
-    v("moveList", moveList);
-    v("closeBtn", closeBtn);
-}
 
 void LevelUpPanel::Awake() {
     BaseUIForm::Awake();
@@ -212,11 +195,6 @@ void LevelUpPanel::OnClick() {
 void LevelUpAni::Describe(engine::ComponentTypeInfo& info) {
     info.Message("AniCallBack0", &LevelUpAni::AniCallBack0);
     info.Message("AniCallBack", &LevelUpAni::AniCallBack);
-}
-
-void LevelUpAni::Fields(engine::FieldVisitor& v) {
-    v("animator", animator);
-    v("lightBG", lightBG);
 }
 
 void LevelUpAni::AniCallBack0() {

@@ -17,9 +17,8 @@ public:
     static constexpr const char* kTypeName = "LevelExplainPanel";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::GameObject> closeBtn;
+    kit::Widget<engine::GameObject> closeBtn{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Update() override;
     void Init();
@@ -39,15 +38,14 @@ public:
     static constexpr float kSlideSeconds = 0.3f;
     static constexpr float kSlideStepSeconds = 0.2f;
 
-    engine::Ref<engine::Text> levelChange, coinText, upgradeText, breakText;
-    engine::Ref<engine::Animator> animator;
+    kit::Widget<engine::Text> levelChange{this}, coinText{this}, upgradeText{this}, breakText{this};
+    kit::Widget<engine::Animator> animator{this};
     // Index 1 coin line, 2 upgrade-stone line, 3 experience line; index 0 is not used.
-    std::vector<engine::Ref<engine::GameObject>> cubeList;
+    kit::WidgetList<engine::GameObject> cubeList{this};
     // The object of each line that slides in.
-    std::vector<engine::Ref<engine::GameObject>> moveList;
-    engine::Ref<engine::GameObject> closeBtn;
+    kit::WidgetList<engine::GameObject> moveList{this};
+    kit::Widget<engine::GameObject> closeBtn{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(int lastLv, int curLv);
     void SetText(int oldLevel, int newLevel);
@@ -57,16 +55,15 @@ public:
 
 // The looping light behind the level-up: its animator's events start the light's turn and the
 // idle state.
-class LevelUpAni : public engine::Component {
+class LevelUpAni : public kit::View {
 public:
     static constexpr const char* kTypeName = "LevelUpAni";
     static constexpr const char* kControllerPath = "UI/Anim/LevelUp";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::GameObject> lightBG;
+    kit::Widget<engine::Animator> animator{this};
+    kit::Widget<engine::GameObject> lightBG{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void AniCallBack0();
     void AniCallBack();
     void OnDisable() override;

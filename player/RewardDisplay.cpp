@@ -261,16 +261,9 @@ void GetItem::Init(ItemType type, int num) {
 // ---- ShowAwardItem ----
 
 void ShowAwardItem::Fields(engine::FieldVisitor& v) {
-    v("bg", bg);
-    v("icon", icon);
-    v("count", count);
-    v("timeTips", timeTips);
+    kit::View::Fields(v);
     v("sprites", sprites);
     v("equipBgSprites", equipBgSprites);
-    v("timeNode", timeNode);
-    v("starNote", starNote);
-    v("mask", mask);
-    v("goLock", goLock);
     v("useScene", useScene);
     v("isShowStar", isShowStar);
     v("isShowCount", isShowCount);
@@ -391,10 +384,8 @@ void ShowAwardItem::ShowLock(bool on) { kit::Show(goLock, on); }
 // ---- AwardItem ----
 
 void AwardItem::Fields(engine::FieldVisitor& v) {
-    v("icon", icon);
-    v("count", count);
+    kit::View::Fields(v);
     v("itemType", itemType);
-    v("arrows", arrows);
 }
 
 bool AwardItem::HasArrow(ItemType type) {
@@ -419,9 +410,6 @@ void GetResourcePanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits
 
 void GetResourcePanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("itemParents", itemParents);
-    v("okBtn", okBtn);
-    v("txt_OKBtn", txt_OKBtn);
     v("isEnd", isEnd);
 }
 
@@ -509,14 +497,6 @@ void GetResourcePanel::OnOkClick() {
 // ---- ShowRewardPanel ----
 
 void ShowRewardPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void ShowRewardPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("objectList", objectList);
-    v("content", content);
-    v("scrollRect", scrollRect);
-    v("confirmBtn", confirmBtn);
-}
 
 void ShowRewardPanel::Awake() {
     BaseUIForm::Awake();
@@ -608,13 +588,6 @@ void ShowRewardPanel::OnDisable() {
 // ---- ShowItemPanel ----
 
 void ShowItemPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void ShowItemPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("Content", Content);
-    v("closeBtn", closeBtn);
-    v("Info", Info);
-}
 
 void ShowItemPanel::Awake() {
     BaseUIForm::Awake();
@@ -773,3 +746,5 @@ namespace {
 [[maybe_unused]] const bool kLandedKept = engine::StateRegistry::Add(engine::StateLayer::Game, "GetItem landed hook",
                                                                      [] { GetItem::onIconLanded = nullptr; });
 } // namespace
+
+KIT_WIDGET_TYPE_OPS(ShowAwardItem)

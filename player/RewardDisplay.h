@@ -53,16 +53,16 @@ public:
 };
 
 // One reward cell (pooled "ShowAwardItem") drawn from a reward unit.
-class ShowAwardItem : public engine::Component {
+class ShowAwardItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "ShowAwardItem";
     static constexpr const char* kPoolName = "ShowAwardItem";
 
-    engine::Ref<engine::Image> bg, icon;
-    engine::Ref<engine::Text> count, timeTips;
+    kit::Widget<engine::Image> bg{this}, icon{this};
+    kit::Widget<engine::Text> count{this}, timeTips{this};
     std::vector<std::string> sprites;        // item backgrounds, 0..3
     std::vector<std::string> equipBgSprites; // by equipment rank
-    engine::Ref<engine::GameObject> timeNode, starNote, mask, goLock;
+    kit::Widget<engine::GameObject> timeNode{this}, starNote{this}, mask{this}, goLock{this};
     DataStruct::BoxUnit boxUnit;
     int32_t useScene = 0;
     bool isShowStar = false;
@@ -80,15 +80,15 @@ public:
 
 // A small run reward cell: the item's icon, a count of one, and an arrow while the run's hero
 // holds the prop that makes that item worth more (the extra-large coin, upgrade and break stones).
-class AwardItem : public engine::Component {
+class AwardItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "AwardItem";
     static constexpr const char* kPoolName = "AwardItem";
 
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> count;
+    kit::Widget<engine::Image> icon{this};
+    kit::Widget<engine::Text> count{this};
     ItemType itemType{};
-    engine::Ref<engine::GameObject> arrows;
+    kit::Widget<engine::GameObject> arrows{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Init(ItemType type);
@@ -104,9 +104,9 @@ public:
     static constexpr float kCellStep = 0.2f;
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::GameObject> itemParents, okBtn;
+    kit::Widget<engine::GameObject> itemParents{this}, okBtn{this};
     std::vector<ItemResource> itemResources;
-    engine::Ref<engine::Text> txt_OKBtn;
+    kit::Widget<engine::Text> txt_OKBtn{this};
     bool isEnd = false;
 
     void Fields(engine::FieldVisitor& v) override;
@@ -131,12 +131,11 @@ public:
     static constexpr int kScrollAbove = 10;
     static void Describe(engine::ComponentTypeInfo& info);
 
-    std::vector<engine::Ref<engine::GameObject>> objectList;
-    engine::Ref<engine::GameObject> content, scrollRect, confirmBtn;
+    kit::WidgetList<engine::GameObject> objectList{this};
+    kit::Widget<engine::GameObject> content{this}, scrollRect{this}, confirmBtn{this};
     std::function<void()> closeCallback;
     bool isPoolsObject = false;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDisable() override;
     void Init(std::function<void()> callback, const std::vector<DataStruct::BoxUnit>& infoList);
@@ -166,12 +165,11 @@ public:
     static constexpr float kEnlarge = 1.5f;
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::GameObject> Content, closeBtn;
-    engine::Ref<engine::Text> Info;
+    kit::Widget<engine::GameObject> Content{this}, closeBtn{this};
+    kit::Widget<engine::Text> Info{this};
     // The owner of the shown object; not kept past the panel's use.
     IShowItem* Manager = nullptr;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(engine::GameObject* obj, IShowItem* script);
     void Close() override;

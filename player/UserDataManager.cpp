@@ -290,6 +290,11 @@ void UserDataManager::AddMaxSkillNum(int32_t num) { MaxSkillNum.SetValue(MaxSkil
 
 bool UserDataManager::InBattleGuide() { return IsInBattleGuide.Value() == 1 && !GuideManager::isSkipGuide; }
 
+bool UserDataManager::BattleGuideRuns() {
+    UserDataManager* user = instance();
+    return user && user->InBattleGuide();
+}
+
 bool UserDataManager::IsBestScore(int32_t chapter, int32_t maxFloor, int32_t maxLv) {
     return Score{chapter, maxFloor, maxLv}.Key() > BestScore.Value().Key();
 }

@@ -81,6 +81,8 @@ public:
     void AddMaxSkillNum(int32_t num);
     // The saved flag says the battle tutorial runs and the tutorial is not skipped.
     bool InBattleGuide();
+    // The same of the live profile; false without one.
+    static bool BattleGuideRuns();
     bool BestScoreRecord(int32_t chapter, int32_t maxFloor, int32_t maxLv);
     bool IsBestScore(int32_t chapter, int32_t maxFloor, int32_t maxLv);
 

@@ -1,6 +1,5 @@
 #include "run/ArenaEntry.h"
 
-#include "battle/units/RunMode.h"
 #include "battle/view/BattleCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -46,7 +45,7 @@ void Build(const engine::Ref<MapManager>& ref, int mapID, int source) {
         TransitionPanel::HideAniOrRun(nullptr, true);
         return;
     }
-    const bool tutorial = BattleRunMode::InBattleGuide();
+    const bool tutorial = UserDataManager::BattleGuideRuns();
     if (tutorial && GuideManager::progress == 1) {
         // A tutorial replayed past its line steps loaded behind the curtain; its guide steps do not
         // open it, so it opens here or the arena stays black and paused.
@@ -89,7 +88,7 @@ bool ArenaEntry::Load(MapManager& map, int mapID, int source) {
             ref.get(), 0, [ref, mapID, source] { Build(ref, mapID, source); }, false);
     };
     auto* user = UserDataManager::instance();
-    if (BattleRunMode::InBattleGuide() && user && user->GuideMaxLineStep.Value() < kCurtainLineStep)
+    if (UserDataManager::BattleGuideRuns() && user && user->GuideMaxLineStep.Value() < kCurtainLineStep)
         next();
     else
         TransitionPanel::ShowAniOrRun(next);

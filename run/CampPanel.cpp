@@ -95,14 +95,7 @@ void CampPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUI
 
 void CampPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("campImage", campImage);
-    v("tipsNode", tipsNode);
-    v("Tips", Tips);
-    v("restText", restText);
     v("camps", camps);
-    v("HideList", HideList);
-    v("guideBtn", guideBtn);
-    v("BtnSkip", BtnSkip);
     v("NeedCostCoin", NeedCostCoin);
 }
 
@@ -459,3 +452,5 @@ void RegisterCampPanelTemplate() {
     for (const char* path : {kNight, kDay}) engine::Sprite::Register(path, {64, 64});
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::CampPanel), BuildCampPanel);
 }
+
+KIT_WIDGET_TYPE_OPS(CampPanel)

@@ -27,15 +27,15 @@ public:
     static constexpr const char* kRestPlain = "房间营地_休息3";
     static constexpr float kTrainLock = 1.0f;
 
-    engine::Ref<engine::Image> campImage;
-    engine::Ref<engine::GameObject> tipsNode;
-    engine::Ref<engine::Text> Tips;
-    engine::Ref<engine::Text> restText;
+    kit::Widget<engine::Image> campImage{this};
+    kit::Widget<engine::GameObject> tipsNode{this};
+    kit::Widget<engine::Text> Tips{this};
+    kit::Widget<engine::Text> restText{this};
     // Before any option, and the daytime shown after one.
     std::vector<std::string> camps = std::vector<std::string>(2);
-    std::vector<engine::Ref<engine::GameObject>> HideList;
-    engine::Ref<engine::GameObject> guideBtn;
-    engine::Ref<engine::GameObject> BtnSkip;
+    kit::WidgetList<engine::GameObject> HideList{this};
+    kit::Widget<engine::GameObject> guideBtn{this};
+    kit::Widget<engine::GameObject> BtnSkip{this};
     std::vector<engine::Ref<engine::GameObject>> isSelectBtnList;
     // Medal price of the card last chosen in the camp's forge.
     int NeedCostCoin = 0;

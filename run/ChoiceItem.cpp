@@ -7,7 +7,7 @@
 #include "battle/screens/BtnItemAni.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/units/RunMode.h"
+#include "battle/units/RoomTally.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -145,17 +145,10 @@ std::string ChoiceItem::CostKey(const ChoiceReach& reach) {
 void ChoiceItem::Describe(engine::ComponentTypeInfo& info) { info.Inherits<engine::Component>(); }
 
 void ChoiceItem::Fields(engine::FieldVisitor& v) {
-    v("txt_choice", txt_choice);
-    v("txt_choiceReach", txt_choiceReach);
-    v("txt_choiceLong", txt_choiceLong);
+    kit::View::Fields(v);
     v("nextEventID", nextEventID);
     v("currentEventID", currentEventID);
     v("currentEventType", currentEventType);
-    v("button", button);
-    v("img_BgShadow", img_BgShadow);
-    v("img_BgFront", img_BgFront);
-    v("img_BgBack", img_BgBack);
-    v("moveNode", moveNode);
     v("showType", showType);
     v("oldPos", oldPos);
 }
@@ -268,7 +261,7 @@ int ChoiceItem::EventBattleChapter() {
 
 void ChoiceItem::StartEventBattle() {
     RoomEventManager& rooms = RoomEventManager::Instance();
-    rooms.isPassRoom = false;
+    RoomPass::Current().passed = false;
     auto event = EventStaticInfo::Find(currentEventID);
     const int roomID = event ? event->GetEventSceneRoomID(EventBattleChapter(), currentEventID) : 0;
     auto room = RoomStaticInfo::Find(roomID);
@@ -285,7 +278,7 @@ void ChoiceItem::StartEventBattle() {
     Vrel::VrelExtend::DelayCall(
         this, 0,
         [stage] {
-            if (BattleRunMode::InBattleGuide())
+            if (UserDataManager::BattleGuideRuns())
                 if (UserDataManager* user = UserDataManager::instance(); user && user->GuideMaxLineStep.Value() == 6)
                     GuideManager::SetGuideStep(7);
             MapManager* arena = MapManager::instance.get();
@@ -365,3 +358,5 @@ ChoiceItem* BuildChoiceItem(engine::UiNode& parent) {
     kit::Bind(item->txt_choiceLong, longText);
     return item;
 }
+
+KIT_WIDGET_TYPE_OPS(ChoiceItem)

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Button;
@@ -42,19 +43,19 @@ struct ChoiceReachContext {
 // One choice button of the event dialog: its text and requirement, greyed when the requirement is
 // not met, sliding in on real time; a tap starts what the event's type asks for (the next screen,
 // an event battle or a small game), then adds the buffs of the drawn next event to the hero.
-class ChoiceItem : public engine::Component {
+class ChoiceItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "ChoiceItem";
     // The slide-in of the shop's buttons: from x = -720 in 0.2 s.
     static constexpr float kSlideFrom = -720.0f;
 
-    engine::Ref<engine::Text> txt_choice, txt_choiceReach, txt_choiceLong;
+    kit::Widget<engine::Text> txt_choice{this}, txt_choiceReach{this}, txt_choiceLong{this};
     int32_t nextEventID = 0;
     int32_t currentEventID = 0;
     EventType currentEventType{};
-    engine::Ref<engine::Button> button;
-    engine::Ref<engine::Image> img_BgShadow, img_BgFront, img_BgBack;
-    engine::Ref<engine::GameObject> moveNode;
+    kit::Widget<engine::Button> button{this};
+    kit::Widget<engine::Image> img_BgShadow{this}, img_BgFront{this}, img_BgBack{this};
+    kit::Widget<engine::GameObject> moveNode{this};
     int32_t showType = 0;
     // Where the moving node rests.
     engine::Vector3 oldPos{0, 0, 0};

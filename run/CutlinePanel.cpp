@@ -45,9 +45,8 @@ void CutlineItem::Init(int32_t n) {
 // ---- CutlineTypeItem ----
 
 void CutlineTypeItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("type", type);
-    v("question", question);
-    v("itemParent", itemParent);
 }
 
 void CutlineTypeItem::Init(const std::vector<int32_t>& list) {
@@ -87,11 +86,6 @@ void CutlineTypeItem::Init(const std::vector<int32_t>& list) {
 
 // ---- CutlinePanel ----
 
-void CutlinePanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("cutlineTypeItems", cutlineTypeItems);
-}
-
 void CutlinePanel::Awake() {
     BaseUIForm::Awake();
     if (!Vrel::StaticGroup<CutlineItemInfo>::ReloadFromJsonFile(CutlineItemInfo::kTablePath))
@@ -120,8 +114,7 @@ void CutlinePanel::ClosePanel() {
 // ---- CutOffLineItem ----
 
 void CutOffLineItem::Fields(engine::FieldVisitor& v) {
-    v("image", image);
-    v("title", title);
+    kit::View::Fields(v);
     v("sprList", sprList);
 }
 

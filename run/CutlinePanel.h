@@ -36,13 +36,13 @@ public:
 
 // One legend row: the question mark alone (a row of just the unknown icon), nothing (no icons), or
 // its icons taken from the pool.
-class CutlineTypeItem : public engine::Component {
+class CutlineTypeItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "CutlineTypeItem";
     // The icon number the question mark stands for.
     static constexpr int32_t kQuestionIcon = 7;
     int32_t type = 0;
-    engine::Ref<engine::GameObject> question, itemParent;
+    kit::Widget<engine::GameObject> question{this}, itemParent{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Init(const std::vector<int32_t>& list);
@@ -52,22 +52,21 @@ public:
 class CutlinePanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "CutlinePanel";
-    std::vector<engine::Ref<CutlineTypeItem>> cutlineTypeItems;
+    kit::WidgetList<CutlineTypeItem> cutlineTypeItems{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
     void ClosePanel();
 };
 
 // A titled divider between lists: type 0 and 1 pick its picture and place; the title is a key.
-class CutOffLineItem : public engine::Component {
+class CutOffLineItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "CutOffLineItem";
     static constexpr const char* kPoolName = "CutOffLineItem";
     static constexpr const char* kTemplatePath = "UI/Pool/CutOffLineItem";
-    engine::Ref<engine::Image> image;
-    engine::Ref<engine::Text> title;
+    kit::Widget<engine::Image> image{this};
+    kit::Widget<engine::Text> title{this};
     std::vector<std::string> sprList;
 
     void Fields(engine::FieldVisitor& v) override;

@@ -51,21 +51,8 @@ void EventCommonPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits
 
 void EventCommonPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("txt_title", txt_title);
-    v("txt_des", txt_des);
-    v("typewriter", typewriter);
-    v("img_title", img_title);
-    v("goTxtOneEndReward", goTxtOneEndReward);
-    v("goEndReward", goEndReward);
-    v("goChoice", goChoice);
-    v("goNullImage", goNullImage);
-    v("endConent", endConent);
-    v("choiceItemsList", choiceItemsList);
     v("eventType", eventType);
     v("eventID", eventID);
-    v("txt_endChioce", txt_endChioce);
-    v("btn_endTyping", btn_endTyping);
-    v("btn_leave", btn_leave);
     v("printDelay", printDelay);
     v("endRewardNumbers", endRewardNumbers);
 }

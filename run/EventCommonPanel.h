@@ -13,6 +13,7 @@ class Text;
 class Typewriter;
 } // namespace engine
 class ChoiceItem;
+KIT_WIDGET_TYPE(ChoiceItem)
 class EventStaticInfo;
 struct ItemInfo;
 enum class EventType : int32_t;
@@ -33,16 +34,17 @@ public:
     static constexpr const char* kNoLeaveText = "结束事件文本选项没填表！！！！！！！！！！！！！！！！！！";
     static constexpr const char* kNoUpgradeTip = "没有可升级的技能";
 
-    engine::Ref<engine::Text> txt_title, txt_des;
-    engine::Ref<engine::Typewriter> typewriter;
-    engine::Ref<engine::Image> img_title;
-    engine::Ref<engine::GameObject> goTxtOneEndReward, goEndReward, goChoice, goNullImage, endConent;
-    std::vector<engine::Ref<ChoiceItem>> choiceItemsList;
+    kit::Widget<engine::Text> txt_title{this}, txt_des{this};
+    kit::Widget<engine::Typewriter> typewriter{this};
+    kit::Widget<engine::Image> img_title{this};
+    kit::Widget<engine::GameObject> goTxtOneEndReward{this}, goEndReward{this}, goChoice{this}, goNullImage{this},
+        endConent{this};
+    kit::WidgetList<ChoiceItem> choiceItemsList{this};
     EventType eventType{};
     int32_t eventID = 0;
-    engine::Ref<engine::Text> txt_endChioce;
-    engine::Ref<engine::GameObject> btn_endTyping;
-    engine::Ref<engine::GameObject> btn_leave;
+    kit::Widget<engine::Text> txt_endChioce{this};
+    kit::Widget<engine::GameObject> btn_endTyping{this};
+    kit::Widget<engine::GameObject> btn_leave{this};
     // Seconds per typed character.
     float printDelay = 0.04f;
     // The numbers of the shown end screen's outcomes, one per entry (0 where none is drawn).

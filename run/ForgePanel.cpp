@@ -61,22 +61,8 @@ void ForgePanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseU
 
 void ForgePanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("titleNode", titleNode);
-    v("Tips", Tips);
-    v("templateObject", templateObject);
-    v("Content", Content);
-    v("ForgetNode", ForgetNode);
     v("cardItems", cardItems);
-    v("skillExplain", skillExplain);
-    v("ForgetNode2", ForgetNode2);
-    v("ShowList", ShowList);
-    v("changeImageShows", changeImageShows);
-    v("animator", animator);
-    v("cardItem", cardItem);
-    v("skillExplain2", skillExplain2);
     v("forgetCount", forgetCount);
-    v("topRight", topRight);
-    v("downRight", downRight);
 }
 
 void ForgePanel::Awake() {
@@ -281,12 +267,6 @@ void ForgePanel::OnClik_Close() {
 
 void GoldForgePanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<ForgePanel>(); }
 
-void GoldForgePanel::Fields(engine::FieldVisitor& v) {
-    ForgePanel::Fields(v);
-    v("manager", manager);
-    v("coinText", coinText);
-}
-
 void GoldForgePanel::Awake() {
     ForgePanel::Awake();
     Ref<GoldForgePanel> self(this);
@@ -360,17 +340,6 @@ void GoldForgePanel::BtnOKForget() {
 // ---- ForgeMorePanel ----
 
 void ForgeMorePanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void ForgeMorePanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("animator", animator);
-    v("cardObjects", cardObjects);
-    v("ShowList", ShowList);
-    v("content", content);
-    v("skillExplain", skillExplain);
-    v("buttonOK", buttonOK);
-    v("buttonText", buttonText);
-}
 
 void ForgeMorePanel::Awake() {
     BaseUIForm::Awake();

@@ -14,8 +14,11 @@ class Button;
 class Text;
 } // namespace engine
 class CampPanel;
+KIT_WIDGET_TYPE(CampPanel)
 class ChangeImageShow;
+KIT_WIDGET_TYPE(ChangeImageShow)
 class CardItem;
+KIT_WIDGET_TYPE(CardItem)
 class SkillTableInfo;
 
 // Raises the hero's level-1 cards of the run to level 2, one after another: the player picks a
@@ -31,26 +34,26 @@ public:
     static constexpr const char* kBackgroundNode = "底图节点";
     static constexpr const char* kHeldCardsText = "通用文本_卡牌_已获得卡牌";
 
-    engine::Ref<engine::GameObject> titleNode;
-    engine::Ref<engine::Text> Tips;
-    engine::Ref<engine::GameObject> templateObject;
-    engine::Ref<engine::GameObject> Content;
+    kit::Widget<engine::GameObject> titleNode{this};
+    kit::Widget<engine::Text> Tips{this};
+    kit::Widget<engine::GameObject> templateObject{this};
+    kit::Widget<engine::GameObject> Content{this};
     std::vector<engine::Ref<CardItem>> packCardList;
     // The confirm view: the card now and at its next level.
     std::vector<engine::Ref<CardItem>> cardItems = std::vector<engine::Ref<CardItem>>(2);
-    engine::Ref<engine::GameObject> ForgetNode;
-    engine::Ref<engine::Text> skillExplain;
+    kit::Widget<engine::GameObject> ForgetNode{this};
+    kit::Widget<engine::Text> skillExplain{this};
     // The forging view.
-    engine::Ref<engine::GameObject> ForgetNode2;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<CardItem> cardItem;
-    std::vector<engine::Ref<engine::GameObject>> ShowList;
-    engine::Ref<engine::Text> skillExplain2;
+    kit::Widget<engine::GameObject> ForgetNode2{this};
+    kit::Widget<engine::Animator> animator{this};
+    kit::Widget<CardItem> cardItem{this};
+    kit::WidgetList<engine::GameObject> ShowList{this};
+    kit::Widget<engine::Text> skillExplain2{this};
     std::function<void()> actionClose;
-    std::vector<engine::Ref<ChangeImageShow>> changeImageShows;
+    kit::WidgetList<ChangeImageShow> changeImageShows{this};
     int forgetCount = 0;
     // Close only (camp), or close and run actionClose (events).
-    engine::Ref<engine::GameObject> topRight, downRight;
+    kit::Widget<engine::GameObject> topRight{this}, downRight{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -95,11 +98,10 @@ class GoldForgePanel : public ForgePanel {
 public:
     static constexpr const char* kTypeName = "GoldForgePanel";
     static constexpr const char* kNoMedalsTip = "飘分提示_奖牌不足";
-    engine::Ref<CampPanel> manager;
-    engine::Ref<engine::Text> coinText;
+    kit::Widget<CampPanel> manager{this};
+    kit::Widget<engine::Text> coinText{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init(CampPanel* camp, std::function<void()> action, bool campMode);
@@ -120,21 +122,20 @@ public:
     static constexpr float kSlideTime = 0.5f;
     static constexpr float kSlideMargin = 600.0f;
 
-    engine::Ref<engine::Animator> animator;
+    kit::Widget<engine::Animator> animator{this};
     std::vector<std::shared_ptr<const SkillTableInfo>> skillStatusInfos;
-    std::vector<engine::Ref<engine::GameObject>> cardObjects;
+    kit::WidgetList<engine::GameObject> cardObjects{this};
     std::vector<engine::Ref<CardItem>> cardItems;
     // The views still stacked on screen, the top one last.
     std::vector<engine::Ref<CardItem>> cardItemsAni;
-    std::vector<engine::Ref<engine::GameObject>> ShowList;
-    engine::Ref<engine::GameObject> content;
-    engine::Ref<engine::Text> skillExplain;
-    engine::Ref<engine::Button> buttonOK;
-    engine::Ref<engine::Text> buttonText;
+    kit::WidgetList<engine::GameObject> ShowList{this};
+    kit::Widget<engine::GameObject> content{this};
+    kit::Widget<engine::Text> skillExplain{this};
+    kit::Widget<engine::Button> buttonOK{this};
+    kit::Widget<engine::Text> buttonText{this};
     std::function<void()> closeCallback;
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init(int count, std::function<void()> callback = {});

@@ -3,7 +3,6 @@
 
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/units/RunMode.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "equipment/EquipManager.h"
@@ -69,7 +68,7 @@ void GameManager::TyrOutStartGame() {
 
 void GameManager::EndLessDeepStartGame() {
     BeginRun(GameSchemaType::EndlessDeepSchema, 1);
-    const bool tutorial = BattleRunMode::InBattleGuide();
+    const bool tutorial = UserDataManager::BattleGuideRuns();
     if (!tutorial) {
         if (UserDataManager* user = UserDataManager::instance())
             user->UserPlayEndLessCount.SetValue(user->UserPlayEndLessCount.Value() + 1);
@@ -127,7 +126,7 @@ void GameManager::RestartGame() {
 
 void GameManager::LoadBattleSceneAnim() {
     goGameSchemaType = static_cast<int>(gameSchemaType);
-    if (BattleRunMode::InBattleGuide()) {
+    if (UserDataManager::BattleGuideRuns()) {
         if (UserDataManager* user = UserDataManager::instance(); user && user->GuideMaxLineStep.Value() == 1) {
             if (auto op = engine::SceneManager::LoadSceneAsync(kBattleScene)) op->allowSceneActivation = true;
             return;

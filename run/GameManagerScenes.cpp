@@ -15,7 +15,6 @@
 #include "battle/skills/ObjectPool.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
-#include "battle/units/RunMode.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "equipment/EquipManager.h"
@@ -34,6 +33,7 @@
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
 #include "run/ArenaEntry.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
@@ -64,7 +64,7 @@ void StopAllSounds() {
 }
 
 const char* BattleMusic() {
-    if (BattleRunMode::InBattleGuide()) return "Sound/music_map_1";
+    if (UserDataManager::BattleGuideRuns()) return "Sound/music_map_1";
     switch (GameManager::gameSchemaType) {
     case GameSchemaType::SmallGameModeSchma: return "Sound/SmallGame_Bgm";
     case GameSchemaType::ChallengeModeSchma: return "Sound/bgm_contest";
@@ -107,7 +107,7 @@ void GameManager::PrepareMainScene() {
         RoleManager::Instance().RefreshCharacterAttributes();
         if (ObjectPool* pool = ObjectPool::GetInstance()) pool->ReleaseAllMonsterPrefab();
     }
-    if (!BattleRunMode::InBattleGuide()) {
+    if (!UserDataManager::BattleGuideRuns()) {
         StopAllSounds();
         Vrel::MusicManager::PlayMusic("Sound/music_hall");
     }
@@ -122,7 +122,7 @@ void GameManager::PrepareMainScene() {
         PlayerImpression::ImpressPlayerFlag(kNoContinueFlag);
         SaveIsNewGame(true);
     } else if (!isNewGame) {
-        if (BattleRunMode::InBattleGuide()) {
+        if (UserDataManager::BattleGuideRuns()) {
             if (GuideLineStep() > 0) RestartGame();
         } else if (UIManager* ui = UIManager::GetInstance()) {
             if (auto* tips = ui->OpenUIForms<TipsPanel>(UIPanelType::TipsPanel)) {
@@ -168,10 +168,13 @@ void GameManager::PrepareBattleScene() {
     const bool isOpenStart = isNewGame;
     isReConnect = !isNewGame;
     EndLessDeepManager::Init(isReConnect);
+    // What changed above reaches the fight's setup before any part of the fight reads it.
+    FillFightLoadout(BattleDataManager::setup);
+    FillFightCards(BattleDataManager::setup);
     const bool challenge = gameSchemaType == GameSchemaType::ChallengeModeSchma;
     if (isOpenStart) {
         if (challenge) ChallengeModeManager::InitChallengeMode();
-        run->Init();
+        StartRunData(*run);
         RoomEventManager::Instance().Init();
         if (challenge && hero) ChallengeModeManager::AddChallengeModeEffect(*hero);
         // The card keeper starts afresh inside, before the equipment's cards.
@@ -186,7 +189,7 @@ void GameManager::PrepareBattleScene() {
     RoomEventManager& rooms = RoomEventManager::Instance();
     const OneMapRoomData saved = rooms.playerEnterOneRoomData.Value();
     const bool entered = rooms.IsInEnterRoom.Value();
-    if (!BattleRunMode::InBattleGuide()) {
+    if (!UserDataManager::BattleGuideRuns()) {
         // A resumed fight keeps the curtain closed until its arena has loaded.
         const bool intoFight = !isOpenStart && entered && !rooms.IsBattleRoomKillAll.Value() &&
                                (saved.roomType == RoomType::NormalRoom || saved.roomType == RoomType::EliteRoom);
@@ -217,12 +220,13 @@ void GameManager::PrepareBattleScene() {
         UIManager* ui = UIManager::GetInstance();
         if (!ui || !ui->OpenUIForms(UIPanelType::GameMapPanel))
             engine::Log::Error("GameManager: the chapter map could not be opened");
-        if (!isOpenStart && entered && !BattleRunMode::InBattleGuide()) ResumeSavedRoom();
+        if (!isOpenStart && entered && !UserDataManager::BattleGuideRuns()) ResumeSavedRoom();
     }
     if (hero)
         if (SkillController* cards = CardManager::GetSkillController(hero))
             cards->AddSkillInfo(RoleManager::Instance().roleSkillInfos);
     isReConnect = false;
+    FillFightLoadout(BattleDataManager::setup);
 }
 
 void GameManager::ResumeSavedRoom() {

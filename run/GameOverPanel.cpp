@@ -36,6 +36,7 @@
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
@@ -100,8 +101,6 @@ bool IsRewardMode(GameSchemaType mode) {
 
 // ---- the modes' results ----
 
-void EndLessScoreTypeDesc::Fields(engine::FieldVisitor& v) { v("desc", desc); }
-
 void EndLessScoreTypeDesc::Init(const std::string& textKey, float x, float y, float z) {
     gameObject()->SetActive(true);
     transform()->setPosition({x, y, z});
@@ -111,8 +110,7 @@ void EndLessScoreTypeDesc::Init(const std::string& textKey, float x, float y, fl
 // ---- statistics ----
 
 void LayerItem::Fields(engine::FieldVisitor& v) {
-    v("Icon", Icon);
-    v("bg", bg);
+    kit::View::Fields(v);
     v("IconSprits", IconSprits);
     v("roomBgSpritesPass", roomBgSpritesPass);
 }
@@ -128,20 +126,6 @@ std::string LayerItem::GetBgDownImage(RoomType roomType) const {
     if (roomType == RoomType::EliteRoom) i = 2;
     if (roomType == RoomType::BossRoom) i = 3;
     return PickListSprite(roomBgSpritesPass, i, "GameOverPanel.roomBgSpritesPass");
-}
-
-void GameOverDataPanel::Fields(engine::FieldVisitor& v) {
-    v("LayerItem", LayerItem);
-    v("PropMinItem", PropMinItem);
-    v("CardMinItem", CardMinItem);
-    v("layerText", layerText);
-    v("LayerContent", LayerContent);
-    v("propText", propText);
-    v("PropContent", PropContent);
-    v("skillText", skillText);
-    v("skillListText", skillListText);
-    v("CardContent", CardContent);
-    v("closeBtn", closeBtn);
 }
 
 void GameOverDataPanel::Awake() { BindClick(closeBtn.get(), this, &GameOverDataPanel::CloseDataPanel); }
@@ -211,14 +195,10 @@ void GameOverDataPanel::CreateCardItem() {
 // ---- the small-game result ----
 
 void GameOverSmallGame::Fields(engine::FieldVisitor& v) {
-    v("descTxt", descTxt);
-    v("showAwardItem", showAwardItem);
-    v("awardRoot", awardRoot);
-    v("sureBtn", sureBtn);
+    kit::View::Fields(v);
     v("boxUnit", boxUnit);
     v("hasReward", hasReward);
     v("level", level);
-    v("animator", animator);
 }
 
 void GameOverSmallGame::Awake() { BindClick(sureBtn.get(), this, &GameOverSmallGame::OnSureClick); }
@@ -275,17 +255,8 @@ void GameOverPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<Ba
 
 void GameOverPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("gameOverNormalPanel", gameOverNormalPanel);
-    v("gameOverEndLessPanel", gameOverEndLessPanel);
-    v("gameOverChallengePanel", gameOverChallengePanel);
-    v("gameOverSmallGame", gameOverSmallGame);
-    v("gameOverDataPanel", gameOverDataPanel);
     v("gameOverGameSchemaType", gameOverGameSchemaType);
     v("isDead", isDead);
-    v("scoreDes", scoreDes);
-    v("giLight", giLight);
-    v("backBtn", backBtn);
-    v("dataBtn", dataBtn);
 }
 
 void GameOverPanel::Awake() {
@@ -346,7 +317,7 @@ void GameOverPanel::Init(bool _isDead) {
     if (auto* c = gameOverChallengePanel.get()) c->gameObject()->SetActive(mode == GameSchemaType::ChallengeModeSchma);
     if (auto* c = gameOverSmallGame.get()) c->gameObject()->SetActive(small);
 
-    if (BattleDataManager* run = BattleDataManager::instance.get()) run->EndOneGame();
+    if (BattleDataManager* run = BattleDataManager::instance.get()) EndRunData(*run);
     if (!isDead && !small) FightEvents::Current().Push(fight::DailyTask{kDailyBossTask, 1});
 
     // Built before the map is dropped: the passed rows are read from it.

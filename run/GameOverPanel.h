@@ -22,18 +22,20 @@ namespace Vrel {
 class EventListener;
 }
 class ShowAwardItem;
+KIT_WIDGET_TYPE(ShowAwardItem)
 enum class GameSchemaType : int32_t;
 enum class SmallGameType : int32_t;
 
 // The result of a normal run: won or lost, the floor reached, time and kills, and the best score.
-class GameOverNormalPanel : public engine::Component {
+class GameOverNormalPanel : public kit::View {
 public:
     static constexpr const char* kTypeName = "GameOverNormalPanel";
     static constexpr float kAnimationSpeed = 0.3f;
     bool isDead = false;
-    engine::Ref<engine::Text> Title, endTime, killCount, killEliteCount, killBossCount, rankText;
-    engine::Ref<engine::GameObject> NewTips, RankNode, Content, DataPanel;
-    std::vector<engine::Ref<engine::GameObject>> AniObject;
+    kit::Widget<engine::Text> Title{this}, endTime{this}, killCount{this}, killEliteCount{this}, killBossCount{this},
+        rankText{this};
+    kit::Widget<engine::GameObject> NewTips{this}, RankNode{this}, Content{this}, DataPanel{this};
+    kit::WidgetList<engine::GameObject> AniObject{this};
     // The 1-based floor reached in this run.
     int32_t recordRow = 0;
     bool isNew = false;
@@ -63,15 +65,15 @@ std::string RunTimeText(float seconds);
 using RunScoreMap = std::vector<std::pair<int32_t, int32_t>>;
 
 // What the endless and challenge results share: the score, the three record marks and the rows.
-class GameOverScoredPanel : public engine::Component {
+class GameOverScoredPanel : public kit::View {
 public:
     bool isDead = false;
     int32_t totalscore = 0;
-    engine::Ref<engine::Text> Title, failTitle, layerText;
+    kit::Widget<engine::Text> Title{this}, failTitle{this}, layerText{this};
     // 0 score, 1 time, 2 kills.
-    std::vector<engine::Ref<engine::GameObject>> newTipList;
-    std::vector<engine::Ref<engine::Text>> textList;
-    engine::Ref<engine::GameObject> bgLight, scoreTrans, scoreItem;
+    kit::WidgetList<engine::GameObject> newTipList{this};
+    kit::WidgetList<engine::Text> textList{this};
+    kit::Widget<engine::GameObject> bgLight{this}, scoreTrans{this}, scoreItem{this};
     // Which records this run beat: 0 score, 1 time, 2 kills.
     std::array<bool, 3> newRecord{};
 
@@ -114,19 +116,18 @@ public:
 };
 
 // The bubble that explains a tapped score row, shown where the row is.
-class EndLessScoreTypeDesc : public engine::Component {
+class EndLessScoreTypeDesc : public kit::View {
 public:
     static constexpr const char* kTypeName = "EndLessScoreTypeDesc";
-    engine::Ref<engine::Text> desc;
-    void Fields(engine::FieldVisitor& v) override;
+    kit::Widget<engine::Text> desc{this};
     void Init(const std::string& textKey, float x, float y, float z);
 };
 
 // One passed row of the run's map: the room's icon over the background of its kind.
-class LayerItem : public engine::Component {
+class LayerItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "LayerItem";
-    engine::Ref<engine::Image> Icon, bg;
+    kit::Widget<engine::Image> Icon{this}, bg{this};
     // By room type - 1.
     std::vector<std::string> IconSprits;
     // 0 any other room, 1 normal, 2 elite, 3 boss.
@@ -139,18 +140,17 @@ public:
 };
 
 // The run statistics: the passed rows, the held props and the cards by quality.
-class GameOverDataPanel : public engine::Component {
+class GameOverDataPanel : public kit::View {
 public:
     static constexpr const char* kTypeName = "GameOverDataPanel";
     // Templates of one row cell, one prop icon and one card icon.
-    engine::Ref<engine::GameObject> LayerItem, PropMinItem, CardMinItem;
-    engine::Ref<engine::Text> layerText, propText, skillText;
-    engine::Ref<engine::GameObject> LayerContent, PropContent, CardContent;
+    kit::Widget<engine::GameObject> LayerItem{this}, PropMinItem{this}, CardMinItem{this};
+    kit::Widget<engine::Text> layerText{this}, propText{this}, skillText{this};
+    kit::Widget<engine::GameObject> LayerContent{this}, PropContent{this}, CardContent{this};
     // The card counts of quality 1, 2 and 3.
-    std::vector<engine::Ref<engine::Text>> skillListText;
-    engine::Ref<engine::GameObject> closeBtn;
+    kit::WidgetList<engine::Text> skillListText{this};
+    kit::Widget<engine::GameObject> closeBtn{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init();
     void OpenDataPanel();
@@ -164,21 +164,21 @@ public:
 };
 
 // The result of a small-game run: the level reached and its one reward.
-class GameOverSmallGame : public engine::Component {
+class GameOverSmallGame : public kit::View {
 public:
     static constexpr const char* kTypeName = "GameOverSmallGame";
     static constexpr const char* kControllerPath = "UI/Animators/GameOverSmallGame";
     static constexpr const char* kShowState = "ShowSpecialModeOver";
     static constexpr float kShowSeconds = 0.5f;
 
-    engine::Ref<engine::Text> descTxt;
-    engine::Ref<ShowAwardItem> showAwardItem;
-    engine::Ref<engine::GameObject> awardRoot, sureBtn;
+    kit::Widget<engine::Text> descTxt{this};
+    kit::Widget<ShowAwardItem> showAwardItem{this};
+    kit::Widget<engine::GameObject> awardRoot{this}, sureBtn{this};
     DataStruct::BoxUnit boxUnit;
     // False when the game's reward list was empty: no cell, nothing granted.
     bool hasReward = false;
     int32_t level = 0;
-    engine::Ref<engine::Animator> animator;
+    kit::Widget<engine::Animator> animator{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -209,15 +209,15 @@ public:
     };
     static inline Calls calls;
 
-    engine::Ref<GameOverNormalPanel> gameOverNormalPanel;
-    engine::Ref<GameOverEndLessPanel> gameOverEndLessPanel;
-    engine::Ref<GameOverChallengePanel> gameOverChallengePanel;
-    engine::Ref<GameOverSmallGame> gameOverSmallGame;
-    engine::Ref<GameOverDataPanel> gameOverDataPanel;
+    kit::Widget<GameOverNormalPanel> gameOverNormalPanel{this};
+    kit::Widget<GameOverEndLessPanel> gameOverEndLessPanel{this};
+    kit::Widget<GameOverChallengePanel> gameOverChallengePanel{this};
+    kit::Widget<GameOverSmallGame> gameOverSmallGame{this};
+    kit::Widget<GameOverDataPanel> gameOverDataPanel{this};
     GameSchemaType gameOverGameSchemaType{};
     bool isDead = false;
-    engine::Ref<EndLessScoreTypeDesc> scoreDes;
-    engine::Ref<engine::GameObject> giLight, backBtn, dataBtn;
+    kit::Widget<EndLessScoreTypeDesc> scoreDes{this};
+    kit::Widget<engine::GameObject> giLight{this}, backBtn{this}, dataBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

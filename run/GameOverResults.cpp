@@ -128,18 +128,8 @@ std::string RunTimeText(float seconds) {
 // ---- normal ----
 
 void GameOverNormalPanel::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("isDead", isDead);
-    v("Title", Title);
-    v("NewTips", NewTips);
-    v("endTime", endTime);
-    v("killCount", killCount);
-    v("killEliteCount", killEliteCount);
-    v("killBossCount", killBossCount);
-    v("RankNode", RankNode);
-    v("rankText", rankText);
-    v("Content", Content);
-    v("AniObject", AniObject);
-    v("DataPanel", DataPanel);
     v("recordRow", recordRow);
 }
 
@@ -262,14 +252,7 @@ void GameOverNormalPanel::ShowRecordAnimation(bool newRecord) {
 // ---- endless and challenge ----
 
 void GameOverScoredPanel::Fields(engine::FieldVisitor& v) {
-    v("Title", Title);
-    v("failTitle", failTitle);
-    v("newTipList", newTipList);
-    v("textList", textList);
-    v("bgLight", bgLight);
-    v("layerText", layerText);
-    v("scoreTrans", scoreTrans);
-    v("scoreItem", scoreItem);
+    kit::View::Fields(v);
     v("totalscore", totalscore);
     v("isDead", isDead);
 }

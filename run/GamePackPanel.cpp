@@ -104,9 +104,8 @@ template <class P> P* Open(UIPanelType type) {
 // ---- GamePackOptionsBtn ----
 
 void GamePackOptionsBtn::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("isSelect", isSelect);
-    v("txt_Name", txt_Name);
-    v("img_Name", img_Name);
     v("sprites", sprites);
 }
 
@@ -117,17 +116,6 @@ void GamePackOptionsBtn::RefreshBtnState(bool selected) {
 }
 
 // ---- GamePackAttributeContent ----
-
-void GamePackAttributeContent::Fields(engine::FieldVisitor& v) {
-    v("txtFighting", txtFighting);
-    v("txtHp", txtHp);
-    v("txtAtk", txtAtk);
-    v("txtTempAtk", txtTempAtk);
-    v("txtCollisionDef", txtCollisionDef);
-    v("txtBulletDef", txtBulletDef);
-    v("alreadyEquipItems", alreadyEquipItems);
-    v("equipItemParent", equipItemParent);
-}
 
 void GamePackAttributeContent::OnEnable() { Refresh(); }
 
@@ -180,23 +168,11 @@ void GamePackSkill::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void GamePackSkill::Fields(engine::FieldVisitor& v) {
-    v("BG", BG);
-    v("Name", Name);
-    v("miniBg", miniBg);
-    v("Icon", Icon);
-    v("skillTypeImage", skillTypeImage);
-    v("minTypeImage", minTypeImage);
-    v("minType", minType);
-    v("bg2", bg2);
-    v("describeText", describeText);
+    kit::View::Fields(v);
     v("BGSprite", BGSprite);
     v("bg2Sprite", bg2Sprite);
     v("miniBgSprite", miniBgSprite);
-    v("goLock", goLock);
-    v("goSkillCard", goSkillCard);
-    v("goSkillSlot", goSkillSlot);
     v("skillType", skillType);
-    v("nounDescribeBtn", nounDescribeBtn);
 }
 
 void GamePackSkill::Awake() {
@@ -261,14 +237,6 @@ void GamePackSkill::OnSkillClick() {
 
 // ---- GamePackSkillContent ----
 
-void GamePackSkillContent::Fields(engine::FieldVisitor& v) {
-    v("transGamePack", transGamePack);
-    v("goGamePackSkillParfeb", goGamePackSkillParfeb);
-    v("equipCardItems", equipCardItems);
-    v("equipCardParent", equipCardParent);
-    v("scrollRect", scrollRect);
-}
-
 void GamePackSkillContent::OnEnable() { Refresh(); }
 
 void GamePackSkillContent::OnDisable() {
@@ -312,10 +280,8 @@ void GamePackProp::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void GamePackProp::Fields(engine::FieldVisitor& v) {
-    v("bg", bg);
+    kit::View::Fields(v);
     v("bgSprites", bgSprites);
-    v("txt_propName", txt_propName);
-    v("img_prop", img_prop);
     v("propType", propType);
 }
 
@@ -337,12 +303,6 @@ void GamePackProp::OnPropClick() {
 }
 
 // ---- GamePackPropContent ----
-
-void GamePackPropContent::Fields(engine::FieldVisitor& v) {
-    v("transContent", transContent);
-    v("goGamePackProp", goGamePackProp);
-    v("nullPropImg", nullPropImg);
-}
 
 void GamePackPropContent::OnEnable() { Refresh(); }
 
@@ -370,20 +330,9 @@ void GamePackPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<Ba
 
 void GamePackPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("goPageLists", goPageLists);
-    v("pageStrip", pageStrip);
     v("currentPake", currentPake);
-    v("txt_title", txt_title);
-    v("btn_attributes", btn_attributes);
-    v("img_SelectBg", img_SelectBg);
-    v("img_SelectName", img_SelectName);
-    v("txt_SelectName", txt_SelectName);
     v("spritesSelectName", spritesSelectName);
-    v("PlayerNode", PlayerNode);
-    v("exitGameBtnImg", exitGameBtnImg);
     v("exitGameSprList", exitGameSprList);
-    v("skillContent", skillContent);
-    v("settingContent", settingContent);
 }
 
 void GamePackPanel::Awake() {
@@ -701,3 +650,5 @@ std::shared_ptr<GameObject> BuildGamePackPanel() {
 void RegisterGamePackPanelTemplate() {
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::GamePackPanel), BuildGamePackPanel);
 }
+
+KIT_WIDGET_TYPE_OPS(GamePackSkillContent)

@@ -14,19 +14,24 @@ class Text;
 class ScrollRect;
 } // namespace engine
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 class EquipCardItem;
+KIT_WIDGET_TYPE(EquipCardItem)
 class NounDescribeBtn;
+KIT_WIDGET_TYPE(NounDescribeBtn)
 class SkillTableInfo;
 class GamePackSkillContent;
+KIT_WIDGET_TYPE(GamePackSkillContent)
 class GamePackSettingContent;
+KIT_WIDGET_TYPE(GamePackSettingContent)
 
 // One tab of the pack: its name and picture, selected or not.
-class GamePackOptionsBtn : public engine::Component {
+class GamePackOptionsBtn : public kit::View {
 public:
     static constexpr const char* kTypeName = "GamePackOptionsBtn";
     bool isSelect = false;
-    engine::Ref<engine::Text> txt_Name;
-    engine::Ref<engine::Image> img_Name;
+    kit::Widget<engine::Text> txt_Name{this};
+    kit::Widget<engine::Image> img_Name{this};
     // 0 selected, 1 not.
     std::vector<std::string> sprites = std::vector<std::string>(2);
 
@@ -35,15 +40,15 @@ public:
 };
 
 // The attributes page: the hero's numbers as the run has them now and the worn set.
-class GamePackAttributeContent : public engine::Component {
+class GamePackAttributeContent : public kit::View {
 public:
     static constexpr const char* kTypeName = "GamePackAttributeContent";
-    engine::Ref<engine::Text> txtFighting, txtHp, txtAtk, txtTempAtk, txtCollisionDef, txtBulletDef;
+    kit::Widget<engine::Text> txtFighting{this}, txtHp{this}, txtAtk{this}, txtTempAtk{this}, txtCollisionDef{this},
+        txtBulletDef{this};
     // Index = equipment part - 1; made under equipItemParent on the first fill.
-    std::vector<engine::Ref<EquipItem>> alreadyEquipItems;
-    engine::Ref<engine::GameObject> equipItemParent;
+    kit::WidgetList<EquipItem> alreadyEquipItems{this};
+    kit::Widget<engine::GameObject> equipItemParent{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void OnEnable() override;
     void Refresh();
 };
@@ -52,25 +57,25 @@ public:
 enum class CardSkillSlotState : int32_t { Lock = 0, UnLockNotEquipped = 1, Equipped = 2 };
 
 // One card slot of the skills page: locked, empty or holding a card.
-class GamePackSkill : public engine::Component {
+class GamePackSkill : public kit::View {
 public:
     static constexpr const char* kTypeName = "GamePackSkill";
-    engine::Ref<engine::Image> BG;
-    engine::Ref<engine::Text> Name;
-    engine::Ref<engine::Image> miniBg, Icon, skillTypeImage, minTypeImage;
-    engine::Ref<engine::GameObject> minType;
-    engine::Ref<engine::Image> bg2;
-    engine::Ref<engine::Text> describeText;
+    kit::Widget<engine::Image> BG{this};
+    kit::Widget<engine::Text> Name{this};
+    kit::Widget<engine::Image> miniBg{this}, Icon{this}, skillTypeImage{this}, minTypeImage{this};
+    kit::Widget<engine::GameObject> minType{this};
+    kit::Widget<engine::Image> bg2{this};
+    kit::Widget<engine::Text> describeText{this};
     // By attack kind: 0 common, 1 ranged, 2 melee, 3 spell.
     std::vector<std::string> BGSprite = std::vector<std::string>(4);
     // By quality 1..3.
     std::vector<std::string> bg2Sprite = std::vector<std::string>(3);
     std::vector<std::string> miniBgSprite = std::vector<std::string>(3);
-    engine::Ref<engine::GameObject> goLock, goSkillCard, goSkillSlot;
+    kit::Widget<engine::GameObject> goLock{this}, goSkillCard{this}, goSkillSlot{this};
     int skillType = 0;
     std::shared_ptr<const SkillTableInfo> skillInfo;
     CardSkillSlotState cardSkillSlotState = CardSkillSlotState::UnLockNotEquipped;
-    engine::Ref<NounDescribeBtn> nounDescribeBtn;
+    kit::Widget<NounDescribeBtn> nounDescribeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -85,31 +90,30 @@ private:
 };
 
 // The skills page: the run's card slots and the worn set's equipment cards.
-class GamePackSkillContent : public engine::Component {
+class GamePackSkillContent : public kit::View {
 public:
     static constexpr const char* kTypeName = "GamePackSkillContent";
     std::vector<engine::Ref<GamePackSkill>> gamePackSkills;
-    engine::Ref<engine::GameObject> transGamePack, goGamePackSkillParfeb;
+    kit::Widget<engine::GameObject> transGamePack{this}, goGamePackSkillParfeb{this};
     // One per equipment part, made under equipCardParent on the first fill.
-    std::vector<engine::Ref<EquipCardItem>> equipCardItems;
-    engine::Ref<engine::GameObject> equipCardParent;
-    engine::Ref<engine::ScrollRect> scrollRect;
+    kit::WidgetList<EquipCardItem> equipCardItems{this};
+    kit::Widget<engine::GameObject> equipCardParent{this};
+    kit::Widget<engine::ScrollRect> scrollRect{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;
     void Refresh();
 };
 
 // One prop of the props page; a tap shows the prop.
-class GamePackProp : public engine::Component {
+class GamePackProp : public kit::View {
 public:
     static constexpr const char* kTypeName = "GamePackProp";
-    engine::Ref<engine::Image> bg;
+    kit::Widget<engine::Image> bg{this};
     // 0 gain, 1 curse.
     std::vector<std::string> bgSprites = std::vector<std::string>(2);
-    engine::Ref<engine::Text> txt_propName;
-    engine::Ref<engine::Image> img_prop;
+    kit::Widget<engine::Text> txt_propName{this};
+    kit::Widget<engine::Image> img_prop{this};
     int propType = 0;
 
     static void Describe(engine::ComponentTypeInfo& info);
@@ -120,12 +124,11 @@ public:
 };
 
 // The props page: gains, then curses, or the empty picture.
-class GamePackPropContent : public engine::Component {
+class GamePackPropContent : public kit::View {
 public:
     static constexpr const char* kTypeName = "GamePackPropContent";
-    engine::Ref<engine::GameObject> transContent, goGamePackProp, nullPropImg;
+    kit::Widget<engine::GameObject> transContent{this}, goGamePackProp{this}, nullPropImg{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;
     void Refresh();
@@ -144,22 +147,23 @@ public:
     static constexpr const char* kTitleKeys[kPageCount] = {"战斗背包_属性", "战斗背包_技能", "战斗背包_道具",
                                                            "战斗背包_设置"};
 
-    std::vector<engine::Ref<engine::GameObject>> goPageLists;
-    engine::Ref<engine::GameObject> pageStrip;
+    kit::WidgetList<engine::GameObject> goPageLists{this};
+    kit::Widget<engine::GameObject> pageStrip{this};
     int currentPake = 0;
-    engine::Ref<engine::Text> txt_title;
-    std::vector<engine::Ref<GamePackOptionsBtn>> btn_attributes;
-    engine::Ref<engine::Image> img_SelectBg, img_SelectName;
-    engine::Ref<engine::Text> txt_SelectName;
+    kit::Widget<engine::Text> txt_title{this};
+    kit::WidgetList<GamePackOptionsBtn> btn_attributes{this};
+    kit::Widget<engine::Image> img_SelectBg{this}, img_SelectName{this};
+    kit::Widget<engine::Text> txt_SelectName{this};
     std::vector<std::string> spritesSelectName = std::vector<std::string>(kPageCount);
     float img_SelectBgY = 0;
     float pageWidth = 0;
-    engine::Ref<engine::GameObject> PlayerNode, playerModel;
-    engine::Ref<engine::Image> exitGameBtnImg;
+    kit::Widget<engine::GameObject> PlayerNode{this};
+    engine::Ref<engine::GameObject> playerModel;
+    kit::Widget<engine::Image> exitGameBtnImg{this};
     // 0 normal, 1 during the battle tutorial.
     std::vector<std::string> exitGameSprList = std::vector<std::string>(2);
-    engine::Ref<GamePackSkillContent> skillContent;
-    engine::Ref<GamePackSettingContent> settingContent;
+    kit::Widget<GamePackSkillContent> skillContent{this};
+    kit::Widget<GamePackSettingContent> settingContent{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

@@ -18,11 +18,8 @@ void GamePackPropVariant::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void GamePackPropVariant::Fields(engine::FieldVisitor& v) {
-    v("icon", icon);
-    v("bg", bg);
-    v("propName", propName);
+    kit::View::Fields(v);
     v("bgSprites", bgSprites);
-    v("selectEffect", selectEffect);
     v("isSelect", isSelect);
     v("index", index);
     v("propType", propType);

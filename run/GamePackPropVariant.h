@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Image;
@@ -20,18 +21,18 @@ bool ShowPropCell(PropType type, engine::Image* icon, engine::Text* name, engine
 // A selectable prop cell of a prop list: picture, name and relic or curse background. A tap toggles
 // its selection and tells the list which cell changed ("RefreshPropSelectPanel" with the index); the
 // list then has every cell refresh its look.
-class GamePackPropVariant : public engine::Component {
+class GamePackPropVariant : public kit::View {
 public:
     static constexpr const char* kTypeName = "GamePackPropVariant";
     static constexpr float kSelectScale = 1.1f;
     static constexpr float kSelectTime = 0.1f;
 
-    engine::Ref<engine::Image> icon, bg;
-    engine::Ref<engine::Text> propName;
+    kit::Widget<engine::Image> icon{this}, bg{this};
+    kit::Widget<engine::Text> propName{this};
     // Relic background first, curse background second.
     std::vector<std::string> bgSprites = std::vector<std::string>(2);
     // The selection glow.
-    engine::Ref<engine::GameObject> selectEffect;
+    kit::Widget<engine::GameObject> selectEffect{this};
     bool isSelect = false;
     int index = 0;
     int propType = 0;

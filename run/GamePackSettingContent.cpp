@@ -20,6 +20,7 @@
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
 #include "player/UserDataManager.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "run/RoomType.h"
@@ -67,17 +68,6 @@ void Ask(const std::string& textKey, std::function<void()> onCancel, std::functi
 void GamePackSettingContent::Describe(engine::ComponentTypeInfo& info) {
     info.Message<GamePackSettingContent>("OnGiveUpGameClick", &GamePackSettingContent::OnGiveUpGameClick);
     info.Message<GamePackSettingContent>("OnCloudDataClick", &GamePackSettingContent::OnCloudDataClick);
-}
-
-void GamePackSettingContent::Fields(engine::FieldVisitor& v) {
-    v("setBtnMusic", setBtnMusic);
-    v("setBtnSoundEffect", setBtnSoundEffect);
-    v("setBtnFlyWord", setBtnFlyWord);
-    v("setBtnShake", setBtnShake);
-    v("setBtnImgQuality", setBtnImgQuality);
-    v("setFpsLv", setFpsLv);
-    v("restorePurchaseBtn", restorePurchaseBtn);
-    v("cloudDataBtn", cloudDataBtn);
 }
 
 void GamePackSettingContent::Awake() {
@@ -179,7 +169,7 @@ void GamePackSettingContent::OnExitGameClick() {
 }
 
 void GamePackSettingContent::LeaveRun(bool trackGiveUp) {
-    if (BattleDataManager* run = BattleDataManager::instance.get()) run->EndOneGame();
+    if (BattleDataManager* run = BattleDataManager::instance.get()) EndRunData(*run);
     PlayerMapManager::PlayerDadaRemoveMap();
     if (UIManager* ui = UIManager::GetInstance()) ui->CloseUIForms(UIPanelType::GamePackPanel);
     if (trackGiveUp) TrackGiveUp();
@@ -256,3 +246,5 @@ void GamePackSettingContent::OnRetrunToBuyClick() {
     // Restoring unfinished purchases waits on the purchase pipeline: until then the page says so.
     Tip(kSwitchedOffTip);
 }
+
+KIT_WIDGET_TYPE_OPS(GamePackSettingContent)

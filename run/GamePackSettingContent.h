@@ -4,24 +4,26 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 #include "ui/startup/CloudSaveFlow.h"
 
 class SettingButton;
+KIT_WIDGET_TYPE(SettingButton)
 
 // The pack's settings page: the player's settings (saved and applied at once), the control layout,
 // the cloud save, the purchase restore, and leaving the run.
-class GamePackSettingContent : public engine::Component {
+class GamePackSettingContent : public kit::View {
 public:
     static constexpr const char* kTypeName = "GamePackSettingContent";
     static constexpr const char* kSwitchedOffTip = "当前版本暂未开通该功能，请期待新版！";
     // A cloud download that has not answered by then is reported as failed (real time).
     static constexpr float kDownloadTimeout = CloudSaveFlow::kDownloadTimeout;
 
-    engine::Ref<SettingButton> setBtnMusic, setBtnSoundEffect, setBtnFlyWord, setBtnShake, setBtnImgQuality, setFpsLv;
-    engine::Ref<engine::GameObject> restorePurchaseBtn, cloudDataBtn;
+    kit::Widget<SettingButton> setBtnMusic{this}, setBtnSoundEffect{this}, setBtnFlyWord{this}, setBtnShake{this},
+        setBtnImgQuality{this}, setFpsLv{this};
+    kit::Widget<engine::GameObject> restorePurchaseBtn{this}, cloudDataBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnEnable() override;
 

@@ -38,6 +38,7 @@
 #include "run/RoomTables.h"
 #include "run/RunPanelTemplate.h"
 #include "shop/AdsManager.h"
+#include "ui/framework/BoundWidgets.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UiSprites.h"
@@ -54,11 +55,6 @@ void EndSmallGameEvent(int eventID, bool won) {
 }
 
 // ---- GamePaiSkillItem ----
-
-void GamePaiSkillItem::Fields(engine::FieldVisitor& v) {
-    v("lightFlashingImage", lightFlashingImage);
-    v("lightImage", lightImage);
-}
 
 void GamePaiSkillItem::OnEnable() {
     if (GameObject* light = lightImage.get()) light->SetActive(false);
@@ -88,19 +84,9 @@ bool GamePaiSkillItem::LightOn() const {
 void GameResult::Describe(engine::ComponentTypeInfo& info) { info.Message("AniCallBack", &GameResult::AniCallBack); }
 
 void GameResult::Fields(engine::FieldVisitor& v) {
-    v("image", image);
-    v("bg", bg);
+    kit::View::Fields(v);
     v("sprites", sprites);
     v("spritesBG", spritesBG);
-    v("textSucced", textSucced);
-    v("textFailed", textFailed);
-    v("gameResultNode", gameResultNode);
-    v("succedParticle", succedParticle);
-    v("failedParticle", failedParticle);
-    v("succed2", succed2);
-    v("failed2", failed2);
-    v("targetParticle", targetParticle);
-    v("aniOver", aniOver);
 }
 
 void GameResult::OnEnable() {
@@ -162,22 +148,10 @@ void GamePaiPanel::Fields(engine::FieldVisitor& v) {
     v("skill3ErrorBeRightNum", skill3ErrorBeRightNum);
     v("isSucceed", isSucceed);
     v("clickCardIndex", clickCardIndex);
-    v("cardStartTransList", cardStartTransList);
-    v("gamePaiSkillGo", gamePaiSkillGo);
-    v("btn_start", btn_start);
-    v("btn_continue", btn_continue);
-    v("desBggo", desBggo);
-    v("txt_gameDes", txt_gameDes);
     v("rightCardIndexList", rightCardIndexList);
     v("errorCardIndexList", errorCardIndexList);
-    v("flyLigthGo", flyLigthGo);
     v("currentEventID", currentEventID);
-    v("gameResult", gameResult);
     v("adsNum", adsNum);
-    v("adsGo", adsGo);
-    v("continueGO", continueGO);
-    v("txt_targe", txt_targe);
-    v("cardRoot", cardRoot);
 }
 
 void GamePaiPanel::Awake() {
@@ -825,3 +799,5 @@ void RegisterGamePaiPanelTemplate() {
     for (const char* path : {kWonSprite, kLostSprite, kWonBg, kLostBg}) engine::Sprite::Register(path, {300, 300});
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::GamePaiPanel), BuildGamePaiPanel);
 }
+
+KIT_WIDGET_TYPE_OPS(LightFlashing)

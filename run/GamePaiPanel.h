@@ -16,15 +16,15 @@ class Text;
 } // namespace engine
 class CardTurnOver;
 class LightFlashing;
+KIT_WIDGET_TYPE(LightFlashing)
 
 // A help badge of the small games: its light flashes while its help acts.
-class GamePaiSkillItem : public engine::Component {
+class GamePaiSkillItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "GamePaiSkillItem";
-    engine::Ref<LightFlashing> lightFlashingImage;
-    engine::Ref<engine::GameObject> lightImage;
+    kit::Widget<LightFlashing> lightFlashingImage{this};
+    kit::Widget<engine::GameObject> lightImage{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void OnEnable() override;
     void OpenLightImage();
     void CloseLightImage();
@@ -33,26 +33,26 @@ public:
 
 // The won or lost display of the card-flip game. Its clip's event shows the particle of the
 // outcome.
-class GameResult : public engine::Component {
+class GameResult : public kit::View {
 public:
     static constexpr const char* kTypeName = "GameResult";
     static constexpr const char* kControllerPath = "UI/Animators/GamePaiResult";
     static constexpr const char* kWonState = "Succed";
     static constexpr const char* kLostState = "Failed";
 
-    engine::Ref<engine::Image> image;
-    engine::Ref<engine::Image> bg;
+    kit::Widget<engine::Image> image{this};
+    kit::Widget<engine::Image> bg{this};
     std::vector<std::string> sprites;   // 0 won, 1 lost
     std::vector<std::string> spritesBG; // 0 won, 1 lost
-    engine::Ref<engine::Text> textSucced;
-    engine::Ref<engine::Text> textFailed;
-    std::vector<engine::Ref<engine::GameObject>> gameResultNode;
-    engine::Ref<engine::GameObject> succedParticle;
-    engine::Ref<engine::GameObject> failedParticle;
-    engine::Ref<engine::GameObject> succed2;
-    engine::Ref<engine::GameObject> failed2;
-    engine::Ref<engine::GameObject> targetParticle;
-    engine::Ref<engine::Animator> aniOver;
+    kit::Widget<engine::Text> textSucced{this};
+    kit::Widget<engine::Text> textFailed{this};
+    kit::WidgetList<engine::GameObject> gameResultNode{this};
+    kit::Widget<engine::GameObject> succedParticle{this};
+    kit::Widget<engine::GameObject> failedParticle{this};
+    kit::Widget<engine::GameObject> succed2{this};
+    kit::Widget<engine::GameObject> failed2{this};
+    kit::Widget<engine::GameObject> targetParticle{this};
+    kit::Widget<engine::Animator> aniOver{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -102,24 +102,24 @@ public:
     int32_t skill3ErrorBeRightNum = 0;
     bool isSucceed = false;
     int32_t clickCardIndex = -1;
-    std::vector<engine::Ref<engine::GameObject>> cardStartTransList;
-    std::vector<engine::Ref<GamePaiSkillItem>> gamePaiSkillGo; // 0 speed, 1 right, 2 picks, 3 wrong
-    engine::Ref<engine::GameObject> btn_start;
-    engine::Ref<engine::GameObject> btn_continue;
-    engine::Ref<engine::GameObject> desBggo;
-    engine::Ref<engine::Text> txt_gameDes;
+    kit::WidgetList<engine::GameObject> cardStartTransList{this};
+    kit::WidgetList<GamePaiSkillItem> gamePaiSkillGo{this}; // 0 speed, 1 right, 2 picks, 3 wrong
+    kit::Widget<engine::GameObject> btn_start{this};
+    kit::Widget<engine::GameObject> btn_continue{this};
+    kit::Widget<engine::GameObject> desBggo{this};
+    kit::Widget<engine::Text> txt_gameDes{this};
     std::vector<engine::Ref<CardTurnOver>> cardTurnOversList;
     std::vector<int32_t> rightCardIndexList;
     std::vector<int32_t> errorCardIndexList;
-    engine::Ref<engine::GameObject> flyLigthGo;
+    kit::Widget<engine::GameObject> flyLigthGo{this};
     int32_t currentEventID = 0;
-    engine::Ref<GameResult> gameResult;
+    kit::Widget<GameResult> gameResult{this};
     int32_t adsNum = 0;
-    engine::Ref<engine::GameObject> adsGo;
-    engine::Ref<engine::GameObject> continueGO;
-    engine::Ref<engine::Text> txt_targe;
+    kit::Widget<engine::GameObject> adsGo{this};
+    kit::Widget<engine::GameObject> continueGO{this};
+    kit::Widget<engine::Text> txt_targe{this};
     // Where the cards are laid out; the deal places them on it.
-    engine::Ref<engine::GameObject> cardRoot;
+    kit::Widget<engine::GameObject> cardRoot{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

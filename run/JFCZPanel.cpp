@@ -17,8 +17,8 @@
 #include "engine/ui/UiBuilder.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
-#include "ui/framework/UiSprites.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiSprites.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -67,9 +67,9 @@ void Target::Update() {
 // ---- Arrow ----
 
 void Arrow::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("speed", speed);
     v("isShoot", isShoot);
-    v("btn_shoot", btn_shoot);
 }
 
 void Arrow::Awake() {
@@ -115,14 +115,11 @@ void JFCZPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUI
 void JFCZPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
     v("type", type);
-    v("barrierGroup", barrierGroup);
     v("rowCount", rowCount);
     v("barrierMoveRate", barrierMoveRate);
     v("rowPre", rowPre);
     v("barrierPre", barrierPre);
-    v("arrowParentTrans", arrowParentTrans);
     v("arrowPre", arrowPre);
-    v("txt_test", txt_test);
 }
 
 void JFCZPanel::Awake() {

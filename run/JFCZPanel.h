@@ -46,12 +46,12 @@ public:
 
 // The arrow: waits until its shoot button is pressed, then flies straight up in the fixed step;
 // touching a barrier loses, touching the target wins.
-class Arrow : public engine::Component, public engine::Contact2DListener {
+class Arrow : public kit::View, public engine::Contact2DListener {
 public:
     static constexpr const char* kTypeName = "Arrow";
     int32_t speed = 900;
     bool isShoot = false;
-    engine::Ref<engine::Button> btn_shoot;
+    kit::Widget<engine::Button> btn_shoot{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -91,16 +91,16 @@ public:
     };
 
     int32_t type = 0; // 0: the barriers move
-    engine::Ref<engine::GameObject> barrierGroup;
+    kit::Widget<engine::GameObject> barrierGroup{this};
     std::vector<BarrierRow> barrierRowList;
     int32_t rowCount = 3;
     float barrierMoveRate = 1;
     std::string rowPre = kRowTemplate;
     std::string barrierPre = kBarrierTemplate;
-    engine::Ref<engine::GameObject> arrowParentTrans;
+    kit::Widget<engine::GameObject> arrowParentTrans{this};
     std::string arrowPre = kArrowTemplate;
     engine::Ref<Arrow> arrow;
-    engine::Ref<engine::Text> txt_test;
+    kit::Widget<engine::Text> txt_test{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

@@ -58,13 +58,6 @@ void ProfessionTryUsePanel::Describe(engine::ComponentTypeInfo& info) { info.Inh
 void ProfessionTryUsePanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
     v("roleProfession", roleProfession);
-    v("professionTryUseItem", professionTryUseItem);
-    v("itemTrans", itemTrans);
-    v("txt_title", txt_title);
-    v("txt_desc", txt_desc);
-    v("txt_tryTitle", txt_tryTitle);
-    v("btn_tryUse", btn_tryUse);
-    v("btn_close", btn_close);
     v("tryoutType", tryoutType);
     v("tryoutGiftIdx", tryoutGiftIdx);
 }
@@ -161,17 +154,11 @@ void ProfessionTryUsePanel::MarkTriedToday(int32_t profession) {
 void ProfessionTryUseItem::Describe(engine::ComponentTypeInfo&) {}
 
 void ProfessionTryUseItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("roleProfession", roleProfession);
     v("tryUseID", tryUseID);
-    v("equipItems", equipItems);
-    v("equipRoot", equipRoot);
-    v("txt_name", txt_name);
-    v("txt_desc", txt_desc);
-    v("star_images", star_images);
     v("star_sprites", star_sprites);
     v("adsScence", adsScence);
-    v("btnHuiSe", btnHuiSe);
-    v("btn_tryUse", btn_tryUse);
     v("tryoutType", tryoutType);
     v("tryoutGiftIdx", tryoutGiftIdx);
     v("number", number);

@@ -15,6 +15,7 @@ class Text;
 } // namespace engine
 class EquipData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 class ProfessionTryUseInfo;
 
 // The trial offer of one hero: its free hero trial and, while the rewarded ad "On Trial" is ready,
@@ -30,10 +31,10 @@ public:
     static constexpr int kGuideProgress = 5;
 
     int32_t roleProfession = 101;
-    engine::Ref<engine::GameObject> professionTryUseItem;
-    engine::Ref<engine::GameObject> itemTrans;
-    engine::Ref<engine::Text> txt_title, txt_desc, txt_tryTitle;
-    engine::Ref<engine::GameObject> btn_tryUse, btn_close;
+    kit::Widget<engine::GameObject> professionTryUseItem{this};
+    kit::Widget<engine::GameObject> itemTrans{this};
+    kit::Widget<engine::Text> txt_title{this}, txt_desc{this}, txt_tryTitle{this};
+    kit::Widget<engine::GameObject> btn_tryUse{this}, btn_close{this};
     int tryoutType = 1;
     int tryoutGiftIdx = 0;
 
@@ -58,7 +59,7 @@ public:
 
 // One equipment trial of the offer: its set shown as cells, its name, description and difficulty
 // stars, and the start button paid by the ad or a ticket.
-class ProfessionTryUseItem : public engine::Component {
+class ProfessionTryUseItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "ProfessionTryUseItem";
     static constexpr const char* kPoolName = "ProfessionTryUseItem";
@@ -67,16 +68,16 @@ public:
 
     int32_t roleProfession = 101;
     int32_t tryUseID = 0;
-    std::vector<engine::Ref<EquipItem>> equipItems;
-    engine::Ref<engine::GameObject> equipRoot;
-    engine::Ref<engine::Text> txt_name, txt_desc;
-    std::vector<engine::Ref<engine::Image>> star_images;
+    kit::WidgetList<EquipItem> equipItems{this};
+    kit::Widget<engine::GameObject> equipRoot{this};
+    kit::Widget<engine::Text> txt_name{this}, txt_desc{this};
+    kit::WidgetList<engine::Image> star_images{this};
     // 0 empty star, 1 full star.
     std::vector<std::string> star_sprites;
     std::string adsScence = ProfessionTryUsePanel::kAdsScene;
     std::vector<std::shared_ptr<EquipData>> equipDatas;
     std::shared_ptr<ProfessionTryUseInfo> info;
-    engine::Ref<engine::GameObject> btnHuiSe, btn_tryUse;
+    kit::Widget<engine::GameObject> btnHuiSe{this}, btn_tryUse{this};
     int tryoutType = 1;
     int tryoutGiftIdx = 0;
     // 1-based place in the offer.

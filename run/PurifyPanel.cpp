@@ -41,12 +41,6 @@ void ShowCurse(engine::Text* name, engine::Image* icon, const PropTableInfo* row
 
 // ---- PurifyItem ----
 
-void PurifyItem::Fields(engine::FieldVisitor& v) {
-    v("itemName", itemName);
-    v("icon", icon);
-    v("manager", manager);
-}
-
 void PurifyItem::Awake() {
     Ref<PurifyItem> self(this);
     OnButtonClick(gameObject(), [self] {
@@ -72,17 +66,6 @@ void PurifyItem::OnClick() {
 // ---- PurifyPanel ----
 
 void PurifyPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void PurifyPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("templateObject", templateObject);
-    v("Content", Content);
-    v("ForgetNode", ForgetNode);
-    v("propName", propName);
-    v("propIcon", propIcon);
-    v("animator", animator);
-    v("BtnClose", BtnClose);
-}
 
 void PurifyPanel::Awake() {
     BaseUIForm::Awake();
@@ -264,3 +247,5 @@ void RegisterPurifyPanelTemplate() {
     engine::AnimatorController::Register(PurifyPanel::kControllerPath, PurifyController());
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::PurifyPanel), BuildPurifyPanel);
 }
+
+KIT_WIDGET_TYPE_OPS(PurifyPanel)

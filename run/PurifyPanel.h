@@ -14,18 +14,18 @@ class Text;
 } // namespace engine
 class PropTableInfo;
 class PurifyPanel;
+KIT_WIDGET_TYPE(PurifyPanel)
 enum class PropType : int32_t;
 
 // One curse of the purify list.
-class PurifyItem : public engine::Component {
+class PurifyItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "PurifyItem";
-    engine::Ref<engine::Text> itemName;
-    engine::Ref<engine::Image> icon;
+    kit::Widget<engine::Text> itemName{this};
+    kit::Widget<engine::Image> icon{this};
     std::shared_ptr<const PropTableInfo> propShowInfo;
-    engine::Ref<PurifyPanel> manager;
+    kit::Widget<PurifyPanel> manager{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(PurifyPanel* panel, PropType type);
     void OnClick();
@@ -44,18 +44,17 @@ public:
     // The background under the cells, never removed with them.
     static constexpr const char* kBackgroundNode = "底图节点";
 
-    engine::Ref<engine::GameObject> templateObject;
-    engine::Ref<engine::GameObject> Content;
+    kit::Widget<engine::GameObject> templateObject{this};
+    kit::Widget<engine::GameObject> Content{this};
     std::vector<engine::Ref<PurifyItem>> packCardList;
-    engine::Ref<engine::GameObject> ForgetNode;
-    engine::Ref<engine::Text> propName;
-    engine::Ref<engine::Image> propIcon;
-    engine::Ref<engine::Animator> animator;
+    kit::Widget<engine::GameObject> ForgetNode{this};
+    kit::Widget<engine::Text> propName{this};
+    kit::Widget<engine::Image> propIcon{this};
+    kit::Widget<engine::Animator> animator{this};
     std::function<void()> CallBack;
-    engine::Ref<engine::GameObject> BtnClose;
+    kit::Widget<engine::GameObject> BtnClose{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init(std::function<void()> action);

@@ -39,15 +39,6 @@ void RevivePanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<Base
 
 void RevivePanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("circle", circle);
-    v("txt_time", txt_time);
-    v("btn_OK", btn_OK);
-    v("diamondObj", diamondObj);
-    v("freeObj", freeObj);
-    v("freeBtn", freeBtn);
-    v("diamondBtn", diamondBtn);
-    v("btnImage", btnImage);
-    v("btnText", btnText);
     v("countDownTime", countDownTime);
     v("costNum", costNum);
 }

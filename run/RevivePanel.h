@@ -39,14 +39,14 @@ public:
     };
     static inline Calls calls;
 
-    engine::Ref<engine::Image> circle;
-    engine::Ref<engine::Text> txt_time;
-    engine::Ref<engine::GameObject> btn_OK;
-    engine::Ref<engine::GameObject> diamondObj, freeObj, freeBtn;
+    kit::Widget<engine::Image> circle{this};
+    kit::Widget<engine::Text> txt_time{this};
+    kit::Widget<engine::GameObject> btn_OK{this};
+    kit::Widget<engine::GameObject> diamondObj{this}, freeObj{this}, freeBtn{this};
     // The diamond button, holding diamondObj and freeObj.
-    engine::Ref<engine::GameObject> diamondBtn;
-    engine::Ref<engine::Image> btnImage;
-    engine::Ref<engine::Text> btnText;
+    kit::Widget<engine::GameObject> diamondBtn{this};
+    kit::Widget<engine::Image> btnImage{this};
+    kit::Widget<engine::Text> btnText{this};
     std::vector<std::string> btnSprite; // 0 ad, 1 diamond, 2 prop
     ReciveState isAdsState = ReciveState::None;
     int countDownTime = 5;

@@ -7,6 +7,7 @@
 #include "battle/screens/TreasureBoxPanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "battle/units/RoomTally.h"
 #include "battle/units/RunMode.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -360,7 +361,7 @@ const char* ModeName(GameSchemaType mode) {
 // The tutorial's pointers end with the tap on a room; at the map's last tutorial step the map's
 // side buttons take taps again.
 void GuideOnEnteringRoom() {
-    if (!BattleRunMode::InBattleGuide()) return;
+    if (!UserDataManager::BattleGuideRuns()) return;
     GuideManager::CloseAll();
     if (GuideManager::stepNum != 104) return;
     GuideManager::FinishGuideStep();
@@ -379,7 +380,7 @@ int GuideLineStep() {
 
 void TrackTowerProgress(int row) {
     UserDataManager* user = UserDataManager::instance();
-    const int difficulty = BattleRunMode::InBattleGuide() ? 0 : EndLessDeepManager::EndLessDeepdifficulty();
+    const int difficulty = UserDataManager::BattleGuideRuns() ? 0 : EndLessDeepManager::EndLessDeepdifficulty();
     EventTracker::TrackEvent("TowerProgress",
                              Vrel::TextFormat::Format("通关{0}_{1}|总游戏次数:{2}", difficulty, row + 1,
                                                       user ? user->UserPlayEndLessCount.Value() : 0));
@@ -412,15 +413,17 @@ void RoomEventManager::EnterIntoOneRoom(const OneMapRoomData& room) {
                            std::to_string(static_cast<int>(room.roomType)) + "; it is not entered");
         return;
     }
-    isPassRoom = false;
+    RoomPass::Current().passed = false;
     GuideOnEnteringRoom();
     IsInEnterRoom.SetValue(true);
     lastOneMapRoomData.SetValue(playerEnterOneRoomData.Value());
     playerEnterOneRoomData.SetValue(room);
+    // The fight reads the room it plays from its setup; the arena may start before the next refresh.
+    BattleDataManager::setup.roomType = room.roomType;
     auto row = RoomInfo(room.roomID);
     InitOneRoomBattleData();
     EventTracker::TrackEvent(RoomTypeName(room.roomType));
-    if (IsBattleRoom(room.roomType) && BattleRunMode::InBattleGuide())
+    if (IsBattleRoom(room.roomType) && UserDataManager::BattleGuideRuns())
         if (const int line = GuideLineStep(); line >= 1 && line <= 5) GuideManager::SetGuideStep(line + 1);
     enterSceneID = 0;
     if (!row) {
@@ -741,20 +744,28 @@ void RoomEventManager::InitOneRoomBattleData() {
     enterRoomTakeDamageCount = run ? run->GetTakeDamageCount() : 0;
     if (playerEnterOneRoomData.Value().roomType == RoomType::NormalRoom)
         enterNormalRoomTime = run ? run->BattleTime.Value() : 0.0f;
-    oneRoomKillNum = 0;
-    oneRoomTakeDamageCounts.clear();
-    oneRoomCauseDamageCounts.clear();
+    RoomTally::Current().Clear();
+}
+
+void RoomEventManager::ResetRoomCounters(RoomType type) {
+    RoomPass::Current().passed = false;
+    OneMapRoomData room = playerEnterOneRoomData.Value();
+    room.roomType = type;
+    playerEnterOneRoomData.SetValue(room);
+    RoomTally::Current().Clear();
+    BattleDataManager::setup.roomType = type;
 }
 
 void RoomEventManager::CalculateRoomBattleData() {
     BattleDataManager* run = BattleDataManager::instance.get();
+    RoomTally& tally = RoomTally::Current();
     if (run) {
         if (playerEnterOneRoomData.Value().roomType == RoomType::NormalRoom) {
             const float t = run->BattleTime.Value() - enterNormalRoomTime;
             const float best = run->BattleNormalRoomMinTime.Value();
             if (best == 0 || t < best) run->BattleNormalRoomMinTime.SetValue(t);
         }
-        if (oneRoomKillNum != 0) run->RecordBattleData(BattleDataManager::BattleDataType::Kills, oneRoomKillNum);
+        if (tally.kills != 0) run->RecordBattleData(BattleDataManager::BattleDataType::Kills, tally.kills);
         auto addInto = [](Vrel::AutoSaveValue<std::map<int32_t, int32_t>>& total,
                           const std::map<ElementAttribute, int32_t>& room) {
             if (room.empty()) return;
@@ -762,13 +773,11 @@ void RoomEventManager::CalculateRoomBattleData() {
             for (const auto& [element, n] : room) sums[static_cast<int32_t>(element)] += n;
             total.SetValue(std::move(sums));
         };
-        addInto(run->TakeDamageCounts, oneRoomTakeDamageCounts);
-        addInto(run->CauseDamageCounts, oneRoomCauseDamageCounts);
+        addInto(run->TakeDamageCounts, tally.hitsTaken);
+        addInto(run->CauseDamageCounts, tally.hitsDealt);
     }
     // Counted once: a second pass of the same room adds nothing.
-    oneRoomKillNum = 0;
-    oneRoomTakeDamageCounts.clear();
-    oneRoomCauseDamageCounts.clear();
+    tally.Clear();
 }
 
 void RoomEventManager::AddNotTakeDamageCount(RoomType type) {

@@ -46,20 +46,14 @@ public:
     Vrel::AutoSaveValue<int32_t> MapBoxMaxRow{"MapBoxMaxRow", 0};
     // The event on screen (set by the event dialog).
     int32_t currentEventID = 0;
-    // Guards against passing a battle room twice.
-    bool isPassRoom = false;
     // The arena stage of the current room or event battle; 0 for none.
     int32_t enterSceneID = 0;
     // Every event shown since the room was entered.
     std::vector<int32_t> oneEventRoomEventIDs;
     // Run battle time when the current normal room was entered.
     float enterNormalRoomTime = 0;
-    int32_t oneRoomKillNum = 0;
     // The run's hits taken when the room was entered.
     int32_t enterRoomTakeDamageCount = 0;
-    // Hits taken by the hero's side and dealt to enemies in the current room, by element.
-    std::map<ElementAttribute, int32_t> oneRoomTakeDamageCounts;
-    std::map<ElementAttribute, int32_t> oneRoomCauseDamageCounts;
     // A room was entered and not yet passed (the chapter map refresh clears it).
     Vrel::AutoSaveValue<bool> IsInEnterRoom{"IsInEnterRoom", false};
     // The current battle room was cleared.
@@ -136,15 +130,7 @@ public:
     // Watches rooms being passed (the battle room's report); PassOneRoom tells it first.
     std::function<void(int transferRow, bool isGetReward)> onPassOneRoom;
     // What the battle units count of a room, without entering one (fights played on their own).
-    void ResetRoomCounters(RoomType type) {
-        isPassRoom = false;
-        oneRoomKillNum = 0;
-        OneMapRoomData room = playerEnterOneRoomData.Value();
-        room.roomType = type;
-        playerEnterOneRoomData.SetValue(room);
-        oneRoomTakeDamageCounts.clear();
-        oneRoomCauseDamageCounts.clear();
-    }
+    void ResetRoomCounters(RoomType type);
 
 private:
     // An event of the room row's series not passed in this run (after kEventDraws draws, the last

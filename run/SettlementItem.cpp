@@ -53,8 +53,7 @@ void DynamicName(SettlementItem& cell, std::function<std::string()> make) {
 } // namespace
 
 void SettlementItem::Fields(engine::FieldVisitor& v) {
-    v("ItemIcon", ItemIcon);
-    v("ItemName", ItemName);
+    kit::View::Fields(v);
     v("settlementItemType", settlementItemType);
     v("num", num);
     v("itemType", itemType);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Image;
@@ -18,7 +19,7 @@ enum class SettlementItemType : int32_t;
 // cards, a curse removal or a free pick among cards. Tapped, it grants the medals itself or opens
 // the matching picker; once the reward is taken (or the picker skipped) it tells its panel and
 // goes, exactly once, so no reward is granted twice.
-class SettlementItem : public engine::Component {
+class SettlementItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "SettlementItem";
     static constexpr const char* kRemoveCurseTip = "飘分提示_移除诅咒失效";
@@ -28,8 +29,8 @@ public:
     static constexpr const char* kRemoveCurseIcon = "UI/ChanceIcon/img_yichudaojujihuiicon";
     static constexpr const char* kAnyCardIcon = "UI/ChanceIcon/img_ziseicon";
 
-    engine::Ref<engine::Image> ItemIcon;
-    engine::Ref<engine::Text> ItemName;
+    kit::Widget<engine::Image> ItemIcon{this};
+    kit::Widget<engine::Text> ItemName{this};
     SettlementItemType settlementItemType{};
     int num = 0;
     int itemType = 0;

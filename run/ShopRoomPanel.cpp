@@ -65,9 +65,6 @@ void ShopRoomPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<Ba
 
 void ShopRoomPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("Conversation", Conversation);
-    v("tipsNode", tipsNode);
-    v("ItemsList", ItemsList);
     v("inGuide", inGuide);
     v("roomID", roomID);
     v("lookAdsCount", lookAdsCount);

@@ -30,10 +30,10 @@ public:
     // Counters of ItemsList: cards, props, curse removal.
     static constexpr int kCardCounter = 0, kPropCounter = 1, kCurseCounter = 2;
 
-    engine::Ref<engine::Text> Conversation;
-    engine::Ref<engine::GameObject> tipsNode;
+    kit::Widget<engine::Text> Conversation{this};
+    kit::Widget<engine::GameObject> tipsNode{this};
     // The counter buttons, each with a BtnItemAni, then the further buttons (leave).
-    std::vector<engine::Ref<engine::GameObject>> ItemsList;
+    kit::WidgetList<engine::GameObject> ItemsList{this};
     std::vector<SkillType> skillList;
     std::vector<PropType> propList;
     std::vector<PropType> curseList;

@@ -37,15 +37,6 @@ void StartFightingShowPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message(kDealEvent, &StartFightingShowPanel::DealCards);
 }
 
-void StartFightingShowPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("equipCardItems", equipCardItems);
-    v("cardGroups", cardGroups);
-    v("animator", animator);
-    v("okButton", okButton);
-    v("titleGo", titleGo);
-}
-
 void StartFightingShowPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(okButton.get(), this, &StartFightingShowPanel::OnClick);

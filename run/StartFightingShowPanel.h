@@ -11,6 +11,7 @@ class CanvasGroup;
 class GameObject;
 } // namespace engine
 class EquipCardItem;
+KIT_WIDGET_TYPE(EquipCardItem)
 
 // The show of the worn set at the start of a new run: one skill card per slot dealt face down,
 // flipped one after another once the intro clip ends, then thrown into the HUD's pack button as the
@@ -33,14 +34,13 @@ public:
     static constexpr float kThrowTime = 1.0f;
 
     // One per slot 1..6, in slot order; each sits in a cell holding its canvas group.
-    std::vector<engine::Ref<EquipCardItem>> equipCardItems;
-    std::vector<engine::Ref<engine::CanvasGroup>> cardGroups;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::GameObject> okButton;
-    engine::Ref<engine::CanvasGroup> titleGo;
+    kit::WidgetList<EquipCardItem> equipCardItems{this};
+    kit::WidgetList<engine::CanvasGroup> cardGroups{this};
+    kit::Widget<engine::Animator> animator{this};
+    kit::Widget<engine::GameObject> okButton{this};
+    kit::Widget<engine::CanvasGroup> titleGo{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OpenUIAnim() override {}
     float CloseUIAnim() override;

@@ -113,11 +113,6 @@ void TransitionPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message("HideAniFinish", &TransitionPanel::HideAniFinish);
 }
 
-void TransitionPanel::Fields(engine::FieldVisitor& v) {
-    v("animator", animator);
-    v("curtain", curtain);
-}
-
 TransitionPanel* TransitionPanel::Create() {
     if (auto* live = instance.get()) return live;
     const GameObject* original = engine::Resources::Load(kTemplatePath);

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Single.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Animator;
@@ -18,7 +19,7 @@ class UIManager;
 // game is paused and the panels' pause check is held; the UI takes no touches while it closes, and
 // the curtain itself takes every touch while it covers the screen. Opening evaluates the pause again
 // and runs every action chained meanwhile, in call order. Everything runs on real time.
-class TransitionPanel : public engine::Component {
+class TransitionPanel : public kit::View {
 public:
     static constexpr const char* kTypeName = "TransitionPanel";
     static constexpr const char* kTemplatePath = "UI/TransitionPanel";
@@ -32,16 +33,15 @@ public:
     // The first curtain woken.
     static inline engine::Single<TransitionPanel> instance;
 
-    engine::Ref<engine::Animator> animator;
+    kit::Widget<engine::Animator> animator{this};
     // The covering picture; shown while the curtain is not open.
-    engine::Ref<engine::Image> curtain;
+    kit::Widget<engine::Image> curtain{this};
     std::function<void()> ShowAniFinishAct;
     std::vector<std::function<void()>> HideAniFinishAct;
     // From the closing request until the curtain is open again.
     bool isAnim = false;
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
     void LateUpdate() override;

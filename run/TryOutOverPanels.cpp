@@ -51,11 +51,6 @@ void OpenTryOutResult() {
 
 void TryOutOverPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void TryOutOverPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("btn_sure", btn_sure);
-}
-
 void TryOutOverPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(btn_sure.get(), this, &TryOutOverPanel::OnSureClick);
@@ -69,11 +64,7 @@ void TryOutEquipOverPanel::Describe(engine::ComponentTypeInfo& info) { info.Inhe
 
 void TryOutEquipOverPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("txt_time", txt_time);
-    v("img_Score", img_Score);
     v("scoreSprites", scoreSprites);
-    v("animator", animator);
-    v("btn_sure", btn_sure);
 }
 
 void TryOutEquipOverPanel::Awake() {

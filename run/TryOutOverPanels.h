@@ -16,10 +16,9 @@ class Text;
 class TryOutOverPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "TryOutOverPanel";
-    engine::Ref<engine::GameObject> btn_sure;
+    kit::Widget<engine::GameObject> btn_sure{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnSureClick();
 };
@@ -33,12 +32,12 @@ public:
     static constexpr const char* kShowState = "TryOutEquipOverPanel";
     static constexpr float kShowSeconds = 0.5f;
 
-    engine::Ref<engine::Text> txt_time;
-    engine::Ref<engine::Image> img_Score;
+    kit::Widget<engine::Text> txt_time{this};
+    kit::Widget<engine::Image> img_Score{this};
     // By grade 0..3.
     std::vector<std::string> scoreSprites;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::GameObject> btn_sure;
+    kit::Widget<engine::Animator> animator{this};
+    kit::Widget<engine::GameObject> btn_sure{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

@@ -14,7 +14,7 @@
 #include "ui/framework/UiSprites.h"
 
 void Btn_point::Fields(engine::FieldVisitor& v) {
-    v("image", image);
+    kit::View::Fields(v);
     v("colors", colors);
     v("index", index);
     v("type", type);
@@ -81,3 +81,5 @@ Btn_point* BuildBtnPoint(engine::UiNode& parent) {
     kit::Bind(d->image, dot);
     return d;
 }
+
+KIT_WIDGET_TYPE_OPS(Btn_point)

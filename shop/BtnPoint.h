@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Image;
@@ -19,12 +20,12 @@ class EventListener;
 // carousel, where it is the card's colour kind (the carousel pager is not built yet: its dots
 // only take their look). A tap moves its pager to its page; every
 // "SelectPointPage" re-draws it selected or plain.
-class Btn_point : public engine::Component {
+class Btn_point : public kit::View {
 public:
     static constexpr const char* kTypeName = "Btn_point";
     static constexpr float kSelectedScale = 1.2f;
 
-    engine::Ref<engine::Image> image;
+    kit::Widget<engine::Image> image{this};
     // Two colour texts without "#": [0] for types 0 and 2, [1] for the others.
     std::vector<std::string> colors{"FFD34D", "4DC3FF"};
     int32_t index = 0;

@@ -38,12 +38,7 @@ void ExchangePanel::Describe(engine::ComponentTypeInfo& info) {
 void ExchangePanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
     v("curRedeemShopType", curRedeemShopType);
-    v("redeemBtns", redeemBtns);
-    v("goRedPoint", goRedPoint);
-    v("txt_desc", txt_desc);
-    v("img_build", img_build);
     v("builds", builds);
-    v("closeBtn", closeBtn);
 }
 
 void ExchangePanel::Awake() {

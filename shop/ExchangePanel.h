@@ -24,13 +24,13 @@ public:
     // The shop shown (a RedeemShopType), 1 at creation, kept while the panel lives.
     int32_t curRedeemShopType = 1;
     // Button i shows shop i + 1; each has a child "img_select".
-    std::vector<engine::Ref<engine::GameObject>> redeemBtns;
-    std::vector<engine::Ref<engine::GameObject>> goRedPoint;
-    engine::Ref<engine::Text> txt_desc;
-    engine::Ref<engine::Image> img_build;
+    kit::WidgetList<engine::GameObject> redeemBtns{this};
+    kit::WidgetList<engine::GameObject> goRedPoint{this};
+    kit::Widget<engine::Text> txt_desc{this};
+    kit::Widget<engine::Image> img_build{this};
     // One per shop, index shop - 1.
     std::vector<std::string> builds;
-    engine::Ref<engine::GameObject> closeBtn;
+    kit::Widget<engine::GameObject> closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

@@ -31,38 +31,17 @@ using engine::GameObject;
 using engine::Ref;
 
 void LimitedUnlockPack::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("giftID", giftID);
     v("giftIdx", giftIdx);
     v("roleProfession", roleProfession);
     v("heroGroup", heroGroup);
     v("payScenes", payScenes);
-    v("img_bg", img_bg);
-    v("img_iconBG", img_iconBG);
-    v("img_icon", img_icon);
-    v("img_hero", img_hero);
-    v("img_build", img_build);
     v("bgs", bgs);
     v("iconBGs", iconBGs);
     v("icons", icons);
     v("heros", heros);
     v("buildSprites", buildSprites);
-    v("chuizi", chuizi);
-    v("fashi", fashi);
-    v("jujian", jujian);
-    v("zhadan", zhadan);
-    v("gongjian", gongjian);
-    v("txt_name", txt_name);
-    v("txt_desc", txt_desc);
-    v("txt_price", txt_price);
-    v("txt_discount", txt_discount);
-    v("roleStarLevel", roleStarLevel);
-    v("awardItem", awardItem);
-    v("awardRoot", awardRoot);
-    v("price", price);
-    v("aniLoading", aniLoading);
-    v("btn_pay", btn_pay);
-    v("btn_try", btn_try);
-    v("btn_close", btn_close);
 }
 
 void LimitedUnlockPack::Start() { BindButtons(); }
@@ -270,3 +249,5 @@ LimitedUnlockPack* BuildLimitedUnlockPackCard(UiNode& parent) {
     kit::Bind(c->btn_close, kit::CloseButton(card, "btn_close"));
     return c;
 }
+
+KIT_WIDGET_TYPE_OPS(LimitedUnlockPack)

@@ -7,17 +7,20 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "player/RewardUnits.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Image;
 class Text;
 } // namespace engine
 class RoleStarLevel;
+KIT_WIDGET_TYPE(RoleStarLevel)
 class ShowAwardItem;
+KIT_WIDGET_TYPE(ShowAwardItem)
 
 // One card of the hero unlock pager: the hero a locked-hero gift sells, its reward, its price and
 // value, the purchase, the try-out and the pager's close.
-class LimitedUnlockPack : public engine::Component {
+class LimitedUnlockPack : public kit::View {
 public:
     static constexpr const char* kTypeName = "LimitedUnlockPack";
     static constexpr int32_t kTryOutKind = 2;
@@ -35,16 +38,16 @@ public:
     int32_t heroGroup = 0;
     GiftRole giftRole;
     std::string payScenes;
-    engine::Ref<engine::Image> img_bg, img_iconBG, img_icon, img_hero, img_build;
+    kit::Widget<engine::Image> img_bg{this}, img_iconBG{this}, img_icon{this}, img_hero{this}, img_build{this};
     std::vector<std::string> bgs, iconBGs; // three each, by class
     std::vector<std::string> icons, heros; // four each
     std::vector<std::string> buildSprites; // five
-    engine::Ref<engine::GameObject> chuizi, fashi, jujian, zhadan, gongjian;
-    engine::Ref<engine::Text> txt_name, txt_desc, txt_price, txt_discount;
-    engine::Ref<RoleStarLevel> roleStarLevel;
-    engine::Ref<ShowAwardItem> awardItem;
-    engine::Ref<engine::GameObject> awardRoot, price, aniLoading;
-    engine::Ref<engine::GameObject> btn_pay, btn_try, btn_close;
+    kit::Widget<engine::GameObject> chuizi{this}, fashi{this}, jujian{this}, zhadan{this}, gongjian{this};
+    kit::Widget<engine::Text> txt_name{this}, txt_desc{this}, txt_price{this}, txt_discount{this};
+    kit::Widget<RoleStarLevel> roleStarLevel{this};
+    kit::Widget<ShowAwardItem> awardItem{this};
+    kit::Widget<engine::GameObject> awardRoot{this}, price{this}, aniLoading{this};
+    kit::Widget<engine::GameObject> btn_pay{this}, btn_try{this}, btn_close{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;

@@ -21,17 +21,6 @@ using Vrel::ExTools;
 
 void OpenTreasureBoxTipsPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void OpenTreasureBoxTipsPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("titleTxt", titleTxt);
-    v("contentTxt", contentTxt);
-    v("numTxt", numTxt);
-    v("haveTxt", haveTxt);
-    v("costIcon", costIcon);
-    v("sureBtn", sureBtn);
-    v("cancelBtn", cancelBtn);
-}
-
 void OpenTreasureBoxTipsPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(sureBtn ? sureBtn->gameObject() : nullptr, this, &OpenTreasureBoxTipsPanel::OnSureClick);

@@ -34,13 +34,12 @@ class OpenTreasureBoxTipsPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "OpenTreasureBoxTipsPanel";
     OpenTreasureBoxTipsPanelType type = OpenTreasureBoxTipsPanelType::None;
-    engine::Ref<engine::Text> titleTxt, contentTxt, numTxt, haveTxt;
-    engine::Ref<engine::Image> costIcon;
-    engine::Ref<engine::Button> sureBtn, cancelBtn;
+    kit::Widget<engine::Text> titleTxt{this}, contentTxt{this}, numTxt{this}, haveTxt{this};
+    kit::Widget<engine::Image> costIcon{this};
+    kit::Widget<engine::Button> sureBtn{this}, cancelBtn{this};
     int64_t count = 0, held = 0;
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(OpenTreasureBoxTipsPanelType kind, const std::string& sprite, int64_t count, int64_t held,
               std::function<void()> onSure, int64_t coinCount = 0);

@@ -6,7 +6,6 @@
 #include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
-#include "battle/screens/ItemShowLayout.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/Log.h"
@@ -49,10 +48,9 @@ bool CardManager::AddProp(PropType type, CardSource skillSource, bool breakEffec
     // A prop already held is refused by the controller with its tip; nothing else follows then.
     if (!AddProp(hero, type, skillSource)) return false;
     FightEvents::Current().Push(fight::CodexGained{fight::CodexGained::Prop, static_cast<int>(type)});
-    // The HUD strip shows every held prop, also those a resumed run gives back. It stays a direct
-    // call: the units' item moments reach the strip at once, so its icon must be there first.
-    ItemShowLayout* strip = ItemShowLayout::instance.get();
-    ItemBase* item = strip ? strip->AddItem(static_cast<int>(type), AttributeSource::Prop) : nullptr;
+    // The HUD strip shows every held prop, also those a resumed run gives back; the icon is asked
+    // for before any moment of the prop, so the queue brings it first.
+    FightEvents::Current().Push(fight::HudPropAdded{static_cast<int>(type)});
     // A resumed run: no save, no curse bonus, no gain animation, and the daily tasks counted the
     // gain when it happened.
     if (breakEffect) return true;
@@ -66,7 +64,7 @@ bool CardManager::AddProp(PropType type, CardSource skillSource, bool breakEffec
                 controller->AddAttribute(SkillAttribute::CurseBladeHpMark, SkillAttributeType::Fixed, 1);
             }
     }
-    if (strip) strip->SetItemStatusByGameTimePoint(item, GameTimePoint::OnGet);
+    FightEvents::Current().Push(fight::HudPropGained{static_cast<int>(type)});
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
 #include "battle/cards/CardManager.h"
-#include "battle/screens/ItemShowLayout.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/Log.h"
@@ -238,6 +237,5 @@ void SkillController::RemoveProp(int propId) {
     // Only the hero's props have icons; a monster's prop leaves the strip alone.
     CharacterManager* registry = CharacterManager::instance.get();
     const bool hero = registry && character && registry->CurrentControllerPalyer.get() == character.get();
-    if (ItemShowLayout* strip = ItemShowLayout::instance.get(); strip && hero)
-        strip->RemoveItem(propId, AttributeSource::Prop);
+    if (hero) FightEvents::Current().Push(fight::HudPropRemoved{propId});
 }

@@ -61,47 +61,6 @@ void SetLocalX(engine::Transform* t, float x) {
 
 // ---- life cycle ----
 
-void BattleGamePanel::Fields(engine::FieldVisitor& v) {
-    v("hpTxt", hpTxt);
-    v("medalNumTxt", medalNumTxt);
-    v("backPackTra", backPackTra);
-    v("reminTimeTxt", reminTimeTxt);
-    v("reminTimeAnimator", reminTimeAnimator);
-    v("upGO", upGO);
-    v("backpackGO", backpackGO);
-    v("hpGO", hpGO);
-    v("MedalGo", MedalGo);
-    v("debugBtn", debugBtn);
-    v("bossHpGO", bossHpGO);
-    v("bossSlider", bossSlider);
-    v("bossBgSlider", bossBgSlider);
-    v("enemyGroupGO", enemyGroupGO);
-    v("enemyGroupMoveGO", enemyGroupMoveGO);
-    v("enemyGroupTip", enemyGroupTip);
-    v("reminEnemyGroupTimeTip", reminEnemyGroupTimeTip);
-    v("battleLimitTimeGO", battleLimitTimeGO);
-    v("battleLimitMoveGO", battleLimitMoveGO);
-    v("battleLimitTimeTip", battleLimitTimeTip);
-    v("reminBttleLimitTimeTip", reminBttleLimitTimeTip);
-    v("specialModeGO", specialModeGO);
-    v("specialModeTxt", specialModeTxt);
-    v("specialModeTipGO", specialModeTipGO);
-    v("specialModeTipTxt", specialModeTipTxt);
-    v("specialModeBg", specialModeBg);
-    v("animator", animator);
-    v("txt_killCount", txt_killCount);
-    v("trans_l", trans_l);
-    v("trans_m", trans_m);
-    v("trans_r", trans_r);
-    v("trans_artifact_l", trans_artifact_l);
-    v("trans_artifact_m", trans_artifact_m);
-    v("trans_artifact_r", trans_artifact_r);
-    v("artifactBtns", artifactBtns);
-    v("artifactImages", artifactImages);
-    v("artifactTexts", artifactTexts);
-    v("blind", blind);
-}
-
 void BattleGamePanel::Awake() {
     if (!instance.Claim(this)) return; // the first HUD stays
     registered_ = true;

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Single.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Animator;
@@ -26,7 +27,7 @@ class Transform;
 // the two artifact buttons placed by the control layout, the pack and result buttons and a
 // full-screen colour flash. A component on the battle canvas; the first one created is the
 // instance. Main thread only.
-class BattleGamePanel : public engine::Component {
+class BattleGamePanel : public kit::View {
 public:
     static constexpr const char* kTypeName = "BattleGamePanel";
     static constexpr const char* kTemplatePath = "UI/Battle/BattleGamePanel";
@@ -56,37 +57,36 @@ public:
     };
     static inline Calls calls;
 
-    engine::Ref<engine::Text> hpTxt, medalNumTxt;
-    engine::Ref<engine::Transform> backPackTra;
-    engine::Ref<engine::Text> reminTimeTxt;
-    engine::Ref<engine::Animator> reminTimeAnimator;
-    engine::Ref<engine::GameObject> upGO, backpackGO, hpGO, MedalGo;
+    kit::Widget<engine::Text> hpTxt{this}, medalNumTxt{this};
+    kit::Widget<engine::Transform> backPackTra{this};
+    kit::Widget<engine::Text> reminTimeTxt{this};
+    kit::Widget<engine::Animator> reminTimeAnimator{this};
+    kit::Widget<engine::GameObject> upGO{this}, backpackGO{this}, hpGO{this}, MedalGo{this};
     // The developer console's switch: shown only while the debug gate is open.
-    engine::Ref<engine::GameObject> debugBtn;
-    engine::Ref<engine::GameObject> bossHpGO;
-    engine::Ref<engine::Slider> bossSlider, bossBgSlider;
-    engine::Ref<engine::GameObject> enemyGroupGO, enemyGroupMoveGO;
-    engine::Ref<engine::Text> enemyGroupTip, reminEnemyGroupTimeTip;
-    engine::Ref<engine::GameObject> battleLimitTimeGO, battleLimitMoveGO;
-    engine::Ref<engine::Text> battleLimitTimeTip, reminBttleLimitTimeTip;
+    kit::Widget<engine::GameObject> debugBtn{this};
+    kit::Widget<engine::GameObject> bossHpGO{this};
+    kit::Widget<engine::Slider> bossSlider{this}, bossBgSlider{this};
+    kit::Widget<engine::GameObject> enemyGroupGO{this}, enemyGroupMoveGO{this};
+    kit::Widget<engine::Text> enemyGroupTip{this}, reminEnemyGroupTimeTip{this};
+    kit::Widget<engine::GameObject> battleLimitTimeGO{this}, battleLimitMoveGO{this};
+    kit::Widget<engine::Text> battleLimitTimeTip{this}, reminBttleLimitTimeTip{this};
     int lastTimeSecondTip = 0;
     int lastTimeSecond = 0;
-    engine::Ref<engine::GameObject> specialModeGO;
-    engine::Ref<engine::Text> specialModeTxt;
-    engine::Ref<engine::GameObject> specialModeTipGO;
-    engine::Ref<engine::Text> specialModeTipTxt;
-    engine::Ref<engine::GameObject> specialModeBg;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::Text> txt_killCount;
-    engine::Ref<engine::Transform> trans_l, trans_m, trans_r;
-    std::vector<engine::Ref<engine::Transform>> trans_artifact_l, trans_artifact_m, trans_artifact_r;
-    std::vector<engine::Ref<engine::Button>> artifactBtns;
+    kit::Widget<engine::GameObject> specialModeGO{this};
+    kit::Widget<engine::Text> specialModeTxt{this};
+    kit::Widget<engine::GameObject> specialModeTipGO{this};
+    kit::Widget<engine::Text> specialModeTipTxt{this};
+    kit::Widget<engine::GameObject> specialModeBg{this};
+    kit::Widget<engine::Animator> animator{this};
+    kit::Widget<engine::Text> txt_killCount{this};
+    kit::Widget<engine::Transform> trans_l{this}, trans_m{this}, trans_r{this};
+    kit::WidgetList<engine::Transform> trans_artifact_l{this}, trans_artifact_m{this}, trans_artifact_r{this};
+    kit::WidgetList<engine::Button> artifactBtns{this};
     std::vector<int> artifactRemainCount;
-    std::vector<engine::Ref<engine::Image>> artifactImages;
-    std::vector<engine::Ref<engine::Text>> artifactTexts;
-    engine::Ref<engine::Image> blind;
+    kit::WidgetList<engine::Image> artifactImages{this};
+    kit::WidgetList<engine::Text> artifactTexts{this};
+    kit::Widget<engine::Image> blind{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -4,13 +4,13 @@
 
 #include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
+#include "battle/cards/PropManager.h"
 #include "battle/screens/BattleGamePanel.h"
 #include "battle/screens/FightScreenEvents.h"
 #include "battle/screens/ItemShowLayout.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
-#include "battle/units/RunMode.h"
 #include "engine/core/Log.h"
 #include "framework/VrelExtend.h"
 #include "framework/save/DataCoder.h"
@@ -24,7 +24,9 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RevivePanel.h"
+#include "run/RoomEventManager.h"
 #include "run/TryOutOverPanels.h"
+#include "services/SDKManager.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 
@@ -80,6 +82,7 @@ struct Apply {
     }
     // A cleared trial arena ends the trial on its result.
     void operator()(const fight::TryOutCleared&) const { OpenTryOutResult(); }
+    void operator()(const fight::BattleRoomPassed&) const { RoomEventManager::Instance().PassOneRoom(-1, true); }
     // The special mode's result screens are not built yet: its won room and its time-up open none.
     void operator()(const fight::SpecialModeCleared&) const {}
     void operator()(const fight::SpecialModeTimeUp&) const {}
@@ -124,7 +127,7 @@ struct Apply {
     // A death early in the battle tutorial keeps the run, resumed with full HP; any other death
     // makes the next start a new game.
     void operator()(const fight::HeroDied& e) const {
-        const bool keepRun = BattleRunMode::InBattleGuide() && GuideManager::stepNum < kGuideBossStep;
+        const bool keepRun = UserDataManager::BattleGuideRuns() && GuideManager::stepNum < kGuideBossStep;
         GameManager::isNewGame = !keepRun;
         if (keepRun)
             if (auto* run = BattleDataManager::instance.get()) run->BattleCurHp.SetValue(e.fullHp);
@@ -135,7 +138,7 @@ struct Apply {
     void operator()(const fight::HeroFell& e) const {
         auto* user = UserDataManager::instance();
         const int maxStep = user ? static_cast<int>(user->GuideMaxLineStep.Value()) : 0;
-        const bool guide = BattleRunMode::InBattleGuide();
+        const bool guide = UserDataManager::BattleGuideRuns();
         if ((guide && maxStep < kGuideRetryLineStep) || GameManager::isInTryOut) {
             OfferRetry();
         } else if (guide && GuideManager::stepNum == kGuideBossStep) {
@@ -187,9 +190,30 @@ struct Apply {
             },
             0);
     }
+
+    void operator()(const fight::HudPropAdded& e) const {
+        if (ItemShowLayout* strip = ItemShowLayout::instance.get()) strip->AddItem(e.propId, AttributeSource::Prop);
+    }
+    void operator()(const fight::HudPropGained& e) const {
+        if (ItemShowLayout* strip = ItemShowLayout::instance.get())
+            if (ItemBase* item = strip->GetItemByIdAndSource(e.propId, AttributeSource::Prop))
+                strip->SetItemStatusByGameTimePoint(item, ::GameTimePoint::OnGet);
+    }
+    void operator()(const fight::HudPropRemoved& e) const {
+        if (ItemShowLayout* strip = ItemShowLayout::instance.get()) strip->RemoveItem(e.propId, AttributeSource::Prop);
+    }
+    void operator()(const fight::ScreenBlind& e) const {
+        if (auto* hud = Hud()) hud->Blind(engine::Color(e.r, e.g, e.b, e.a), e.duration);
+    }
+    void operator()(const fight::DeviceShake& e) const {
+        SDKManager::ShakeDevice(static_cast<ShakeDeviceMode>(e.mode));
+    }
 };
 
 } // namespace
+
+// The fight drains through the run at a pass, before it goes on.
+[[maybe_unused]] const bool kRunDrainSet = (FightEvents::SetRunDrain(&DrainFightEvents), true);
 
 void DrainFightEvents() {
     FightEvents& events = FightEvents::Current();

@@ -24,7 +24,6 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "battle/units/EnemyTableInfo.h"
-#include "battle/units/RunMode.h"
 #include "battle/units/UnitTemplates.h"
 #include "battle/view/BattleCamera.h"
 #include "engine/anim/Camera.h"
@@ -49,7 +48,9 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/PlayerMapManager.h"
 #include "meta/daily/GuideManager.h"
+#include "player/UserDataManager.h"
 #include "run/ArenaEntry.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
@@ -170,7 +171,7 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
     if (solo) {
         // The modes set the run's card slots before the run's battle data read them.
         EndLessDeepManager::Init(false);
-        run->Init();
+        StartRunData(*run);
         RoomEventManager::Instance().ResetRoomCounters(RoomType::NormalRoom);
         if (room->hero) {
             run->AddNewRunSkills(GameManager::isInTryOut);
@@ -270,7 +271,7 @@ void BattleScene::ShowHeroHp() {
 void BattleScene::Update() {
     RefreshFightRules(BattleDataManager::setup);
     // The battle tutorial's guide follows the arena every frame.
-    if (BattleRunMode::InBattleGuide()) GuideManager::Update();
+    if (UserDataManager::BattleGuideRuns()) GuideManager::Update();
     Fps_Display::Console().Draw();
     if (auto* registry = CharacterManager::instance.get())
         for (const auto& m : registry->monsters)

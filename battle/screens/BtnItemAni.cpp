@@ -21,13 +21,8 @@ engine::Outline* OutlineOf(const engine::Ref<engine::Text>& text) {
 } // namespace
 
 void BtnItemAni::Fields(engine::FieldVisitor& v) {
-    v("moveNode", moveNode);
+    kit::View::Fields(v);
     v("oldPos", oldPos);
-    v("raybtnImg", raybtnImg);
-    v("showbtnImg", showbtnImg);
-    v("button", button);
-    v("btnImgDown", btnImgDown);
-    v("btnTextList", btnTextList);
     v("sprList", sprList);
     v("startOutLineColor", startOutLineColor);
 }
@@ -99,3 +94,5 @@ BtnItemAni* BuildBtnItemAni(engine::UiNode& parent, const std::string& labelKey,
     ani->btnTextList = {engine::Ref<engine::Text>(label.Get<engine::Text>())};
     return ani;
 }
+
+KIT_WIDGET_TYPE_OPS(BtnItemAni)

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Button;
@@ -15,19 +16,19 @@ class Text;
 
 // The sliding priced button of the shop room, the camp and the box room: its node slides in from
 // the left, and a greyed button dims its pictures and the outlines of its texts.
-class BtnItemAni : public engine::Component {
+class BtnItemAni : public kit::View {
 public:
     static constexpr const char* kTypeName = "BtnItemAni";
     static constexpr float kSlideFrom = -720.0f;
     static constexpr float kSlideTime = 0.2f;
 
-    engine::Ref<engine::GameObject> moveNode;
+    kit::Widget<engine::GameObject> moveNode{this};
     engine::Vector3 oldPos{0, 0, 0};
-    engine::Ref<engine::Image> raybtnImg, showbtnImg;
-    engine::Ref<engine::Button> button;
-    engine::Ref<engine::Image> btnImgDown;
+    kit::Widget<engine::Image> raybtnImg{this}, showbtnImg{this};
+    kit::Widget<engine::Button> button{this};
+    kit::Widget<engine::Image> btnImgDown{this};
     // Texts with an outline; the first one's outline colour is remembered at creation.
-    std::vector<engine::Ref<engine::Text>> btnTextList;
+    kit::WidgetList<engine::Text> btnTextList{this};
     std::vector<std::string> sprList;
     engine::Color startOutLineColor{0, 0, 0, 1};
 

@@ -134,11 +134,6 @@ template <class P> void Listen(const Ref<engine::Dropdown>& dropdown, P* panel, 
 
 void CardItemBoxroom::Describe(engine::ComponentTypeInfo& info) { info.Inherits<CardItem>(); }
 
-void CardItemBoxroom::Fields(engine::FieldVisitor& v) {
-    CardItem::Fields(v);
-    v("mask", mask);
-}
-
 void CardItemBoxroom::Refresh(float w, float h, SkillType type) {
     if (auto* rt = dynamic_cast<engine::RectTransform*>(transform())) rt->setSizeDelta({w, h});
     // The card inside keeps its shape: as tall as the cell, at most as wide as the list's slot,
@@ -199,14 +194,6 @@ void CardItemBoxroom::ClickInCard() {
 void CardBoxroomPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Inherits<BaseUIForm>();
     info.Message<CardBoxroomPanel>("OnClick_Close", &CardBoxroomPanel::OnClick_Close);
-}
-
-void CardBoxroomPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("textCollectedCount", textCollectedCount);
-    v("dropdown", dropdown);
-    v("dropdown2", dropdown2);
-    v("listComponent", listComponent);
 }
 
 engine::RecyclingScrollList* CardBoxroomPanel::list() const { return listComponent.get(); }
@@ -338,8 +325,6 @@ void BoxroomCardShowPanel::Describe(engine::ComponentTypeInfo& info) {
 
 void BoxroomCardShowPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("cardItem", cardItem);
-    v("toggle", toggle);
     v("isShowLv1", isShowLv1);
 }
 
@@ -378,14 +363,6 @@ void BoxroomCardShowPanel::OnClick_Close() {
 
 // ---- the prop codex ----
 
-void CardViewPropItem::Fields(engine::FieldVisitor& v) {
-    v("img_prop", img_prop);
-    v("txt_propName", txt_propName);
-    v("txt_propDesc", txt_propDesc);
-    v("img_bg", img_bg);
-    v("nounDescribeBtn", nounDescribeBtn);
-}
-
 void CardViewPropItem::Init(PropType _propType) {
     propType = _propType;
     const auto row = Vrel::StaticGroup<PropTableInfo>::GetStaticInfoById(static_cast<int32_t>(propType));
@@ -417,16 +394,6 @@ void CardViewPropItem::Init(PropType _propType) {
 void CardViewPropPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Inherits<BaseUIForm>();
     info.Message<CardViewPropPanel>("OnClick_CLose", &CardViewPropPanel::OnClick_CLose);
-}
-
-void CardViewPropPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("reuse", reuse);
-    v("cardViewPropItem", cardViewPropItem);
-    v("viewTrans", viewTrans);
-    v("dropdown", dropdown);
-    v("dropdown2", dropdown2);
-    v("txt_collectNum", txt_collectNum);
 }
 
 void CardViewPropPanel::Awake() {
@@ -570,14 +537,6 @@ void CardViewSystemPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message<CardViewSystemPanel>("OnOpenSkillCardViewClick", &CardViewSystemPanel::OnOpenSkillCardViewClick);
     info.Message<CardViewSystemPanel>("OnOpenPropCardViewClick", &CardViewSystemPanel::OnOpenPropCardViewClick);
     info.Message<CardViewSystemPanel>("OnOpenEquipCardViewClick", &CardViewSystemPanel::OnOpenEquipCardViewClick);
-}
-
-void CardViewSystemPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("equipCardViewRedPoint", equipCardViewRedPoint);
-    v("btnSkill", btnSkill);
-    v("btnProp", btnProp);
-    v("btnEquip", btnEquip);
 }
 
 void CardViewSystemPanel::Awake() {

@@ -43,10 +43,9 @@ public:
     // The list cell's card view, scaled to the cell.
     static constexpr const char* kCardChild = "card";
     static constexpr float kCardWidth = 300, kCardHeight = 420;
-    engine::Ref<engine::Image> mask;
+    kit::Widget<engine::Image> mask{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
 
     // Sizes the cell to w by h and shows the card.
     void Refresh(float w, float h, SkillType type);
@@ -65,22 +64,21 @@ public:
 class CardBoxroomPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "CardBoxroomPanel";
-    engine::Ref<engine::Text> textCollectedCount;
+    kit::Widget<engine::Text> textCollectedCount{this};
     CardBoxroomLookType cardBoxroomLookType = CardBoxroomLookType::All;
     // The filters last applied; a choice equal to them rebuilds nothing.
     CardBoxroomLookType oldCardBoxroomLookType = CardBoxroomLookType::All;
     JobType jobType = JobType::All;
     JobType oldJobType = JobType::All;
-    engine::Ref<engine::Dropdown> dropdown;
-    engine::Ref<engine::Dropdown> dropdown2;
+    kit::Widget<engine::Dropdown> dropdown{this};
+    kit::Widget<engine::Dropdown> dropdown2{this};
     std::vector<SkillType> allSkill;
     std::vector<SkillType> collectSkill;
     std::vector<SkillType> notCollectSkill;
     std::vector<SkillType> tempSkill;
-    engine::Ref<engine::RecyclingScrollList> listComponent;
+    kit::Widget<engine::RecyclingScrollList> listComponent{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     engine::RecyclingScrollList* list() const;
@@ -109,8 +107,8 @@ private:
 class BoxroomCardShowPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "BoxroomCardShowPanel";
-    engine::Ref<CardItemBoxroom> cardItem;
-    engine::Ref<engine::Toggle> toggle;
+    kit::Widget<CardItemBoxroom> cardItem{this};
+    kit::Widget<engine::Toggle> toggle{this};
     bool isShowLv1 = true;
 
     static void Describe(engine::ComponentTypeInfo& info);
@@ -123,21 +121,20 @@ public:
 };
 
 // One row of the prop codex: picture, name and description, or the locked look.
-class CardViewPropItem : public engine::Component {
+class CardViewPropItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "CardViewPropItem";
     // The pool name of the cell and its template's path.
     static constexpr const char* kPoolName = "CardViewPropItem";
     static constexpr const char* kTemplatePath = "UI/Pool/CardViewPropItem";
     static constexpr const char* kLockedKey = "图鉴_未解锁";
-    engine::Ref<engine::Image> img_prop;
-    engine::Ref<engine::Text> txt_propName;
-    engine::Ref<engine::Text> txt_propDesc;
+    kit::Widget<engine::Image> img_prop{this};
+    kit::Widget<engine::Text> txt_propName{this};
+    kit::Widget<engine::Text> txt_propDesc{this};
     PropType propType{};
-    engine::Ref<engine::Image> img_bg;
-    engine::Ref<NounDescribeBtn> nounDescribeBtn;
+    kit::Widget<engine::Image> img_bg{this};
+    kit::Widget<NounDescribeBtn> nounDescribeBtn{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Init(PropType _propType);
 };
 
@@ -146,12 +143,12 @@ public:
 class CardViewPropPanel : public BaseUIForm, public IReuseScrollRect {
 public:
     static constexpr const char* kTypeName = "CardViewPropPanel";
-    engine::Ref<IndiniteScrollRect> reuse;
-    engine::Ref<engine::GameObject> cardViewPropItem;
-    engine::Ref<engine::Transform> viewTrans;
-    engine::Ref<engine::Dropdown> dropdown;
-    engine::Ref<engine::Dropdown> dropdown2;
-    engine::Ref<engine::Text> txt_collectNum;
+    kit::Widget<IndiniteScrollRect> reuse{this};
+    kit::Widget<engine::GameObject> cardViewPropItem{this};
+    kit::Widget<engine::Transform> viewTrans{this};
+    kit::Widget<engine::Dropdown> dropdown{this};
+    kit::Widget<engine::Dropdown> dropdown2{this};
+    kit::Widget<engine::Text> txt_collectNum{this};
     CardBoxroomLookType showType = CardBoxroomLookType::All;
     PropShowType propShowType = PropShowType::All;
     // Set only by the dropdown handlers.
@@ -164,7 +161,6 @@ public:
     std::vector<PropType> allPropTypes;
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init();
@@ -194,14 +190,13 @@ class CardViewSystemPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "CardViewSystemPanel";
     static constexpr const char* kRedPointEvent = "RefreshCardViewRedPoint";
-    engine::Ref<engine::GameObject> equipCardViewRedPoint;
+    kit::Widget<engine::GameObject> equipCardViewRedPoint{this};
     // The hub's three buttons, for the headless player.
-    engine::Ref<engine::GameObject> btnSkill, btnProp, btnEquip;
+    kit::Widget<engine::GameObject> btnSkill{this}, btnProp{this}, btnEquip{this};
     // Fills the equipment codex once it opened; empty until equipment provides one.
     static inline std::function<void(BaseUIForm*)> initEquipCodex;
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
 

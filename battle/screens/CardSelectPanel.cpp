@@ -66,22 +66,7 @@ float CardSelectPanel::CloseUIAnim() {
 
 void CardSelectPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("CardItem", CardItem);
-    v("cardParent", cardParent);
-    v("InfoPanel", InfoPanel);
-    v("skillInfoText", skillInfoText);
-    v("skillCoinText", skillCoinText);
-    v("scrollRect", scrollRect);
-    v("titleNode", titleNode);
-    v("Title", Title);
-    v("coinNode", coinNode);
-    v("BtnClose", BtnClose);
-    v("Note3", Note3);
-    v("BtnAds", BtnAds);
     v("lookAdsCount", lookAdsCount);
-    v("TipsNode", TipsNode);
-    v("tips", tips);
-    v("CloseNode", CloseNode);
     v("adsScence", adsScence);
 }
 

@@ -25,22 +25,22 @@ public:
 
     std::vector<engine::Ref<::CardItem>> skillCardList;
     // The card view template (inactive, inside the panel).
-    engine::Ref<engine::GameObject> CardItem;
-    engine::Ref<engine::GameObject> cardParent;
-    engine::Ref<engine::GameObject> InfoPanel;
-    engine::Ref<engine::Text> skillInfoText;
-    engine::Ref<engine::Text> skillCoinText;
-    engine::Ref<engine::ScrollRect> scrollRect;
-    engine::Ref<engine::GameObject> titleNode;
-    engine::Ref<engine::Text> Title;
-    engine::Ref<engine::GameObject> coinNode;
-    engine::Ref<engine::GameObject> BtnClose;
-    engine::Ref<engine::GameObject> Note3;
-    engine::Ref<engine::GameObject> BtnAds;
+    kit::Widget<engine::GameObject> CardItem{this};
+    kit::Widget<engine::GameObject> cardParent{this};
+    kit::Widget<engine::GameObject> InfoPanel{this};
+    kit::Widget<engine::Text> skillInfoText{this};
+    kit::Widget<engine::Text> skillCoinText{this};
+    kit::Widget<engine::ScrollRect> scrollRect{this};
+    kit::Widget<engine::GameObject> titleNode{this};
+    kit::Widget<engine::Text> Title{this};
+    kit::Widget<engine::GameObject> coinNode{this};
+    kit::Widget<engine::GameObject> BtnClose{this};
+    kit::Widget<engine::GameObject> Note3{this};
+    kit::Widget<engine::GameObject> BtnAds{this};
     int lookAdsCount = 1;
-    engine::Ref<engine::GameObject> TipsNode;
-    engine::Ref<engine::Text> tips;
-    engine::Ref<engine::GameObject> CloseNode;
+    kit::Widget<engine::GameObject> TipsNode{this};
+    kit::Widget<engine::Text> tips{this};
+    kit::Widget<engine::GameObject> CloseNode{this};
     SelectPanelType PanelType = SelectPanelType::None;
     std::function<void()> OkCallBack, SkipCallBack;
     std::vector<SkillType> skillList;

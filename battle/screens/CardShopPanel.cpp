@@ -98,13 +98,7 @@ void CardShopPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<Ba
 void CardShopPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
     v("ItemsPrefabs", ItemsPrefabs);
-    v("titleNode", titleNode);
-    v("StoreName", StoreName);
-    v("showHaveCoin", showHaveCoin);
-    v("Content", Content);
     v("itemCount", itemCount);
-    v("changeImageShows", changeImageShows);
-    v("goBtnAds", goBtnAds);
     v("adsScence", adsScence);
     v("roomID", roomID);
 }

@@ -11,6 +11,7 @@ class Text;
 class Transform;
 } // namespace engine
 class ChangeImageShow;
+KIT_WIDGET_TYPE(ChangeImageShow)
 class PropItem;
 class ShopRoomPanel;
 enum class SkillType : int32_t;
@@ -40,16 +41,16 @@ public:
     // Cell templates by store: card cell, prop cell, curse cell; the fourth is unused.
     std::vector<engine::Ref<engine::GameObject>> ItemsPrefabs = std::vector<engine::Ref<engine::GameObject>>(4);
     StoreType storeType = StoreType::None;
-    engine::Ref<engine::GameObject> titleNode;
-    engine::Ref<engine::Text> StoreName;
-    engine::Ref<engine::Text> showHaveCoin;
-    engine::Ref<engine::Transform> Content;
+    kit::Widget<engine::GameObject> titleNode{this};
+    kit::Widget<engine::Text> StoreName{this};
+    kit::Widget<engine::Text> showHaveCoin{this};
+    kit::Widget<engine::Transform> Content{this};
     int itemCount = 10;
     std::vector<engine::Ref<CardVariantItem>> skillCardList;
     std::vector<engine::Ref<PropItem>> propList, curseList;
-    std::vector<engine::Ref<ChangeImageShow>> changeImageShows;
+    kit::WidgetList<ChangeImageShow> changeImageShows{this};
     engine::Ref<ShopRoomPanel> parentPanel;
-    engine::Ref<engine::GameObject> goBtnAds;
+    kit::Widget<engine::GameObject> goBtnAds{this};
     std::string adsScence = "Refresh Store";
     int roomID = 0;
 

@@ -33,11 +33,7 @@ void SetWorldRotation(GameObject* side, const Vector3& euler) {
 } // namespace
 
 void CardTurnOver::Fields(engine::FieldVisitor& v) {
-    v("frontCard", frontCard);
-    v("backCard", backCard);
-    v("turnOverBtn", turnOverBtn);
-    v("img_light", img_light);
-    v("txt_end", txt_end);
+    kit::View::Fields(v);
     v("turnTime", turnTime);
     v("isTurn", isTurn);
     v("cardState", cardState);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Button;
@@ -18,7 +19,7 @@ class Text;
 // Which side is up. "Fornt" is the name the game's data and code use for the face.
 enum class CardState { Fornt = 0, Back = 1 };
 
-class CardTurnOver : public engine::Component {
+class CardTurnOver : public kit::View {
 public:
     static constexpr const char* kTypeName = "CardTurnOver";
     // The code-built card the game instantiates.
@@ -28,11 +29,11 @@ public:
     static constexpr const char* kRightText = "翻卡牌_结果_成功";
     static constexpr const char* kErrorText = "翻卡牌_结果_失败";
 
-    engine::Ref<engine::GameObject> frontCard; // its image shows the winning or losing picture
-    engine::Ref<engine::GameObject> backCard;
-    engine::Ref<engine::Button> turnOverBtn; // listeners are the game's
-    engine::Ref<engine::Image> img_light;    // carries a LightFlashing
-    engine::Ref<engine::Text> txt_end;
+    kit::Widget<engine::GameObject> frontCard{this}; // its image shows the winning or losing picture
+    kit::Widget<engine::GameObject> backCard{this};
+    kit::Widget<engine::Button> turnOverBtn{this}; // listeners are the game's
+    kit::Widget<engine::Image> img_light{this};    // carries a LightFlashing
+    kit::Widget<engine::Text> txt_end{this};
     float turnTime = 0.5f; // seconds of each half turn
     bool isTurn = false;
     CardState cardState = CardState::Fornt;

@@ -86,22 +86,11 @@ void CardItem::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void CardItem::Fields(engine::FieldVisitor& v) {
-    v("BG", BG);
-    v("Name", Name);
-    v("miniBg", miniBg);
-    v("Icon", Icon);
-    v("skillTypeImage", skillTypeImage);
-    v("minTypeImage", minTypeImage);
-    v("minType", minType);
-    v("bg2", bg2);
-    v("Effect", Effect);
+    kit::View::Fields(v);
     v("isSelect", isSelect);
-    v("describeText", describeText);
     v("BGSprite", BGSprite);
     v("bg2Sprite", bg2Sprite);
     v("miniBgSprite", miniBgSprite);
-    v("recommend", recommend);
-    v("nounDescribeBtn", nounDescribeBtn);
 }
 
 void CardItem::Awake() {
@@ -228,9 +217,8 @@ void SkillMinItem::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void SkillMinItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("qualityBgList", qualityBgList);
-    v("qualityBgImg", qualityBgImg);
-    v("icon", icon);
     v("skillType", skillType);
 }
 
@@ -269,12 +257,6 @@ void SkillMinItem::OnClick() {
 // ---- priced card ----
 
 void CardVariantItem::Describe(engine::ComponentTypeInfo& info) { info.Inherits<CardItem>(); }
-
-void CardVariantItem::Fields(engine::FieldVisitor& v) {
-    CardItem::Fields(v);
-    v("card", card);
-    v("coinText", coinText);
-}
 
 void CardVariantItem::Awake() {
     // Priced cells are never scaled: the default size stays unrecorded.
@@ -328,7 +310,6 @@ void CardItem_ShopVariant::Describe(engine::ComponentTypeInfo& info) { info.Inhe
 
 void CardItem_ShopVariant::Fields(engine::FieldVisitor& v) {
     CardVariantItem::Fields(v);
-    v("camppanel", camppanel);
     v("upgradeCost", upgradeCost);
 }
 
@@ -492,3 +473,7 @@ CardJobLook CardLookOfJob(int job) {
     if (!look) return {};
     return {true, look->bg, look->family, look->weaponBadge ? look->weaponBadge : ""};
 }
+
+KIT_WIDGET_TYPE_OPS(NounDescribeBtn)
+
+KIT_WIDGET_TYPE_OPS(CardItem)

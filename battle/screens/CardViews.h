@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 #include "ui/framework/UiAnimWidgets.h"
 
 namespace engine {
@@ -47,17 +48,17 @@ public:
     static constexpr const char* kTemplatePath = "UI/Cards/CardItem";
     static constexpr float kSelectScale = 1.4f;
 
-    engine::Ref<engine::Image> BG;
-    engine::Ref<engine::Text> Name;
-    engine::Ref<engine::Image> miniBg;
-    engine::Ref<engine::Image> Icon;
-    engine::Ref<engine::Image> skillTypeImage;
-    engine::Ref<engine::Image> minTypeImage;
-    engine::Ref<engine::GameObject> minType;
-    engine::Ref<engine::Image> bg2;
-    engine::Ref<engine::GameObject> Effect;
+    kit::Widget<engine::Image> BG{this};
+    kit::Widget<engine::Text> Name{this};
+    kit::Widget<engine::Image> miniBg{this};
+    kit::Widget<engine::Image> Icon{this};
+    kit::Widget<engine::Image> skillTypeImage{this};
+    kit::Widget<engine::Image> minTypeImage{this};
+    kit::Widget<engine::GameObject> minType{this};
+    kit::Widget<engine::Image> bg2{this};
+    kit::Widget<engine::GameObject> Effect{this};
     bool isSelect = false;
-    engine::Ref<engine::Text> describeText;
+    kit::Widget<engine::Text> describeText{this};
     // By profession family: general, ranged, melee, spell.
     std::vector<std::string> BGSprite = std::vector<std::string>(4);
     // By quality: grey, blue, gold.
@@ -66,8 +67,8 @@ public:
     // The shown row; an empty row until Init.
     std::shared_ptr<const SkillTableInfo> skillShowInfo;
     engine::Vector3 defalutSize{1, 1, 1};
-    engine::Ref<engine::Image> recommend;
-    engine::Ref<NounDescribeBtn> nounDescribeBtn;
+    kit::Widget<engine::Image> recommend{this};
+    kit::Widget<NounDescribeBtn> nounDescribeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -105,11 +106,10 @@ class CardVariantItem : public CardItem {
 public:
     static constexpr const char* kTypeName = "CardVariantItem";
     static constexpr const char* kTemplatePath = "UI/Cards/CardVariantItem";
-    engine::Ref<engine::GameObject> card;
-    engine::Ref<engine::Text> coinText;
+    kit::Widget<engine::GameObject> card{this};
+    kit::Widget<engine::Text> coinText{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(ICardSelectManager* manager, int type, bool isShowNextName = true, bool showRecommend = false) override;
     void ClickInCard() override;
@@ -118,6 +118,7 @@ public:
 };
 
 class CampPanel;
+KIT_WIDGET_TYPE(CampPanel)
 // A card of the camp's gold forge: priced at its upgrade, a share of the card's value (misc row
 // 2301, in thousandths); choosing it tells the forge the price.
 class CardItem_ShopVariant : public CardVariantItem {
@@ -125,7 +126,7 @@ public:
     static constexpr const char* kTypeName = "CardItem_ShopVariant";
     static constexpr const char* kTemplatePath = "UI/Cards/CardItem_ShopVariant";
     static constexpr int kUpgradePriceMisc = 2301;
-    engine::Ref<CampPanel> camppanel;
+    kit::Widget<CampPanel> camppanel{this};
     int upgradeCost = 0;
 
     static void Describe(engine::ComponentTypeInfo& info);
@@ -140,13 +141,13 @@ public:
 };
 
 // The small card icon of the result screens: tapped, it shows the card in the picker.
-class SkillMinItem : public engine::Component {
+class SkillMinItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "SkillMinItem";
     // By quality, grey first.
     std::vector<std::string> qualityBgList;
-    engine::Ref<engine::Image> qualityBgImg;
-    engine::Ref<engine::Image> icon;
+    kit::Widget<engine::Image> qualityBgImg{this};
+    kit::Widget<engine::Image> icon{this};
     int skillType = 0;
 
     static void Describe(engine::ComponentTypeInfo& info);

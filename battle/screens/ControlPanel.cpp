@@ -31,12 +31,6 @@ void BindClick(GameObject* go, std::function<void()> fn) {
 
 void ControlPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void ControlPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("btns", btns);
-    v("closeBtn", closeBtn);
-}
-
 void ControlPanel::Awake() {
     BaseUIForm::Awake();
     Ref<ControlPanel> self(this);

@@ -13,11 +13,10 @@ public:
     static void Describe(engine::ComponentTypeInfo& info);
 
     // Button i stands for layout i + 1.
-    std::vector<engine::Ref<engine::GameObject>> btns;
-    engine::Ref<engine::GameObject> closeBtn;
+    kit::WidgetList<engine::GameObject> btns{this};
+    kit::Widget<engine::GameObject> closeBtn{this};
     ControlType curControlType = ControlType::Right;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     // Shows the saved layout each time the dialog opens.
     void Display() override;

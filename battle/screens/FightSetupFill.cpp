@@ -9,16 +9,21 @@
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/EndLessStaticInfo.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
+#include "run/RoomEventManager.h"
 #include "services/CameraABTest.h"
 
 void FillFightSetup(FightSetup& setup) {
     RefreshFightRules(setup);
     FillFightTables(setup);
+    FillFightRunStart(setup);
+    FillFightCards(setup);
     setup.camera = CameraABTest::CameraSettings();
 }
 
 void FillFightTables(FightSetup& setup) {
+    FillFightArtifacts(setup);
     // Row 1 of the role table holds the run's reward libraries.
     RoleManager::EnsureTable();
     auto row = Vrel::StaticGroup<RoleInfo>::GetStaticInfoById(1);
@@ -46,6 +51,9 @@ void RefreshFightRules(FightSetup& setup) {
     setup.heroProfession = weaponRow ? weaponRow->profession : RoleProfessions::Sword;
     setup.weaponProfession = weaponRow ? weaponRow->profession : 201;
     setup.endlessCurseChance = EndLessDeepManager::endLessAddGetCurseProb;
+    FillFightLoadout(setup);
+    setup.tryOut = GameManager::isInTryOut;
+    setup.roomType = RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType;
     FillArenaRules(setup);
 }
 

@@ -122,10 +122,8 @@ std::shared_ptr<engine::GameObject> BuildShowItem() {
 void ItemBase::Describe(engine::ComponentTypeInfo& info) { info.Inherits<PersonalTimer>(); }
 
 void ItemBase::Fields(engine::FieldVisitor& v) {
+    VisitWidgets(v);
     PersonalTimer::Fields(v);
-    v("icon", icon);
-    v("text", text);
-    v("animator", animator);
 }
 
 void ItemBase::Awake() {
@@ -234,11 +232,6 @@ void ItemBase::TimerTick(float timerSpeedScaleKeys) {
 bool ItemBase::IsInvalid() const { return !enabled(); }
 
 // ---- the strip ----
-
-void ItemShowLayout::Fields(engine::FieldVisitor& v) {
-    v("equipContent", equipContent);
-    v("propContent", propContent);
-}
 
 void ItemShowLayout::Awake() {
     instance.Claim(this);

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Single.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Animator;
@@ -33,15 +34,15 @@ struct SkillItemEventInfo {
 };
 } // namespace DataStruct
 
-class ItemBase : public PersonalTimer {
+class ItemBase : public PersonalTimer, public kit::Bound {
 public:
     static constexpr const char* kTypeName = "ItemBase";
     static constexpr const char* kClip = "ShowItemAnim";
 
     DataStruct::SkillItemEventInfo info;
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> text;
-    engine::Ref<engine::Animator> animator;
+    kit::Widget<engine::Image> icon{this};
+    kit::Widget<engine::Text> text{this};
+    kit::Widget<engine::Animator> animator{this};
     float animLength = 0;
     bool isLoop = false;
     // Clip starts since the icon was created (the developer overlay and the HUD's checks read it).
@@ -71,19 +72,18 @@ private:
 // The HUD's strip of the controlled hero's props and equipment pieces, as pooled icons. The units
 // reach it only through the HUD hooks the battle room wires; its icons run on real time, so they
 // play while a panel pauses the game.
-class ItemShowLayout : public engine::Component {
+class ItemShowLayout : public kit::View {
 public:
     static constexpr const char* kTypeName = "ItemShowLayout";
     // The pooled icon's name in "table/table_prefab".
     static constexpr const char* kItemName = "ShowItem";
     static inline engine::Single<ItemShowLayout> instance;
 
-    engine::Ref<engine::Transform> equipContent;
-    engine::Ref<engine::Transform> propContent;
+    kit::Widget<engine::Transform> equipContent{this};
+    kit::Widget<engine::Transform> propContent{this};
     // In order of addition.
     std::vector<engine::Ref<ItemBase>> items;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
 

@@ -3,7 +3,6 @@
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/screens/ItemShowLayout.h"
-#include "battle/units/RunMode.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "player/UserDataManager.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "ui/framework/EngineHelper.h"
@@ -51,16 +51,6 @@ void OpenBoxPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Inherits<BaseUIForm>();
     info.Message<OpenBoxPanel>("AniCallBack", &OpenBoxPanel::AniCallBack);
     info.Message<OpenBoxPanel>("AniCallback_Sound", &OpenBoxPanel::AniCallback_Sound);
-}
-
-void OpenBoxPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("ItemPrefabs", ItemPrefabs);
-    v("Content", Content);
-    v("SettlementBG", SettlementBG);
-    v("commonBG", commonBG);
-    v("breakReward", breakReward);
-    v("bg", bg);
 }
 
 void OpenBoxPanel::Awake() {
@@ -180,7 +170,7 @@ void OpenBoxPanel::AniCallBack() {
                     g->setAlpha(1);
                     g->setBlocksRaycasts(true);
                 }
-                if (last && !BattleRunMode::InBattleGuide()) kit::Show(skip, true);
+                if (last && !UserDataManager::BattleGuideRuns()) kit::Show(skip, true);
             });
     }
 }

@@ -30,12 +30,12 @@ public:
     static constexpr float kFlyDrop = 200.0f;
 
     // The cell template (inactive, inside the panel) and the row the cells live in.
-    engine::Ref<engine::GameObject> ItemPrefabs;
-    engine::Ref<engine::GameObject> Content;
-    engine::Ref<engine::GameObject> SettlementBG, commonBG;
+    kit::Widget<engine::GameObject> ItemPrefabs{this};
+    kit::Widget<engine::GameObject> Content{this};
+    kit::Widget<engine::GameObject> SettlementBG{this}, commonBG{this};
     std::function<void()> callBack;
-    engine::Ref<engine::GameObject> breakReward;
-    engine::Ref<engine::GameObject> bg;
+    kit::Widget<engine::GameObject> breakReward{this};
+    kit::Widget<engine::GameObject> bg{this};
     engine::Ref<engine::Animator> animator;
     std::vector<engine::Ref<engine::GameObject>> itemList;
     // Told the position (in Init's list) of each cell as it is taken, before the panel decides
@@ -43,7 +43,6 @@ public:
     std::function<void(int position)> onCellTaken;
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init(const std::vector<ItemInfo>& items, std::function<void()> callBack, bool isShow);

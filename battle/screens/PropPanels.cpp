@@ -96,23 +96,11 @@ void PropInfoPanel::Describe(engine::ComponentTypeInfo& info) {
 
 void PropInfoPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("propIcon", propIcon);
-    v("propName", propName);
-    v("propExplain", propExplain);
-    v("propCoin", propCoin);
-    v("node2", node2);
-    v("node3", node3);
-    v("BtnClose", BtnClose);
-    v("btnOk", btnOk);
-    v("btnOKText", btnOKText);
     v("propValue", propValue);
     v("listIndex", listIndex);
     v("adsScence", adsScence);
-    v("adsObject", adsObject);
     v("delayTime", delayTime);
-    v("nounDescribeBtn", nounDescribeBtn);
     v("isGetcurse", isGetcurse);
-    v("closeNode", closeNode);
 }
 
 void PropInfoPanel::Awake() {
@@ -395,17 +383,6 @@ void PropSelectPanel::Describe(engine::ComponentTypeInfo& info) {
     info.Message<PropSelectPanel>("OnCloseClick", &PropSelectPanel::OnCloseClick);
 }
 
-void PropSelectPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("propItem", propItem);
-    v("goInfoPanel", goInfoPanel);
-    v("transCont", transCont);
-    v("txtPropInfo", txtPropInfo);
-    v("nounDescribeBtn", nounDescribeBtn);
-    v("btnSelect", btnSelect);
-    v("btnSkip", btnSkip);
-}
-
 void PropSelectPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(btnSelect.get(), this, &PropSelectPanel::OnSelectPropClick);
@@ -508,12 +485,9 @@ void PropItem::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void PropItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("propPanelType", propPanelType);
-    v("bg", bg);
     v("bgSprites", bgSprites);
-    v("itemName", itemName);
-    v("icon", icon);
-    v("coinText", coinText);
 }
 
 void PropItem::Awake() {
@@ -591,7 +565,7 @@ void PropMinItem::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void PropMinItem::Fields(engine::FieldVisitor& v) {
-    v("icon", icon);
+    kit::View::Fields(v);
     v("propType", propType);
 }
 

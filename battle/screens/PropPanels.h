@@ -38,22 +38,22 @@ public:
     // Chance that a gained curse is offered the ad skip while its ad scene is ready.
     static constexpr float kAdsSkipChance = 0.4f;
     PropPanelType panelType = PropPanelType::None;
-    engine::Ref<engine::Image> propIcon;
-    engine::Ref<engine::Text> propName, propExplain, propCoin;
+    kit::Widget<engine::Image> propIcon{this};
+    kit::Widget<engine::Text> propName{this}, propExplain{this}, propCoin{this};
     std::shared_ptr<const PropTableInfo> propShowInfo;
     std::vector<std::shared_ptr<const PropTableInfo>> propShowInfoList;
-    engine::Ref<engine::GameObject> node2, node3, BtnClose;
+    kit::Widget<engine::GameObject> node2{this}, node3{this}, BtnClose{this};
     std::function<void()> OkCallBack;
-    engine::Ref<engine::GameObject> btnOk;
-    engine::Ref<engine::Text> btnOKText;
+    kit::Widget<engine::GameObject> btnOk{this};
+    kit::Widget<engine::Text> btnOKText{this};
     int propValue = 0;
     int listIndex = 0;
     std::string adsScence = "Skip Curse";
-    engine::Ref<engine::GameObject> adsObject;
+    kit::Widget<engine::GameObject> adsObject{this};
     float delayTime = 5;
-    engine::Ref<NounDescribeBtn> nounDescribeBtn;
+    kit::Widget<NounDescribeBtn> nounDescribeBtn{this};
     bool isGetcurse = false;
-    engine::Ref<engine::GameObject> closeNode;
+    kit::Widget<engine::GameObject> closeNode{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -101,17 +101,16 @@ class PropSelectPanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "PropSelectPanel";
     static constexpr const char* kRefreshEvent = "RefreshPropSelectPanel";
-    engine::Ref<engine::GameObject> propItem, goInfoPanel;
-    engine::Ref<engine::Transform> transCont;
-    engine::Ref<engine::Text> txtPropInfo;
+    kit::Widget<engine::GameObject> propItem{this}, goInfoPanel{this};
+    kit::Widget<engine::Transform> transCont{this};
+    kit::Widget<engine::Text> txtPropInfo{this};
     std::vector<engine::Ref<GamePackPropVariant>> gamePackPropVariants;
     std::function<void()> OkCallBack, SkipCallBack;
-    engine::Ref<NounDescribeBtn> nounDescribeBtn;
+    kit::Widget<NounDescribeBtn> nounDescribeBtn{this};
     // The confirm and skip controls.
-    engine::Ref<engine::GameObject> btnSelect, btnSkip;
+    kit::Widget<engine::GameObject> btnSelect{this}, btnSkip{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init(const std::vector<PropType>& propTypes, std::function<void()> okCallBack,
@@ -134,11 +133,11 @@ public:
     static constexpr const char* kTemplatePath = "UI/Props/PropItem";
     static constexpr const char* kCurseTemplatePath = "UI/Props/CurseItem";
     PropPanelType propPanelType = PropPanelType::None;
-    engine::Ref<engine::Image> bg;
+    kit::Widget<engine::Image> bg{this};
     std::vector<std::string> bgSprites = std::vector<std::string>(2);
-    engine::Ref<engine::Text> itemName;
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> coinText;
+    kit::Widget<engine::Text> itemName{this};
+    kit::Widget<engine::Image> icon{this};
+    kit::Widget<engine::Text> coinText{this};
     std::shared_ptr<const PropTableInfo> propShowInfo;
 
     static void Describe(engine::ComponentTypeInfo& info);
@@ -158,11 +157,11 @@ private:
 };
 
 // The small prop icon of the result screens: tapped, it shows the prop.
-class PropMinItem : public engine::Component {
+class PropMinItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "PropMinItem";
     static constexpr const char* kTemplatePath = "UI/Props/PropMinItem";
-    engine::Ref<engine::Image> icon;
+    kit::Widget<engine::Image> icon{this};
     int propType = 0;
 
     static void Describe(engine::ComponentTypeInfo& info);

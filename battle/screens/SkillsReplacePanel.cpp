@@ -37,16 +37,8 @@ void SkillsReplacePanel::Describe(engine::ComponentTypeInfo& info) { info.Inheri
 
 void SkillsReplacePanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("skillCardItem", skillCardItem);
-    v("content", content);
-    v("ReplaceNode", ReplaceNode);
-    v("contentParent", contentParent);
     v("cardItem0", cardItems[0]);
     v("cardItem1", cardItems[1]);
-    v("skillInfo", skillInfo);
-    v("okBtn", okBtn);
-    v("backBtn", backBtn);
-    v("closeBtn", closeBtn);
 }
 
 void SkillsReplacePanel::Awake() {

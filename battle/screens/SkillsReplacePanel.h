@@ -26,19 +26,19 @@ public:
     // Seconds after the swap before a card new to the run flies in.
     static constexpr float kFirstCardDelay = 1.0f;
 
-    engine::Ref<engine::GameObject> skillCardItem;
+    kit::Widget<engine::GameObject> skillCardItem{this};
     std::vector<engine::Ref<ReplaceCardItem>> skillCardList;
-    engine::Ref<engine::Transform> content;
+    kit::Widget<engine::Transform> content{this};
     std::shared_ptr<const SkillTableInfo> currentSelect;
     std::shared_ptr<const SkillTableInfo> SkillData;
-    engine::Ref<engine::GameObject> ReplaceNode;
-    engine::Ref<engine::GameObject> contentParent;
+    kit::Widget<engine::GameObject> ReplaceNode{this};
+    kit::Widget<engine::GameObject> contentParent{this};
     // 0 the owned card, 1 the new card.
     std::array<engine::Ref<CardItem>, 2> cardItems;
-    engine::Ref<engine::Text> skillInfo;
+    kit::Widget<engine::Text> skillInfo{this};
     std::function<void()> callBack;
     // Buttons wired on creation.
-    engine::Ref<engine::GameObject> okBtn, backBtn, closeBtn;
+    kit::Widget<engine::GameObject> okBtn{this}, backBtn{this}, closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

@@ -66,12 +66,7 @@ void TreasureBoxPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits
 
 void TreasureBoxPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("prefabs", prefabs);
-    v("tipsNode", tipsNode);
-    v("payCoinNode", payCoinNode);
     v("madelNum", madelNum);
-    v("btnFree", btnFree);
-    v("btnForward", btnForward);
 }
 
 void TreasureBoxPanel::Awake() {

@@ -6,6 +6,7 @@
 #include "ui/framework/BaseUIForm.h"
 
 class BtnItemAni;
+KIT_WIDGET_TYPE(BtnItemAni)
 enum class PropType : int32_t;
 enum class SkillType : int32_t;
 
@@ -23,14 +24,14 @@ public:
     static constexpr const char* kBoxTipPrefix = "房间宝箱_提示_";
     static constexpr const char* kErrorPrefix = "宝箱房报错 BoxID:";
 
-    engine::Ref<engine::GameObject> prefabs;
-    engine::Ref<engine::GameObject> tipsNode;
-    engine::Ref<BtnItemAni> payCoinNode;
+    kit::Widget<engine::GameObject> prefabs{this};
+    kit::Widget<engine::GameObject> tipsNode{this};
+    kit::Widget<BtnItemAni> payCoinNode{this};
     int madelNum = 0;
     std::vector<PropType> propTypes;
     std::vector<SkillType> skillTypes;
     // The free opening and the way on.
-    engine::Ref<engine::GameObject> btnFree, btnForward;
+    kit::Widget<engine::GameObject> btnFree{this}, btnForward{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

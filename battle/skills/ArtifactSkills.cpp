@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleDataManager.h"
 #include "battle/cards/SkillInfo.h"
 #include "battle/skills/BulletBase.h"
 #include "battle/skills/ObjectPool.h"
@@ -19,7 +20,6 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Sprite.h"
-#include "heroes/ArtifactManager.h"
 #include "map/arena/MapManager.h"
 
 using A = SkillAttribute;
@@ -41,7 +41,9 @@ constexpr int kFeet = 3;
 
 // The numbers of an artifact's skill at a rank, worked out afresh for each use.
 Values Numbers(CharacterBase& unit, int id, int lv) {
-    return unit.GetFinnalValueByArtifactTableInfo(ArtifactManager::GetArtifactEffectByTypeLv(id, lv));
+    static const ArtifactEffects kNone;
+    const FightArtifactRow* row = BattleDataManager::setup.ArtifactRow(id);
+    return unit.GetFinnalValueByArtifactTableInfo(row ? row->Effects(lv) : kNone);
 }
 
 // The attackable units of a camp as they are now, held weakly: a skill's hits may remove units
@@ -81,8 +83,8 @@ std::vector<ArtifactInfo> CharacterBase::UseArtifact(int index) {
 }
 
 void CharacterBase::TriggerArtifactSkill(int id, int lv, std::vector<ArtifactInfo>& artifactInfos) {
-    auto row = ArtifactManager::GetArtifactInfo(id);
-    artifactInfos.push_back({id, true, 0, lv, row ? row->Icon() : nullptr});
+    const FightArtifactRow* row = BattleDataManager::setup.ArtifactRow(id);
+    artifactInfos.push_back({id, true, 0, lv, row ? engine::Sprite::Load(row->iconPath) : nullptr});
     switch (static_cast<ArtifactType>(id)) {
     case ArtifactType::LonginusSpear: RandomKillEnemy("Artifact01_Particle", id, lv); break;
     case ArtifactType::GenieLamp: RandomArtifactSkill(id, lv, artifactInfos); break;
@@ -134,8 +136,8 @@ void CharacterBase::RandomArtifactSkill(int id, int lv, std::vector<ArtifactInfo
     if (engine::Random::Gameplay().Range(0.0f, 1.0f) < Of(e, A::MagicLampExtraChance))
         count += Nearest(Of(e, A::MagicLampExtraArtifacts));
     std::vector<int> pool;
-    for (const auto& [type, row] : Vrel::StaticGroup<ArtifactTableInfo>::Infos())
-        if (type != id) pool.push_back(type);
+    for (const FightArtifactRow& row : BattleDataManager::setup.artifactRows)
+        if (row.id != id) pool.push_back(row.id);
     // More draws than other artifacts run each of them once.
     for (int n = 0; n < count && !pool.empty(); ++n) {
         const size_t i = Draw(pool.size());

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "services/HotFix.h"
+#include "framework/tables/IniReader.h"
 
 using SkillScript::ParamType;
 using SkillScript::Value;
@@ -137,7 +137,7 @@ void SkillSystem::Awake() {
 void SkillSystem::OnDestroy() { instance.Release(this); }
 
 void SkillSystem::LoadSkillConfig() {
-    const std::optional<std::string> text = Vrel::HotFix::GetTextFromSmartPath(kConfigPath);
+    const std::optional<std::string> text = Vrel::IniReader::ReadSmartText(kConfigPath);
     if (!text) {
         skillGroupInfos.clear();
         engine::Log::Error(std::string("SkillSystem: '") + kConfigPath + "' is missing; no skill scripts are loaded");

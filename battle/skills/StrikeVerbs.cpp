@@ -4,9 +4,9 @@
 #include <limits>
 #include <memory>
 
+#include "battle/FightEvents.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/ai/MoveBase.h"
-#include "battle/screens/BattleGamePanel.h"
 #include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
 #include "battle/skills/ParticleManager.h"
@@ -275,11 +275,7 @@ namespace {
 // The boss bar catches up on a later frame, once the new monsters are listed.
 void RefreshBossHpLater(CharacterBase& unit) {
     Vrel::VrelExtend::DelayCall(
-        Vrel::WeakHolder(&unit), 0,
-        [] {
-            if (auto* hud = BattleGamePanel::instance.get()) hud->UpateBossHp();
-        },
-        true);
+        Vrel::WeakHolder(&unit), 0, [] { FightEvents::Current().Push(fight::BossHpChanged{}); }, true);
 }
 
 // The row's event, (kind, enemy id, count); fails when it is too short.

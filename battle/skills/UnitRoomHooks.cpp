@@ -1,6 +1,7 @@
 // The unit's room start and end hooks and its pets' frenzy.
 #include <cmath>
 
+#include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/cards/CardManager.h"
@@ -12,16 +13,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "run/RoomEventManager.h"
 
 using A = SkillAttribute;
-using RoomType = RoomEventManager::RoomType;
 
 namespace {
 
 int Nearest(float v) { return static_cast<int>(std::lrint(v)); }
 
-RoomType EnteredRoom() { return RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType; }
+RoomType EnteredRoom() { return BattleDataManager::setup.roomType; }
 
 void PlayTimePoint(GameTimePoint point) { FightEvents::Current().Push(fight::GameTimePoint{static_cast<int>(point)}); }
 

@@ -2,8 +2,8 @@
 // return, loop sounds kept by the unit, camera and screen, bones, the second animation layer and
 // the controlled hero.
 #include "battle/BattleDataManager.h"
+#include "battle/FightEvents.h"
 #include "battle/ai/FSMCharacterBase.h"
-#include "battle/screens/BattleGamePanel.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -117,8 +117,7 @@ void CharacterBase::ShakeCameraByArgs(float duration, float shakeMaxX, int shake
 }
 
 void CharacterBase::ScreenBlind(float r, float g, float b, float a, float duration) {
-    if (auto* panel = BattleGamePanel::instance.get())
-        panel->Blind(engine::Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f), duration);
+    FightEvents::Current().Push(fight::ScreenBlind{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f, duration});
 }
 
 void CharacterBase::OpenParticleBoneByIndex(int index) {

@@ -126,8 +126,9 @@ bool CharacterBase::Init() {
         enemyCamp = Camp::Enemy;
         enemyTag = "Enemy";
         if (auto* weapons = go->GetComponent<WeaponSystem>()) weapons->ApplyHeroWeapon();
-        if (GameManager::isReConnect) RestoreRunCharges();
-        LoadArtifactSkill(GameManager::isReConnect);
+        const bool resumed = BattleDataManager::setup.resumed;
+        if (resumed) RestoreRunCharges();
+        LoadArtifactSkill(resumed);
     } else {
         go->setTag("Enemy");
         characterTag = CharacterTag::Other;
@@ -628,8 +629,3 @@ void CharacterBase::BindBuffById(AdditionInfo& buff, int sourceId, AttributeSour
     buff.sourceType = sourceType;
 }
 
-namespace {
-// The enemy mode-scaling override starts empty after every state reset.
-[[maybe_unused]] const bool kHooksKept = engine::StateRegistry::Add(engine::StateLayer::Game, "CharacterBase hooks",
-                                                                    [] { CharacterBase::enemyModeStat = nullptr; });
-} // namespace

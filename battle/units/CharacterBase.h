@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/FightModes.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/skills/ArtifactInfo.h"
 #include "battle/skills/BulletInfos.h"
@@ -23,7 +24,6 @@
 #include "battle/units/UnitMovement.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "run/GameManager.h"
 
 namespace engine {
 class Material;
@@ -270,8 +270,6 @@ public:
                                                   bool hasParent = false, bool followSize = false,
                                                   float particleSize = 1, bool ingoreY = false,
                                                   float maxLocalScale = 5);
-    // Endless, special and challenge modes scale an enemy's max HP (hp = true) and attack.
-    static inline std::function<float(const EnemyTableInfo&, GameSchemaType, bool hp)> enemyModeStat;
     // ---- artifacts: one record per equipped slot of the hero, with its uses left in this run ----
     std::vector<DataStruct::ArtifactInfo> artifacts;
     // Fills `artifacts` from the equipped artifacts; a resumed run takes the saved uses.

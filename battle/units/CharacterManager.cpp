@@ -12,6 +12,7 @@
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/units/RoomTally.h"
 #include "battle/view/BattleCamera.h"
 #include "battle/view/HPController.h"
 #include "engine/anim/Sprite.h"
@@ -29,8 +30,6 @@
 #include "framework/tools/MusicManager.h"
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
-#include "run/GameManager.h"
-#include "run/RoomEventManager.h"
 
 namespace {
 // The pooled death effects (battle/skills/BulletTemplates) and the beams' flight.
@@ -233,8 +232,8 @@ void CharacterManager::SetUpHpBar(CharacterBase& unit, HPController& bar) {
     const bool enemy = unit.characterCamp == Camp::Enemy;
     const int type = enemy && unit.enemyData ? static_cast<int>(unit.enemyData->type) : 0;
     const bool showClock = enemy && unit.enemyData && unit.enemyData->classification == EnemyClassification::Special &&
-                           GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema &&
-                           GameManager::curSpecialMode == 1;
+                           BattleDataManager::setup.schema == GameSchemaType::SpecialModeSchema &&
+                           BattleDataManager::setup.specialMode == 1;
     bar.Init(static_cast<int>(unit.characterCamp), type, showClock);
     bar.parentTra = engine::Ref<engine::Transform>(unit.transform());
     bar.transform()->SetParent(unit.transform(), false);
@@ -261,7 +260,7 @@ void CharacterManager::DeleteCharacter(CharacterBase* character) {
     const bool wasMonster = listed(monsters);
     if (!wasMonster && !listed(players) && !listed(allCharacters)) return;
     Unlist(character);
-    if (wasMonster) ++RoomEventManager::Instance().oneRoomKillNum;
+    if (wasMonster) ++RoomTally::Current().kills;
     if (wasMonster && monsters.empty() && MapManager::instance) MapManager::instance->OnKillAllEnemy();
     RefreshCanAtkCharacter();
 }
@@ -326,8 +325,7 @@ void CharacterManager::CheckOnCharacterSpawn(CharacterBase* character) {
             return;
         }
         const float v = u->Final(SkillAttribute::EliteHpBonusBeforeBattle);
-        if (v != 0 && RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType ==
-                          RoomEventManager::RoomType::EliteRoom)
+        if (v != 0 && BattleDataManager::setup.roomType == RoomType::EliteRoom)
             character->ReplyHp(static_cast<int>(std::lrint(v * character->Final(SkillAttribute::MaxHp))),
                                ReplyType::Normal);
     }
@@ -484,19 +482,19 @@ void CharacterManager::CheckAllCharacterFinishMap() {
     RemoveAllPot();
 }
 
-bool CharacterManager::RoomPassed() const { return RoomEventManager::Instance().isPassRoom; }
+bool CharacterManager::RoomPassed() const { return RoomPass::Current().passed; }
 
 void CharacterManager::PassBattleRoom(int type) {
     // Tested and set before anything else, in every kind of room: a second call (or one that the
     // steps below cause) opens no second result panel and passes nothing again.
-    auto& room = RoomEventManager::Instance();
-    if (room.isPassRoom) return;
-    room.isPassRoom = true;
-    if (GameManager::isInTryOut) {
+    RoomPass& pass = RoomPass::Current();
+    if (pass.passed) return;
+    pass.passed = true;
+    if (BattleDataManager::setup.tryOut) {
         FightEvents::Current().Push(fight::TryOutCleared{});
         return;
     }
-    const bool special = GameManager::gameSchemaType == GameSchemaType::SpecialModeSchema;
+    const bool special = BattleDataManager::setup.schema == GameSchemaType::SpecialModeSchema;
     if (special) FightEvents::Current().Push(fight::SpecialModeCleared{});
     KillAllEnemyImmediatelyDead(false);
     CheckAllCharacterFinishMap();
@@ -513,7 +511,9 @@ void CharacterManager::PassBattleRoom(int type) {
             }
         u->tempLevelUpSkills.Clear();
     }
-    room.PassOneRoom(-1, true);
+    // The run passes the room (its reward, its save) before the arena finishes.
+    FightEvents::Current().Push(fight::BattleRoomPassed{});
+    FightEvents::DrainNow();
     if (MapManager::instance) MapManager::instance->FinishMap();
     if (auto* run = BattleDataManager::instance.get()) {
         if (type == 3) run->RecordBattleData(BattleDataManager::BattleDataType::BossRooms, 1);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/FightEvents.h"
 #include "battle/ai/MoveBase.h"
 #include "battle/skills/ExplosionBase.h"
 #include "battle/skills/ObjectPool.h"
@@ -23,7 +24,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "framework/tools/MusicManager.h"
-#include "services/SDKManager.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -222,9 +222,7 @@ void CharacterBase::StopAllLoopSound(bool includeDeadStop) {
 
 void CharacterBase::PlaySoundOnce(const std::string& name) { Vrel::MusicManager::PlayBattleSound(name); }
 
-void CharacterBase::Shake(int shakeDeviceMode) {
-    SDKManager::ShakeDevice(static_cast<ShakeDeviceMode>(shakeDeviceMode));
-}
+void CharacterBase::Shake(int shakeDeviceMode) { FightEvents::Current().Push(fight::DeviceShake{shakeDeviceMode}); }
 
 CameraShake* CharacterBase::MainCameraShake() {
     engine::Camera* camera = engine::Camera::main();

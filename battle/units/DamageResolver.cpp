@@ -14,11 +14,11 @@
 #include "battle/units/DamageResolver.h"
 #include "battle/units/EnemyTableInfo.h"
 #include "battle/units/HitPresentation.h"
+#include "battle/units/RoomTally.h"
 #include "battle/units/RunMode.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "run/RoomEventManager.h"
 
 using engine::Vector3;
 using A = SkillAttribute;
@@ -266,14 +266,14 @@ void DamageResolver::NoteFirstHitHeadshot(const HitOutcome& out) const {
 void DamageResolver::CountStatistics(const DamageInfo& info, const HitOutcome& out) const {
     const CharacterBase& u = unit_;
     auto* run = BattleDataManager::instance.get();
-    auto& room = RoomEventManager::Instance();
+    RoomTally& room = RoomTally::Current();
     if (info.checkCamp == Camp::Enemy) {
         if (!out.headshot && !out.kill && out.value >= u.Final(A::MaxHp) && run && u.enemyData)
             run->AddBattleOnceKillNum(static_cast<int32_t>(u.enemyData->type), 1);
-        room.oneRoomCauseDamageCounts[info.elementAttribute] += 1;
+        room.hitsDealt[info.elementAttribute] += 1;
     } else if (info.checkCamp == Camp::Player) {
         if (run && run->IsFirstTakeDamage.Value()) run->IsFirstTakeDamage.SetValue(false);
-        room.oneRoomTakeDamageCounts[info.elementAttribute] += 1;
+        room.hitsTaken[info.elementAttribute] += 1;
     }
 }
 

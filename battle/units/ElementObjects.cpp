@@ -15,7 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "heroes/ArtifactManager.h"
+#include "engine/ui/Sprite.h"
 
 using A = SkillAttribute;
 using engine::Vector3;
@@ -199,26 +199,28 @@ void CharacterBase::LoadArtifactSkill(bool isReConnect) {
         // A new run starts from no uses, so a slot that loads none never shows an older run's count.
         if (runData && !isReConnect)
             for (auto& saved : runData->artifactsRemainCount) saved.SetValue(0);
-        for (int i = 0; i < ArtifactManager::kSlotCount; ++i)
+        for (int i = 0; i < kArtifactSlotCount; ++i)
             FightEvents::Current().Push(fight::ArtifactSlotChanged{i, nullptr, 0});
     }
-    const auto equipped = ArtifactManager::EquippedArtifact();
-    if (equipped.size() > static_cast<size_t>(ArtifactManager::kSlotCount)) {
+    const FightSetup& setup = BattleDataManager::setup;
+    const auto& equipped = setup.artifactSlots;
+    if (equipped.size() > static_cast<size_t>(kArtifactSlotCount)) {
         engine::Log::Error("装备的神器数量超过限制! (" + std::to_string(equipped.size()) + " slots)");
         return;
     }
     for (size_t i = 0; i < equipped.size(); ++i) {
         const int index = static_cast<int>(i);
         int uses = 0;
-        if (const auto& data = equipped[i]) {
-            auto row = data->StaticInfo();
-            artifacts.push_back({data->Id(), true, 0, data->Rank(), row ? row->Icon() : nullptr});
-            const auto values = GetFinnalValueByArtifactTableInfo(data->Effect());
+        if (const FightArtifactSlot& slot = equipped[i]; slot.id != 0) {
+            const FightArtifactRow* row = setup.ArtifactRow(slot.id);
+            artifacts.push_back({slot.id, true, 0, slot.rank, row ? engine::Sprite::Load(row->iconPath) : nullptr});
+            static const ArtifactEffects kNone;
+            const auto values = GetFinnalValueByArtifactTableInfo(row ? row->Effects(slot.rank) : kNone);
             const auto it = values.find(A::ArtifactUses);
             uses = it != values.end() ? Nearest(it->second) : 0;
             if (uses <= 0) {
-                engine::Log::Error("神器使用次数必须大于0! (artifact " + data->IdStr() + ", rank " +
-                                   std::to_string(data->Rank()) + ")");
+                engine::Log::Error("神器使用次数必须大于0! (artifact " + std::to_string(slot.id) + ", rank " +
+                                   std::to_string(slot.rank) + ")");
                 AddArtifactCount(index, 0);
                 return;
             }

@@ -1,8 +1,5 @@
 #include "battle/units/RunMode.h"
 
-#include "player/UserDataManager.h"
+#include "battle/BattleDataManager.h"
 
-bool BattleRunMode::InBattleGuide() {
-    UserDataManager* user = UserDataManager::instance();
-    return user && user->InBattleGuide();
-}
+bool BattleRunMode::InBattleGuide() { return BattleDataManager::setup.inBattleGuide; }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Whether the battle tutorial runs: the profile's battle-guide flag, the one source every battle
-// reader asks; false without a profile.
+// Whether the battle tutorial runs, as the run's setup says (the profile's battle-guide flag); the
+// one source every battle reader asks.
 struct BattleRunMode {
     static bool InBattleGuide();
 };

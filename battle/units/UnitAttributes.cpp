@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "battle/BattleDataManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/cards/CardManager.h"
 #include "battle/units/CharacterBase.h"
@@ -14,8 +15,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "framework/save/DataCoder.h"
-#include "heroes/RoleManager.h"
-#include "run/GameManager.h"
 
 namespace {
 
@@ -66,8 +65,8 @@ UnitAttributes::UnitAttributes(CharacterBase& unit) : unit_(unit), cache_(std::m
 UnitAttributes::~UnitAttributes() = default;
 
 void UnitAttributes::InitValues() {
-    base_ = unit_.characterCamp == Camp::Player ? RoleManager::Instance().finalCharacterAttributes
-                                                : std::make_shared<AttributeValues>();
+    const auto& hero = BattleDataManager::setup.heroAttributes;
+    base_ = unit_.characterCamp == Camp::Player && hero ? hero : std::make_shared<AttributeValues>();
     lastFinal_ = AttributeValues();
     final_ = AttributeValues();
     skill_ = AttributeValues();
@@ -85,9 +84,10 @@ void UnitAttributes::ApplyEnemyBase(AttributeValues& base) const {
     ApplyEnemyDefaults(base);
     float hp = static_cast<float>(row.hp);
     float atk = static_cast<float>(row.atk);
-    const GameSchemaType mode = GameManager::gameSchemaType;
+    const FightSetup& setup = BattleDataManager::setup;
+    const GameSchemaType mode = setup.schema;
     auto scaled = [&](bool isHp, float rowValue) {
-        return CharacterBase::enemyModeStat ? CharacterBase::enemyModeStat(row, mode, isHp) : rowValue;
+        return rowValue * (isHp ? setup.enemyHpFactor : setup.enemyAtkFactor);
     };
     switch (mode) {
     case GameSchemaType::NormalSchema: break;
@@ -129,8 +129,7 @@ void UnitAttributes::ApplyEnemyBase(AttributeValues& base) const {
 void UnitAttributes::InitStores() { stores_ = MakeAttributeStores(owner_); }
 
 float UnitAttributes::DistanceShare(float lower, float upper) const {
-    const float raw =
-        engine::Vector3::Distance(unit_.transform()->position(), unit_.target->transform()->position());
+    const float raw = engine::Vector3::Distance(unit_.transform()->position(), unit_.target->transform()->position());
     float d = raw;
     if (d < lower)
         d = lower;
@@ -166,8 +165,8 @@ void UnitAttributes::ApplyRule(SkillAttribute a, bool isSkill, float& factor) {
         if (const float elite = u.health.AtkByPassRoom(); elite != 0)
             t[SkillAttributeType::PercentOfBase] += std::min(elite, f[A::AttackPerEliteRoomCap]);
         if (!isSkill)
-            t[SkillAttributeType::PercentOfBase] +=
-                std::min(f[A::IdleAttackGrowthMax], (CharacterBase::Now() - u.lastDoAtkTime) * f[A::IdleAttackGrowthRate]);
+            t[SkillAttributeType::PercentOfBase] += std::min(
+                f[A::IdleAttackGrowthMax], (CharacterBase::Now() - u.lastDoAtkTime) * f[A::IdleAttackGrowthRate]);
         t[SkillAttributeType::Fixed] += f[A::AttackFromMaxHp] * f[A::MaxHp];
         break;
     }
@@ -211,8 +210,7 @@ float UnitAttributes::RefreshAttribute(SkillAttribute attribute, bool isSkill) {
     if (auto it = stores_.dic.find(attribute); it != stores_.dic.end()) it->second.GetTotalValue(totals_, isSkill);
     if (CharacterManager::instance) {
         if (auto* camp = CharacterManager::instance->GetChangeAttributeByCamp(unit_.characterCamp)) {
-            if (auto it = camp->dic.find(attribute); it != camp->dic.end())
-                it->second.GetTotalValue(totals_, isSkill);
+            if (auto it = camp->dic.find(attribute); it != camp->dic.end()) it->second.GetTotalValue(totals_, isSkill);
         }
     }
     float factor = 1.0f;
@@ -221,11 +219,12 @@ float UnitAttributes::RefreshAttribute(SkillAttribute attribute, bool isSkill) {
 }
 
 const UnitAttributes::FoldedTotals& UnitAttributes::FoldedTotalsOf(SkillAttribute a) {
-    auto* camp = CharacterManager::instance
-                     ? CharacterManager::instance->GetChangeAttributeByCamp(unit_.characterCamp)
-                     : nullptr;
+    auto* camp = CharacterManager::instance ? CharacterManager::instance->GetChangeAttributeByCamp(unit_.characterCamp)
+                                            : nullptr;
     auto& cache = *cache_;
-    const auto load = [](const ChangeCharacterAttribute::Owner& o) { return o.changes.load(std::memory_order_relaxed); };
+    const auto load = [](const ChangeCharacterAttribute::Owner& o) {
+        return o.changes.load(std::memory_order_relaxed);
+    };
     const std::uint64_t own = load(*owner_);
     const std::uint64_t unowned = load(ChangeCharacterAttribute::Unowned());
     std::uint64_t campChanges = 0;
@@ -282,8 +281,8 @@ void UnitAttributes::RefreshAll() {
 }
 
 void UnitAttributes::Add(int addId, AttributeSource attributeSource, SkillTriggerType triggerType,
-                                          SkillAttribute attribute, SkillAttributeType type, float value, int room,
-                                          bool dependAtkCountEffect, int atkCount) {
+                         SkillAttribute attribute, SkillAttributeType type, float value, int room,
+                         bool dependAtkCountEffect, int atkCount) {
     auto resisted = [&](A resist) {
         const float chance = final_[resist];
         return chance > 0 && engine::Random::Gameplay().Range(0.0f, 1.0f) < chance;
@@ -295,7 +294,7 @@ void UnitAttributes::Add(int addId, AttributeSource attributeSource, SkillTrigge
         resisted(A::StunImmuneChance))
         return;
     if (ActsAtOnce(attribute)) {
-        unit_.TriggerAttribute(attribute, type, value, GameManager::isReConnect);
+        unit_.TriggerAttribute(attribute, type, value, BattleDataManager::setup.resumed);
         return;
     }
     auto it = stores_.dic.find(attribute);

@@ -28,6 +28,7 @@ void Component::setEnabled(bool on) {
     ENGINE_MAIN_THREAD_ONLY("Component::setEnabled");
     if (enabled_ == on) return;
     enabled_ = on;
+    RefreshUpdates();
     EngineState::RefreshComponent(*this);
 }
 

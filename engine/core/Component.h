@@ -87,6 +87,7 @@ protected:
 
 private:
     friend class GameObject;
+    friend class ComponentRegistry;
     friend class EngineState;
     friend class Engine;
     struct RoutineSlot {
@@ -105,6 +106,9 @@ private:
     // gameObject_ && !template && activeInHierarchy, kept by the object as that changes: the frame
     // passes ask it of every listed component, and the object lies elsewhere on the heap.
     bool objectActive_ = false;
+    // started_ && enabled_ && objectActive_, kept at the few places those change: the update
+    // passes read this one byte of every listed component.
+    bool updates_ = false;
     std::vector<RoutineSlot> routines_;
     RoutineId nextRoutineId_ = 1;
     // Place on each frame list, -1 when not on it; the lists hold raw pointers, so a component
@@ -113,6 +117,7 @@ private:
     uint64_t wakeOrder_ = 0; // the routine pass walks in wake order
 
     void StepRoutines();
+    void RefreshUpdates() { updates_ = started_ && enabled_ && objectActive_; }
 };
 
 } // namespace engine

@@ -7,6 +7,9 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/core/Guard.h"
 
 namespace engine {
 
@@ -16,6 +19,9 @@ struct Collision;
 struct MessageArg;
 
 using MessageFn = std::function<void(Component&, const MessageArg&)>;
+
+// The per-frame passes that call a method of every listed component.
+enum ComponentPass : uint8_t { kFixedPass, kUpdatePass, kLatePass, kPassCount };
 
 // The per-frame calls a type overrides: the engine lists a component only for those.
 enum ComponentPhases : uint8_t {
@@ -47,6 +53,14 @@ struct ComponentTypeInfo {
     // Has a method named "OnBecameVisible" or "OnBecameInvisible": the renderers of an object with
     // such a component keep their visibility up to date every frame.
     bool watchesVisibility = false;
+    // Per pass: walks the components of exactly this type that follow one another on the pass's
+    // list from `from` (before `end`) and returns where that run stops. It calls the type's own
+    // method by name, so the call is direct (inlined where the method is visible) rather than
+    // through the virtual table. Null when the type does not override the method, or keeps it
+    // non-public; the pass then calls through the virtual table.
+    using PassRun = size_t (*)(const std::vector<Component*>& items, size_t from, size_t end,
+                               const ComponentTypeInfo* self);
+    PassRun passRuns[kPassCount] = {};
     // The same of this type or a registered base.
     bool WatchesVisibility() const;
 
@@ -78,6 +92,18 @@ public:
             if constexpr (requires { T::kTypeName; }) name = T::kTypeName;
             ComponentTypeInfo& i = Add(typeid(T), std::move(name), std::move(factory));
             i.phases = PhasesOf<T>();
+            if constexpr (!std::is_abstract_v<T>) {
+                constexpr uint8_t phases = PhasesOf<T>();
+                if constexpr ((phases & kOverridesFixedUpdate) &&
+                              requires(Component * c) { static_cast<T*>(c)->T::FixedUpdate(); })
+                    i.passRuns[kFixedPass] = &RunPass<T, kFixedPass>;
+                if constexpr ((phases & kOverridesUpdate) &&
+                              requires(Component * c) { static_cast<T*>(c)->T::Update(); })
+                    i.passRuns[kUpdatePass] = &RunPass<T, kUpdatePass>;
+                if constexpr ((phases & kOverridesLateUpdate) &&
+                              requires(Component * c) { static_cast<T*>(c)->T::LateUpdate(); })
+                    i.passRuns[kLatePass] = &RunPass<T, kLatePass>;
+            }
             if constexpr (requires { &T::Start; })
                 i.overridesStart = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
             if constexpr (requires(ComponentTypeInfo & ti) { T::Describe(ti); }) T::Describe(i);
@@ -121,6 +147,11 @@ private:
 
     static ComponentTypeInfo& Add(std::type_index type, std::string name,
                                   std::function<std::shared_ptr<Component>()> factory);
+
+    // A component whose type record is Ensure<T>()'s was made as a T (AddComponent<T> or the
+    // record's factory), so the qualified call reaches its final override.
+    template <class T, ComponentPass P>
+    static size_t RunPass(const std::vector<Component*>& items, size_t i, size_t end, const ComponentTypeInfo* self);
 };
 
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)()) {
@@ -150,5 +181,39 @@ template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, 
 }
 template <class T> ComponentTypeInfo& ComponentTypeInfo::Message(std::string m, void (T::*fn)(const MessageArg&)) {
     return PutMessage(std::move(m), [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a); });
+}
+} // namespace engine
+
+namespace engine {
+// As the general pass: the list may grow or lose members while it runs (read through the vector
+// each step), gaps and components that do not update are skipped, what a call throws is logged.
+template <class T, ComponentPass P> size_t ComponentRegistry::RunPass(const std::vector<Component*>& items, size_t i,
+                                                                      size_t end, const ComponentTypeInfo* self) {
+    // A long list lies all over the heap: asking for the components a few places ahead lets their
+    // loads overlap. A short one is in the cache already, and the asking would cost more than it saves.
+    const bool ahead = end - i > 256;
+    for (; i < end; ++i) {
+        Component* c = items[i];
+        if (!c) continue;
+        if (c->typeInfo_ != self) break;
+        if (ahead && i + 8 < end) __builtin_prefetch(items[i + 8]);
+        if (!c->updates_) continue;
+        T& t = static_cast<T&>(*c);
+        try {
+            if constexpr (P == kFixedPass)
+                t.T::FixedUpdate();
+            else if constexpr (P == kUpdatePass)
+                t.T::Update();
+            else
+                t.T::LateUpdate();
+        } catch (...) {
+            LogEscaped(GuardPlace{P == kFixedPass    ? "FixedUpdate"
+                                  : P == kUpdatePass ? "Update"
+                                                     : "LateUpdate",
+                                  c},
+                       std::current_exception());
+        }
+    }
+    return i;
 }
 } // namespace engine

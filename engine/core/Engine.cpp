@@ -92,7 +92,7 @@ void EngineState::UnlistAll(Component& c) {
 
 void EngineState::Retire(Component& c) {
     c.MarkDestroyed();
-    c.objectActive_ = false;
+    c.objectActive_ = c.updates_ = false;
     if (c.gameObject_) ++c.gameObject_->componentsVersion_;
     UnlistAll(c);
 }
@@ -162,7 +162,10 @@ void EngineState::UpdateHierarchyActive(GameObject& go) {
     GameObject* parent = go.parentObject();
     bool active = go.activeSelf_ && !go.IsDestroyed() && (!parent || parent->activeInHierarchy_);
     go.activeInHierarchy_ = active;
-    for (auto& c : go.components_) c->objectActive_ = active && !go.template_;
+    for (auto& c : go.components_) {
+        c->objectActive_ = active && !go.template_;
+        c->RefreshUpdates();
+    }
     if (!go.transform_) return;
     for (auto& child : go.transform_->Children())
         if (child) UpdateHierarchyActive(*child);
@@ -268,8 +271,7 @@ void EngineState::DestroyObjectNow(Object* obj) {
         DestroyComponentNow(c);
 }
 
-void EngineState::RunHooks(FramePhase phase) {
-    if (!(hookPhases & PhaseBit(phase))) return;
+void EngineState::RunPhaseHooks(FramePhase phase) {
     // A copy: hooks may add or remove hooks. Those removed by an earlier one this frame do not run.
     std::vector<Hook> now = std::move(runningHooks);
     now.clear();
@@ -314,6 +316,29 @@ template <class Fn> void ForEachListed(EngineState& s, Component::FrameList list
         if (Component* c = items[i]) fn(*c);
 }
 
+// One of the passes that call a life-cycle method of every listed component. A run of components
+// of one type whose record can walk it goes to that record (direct calls); the rest are called
+// through the virtual table.
+template <ComponentPass P, class Fn> void RunPass(EngineState& s, Component::FrameList list, Fn&& call) {
+    auto& items = s.lists[list].items;
+    const size_t n = items.size();
+    size_t i = 0;
+    while (i < n) {
+        Component* c = items[i];
+        if (!c) {
+            ++i;
+            continue;
+        }
+        if (const ComponentTypeInfo* info = c->typeInfo(); info && info->passRuns[P]) {
+            i = info->passRuns[P](items, i, n, info);
+            continue;
+        }
+        if (i + 8 < n) __builtin_prefetch(items[i + 8]);
+        if (EngineState::Updates(*c)) call(*c);
+        ++i;
+    }
+}
+
 } // namespace
 
 void Engine::Tick(float dt) {
@@ -331,11 +356,12 @@ void Engine::Tick(float dt) {
     s.realtime += dt;
     s.deltaTime = std::min(dt, s.maximumDeltaTime) * s.timeScale;
     s.time += s.deltaTime;
-    s.EnsureActiveScene();
+    if (!s.activeScene) s.EnsureActiveScene();
 
     // input and platform
     Input::BeginFrame();
-    if (s.anyPosted.exchange(false, std::memory_order_acquire)) {
+    // A plain read first: the exchange is a locked instruction, and most frames have nothing posted.
+    if (s.anyPosted.load(std::memory_order_relaxed) && s.anyPosted.exchange(false, std::memory_order_acquire)) {
         std::vector<std::function<void()>> posted;
         {
             std::lock_guard lock(s.postMutex);
@@ -346,14 +372,17 @@ void Engine::Tick(float dt) {
     s.RunHooks(FramePhase::Input);
 
     // Start runs before a component's first fixed step or update, in wake order.
-    if (s.startsOutOfOrder) s.SortByWakeOrder(Component::kStartList);
+    if (!s.lists[Component::kStartList].items.empty()) {
+        if (s.startsOutOfOrder) s.SortByWakeOrder(Component::kStartList);
+        ForEachListed(s, Component::kStartList, [](Component& c) {
+            if (!c.isActiveAndEnabled()) return;
+            EngineState::Unlist(c, Component::kStartList);
+            c.started_ = true;
+            c.RefreshUpdates();
+            EngineState::Call("Start", &c, [&] { c.Start(); });
+        });
+    }
     s.startsOutOfOrder = false;
-    ForEachListed(s, Component::kStartList, [](Component& c) {
-        if (!c.isActiveAndEnabled()) return;
-        EngineState::Unlist(c, Component::kStartList);
-        c.started_ = true;
-        EngineState::Call("Start", &c, [&] { c.Start(); });
-    });
 
     // fixed steps
     float frameDelta = s.deltaTime;
@@ -362,28 +391,27 @@ void Engine::Tick(float dt) {
     while (fixedStep > 0 && s.fixedTime + fixedStep <= s.time + 1e-9) {
         s.fixedTime += fixedStep;
         s.deltaTime = s.fixedDeltaTime;
-        ForEachListed(s, Component::kFixedList, [](Component& c) {
-            if (EngineState::Updates(c)) EngineState::Call("FixedUpdate", &c, [&] { c.FixedUpdate(); });
-        });
+        RunPass<kFixedPass>(s, Component::kFixedList,
+                            [](Component& c) { EngineState::Call("FixedUpdate", &c, [&] { c.FixedUpdate(); }); });
         s.RunHooks(FramePhase::FixedStep);
     }
     s.inFixedStep = false;
     s.deltaTime = frameDelta;
 
-    ForEachListed(s, Component::kUpdateList, [](Component& c) {
-        if (EngineState::Updates(c)) EngineState::Call("Update", &c, [&] { c.Update(); });
-    });
-    s.RunRoutines();
+    RunPass<kUpdatePass>(s, Component::kUpdateList,
+                         [](Component& c) { EngineState::Call("Update", &c, [&] { c.Update(); }); });
+    if (!s.lists[Component::kRoutineList].items.empty()) s.RunRoutines();
     s.RunHooks(FramePhase::PostUpdate);
-    ForEachListed(s, Component::kLateList, [](Component& c) {
-        if (EngineState::Updates(c)) EngineState::Call("LateUpdate", &c, [&] { c.LateUpdate(); });
-    });
+    RunPass<kLatePass>(s, Component::kLateList,
+                       [](Component& c) { EngineState::Call("LateUpdate", &c, [&] { c.LateUpdate(); }); });
     s.RunHooks(FramePhase::EndOfFrame);
 
-    s.RunPendingLoads();
-    s.AdvanceAsyncLoads();
-    s.RunPendingDestroys(false);
-    s.CloseListGaps();
+    if (s.EndOfFrameWork()) {
+        s.RunPendingLoads();
+        s.AdvanceAsyncLoads();
+        s.RunPendingDestroys(false);
+        s.CloseListGaps();
+    }
     s.inTick = false;
     s.RunHooks(FramePhase::Render);
 }

@@ -143,7 +143,7 @@ public:
     // A life-cycle call into game code: whatever it throws is logged with the call and component.
     // Life-cycle updates go to started components that are enabled on an active object. A listed
     // component is never a destroyed one (retiring unlists it), so that is not asked again.
-    static bool Updates(const Component& c) { return c.started_ && c.enabled_ && c.objectActive_; }
+    static bool Updates(const Component& c) { return c.updates_; }
     // As Guard, with the place put together only when something was thrown: the life-cycle
     // passes make this call for every listed component.
     template <class Fn> static bool Call(const char* what, const Component* c, Fn&& fn) noexcept {
@@ -156,10 +156,21 @@ public:
         }
     }
 
-    void RunHooks(FramePhase phase);
+    // The frame's passes with nothing to do cost a test here, not a call.
+    void RunHooks(FramePhase phase) {
+        if (hookPhases & PhaseBit(phase)) RunPhaseHooks(phase);
+    }
+    void RunPhaseHooks(FramePhase phase);
     void RunPendingLoads();
     void AdvanceAsyncLoads();
     void RunPendingDestroys(bool all);
+    // Loads, destroys or list gaps wait for the end of this frame.
+    bool EndOfFrameWork() const {
+        if (!pendingLoads.empty() || !asyncLoads.empty() || !pendingDestroys.empty()) return true;
+        for (const auto& l : lists)
+            if (l.gaps) return true;
+        return false;
+    }
     void DoLoadScene(const std::string& name, LoadSceneMode mode);
     bool IsLoaded(const Scene* scene) const;
     // Cuts the scene's remaining roots loose before the scene itself goes.

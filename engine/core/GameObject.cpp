@@ -55,6 +55,7 @@ void GameObject::Attach(std::shared_ptr<Component> c, const ComponentTypeInfo* i
     c->gameObject_ = this;
     c->typeInfo_ = info;
     c->objectActive_ = activeInHierarchy() && !template_;
+    c->RefreshUpdates();
     if (auto t = std::dynamic_pointer_cast<Transform>(c)) {
         if (transform_) {
             // A specialised transform (a UI one) takes the place of the plain one.
@@ -322,7 +323,8 @@ GameObject* InstantiateTree(const GameObject& original, Transform* parent, bool 
         std::vector<const GameObject*>& list;
         const GameObject* tmpl;
         ~Leave() {
-            if (auto it = std::find(list.rbegin(), list.rend(), tmpl); it != list.rend()) list.erase(std::next(it).base());
+            if (auto it = std::find(list.rbegin(), list.rend(), tmpl); it != list.rend())
+                list.erase(std::next(it).base());
         }
     } leave{instantiating, original.isTemplate() ? &original : nullptr};
     // A clone made under a template (a panel's builder placing its cards) is part of that template:

@@ -63,36 +63,16 @@ void GameMapPanel::Describe(engine::ComponentTypeInfo& info) {
 
 void GameMapPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("txt_chapterName", txt_chapterName);
-    v("txt_layer", txt_layer);
-    v("roomsParent", roomsParent);
-    v("lineParentTrans", lineParentTrans);
     v("rowCount", rowCount);
     v("columnCount", columnCount);
-    v("mapBg", mapBg);
-    v("mapBgTop", mapBgTop);
-    v("mapBgMiddle", mapBgMiddle);
-    v("goTulie", goTulie);
-    v("goTitle", goTitle);
-    v("btn_Tulie", btn_Tulie);
-    v("btn_endLessEffect", btn_endLessEffect);
-    v("btn_NewTulie", btn_NewTulie);
     v("spritesBtnTulie", spritesBtnTulie);
-    v("scrollRect", scrollRect);
     v("transferSpeed", transferSpeed);
-    v("animatorTuLi", animatorTuLi);
     v("isTuLieOpen", isTuLieOpen);
     v("startGoTuliePosition", startGoTuliePosition);
     v("endGoTuliePosition", endGoTuliePosition);
     v("topMapSprites", topMapSprites);
     v("middleSprites", middleSprites);
-    v("rightBtns", rightBtns);
-    v("gameMapBoxItem", gameMapBoxItem);
-    v("startGameBg", startGameBg);
-    v("gameMapOne", gameMapOne);
-    v("gameMapTwo", gameMapTwo);
     v("openAnimTime", openAnimTime);
-    v("challengeEffectItems", challengeEffectItems);
 }
 
 void GameMapPanel::Awake() {

@@ -22,7 +22,9 @@ class Text;
 class Transform;
 } // namespace engine
 class ChallengeEffectItem;
+KIT_WIDGET_TYPE(ChallengeEffectItem)
 class GameMapBoxItem;
+KIT_WIDGET_TYPE(GameMapBoxItem)
 class OneMapRoomInfo;
 
 // The run's chapter map screen: the rooms of the current chapter and floor in rows from the bottom,
@@ -43,29 +45,29 @@ public:
     static constexpr float kMapWidth = 720;
     static inline engine::Single<GameMapPanel> instance;
 
-    engine::Ref<engine::Text> txt_chapterName, txt_layer;
-    engine::Ref<engine::Transform> roomsParent, lineParentTrans;
+    kit::Widget<engine::Text> txt_chapterName{this}, txt_layer{this};
+    kit::Widget<engine::Transform> roomsParent{this}, lineParentTrans{this};
     int rowCount = 0, columnCount = 0;
-    engine::Ref<engine::Image> mapBg, mapBgTop, mapBgMiddle;
-    engine::Ref<engine::GameObject> goTulie, goTitle;
-    engine::Ref<engine::Button> btn_Tulie, btn_endLessEffect, btn_NewTulie;
+    kit::Widget<engine::Image> mapBg{this}, mapBgTop{this}, mapBgMiddle{this};
+    kit::Widget<engine::GameObject> goTulie{this}, goTitle{this};
+    kit::Widget<engine::Button> btn_Tulie{this}, btn_endLessEffect{this}, btn_NewTulie{this};
     std::vector<std::string> spritesBtnTulie;
-    engine::Ref<engine::ScrollRect> scrollRect;
+    kit::Widget<engine::ScrollRect> scrollRect{this};
     float transferSpeed = 0.8f;
-    engine::Ref<engine::Animator> animatorTuLi;
+    kit::Widget<engine::Animator> animatorTuLi{this};
     bool isTuLieOpen = false;
     engine::Vector3 startGoTuliePosition, endGoTuliePosition;
     // [row][column].
     std::vector<std::vector<engine::Ref<OneMapRoomInfo>>> currentMapInfos;
     std::vector<std::string> topMapSprites, middleSprites;
-    engine::Ref<engine::GameObject> rightBtns;
-    engine::Ref<GameMapBoxItem> gameMapBoxItem;
-    engine::Ref<engine::GameObject> startGameBg;
-    engine::Ref<engine::Transform> gameMapOne, gameMapTwo;
+    kit::Widget<engine::GameObject> rightBtns{this};
+    kit::Widget<GameMapBoxItem> gameMapBoxItem{this};
+    kit::Widget<engine::GameObject> startGameBg{this};
+    kit::Widget<engine::Transform> gameMapOne{this}, gameMapTwo{this};
     float openAnimTime = 1;
     bool isStartMapOpen = false;
     bool isPlayOpenAnimSound = false;
-    std::vector<engine::Ref<ChallengeEffectItem>> challengeEffectItems;
+    kit::WidgetList<ChallengeEffectItem> challengeEffectItems{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

@@ -112,20 +112,15 @@ void OneMapRoomInfo::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void OneMapRoomInfo::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("oneRoomData", oneRoomData);
     v("roomSprites", roomSprites);
     v("roomPassSprites", roomPassSprites);
     v("roomBgSpritesNoPass", roomBgSpritesNoPass);
     v("roomBgSpritesPass", roomBgSpritesPass);
-    v("roomImage", roomImage);
-    v("canPassImage", canPassImage);
-    v("bgDownImage", bgDownImage);
     v("roomType", roomType);
     v("lineList", lineList);
-    v("chooseBtn", chooseBtn);
     v("roomState", roomState);
-    v("roomAnimator", roomAnimator);
-    v("img_RoomBg", img_RoomBg);
 }
 
 void OneMapRoomInfo::Awake() {
@@ -242,11 +237,8 @@ void OneMapRoomInfo::OnChooseRoomClick() {
 // ---- row chest ----
 
 void GameMapBoxItem::Fields(engine::FieldVisitor& v) {
-    v("img_box", img_box);
-    v("img_bar", img_bar);
+    kit::View::Fields(v);
     v("boxSprites", boxSprites);
-    v("btn_box", btn_box);
-    v("txt_row", txt_row);
     v("row", row);
     v("boxIndex", boxIndex);
     v("rowBoxState", rowBoxState);
@@ -388,8 +380,7 @@ void GameMapBoxItem::OnOpenBoxClick() {
 // ---- chapter lock ----
 
 void ChapterMapState::Fields(engine::FieldVisitor& v) {
-    v("lockState", lockState);
-    v("openState", openState);
+    kit::View::Fields(v);
     v("chapterState", chapterState);
 }
 
@@ -399,3 +390,5 @@ void ChapterMapState::RefreshState(ChapterState state) {
     kit::Show(openState.get(), open);
     kit::Show(lockState.get(), !open);
 }
+
+KIT_WIDGET_TYPE_OPS(GameMapBoxItem)

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "map/chapter/ChapterMapData.h"
 #include "player/RewardUnits.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Animator;
@@ -34,7 +35,7 @@ public:
 
 // One room node of the chapter map screen: its cell, its look by kind and state, and the tap that
 // enters it.
-class OneMapRoomInfo : public engine::Component {
+class OneMapRoomInfo : public kit::View {
 public:
     static constexpr const char* kTypeName = "OneMapRoomInfo";
     static constexpr const char* kRoomTemplatePath = "Prefabs/OneMapRoom";
@@ -48,14 +49,14 @@ public:
     std::vector<std::string> roomSprites, roomPassSprites;
     // [0] other kinds, [1] normal, [2] elite, [3] boss.
     std::vector<std::string> roomBgSpritesNoPass, roomBgSpritesPass;
-    engine::Ref<engine::Image> roomImage, canPassImage, bgDownImage;
+    kit::Widget<engine::Image> roomImage{this}, canPassImage{this}, bgDownImage{this};
     RoomType roomType = RoomType::Null;
     std::vector<int32_t> lineList;
-    engine::Ref<engine::Button> chooseBtn;
+    kit::Widget<engine::Button> chooseBtn{this};
     // The state as shown (a pass charge shows the frontier row enterable).
     RoomState roomState = RoomState::NoPass;
-    engine::Ref<engine::Animator> roomAnimator;
-    engine::Ref<engine::Image> img_RoomBg;
+    kit::Widget<engine::Animator> roomAnimator{this};
+    kit::Widget<engine::Image> img_RoomBg{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;
@@ -78,15 +79,15 @@ private:
 
 // The row chest of the endless and challenge maps: the first unclaimed chest with the map row it
 // needs, claimed (through the pop-up queue) once the player's row reaches it.
-class GameMapBoxItem : public engine::Component {
+class GameMapBoxItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "GameMapBoxItem";
 
-    engine::Ref<engine::Image> img_box, img_bar;
+    kit::Widget<engine::Image> img_box{this}, img_bar{this};
     // By claim state: [0] closed, [1] opened.
     std::vector<std::string> boxSprites;
-    engine::Ref<engine::Button> btn_box;
-    engine::Ref<engine::Text> txt_row;
+    kit::Widget<engine::Button> btn_box{this};
+    kit::Widget<engine::Text> txt_row{this};
     // The 1-based map row the chest needs; the chest's index in its list (−1: none); its claim state.
     int32_t row = 0;
     int32_t boxIndex = -1;
@@ -110,11 +111,11 @@ private:
 enum class ChapterState : int32_t { Lock = 0, Open = 1 };
 
 // A chapter's lock look: on its first frame the open or the lock picture shows.
-class ChapterMapState : public engine::Component {
+class ChapterMapState : public kit::View {
 public:
     static constexpr const char* kTypeName = "ChapterMapState";
 
-    engine::Ref<engine::GameObject> lockState, openState;
+    kit::Widget<engine::GameObject> lockState{this}, openState{this};
     ChapterState chapterState = ChapterState::Lock;
 
     void Fields(engine::FieldVisitor& v) override;

@@ -8,12 +8,13 @@
 #include "framework/tools/ExTools.h"
 
 void ChallengeEffectItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("effectID", effectID);
-    v("img_icon", img_icon);
-    v("txt_name", txt_name);
 }
 
 void ChallengeEffectItem::Init(int effectId) {
     effectID = effectId;
     Vrel::ExTools::AutoToText(txt_name.get(), "挑战效果_名称_" + std::to_string(effectId));
 }
+
+KIT_WIDGET_TYPE_OPS(ChallengeEffectItem)

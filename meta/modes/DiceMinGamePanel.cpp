@@ -13,7 +13,6 @@ void DiceMinGamePanel::Fields(engine::FieldVisitor& v) {
     v("eventID", eventID);
     v("gameType", gameType);
     v("isRetry", isRetry);
-    v("targetParticle", targetParticle);
 }
 
 void DiceMinGamePanel::AniCallBack_GameResult() {

@@ -16,7 +16,7 @@ public:
     DiceMinGameType gameType = DiceMinGameType::None;
     bool isRetry = false;
     // The particle the result animation shows when its event arrives; optional.
-    engine::Ref<engine::GameObject> targetParticle;
+    kit::Widget<engine::GameObject> targetParticle{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

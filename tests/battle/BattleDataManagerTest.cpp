@@ -104,7 +104,7 @@ TEST_F(BattleDataManagerTest, TheCursePriceTakesTheDiscountAndTheEndlessFactor) 
     run->InitRemoveCurseMadel();
     Set(A::ShopDiscount, 0.2f);
     EXPECT_EQ(run->GetRemoveCurseMadelVelue(), 320);
-    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    BattleDataManager::setup.schema = GameSchemaType::EndlessDeepSchema;
     BattleDataManager::setup.endlessShopDiscount = 1.1f;
     EXPECT_EQ(run->GetRemoveCurseMadelVelue(), 352);
     run->SetCurMedal(351);
@@ -118,7 +118,7 @@ TEST_F(BattleDataManagerTest, ARunStartsAfreshAndSurvivesARestart) {
     run->SetCurMedal(99);
     run->ShieldNum.SetValue(3);
     run->SetBattleCurHp(250, 520);
-    GameManager::gameSchemaType = GameSchemaType::ChallengeModeSchma;
+    BattleDataManager::setup.schema = GameSchemaType::ChallengeModeSchma;
     run->Init();
     EXPECT_EQ(run->CanReviveNum.Value(), 0) << "no revives in the challenge mode";
     EXPECT_EQ(run->BattleMedal.Value(), 0);
@@ -163,6 +163,8 @@ TEST_F(BattleDataManagerTest, EquipmentAndTrialCardsGoToTheControlledHero) {
     for (auto [part, row] : {std::pair{1, 131010}, {2, 210000}, {3, 331000}, {4, 432000}})
         Wear(part, owned.AddDefaultInfo(row).at(0));
 
+    FillFightCards(BattleDataManager::setup);
+    EXPECT_EQ(BattleDataManager::setup.equipmentCards, (std::vector<int32_t>{1402, 1004, 1401}));
     run->AddEquipSkill();
     SkillController* cards = CardManager::GetSkillController(hero);
     ASSERT_TRUE(cards);
@@ -174,6 +176,7 @@ TEST_F(BattleDataManagerTest, EquipmentAndTrialCardsGoToTheControlledHero) {
     // A trial's skills are chosen cards; one already held goes up a level.
     GameManager::tryOutProfession = 201;
     ProfessionManager::GetOneTableData(201)->tryOutSkill = {2001, 1402};
+    FillFightCards(BattleDataManager::setup);
     run->AddTryOutSkill();
     EXPECT_EQ(cards->curSkillInfos.dic.at(Card(2001)), (SkillInfoData{CardSource::SelfChosen, 1, 0}));
     EXPECT_EQ(cards->curSkillInfos.dic.at(Card(1402)), (SkillInfoData{CardSource::Equipment, 2, 0}));
@@ -197,6 +200,7 @@ TEST_F(BattleDataManagerTest, DeputySkillsGoInByKindAndLevelFromTheSecondEntryOn
     // Effect rows: 1 attack +3/5/8/12 %, 2 max HP, 3 an upgrade of card 1003 at every level.
     equip(1, 100000, {{1, 4, {}}, {1, 2, {}}, {3, 1, {}}});
     equip(2, 200000, {{2, 1, {}}, {2, 5, {}}, {0, 3, {}}, {2, 0, {}}});
+    FillFightCards(BattleDataManager::setup);
     SkillController* cards = CardManager::AddCharacterSkillController(hero);
 
     run->AddEquipDeputySkills(1);
@@ -231,6 +235,7 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     // New run: the trial card 1003 is strengthened by the upgrade registered before it.
     GameManager::tryOutProfession = 201;
     ProfessionManager::GetOneTableData(201)->tryOutSkill = {1003};
+    FillFightCards(BattleDataManager::setup);
     run->AddNewRunSkills(true);
     // The weapon's own card 1100 first, then the trial card.
     ASSERT_EQ(cards->skillTriggerAttributeInfos.size(), 3u);
@@ -258,6 +263,42 @@ TEST_F(BattleDataManagerTest, ARunRegistersUpgradesBeforeItsCardsAndPlainEffects
     EXPECT_EQ(arpg::test::PendingFightEvents<fight::MedalsChanged>(), std::vector<fight::MedalsChanged>{{40}});
 
     engine::Object::DestroyImmediate(equipment->gameObject());
+}
+
+// The run data reads the run's start and the hero's cards from the setup alone: no profile,
+// equipment or hero manager is asked.
+TEST_F(BattleDataManagerTest, ARunStartsFromTheLoadoutInItsSetup) {
+    FightSetup& setup = BattleDataManager::setup;
+    setup.maxSkillNum = 7;
+    setup.payLevelRevives = 2;
+    setup.playTimes = 1;
+    setup.eventSeriesLv = {{1, 3}, {9, 4}};
+    run->BattleEventSeriesLv.SetValue({{1, 0}, {2, 5}});
+    run->Init();
+    EXPECT_EQ(run->BattleMaxSkillNum.Value(), 7);
+    EXPECT_EQ(run->CanReviveNum.Value(), 3) << "the pay level's revives and one";
+    EXPECT_EQ(run->BattleEventSeriesLv.Value(), (std::map<int32_t, int32_t>{{1, 3}, {2, 0}}))
+        << "the run's series take the profile's levels, the others start at 0";
+    EXPECT_EQ(run->RecommendSkillList.Value(), (std::vector<int32_t>{1012, 1306, 1003})) << "the bow's first run";
+
+    setup.equipmentCards = {1402, 1004};
+    setup.tryOutSkills = {2001};
+    // An upgrade of card 1003; attack at level 2; a row the table lacks; a level that gives nothing.
+    setup.deputySkills = {{1, 1, 3, 1}, {1, 2, 1, 2}, {2, 1, 99999, 1}, {2, 2, 1, 0}};
+    setup.roleStartMedal = 40;
+    SkillController* cards = CardManager::AddCharacterSkillController(hero);
+    LogCatcher log;
+    run->AddNewRunSkills(true);
+    EXPECT_EQ(cards->curSkillInfos.keys, (std::vector<SkillType>{Card(1402), Card(1004), Card(2001)}));
+    EXPECT_EQ(cards->curSkillInfos.dic.at(Card(1402)).source, CardSource::Equipment);
+    EXPECT_EQ(cards->curSkillInfos.dic.at(Card(2001)).source, CardSource::SelfChosen);
+    ASSERT_EQ(cards->strengthenSkillInfos.size(), 1u);
+    EXPECT_EQ(cards->strengthenSkillInfos[0]->id, 1003);
+    ASSERT_FALSE(cards->skillTriggerAttributeInfos.empty());
+    EXPECT_EQ(cards->skillTriggerAttributeInfos.back()->id, 1) << "the plain effect comes after every card";
+    EXPECT_EQ(cards->skillTriggerAttributeInfos.back()->lv, 2);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "part 2 deputy skill 1 names effect row 99999"));
+    EXPECT_EQ(run->BattleMedal.Value(), 40);
 }
 
 // A damaged or edited save with numbers at the ends of their types (and floats that are no

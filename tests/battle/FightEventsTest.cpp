@@ -148,4 +148,55 @@ TEST_F(FightEventsTest, CardsReadTheSetupAndReportTheirMomentsWithoutHooks) {
     setup = FightSetup{};
 }
 
+// The units read the room and the run's flags from the setup alone and report the HUD strip's
+// icons, the screen flash and the device's vibration as events.
+TEST_F(FightEventsTest, UnitsReadTheRoomFromTheSetupAndReportTheStripAndTheDevice) {
+    CharacterBase* hero = StartRun().hero;
+    ASSERT_TRUE(hero);
+    FightSetup& setup = BattleDataManager::setup;
+    hero->attributes.OwnBaseCopy();
+    hero->attributes.Base()[SkillAttribute::AttackPerEliteRoom] = 0.1f;
+    hero->RefreshAllAttributes();
+    struct Case {
+        RoomType room;
+        float atkAdded;
+    };
+    for (const Case& c :
+         {Case{RoomType::NormalRoom, 0}, Case{RoomType::EliteRoom, 0.1f}, Case{RoomType::BossRoom, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.room));
+        const float before = hero->health.AtkByPassRoom();
+        setup.roomType = c.room;
+        hero->CallOnFinishMap();
+        EXPECT_FLOAT_EQ(hero->health.AtkByPassRoom() - before, c.atkAdded) << "only an elite room adds";
+    }
+
+    // The strip's icon is asked for before the gain plays; a resumed prop plays none; only the
+    // hero's prop leaving takes its icon away.
+    FightEvents::Current().Clear();
+    ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
+    ASSERT_TRUE(CardManager::AddProp(PropType::SoulRing, CardSource::SelfChosen, true));
+    CardManager::RemoveProp(PropType::GemCoat);
+    const int gem = static_cast<int>(PropType::GemCoat), ring = static_cast<int>(PropType::SoulRing);
+    std::vector<FightEvent> strip;
+    FightEvents::Current().Drain([&](const FightEvent& e) {
+        if (std::holds_alternative<fight::HudPropAdded>(e) || std::holds_alternative<fight::HudPropGained>(e) ||
+            std::holds_alternative<fight::HudPropRemoved>(e))
+            strip.push_back(e);
+    });
+    EXPECT_EQ(strip, (std::vector<FightEvent>{fight::HudPropAdded{gem}, fight::HudPropGained{gem},
+                                              fight::HudPropAdded{ring}, fight::HudPropRemoved{gem}}));
+    CharacterBase* wolf = Monster(10101, engine::Vector3(4, 0, 4));
+    ASSERT_TRUE(wolf);
+    ASSERT_TRUE(CardManager::AddProp(wolf, PropType::GemCoat));
+    CardManager::RemoveProp(wolf, PropType::GemCoat);
+    EXPECT_EQ(arpg::test::CountFightEvents<fight::HudPropRemoved>(), 0) << "a monster's prop has no icon";
+
+    FightEvents::Current().Clear();
+    hero->Shake(2);
+    hero->ScreenBlind(255, 0, 51, 255, 0.5f);
+    EXPECT_EQ(FightEvents::Current().Pending(),
+              (std::vector<FightEvent>{fight::DeviceShake{2}, fight::ScreenBlind{1, 0, 51 / 255.0f, 1, 0.5f}}));
+    setup = FightSetup{};
+}
+
 } // namespace

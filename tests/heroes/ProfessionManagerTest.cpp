@@ -18,6 +18,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/text/StaticText.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "services/EventTracker.h"
 #include "tests/framework/save/SaveTestSupport.h"
@@ -167,7 +168,7 @@ TEST_F(ProfessionManagerTest, TheEndOfARunOpensTheHeroesItQualifiesFor) {
     ASSERT_EQ(ProfessionManager::GetOneTableData(201)->unlock, (std::vector<int32_t>{2, 1}));
     auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
     EXPECT_EQ(StateOf(201), Status::Locked);
-    run->EndOneGame();
+    EndRunData(*run);
     EXPECT_EQ(StateOf(201), Status::UnlockedUnseen) << "one endless run played";
     engine::Object::DestroyImmediate(run->gameObject());
 }

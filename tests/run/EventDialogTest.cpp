@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/RoomTally.h"
 #include "battle/BattleDataManager.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/cards/CardManager.h"
@@ -209,9 +210,9 @@ TEST_F(EventDialogTest, AnEventBattleLoadsItsStageAndReturnsWithTheWonOrLostEven
         dialog->OnBreakDescTypeing();
         arpg::test::RunFrames(12, 0.05f);
         auto& rooms = RoomEventManager::Instance();
-        rooms.isPassRoom = true;
+        RoomPass::Current().passed = true;
         ActiveChoices(dialog).at(0)->OnChoiceClick();
-        EXPECT_FALSE(rooms.isPassRoom);
+        EXPECT_FALSE(RoomPass::Current().passed);
         EXPECT_FALSE(dialog->goChoice->activeSelf() && ActiveChoices(dialog).at(0)->interactable());
         auto row = RoomStaticInfo::Find(31002);
         ASSERT_TRUE(row);

@@ -10,6 +10,7 @@
 #include "battle/screens/SkillsReplacePanel.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
+#include "battle/units/RoomTally.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
@@ -302,8 +303,8 @@ TEST_F(RoomControllerTest, APassedFightAddsItsCountersIntoTheRunOnce) {
     rooms.EnterIntoOneRoom(Enterable(RoomType::NormalRoom, 31003));
     EXPECT_EQ(rooms.enterRoomTakeDamageCount, 2);
     run->BattleTime.SetValue(130);
-    rooms.oneRoomKillNum = 5;
-    rooms.oneRoomCauseDamageCounts[ElementAttribute::Fire] = 3;
+    RoomTally::Current().kills = 5;
+    RoomTally::Current().hitsDealt[ElementAttribute::Fire] = 3;
     rooms.PassOneRoom(-1, false);
     EXPECT_FLOAT_EQ(run->BattleNormalRoomMinTime.Value(), 30);
     EXPECT_EQ(run->BattleDataRecord.Value().at(1), 5);
@@ -315,7 +316,7 @@ TEST_F(RoomControllerTest, APassedFightAddsItsCountersIntoTheRunOnce) {
     // Hit in the next one: no count of rooms passed unharmed; a slower room keeps the best time.
     rooms.EnterIntoOneRoom(Enterable(RoomType::NormalRoom, 31003));
     run->BattleTime.SetValue(200);
-    rooms.oneRoomTakeDamageCounts[ElementAttribute::None] = 1;
+    RoomTally::Current().hitsTaken[ElementAttribute::None] = 1;
     rooms.PassOneRoom(-1, false);
     EXPECT_FLOAT_EQ(run->BattleNormalRoomMinTime.Value(), 30);
     EXPECT_EQ(run->TakeDamageCounts.Value().at(0), 3);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/RoomTally.h"
 #include "battle/screens/BattleScene.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
@@ -223,7 +224,8 @@ TEST_F(TrialRunTest, AClearedTrialArenaOpensItsResultWhichLeadsToTheMainScene) {
     auto* room = engine::GameObject::Create("Battle")->AddComponent<BattleScene>();
     ASSERT_TRUE(TransitionPanel::Create());
     GameManager::isInTryOut = true;
-    RoomEventManager::Instance().isPassRoom = false;
+    FillSetup();
+    RoomPass::Current().passed = false;
     manager->PassBattleRoom(1);
     EXPECT_FALSE(Shown<TryOutOverPanel>()) << "the room applies the fight's events after its frame";
     arpg::test::RunFrames(1);

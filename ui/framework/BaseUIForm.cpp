@@ -18,6 +18,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 void BaseUIForm::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("isClearStack", isClearStack);
     v("_UIForms_Type", _UIForms_Type);
     v("_UIForms_ShowMode", _UIForms_ShowMode);
@@ -26,8 +27,6 @@ void BaseUIForm::Fields(engine::FieldVisitor& v) {
     v("isBlankClose", isBlankClose);
     v("isPopPanelCloseDestroy", isPopPanelCloseDestroy);
     v("uiPanelName", uiPanelName);
-    v("maskButton", maskButton);
-    v("mainGO", mainGO);
 }
 
 void BaseUIForm::Awake() { OnCreate(); }

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 #include "ui/framework/UIDefine.h"
 #include "ui/framework/UIPanelType.h"
 
@@ -16,7 +17,7 @@ class CanvasGroup;
 // closes panels by type; this class wires the blank-area close, binds the "I18n_<key>" texts and
 // plays the standard open and close animations, all on real time so they run while the game is
 // paused. Derived panels override the virtual steps they need.
-class BaseUIForm : public engine::Component {
+class BaseUIForm : public kit::View {
 public:
     static constexpr const char* kTypeName = "BaseUIForm";
     static constexpr const char* kMainChild = "mainGO";
@@ -33,8 +34,8 @@ public:
     bool isBlankClose = false;
     bool isPopPanelCloseDestroy = false;
     UIPanelType uiPanelName = UIPanelType::AddPowerPanel;
-    engine::Ref<engine::Button> maskButton;
-    engine::Ref<engine::GameObject> mainGO;
+    kit::Widget<engine::Button> maskButton{this};
+    kit::Widget<engine::GameObject> mainGO{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;

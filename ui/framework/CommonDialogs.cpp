@@ -51,14 +51,6 @@ engine::Rect CanvasRect(engine::Vector3& centre) {
 
 void TipsPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void TipsPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("title", title);
-    v("tips", tips);
-    v("CloseObject", CloseObject);
-    v("OKObject", OKObject);
-}
-
 void TipsPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(CloseObject.get(), this, &TipsPanel::OnClickClose);
@@ -103,17 +95,6 @@ void TipsPanel::OnClickOK() {
 // ---- CommonTipsPanel ----
 
 void CommonTipsPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void CommonTipsPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("title", title);
-    v("tips", tips);
-    v("scrollRect", scrollRect);
-    v("mask", mask);
-    v("Content", Content);
-    v("CloseObject", CloseObject);
-    v("OKObject", OKObject);
-}
 
 void CommonTipsPanel::Awake() {
     BaseUIForm::Awake();
@@ -170,12 +151,6 @@ void CommonTipsPanel::OnClickOK() {
 
 void CommonBigTipsPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void CommonBigTipsPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("title", title);
-    v("tips", tips);
-}
-
 void CommonBigTipsPanel::Awake() {
     BaseUIForm::Awake();
     if (engine::Transform* close = transform()->FindDeep("btn_close"))
@@ -195,14 +170,6 @@ void CommonBigTipsPanel::OnClick_Close() {
 // ---- CommonExplainPanel ----
 
 void CommonExplainPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void CommonExplainPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("title", title);
-    v("explain", explain);
-    v("BGNode", BGNode);
-    v("describeNode", describeNode);
-}
 
 void CommonExplainPanel::Update() {
     // The press that opened the panel does not close it.
@@ -243,13 +210,6 @@ void CommonExplainPanel::OnClick_Close() { Close(); }
 
 void ShowInfoPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void ShowInfoPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("title", title);
-    v("icon", icon);
-    v("explain", explain);
-}
-
 void ShowInfoPanel::Awake() {
     BaseUIForm::Awake();
     if (engine::Transform* ok = transform()->FindDeep("btn_ok"))
@@ -271,12 +231,6 @@ void ShowInfoPanel::OnClick_OK() {
 // ---- WaitingRequestPanel ----
 
 void WaitingRequestPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void WaitingRequestPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("star", star);
-    v("starShadow", starShadow);
-}
 
 void WaitingRequestPanel::Update() { transform()->SetAsLastSibling(); }
 

@@ -21,12 +21,11 @@ public:
     static constexpr const char* kTypeName = "TipsPanel";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::Text> title, tips;
+    kit::Widget<engine::Text> title{this}, tips{this};
     std::string titleKey, tipsKey, closeKey, OkKey;
     std::function<void()> BtnClose, BtnOK;
-    engine::Ref<engine::GameObject> CloseObject, OKObject;
+    kit::Widget<engine::GameObject> CloseObject{this}, OKObject{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void SetCommonTips(const std::string& titleKey, const std::string& tipsKey, const std::string& closeKey,
@@ -44,14 +43,13 @@ public:
     static constexpr const char* kTypeName = "CommonTipsPanel";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::Text> title, tips;
+    kit::Widget<engine::Text> title{this}, tips{this};
     std::string titleKey, tipsKey;
-    engine::Ref<engine::ScrollRect> scrollRect;
-    engine::Ref<engine::RectTransform> mask, Content;
+    kit::Widget<engine::ScrollRect> scrollRect{this};
+    kit::Widget<engine::RectTransform> mask{this}, Content{this};
     std::function<void()> BtnClose, BtnOK;
-    engine::Ref<engine::GameObject> CloseObject, OKObject;
+    kit::Widget<engine::GameObject> CloseObject{this}, OKObject{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void SetCommonTips(const std::string& titleKey, const std::string& tipsKey, std::function<void()> BtnClose,
@@ -68,9 +66,8 @@ public:
     static constexpr const char* kTypeName = "CommonBigTipsPanel";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::Text> title, tips;
+    kit::Widget<engine::Text> title{this}, tips{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(const std::string& _title, const std::string& _tips);
     void OnClick_Close();
@@ -83,11 +80,10 @@ public:
     static constexpr const char* kTypeName = "CommonExplainPanel";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::Text> title, explain;
-    engine::Ref<engine::RectTransform> BGNode;
-    engine::Ref<engine::GameObject> describeNode;
+    kit::Widget<engine::Text> title{this}, explain{this};
+    kit::Widget<engine::RectTransform> BGNode{this};
+    kit::Widget<engine::GameObject> describeNode{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Update() override;
     void Init(const engine::Vector3& worldPos, const std::string& _title, const std::string& _explain);
     void OnClick_Close();
@@ -102,11 +98,10 @@ public:
     static constexpr const char* kTypeName = "ShowInfoPanel";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::Text> title;
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> explain;
+    kit::Widget<engine::Text> title{this};
+    kit::Widget<engine::Image> icon{this};
+    kit::Widget<engine::Text> explain{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Init(const std::string& _title, std::shared_ptr<const engine::Sprite> _sprite, const std::string& _explain);
     void OnClick_OK();
@@ -118,9 +113,8 @@ public:
     static constexpr const char* kTypeName = "WaitingRequestPanel";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::GameObject> star, starShadow;
+    kit::Widget<engine::GameObject> star{this}, starShadow{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Update() override;
     void OpenUIAnim() override;
     float CloseUIAnim() override;

@@ -107,7 +107,7 @@ void MissingPart(const engine::UiNode& node, std::string_view part) {
     engine::Log::Error("panel widget " + WhereOf(node.go()) + ": has no " + std::string(part));
 }
 
-engine::GameObject* Widget(engine::GameObject* root, std::string_view name) {
+engine::GameObject* WidgetAt(engine::GameObject* root, std::string_view name) {
     if (!root) {
         engine::Log::Error("panel: no root to find the widget \"" + std::string(name) + "\" in");
         return nullptr;

@@ -79,6 +79,10 @@ engine::UiNode BackButton(engine::UiNode& parent, const std::string& name, engin
                           engine::Vector2 size, engine::Vector2 offset, const std::string& labelKey);
 
 // ---- binding ----
+// A widget is named once: the builder's Child("name") creates and names it, and its member is a
+// kit::Widget / kit::WidgetList declared with its owner ({this}, ui/framework/BoundWidgets.h). The
+// member registers itself with its panel or view, whose base Fields visits every widget, so a
+// cloned panel's widgets are remapped into the clone with no per-class list of them.
 
 void MissingWidget(const engine::GameObject* root, std::string_view name);
 void MissingPart(const engine::UiNode& node, std::string_view part);
@@ -106,11 +110,11 @@ template <class T> engine::UiNode Bind(engine::Ref<T>& member, engine::UiNode no
 
 // The descendant of `root` named `name` (a "child/grandchild" path works), or null and one
 // error line naming the panel and the widget.
-engine::GameObject* Widget(engine::GameObject* root, std::string_view name);
+engine::GameObject* WidgetAt(engine::GameObject* root, std::string_view name);
 // Binds a member to a widget already in the tree, found by name; false (member empty, the miss
 // logged) when the widget or its T is missing.
 template <class T> bool Find(engine::Ref<T>& member, engine::GameObject* root, std::string_view name) {
-    engine::GameObject* go = Widget(root, name);
+    engine::GameObject* go = WidgetAt(root, name);
     if (!go) {
         member = engine::Ref<T>();
         return false;

@@ -33,10 +33,8 @@ void RecycleToPool(GameObject* go) {
 // ---- TipTxt ----
 
 void TipTxt::Fields(engine::FieldVisitor& v) {
-    v("tipTxt", tipTxt);
+    kit::View::Fields(v);
     v("type", type);
-    v("animator", animator);
-    v("replyHpGO", replyHpGO);
 }
 
 void TipTxt::Awake() {
@@ -84,14 +82,9 @@ void TipTxt::Init(const std::string& tip, int _type, bool showReplyHp) {
 // ---- BubbleItem ----
 
 void BubbleItem::Fields(engine::FieldVisitor& v) {
-    v("bubbleFrame", bubbleFrame);
-    v("bubbleTxt", bubbleTxt);
-    v("bubbleTxtRectTra", bubbleTxtRectTra);
-    v("arraw", arraw);
+    kit::View::Fields(v);
     v("bgSpr", bgSpr);
     v("arrawSpr", arrawSpr);
-    v("bgImg", bgImg);
-    v("arrawImg", arrawImg);
 }
 
 void BubbleItem::Update() {

@@ -8,6 +8,7 @@
 #include "engine/core/Single.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Animator;
@@ -29,7 +30,7 @@ void RecycleToPool(engine::GameObject* go);
 // The pooled floating tip ("TipTxt"): it pops up, rises, waits and squashes away on real time,
 // then goes back to the pool. A standard tip (type 1) also leaves at once on "ClearTip", so a new
 // standard tip replaces those still on screen.
-class TipTxt : public engine::Component {
+class TipTxt : public kit::View {
 public:
     static constexpr const char* kTypeName = "TipTxt";
     static constexpr const char* kPoolName = "TipTxt";
@@ -39,11 +40,11 @@ public:
 
     static inline engine::Single<TipTxt> instance;
 
-    engine::Ref<engine::Text> tipTxt;
+    kit::Widget<engine::Text> tipTxt{this};
     std::shared_ptr<engine::Sequence> seq;
     int type = 1;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::GameObject> replyHpGO;
+    kit::Widget<engine::Animator> animator{this};
+    kit::Widget<engine::GameObject> replyHpGO{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -56,7 +57,7 @@ private:
 // The pooled speech bubble ("BubbleItem") that explains an element: placed above or below its
 // target, kept inside the screen's middle band, its arrow always over the target. Any touch
 // closes it; only one bubble shown by Init is on screen at a time.
-class BubbleItem : public engine::Component {
+class BubbleItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "BubbleItem";
     static constexpr const char* kPoolName = "BubbleItem";
@@ -67,10 +68,10 @@ public:
 
     static inline engine::Single<BubbleItem> instance;
 
-    engine::Ref<engine::RectTransform> bubbleFrame;
-    engine::Ref<engine::Text> bubbleTxt;
-    engine::Ref<engine::RectTransform> bubbleTxtRectTra;
-    engine::Ref<engine::RectTransform> arraw;
+    kit::Widget<engine::RectTransform> bubbleFrame{this};
+    kit::Widget<engine::Text> bubbleTxt{this};
+    kit::Widget<engine::RectTransform> bubbleTxtRectTra{this};
+    kit::Widget<engine::RectTransform> arraw{this};
     float lastHeight = 0;
     float curWidth = 0;
     float curHeight = 0;
@@ -79,8 +80,8 @@ public:
     // Sprite paths, one per bubble type (types count from 1).
     std::vector<std::string> bgSpr;
     std::vector<std::string> arrawSpr;
-    engine::Ref<engine::Image> bgImg;
-    engine::Ref<engine::Image> arrawImg;
+    kit::Widget<engine::Image> bgImg{this};
+    kit::Widget<engine::Image> arrawImg{this};
     BubbleDir dir = BubbleDir::Up;
 
     void Fields(engine::FieldVisitor& v) override;

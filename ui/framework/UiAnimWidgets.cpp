@@ -47,9 +47,8 @@ engine::Color Rgb(int hex) {
 // ---- AutoScroll ----
 
 void AutoScroll::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("count", count);
-    v("content", content);
-    v("scrollRect", scrollRect);
 }
 
 int AutoScroll::GetPageIndex(bool toNext) const {
@@ -134,13 +133,13 @@ void BtnImageClick::OnPointerClick(engine::PointerEventData& e) {
 // ---- AnimationUV ----
 
 void AnimationUV::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("offx", offx);
     v("offy", offy);
     v("moveX", moveX);
     v("moveY", moveY);
     v("speedX", speedX);
     v("speedY", speedY);
-    v("renderer", renderer);
 }
 
 void AnimationUV::Start() {
@@ -165,8 +164,8 @@ void AnimationUV::Update() {
 // ---- ButtonListener ----
 
 void ButtonListener::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("buttonDownEffect", buttonDownEffect);
-    v("button", button);
 }
 
 void ButtonListener::Awake() {
@@ -196,12 +195,6 @@ void ButtonListener::OnPointerUp(engine::PointerEventData&) {
 
 // ---- ChangeImageShow ----
 
-void ChangeImageShow::Fields(engine::FieldVisitor& v) {
-    v("one", one);
-    v("two", two);
-    v("three", three);
-}
-
 void ChangeImageShow::SetShow(ShowImageType showImageType) {
     const int shown = static_cast<int>(showImageType);
     int i = 1;
@@ -214,12 +207,12 @@ void ChangeImageShow::SetShow(ShowImageType showImageType) {
 // ---- FadeAniLoop ----
 
 void FadeAniLoop::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("minAlpha", minAlpha);
     v("maxAlpha", maxAlpha);
     v("singleAniTime", singleAniTime);
     v("delayTime", delayTime);
     v("ease", ease);
-    v("image", image);
 }
 
 void FadeAniLoop::Start() {
@@ -311,9 +304,8 @@ void OffsetY::Update() {
 // ---- OpenCloseItem ----
 
 void OpenCloseItem::Fields(engine::FieldVisitor& v) {
-    v("bg", bg);
+    kit::View::Fields(v);
     v("sprites", sprites);
-    v("text", text);
     v("openClose", openClose_);
 }
 
@@ -351,8 +343,8 @@ void OpenCloseItem::SetState() {
 // ---- Star ----
 
 void Star::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("delayTime", delayTime);
-    v("img", img);
     v("timer", timer);
 }
 
@@ -385,9 +377,8 @@ void Star::Update() {
 // ---- YellowTitleItem ----
 
 void YellowTitleItem::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("yellowTitleType", yellowTitleType);
-    v("img_title", img_title);
-    v("txt_title", txt_title);
     v("titleSprites", titleSprites);
 }
 
@@ -403,11 +394,6 @@ void YellowTitleItem::RefreshTitleBg() {
 }
 
 // ---- JumpAni ----
-
-void JumpAni::Fields(engine::FieldVisitor& v) {
-    v("Image", Image);
-    v("maskImage", maskImage);
-}
 
 void JumpAni::Awake() { Instance.Claim(this); }
 
@@ -533,3 +519,9 @@ namespace {
         AutoReleaseCanvas::lastReleased = 0;
     });
 } // namespace
+
+KIT_WIDGET_TYPE_OPS(ChangeImageShow)
+
+KIT_WIDGET_TYPE_OPS(OpenCloseItem)
+
+KIT_WIDGET_TYPE_OPS(AutoScroll)

@@ -13,6 +13,7 @@
 #include "engine/core/Single.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/EventSystem.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Button;
@@ -24,7 +25,7 @@ class Text;
 } // namespace engine
 
 // A horizontal scroll view that snaps to whole pages 720 units wide (page p at content x = -720 p).
-class AutoScroll : public engine::Component,
+class AutoScroll : public kit::View,
                    public engine::IBeginDragHandler,
                    public engine::IDragHandler,
                    public engine::IEndDragHandler {
@@ -33,8 +34,8 @@ public:
     static constexpr float kPageWidth = 720;
     int count = 1;
     bool isMoving = false;
-    engine::Ref<engine::RectTransform> content;
-    engine::Ref<engine::ScrollRect> scrollRect;
+    kit::Widget<engine::RectTransform> content{this};
+    kit::Widget<engine::ScrollRect> scrollRect{this};
     engine::Vector2 startPos{0, 0};
     void Fields(engine::FieldVisitor& v) override;
 
@@ -67,13 +68,13 @@ private:
 };
 
 // Scrolls the main texture of its renderer's material on game time.
-class AnimationUV : public engine::Component {
+class AnimationUV : public kit::View {
 public:
     static constexpr const char* kTypeName = "AnimationUV";
     float offx = 0, offy = 0;
     bool moveX = false, moveY = false;
     float speedX = 0.1f, speedY = 0.1f;
-    engine::Ref<engine::Renderer> renderer;
+    kit::Widget<engine::Renderer> renderer{this};
     void Fields(engine::FieldVisitor& v) override;
 
     void Start() override;
@@ -81,7 +82,7 @@ public:
 };
 
 // Base of the selectable list items (skill cards, prop items) that card-select panels receive.
-class ManagerItem : public engine::Component {
+class ManagerItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "ManagerItem";
 };
@@ -89,11 +90,11 @@ public:
 enum class ButtonDownEffect : int { Null = 0, Big = 1, Small = 2 };
 
 // Grows or shrinks its button while pressed, relative to the scale it was created with.
-class ButtonListener : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class ButtonListener : public kit::View, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
 public:
     static constexpr const char* kTypeName = "ButtonListener";
     ButtonDownEffect buttonDownEffect = ButtonDownEffect::Big;
-    engine::Ref<engine::Button> button;
+    kit::Widget<engine::Button> button{this};
     float startScale = 1;
     void Fields(engine::FieldVisitor& v) override;
 
@@ -119,17 +120,16 @@ protected:
 enum class ShowImageType : int { None = 0, PricedCard = 1, UnpricedCard = 2, PricedProp = 3 };
 
 // Shows one of up to three looks of a shop or forge slot.
-class ChangeImageShow : public engine::Component {
+class ChangeImageShow : public kit::View {
 public:
     static constexpr const char* kTypeName = "ChangeImageShow";
-    engine::Ref<engine::GameObject> one, two, three;
-    void Fields(engine::FieldVisitor& v) override;
+    kit::Widget<engine::GameObject> one{this}, two{this}, three{this};
 
     void SetShow(ShowImageType showImageType);
 };
 
 // An endless real-time fade between maxAlpha and minAlpha.
-class FadeAniLoop : public engine::Component {
+class FadeAniLoop : public kit::View {
 public:
     static constexpr const char* kTypeName = "FadeAniLoop";
     float minAlpha = 0;
@@ -137,7 +137,7 @@ public:
     float singleAniTime = 1;
     float delayTime = 0;
     engine::Ease ease = engine::Ease::Linear;
-    engine::Ref<engine::Image> image;
+    kit::Widget<engine::Image> image{this};
     void Fields(engine::FieldVisitor& v) override;
 
     void Start() override;
@@ -191,12 +191,12 @@ public:
 enum class OpenClose : int { None = 0, Open = 1, Close = 2 };
 
 // A tab label with an open and a closed look.
-class OpenCloseItem : public engine::Component {
+class OpenCloseItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "OpenCloseItem";
-    engine::Ref<engine::Image> bg;
+    kit::Widget<engine::Image> bg{this};
     std::vector<std::string> sprites; // 0 closed look, 1 open look
-    engine::Ref<engine::Text> text;
+    kit::Widget<engine::Text> text{this};
     void Fields(engine::FieldVisitor& v) override;
 
     OpenClose openClose() const { return openClose_; }
@@ -211,11 +211,11 @@ private:
 };
 
 // A twinkle: grows from 0 in 0.3 s after a random delay, fades out in 0.2 s, starts again.
-class Star : public engine::Component {
+class Star : public kit::View {
 public:
     static constexpr const char* kTypeName = "Star";
     float delayTime = 0;
-    engine::Ref<engine::Image> img;
+    kit::Widget<engine::Image> img{this};
     float timer = 0;
     void Fields(engine::FieldVisitor& v) override;
 
@@ -226,12 +226,12 @@ public:
 enum class YellowTitleType : int { Lace = 0, Triangle = 1 };
 
 // A title plate that widens for long titles.
-class YellowTitleItem : public engine::Component {
+class YellowTitleItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "YellowTitleItem";
     YellowTitleType yellowTitleType = YellowTitleType::Lace;
-    engine::Ref<engine::Image> img_title;
-    engine::Ref<engine::Text> txt_title;
+    kit::Widget<engine::Image> img_title{this};
+    kit::Widget<engine::Text> txt_title{this};
     std::vector<std::string> titleSprites; // by title type
     void Fields(engine::FieldVisitor& v) override;
 
@@ -253,14 +253,13 @@ public:
 
 // The battle screen's effects: the full-screen blackout of room events and the first skill card's
 // flight to the backpack in the battle tutorial.
-class JumpAni : public engine::Component {
+class JumpAni : public kit::View {
 public:
     static constexpr const char* kTypeName = "JumpAni";
     static inline engine::Single<JumpAni> Instance;
-    engine::Ref<engine::Image> Image; // full-screen image
-    engine::Ref<engine::Image> maskImage;
+    kit::Widget<engine::Image> Image{this}; // full-screen image
+    kit::Widget<engine::Image> maskImage{this};
     bool cardFly = false;
-    void Fields(engine::FieldVisitor& v) override;
 
     void Awake() override;
     void OnDestroy() override;

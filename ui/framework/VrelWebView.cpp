@@ -32,11 +32,7 @@ using UiSprite::kWhite;
 } // namespace
 
 void VrelWebView::Fields(engine::FieldVisitor& v) {
-    v("titleBar", titleBar);
-    v("closeBtn", closeBtn);
-    v("page", page);
-    v("title", title);
-    v("pageText", pageText);
+    kit::View::Fields(v);
     v("typeNum", typeNum);
 }
 

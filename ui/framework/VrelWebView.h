@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class GameObject;
@@ -15,7 +16,7 @@ class RectTransform;
 class Text;
 } // namespace engine
 
-class VrelWebView : public engine::Component {
+class VrelWebView : public kit::View {
 public:
     static constexpr const char* kTypeName = "VrelWebView";
     static constexpr const char* kPoolName = "VrelWebView";
@@ -30,9 +31,9 @@ public:
         int left = 0, top = 0, right = 0, bottom = 0;
     };
 
-    engine::Ref<engine::GameObject> titleBar, closeBtn;
-    engine::Ref<engine::RectTransform> page;
-    engine::Ref<engine::Text> title, pageText;
+    kit::Widget<engine::GameObject> titleBar{this}, closeBtn{this};
+    kit::Widget<engine::RectTransform> page{this};
+    kit::Widget<engine::Text> title{this}, pageText{this};
     int32_t typeNum = 0;
     std::string url;
     Margins margins;

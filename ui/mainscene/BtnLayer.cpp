@@ -68,45 +68,7 @@ template <class F> bool Badge(F rule) {
 } // namespace
 
 void BtnLayer::Fields(engine::FieldVisitor& v) {
-    v("offlineEarning", offlineEarning);
-    v("fiftyBoxBtn", fiftyBoxBtn);
-    v("sevenDaySignInBtn", sevenDaySignInBtn);
-    v("everyDaySignBtn", everyDaySignBtn);
-    v("evenryDayTask", evenryDayTask);
-    v("firstPayBtn", firstPayBtn);
-    v("timeGiftBtn", timeGiftBtn);
-    v("riskLimitedBtn", riskLimitedBtn);
-    v("unlockPackBtn", unlockPackBtn);
-    v("vipBtn", vipBtn);
-    v("passCardLayerBtn", passCardLayerBtn);
-    v("passCardAccountLvBtn", passCardAccountLvBtn);
-    v("newYearBtn", newYearBtn);
-    v("riskLimited", riskLimited);
-    v("newYearTime", newYearTime);
-    v("goOfflineEarningRedPoint", goOfflineEarningRedPoint);
-    v("goEverySigningRedPoint", goEverySigningRedPoint);
-    v("goNewSigningRedPoint", goNewSigningRedPoint);
-    v("goFiftyRedPoint", goFiftyRedPoint);
-    v("goTaskRedPoint", goTaskRedPoint);
-    v("goTimeGiftRedPoint", goTimeGiftRedPoint);
-    v("firstPayRedPoint", firstPayRedPoint);
-    v("goRiskLimitedRedPoint", goRiskLimitedRedPoint);
-    v("goUnLockHeroRedPoint", goUnLockHeroRedPoint);
-    v("goVipRedPoint", goVipRedPoint);
-    v("goRedeemShopRedPoint", goRedeemShopRedPoint);
-    v("goPassCardLayerRedPoint", goPassCardLayerRedPoint);
-    v("goPassCardAccountLvRedPoint", goPassCardAccountLvRedPoint);
-    v("effectList", effectList);
-    v("leftParent", leftParent);
-    v("rightParent", rightParent);
-    v("leftContent", leftContent);
-    v("rightContent", rightContent);
-    v("leftBg", leftBg);
-    v("rightBg", rightBg);
-    v("img_leftCheck", img_leftCheck);
-    v("img_rightCheck", img_rightCheck);
-    v("leftRedPoint", leftRedPoint);
-    v("rightRedPoint", rightRedPoint);
+    kit::View::Fields(v);
     v("isFightPanel", isFightPanel);
 }
 

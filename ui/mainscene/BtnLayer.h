@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "framework/save/AutoSaveDict.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class CanvasGroup;
@@ -33,7 +34,7 @@ struct BtnLayerSources {
 // The two columns of side buttons on the fighting page: visibility, countdowns and badges polled
 // every half second of real time, collapsible columns, one-time unlock effects and the automatic
 // pop-up of a newly opened gift. Main thread only.
-class BtnLayer : public engine::Component {
+class BtnLayer : public kit::View {
 public:
     static constexpr const char* kTypeName = "BtnLayer";
     static constexpr float kPollSeconds = 0.5f;
@@ -41,24 +42,25 @@ public:
     static constexpr int32_t kFightPage = 2;
     static inline BtnLayerSources sources;
 
-    engine::Ref<engine::GameObject> offlineEarning, fiftyBoxBtn, sevenDaySignInBtn, everyDaySignBtn, evenryDayTask,
-        firstPayBtn, timeGiftBtn, riskLimitedBtn, unlockPackBtn, vipBtn, passCardLayerBtn, passCardAccountLvBtn,
-        newYearBtn;
-    engine::Ref<engine::Text> riskLimited, newYearTime;
-    engine::Ref<engine::GameObject> goOfflineEarningRedPoint, goEverySigningRedPoint, goNewSigningRedPoint,
-        goFiftyRedPoint, goTaskRedPoint, goTimeGiftRedPoint, firstPayRedPoint, goRiskLimitedRedPoint,
-        goUnLockHeroRedPoint, goVipRedPoint, goRedeemShopRedPoint, goPassCardLayerRedPoint, goPassCardAccountLvRedPoint;
+    kit::Widget<engine::GameObject> offlineEarning{this}, fiftyBoxBtn{this}, sevenDaySignInBtn{this},
+        everyDaySignBtn{this}, evenryDayTask{this}, firstPayBtn{this}, timeGiftBtn{this}, riskLimitedBtn{this},
+        unlockPackBtn{this}, vipBtn{this}, passCardLayerBtn{this}, passCardAccountLvBtn{this}, newYearBtn{this};
+    kit::Widget<engine::Text> riskLimited{this}, newYearTime{this};
+    kit::Widget<engine::GameObject> goOfflineEarningRedPoint{this}, goEverySigningRedPoint{this},
+        goNewSigningRedPoint{this}, goFiftyRedPoint{this}, goTaskRedPoint{this}, goTimeGiftRedPoint{this},
+        firstPayRedPoint{this}, goRiskLimitedRedPoint{this}, goUnLockHeroRedPoint{this}, goVipRedPoint{this},
+        goRedeemShopRedPoint{this}, goPassCardLayerRedPoint{this}, goPassCardAccountLvRedPoint{this};
     // Per unlock-effect index: missing or non-zero = still to play, 0 = played (flags are stored
     // as numbers: the store keeps no lists of bools).
     Vrel::AutoSaveDict<int32_t, int32_t> FirstUnlock{"BtnLayerUnlock", {}};
-    std::vector<engine::Ref<engine::GameObject>> effectList;
+    kit::WidgetList<engine::GameObject> effectList{this};
     float lastTime = 0;
-    engine::Ref<engine::GameObject> leftParent, rightParent, leftContent, rightContent;
-    engine::Ref<engine::Image> leftBg, rightBg, img_leftCheck, img_rightCheck;
+    kit::Widget<engine::GameObject> leftParent{this}, rightParent{this}, leftContent{this}, rightContent{this};
+    kit::Widget<engine::Image> leftBg{this}, rightBg{this}, img_leftCheck{this}, img_rightCheck{this};
     bool isLeftOpen = true, isRightOpen = true;
     std::vector<engine::CanvasGroup*> leftItemsCanvasGroup, rightItemsCanvasGroup;
     int32_t leftShowNum = 0, rightShowNum = 0;
-    engine::Ref<engine::GameObject> leftRedPoint, rightRedPoint;
+    kit::Widget<engine::GameObject> leftRedPoint{this}, rightRedPoint{this};
     bool isFightPanel = false;
 
     void Fields(engine::FieldVisitor& v) override;

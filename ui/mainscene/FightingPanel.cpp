@@ -53,37 +53,20 @@ void FightingPanel::Describe(engine::ComponentTypeInfo& info) {
 }
 
 void FightingPanel::Fields(engine::FieldVisitor& v) {
-    v("txt_maxLayer", txt_maxLayer);
-    v("txt_chapterName", txt_chapterName);
+    kit::View::Fields(v);
     v("currentChanpter", currentChanpter);
-    v("rectTransMapView", rectTransMapView);
-    v("scrollRect", scrollRect);
     v("startDistance", startDistance);
     v("lastDistance", lastDistance);
     v("size", size);
     v("eulerAngleNum", eulerAngleNum);
     v("sizeRatio", sizeRatio);
     v("maxAngleX", maxAngleX);
-    v("topPoint", topPoint);
-    v("downPoint", downPoint);
-    v("leftPoint", leftPoint);
-    v("rightPoint", rightPoint);
-    v("chapterBtnNode", chapterBtnNode);
-    v("leftCloud", leftCloud);
-    v("rightCloud", rightCloud);
-    v("cloudCanvasGroup", cloudCanvasGroup);
-    v("inputField", inputField);
     v("minMapSize", minMapSize);
     v("isPc", isPc);
-    v("startBtnAnim", startBtnAnim);
     v("lastEndPosition", lastEndPosition);
     v("lastStartPosition", lastStartPosition);
     v("isToBig", isToBig);
-    v("endLessGo", endLessGo);
     v("BtnLayer", btnLayer);
-    v("startBtn", startBtn);
-    v("zoomInBtn", zoomInBtn);
-    v("zoomOutBtn", zoomOutBtn);
 }
 
 void FightingPanel::Awake() { instance.Claim(this); }

@@ -25,7 +25,7 @@ class BtnLayer;
 // run, the endless entry toggle, and a tilted world map zoomed by a pinch (two touches, or the mouse
 // against the screen's middle) between minMapSize and kMaxMapSize, whose clouds part and whose
 // chapter buttons appear as it grows. Main thread only.
-class FightingPanel : public engine::Component {
+class FightingPanel : public kit::View {
 public:
     static constexpr const char* kTypeName = "FightingPanel";
     static inline engine::Single<FightingPanel> instance;
@@ -46,28 +46,28 @@ public:
     static constexpr const char* kChapterBtnPrefix = "btn_chapter_";
     static constexpr int32_t kChapterCount = 3;
 
-    engine::Ref<engine::Text> txt_maxLayer, txt_chapterName;
+    kit::Widget<engine::Text> txt_maxLayer{this}, txt_chapterName{this};
     int32_t currentChanpter = 1;
-    engine::Ref<engine::RectTransform> rectTransMapView;
-    engine::Ref<engine::ScrollRect> scrollRect;
+    kit::Widget<engine::RectTransform> rectTransMapView{this};
+    kit::Widget<engine::ScrollRect> scrollRect{this};
     float startDistance = 0, lastDistance = 0;
     float size = 1;
     float eulerAngleNum = 0.1f;
     float sizeRatio = 0.1f / 45;
     float maxAngleX = 45;
-    engine::Ref<engine::Transform> topPoint, downPoint, leftPoint, rightPoint;
-    engine::Ref<engine::GameObject> chapterBtnNode;
-    engine::Ref<engine::GameObject> leftCloud, rightCloud;
-    engine::Ref<engine::CanvasGroup> cloudCanvasGroup;
-    engine::Ref<engine::InputField> inputField;
+    kit::Widget<engine::Transform> topPoint{this}, downPoint{this}, leftPoint{this}, rightPoint{this};
+    kit::Widget<engine::GameObject> chapterBtnNode{this};
+    kit::Widget<engine::GameObject> leftCloud{this}, rightCloud{this};
+    kit::Widget<engine::CanvasGroup> cloudCanvasGroup{this};
+    kit::Widget<engine::InputField> inputField{this};
     float minMapSize = 0.35f;
     bool isPc = true;
-    engine::Ref<engine::Animator> startBtnAnim;
+    kit::Widget<engine::Animator> startBtnAnim{this};
     engine::Vector3 lastEndPosition{0, 0, 0}, lastStartPosition{0, 0, 0};
     bool isToBig = false;
-    engine::Ref<engine::GameObject> endLessGo;
+    kit::Widget<engine::GameObject> endLessGo{this};
     engine::Ref<BtnLayer> btnLayer;
-    engine::Ref<engine::GameObject> startBtn, zoomInBtn, zoomOutBtn;
+    kit::Widget<engine::GameObject> startBtn{this}, zoomInBtn{this}, zoomOutBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Fields(engine::FieldVisitor& v) override;

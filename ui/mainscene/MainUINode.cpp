@@ -57,14 +57,7 @@ const engine::Color kSelectedLabel{255 / 255.0f, 231 / 255.0f, 148 / 255.0f, 1.0
 // ---- BottomBtn ----
 
 void BottomBtn::Fields(engine::FieldVisitor& v) {
-    v("button", button);
-    v("selectIcon", selectIcon);
-    v("noSelectIcon", noSelectIcon);
-    v("img_lock", img_lock);
-    v("goRedPoint", goRedPoint);
-    v("goGreenPoint", goGreenPoint);
-    v("goNewRedPoint", goNewRedPoint);
-    v("text", text);
+    kit::View::Fields(v);
     v("idx", idx);
 }
 
@@ -199,25 +192,6 @@ void BottomBtn::LockAnim(float waitTime) {
 }
 
 // ---- MainUIButtonNode ----
-
-void MainUIButtonNode::Fields(engine::FieldVisitor& v) {
-    v("bottomBtnsList", bottomBtnsList);
-    v("img_selectBg", img_selectBg);
-    v("accountLv", accountLv);
-    v("coinNum", coinNum);
-    v("diamondNum", diamondNum);
-    v("lvSlider", lvSlider);
-    v("lvSliderText", lvSliderText);
-    v("accountGo", accountGo);
-    v("coinGo", coinGo);
-    v("diamondGo", diamondGo);
-    v("addDiamondGo", addDiamondGo);
-    v("btnDiamond", btnDiamond);
-    v("btnLv", btnLv);
-    v("btnAddCoin", btnAddCoin);
-    v("btnAddPower", btnAddPower);
-    v("btnSetting", btnSetting);
-}
 
 BottomBtn* MainUIButtonNode::BottomButton(int32_t idx) {
     MainUIButtonNode* bar = instance.get();
@@ -361,12 +335,6 @@ void MainUIButtonNode::OnOpenSettingClick() {
 int32_t MainUINode::PlayedEndlessRuns() {
     UserDataManager* profile = UserDataManager::instance();
     return profile ? profile->UserPlayEndLessCount.Value() : 0;
-}
-
-void MainUINode::Fields(engine::FieldVisitor& v) {
-    v("panelParent", panelParent);
-    v("mainUIButtonNode", mainUIButtonNode);
-    v("pageCanvasGroupList", pageCanvasGroupList);
 }
 
 void MainUINode::Awake() {
@@ -513,3 +481,5 @@ namespace {
 [[maybe_unused]] const bool kClassStateKept = engine::StateRegistry::Add(
     engine::StateLayer::Game, "MainUINode limits", [] { MainUINode::buildingPanelOpenMinLimit = 4; });
 } // namespace
+
+KIT_WIDGET_TYPE_OPS(MainUIButtonNode)

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Single.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class CanvasGroup;
@@ -16,10 +17,12 @@ class Slider;
 } // namespace engine
 
 class MainUIButtonNode;
+KIT_WIDGET_TYPE(MainUIButtonNode)
 class GreenPointItem;
+KIT_WIDGET_TYPE(GreenPointItem)
 
 // One bottom button of the main scene: selected or not, open or locked.
-class BottomBtn : public engine::Component {
+class BottomBtn : public kit::View {
 public:
     static constexpr const char* kTypeName = "BottomBtn";
     // The only button that can be locked: the building page's.
@@ -31,10 +34,11 @@ public:
     // The chest button asks again this often (game time): its free chests come due with time.
     static constexpr float kChestRefreshSeconds = 0.5f;
 
-    engine::Ref<engine::Button> button;
-    engine::Ref<engine::GameObject> selectIcon, noSelectIcon, img_lock, goRedPoint, goNewRedPoint;
-    engine::Ref<GreenPointItem> goGreenPoint;
-    engine::Ref<engine::Text> text;
+    kit::Widget<engine::Button> button{this};
+    kit::Widget<engine::GameObject> selectIcon{this}, noSelectIcon{this}, img_lock{this}, goRedPoint{this},
+        goNewRedPoint{this};
+    kit::Widget<GreenPointItem> goGreenPoint{this};
+    kit::Widget<engine::Text> text{this};
     int32_t idx = 0;
     bool isSelect = false;
     bool isOpen = true;
@@ -68,7 +72,7 @@ public:
 };
 
 // The top bar and the bottom buttons with the sliding selection highlight.
-class MainUIButtonNode : public engine::Component {
+class MainUIButtonNode : public kit::View {
 public:
     static constexpr const char* kTypeName = "MainUIButtonNode";
     // The channel whose diamonds are paid through the channel itself: no diamond shop from the bar.
@@ -81,24 +85,23 @@ public:
     // Bottom button idx of the live bar; null without a bar or such a button.
     static BottomBtn* BottomButton(int32_t idx);
 
-    std::vector<engine::Ref<BottomBtn>> bottomBtnsList;
-    engine::Ref<engine::GameObject> img_selectBg;
-    engine::Ref<engine::Text> accountLv, coinNum, diamondNum;
+    kit::WidgetList<BottomBtn> bottomBtnsList{this};
+    kit::Widget<engine::GameObject> img_selectBg{this};
+    kit::Widget<engine::Text> accountLv{this}, coinNum{this}, diamondNum{this};
     // Experience toward the next account level, and "experience/required".
-    engine::Ref<engine::Slider> lvSlider;
-    engine::Ref<engine::Text> lvSliderText;
+    kit::Widget<engine::Slider> lvSlider{this};
+    kit::Widget<engine::Text> lvSliderText{this};
     // Top-bar anchors the flying item icons land on.
-    engine::Ref<engine::GameObject> accountGo, coinGo, diamondGo;
+    kit::Widget<engine::GameObject> accountGo{this}, coinGo{this}, diamondGo{this};
     // The diamond counter's add sign and its button.
-    engine::Ref<engine::GameObject> addDiamondGo;
-    engine::Ref<engine::Button> btnDiamond;
+    kit::Widget<engine::GameObject> addDiamondGo{this};
+    kit::Widget<engine::Button> btnDiamond{this};
     // The level, add-coin, add-power and settings buttons.
-    engine::Ref<engine::Button> btnLv, btnAddCoin, btnAddPower, btnSetting;
+    kit::Widget<engine::Button> btnLv{this}, btnAddCoin{this}, btnAddPower{this}, btnSetting{this};
     int32_t selectIdx = 0;
     // A top-bar refresh is due after this frame.
     bool isHaveRrfreshPanel = false;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
     void Start() override;
@@ -122,7 +125,7 @@ private:
 };
 
 // The main scene's pages: start page on entry, switching and sliding between pages.
-class MainUINode : public engine::Component {
+class MainUINode : public kit::View {
 public:
     static constexpr const char* kTypeName = "MainUINode";
     static constexpr const char* kSceneName = "MainUIScene";
@@ -138,12 +141,11 @@ public:
     // Endless runs played, from the player profile (0 without one).
     static int32_t PlayedEndlessRuns();
 
-    engine::Ref<engine::GameObject> panelParent;
+    kit::Widget<engine::GameObject> panelParent{this};
     int32_t currentPageId = 0;
-    engine::Ref<MainUIButtonNode> mainUIButtonNode;
-    std::vector<engine::Ref<engine::CanvasGroup>> pageCanvasGroupList;
+    kit::Widget<MainUIButtonNode> mainUIButtonNode{this};
+    kit::WidgetList<engine::CanvasGroup> pageCanvasGroupList{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
     void LateUpdate() override;

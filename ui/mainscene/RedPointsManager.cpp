@@ -347,7 +347,7 @@ bool RedPointsManager::EquipQualityCanActiveRedPoint(int32_t equipQuality) {
 // ---- green badge ----
 
 void GreenPointItem::Fields(engine::FieldVisitor& v) {
-    v("txt_num", txt_num);
+    kit::View::Fields(v);
     v("num", num);
 }
 
@@ -358,3 +358,5 @@ void GreenPointItem::RefreshGreenPointNum(int32_t value) {
     }
     gameObject()->SetActive(num > 0);
 }
+
+KIT_WIDGET_TYPE_OPS(GreenPointItem)

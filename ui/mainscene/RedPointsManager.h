@@ -12,6 +12,7 @@
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveHashSet.h"
 #include "framework/save/AutoSaveValue.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class Text;
@@ -135,10 +136,10 @@ private:
 };
 
 // The green count badge.
-class GreenPointItem : public engine::Component {
+class GreenPointItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "GreenPointItem";
-    engine::Ref<engine::Text> txt_num;
+    kit::Widget<engine::Text> txt_num{this};
     int32_t num = 0;
 
     void Fields(engine::FieldVisitor& v) override;

@@ -78,19 +78,6 @@ LoadingPanel::~LoadingPanel() = default;
 
 void LoadingPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void LoadingPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("slider", slider);
-    v("txt_bar_status", txt_bar_status);
-    v("txt_bar", txt_bar);
-    v("waitImg", waitImg);
-    v("startGameFarme", startGameFarme);
-    v("btnStartGame", btnStartGame);
-    v("btnStartGame_inland", btnStartGame_inland);
-    v("inlandGo", inlandGo);
-    v("outsideGo", outsideGo);
-}
-
 void LoadingPanel::Awake() {
     BaseUIForm::Awake();
     BindClick(btnStartGame.get(), this, &LoadingPanel::StartGame);

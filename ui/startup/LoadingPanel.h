@@ -64,14 +64,14 @@ public:
     bool isAsync = false;
     std::shared_ptr<engine::AsyncOperation> async;
 
-    engine::Ref<engine::Slider> slider;
-    engine::Ref<engine::Text> txt_bar_status, txt_bar;
-    engine::Ref<engine::Image> waitImg, startGameFarme;
-    engine::Ref<engine::GameObject> btnStartGame, btnStartGame_inland, inlandGo, outsideGo, manager;
+    kit::Widget<engine::Slider> slider{this};
+    kit::Widget<engine::Text> txt_bar_status{this}, txt_bar{this};
+    kit::Widget<engine::Image> waitImg{this}, startGameFarme{this};
+    kit::Widget<engine::GameObject> btnStartGame{this}, btnStartGame_inland{this}, inlandGo{this}, outsideGo{this};
+    engine::Ref<engine::GameObject> manager;
 
     LoadingPanel();
     ~LoadingPanel() override;
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
     void Update() override;

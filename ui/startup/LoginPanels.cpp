@@ -27,16 +27,6 @@ void Replace(Vrel::ActionEvent<>& event, std::function<void()> action) {
 
 void InlandLoginPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void InlandLoginPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("loginGo", loginGo);
-    v("loginIngGo", loginIngGo);
-    v("loadCheckGo", loadCheckGo);
-    v("RestartGame", RestartGame);
-    v("btn_changeAcount", btn_changeAcount);
-    v("txt_title", txt_title);
-}
-
 void InlandLoginPanel::Awake() {
     BaseUIForm::Awake();
     auto bind = [this](const char* name, void (InlandLoginPanel::*fn)()) {
@@ -118,11 +108,6 @@ void InlandLoginPanel::OnclickUpdate() {
 // ---- NewVersionPanel ----
 
 void NewVersionPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void NewVersionPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("txt_desc", txt_desc);
-}
 
 void NewVersionPanel::Awake() {
     BaseUIForm::Awake();

@@ -29,11 +29,11 @@ public:
     static constexpr const char* kTypeName = "InlandLoginPanel";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::GameObject> loginGo, loginIngGo, loadCheckGo, RestartGame, btn_changeAcount;
-    engine::Ref<engine::Text> txt_title;
+    kit::Widget<engine::GameObject> loginGo{this}, loginIngGo{this}, loadCheckGo{this}, RestartGame{this},
+        btn_changeAcount{this};
+    kit::Widget<engine::Text> txt_title{this};
     Vrel::ActionEvent<> leftAction, rightAction, OnStartGameEvent;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     // Replaces both actions (null allowed).
@@ -61,10 +61,9 @@ public:
     static constexpr const char* kTypeName = "NewVersionPanel";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<engine::Text> txt_desc;
+    kit::Widget<engine::Text> txt_desc{this};
     Vrel::ActionEvent<> leftAction, rightAction;
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     // The text is shown as given (not a localisation key).
     void Init(const std::string& desc, std::function<void()> left, std::function<void()> right);

@@ -43,9 +43,8 @@ bool BlankNotice(const std::string& s) {
 // ---- SettingButton ----
 
 void SettingButton::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("spritesBtnBg", spritesBtnBg);
-    v("txtSetting", txtSetting);
-    v("img_BtnBg", img_BtnBg);
 }
 
 void SettingButton::RefreshBoolBtnState(bool on) {
@@ -67,26 +66,6 @@ void SettingButton::RefreshImgQualityState(int32_t level) { RefreshLevel(level);
 // ---- SettingPanel ----
 
 void SettingPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
-
-void SettingPanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("setBtnMusic", setBtnMusic);
-    v("setBtnSoundEffect", setBtnSoundEffect);
-    v("setBtnFlyWord", setBtnFlyWord);
-    v("setBtnShake", setBtnShake);
-    v("setBtnSpecialEffects", setBtnSpecialEffects);
-    v("setImgQuality", setImgQuality);
-    v("setFpsLv", setFpsLv);
-    v("restorePurchaseBtn", restorePurchaseBtn);
-    v("cloudDataBtn", cloudDataBtn);
-    v("go_qqQun", go_qqQun);
-    v("go_moreGame", go_moreGame);
-    v("go_rateUs", go_rateUs);
-    v("go_redeemCode", go_redeemCode);
-    v("txt_qqQun", txt_qqQun);
-    v("txt_id", txt_id);
-    v("txt_versionNum", txt_versionNum);
-}
 
 void SettingPanel::Awake() {
     BaseUIForm::Awake();
@@ -260,3 +239,5 @@ void SettingPanel::OnClickControl() {
     if (!ui) return;
     if (auto* panel = ui->OpenUIForms<ControlPanel>(UIPanelType::ControlPanel)) panel->Init();
 }
+
+KIT_WIDGET_TYPE_OPS(SettingButton)

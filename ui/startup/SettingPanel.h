@@ -14,13 +14,13 @@ class Text;
 } // namespace engine
 
 // One row of the settings panel.
-class SettingButton : public engine::Component {
+class SettingButton : public kit::View {
 public:
     static constexpr const char* kTypeName = "SettingButton";
     // 0 on, 1 off.
     std::vector<std::string> spritesBtnBg;
-    engine::Ref<engine::Text> txtSetting;
-    engine::Ref<engine::Image> img_BtnBg;
+    kit::Widget<engine::Text> txtSetting{this};
+    kit::Widget<engine::Image> img_BtnBg{this};
 
     void Fields(engine::FieldVisitor& v) override;
     void RefreshBoolBtnState(bool on);
@@ -51,12 +51,12 @@ public:
     static constexpr const char* kSwitchedOffTip = "当前版本暂未开通该功能，请期待新版！";
     static void Describe(engine::ComponentTypeInfo& info);
 
-    engine::Ref<SettingButton> setBtnMusic, setBtnSoundEffect, setBtnFlyWord, setBtnShake, setBtnSpecialEffects,
-        setImgQuality, setFpsLv;
-    engine::Ref<engine::GameObject> restorePurchaseBtn, cloudDataBtn, go_qqQun, go_moreGame, go_rateUs, go_redeemCode;
-    engine::Ref<engine::Text> txt_qqQun, txt_id, txt_versionNum;
+    kit::Widget<SettingButton> setBtnMusic{this}, setBtnSoundEffect{this}, setBtnFlyWord{this}, setBtnShake{this},
+        setBtnSpecialEffects{this}, setImgQuality{this}, setFpsLv{this};
+    kit::Widget<engine::GameObject> restorePurchaseBtn{this}, cloudDataBtn{this}, go_qqQun{this}, go_moreGame{this},
+        go_rateUs{this}, go_redeemCode{this};
+    kit::Widget<engine::Text> txt_qqQun{this}, txt_id{this}, txt_versionNum{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
     void Close() override;

@@ -210,9 +210,8 @@ void TextUnderline::OnPointerUp(engine::PointerEventData&) { ScaleLineAlpha(1 / 
 // ---- ImageAdaptiveText ----
 
 void ImageAdaptiveText::Fields(engine::FieldVisitor& v) {
+    kit::View::Fields(v);
     v("imagePosition", imagePosition);
-    v("text", text);
-    v("image", image);
     v("dis", dis);
 }
 
@@ -236,8 +235,7 @@ void ImageAdaptiveText::Update() {
 // ---- GiftAdaptiveText ----
 
 void GiftAdaptiveText::Fields(engine::FieldVisitor& v) {
-    v("describeText", describeText);
-    v("gift", gift);
+    kit::View::Fields(v);
     v("delayCallTime", delayCallTime);
 }
 

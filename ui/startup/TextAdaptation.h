@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
+#include "ui/framework/BoundWidgets.h"
 
 namespace engine {
 class GameObject;
@@ -83,14 +84,14 @@ private:
 };
 
 // Keeps `image` beside its text, `dis` away from the text's length, whenever the text changes.
-class ImageAdaptiveText : public engine::Component {
+class ImageAdaptiveText : public kit::View {
 public:
     static constexpr const char* kTypeName = "ImageAdaptiveText";
     enum class ImagePosition { Left = 0, Right = 1 };
 
     ImagePosition imagePosition = ImagePosition::Left;
-    engine::Ref<engine::Text> text;
-    engine::Ref<engine::Transform> image;
+    kit::Widget<engine::Text> text{this};
+    kit::Widget<engine::Transform> image{this};
     float dis = 10;
     std::string oldStr;
     void Fields(engine::FieldVisitor& v) override;
@@ -99,11 +100,11 @@ public:
 };
 
 // Places the gift icon left of its centred text once, shortly after it starts.
-class GiftAdaptiveText : public engine::Component {
+class GiftAdaptiveText : public kit::View {
 public:
     static constexpr const char* kTypeName = "GiftAdaptiveText";
-    engine::Ref<engine::Text> describeText;
-    engine::Ref<engine::RectTransform> gift;
+    kit::Widget<engine::Text> describeText{this};
+    kit::Widget<engine::RectTransform> gift{this};
     float delayCallTime = 0.1f;
     void Fields(engine::FieldVisitor& v) override;
 

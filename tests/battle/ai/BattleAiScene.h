@@ -32,6 +32,7 @@ protected:
             }
     }
     CharacterBase* Hero(engine::Vector3 at = {}) {
+        FillSetup();
         engine::GameObject* go =
             engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
         go->transform()->setPosition(at);

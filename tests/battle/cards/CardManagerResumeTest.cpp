@@ -212,7 +212,7 @@ TEST_F(CardManagerResumeTest, GrantingEffectsFillTheirPanels) {
 TEST_F(CardManagerResumeTest, CardPricesFollowTheDiscount) {
     hero->AddOtherInfos(A::ShopDiscount, SkillAttributeType::Fixed, 0.25f);
     EXPECT_EQ(CardManager::GetCurrentPrice(Card(1001)), 75); // 100 x 0.75
-    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
+    BattleDataManager::setup.schema = GameSchemaType::EndlessDeepSchema;
     BattleDataManager::setup.endlessShopDiscount = 0.5f;
     EXPECT_EQ(CardManager::GetCurrentPrice(Card(1001)), 37);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "player/UserDataManager.h"
+#include "run/FightLoadout.h"
 #include "tests/battle/cards/CardTestHelpers.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST_F(SkillManagerTest, RecommendedCardsByWeaponAndRunCount) {
     // Each new run (the first and second run of the player) starts from the whole list, even after
     // the last run used some of it.
     for (int runs = 0; runs < 2; ++runs) {
-        run->Init();
+        StartRunData(*run);
         EXPECT_EQ(run->RecommendSkillList.Value(), (std::vector<int32_t>{1012, 1306, 1003}));
         SkillManager::RandomSkill({}, 201, Qualities(60, 30, 10), 1);
         EXPECT_EQ(run->curRecommendSkills, std::vector<int32_t>{1012});

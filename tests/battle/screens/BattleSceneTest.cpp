@@ -1,3 +1,4 @@
+#include "battle/units/RoomTally.h"
 #include "battle/screens/BattleScene.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "battle/screens/ItemShowLayout.h"
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
@@ -126,7 +128,7 @@ TEST_F(BattleSceneTest, TheStickMovesTheHeroItsAttacksHurtMonstersAndTheRoomPass
     for (int i = 0; i < 1200 && room->roomPasses == 0; ++i) Seconds(0.1f);
     EXPECT_EQ(room->kills, static_cast<int>(room->spawned.size()));
     EXPECT_EQ(room->roomPasses, 1);
-    EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+    EXPECT_TRUE(RoomPass::Current().passed);
     Seconds(2.0f);
     EXPECT_EQ(room->roomPasses, 1) << "the room passes once";
     EXPECT_FALSE(room->hero->IsDead());
@@ -252,6 +254,7 @@ TEST_F(BattleSceneTest, TheHudsStripShowsTheHerosPropsAndHearsTheUnits) {
     EXPECT_TRUE(strip->items.empty()) << "a new run starts with cards only";
 
     ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
+    DrainFightEvents(); // as the room does at the end of the frame
     ItemBase* coat = strip->GetItemByIdAndSource(138, AttributeSource::Prop);
     ASSERT_TRUE(coat);
     EXPECT_EQ(coat->transform()->parent(), strip->propContent.get());
@@ -261,6 +264,7 @@ TEST_F(BattleSceneTest, TheHudsStripShowsTheHerosPropsAndHearsTheUnits) {
     Seconds(0.1f);
     EXPECT_EQ(coat->plays, 1);
     CardManager::RemoveProp(PropType::GemCoat);
+    DrainFightEvents();
     EXPECT_TRUE(strip->items.empty());
 
     FightEvents::Current().Push(fight::GameTimePoint{static_cast<int>(GameTimePoint::HeroHurt)});

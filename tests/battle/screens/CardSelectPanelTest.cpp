@@ -1,5 +1,6 @@
 #include "battle/screens/CardSelectPanel.h"
 #include "battle/cards/SkillManager.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "framework/tables/StaticGroup.h"
 #include "meta/daily/GuideManager.h"
 #include "player/ItemTables.h"
@@ -385,6 +386,7 @@ TEST_F(CardSelectPanelTest, OpeningAndClosingPlayTheStripsCardChoiceMoments) {
     ASSERT_TRUE(PropManager::LoadTable());
     StripScene strip;
     ASSERT_TRUE(CardManager::AddProp(PropType::SoulRing)); // 2:LoopFlash, 3:StopFlash
+    DrainFightEvents();
     ItemBase* ring = strip.strip->GetItemByIdAndSource(133, AttributeSource::Prop);
     ASSERT_TRUE(ring);
     arpg::test::RunFrames(12, 0.05f); // the gain flash is over

@@ -55,6 +55,8 @@ protected:
 TEST_F(ItemShowLayoutTest, GainedPropsShowAsPooledIconsThatLeaveWithTheProp) {
     ASSERT_TRUE(CardManager::AddProp(PropType::SoulRing));
     ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
+    EXPECT_TRUE(strip->items.empty()) << "the icons come with the room's drain";
+    DrainFightEvents();
     ASSERT_EQ(strip->items.size(), 2u);
     ItemBase* ring = strip->GetItemByIdAndSource(133, AttributeSource::Prop);
     ASSERT_TRUE(ring);
@@ -62,8 +64,7 @@ TEST_F(ItemShowLayoutTest, GainedPropsShowAsPooledIconsThatLeaveWithTheProp) {
     EXPECT_TRUE(ring->info.enable) << "show type 1";
     EXPECT_FALSE(strip->items[1]->info.enable) << "show type 0";
     EXPECT_EQ(ring->info.skillItemEvents, PropManager::GetPropInfo(PropType::SoulRing)->skillItemEvents);
-    // The ring's charge was counted before its icon came: the drained count reaches the icon.
-    DrainFightEvents();
+    // The ring's charge, counted after its icon was asked for, reaches the icon in the same drain.
     EXPECT_EQ(ring->info.value, 1);
     EXPECT_EQ(ring->text->text(), "1");
     EXPECT_TRUE(CounterShown(*ring));
@@ -73,6 +74,7 @@ TEST_F(ItemShowLayoutTest, GainedPropsShowAsPooledIconsThatLeaveWithTheProp) {
     EXPECT_EQ(strip->items[1]->plays, 0) << "\"0:6\": Show does nothing on the strip";
 
     CardManager::RemoveProp(PropType::SoulRing);
+    DrainFightEvents();
     ASSERT_EQ(strip->items.size(), 1u);
     EXPECT_FALSE(ring->gameObject()->activeSelf()) << "back in the pool";
     EXPECT_FALSE(strip->GetItemByIdAndSource(133, AttributeSource::Prop));
@@ -80,11 +82,13 @@ TEST_F(ItemShowLayoutTest, GainedPropsShowAsPooledIconsThatLeaveWithTheProp) {
     EXPECT_EQ(strip->items.size(), 1u);
 
     ASSERT_TRUE(CardManager::AddProp(PropType::SoulRing));
+    DrainFightEvents();
     EXPECT_EQ(strip->GetItemByIdAndSource(133, AttributeSource::Prop), ring) << "the pooled icon again";
 }
 
 TEST_F(ItemShowLayoutTest, AResumedRunShowsItsPropsWithoutTheGainAnimation) {
     ASSERT_TRUE(CardManager::AddProp(PropType::SoulRing, CardSource::SelfChosen, true));
+    DrainFightEvents();
     ItemBase* ring = strip->GetItemByIdAndSource(133, AttributeSource::Prop);
     ASSERT_TRUE(ring);
     Seconds(1);
@@ -97,6 +101,7 @@ TEST_F(ItemShowLayoutTest, AMonsterLosingAPropLeavesTheHerosIcon) {
     ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
     ASSERT_TRUE(CardManager::AddProp(wolf, PropType::GemCoat));
     CardManager::RemoveProp(wolf, PropType::GemCoat);
+    DrainFightEvents();
     EXPECT_TRUE(strip->GetItemByIdAndSource(138, AttributeSource::Prop));
 }
 
@@ -124,6 +129,7 @@ class ItemEventSequenceTest : public ItemShowLayoutTest, public ::testing::WithP
 TEST_P(ItemEventSequenceTest, OnlyFlashDelaysWhatFollows) {
     const EventCase& c = GetParam();
     ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
+    DrainFightEvents();
     ItemBase* item = strip->items.at(0).get();
     engine::Time::setTimeScale(0);
     item->SetItemStatus(c.events);
@@ -149,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ItemShowLayoutTest, ACounterAtZeroHidesFlashesOnceAndThenGreys) {
     ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
+    DrainFightEvents();
     ItemBase* item = strip->items.at(0).get();
     item->SetValue(2, "", true, false);
     EXPECT_TRUE(CounterShown(*item));
@@ -172,6 +179,7 @@ TEST_F(ItemShowLayoutTest, ACounterAtZeroHidesFlashesOnceAndThenGreys) {
 
 TEST_F(ItemShowLayoutTest, CountersFromTheUnitsShowInShortestFormWithTheirSign) {
     ASSERT_TRUE(CardManager::AddProp(PropType::CursedBlade));
+    DrainFightEvents();
     ItemBase* blade = strip->GetItemByIdAndSource(126, AttributeSource::Prop);
     ASSERT_TRUE(blade);
     EXPECT_EQ(blade->info.value, 0) << "no curse gained yet";
@@ -198,6 +206,7 @@ TEST_F(ItemShowLayoutTest, CountersFromTheUnitsShowInShortestFormWithTheirSign) 
 TEST_F(ItemShowLayoutTest, RunMomentsPlayOnTheIconsThatListThem) {
     ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));     // 19:1
     ASSERT_TRUE(CardManager::AddProp(PropType::RustedChain)); // nothing at 19
+    DrainFightEvents();
     Seconds(0.6f);
     ItemShowLayout::HudGameTimePoint(static_cast<int>(GameTimePoint::HeroHurt));
     ItemShowLayout::HudGameTimePoint(kGameTimePointCount); // unknown: ignored
@@ -212,6 +221,7 @@ TEST_F(ItemShowLayoutTest, RunMomentsPlayOnTheIconsThatListThem) {
 
 TEST_F(ItemShowLayoutTest, AGreyedIconTakenFromThePoolAgainStartsEnabledAndInColour) {
     ASSERT_TRUE(CardManager::AddProp(PropType::GemCoat));
+    DrainFightEvents();
     ItemBase* item = strip->items.at(0).get();
     item->SetItemStatus({E::LoopFlash, E::Invalid});
     Seconds(0.2f);
@@ -220,6 +230,7 @@ TEST_F(ItemShowLayoutTest, AGreyedIconTakenFromThePoolAgainStartsEnabledAndInCol
     CardManager::RemoveProp(PropType::GemCoat);
 
     ASSERT_TRUE(CardManager::AddProp(PropType::SoulRing));
+    DrainFightEvents();
     ASSERT_EQ(strip->items.at(0).get(), item);
     EXPECT_FALSE(item->IsInvalid());
     EXPECT_FALSE(StripScene::Grey(*item));

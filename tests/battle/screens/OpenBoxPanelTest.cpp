@@ -41,6 +41,7 @@ protected:
         ASSERT_TRUE(PropManager::LoadTable());
         strip = std::make_unique<StripScene>();
         ASSERT_TRUE(CardManager::AddProp(PropType::SoulRing));
+        DrainFightEvents();
         icon = strip->strip->GetItemByIdAndSource(static_cast<int>(PropType::SoulRing), AttributeSource::Prop);
         ASSERT_TRUE(icon);
         arpg::test::RunFrames(12, 0.05f); // the gain flash is over

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/units/RoomTally.h"
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/SkillSystem.h"
 #include "run/RoomEventManager.h"
@@ -145,5 +146,5 @@ TEST_F(BossFightTest, TheBossDiesByTheHerosBlowsAndTheRoomPasses) {
     Frames(110); // the death script dissolves the body before the unit leaves
     EXPECT_TRUE(manager->monsters.empty());
     EXPECT_EQ(roomsPassed, 1);
-    EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+    EXPECT_TRUE(RoomPass::Current().passed);
 }

@@ -6,6 +6,7 @@
 #include "battle/ai/EventTriggerBase.h"
 #include "battle/buffs/BuffSystem.h"
 #include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/BattleRunSeams.h"
 #include "battle/skills/PickUp.h"
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillSystem.h"
@@ -178,7 +179,11 @@ TEST_F(UnitTuneVerbsTest, TheBlindOverlayTakesItsColourOutOf255) {
     hud->blind = engine::Ref<engine::Image>(overlay);
     ASSERT_EQ(BattleGamePanel::instance.get(), hud);
     Play(*hero, "Skill7202:0:0:false:CharacterBase\n{\n0,ScreenBlind(255,0,0,128,1)\n}\n", 7202);
-    Frames(25); // half the duration: the full colour
+    // Half the duration: the full colour. The HUD hears the flash through the room's drain.
+    for (int i = 0; i < 25; ++i) {
+        Frames(1);
+        DrainFightEvents();
+    }
     EXPECT_NEAR(overlay->color().r, 1, 0.02f);
     EXPECT_NEAR(overlay->color().g, 0, 0.02f);
     EXPECT_NEAR(overlay->color().a, 0.5f, 0.02f);

@@ -105,8 +105,10 @@ TEST_F(ArtifactSlotsTest, AResumedRunShowsItsSavedUsesEvenWhenAllAreSpent) {
     run->artifactsRemainCount[0].SetValue(0);
     run->artifactsRemainCount[1].SetValue(1);
     GameManager::isReConnect = true;
+    FillSetup();
     CharacterBase* hero = Hero();
     GameManager::isReConnect = false;
+    FillSetup();
     ASSERT_EQ(hero->artifacts.size(), 2u);
     EXPECT_EQ(hero->artifacts[0].remainCount, 0);
     EXPECT_EQ(hero->artifacts[1].remainCount, 1) << "a spent slot does not stop the next one";
@@ -128,4 +130,37 @@ TEST_F(ArtifactSlotsTest, EffectValuesTakeTheLastModifierOfEachTypeFromZero) {
     for (const Case& c : cases)
         EXPECT_EQ(hero->GetFinnalValueByArtifactTableInfo(SkillEffectParser::ParseEquipList(c.effects, 1, 1)), c.want)
             << c.effects;
+}
+
+// The hero reads its artifacts from the fight's setup alone: slots by id and rank, the table's
+// icon and uses per rank, whatever the artifact manager holds.
+TEST_F(ArtifactSlotsTest, TheHeroTakesItsArtifactsFromTheSetupAlone) {
+    CharacterBase* hero = Hero();
+    engine::Sprite::Register("UI/Artifact/setup-only", {32, 32});
+    FightArtifactRow row;
+    row.id = 3;
+    row.iconPath = "UI/Artifact/setup-only";
+    row.byRank[1] = SkillEffectParser::ParseEquipList("0:349|0|6", 3, 2);
+    FightSetup& setup = BattleDataManager::setup;
+    setup.artifactRows = {row};
+    setup.artifactSlots = {{}, {3, 2}};
+    FightEvents::Current().Clear();
+    hero->LoadArtifactSkill(false);
+    ASSERT_EQ(hero->artifacts.size(), 2u);
+    EXPECT_EQ(hero->artifacts[1].id, 3);
+    EXPECT_EQ(hero->artifacts[1].lv, 2);
+    EXPECT_EQ(hero->artifacts[1].remainCount, 6);
+    EXPECT_EQ(Saved(1), 6);
+    EXPECT_EQ(Shown(), (std::vector<SlotShown>{{0, false, 0}, {1, false, 0}, {0, false, 0}, {1, true, 6}}));
+
+    run->artifactsRemainCount[1].SetValue(2);
+    hero->LoadArtifactSkill(true);
+    EXPECT_EQ(hero->artifacts[1].remainCount, 2) << "a resumed run takes the saved uses";
+
+    // An artifact the table lacks has no uses: logged, and the slots after it are not loaded.
+    setup.artifactSlots = {{99, 1}, {3, 2}};
+    Vrel::test::LogCatcher log;
+    hero->LoadArtifactSkill(false);
+    EXPECT_EQ(hero->artifacts.size(), 1u);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "(artifact 99, rank 1)"));
 }

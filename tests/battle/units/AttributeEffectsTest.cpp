@@ -15,10 +15,6 @@ namespace {
 
 class AttributeEffectsTest : public BattleSceneFixture {
 protected:
-    void TearDown() override {
-        GameManager::isReConnect = false;
-        BattleSceneFixture::TearDown();
-    }
     static void Add(CharacterBase* u, A a, float v, SkillTriggerType trig = SkillTriggerType::Immediate,
                     T type = T::Fixed, int id = 1, AttributeSource s = AttributeSource::Skill) {
         u->AddCharacterAttribute(id, s, trig, a, type, v, 1000, false, 0);
@@ -154,7 +150,7 @@ TEST_F(AttributeEffectsTest, ImmediateAttributesActOnceAndNotWhileResuming) {
     ASSERT_EQ(drawn.size(), 3u);
     for (PropType p : drawn) EXPECT_EQ(PropManager::GetPropProperty(p), PropProperty::Gain);
 
-    GameManager::isReConnect = true;
+    BattleDataManager::setup.resumed = true;
     Add(hero, A::GainShields, 4);
     Add(hero, A::HealNow, 50);
     EXPECT_EQ(hero->health.Shields(), 2) << "restored from the run data instead";

@@ -36,6 +36,7 @@
 #include "map/arena/StageTableInfo.h"
 #include "player/UserDataManager.h"
 #include "run/ArenaEntry.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "tests/battle/skills/RecordingScripts.h"
@@ -71,6 +72,7 @@ protected:
     }
     // The hero with a passive machine in place of its weapon's: these tests drive it themselves.
     CharacterBase* Hero() {
+        FillSetup();
         engine::GameObject* go =
             engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
         auto* hero = go->GetComponent<CharacterBase>();
@@ -81,6 +83,7 @@ protected:
     }
     // A monster whose random machine is replaced by a passive one after it starts.
     CharacterBase* Monster(int id, engine::Vector3 at = {}) {
+        FillSetup();
         CharacterBase* u = manager->CreateEnemy(id, at, engine::Quaternion::identity(), true);
         if (u) Passive(*u);
         return u;
@@ -137,6 +140,8 @@ protected:
     static void FillSetup() {
         RefreshFightRules(BattleDataManager::setup);
         FillFightTables(BattleDataManager::setup);
+        FillFightRunStart(BattleDataManager::setup);
+        FillFightCards(BattleDataManager::setup);
     }
     StartedRun StartRun() {
         EXPECT_TRUE(PropManager::LoadTable());

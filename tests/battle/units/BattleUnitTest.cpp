@@ -539,8 +539,10 @@ TEST_F(BattleUnitTest, AResumedHeroTakesBackItsChargesArtifactsAndSavedHp) {
     ASSERT_TRUE(ArtifactManager::GetArtifact(3, 1, 1));
     ArtifactManager::EquipArtifact(ArtifactManager::GetArtifactData(3));
     GameManager::isReConnect = true;
+    FillSetup();
     CharacterBase* hero = Hero();
     GameManager::isReConnect = false;
+    FillSetup();
     CharacterBase* monster = Monster(10101);
     ASSERT_EQ(hero->artifacts.size(), 2u);
     EXPECT_EQ(hero->artifacts[0].remainCount, 1) << "the saved uses, not the table's";
@@ -574,6 +576,7 @@ TEST_F(BattleUnitTest, TheWallAndWaterChecksNeverPushTheirOwnBody) {
 
 TEST_F(BattleUnitTest, TheTemplatesCarryTheirMachinesAndTheHeroTakesItsWeapons) {
     // Straight from the templates, no passive stand-ins.
+    FillSetup();
     engine::GameObject* go =
         engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
     auto* hero = go->GetComponent<CharacterBase>();

@@ -9,6 +9,7 @@
 #include "battle/skills/BulletTemplates.h"
 #include "battle/skills/ExplosionBase.h"
 #include "battle/units/AdditionInfo.h"
+#include "battle/units/RoomTally.h"
 #include "engine/anim/Sprite.h"
 #include "engine/core/Log.h"
 #include "run/RoomEventManager.h"
@@ -136,9 +137,9 @@ TEST_F(CharacterManagerTest, TheLastEnemysDeathPassesTheRoomOnce) {
     arpg::test::RunFrames(1); // scripts start on the unit's next frame
     EXPECT_TRUE(manager->roleInvincible) << "the last monster's death protects the hero";
     EXPECT_TRUE(manager->monsters.empty());
-    EXPECT_EQ(RoomEventManager::Instance().oneRoomKillNum, 3);
+    EXPECT_EQ(RoomTally::Current().kills, 3);
     EXPECT_EQ(roomsPassed, 1);
-    EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+    EXPECT_TRUE(RoomPass::Current().passed);
     EXPECT_EQ(run->BattleDataRecord.Value().at(static_cast<int>(BattleDataManager::BattleDataType::BossRooms)), 1);
     EXPECT_FALSE(map->inBattle);
     EXPECT_FALSE(CardManager::GetSkillController(trap.get())) << "finishing the map clears the traps";
@@ -176,9 +177,10 @@ TEST_F(CharacterManagerTest, EveryKindOfRoomPassesOnceAndOpensOneResultPanel) {
         roomsPassed = 0;
         GameManager::isInTryOut = c.tryOut;
         GameManager::gameSchemaType = c.mode;
+        FillSetup();
         manager->PassBattleRoom(0);
         manager->PassBattleRoom(0);
-        EXPECT_TRUE(RoomEventManager::Instance().isPassRoom);
+        EXPECT_TRUE(RoomPass::Current().passed);
         EXPECT_EQ(arpg::test::CountFightEvents<fight::TryOutCleared>(), c.tryOutPanels);
         EXPECT_EQ(arpg::test::CountFightEvents<fight::SpecialModeCleared>(), c.specialPanels);
         EXPECT_EQ(roomsPassed, c.passes);

@@ -4,6 +4,7 @@
 #include "battle/buffs/BuffSystem.h"
 #include "battle/units/AdditionInfo.h"
 #include "battle/units/DamageInfo.h"
+#include "battle/units/RoomTally.h"
 #include "run/RoomEventManager.h"
 #include "tests/battle/FightEventsProbe.h"
 #include "tests/battle/units/BattleSceneFixture.h"
@@ -231,7 +232,7 @@ TEST_F(DamageTest, LifeStealReflectionAndStatistics) {
     d.hpStealMult = 0.25f;
     wolf->TakeDamage(d);
     EXPECT_FLOAT_EQ(hero->CurHp(), 100 - 20 + 50) << "20 reflected back, then a quarter of 200 healed";
-    EXPECT_EQ(RoomEventManager::Instance().oneRoomCauseDamageCounts[ElementAttribute::None], 1);
+    EXPECT_EQ(RoomTally::Current().hitsDealt[ElementAttribute::None], 1);
     EXPECT_FALSE(run->IsFirstTakeDamage.Value()) << "the reflected hit counts as the hero's first hit";
 
     // An instant kill heals nothing; a hit of at least the max HP counts a one-hit kill.
@@ -270,10 +271,10 @@ TEST_F(DamageTest, AHitReflectedOntoAnEnemyCountsAsDealtNotTaken) {
     d.SetAtkCountChange(true);
     hero->TakeDamage(d);
     EXPECT_FLOAT_EQ(wolf->CurHp(), 950) << "half of 100 reflected";
-    auto& room = RoomEventManager::Instance();
-    EXPECT_EQ(room.oneRoomCauseDamageCounts[ElementAttribute::None], 1) << "the reflection is a hit on an enemy";
-    EXPECT_EQ(room.oneRoomTakeDamageCounts.count(ElementAttribute::None), 0u);
-    EXPECT_EQ(room.oneRoomTakeDamageCounts[ElementAttribute::Fire], 1) << "the hero took one hit";
+    RoomTally& room = RoomTally::Current();
+    EXPECT_EQ(room.hitsDealt[ElementAttribute::None], 1) << "the reflection is a hit on an enemy";
+    EXPECT_EQ(room.hitsTaken.count(ElementAttribute::None), 0u);
+    EXPECT_EQ(room.hitsTaken[ElementAttribute::Fire], 1) << "the hero took one hit";
     EXPECT_TRUE(run->IsFirstTakeDamageBeHeadShoot.Value())
         << "the reflection does not use up the hero's first hit before its headshot is seen";
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/BattleDataManager.h"
 #include "battle/ai/FSMCharacterBase.h"
 #include "battle/cards/CardManager.h"
 #include "battle/units/CharacterBase.h"
@@ -16,8 +17,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "heroes/RoleManager.h"
-#include "meta/daily/GuideManager.h"
-#include "player/UserDataManager.h"
+#include "run/FightLoadout.h"
 #include "run/GameManager.h"
 #include "tests/support/TestEnv.h"
 
@@ -370,27 +370,36 @@ TEST_F(UnitAttributesTest, AnEnemyTakesItsRowDefaultsAndOverridesByMode) {
     EXPECT_FLOAT_EQ(boar->lastSkillTime[1], CharacterBase::Now() - 4.0f + 2.5f);
     EXPECT_FLOAT_EQ(boar->atkStatusCD, 0.9f);
 
-    GameManager::gameSchemaType = GameSchemaType::SmallGameModeSchma;
+    // The run's mode and the modes' factors come in the fight's setup.
+    FightSetup& setup = BattleDataManager::setup;
+    setup.schema = GameSchemaType::SmallGameModeSchma;
     auto* small = Enemy(10103);
     EXPECT_FLOAT_EQ(small->GetBaseValue(A::MaxHp), 0);
     EXPECT_FLOAT_EQ(small->GetBaseValue(A::Attack), 0);
     auto* overridden = Enemy(30101); // the trap overrides Invincible only
     EXPECT_FLOAT_EQ(overridden->GetBaseValue(A::Invincible), 1);
 
-    GameManager::gameSchemaType = GameSchemaType::ChallengeModeSchma;
-    CharacterBase::enemyModeStat = [](const EnemyTableInfo& row, GameSchemaType, bool hp) {
-        return (hp ? row.hp : row.atk) * 3.0f;
-    };
+    setup.schema = GameSchemaType::ChallengeModeSchma;
+    setup.enemyHpFactor = 3;
+    setup.enemyAtkFactor = 2;
     EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::MaxHp), 360);
+    EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::Attack), 30);
     EXPECT_FLOAT_EQ(Enemy(30101)->GetBaseValue(A::Attack), 25) << "traps keep their row in the challenge mode";
-    GameManager::gameSchemaType = GameSchemaType::EndlessDeepSchema;
-    GuideManager::isSkipGuide = false;
-    engine::GameObject::Create("UserDataManager")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(1);
+    setup.schema = GameSchemaType::SpecialModeSchema;
+    EXPECT_FLOAT_EQ(Enemy(30101)->GetBaseValue(A::Attack), 50) << "the special mode scales traps too";
+    setup.schema = GameSchemaType::EndlessDeepSchema;
+    EndlessEnemyBonus::endLessAddEnemyHeadShoot = 0.25f;
+    auto* endless = Enemy(10103);
+    EXPECT_FLOAT_EQ(endless->GetBaseValue(A::MaxHp), 360);
+    EXPECT_FLOAT_EQ(endless->GetBaseValue(A::Headshot), 0.25f);
+    setup.inBattleGuide = true;
     EXPECT_FLOAT_EQ(Enemy(10103)->GetBaseValue(A::MaxHp), 120) << "the battle tutorial keeps the row";
+    EndlessEnemyBonus::endLessAddEnemyHeadShoot = 0;
 }
 
 TEST_F(UnitAttributesTest, TheHeroBaseIsTheRoleManagersMapItself) {
     ASSERT_TRUE(RoleManager::Instance().RefreshCharacterAttributes());
+    FillFightLoadout(BattleDataManager::setup);
     auto* hero = GameObject::Create("Hero")->AddComponent<CharacterBase>();
     hero->characterCamp = Camp::Player;
     hero->InitCharacterAttributes();
@@ -453,6 +462,7 @@ TEST_F(UnitAttributesTest, StoresCountAttacksAndRoomsAndRemoveOneEntryPerCall) {
 
 TEST_F(UnitAttributesTest, TheHerosExtraModifiersAreSavedOnlyWhileItHasThem) {
     RoleManager::Instance().RefreshCharacterAttributes();
+    FillFightLoadout(BattleDataManager::setup);
     auto* hero = GameObject::Create("Hero")->AddComponent<CharacterBase>();
     hero->characterCamp = Camp::Player;
     hero->InitCharacterAttributes();

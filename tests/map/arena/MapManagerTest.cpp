@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/anim/Mesh.h"
+#include "battle/units/RoomTally.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
@@ -379,6 +380,7 @@ TEST_F(MapManagerTest, SpecialModeTimeOutOpensTheResultOnce) {
         RoomEventManager::Instance().ResetRoomCounters(RoomEventManager::RoomType::NormalRoom);
         GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
         GameManager::curSpecialMode = c.subMode;
+        FillSetup();
         FightEvents::Current().Clear();
         auto results = [] {
             std::vector<int> subModes;
@@ -405,6 +407,7 @@ TEST_F(MapManagerTest, SpecialModeTimeOutOpensTheResultOnce) {
 TEST_F(MapManagerTest, ASpecialModeWinOpensNoSecondResultAtTheTimeOut) {
     GameManager::gameSchemaType = GameSchemaType::SpecialModeSchema;
     GameManager::curSpecialMode = 1;
+    FillSetup();
     auto results = [] {
         return arpg::test::CountFightEvents<fight::SpecialModeTimeUp>() +
                arpg::test::CountFightEvents<fight::SpecialModeCleared>();
@@ -430,7 +433,7 @@ TEST_F(MapManagerTest, ADeadHeroDoesNotPassTheRoom) {
     KillAll();
     EXPECT_TRUE(log.Has(engine::LogLevel::Info, "本应该通过房间，但是角色已死亡"));
     EXPECT_EQ(roomsPassed, 0);
-    EXPECT_FALSE(RoomEventManager::Instance().isPassRoom);
+    EXPECT_FALSE(RoomPass::Current().passed);
 }
 
 // ---- refusals ----------------------------------------------------------------------------------
@@ -627,6 +630,8 @@ TEST_F(ArenaSetupTest, TheTutorialsFirstArenaLeavesItsClearsToTheRun) {
     // The profile is in the battle tutorial.
     UserDataManager::instance()->IsInBattleGuide.SetValue(1);
     GuideManager::isSkipGuide = false;
+    // The arena reads it in the fight's setup.
+    BattleDataManager::setup.inBattleGuide = true;
     struct Case {
         int guideStep;
         std::vector<FightEvent> cleared;

@@ -21,6 +21,45 @@ using engine::UiNode;
 
 namespace {
 
+// A cell view and a panel whose widgets bind themselves; the derived panel adds a widget of its own
+// and a plain value, so both levels and the value must reach a clone.
+class BoundCell : public kit::View {
+public:
+    static constexpr const char* kTypeName = "BoundCell";
+    kit::Widget<engine::Image> icon{this};
+};
+class BoundPanel : public BaseUIForm {
+public:
+    static constexpr const char* kTypeName = "BoundPanel";
+    kit::Widget<engine::Text> title{this};
+    kit::WidgetList<engine::Image> stars{this};
+    kit::Widget<BoundCell> cell{this};
+};
+class WiderBoundPanel : public BoundPanel {
+public:
+    static constexpr const char* kTypeName = "WiderBoundPanel";
+    kit::Widget<GameObject> footer{this};
+    int count = 0;
+    void Fields(engine::FieldVisitor& v) override {
+        BoundPanel::Fields(v);
+        v("count", count);
+    }
+};
+
+std::shared_ptr<GameObject> BoundTemplate(WiderBoundPanel*& p) {
+    UiNode root, body;
+    auto tpl = kit::PanelRoot(UIPanelType::AddPowerPanel, root, body, p, 400, 300);
+    kit::Bind(p->title, body.Child("title").Top(80).Text("hello", 40));
+    for (int i = 0; i < 3; ++i) p->stars.push_back(body.Child("star" + std::to_string(i)).Image().Get<engine::Image>());
+    UiNode cellNode = body.Child("cell");
+    auto* cell = cellNode.Add<BoundCell>();
+    kit::Bind(cell->icon, cellNode.Child("icon").Image());
+    p->cell = cell;
+    kit::Bind(p->footer, body.Child("footer"));
+    p->count = 7;
+    return tpl;
+}
+
 class PanelKitTest : public PanelFixture {
 protected:
     static bool Shown(const BaseUIForm* f) { return f && f->gameObject()->activeSelf(); }
@@ -182,3 +221,48 @@ TEST_F(PanelKitTest, TheSettersLeaveMissingAndDestroyedTargetsAlone) {
 }
 
 } // namespace
+
+// A clone's widgets are the clone's own, at every level of the panel and in its views, though no
+// class lists them.
+TEST_F(PanelKitTest, AClonedPanelsBoundWidgetsPointIntoTheClone) {
+    WiderBoundPanel* p = nullptr;
+    auto tpl = BoundTemplate(p);
+    GameObject* clone = engine::Instantiate(tpl.get());
+    ASSERT_TRUE(clone);
+    auto* c = clone->GetComponent<WiderBoundPanel>();
+    ASSERT_TRUE(c && c->cell);
+    EXPECT_EQ(c->count, 7) << "the panel's plain values are copied beside its widgets";
+    auto at = [clone](const std::string& path) { return clone->transform()->Find(path)->gameObject(); };
+    const std::pair<const engine::Component*, std::string> cases[] = {
+        {c->title.get(), "mainGO/title"},          {c->stars[0].get(), "mainGO/star0"},
+        {c->stars[2].get(), "mainGO/star2"},       {c->cell.get(), "mainGO/cell"},
+        {c->cell->icon.get(), "mainGO/cell/icon"},
+    };
+    for (const auto& [widget, path] : cases) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(widget);
+        EXPECT_EQ(widget->gameObject(), at(path));
+    }
+    ASSERT_EQ(c->stars.size(), 3u);
+    EXPECT_EQ(c->footer.get(), at("mainGO/footer"));
+    // the template keeps its own
+    EXPECT_EQ(p->title->gameObject()->transform()->root(), tpl->transform());
+}
+
+// A widget bound by name to a tree that lacks it stays empty, and one line names the panel and the
+// widget; the other widgets stay bound.
+TEST_F(PanelKitTest, AWidgetMissingFromTheTreeIsLoggedOnceWithItsPanel) {
+    WiderBoundPanel* p = nullptr;
+    auto tpl = BoundTemplate(p);
+    GameObject* clone = engine::Instantiate(tpl.get());
+    auto* c = clone->GetComponent<WiderBoundPanel>();
+    ASSERT_TRUE(c);
+    LevelLog errors(engine::LogLevel::Error);
+    EXPECT_FALSE(kit::Find(c->footer, clone, "header"));
+    EXPECT_FALSE(c->footer);
+    EXPECT_EQ(errors.Count({"AddPowerPanel(Clone)", "no widget \"header\""}), 1);
+    EXPECT_EQ(errors.Lines().size(), 1u) << "one line, not one per lookup step";
+    EXPECT_TRUE(kit::Find(c->footer, clone, "footer"));
+    EXPECT_EQ(c->footer->transform()->root(), clone->transform());
+    EXPECT_TRUE(c->title);
+}

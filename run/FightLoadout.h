@@ -1,0 +1,26 @@
+#pragma once
+
+class BattleDataManager;
+struct FightSetup;
+
+// The run's side of the hero's loadout as the fight reads it, from the managers that own it, and the
+// run's steps around the fight's run data.
+
+// The hero's attributes, whether the run resumes, whether the tutorial runs: read with the run's
+// rules every frame, and again where the run changes them before the fight reads them.
+void FillFightLoadout(FightSetup& setup);
+// The artifact table: icons and effect lists per rank, in table order.
+void FillFightArtifacts(FightSetup& setup);
+// The run's start as the run data reads it: the profile's card slots, run count and event series,
+// the pay level's revives. Read again just before a new run's data starts.
+void FillFightRunStart(FightSetup& setup);
+// The hero's cards from its worn items and its trial, and its artifacts: read when the room is
+// built and again just before the run adds the cards.
+void FillFightCards(FightSetup& setup);
+
+// A new run: the run's own counters (its event rooms, the profile's run count), then the run data
+// from the run start read afresh.
+void StartRunData(BattleDataManager& run);
+// The end of a run: an endless run counts on the profile and the daily task, heroes unlocked by
+// runs open, then the fight's own bookkeeping.
+void EndRunData(BattleDataManager& run);
