@@ -620,7 +620,6 @@ void EquipOperationPanel::RefreshLinkShow() {
             },
             true, false, nullptr);
     }
-    if (calls.refreshLinkShow) calls.refreshLinkShow(*this);
 }
 
 void EquipOperationPanel::RefreshLinkItemViewShow() {

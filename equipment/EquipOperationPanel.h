@@ -73,9 +73,9 @@ public:
         std::function<void(EquipOperationPanel&)> clearMainResetEquip, clearTransformPanel, transformProfessionShow;
         std::function<void(EquipOperationPanel&, const std::shared_ptr<EquipData>&)> setMainResetEquip,
             setNeedTransformEquip;
-        // The link tab: what its own code adds to the materials' refresh, the frames list (after the
-        // coin count), and the guide's walk over the frames.
-        std::function<void(EquipOperationPanel&)> refreshLinkShow, refreshLinkItemViewShow, checkGuideLink;
+        // The link tab: the frames list (after the coin count), and the guide's walk over the frames;
+        // set by the link tab's own code (EquipLinkLayout).
+        std::function<void(EquipOperationPanel&)> refreshLinkItemViewShow, checkGuideLink;
     };
     static inline Calls calls;
     // The first panel created.

@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -62,9 +61,6 @@ void ShowGranted(const std::vector<BoxUnit>& granted) {
     panel->Init(nullptr, cells);
     for (GameObject* go : cells) pool->RecycleObj(go);
 }
-
-[[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "ArtifactBoxUsePanel calls",
-                                                               [] { ArtifactBoxUsePanel::calls = {}; });
 
 } // namespace
 
@@ -257,11 +253,8 @@ void ArtifactBoxUsePanel::OnUseClick() {
     }
     Vrel::ExTools::ButtonClickSound();
     Close();
-    if (calls.openChest) {
-        calls.openChest(std::move(*granted), kChestType, kChestAniTime);
-    } else {
-        ShowGranted(*granted);
-    }
+    // The chest opening show is not built: the reward pop-up lists what the boxes gave.
+    ShowGranted(*granted);
 }
 
 void ArtifactBoxUsePanel::OnCloseClick() {

@@ -20,12 +20,6 @@ class ShowAwardItem;
 KIT_WIDGET_TYPE(ShowAwardItem)
 class ArtifactBoxUsePanel;
 
-// What the box pop-up needs of the chest opening show, built elsewhere; it shows the units the
-// boxes gave, granted already with their price. Unset: they are listed in the reward pop-up.
-struct ArtifactBoxUseCalls {
-    std::function<void(std::vector<DataStruct::BoxUnit> units, int32_t chestType, float aniTime)> openChest;
-};
-
 // One offered item of an artifact box, with its chosen count and plus and minus.
 class ArtifactExchangeItem : public kit::View {
 public:
@@ -50,11 +44,8 @@ class ArtifactBoxUsePanel : public BaseUIForm {
 public:
     static constexpr const char* kTypeName = "ArtifactBoxUsePanel";
     static void Describe(engine::ComponentTypeInfo& info);
-    static constexpr int32_t kChestType = 999999;
-    static constexpr float kChestAniTime = 0.5f;
     // Box 501 offers misc row 1101's list, 502 row 1102's, 503 row 1103's.
     static constexpr int32_t kFirstBox = 501, kLastBox = 503, kOfferRowBase = 600;
-    static inline ArtifactBoxUseCalls calls;
 
     kit::Widget<engine::Text> itemName{this}, Explain{this}, useCountAndMaxCount{this}, useBtnText{this};
     kit::Widget<engine::Image> icon{this}, useBtnImage{this};

@@ -95,10 +95,8 @@ bool AnyCanOperate() {
     return false;
 }
 
-[[maybe_unused]] const bool kKept = engine::StateRegistry::Add(engine::StateLayer::Game, "ArtifactPanel statics", [] {
-    ArtifactPanel::calls = {};
-    ArtifactPanel::ResetOpen();
-});
+[[maybe_unused]] const bool kKept =
+    engine::StateRegistry::Add(engine::StateLayer::Game, "ArtifactPanel statics", [] { ArtifactPanel::ResetOpen(); });
 
 } // namespace
 
@@ -528,7 +526,8 @@ void ArtifactPanel::OnUnlockClick() {
     }
     if (auto* anim = GetComponent<engine::Animator>()) anim->SetTrigger("UnlockArtifact");
     if (GuideAt(3)) {
-        if (!calls.saveGuideSet || calls.saveGuideSet(kGuideStep)) EventTracker::TrackEvent("Guide", "完成神器解锁");
+        // The tutorial keeps no record of finished steps yet: the finish is told each time.
+        EventTracker::TrackEvent("Guide", "完成神器解锁");
         GuideTo(4, gro_btn_types.empty() ? nullptr : gro_btn_types[0].get());
     }
     // Without an animator the end of the animation comes at once.

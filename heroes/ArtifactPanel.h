@@ -22,12 +22,6 @@ class ArtifactDynamicData;
 
 enum class ArtifactPanelType : int { Info = 0, Upgrade = 1 };
 
-// What the screen needs of the tutorial's saved steps, kept elsewhere. Unset: nothing is recorded.
-struct ArtifactPanelCalls {
-    // Records a tutorial step as finished; true when it was not yet.
-    std::function<bool(int step)> saveGuideSet;
-};
-
 // The artifact screen: the info page (attribute totals and the two equip slots; a list tap equips or
 // takes down) and the upgrade page (the selection's values, unlock or rank-up, level-up), over one
 // list of all artifacts. It checks and pays the prices; the manager keeps the rules and the saving.
@@ -48,7 +42,6 @@ public:
     static constexpr int kValues = 4;
 
     static inline engine::Single<ArtifactPanel> instance;
-    static inline ArtifactPanelCalls calls;
 
     ArtifactPanelType curPanelType = ArtifactPanelType::Info;
     std::shared_ptr<ArtifactDynamicData> curArtifast;

@@ -147,9 +147,8 @@ void RolePanel::SetMiddleBtn() {
 }
 
 void RolePanel::SetRoleUpBtns() {
-    const bool open = Gate(calls.isOpenRoleUp);
-    kit::Show(roleUpBtn, open);
-    kit::Show(roleUpLockBtn, !open);
+    kit::Show(roleUpBtn, true);
+    kit::Show(roleUpLockBtn, false);
 }
 
 void RolePanel::SetArtifactBtns() {

@@ -53,11 +53,11 @@ public:
     static constexpr const char* kAnimatorPath = "UI/Animators/RolePanel";
     static constexpr const char* kFightTipPath = "UI/Pool/FightTip";
 
-    // The feature gates and the artifact screen, which live elsewhere. Unset: the gates are open
-    // (as the tutorial's other gates are until its content exists) and a slot's tap opens panel
-    // type 4 through the panel manager.
+    // The artifact gate (set by GameServicesRegistration from the tutorial) and the artifact screen
+    // (set by ArtifactPanel). Unset: the gate is open and a slot's tap opens panel type 4 through
+    // the panel manager. The hero upgrade has no gate until the tutorial's content exists.
     struct Calls {
-        std::function<bool()> isOpenRoleUp, isOpenArtifact;
+        std::function<bool()> isOpenArtifact;
         std::function<void(const std::shared_ptr<ArtifactDynamicData>&)> openArtifact;
     };
     static inline Calls calls;

@@ -52,9 +52,6 @@ using A = SkillAttribute;
 
 namespace {
 
-[[maybe_unused]] const bool kKept = engine::StateRegistry::Keep(engine::StateLayer::Game, "CampPanel daily-task seam",
-                                                                CampPanel::addEveryDayTaskProgress);
-
 CharacterBase* Hero() { return CharacterManager::ControlledHero(); }
 float Attr(A a) {
     CharacterBase* hero = Hero();
@@ -269,7 +266,6 @@ void CampPanel::Rest() {
         }
     }
     if (!picker) ShowDaytime(Option::Rest, heal);
-    if (addEveryDayTaskProgress) addEveryDayTaskProgress(kRestTask, 1);
 }
 
 void CampPanel::HealAndLeave(int amount) {

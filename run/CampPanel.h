@@ -26,9 +26,6 @@ public:
     static constexpr const char* kRestWithCard = "房间营地_休息2";
     static constexpr const char* kRestPlain = "房间营地_休息3";
     static constexpr float kTrainLock = 1.0f;
-    static constexpr int kRestTask = 11;
-    // The daily-task counter of camp rests; empty until the daily tasks exist.
-    static inline std::function<void(int type, int count)> addEveryDayTaskProgress;
 
     kit::Widget<engine::Image> campImage{this};
     kit::Widget<engine::GameObject> tipsNode{this};

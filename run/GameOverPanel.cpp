@@ -213,9 +213,8 @@ void GameOverSmallGame::Init(bool isDead) {
     std::vector<ResourceItem> rewards;
     if (level < 0) {
         rewards.emplace_back(ItemType::GameCoin, 1);
-    } else if (GameOverPanel::calls.smallGameReward) {
-        rewards = GameOverPanel::calls.smallGameReward(game, level);
     } else {
+        // The small games' reward tables are not built yet.
         engine::Log::Error("GameOverSmallGame: no reward rule for small game " +
                            std::to_string(static_cast<int>(game)) + "; the result grants nothing");
     }

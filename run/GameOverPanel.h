@@ -203,7 +203,6 @@ public:
     struct Calls {
         std::function<std::vector<ResourceItem>(int32_t totalscore, bool isDead)> endLessPassReward;
         std::function<std::vector<ResourceItem>(int32_t totalscore)> challengePassReward;
-        std::function<std::vector<ResourceItem>(SmallGameType game, int32_t level)> smallGameReward;
         // The modes' score maps of a run, won or lost.
         std::function<RunScoreMap(bool won)> endLessScoreDic;
         std::function<RunScoreMap(bool won)> challengeScoreDic;

@@ -7,7 +7,6 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "equipment/EquipManager.h"
@@ -244,16 +243,8 @@ void GamePackSettingContent::OnCloudDataClick() {
 
 void GamePackSettingContent::OnRetrunToBuyClick() {
     Vrel::ExTools::ButtonClickSound("button_click_2");
-    if (VersionManager::DisableRankSyncSaveRestorePurchase() || !calls.restorePurchase) {
-        Tip(kSwitchedOffTip);
-        return;
-    }
-    calls.restorePurchase();
+    // Restoring unfinished purchases waits on the purchase pipeline: until then the page says so.
+    Tip(kSwitchedOffTip);
 }
-
-namespace {
-[[maybe_unused]] const bool kCallsKept = engine::StateRegistry::Add(
-    engine::StateLayer::Game, "GamePackSettingContent calls", [] { GamePackSettingContent::calls = {}; });
-} // namespace
 
 KIT_WIDGET_TYPE_OPS(GamePackSettingContent)

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -23,13 +22,6 @@ public:
     kit::Widget<SettingButton> setBtnMusic{this}, setBtnSoundEffect{this}, setBtnFlyWord{this}, setBtnShake{this},
         setBtnImgQuality{this}, setFpsLv{this};
     kit::Widget<engine::GameObject> restorePurchaseBtn{this}, cloudDataBtn{this};
-
-    // What the purchase pipeline does not have yet: restoring unfinished purchases. Empty: the
-    // page says the feature is not open.
-    struct Calls {
-        std::function<void()> restorePurchase;
-    };
-    static inline Calls calls;
 
     static void Describe(engine::ComponentTypeInfo& info);
     void Awake() override;

@@ -18,7 +18,6 @@
 #include "framework/events/GameEvent.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
-#include "meta/daily/GuideManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemTables.h"
 #include "player/ItemType.h"
@@ -30,13 +29,8 @@ using engine::Ref;
 
 namespace {
 
-constexpr int kGuideFirstCell = 107;
-
-[[maybe_unused]] const bool kSeamsKept =
-    engine::StateRegistry::Add(engine::StateLayer::Game, "SettlementItem seams", [] {
-        SettlementItem::openPurify = nullptr;
-        SettlementItem::closeRectGuide = nullptr;
-    });
+[[maybe_unused]] const bool kSeamsKept = engine::StateRegistry::Add(engine::StateLayer::Game, "SettlementItem seams",
+                                                                    [] { SettlementItem::openPurify = nullptr; });
 
 template <class T> T* Open(UIPanelType type) {
     UIManager* ui = UIManager::GetInstance();
@@ -160,7 +154,6 @@ void SettlementItem::Remove() {
 
 void SettlementItem::OnClick() {
     if (taken_) return;
-    if (GuideManager::stepNum == kGuideFirstCell && closeRectGuide) closeRectGuide();
     Vrel::ExTools::ButtonClickSound("button_click_2");
     switch (settlementItemType) {
     case SettlementItemType::Object: {

@@ -43,8 +43,6 @@ public:
     // Opens the purify panel with the action its completion must run; false when it could not
     // open. Empty: PurifyPanel itself.
     static inline std::function<bool(std::function<void()> done)> openPurify;
-    // The tutorial's highlight on the first cell, closed by its tap.
-    static inline std::function<void()> closeRectGuide;
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;

@@ -345,7 +345,7 @@ void DromletService::RequireNoticeHeaders(const std::string& noticeTypeList,
     body["channel"] = Fact(facts.platformChannel, [] { return std::string("Default"); });
     body["country"] = Fact(facts.countryCode, [] { return std::string("US"); });
     body["tableVersion"] = Fact(facts.tableVersionMain, [] { return 0; });
-    body["timeZone"] = Fact(facts.timeZoneSeconds, [] { return State().startTimeZoneSeconds; });
+    body["timeZone"] = State().startTimeZoneSeconds;
     body["typeList"] = noticeTypeList;
     SendData("GetHeaderData", body, nullptr, [onReceived = std::move(onReceived)](const auto& r) {
         if (r->IsAnyError()) {

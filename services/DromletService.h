@@ -95,18 +95,17 @@ public:
     using ResultCall = std::function<void(const std::shared_ptr<DromletServiceResponse>&)>;
     using Payload = std::pair<Vrel::ToleranceJsonData, std::optional<std::vector<uint8_t>>>;
 
-    // What the request bodies say about the player and the device. The profile, SDK bridge and
-    // trusted-clock services install their readers at their set-up; until then the device clock
-    // and neutral values are used.
+    // What the request bodies say about the player and the device. RegisterServerServices sets
+    // them at the game's start from their owners (VrelUserInfo, SDKManager, WebTime); unset, the
+    // device clock and neutral values are used. The time zone is always the device's, taken at start.
     struct ClientFacts {
-        std::function<std::string()> appIdWithPlatform;
-        std::function<std::string()> channelName;     // the profile's channel name ("retailId", "channel")
-        std::function<std::string()> platformChannel; // the SDK bridge's platform channel
-        std::function<std::string()> countryCode;
-        std::function<int()> tableVersionMain;
-        std::function<int()> timeZoneSeconds; // device local time minus UTC, taken at start
-        std::function<int64_t()> nowUnixSeconds;
-        std::function<std::string()> deviceId;
+        std::function<std::string()> appIdWithPlatform; // VrelUserInfo
+        std::function<std::string()> channelName;       // VrelUserInfo: the channel name ("retailId")
+        std::function<std::string()> platformChannel;   // SDKManager: the platform channel
+        std::function<std::string()> countryCode;       // SDKManager
+        std::function<int()> tableVersionMain;          // VrelUserInfo
+        std::function<int64_t()> nowUnixSeconds;        // WebTime: the trusted clock
+        std::function<std::string()> deviceId;          // SDKManager
     };
 
     static constexpr int kTimeoutSeconds = 20;

@@ -41,7 +41,6 @@ void GameLoginLogic::ResetForTests() {
     S() = State{};
     Server() = StandIn{};
     OnLoginPanelOpen = nullptr;
-    OnLoginPanelClose = nullptr;
 }
 
 void GameLoginLogic::SetLoginCallbacker(IGameLoginCallbacker* callbacker, engine::Component* owner) {
@@ -56,7 +55,6 @@ void GameLoginLogic::SwitchPanelStatus(GameLoginPanelStatus status) {
     if (open != S().panelOpen || (open && !loginCallbacker())) {
         S().panelOpen = open;
         if (open && OnLoginPanelOpen) OnLoginPanelOpen();
-        if (!open && OnLoginPanelClose) OnLoginPanelClose();
     }
     if (auto* c = loginCallbacker()) c->SetLoginPanelStatus(status);
 }

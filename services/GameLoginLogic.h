@@ -40,7 +40,6 @@ public:
     // The action run when the log-in panel is to open, and the panel the flow talks to (held
     // weakly through its component).
     static inline std::function<void()> OnLoginPanelOpen;
-    static inline std::function<void()> OnLoginPanelClose;
     static void SetLoginCallbacker(IGameLoginCallbacker* callbacker, engine::Component* owner);
     // The panel, while it lives.
     static IGameLoginCallbacker* loginCallbacker();

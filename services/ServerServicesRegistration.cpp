@@ -10,6 +10,7 @@
 #include "framework/text/StaticText.h"
 #include "services/CountryControl.h"
 #include "services/DayImpression.h"
+#include "services/DromletService.h"
 #include "services/DromletTracker.h"
 #include "services/EventTracker.h"
 #include "services/HotFix.h"
@@ -77,6 +78,15 @@ void RegisterServerServices() {
     VrelUtils::SetRemoteDebugMode([] { return VrelServerArgs::Preset_IsDebugMode(); });
     VrelUtils::SetPlatformChannelName([] { return SDKManager::GetPlatformChannel(); });
     Vrel::StaticText::SetInlandCheck([] { return SDKManager::IsInland(); });
+    DromletService::SetClientFacts({
+        [] { return VrelUserInfo::AppIDWithPlatform(); },
+        [] { return VrelUserInfo::ChannelName(); },
+        [] { return SDKManager::GetPlatformChannel(); },
+        [] { return SDKManager::GetCountryShortName(); },
+        [] { return static_cast<int>(VrelUserInfo::TableVersionMain()); },
+        [] { return WebTime::NowUnixSeconds(); },
+        [] { return SDKManager::GetIMEIorIDFA(); },
+    });
 
     // Tables, init arguments and texts read the hot-fixed copy first; the first read starts the hot-fix.
     Vrel::IniReader::SetSmartPathReader(

@@ -2,7 +2,6 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilder.h"
@@ -46,11 +45,8 @@ void Btn_point::Init(int32_t dotIndex, int32_t dotType) {
             Btn_point* dot = self.get();
             if (!dot) return;
             dot->ShowSelected(true);
-            if (dot->type != 0) {
-                if (calls.carouselToPage) calls.carouselToPage(dot->index);
-            } else if (UnlockHeroPackPanel* pager = UnlockHeroPackPanel::instance.get()) {
-                pager->ToPage(dot->index);
-            }
+            if (dot->type == 0)
+                if (UnlockHeroPackPanel* pager = UnlockHeroPackPanel::instance.get()) pager->ToPage(dot->index);
             dot->ShowFor(dot->CurrentPage());
         });
     }
@@ -58,7 +54,7 @@ void Btn_point::Init(int32_t dotIndex, int32_t dotType) {
 }
 
 int32_t Btn_point::CurrentPage() const {
-    if (type != 0) return calls.carouselIndex ? calls.carouselIndex() : -1;
+    if (type != 0) return -1;
     UnlockHeroPackPanel* pager = UnlockHeroPackPanel::instance.get();
     return pager ? pager->index : -1;
 }
@@ -77,11 +73,6 @@ void Btn_point::ShowSelected(bool selected) {
     const size_t which = type == 0 || type == 2 ? 0 : 1;
     img->setColor(which < colors.size() ? Vrel::ExTools::GetColor(colors[which]) : engine::Color::white());
 }
-
-namespace {
-[[maybe_unused]] const bool kKept =
-    engine::StateRegistry::Add(engine::StateLayer::Game, "Btn_point calls", [] { Btn_point::calls = {}; });
-} // namespace
 
 Btn_point* BuildBtnPoint(engine::UiNode& parent) {
     engine::UiNode dot = parent.Child("pointGo");

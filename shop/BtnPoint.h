@@ -17,19 +17,13 @@ class EventListener;
 }
 
 // One page dot of a pager: type 0 belongs to the hero unlock pager, any other type to the gift
-// carousel, where it is the card's colour kind. A tap moves its pager to its page; every
+// carousel, where it is the card's colour kind (the carousel pager is not built yet: its dots
+// only take their look). A tap moves its pager to its page; every
 // "SelectPointPage" re-draws it selected or plain.
 class Btn_point : public kit::View {
 public:
     static constexpr const char* kTypeName = "Btn_point";
     static constexpr float kSelectedScale = 1.2f;
-
-    // The carousel's page moves and current page; unset, its dots do nothing.
-    struct Calls {
-        std::function<void(int32_t index)> carouselToPage;
-        std::function<int32_t()> carouselIndex;
-    };
-    static inline Calls calls;
 
     kit::Widget<engine::Image> image{this};
     // Two colour texts without "#": [0] for types 0 and 2, [1] for the others.

@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,9 +29,6 @@ using engine::GameObject;
 using engine::Ref;
 
 namespace {
-
-[[maybe_unused]] const bool kSeamKept = engine::StateRegistry::Add(engine::StateLayer::Game, "OpenBoxPanel guide step",
-                                                                   [] { OpenBoxPanel::guideStep = nullptr; });
 
 void PlayOnStrip(GameTimePoint point) {
     if (ItemShowLayout* strip = ItemShowLayout::instance.get()) strip->SetAllItemStatusByGameTimePoint(point);
@@ -177,7 +173,6 @@ void OpenBoxPanel::AniCallBack() {
                 if (last && !UserDataManager::BattleGuideRuns()) kit::Show(skip, true);
             });
     }
-    if (UserDataManager::BattleGuideRuns() && count > 0 && guideStep) guideStep(107, itemList.front().get());
 }
 
 void OpenBoxPanel::AniCallback_Sound() { Vrel::MusicManager::PlaySoundMustPlay("Sound/ui_success"); }

@@ -42,9 +42,6 @@ public:
     // whether it was the last; Init clears it.
     std::function<void(int position)> onCellTaken;
 
-    // The tutorial's pointer at the first cell of a reveal (step 107); empty: no tutorial.
-    static inline std::function<void(int step, engine::GameObject* target)> guideStep;
-
     static void Describe(engine::ComponentTypeInfo& info);
     void Awake() override;
 

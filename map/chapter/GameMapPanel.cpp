@@ -334,9 +334,7 @@ void GameMapPanel::OnValueChange() {
 
 void GameMapPanel::OnEffcctTypeClick() {
     Vrel::ExTools::ButtonClickSound("button_click_2");
-    if (UIManager* ui = UIManager::GetInstance())
-        if (BaseUIForm* panel = ui->OpenUIForms(UIPanelType::EndLessEffectDescPanel))
-            if (calls.endLessEffectDesc) calls.endLessEffectDesc(*panel);
+    if (UIManager* ui = UIManager::GetInstance()) ui->OpenUIForms(UIPanelType::EndLessEffectDescPanel);
 }
 
 void GameMapPanel::OnCutlinePanelClick() {

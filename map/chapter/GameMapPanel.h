@@ -45,16 +45,6 @@ public:
     static constexpr float kMapWidth = 720;
     static inline engine::Single<GameMapPanel> instance;
 
-    // What the map opens of panels other subsystems own; each may be empty (the panel then only
-    // opens). `endLessReward` gets the reward and, for a claim, whether the ad doubling is offered
-    // (none for a preview).
-    struct Calls {
-        std::function<void(BaseUIForm& panel, const std::vector<ResourceItem>& reward, std::optional<bool> lookAds)>
-            endLessReward;
-        std::function<void(BaseUIForm& panel)> endLessEffectDesc;
-    };
-    static inline Calls calls;
-
     kit::Widget<engine::Text> txt_chapterName{this}, txt_layer{this};
     kit::Widget<engine::Transform> roomsParent{this}, lineParentTrans{this};
     int rowCount = 0, columnCount = 0;

@@ -366,9 +366,7 @@ void GameMapBoxItem::Claim(int index) {
             engine::Log::Error("GameMapBoxItem: chest " + std::to_string(index) + " could not grant " +
                                std::to_string(item.num) + " of item " +
                                std::to_string(static_cast<int>(item.itemType)));
-    if (UIManager* ui = UIManager::GetInstance())
-        if (BaseUIForm* shown = ui->OpenUIForms(UIPanelType::EndLessRewardPanel))
-            if (GameMapPanel::calls.endLessReward) GameMapPanel::calls.endLessReward(*shown, reward, endless);
+    if (UIManager* ui = UIManager::GetInstance()) ui->OpenUIForms(UIPanelType::EndLessRewardPanel);
     kit::SetSprite(img_box, Entry(boxSprites, rowBoxState));
     if (engine::Button* b = btn_box.get()) b->setEnabled(false);
     Init();
@@ -376,9 +374,7 @@ void GameMapBoxItem::Claim(int index) {
 
 void GameMapBoxItem::OnOpenBoxClick() {
     Vrel::ExTools::ButtonClickSound("button_click_2");
-    if (UIManager* ui = UIManager::GetInstance())
-        if (BaseUIForm* shown = ui->OpenUIForms(UIPanelType::EndLessRewardPanel))
-            if (GameMapPanel::calls.endLessReward) GameMapPanel::calls.endLessReward(*shown, reward, std::nullopt);
+    if (UIManager* ui = UIManager::GetInstance()) ui->OpenUIForms(UIPanelType::EndLessRewardPanel);
 }
 
 // ---- chapter lock ----

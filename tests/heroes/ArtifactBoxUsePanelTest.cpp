@@ -24,11 +24,6 @@ protected:
         profile->AddComponent<UIDataManager>();
         ArtifactManager::Reload();
         useBase = ItemManager::GetOneItem(kBox)->useBase;
-        ArtifactBoxUsePanel::calls.openChest = [this](std::vector<BoxUnit> units, int32_t type, float time) {
-            chest = std::move(units);
-            chestType = type;
-            aniTime = time;
-        };
     }
     // The tests change the box row's useBase; the table outlives them.
     void TearDown() override {
@@ -43,11 +38,13 @@ protected:
         return p;
     }
     static ItemType Offer(const ArtifactBoxUsePanel* p, size_t i) { return p->dataList.at(i); }
+    ShowRewardPanel* ShownReward() const {
+        for (auto& form : ui->_dicAllUIForms)
+            if (auto* r = dynamic_cast<ShowRewardPanel*>(form.get()); r && r->gameObject()->activeSelf()) return r;
+        return nullptr;
+    }
 
-    std::vector<BoxUnit> chest;
     int32_t useBase = 1;
-    int32_t chestType = 0;
-    float aniTime = 0;
 };
 
 TEST_F(ArtifactBoxUsePanelTest, UsesAreCappedByTheBoxesHeld) {
@@ -73,7 +70,7 @@ TEST_F(ArtifactBoxUsePanelTest, UsesAreCappedByTheBoxesHeld) {
     EXPECT_FALSE(p->CheckDictCanAdd());
 }
 
-TEST_F(ArtifactBoxUsePanelTest, UsingSpendsTheBoxesAndHandsTheChoiceToTheChestShow) {
+TEST_F(ArtifactBoxUsePanelTest, UsingSpendsTheBoxesGrantsTheChoiceAndListsIt) {
     struct Case {
         int32_t useBase;
         int64_t held, left;
@@ -84,21 +81,22 @@ TEST_F(ArtifactBoxUsePanelTest, UsingSpendsTheBoxesAndHandsTheChoiceToTheChestSh
         ArtifactBoxUsePanel* p = Open(kBox, c.held);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->maxNum, c.held / c.useBase);
-        p->AddDictValue(Offer(p, 1), 2);
-        p->AddDictValue(Offer(p, 0), 1);
+        const ItemType first = Offer(p, 1), second = Offer(p, 0);
+        const int64_t firstBefore = Held(first), secondBefore = Held(second);
+        p->AddDictValue(first, 2);
+        p->AddDictValue(second, 1);
         p->OnUseClick();
         EXPECT_EQ(Held(kBox), c.left) << c.useBase;
-        ASSERT_EQ(chest.size(), 2u);
-        EXPECT_EQ(chest[0].id, ItemIds::Id(Offer(p, 1))) << "in the order chosen";
-        EXPECT_EQ(chest[0].num, 2);
-        EXPECT_EQ(chest[1].num, 1);
-        EXPECT_EQ(chestType, ArtifactBoxUsePanel::kChestType);
-        EXPECT_FLOAT_EQ(aniTime, 0.5f);
+        EXPECT_EQ(Held(first), firstBefore + 2);
+        EXPECT_EQ(Held(second), secondBefore + 1);
+        ShowRewardPanel* shown = ShownReward();
+        ASSERT_TRUE(shown) << "the reward pop-up lists what was granted";
+        EXPECT_EQ(shown->objectList.size(), 2u);
+        shown->Close();
     }
 }
 
-TEST_F(ArtifactBoxUsePanelTest, WithoutTheChestShowTheChoiceIsGrantedAndListed) {
-    ArtifactBoxUsePanel::calls.openChest = nullptr;
+TEST_F(ArtifactBoxUsePanelTest, OneChoiceIsGrantedAndListed) {
     ArtifactBoxUsePanel* p = Open(kBox, 2);
     ASSERT_TRUE(p);
     const ItemType shard = Offer(p, 0);
@@ -107,9 +105,7 @@ TEST_F(ArtifactBoxUsePanelTest, WithoutTheChestShowTheChoiceIsGrantedAndListed) 
     p->OnUseClick();
     EXPECT_EQ(Held(kBox), 0);
     EXPECT_EQ(Held(shard), before + 2);
-    ShowRewardPanel* shown = nullptr;
-    for (auto& form : ui->_dicAllUIForms)
-        if (auto* r = dynamic_cast<ShowRewardPanel*>(form.get()); r && r->gameObject()->activeSelf()) shown = r;
+    ShowRewardPanel* shown = ShownReward();
     ASSERT_TRUE(shown) << "the reward pop-up lists what was granted";
     EXPECT_EQ(shown->objectList.size(), 1u);
 }
@@ -123,7 +119,7 @@ TEST_F(ArtifactBoxUsePanelTest, TooFewBoxesAllowNoUse) {
     EXPECT_EQ(p->GetUseCount(), 0);
     EXPECT_FLOAT_EQ(p->useBtnText->color().a, 0.7f);
     p->OnUseClick();
-    EXPECT_TRUE(chest.empty());
+    EXPECT_FALSE(ShownReward());
     EXPECT_EQ(Held(kBox), 1);
     EXPECT_TRUE(p->gameObject()->activeSelf()) << "stays open";
 }

@@ -284,11 +284,6 @@ TEST_F(ArtifactPanelTest, TutorialStepsActOnlyWhenSet) {
     EXPECT_EQ(panel->curPanelType, ArtifactPanelType::Info) << "no tutorial: nothing moves";
     panel->Close();
 
-    std::vector<int> saved;
-    ArtifactPanel::calls.saveGuideSet = [&saved](int step) {
-        saved.push_back(step);
-        return true;
-    };
     GuideManager::isSkipGuide = false;
     GuideManager::stepNum = ArtifactPanel::kGuideStep;
     GuideManager::progress = 2;
@@ -297,7 +292,6 @@ TEST_F(ArtifactPanelTest, TutorialStepsActOnlyWhenSet) {
     EXPECT_EQ(panel->curArtifast->Id(), 1);
     EXPECT_EQ(GuideManager::progress, 3);
     panel->OnUnlockClick();
-    EXPECT_EQ(saved, (std::vector<int>{ArtifactPanel::kGuideStep}));
     EXPECT_EQ(GuideManager::progress, 4);
     Wait(1.0f);
     panel->OnTabTap(ArtifactPanelType::Info);

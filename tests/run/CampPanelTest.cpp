@@ -51,7 +51,6 @@ protected:
     }
     void TearDown() override {
         RoomEventManager::Instance().onPassOneRoom = nullptr;
-        CampPanel::addEveryDayTaskProgress = nullptr;
         GuideManager::isSkipGuide = true;
         BattleSceneFixture::TearDown();
     }
@@ -151,13 +150,10 @@ TEST_F(CampPanelTest, RestHealsAShareOfMaxHpAndPassesTheRoom) {
             Give(A::CampHealRatio, 0.25f - hero->Final(A::CampHealRatio));
         }
         hero->SetCurHp(1);
-        std::vector<std::pair<int, int>> tasks;
-        CampPanel::addEveryDayTaskProgress = [&](int type, int n) { tasks.emplace_back(type, n); };
         CampPanel* camp = OpenCamp();
         ASSERT_TRUE(camp);
         camp->Rest();
-        camp->Rest(); // a second tap does nothing
-        EXPECT_EQ(tasks, (std::vector<std::pair<int, int>>{{CampPanel::kRestTask, 1}}));
+        camp->Rest(); // a second tap does nothing: one heal, one pass
         EXPECT_TRUE(TipShown(Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("飘分提示_回复血量"), c.amount)));
         const float bonus = hero->Final(A::HealBonus) + hero->Final(A::CampHealBonus);
         EXPECT_FLOAT_EQ(hero->CurHp(), std::min(1000.0f, 1 + std::round(bonus * static_cast<float>(c.amount))));

@@ -281,22 +281,20 @@ TEST_F(GameOverPanelTest, SmallGameResultsGrantTheirOneRewardOrNothing) {
         const char* what;
         int row;
         bool isDead;
-        std::vector<ResourceItem> table;
         int level;
         bool cell;
         int coins;
     };
+    // The small games have no reward table yet: a reached row grants nothing, and says so.
     const std::vector<Case> cases = {
-        {"lost on the first row: one game coin", 0, true, {}, -1, true, 1},
-        {"won on row 2: the game's reward", 2, false, {{ItemType::GameCoin, 5}}, 2, true, 5},
-        {"an empty reward list: no cell, nothing", 3, true, {}, 2, false, 0},
+        {"lost on the first row: one game coin", 0, true, -1, true, 1},
+        {"won on row 2: no reward rule, no cell, nothing", 2, false, 2, false, 0},
+        {"lost on row 3: likewise", 3, true, 2, false, 0},
     };
     for (const Case& c : cases) {
         OneMapRoomData room = RoomEventManager::Instance().playerEnterOneRoomData.Value();
         room.row = c.row;
         RoomEventManager::Instance().playerEnterOneRoomData.SetValue(room);
-        std::vector<ResourceItem> table = c.table;
-        GameOverPanel::calls.smallGameReward = [table](SmallGameType, int32_t) { return table; };
         GameOverPanel* over = Open(c.isDead);
         GameOverSmallGame* small = over->gameOverSmallGame.get();
         ASSERT_TRUE(small) << c.what;
@@ -304,6 +302,7 @@ TEST_F(GameOverPanelTest, SmallGameResultsGrantTheirOneRewardOrNothing) {
         EXPECT_NE(small->descTxt->text().find(std::to_string(c.level + 1)), std::string::npos) << c.what;
         EXPECT_EQ(small->hasReward, c.cell) << c.what;
         EXPECT_EQ(small->awardRoot->activeSelf(), c.cell) << c.what;
+        EXPECT_EQ(Logged("no reward rule for small game"), c.level >= 0) << c.what;
         const int coins = user->GetItemNum(ItemType::GameCoin);
         // A second tap finds the confirm spent, or the panel gone with the scene it left.
         engine::Ref<GameOverSmallGame> still(small);

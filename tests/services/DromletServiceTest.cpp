@@ -10,12 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DeviceInfo.h"
 #include "services/HttpSender.h"
+#include "services/SDKManager.h"
+#include "services/ServerServicesRegistration.h"
+#include "services/VrelUserInfo.h"
+#include "services/WebTime.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnv.h"
 
@@ -82,7 +87,6 @@ protected:
             [] { return std::string("Official"); },
             [] { return std::string("CN"); },
             [] { return 3; },
-            [] { return 28800; },
             [] { return int64_t(1772366400); },
             [] { return std::string("device-1"); },
         });
@@ -285,9 +289,9 @@ TEST_F(DromletServiceTest, RequestsCarryTheirMembers) {
     EXPECT_EQ(seen[0].first, "GetCloudData");
     EXPECT_EQ(seen[0].second, (OrderedJson{{"idList", "a,b,c"}}));
     EXPECT_EQ(seen[1].first, "GetHeaderData");
-    EXPECT_EQ(
-        engine::Json::Dump(seen[1].second),
-        R"({"appName":"arpg_android","channel":"Official","country":"CN","tableVersion":3,"timeZone":28800,"typeList":"[1,2]"})");
+    EXPECT_EQ(engine::Json::Dump(seen[1].second),
+              R"({"appName":"arpg_android","channel":"Official","country":"CN","tableVersion":3,"timeZone":)" +
+                  std::to_string(engine::Clock::TimeZoneOffsetMinutes() * 60) + R"(,"typeList":"[1,2]"})");
 
     // Any error: none, and the header request says so in the log.
     std::vector<std::string> lines;
@@ -383,6 +387,33 @@ TEST_F(DromletServiceTest, AccountOperationsNeedTheLoggedInUser) {
     EXPECT_EQ(ranking->userData[0][0].user->userName(), "Ann");
     EXPECT_EQ(ranking->season, 3);
     EXPECT_EQ(*heart, std::make_pair(false, std::string("登录凭证已过期")));
+}
+
+TEST_F(DromletServiceTest, TheGameStartTakesTheFactsFromTheirOwners) {
+    RegisterServerServices();
+    OrderedJson loginBody, headerBody;
+    handlers["Login"] = [&](const HttpRequestRecord& req) {
+        loginBody = Unframe(req.body).first;
+        return Success({{"userId", "u-42"}, {"token", "tok-9"}});
+    };
+    handlers["GetHeaderData"] = [&](const HttpRequestRecord& req) {
+        headerBody = Unframe(req.body).first;
+        return Success({{"headerData", OrderedJson::array()}});
+    };
+    std::optional<bool> login;
+    DromletService::Login(UserGraph{}, "wechat", [&](bool ok, const std::string&) { login = ok; });
+    ASSERT_TRUE(TickUntil([&] { return login.has_value(); }));
+    bool headers = false;
+    DromletService::RequireNoticeHeaders("[1]", [&](auto) { headers = true; });
+    ASSERT_TRUE(TickUntil([&] { return headers; }));
+
+    EXPECT_EQ(loginBody["retailId"], VrelUserInfo::ChannelName());
+    EXPECT_EQ(loginBody["gameId"], VrelUserInfo::AppIDWithPlatform());
+    EXPECT_EQ(loginBody["imei"], SDKManager::GetIMEIorIDFA());
+    EXPECT_NEAR(loginBody["timestamp"].get<int64_t>(), WebTime::NowUnixSeconds(), 1);
+    EXPECT_EQ(headerBody["channel"], SDKManager::GetPlatformChannel());
+    EXPECT_EQ(headerBody["country"], SDKManager::GetCountryShortName());
+    EXPECT_EQ(headerBody["tableVersion"], VrelUserInfo::TableVersionMain());
 }
 
 TEST_F(DromletServiceTest, PayServerTakesPlainJsonWithToken) {

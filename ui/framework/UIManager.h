@@ -133,12 +133,9 @@ public:
     // The flying icons of a gain: a pooled "GetItem" under "Canvas".
     void ShowGetItem(ItemType type, int num = 10);
     // Flies a copy of a reward icon to where rewards are kept: the battle HUD's backpack in
-    // "BattleScene", the second bottom button in "MainUIScene", else the world origin (the
-    // destination seam overrides it). A pooled copy is taken from `inPoolName` and drawn with the
-    // icon's reward; otherwise the icon is cloned.
+    // "BattleScene", the second bottom button in "MainUIScene", else the world origin. A pooled copy is taken from
+    // `inPoolName` and drawn with the icon's reward; otherwise the icon is cloned.
     void ShowGetEquip(engine::GameObject* icon, bool isPoolsObject = false, const std::string& inPoolName = "");
-    // Overrides where ShowGetEquip flies to; empty or giving none: the scene's own place.
-    static inline std::function<std::optional<engine::Vector3>()> rewardFlightDestination;
     // Opens a page from a server in the in-game web view (the one shown, else one from the pool
     // over the pop-up layer). Only http and https addresses are opened; anything else is logged
     // (in its loggable form) and ignored.

@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/net/Url.h"
 #include "engine/tween/Tween.h"
@@ -138,9 +137,7 @@ Vector3 StoredRewardsPosition() {
 void UIManager::ShowGetEquip(GameObject* icon, bool isPoolsObject, const std::string& inPoolName) {
     if (!icon) return;
     if (++equipSoundCount == 1) Vrel::MusicManager::PlaySoundMustPlay("Sound/get_equip");
-    Vector3 destination = StoredRewardsPosition();
-    if (rewardFlightDestination)
-        if (auto to = rewardFlightDestination()) destination = *to;
+    const Vector3 destination = StoredRewardsPosition();
     auto* reward = isPoolsObject ? icon->GetComponent<ShowAwardItem>() : nullptr;
     GameObject* copy = nullptr;
     if (reward) {
@@ -211,8 +208,3 @@ void UIManager::ShowWebView(const std::string& url, int type) {
     mwv = Ref<VrelWebView>(view);
     view->Load(url, type);
 }
-
-namespace {
-[[maybe_unused]] const bool kFlightKept = engine::StateRegistry::Add(
-    engine::StateLayer::Game, "UIManager reward flight", [] { UIManager::rewardFlightDestination = nullptr; });
-} // namespace

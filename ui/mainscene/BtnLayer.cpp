@@ -331,7 +331,6 @@ void BtnLayer::OnClick_TimeLimitGift() {
     Vrel::ExTools::ButtonClickSound(kSubmenuSound);
     OpenWithWebTime(this, [] {
         EventTracker::TrackEvent("GiftClick");
-        if (sources.requireStorePrice) sources.requireStorePrice();
         Open(UIPanelType::TimeLimitGiftPanel, {0, 1});
     });
 }

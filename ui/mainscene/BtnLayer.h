@@ -29,7 +29,6 @@ struct BtnLayerSources {
     std::function<std::vector<int64_t>()> popUpPackLeftSeconds;
     // Milliseconds to full of a limited gift's countdown clock; negative when it has none.
     std::function<int64_t(int32_t giftId)> giftClockMsToFull;
-    std::function<void()> requireStorePrice;
 };
 
 // The two columns of side buttons on the fighting page: visibility, countdowns and badges polled

@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -78,10 +77,8 @@ void FightingPanel::Start() {
     if (auto* events = engine::EventSystem::current()) events->multiTouchEnabled = false;
     // Phones pinch with two fingers; the desktop has the mouse only.
     isPc = !engine::Application::isMobilePlatform();
-    if (GameObject* entry = endLessGo.get()) {
-        kit::Show(entry, true);
-        if (calls.initEndless) calls.initEndless(entry);
-    }
+    // The endless mode's entry panel is not built yet: its place is only shown and hidden.
+    kit::Show(endLessGo.get(), true);
     RefreshFightPanel();
     Ref<FightingPanel> self(this);
     Vrel::ExTools::GetTimer(gameObject(), kStartBounceDelay)->SetUpdate(true).OnComplete([self] {
@@ -138,7 +135,6 @@ void FightingPanel::OnChangeClick() {
     if (!entry) return;
     const bool show = !entry->activeSelf();
     kit::Show(entry, show);
-    if (show && calls.initEndless) calls.initEndless(entry);
 }
 
 void FightingPanel::OnAni_Callback() {
@@ -524,9 +520,3 @@ FightingPanel* FightingPanel::BuildOn(GameObject* pageObject) {
 void RegisterFightingPanelTemplates() {
     engine::AnimatorController::Register(FightingPanel::kStartBtnController, StartBtnController());
 }
-
-namespace {
-// The seam starts over on Engine::Reset (the instance reads null once its panel is gone).
-[[maybe_unused]] const bool kClassStateKept =
-    engine::StateRegistry::Add(engine::StateLayer::Game, "FightingPanel statics", [] { FightingPanel::calls = {}; });
-} // namespace

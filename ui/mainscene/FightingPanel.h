@@ -21,13 +21,6 @@ class Transform;
 } // namespace engine
 class BtnLayer;
 
-// What the fighting page needs of the endless mode's entry panel, built elsewhere. Unset: the entry
-// object is only shown and hidden.
-struct FightingPanelCalls {
-    // Fills the entry panel placed on the page.
-    std::function<void(engine::GameObject* entry)> initEndless;
-};
-
 // The main scene's fight page: the chosen chapter and the best progress, the start of a chapter
 // run, the endless entry toggle, and a tilted world map zoomed by a pinch (two touches, or the mouse
 // against the screen's middle) between minMapSize and kMaxMapSize, whose clouds part and whose
@@ -35,7 +28,6 @@ struct FightingPanelCalls {
 class FightingPanel : public kit::View {
 public:
     static constexpr const char* kTypeName = "FightingPanel";
-    static inline FightingPanelCalls calls;
     static inline engine::Single<FightingPanel> instance;
     static constexpr float kMaxMapSize = 0.8f;
     // The chapter buttons show above this scale.

@@ -11,7 +11,6 @@
 #include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
 #include "heroes/RoleManager.h"
-#include "heroes/RolePanel.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
@@ -139,8 +138,6 @@ bool RedPointsManager::IsHaveEquipAwakenRedPoint() {
 }
 
 bool RedPointsManager::IsHaveRoleUpLvRedPoint() {
-    // The same gate as the hero screen's star-up button: no badge for a button not shown.
-    if (RolePanel::calls.isOpenRoleUp && !RolePanel::calls.isOpenRoleUp()) return false;
     const int32_t layer = EndLessDeepManager::GetWaitGetLayerRoleUpReward();
     if (layer != 0 && EndLessDeepManager::IsLayerRoleUpRewardClaimable(layer)) return true;
     // The worn weapon's hero; no weapon, no hero to raise.

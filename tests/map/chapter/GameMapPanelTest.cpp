@@ -96,7 +96,6 @@ protected:
     }
     void TearDown() override {
         engine::Log::RemoveSink(sink);
-        GameMapPanel::calls = {};
         BattleSceneFixture::TearDown();
     }
     // The run's map becomes `grid` (generated first, as a run start does, then replaced).

@@ -158,10 +158,6 @@ TEST_F(FeedbackTest, RewardFlightsCountWhileTheyRunAndFlyToTheOriginWithoutADest
     EXPECT_EQ(ui->equipSoundCount, 0);
     Tick(1);
     EXPECT_FALSE(copyRef.alive()) << "the clone is destroyed at the end";
-    ui->rewardFlightDestination = [] { return std::optional<engine::Vector3>(engine::Vector3{0, -500, 0}); };
-    ui->ShowGetEquip(icon);
-    EXPECT_EQ(ui->equipSoundCount, 1);
-    ui->rewardFlightDestination = nullptr;
 }
 
 TEST_F(FeedbackTest, APageOpensInThePooledWebViewOverThePopUpLayerNotInTheBrowser) {

@@ -173,13 +173,10 @@ TEST_F(FightingPanelTest, TheStartBeginsAChapterRunOnThePickedChapter) {
 }
 
 TEST_F(FightingPanelTest, TheEndlessEntryTogglesAndTheSpeedFieldTakesWholeNumbersOnly) {
-    int filled = 0;
-    FightingPanel::calls.initEndless = [&](engine::GameObject*) { ++filled; };
     panel->OnChangeClick();
     EXPECT_FALSE(panel->endLessGo->activeSelf());
     panel->OnChangeClick();
     EXPECT_TRUE(panel->endLessGo->activeSelf());
-    EXPECT_EQ(filled, 1) << "filled each time it shows";
 
     panel->GetSize("250");
     EXPECT_FLOAT_EQ(panel->size, 2.5f);
