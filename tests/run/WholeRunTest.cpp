@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessTaps.h"
 #include "app/RunSteps.h"
 #include "battle/BattleDataManager.h"
 #include "battle/cards/CardManager.h"
@@ -25,7 +26,6 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "app/HeadlessTaps.h"
 #include "equipment/ChallengeRandomEquipPanel.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipItem.h"
@@ -447,12 +447,12 @@ TEST_F(WholeRunTest, AChallengeStartDealsTheSetPartByPartAndTheRunWearsIt) {
         RandomEquipItem* card = panel->canChooseEquipItems.at(0).get();
         ASSERT_TRUE(script.Until([panel, card] { return panel->Ready() && card->FaceUp(); }, 60)) << "part " << part;
         // Real taps: the dealt cards lie inside the shown panel, under the pointer.
-        const auto takes = [](engine::Button* b) { return app::taps::Ready(b); };
-        ASSERT_TRUE(script.Play({app::TapOn("challenge", "the first card",
-                                            [&] { return takes(card->equipItem->extraBtn.get()); }),
-                                 app::TapOn("challenge", "confirm", [&] { return takes(panel->btn_confirm.get()); }),
-                                 app::WaitFor("the hand moves on", [&] { return !panel->Ready(); })},
-                                200))
+        ASSERT_TRUE(
+            script.Play({app::TapOn("challenge", "the first card",
+                                    [&] { return app::taps::Ready(card->equipItem->extraBtn.get()); }),
+                         app::TapOn("challenge", "confirm", [&] { return app::taps::Ready(panel->btn_confirm.get()); }),
+                         app::WaitFor("the hand moves on", [&] { return !panel->Ready(); })},
+                        200))
             << "part " << part << ": " << script.fault();
         kept.push_back(card->equipData->Id());
     }
