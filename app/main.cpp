@@ -19,7 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DesktopPlatform.h"
-#include "services/HotFix.h"
+#include "services/sdk/HotFix.h"
 
 #ifdef ARPG_HAS_RENDER
 #include "engine/audio_sdl/SdlAudioBackend.h"

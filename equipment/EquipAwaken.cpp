@@ -11,7 +11,7 @@
 #include "framework/events/GameEvent.h"
 #include "framework/tables/StaticGroup.h"
 #include "meta/daily/AchievementManager.h"
-#include "services/EventTracker.h"
+#include "services/analytics/EventTracker.h"
 #include "ui/mainscene/RedPointsManager.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/ItemType.h"
 #include "player/UserDataManager.h"
-#include "services/WebTime.h"
+#include "services/net/WebTime.h"
 
 namespace {
 

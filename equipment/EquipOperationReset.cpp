@@ -34,7 +34,7 @@
 #include "player/ItemType.h"
 #include "player/RewardDisplay.h"
 #include "player/UserDataManager.h"
-#include "services/EventTracker.h"
+#include "services/analytics/EventTracker.h"
 #include "ui/framework/BoundWidgets.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelKit.h"

@@ -18,7 +18,7 @@
 #include "player/ItemType.h"
 #include "player/RewardUnits.h"
 #include "player/UserDataManager.h"
-#include "services/EventTracker.h"
+#include "services/analytics/EventTracker.h"
 #include "ui/mainscene/RedPointsManager.h"
 
 namespace {

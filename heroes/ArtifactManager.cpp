@@ -19,7 +19,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
-#include "services/EventTracker.h"
+#include "services/analytics/EventTracker.h"
 
 namespace {
 using Records = Vrel::SingleDynamicGroup<ArtifactDynamicData>;

@@ -29,7 +29,7 @@
 #include "player/ItemTables.h"
 #include "player/PlayerTips.h"
 #include "player/UserDataManager.h"
-#include "services/EventTracker.h"
+#include "services/analytics/EventTracker.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
 #include "ui/framework/UIManager.h"

@@ -23,7 +23,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
-#include "services/EventTracker.h"
+#include "services/analytics/EventTracker.h"
 
 namespace {
 using Rows = Vrel::StaticGroup<ProfessionInfo>;

@@ -12,7 +12,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/tools/ExTools.h"
 #include "player/UIDataManager.h"
-#include "shop/AdsManager.h"
+#include "shop/ads/AdsManager.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/framework/UiSprites.h"

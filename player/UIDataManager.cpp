@@ -16,8 +16,8 @@
 #include "framework/tables/StaticGroup.h"
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
-#include "shop/AdsManager.h"
-#include "shop/TimeLimitGift.h"
+#include "shop/ads/AdsManager.h"
+#include "shop/gifts/TimeLimitGift.h"
 #include "ui/framework/UIManager.h"
 
 namespace {

@@ -115,7 +115,7 @@ public:
     // Gives a daily-renewing gift its clock, which resets the gift's bought count at 05:00 local.
     std::shared_ptr<Vrel::EnergyClock> InitEveryDayTimeGift(int32_t giftId);
 
-    // ---- limited-time gifts (defined with the gift rules, shop/TimeLimitGift.cpp) ----
+    // ---- limited-time gifts (defined with the gift rules, shop/gifts/TimeLimitGift.cpp) ----
     static constexpr const char* kTableLimitGift = "table/table_limitGift";
     // Ids of the gifts listed for a kind and a place, in table order; newly listed ids are saved.
     std::vector<int32_t> GetTimeLimitGift(int32_t giftType, int32_t timeGiftShowSceneType);

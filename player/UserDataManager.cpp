@@ -37,9 +37,9 @@
 #include "player/PlayerTips.h"
 #include "player/UIDataManager.h"
 #include "run/GameManager.h"
-#include "services/DayImpression.h"
-#include "services/EventTracker.h"
-#include "services/VrelServerArgs.h"
+#include "services/net/DayImpression.h"
+#include "services/analytics/EventTracker.h"
+#include "services/analytics/VrelServerArgs.h"
 #include "ui/startup/PlayerSettingManager.h"
 
 namespace {

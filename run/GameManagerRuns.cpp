@@ -21,9 +21,9 @@
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
-#include "services/DayImpression.h"
-#include "services/EventTracker.h"
-#include "services/VrelGameService.h"
+#include "services/net/DayImpression.h"
+#include "services/analytics/EventTracker.h"
+#include "services/cloud/VrelGameService.h"
 #include "ui/framework/UIManager.h"
 #include "ui/startup/VersionManager.h"
 

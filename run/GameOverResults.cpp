@@ -31,8 +31,8 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
-#include "services/EventTracker.h"
-#include "services/VrelGameService.h"
+#include "services/analytics/EventTracker.h"
+#include "services/cloud/VrelGameService.h"
 #include "ui/framework/PanelKit.h"
 
 using engine::GameObject;

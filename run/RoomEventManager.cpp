@@ -38,7 +38,7 @@
 #include "run/GameOverPanel.h"
 #include "run/RoomTables.h"
 #include "run/ShopRoomPanel.h"
-#include "services/EventTracker.h"
+#include "services/analytics/EventTracker.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiAnimWidgets.h"

@@ -24,7 +24,7 @@
 #include "framework/tools/MusicManager.h"
 #include "meta/daily/GuideManager.h"
 #include "run/RoomEventManager.h"
-#include "services/EventTracker.h"
+#include "services/analytics/EventTracker.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiSprites.h"

@@ -8,9 +8,9 @@
 #include "framework/VrelUtils.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/VrelInitArgs.h"
-#include "services/EventTracker.h"
-#include "services/PlayerImpression.h"
-#include "services/VrelServerArgs.h"
+#include "services/analytics/EventTracker.h"
+#include "services/net/PlayerImpression.h"
+#include "services/analytics/VrelServerArgs.h"
 
 namespace {
 struct ABState {

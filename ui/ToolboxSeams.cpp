@@ -4,9 +4,9 @@
 #include "engine/anim/Material.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
-#include "services/SDKManager.h"
-#include "services/VrelChannelManager.h"
-#include "shop/AdsManager.h"
+#include "services/sdk/SDKManager.h"
+#include "services/sdk/VrelChannelManager.h"
+#include "shop/ads/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/startup/PlayerSettingManager.h"
 

@@ -26,7 +26,7 @@
 #include "run/RevivePanel.h"
 #include "run/RoomEventManager.h"
 #include "run/TryOutOverPanels.h"
-#include "services/SDKManager.h"
+#include "services/sdk/SDKManager.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 

@@ -24,7 +24,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/RoomEventManager.h"
-#include "shop/AdsManager.h"
+#include "shop/ads/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"

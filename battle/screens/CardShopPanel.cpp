@@ -22,7 +22,7 @@
 #include "player/UserDataManager.h"
 #include "run/RoomEventManager.h"
 #include "run/ShopRoomPanel.h"
-#include "shop/AdsManager.h"
+#include "shop/ads/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"

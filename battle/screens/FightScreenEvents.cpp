@@ -8,7 +8,7 @@
 #include "framework/text/TextFormat.h"
 #include "player/UserDataManager.h"
 #include "run/ForgePanel.h"
-#include "services/EventTracker.h"
+#include "services/analytics/EventTracker.h"
 #include "ui/framework/UIManager.h"
 
 void ApplyScreenEvent(const fight::Tracked& e) { EventTracker::TrackEvent(e.name, e.value); }

@@ -20,7 +20,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "run/GamePackPropVariant.h"
-#include "shop/AdsManager.h"
+#include "shop/ads/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/UIDefine.h"

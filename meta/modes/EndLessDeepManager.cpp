@@ -18,7 +18,7 @@
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
 #include "run/RoomEventManager.h"
-#include "services/DayImpression.h"
+#include "services/net/DayImpression.h"
 
 namespace {
 

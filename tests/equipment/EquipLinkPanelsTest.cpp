@@ -19,7 +19,7 @@
 #include "heroes/ProfessionManager.h"
 #include "meta/daily/GuideManager.h"
 #include "player/ItemTables.h"
-#include "services/WebTime.h"
+#include "services/net/WebTime.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
 #include "tests/equipment/EquipOpsFixture.h"
 #include "ui/framework/Tips.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "equipment/EquipTables.h"
 #include "meta/modes/EndLessDeepManager.h"
-#include "services/WebTime.h"
+#include "services/net/WebTime.h"
 #include "tests/equipment/EquipOpsFixture.h"
 #include "tests/support/LevelLog.h"
 

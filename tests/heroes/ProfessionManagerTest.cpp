@@ -20,7 +20,7 @@
 #include "meta/modes/EndLessDeepManager.h"
 #include "run/FightLoadout.h"
 #include "run/GameManager.h"
-#include "services/EventTracker.h"
+#include "services/analytics/EventTracker.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/framework/tables/TableTestSupport.h"
 #include "tests/player/PlayerTestSupport.h"

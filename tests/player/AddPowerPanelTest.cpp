@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "shop/AdsManager.h"
+#include "shop/ads/AdsManager.h"
 #include "tests/services/ServerServicesTestSupport.h"
-#include "tests/shop/AdsTestSupport.h"
+#include "tests/shop/ads/AdsTestSupport.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/framework/UIManager.h"
 

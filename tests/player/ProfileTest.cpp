@@ -20,7 +20,7 @@
 #include "meta/daily/PassCardData.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/ItemTables.h"
-#include "services/DayImpression.h"
+#include "services/net/DayImpression.h"
 #include "tests/framework/EnergyTestSupport.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/player/PlayerTestSupport.h"

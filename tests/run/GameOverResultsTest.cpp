@@ -17,8 +17,8 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
-#include "services/DayImpression.h"
-#include "services/VrelGameService.h"
+#include "services/net/DayImpression.h"
+#include "services/cloud/VrelGameService.h"
 #include "tests/run/RunMapFixture.h"
 #include "ui/framework/UIManager.h"
 

@@ -33,10 +33,10 @@
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
-#include "shop/AdsManager.h"
+#include "shop/ads/AdsManager.h"
 #include "tests/battle/FightEventsProbe.h"
 #include "tests/run/RunMapFixture.h"
-#include "tests/shop/AdsTestSupport.h"
+#include "tests/shop/ads/AdsTestSupport.h"
 #include "tests/support/TestEnv.h"
 #include "ui/framework/UIManager.h"
 

@@ -45,8 +45,8 @@
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
-#include "services/DayImpression.h"
-#include "services/VrelGameService.h"
+#include "services/net/DayImpression.h"
+#include "services/cloud/VrelGameService.h"
 #include "tests/run/RunScript.h"
 #include "tests/support/TestEnv.h"
 

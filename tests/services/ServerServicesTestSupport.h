@@ -13,7 +13,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DeviceInfo.h"
 #include "framework/events/PerFrameCallbacker.h"
-#include "services/WebTime.h"
+#include "services/net/WebTime.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnv.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "services/NoticeGiftPackInfo.h"
+#include "services/cloud/NoticeGiftPackInfo.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "services/VrelUserInfo.h"
-#include "services/WebTime.h"
+#include "services/analytics/VrelUserInfo.h"
+#include "services/net/WebTime.h"
 #include "ui/framework/UIManager.h"
 #include "ui/startup/MyScreen.h"
 

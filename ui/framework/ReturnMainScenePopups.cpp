@@ -9,7 +9,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
-#include "shop/PurchaseHelper.h"
+#include "shop/purchase/PurchaseHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/MainUINode.h"

@@ -12,7 +12,7 @@
 #include "meta/daily/GuideManager.h"
 #include "player/UIDataManager.h"
 #include "run/GameManager.h"
-#include "services/NoticeGiftPackInfo.h"
+#include "services/cloud/NoticeGiftPackInfo.h"
 #include "ui/framework/ReturnMainScenePopups.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"

@@ -35,7 +35,7 @@
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
-#include "services/VrelGameService.h"
+#include "services/cloud/VrelGameService.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelKit.h"

@@ -19,12 +19,12 @@
 #include "player/ItemType.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
-#include "services/CloudPackManager.h"
-#include "services/DayImpression.h"
-#include "services/NoticeGiftPackInfo.h"
-#include "services/WebTime.h"
-#include "shop/AdsManager.h"
-#include "shop/TimeLimitGift.h"
+#include "services/cloud/CloudPackManager.h"
+#include "services/net/DayImpression.h"
+#include "services/cloud/NoticeGiftPackInfo.h"
+#include "services/net/WebTime.h"
+#include "shop/ads/AdsManager.h"
+#include "shop/gifts/TimeLimitGift.h"
 #include "ui/framework/CloudPackPicture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/VrelExtend.h"
-#include "services/SDKManager.h"
-#include "services/VrelGameService.h"
+#include "services/sdk/SDKManager.h"
+#include "services/cloud/VrelGameService.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "services/HotFix.h"
+#include "services/sdk/HotFix.h"
 #include "ui/framework/BaseUIForm.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "framework/events/ActionEvent.h"
-#include "services/GameLoginLogic.h"
+#include "services/login/GameLoginLogic.h"
 #include "ui/framework/BaseUIForm.h"
 
 namespace engine {

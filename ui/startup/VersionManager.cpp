@@ -8,7 +8,7 @@
 #include "engine/core/StateRegistry.h"
 #include "engine/platform/AndroidBridge.h"
 #include "framework/tables/VrelInitArgs.h"
-#include "services/SDKManager.h"
+#include "services/sdk/SDKManager.h"
 
 namespace {
 

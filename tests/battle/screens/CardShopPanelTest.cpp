@@ -9,10 +9,10 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
-#include "shop/AdsManager.h"
+#include "shop/ads/AdsManager.h"
 #include "tests/battle/cards/ShopTestHelpers.h"
 #include "tests/services/ServerServicesTestSupport.h"
-#include "tests/shop/AdsTestSupport.h"
+#include "tests/shop/ads/AdsTestSupport.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "map/arena/ArenaMapFile.h"
 #include "run/ArenaEntry.h"
 #include "run/RoomEventManager.h"
-#include "services/HotFix.h"
+#include "services/sdk/HotFix.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/framework/save/SaveTestSupport.h"
-#include "tests/services/HotFixTestSupport.h"
+#include "tests/services/sdk/HotFixTestSupport.h"
 #include "tests/support/TestEnv.h"
 
 class ArenaFixture : public BattleSceneFixture {

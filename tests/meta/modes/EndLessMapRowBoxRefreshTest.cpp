@@ -5,8 +5,8 @@
 #include "framework/events/PerFrameCallbacker.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/ModeRewardTables.h"
-#include "services/DayImpression.h"
-#include "services/WebTime.h"
+#include "services/net/DayImpression.h"
+#include "services/net/WebTime.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

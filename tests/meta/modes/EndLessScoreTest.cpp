@@ -16,7 +16,7 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
-#include "services/VrelGameService.h"
+#include "services/cloud/VrelGameService.h"
 #include "tests/run/RunMapFixture.h"
 #include "ui/mainscene/MainUINode.h"
 

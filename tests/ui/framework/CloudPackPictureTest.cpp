@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "services/NoticeGiftPackInfo.h"
+#include "services/cloud/NoticeGiftPackInfo.h"
 
 namespace {
 

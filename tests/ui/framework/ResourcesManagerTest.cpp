@@ -10,7 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/DeviceInfo.h"
-#include "services/WebTime.h"
+#include "services/net/WebTime.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/framework/EngineHelper.h"
 

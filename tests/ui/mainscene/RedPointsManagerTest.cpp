@@ -11,9 +11,9 @@
 #include "meta/daily/GuideManager.h"
 #include "player/ItemManager.h"
 #include "player/ItemType.h"
-#include "services/DayImpression.h"
-#include "services/WebTime.h"
-#include "shop/TimeLimitGift.h"
+#include "services/net/DayImpression.h"
+#include "services/net/WebTime.h"
+#include "shop/gifts/TimeLimitGift.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace {
