@@ -97,6 +97,10 @@ public:
     // product name, channel "Default"/"DF", the default server addresses of the init arguments
     // (section "SDKManager").
     static SDKSettingsInfo DefaultSettings();
+    // Points the row's server addresses (ArgsServer, HotFixServer) at `origin`
+    // ("http://127.0.0.1:8080"): only scheme, host and port change. Holds for the row in use and
+    // every later load; empty: the addresses as the table writes them.
+    static void SetServerOrigin(std::string origin);
 
     // ---- facts read once per launch ----
     static const std::string& GetCountryShortName(); // upper case, "US" when the device gives none
