@@ -29,8 +29,8 @@ std::string HostOf(const std::string& url) {
 
 bool IsPlaceholderHost(const std::string& host) {
     constexpr std::string_view kReserved = ".example";
-    return host == "example" ||
-           (host.size() > kReserved.size() && host.compare(host.size() - kReserved.size(), kReserved.size(), kReserved) == 0);
+    return host == "example" || (host.size() > kReserved.size() &&
+                                 host.compare(host.size() - kReserved.size(), kReserved.size(), kReserved) == 0);
 }
 
 } // namespace
@@ -64,7 +64,8 @@ std::vector<std::pair<std::string, std::string>> ConfiguredServerAddresses() {
     if (Vrel::StaticGroup<SDKSettingsInfo>::ReloadFromJsonFile(SDKManager::kSettingsTable, true))
         if (auto row = Vrel::StaticGroup<SDKSettingsInfo>::GetStaticInfoById(SDKManager::kSettingsRowId)) {
             const std::string where = std::string(SDKManager::kSettingsTable) + "." + SDKManager::kSettingsRowId + ".";
-            for (const auto& [name, url] : {std::pair{"ArgsServer", row->ArgsServer}, {"HotFixServer", row->HotFixServer}})
+            for (const auto& [name, url] :
+                 {std::pair{"ArgsServer", row->ArgsServer}, {"HotFixServer", row->HotFixServer}})
                 if (engine::IsWebUrl(url)) found.emplace_back(where + name, url);
         }
     return found;
@@ -73,8 +74,8 @@ std::vector<std::pair<std::string, std::string>> ConfiguredServerAddresses() {
 bool NoServerOfItsOwn() {
     for (const auto& [where, url] : ConfiguredServerAddresses())
         if (!IsPlaceholderHost(HostOf(url))) {
-            engine::Log::Debug("stand-in servers not started: " + where + " names a server (" +
-                               engine::UrlForLog(url) + ")");
+            engine::Log::Debug("stand-in servers not started: " + where + " names a server (" + engine::UrlForLog(url) +
+                               ")");
             return false;
         }
     return true;

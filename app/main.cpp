@@ -270,8 +270,7 @@ int main(int argc, char** argv) {
     // stop when main returns, after the game has let go of the network.
     std::unique_ptr<app::LocalServers> localServers;
     const bool localServersAsked = !localServersDir.empty();
-    if (localServersDir.empty() && !noLocalServers && app::NoServerOfItsOwn())
-        localServersDir = dataDir + "/standin";
+    if (localServersDir.empty() && !noLocalServers && app::NoServerOfItsOwn()) localServersDir = dataDir + "/standin";
     if (!localServersDir.empty() && !noLocalServers) {
         std::string why;
         localServers = app::LocalServers::Start(localServersDir, why);

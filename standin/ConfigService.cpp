@@ -43,13 +43,15 @@ ConfigService::Data ConfigService::Parse(const std::string& text, const std::str
     }
     auto where = [&](const char* list, size_t i) { return source + ": " + list + "[" + std::to_string(i) + "]: "; };
     if (const auto it = root.find("keys"); it != root.end()) {
-        if (!it->is_array()) problems.push_back(source + ": \"keys\" is not a list");
+        if (!it->is_array())
+            problems.push_back(source + ": \"keys\" is not a list");
         else
             for (size_t i = 0; i < it->size(); ++i) {
                 const Json& e = (*it)[i];
                 Key key;
                 std::optional<std::string> name = e.is_object() && e.contains("key") ? Text(e["key"]) : std::nullopt;
-                std::optional<std::string> value = e.is_object() && e.contains("value") ? Text(e["value"]) : std::nullopt;
+                std::optional<std::string> value =
+                    e.is_object() && e.contains("value") ? Text(e["value"]) : std::nullopt;
                 if (!name || name->empty()) {
                     problems.push_back(where("keys", i) + "no \"key\"");
                     continue;
@@ -61,15 +63,20 @@ ConfigService::Data ConfigService::Parse(const std::string& text, const std::str
                 key.key = *name;
                 key.value = *value;
                 if (e.contains("remarks")) key.remarks = Text(e["remarks"]).value_or("");
-                if (const auto ch = e.find("channels"); ch != e.end() && ch->is_object())
-                    for (const auto& [channel, v] : ch->items())
-                        if (auto t = Text(v)) key.channelValues[channel] = *t;
-                        else problems.push_back(where("keys", i) + "channel \"" + channel + "\" has no text value");
+                if (const auto ch = e.find("channels"); ch != e.end() && ch->is_object()) {
+                    for (const auto& [channel, v] : ch->items()) {
+                        if (auto t = Text(v))
+                            key.channelValues[channel] = *t;
+                        else
+                            problems.push_back(where("keys", i) + "channel \"" + channel + "\" has no text value");
+                    }
+                }
                 data.keys.push_back(std::move(key));
             }
     }
     if (const auto it = root.find("lists"); it != root.end()) {
-        if (!it->is_array()) problems.push_back(source + ": \"lists\" is not a list");
+        if (!it->is_array())
+            problems.push_back(source + ": \"lists\" is not a list");
         else
             for (size_t i = 0; i < it->size(); ++i) {
                 const Json& e = (*it)[i];
@@ -94,8 +101,10 @@ ConfigService::Data ConfigService::Parse(const std::string& text, const std::str
         }
     }
     if (const auto it = root.find("adsOrder"); it != root.end() && !it->is_null()) {
-        if (!it->is_object()) problems.push_back(source + ": \"adsOrder\" is not an object");
-        else data.adsOrder = it->dump();
+        if (!it->is_object())
+            problems.push_back(source + ": \"adsOrder\" is not an object");
+        else
+            data.adsOrder = it->dump();
     }
     return data;
 }
@@ -120,8 +129,9 @@ HttpReply ConfigService::Keys(const HttpRequestRecord& request) const {
     for (const Key& key : data_.keys) {
         if (!wanted.empty() && key.key != wanted) continue;
         const auto own = key.channelValues.find(channel);
-        pairs.push_back(
-            {{"key", key.key}, {"value", own != key.channelValues.end() ? own->second : key.value}, {"remarks", key.remarks}});
+        pairs.push_back({{"key", key.key},
+                         {"value", own != key.channelValues.end() ? own->second : key.value},
+                         {"remarks", key.remarks}});
     }
     return Success(std::move(pairs));
 }

@@ -4,9 +4,7 @@
 
 namespace standin {
 
-std::string Field(const HttpRequestRecord& request, std::string_view name) {
-    return request.Param(name).value_or("");
-}
+std::string Field(const HttpRequestRecord& request, std::string_view name) { return request.Param(name).value_or(""); }
 
 HttpReply JsonReply(int status, std::string body) {
     HttpReply reply(status, std::move(body));

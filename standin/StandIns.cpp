@@ -61,7 +61,9 @@ StandIns::StandIns(Options options) {
 
 StandIns::~StandIns() = default;
 
-std::string StandIns::Origin() const { return "http://" + server_.BindAddress() + ":" + std::to_string(server_.port()); }
+std::string StandIns::Origin() const {
+    return "http://" + server_.BindAddress() + ":" + std::to_string(server_.port());
+}
 
 std::string StandIns::FileName(const std::string& path) {
     const size_t slash = path.find_last_of('/');

@@ -10,9 +10,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 6> kFiles = {
-    UserDataService::kRegister, "login.json",          "updateAdInitiativeNum.json",
-    "updateClickNum.json",      "updateCostNum.json", "updateIsEvaluation.json"};
+constexpr std::array<std::string_view, 6> kFiles = {UserDataService::kRegister,   "login.json",
+                                                    "updateAdInitiativeNum.json", "updateClickNum.json",
+                                                    "updateCostNum.json",         "updateIsEvaluation.json"};
 
 constexpr int kSuccess = 1, kArgsError = 10010, kUserHasExist = 10031, kServerError = 100002;
 
@@ -26,7 +26,8 @@ UserDataService::UserDataService(std::filesystem::path dir, std::vector<std::str
         Json entry = Json::parse(line, nullptr, false);
         if (entry.is_discarded() || !entry.is_object() || !entry.contains("path") || !entry.contains("fields") ||
             !entry["fields"].is_object()) {
-            problems.push_back(journal_.string() + ": line " + std::to_string(number) + " is not a kept request; skipped");
+            problems.push_back(journal_.string() + ": line " + std::to_string(number) +
+                               " is not a kept request; skipped");
             continue;
         }
         const Json& fields = entry["fields"];

@@ -24,10 +24,10 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tables/VrelInitArgs.h"
-#include "services/net/CountryControl.h"
-#include "services/login/DromletLogin.h"
 #include "services/analytics/EventTracker.h"
 #include "services/analytics/VrelServerArgs.h"
+#include "services/login/DromletLogin.h"
+#include "services/net/CountryControl.h"
 #include "services/net/WebTime.h"
 
 namespace {

@@ -71,9 +71,8 @@ TEST_F(LocalServersTest, EveryServerAddressIsPointedAtTheStandInsKeepingItsPath)
 TEST_F(LocalServersTest, AServerAddressOfItsOwnKeepsThemOffByDefault) {
     EXPECT_TRUE(app::NoServerOfItsOwn()); // the shipped settings name only reserved hosts
     services_test::TempAssets assets;
-    assets.Write("table/VrelInitArgs.txt",
-                 "[WebTime]\nwebTimeSite=https://time.example/ts.php\n"
-                 "[DromletTracker]\nurl=https://track.studio-servers.net/QZ_Operate_Data/\n");
+    assets.Write("table/VrelInitArgs.txt", "[WebTime]\nwebTimeSite=https://time.example/ts.php\n"
+                                           "[DromletTracker]\nurl=https://track.studio-servers.net/QZ_Operate_Data/\n");
     Vrel::VrelInitArgs::ReloadArgsFromResources();
     EXPECT_FALSE(app::NoServerOfItsOwn());
 }

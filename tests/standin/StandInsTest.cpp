@@ -21,7 +21,9 @@ namespace {
 using Json = nlohmann::json;
 using Form = std::vector<std::pair<std::string, std::string>>;
 
-std::string RepoStandInData() { return std::filesystem::path(arpg::test::SourceAssetsDir()).parent_path() / "standin" / "data"; }
+std::string RepoStandInData() {
+    return std::filesystem::path(arpg::test::SourceAssetsDir()).parent_path() / "standin" / "data";
+}
 
 // Stand-ins over a data folder of the test's own (the shipped one unless a text is given).
 class StandInsTest : public ::testing::Test {
@@ -32,11 +34,11 @@ protected:
             dataDir = arpg::test::MakeTempDir("standin-data");
             std::ofstream(dataDir + "/config.json") << configText;
         }
-        standIns = std::make_unique<standin::StandIns>(standin::StandIns::Options{
-            stateDir, dataDir, [this](const std::string& line) {
-                std::lock_guard lock(mutex);
-                served.push_back(line);
-            }});
+        standIns = std::make_unique<standin::StandIns>(
+            standin::StandIns::Options{stateDir, dataDir, [this](const std::string& line) {
+                                           std::lock_guard lock(mutex);
+                                           served.push_back(line);
+                                       }});
     }
     httplib::Result Post(const std::string& path, const Form& form) {
         httplib::Client client("127.0.0.1", standIns->server().port());
@@ -107,7 +109,8 @@ TEST_F(StandInsTest, ConfigurationAnswersEveryKeyOneKeyAndPerChannel) {
     EXPECT_EQ(one["data"]["data"][0]["value"], "100");
 
     Json official = PostJson(path, With(kGame, {{"key", "Settings Notice"}}));
-    Json taptap = PostJson(path, {{"gameid", "com.studio.arpg.Android"}, {"channel", "Taptap"}, {"key", "Settings Notice"}});
+    Json taptap =
+        PostJson(path, {{"gameid", "com.studio.arpg.Android"}, {"channel", "Taptap"}, {"key", "Settings Notice"}});
     EXPECT_NE(official["data"]["data"][0]["value"], taptap["data"]["data"][0]["value"]);
 
     Json unknown = PostJson(path, With(kGame, {{"key", "No Such Key"}}));
@@ -118,8 +121,10 @@ TEST_F(StandInsTest, ConfigurationAnswersEveryKeyOneKeyAndPerChannel) {
 TEST_F(StandInsTest, ListsNoticeAndAdOrderAnswerAsTheGameReadsThem) {
     Start();
     const std::string list = "/cfg/getGameChannelTypeData.json";
-    EXPECT_FALSE(PostJson(list, With(kGame, {{"key", "Tester Devices"}, {"gameData", "dev-0001"}}))["data"]["data"].empty());
-    EXPECT_TRUE(PostJson(list, With(kGame, {{"key", "Tester Devices"}, {"gameData", "dev-9"}}))["data"]["data"].empty());
+    EXPECT_FALSE(
+        PostJson(list, With(kGame, {{"key", "Tester Devices"}, {"gameData", "dev-0001"}}))["data"]["data"].empty());
+    EXPECT_TRUE(
+        PostJson(list, With(kGame, {{"key", "Tester Devices"}, {"gameData", "dev-9"}}))["data"]["data"].empty());
     Json notice = PostJson("/cfg/getVersionAndAddressData.json", kGame);
     EXPECT_EQ(notice["resultCode"], 1);
     EXPECT_TRUE(notice["data"]["data"].empty()); // no newer version on offer
@@ -134,10 +139,10 @@ TEST_F(StandInsTest, BadRequestsAndNamesOutsideTheTableAreRefused) {
         Form form;
         int status;
     } cases[] = {
-        {"/cfg/getGameChannelKeyData.json", {{"channel", "Official"}}, 400},            // no gameid
-        {"/cfg/getGameChannelTypeData.json", kGame, 400},                                // no key, no gameData
-        {"/cfg/advertisA.json", {{"table", "5"}}, 400},                                  // no gameId
-        {"/cfg/config.json", kGame, 404},                                                // the data file itself
+        {"/cfg/getGameChannelKeyData.json", {{"channel", "Official"}}, 400}, // no gameid
+        {"/cfg/getGameChannelTypeData.json", kGame, 400},                    // no key, no gameData
+        {"/cfg/advertisA.json", {{"table", "5"}}, 400},                      // no gameId
+        {"/cfg/config.json", kGame, 404},                                    // the data file itself
         {"/cfg/../../etc/passwd", kGame, 404},
         {"/user_data_server/user-data.jsonl", {{"key", "k"}, {"keyvalue", "v"}}, 404}, // the kept state
     };
