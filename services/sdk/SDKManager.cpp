@@ -332,6 +332,10 @@ void SDKManager::OpenQQGroup(const std::string& qqNumber, const std::string& qqK
     S().androidClass.CallStatic("openQQGroup", qqNumber, qqKey);
 }
 
+void SDKManager::StartCrashReporter(const std::string& appId) {
+    S().androidClass.CallStatic("startCrashReporter", appId);
+}
+
 void SDKManager::RateApp() {
     State& s = S();
     if (!s.hasRateUs.Value()) s.hasRateUs.SetValue(true);

@@ -170,6 +170,8 @@ public:
     static void ShowToast(const std::string& text);
     static void InstallApk(const std::string& apkFullPath);
     static void OpenQQGroup(const std::string& qqNumber, const std::string& qqKey);
+    // Starts the Android side's crash reporter with its app id (which is never logged).
+    static void StartCrashReporter(const std::string& appId);
 
     // ---- store pages ----
     // Marks the rating flag and opens the remote "App Store Link", or the market page of the
