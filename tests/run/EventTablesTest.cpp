@@ -265,7 +265,7 @@ TEST_F(ShippedRoomTablesTest, DrawsComeFromTheGivenStream) {
     // An event battle draws a stage of its chapter's room.
     auto keeper = Event(10211);
     const auto fight = Sequence(5, [&](engine::Random& r) { return keeper->GetEventBattleStageID(2, r); });
-    EXPECT_EQ(std::set<int>(fight.begin(), fight.end()), (std::set<int>{10102, 10103, 10104}));
+    EXPECT_EQ(std::set<int>(fight.begin(), fight.end()), (std::set<int>{20102, 20103, 20104}));
 }
 
 TEST(EventTablesTest, AChoiceDrawSkipsEmptySlotsAndGivesNothingWithoutWeight) {
