@@ -166,12 +166,13 @@ TEST_F(ShippedRoomTablesTest, LoadCleanWithTheRowsTheRunNeeds) {
     ASSERT_FALSE(curses->item.empty());
     for (const auto& c : curses->item) EXPECT_GE(c.itemID, 501) << "curses only";
 
-    // The boss room's series fights in the boss stage and ends the run.
+    // The boss room's series fights in the chapter's boss stage and ends the run.
     ASSERT_EQ(Room(50105)->group.size(), 1u);
     EXPECT_EQ(Room(50105)->group[0].eventSeries, 4);
     auto boss = Event(10410);
     ASSERT_TRUE(boss);
-    EXPECT_EQ(boss->GetEventSceneRoomID(1, boss->Id()), 50105);
+    EXPECT_EQ(boss->GetEventSceneRoomID(1, boss->Id()), 51001);
+    EXPECT_EQ(Room(51001)->scene, std::vector<int32_t>{10105}) << "chapter 1's boss";
     EXPECT_EQ(Event(boss->choiceId[0][0].choiceId)->type, EventType::Settlement);
 }
 
