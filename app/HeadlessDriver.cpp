@@ -30,9 +30,10 @@
 #include "run/GameManager.h"
 #include "run/TransitionPanel.h"
 #include "services/GameServicesRegistration.h"
-#include "services/net/PlayerImpression.h"
 #include "services/ServerServicesRegistration.h"
 #include "services/analytics/VrelUserInfo.h"
+#include "services/net/PlayerImpression.h"
+#include "services/net/WebTime.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/GameManagers.h"
 #include "ui/framework/BaseUIForm.h"
@@ -207,6 +208,7 @@ int RunHeadless(const RunOptions& options) {
         Vrel::VrelUtils::IsInit() ? "yes" : "no", VrelUserInfo::totalStartTimes(),
         PlayerImpression::IsFirstLaunch() ? "yes" : "no", Vrel::PerFrameCallbacker::TotalPlayedTime(),
         Vrel::VrelUtils::ThisVersionNameIntValue());
+    std::printf("trusted time: %s\n", WebTime::IsWebTimeAvailable() ? "available" : "not available");
     if (auto* profile = UserDataManager::instance())
         std::printf("profile: account level %d, %zu item kinds held\n", profile->UserAccountLv.Value(),
                     profile->GetAllItemTypes().size());

@@ -53,6 +53,7 @@ const std::vector<Road>& Roads() {
          {"--chest"},
          "as console, but take two chests and open them from the bag, looking at a reward",
          ChestRoad},
+        {"settings", {"--settings"}, "open the settings page from the main page and print its notice", SettingsRoad},
     };
     return roads;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/HeadlessDriver.h"
+#include "app/LocalServers.h"
 #include "app/Roads.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -47,6 +49,10 @@ void Usage() {
         "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
         "newer)\n"
+        "  --local-servers DIR  stand-in time, configuration and user-data servers on 127.0.0.1 answer the game,\n"
+        "               keeping their state in DIR (default: on, in the data folder's \"standin\", unless the\n"
+        "               game's settings name a server of their own)\n"
+        "  --no-local-servers  no stand-in servers: nothing answers the game's server addresses\n"
         "roads (--road NAME, or the flag after its name):\n");
     for (const app::Road& road : app::Roads()) {
         std::string flags;
@@ -130,6 +136,8 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string dataDir;
     bool dataDirGiven = false;
+    std::string localServersDir;
+    bool noLocalServers = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto next = [&]() -> std::string_view {
@@ -215,6 +223,14 @@ int main(int argc, char** argv) {
         } else if (a == "--data-dir") {
             dataDir = std::string(next());
             dataDirGiven = true;
+        } else if (a == "--local-servers") {
+            localServersDir = std::string(next());
+            if (localServersDir.empty()) {
+                std::fprintf(stderr, "bad --local-servers: give the stand-in servers' folder\n");
+                return 2;
+            }
+        } else if (a == "--no-local-servers") {
+            noLocalServers = true;
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -223,6 +239,10 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
+    }
+    if (noLocalServers && !localServersDir.empty()) {
+        std::fprintf(stderr, "give --local-servers DIR or --no-local-servers, not both\n");
+        return 2;
     }
     // Without --data-dir the default folder (ARPG_DATA_DIR, else the user's data folder) is used,
     // and it must be usable as well. Without a home folder there is no default: a shared
@@ -246,6 +266,21 @@ int main(int argc, char** argv) {
     }
     engine::Random::InitState(options.seed);
     engine::DesktopPlatform::Install();
+    // The stand-ins answer before the framework starts, so its first requests reach them; they
+    // stop when main returns, after the game has let go of the network.
+    std::unique_ptr<app::LocalServers> localServers;
+    const bool localServersAsked = !localServersDir.empty();
+    if (localServersDir.empty() && !noLocalServers && app::NoServerOfItsOwn()) localServersDir = dataDir + "/standin";
+    if (!localServersDir.empty() && !noLocalServers) {
+        std::string why;
+        localServers = app::LocalServers::Start(localServersDir, why);
+        if (!localServers && localServersAsked) {
+            std::fprintf(stderr, "cannot start the stand-in servers in '%s': %s\n", localServersDir.c_str(),
+                         why.c_str());
+            return 2;
+        }
+        if (!localServers) engine::Log::Warning("the stand-in servers cannot start (" + why + "); no server answers");
+    }
 #ifdef ARPG_HAS_RENDER
     if (window) {
         engine::InstallSdlAudio(); // silent without a device

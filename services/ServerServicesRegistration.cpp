@@ -17,6 +17,7 @@
 #include "services/net/PlayerImpression.h"
 #include "services/sdk/SDKManager.h"
 #include "services/VrelPresetConditionInit.h"
+#include "services/analytics/VrelCrashReporterInit.h"
 #include "services/analytics/VrelServerArgs.h"
 #include "services/analytics/VrelUserInfo.h"
 #include "services/net/WebTime.h"
@@ -97,4 +98,7 @@ void RegisterServerServices() {
     Vrel::VrelCondition::SetServerListService(VrelServerArgs::ConditionServerListService());
     Vrel::VrelCondition::SetPresetInstaller([] { Vrel::VrelPresetConditionInit::Init(); });
     Vrel::PerFrameCallbacker::SetPlayedTimeRefreshHook([] { EventTracker::RefreshActivityDays(false); });
+
+    // The crash reporter starts among the start-up's post-init calls (at once when it is over).
+    VrelCrashReporterInit::Init();
 }

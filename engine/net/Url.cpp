@@ -57,6 +57,13 @@ bool IsWebUrl(std::string_view url) {
     return true;
 }
 
+std::string WithOrigin(std::string_view url, std::string_view origin) {
+    if (!IsWebUrl(url)) return std::string(url);
+    const size_t authority = url.find("://") + 3;
+    const size_t rest = url.find_first_of("/?#", authority);
+    return std::string(origin) + (rest == std::string_view::npos ? std::string() : std::string(url.substr(rest)));
+}
+
 std::string UrlForLog(std::string_view url) {
     url = url.substr(0, url.find_first_of("?#"));
     // user information sits between "//" and the first '@' of the authority

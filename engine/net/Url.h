@@ -23,6 +23,10 @@ bool IsFileUrl(std::string_view url);
 // that may be opened.
 bool IsWebUrl(std::string_view url);
 
+// A web address (IsWebUrl) with its scheme, host and port replaced by `origin`
+// ("http://127.0.0.1:8080"); path, query and fragment stay. Anything else comes back as it is.
+std::string WithOrigin(std::string_view url, std::string_view origin);
+
 // The address as it may be logged: scheme, host and path only. The query and fragment (ids,
 // tokens, order numbers) and any "user:password@" are dropped.
 std::string UrlForLog(std::string_view url);

@@ -157,6 +157,12 @@ void DesktopAndroidBridge::RegisterDefaults() {
         Log::Info("Game started");
         return {};
     });
+    Register(sdk, "startCrashReporter", [this](const auto& args) -> AndroidValue {
+        ++record_.crashReporterStarts;
+        record_.crashReporterAppId = ArgText(args, 0);
+        Log::Info("Crash reporter started");
+        return {};
+    });
     Register(sdk, "exitGame", [this](const auto&) -> AndroidValue {
         record_.exitRequested = true;
         Application::Quit();

@@ -49,6 +49,8 @@ public:
         bool splashRemoved = false;
         bool engineStarted = false;
         bool exitRequested = false;
+        int crashReporterStarts = 0;
+        std::string crashReporterAppId; // kept for tests, never logged
     };
 
     DesktopAndroidBridge();

@@ -1,10 +1,13 @@
 #include "framework/tables/VrelInitArgs.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/core/StateRegistry.h"
+#include "engine/io/Json.h"
+#include "engine/net/Url.h"
 #include "framework/tables/IniReader.h"
 
 namespace Vrel {
@@ -14,6 +17,8 @@ struct InitArgsState {
     bool hasInit = false;
     bool hasReloadFromOriginPath = false;
     ToleranceJsonData argsJson;
+    ToleranceJsonData readJson; // as read, before the server origin
+    std::string serverOrigin;
     std::optional<bool> isInlandVersion, isNoPurchaseVersion, isSelfDeliveryVersion;
 };
 
@@ -32,7 +37,46 @@ bool ReadFlag(std::optional<bool>& cached, const char* key, bool whenMissing) {
     return *cached;
 }
 
+// The arguments as read, with every web address pointed at the server origin.
+void ApplyServerOrigin(InitArgsState& s) {
+    if (s.serverOrigin.empty() || s.readJson.HasError()) {
+        s.argsJson = s.readJson;
+        return;
+    }
+    auto args = std::make_shared<engine::OrderedJson>(*s.readJson.jsonData);
+    for (auto& [section, values] : args->items())
+        if (values.is_object())
+            for (auto& [key, value] : values.items())
+                if (value.is_string() && engine::IsWebUrl(value.get<std::string>()))
+                    value = engine::WithOrigin(value.get<std::string>(), s.serverOrigin);
+    s.argsJson = ToleranceJsonData(std::move(args));
+}
+
+void SetRead(ToleranceJsonData read) {
+    auto& s = State();
+    s.readJson = std::move(read);
+    ApplyServerOrigin(s);
+}
+
 } // namespace
+
+void VrelInitArgs::SetServerOrigin(std::string origin) {
+    auto& s = State();
+    s.serverOrigin = std::move(origin);
+    ApplyServerOrigin(s);
+}
+
+std::vector<std::pair<std::string, std::string>> VrelInitArgs::ServerAddresses() {
+    std::vector<std::pair<std::string, std::string>> found;
+    const auto& args = State().argsJson;
+    if (args.HasError()) return found;
+    for (const auto& [section, values] : args.jsonData->items())
+        if (values.is_object())
+            for (const auto& [key, value] : values.items())
+                if (value.is_string() && engine::IsWebUrl(value.get<std::string>()))
+                    found.emplace_back(section + "." + key, value.get<std::string>());
+    return found;
+}
 
 void VrelInitArgs::Init() {
     auto& s = State();
@@ -43,7 +87,7 @@ void VrelInitArgs::Init() {
 
 void VrelInitArgs::ReloadArgsFromResources() {
     auto reader = IniReader::ReadFromSmartPath(kArgsPath);
-    State().argsJson = reader ? reader->keyValues : ToleranceJsonData();
+    SetRead(reader ? reader->keyValues : ToleranceJsonData());
 }
 
 void VrelInitArgs::ReloadArgsFromOriginPath() {
@@ -53,7 +97,7 @@ void VrelInitArgs::ReloadArgsFromOriginPath() {
     auto reader = IniReader::ReadFromFile(engine::Application::dataPath() + "/" + kArgsPath);
     if (!reader) throw std::runtime_error("无法找到 VrelInitArgs.txt 工具类初始参数设定！");
     s.hasReloadFromOriginPath = true;
-    s.argsJson = reader->keyValues;
+    SetRead(reader->keyValues);
 }
 
 ToleranceJsonData VrelInitArgs::GetBase(std::string_view argsKey) {

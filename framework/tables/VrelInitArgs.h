@@ -1,5 +1,8 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/tables/ToleranceJsonData.h"
 
@@ -33,6 +36,13 @@ public:
     static void SetIsNoPurchaseVersion(bool value);
     static bool IsSelfDeliveryVersion();
     static void SetIsSelfDeliveryVersion(bool value);
+
+    // Points every server address of the arguments (a value that is a web address) at `origin`
+    // ("http://127.0.0.1:8080"): only scheme, host and port change. Holds for the arguments read
+    // now and every later read; empty: the addresses as written.
+    static void SetServerOrigin(std::string origin);
+    // Every server address of the arguments as they are now, as "section.key" and the address.
+    static std::vector<std::pair<std::string, std::string>> ServerAddresses();
 
     // Forgets everything read or cached, as in a new process.
     static void ResetForTests();

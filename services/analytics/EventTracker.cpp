@@ -16,6 +16,7 @@
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/UniPair.h"
+#include "services/analytics/AFControlInfo.h"
 #include "services/net/DayImpression.h"
 #include "services/login/DromletLogin.h"
 #include "services/net/WebTime.h"
@@ -63,6 +64,7 @@ template <class V> void LoadKeep(Vrel::UniPair<std::string, V>& pair) { DataCode
 void Reload(State& s, bool resetSaveFirst);
 
 void SetUp(State& s) {
+    AFControlInfo::Init();
     // The platform SDKs switch their bits on here once they exist; with none on, events reach only the log.
     Reload(s, false);
     if (s.isFirstTrack.Value()) s.isFirstTrack.SetValue(false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "framework/events/ActionEvent.h"
 
 class HttpSender;
+struct DromletHttpResponse;
 
 // Remote configuration: key-value settings and list memberships that the operators change on the
 // maker's configuration server (the settings row's ArgsServer). Values received in this run are
@@ -31,6 +33,8 @@ public:
     using KeyValueResponse = std::function<void(std::shared_ptr<const KeyValues>)>;
     // true / false, or none when the query failed.
     using KeyContainResponse = std::function<void(std::optional<bool>)>;
+    // The server's reply read with the configuration server's success code 1.
+    using BaseDataResponse = std::function<void(const DromletHttpResponse&)>;
 
     static void Init();
 
@@ -41,6 +45,13 @@ public:
     // Whether queryData is in the server's list queryKey; the answer is stored (saved only when it changed).
     static void QueryServerKeyListContain(const std::string& queryKey, const std::string& queryData,
                                           KeyContainResponse keyContainResponse, int timeoutSeconds);
+    // Calls onFinishedCall once, when no download of every key runs. When none has succeeded in
+    // this run and redownloadWhenNeeded is set, one is started first (10 s) and waited for.
+    static void WaitKeyValuesDownloadFinished(std::function<void()> onFinishedCall, bool redownloadWhenNeeded);
+    // A form POST of args to the configuration server's path `switcher`; the callback gets the
+    // reply (an error reply on any failure, which is logged).
+    static void DownloadBaseData(const std::string& switcher, const KeyValues& args, BaseDataResponse responseCallback,
+                                 int timeoutSeconds);
     // The stored answer is "contained"; false when never asked.
     static bool QueryLastSaveKeyListContain(const std::string& queryKey, const std::string& queryData);
     // The stored answer; none when never asked.
@@ -57,11 +68,32 @@ public:
         return Convert<T>(SavedOrRuntimeText(queryKey));
     }
 
-    // "iOS Audit" of this run is not 0 and equals this version's code.
+    // The switches compare a received number with this version's code; 0 or absent is off.
+    // "iOS Audit" of this run equals this version's code.
     static bool Preset_IsIOSAudit();
+    // This version's code is at least "Manager Mode Above" of this run.
+    static bool Preset_IsManagerMode();
+    // "Gift Code Below" (this run's, else the stored one) is at least this version's code.
+    static bool Preset_IsGiftCodeEnabled();
+    // The same with "Gift Code Below 2": the settings page's redeem-code entry.
+    static bool Preset_IsGiftCodeEnabled2();
+    // "Gift Code Control" (this run's, else the stored one) is not this version's code.
+    static bool Preset_IsGiftCodeControl();
+    // "Is Forced Track Simulate Pay" of this run equals this version's code (no test for 0).
+    static bool Preset_IsForcedTrackSimulatePay();
+    // The country code is one of the "|"-separated "Allow Require Ads Permissions Countries" of
+    // this run.
+    static bool Preset_CheckForcedCheckAdsPermissionsWhenFirstPlayAdsCountry();
+    // Downloads "Change Purchase Fee Version" (10 s) and hands its number on; not called on an
+    // error or an empty answer.
+    static void Preset_RefreshChangePurchaseFeeVersion(std::function<void(int32_t)> onResponseVersion);
+    // "Change Purchase Fee Version" (this run's, else the stored one); 0 when absent.
+    static int32_t Preset_GetChangePurchaseFeeVersion();
     // The condition "Debug Mode Expression" (this run's, else the stored one); empty or "0" is
     // false. Evaluated again only after more than 10 s of played time.
     static bool Preset_IsDebugMode();
+    // The condition "All-Open Mode Expression", read like the debug mode with its own cache.
+    static bool Preset_IsAllOpenMode();
     // "App Store Link" (this run's, else the stored one).
     static std::optional<std::string> Preset_GetAppStoreLink();
     // The settings panel's notice line, a multi-language text; none when never set.

@@ -3,11 +3,14 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
 #include "engine/io/Json.h"
 #include "framework/save/DataCoder.h"
 #include "framework/tables/VrelInitArgs.h"
+#include "services/analytics/EventTracker.h"
+#include "services/login/FacebookLogin.h"
 #include "services/sdk/SDKManager.h"
 
 namespace {
@@ -18,12 +21,8 @@ struct State {
     std::optional<std::string> tokenKey;
     std::string tokenValue;
     bool isNewUserLogin = false;
+    bool isInLogin = false;
     HttpSender httpSender;
-
-    State() {
-        Vrel::VrelInitArgs::Init();
-        httpSender.BaseUrl = Vrel::VrelInitArgs::GetBase("DromletLogin")["url"].AsString();
-    }
 };
 
 State& S() {
@@ -39,6 +38,10 @@ State& Ready() {
         engine::StateRegistry::Add(engine::StateLayer::Game, "DromletLogin set-up", [] { once = false; });
     if (!once) {
         once = true;
+        // Read at set-up, not when the state is made: a reset makes it anew before the next
+        // init arguments exist.
+        Vrel::VrelInitArgs::Init();
+        S().httpSender.BaseUrl = Vrel::VrelInitArgs::GetBase("DromletLogin")["url"].AsString();
         DromletLogin::ReloadNeededSave();
     }
     return S();
@@ -80,7 +83,59 @@ void DromletLogin::ReloadNeededSave() {
     }
     s.tokenKey = entry[0];
     s.tokenValue = entry[1];
+    if (!s.isNewUserLogin && FacebookLogin::IsEmailAvailable()) {
+        if (auto email = FacebookLogin::Email())
+            SendNewUser(
+                DromletLoginNewUserArgs(*email, DromletLoginChannelType::Facebook, DromletLoginAccountType::Email));
+    }
 }
+
+DromletLoginNewUserArgs::DromletLoginNewUserArgs(std::string account, DromletLoginChannelType type,
+                                                 DromletLoginAccountType accountType)
+    : account(std::move(account)), type(type), accountType(accountType),
+      regionEquipment(SDKManager::countryShortName()), languagesEquipment(engine::Application::systemLanguage()),
+      lastloginDays(EventTracker::TotalActiveDays() - 1) {}
+
+HttpSender::Form DromletLoginNewUserArgs::GetArgsMap() const {
+    return {
+        {"account", account},
+        {"type", std::to_string(static_cast<int32_t>(type))},
+        {"accountType", std::to_string(static_cast<int32_t>(accountType))},
+        {"regionEquipment", regionEquipment},
+        {"languagesEquipment", languagesEquipment},
+        {"gpsEquipment", gpsEquipment},
+        {"lastloginDays", std::to_string(lastloginDays)},
+    };
+}
+
+void DromletLogin::SendNewUser(const DromletLoginNewUserArgs& args, int timeoutSeconds) {
+    auto& s = Ready();
+    if (!s.tokenKey || s.isInLogin || s.isNewUserLogin) return;
+    s.isInLogin = true;
+    SendMessage(
+        "setBaseData.json", args.GetArgsMap(),
+        [account = args.account, type = args.type](const DromletLoginResult& result) {
+            auto& s = S();
+            s.isInLogin = false;
+            const auto code = static_cast<DromletLoginResultCode>(result.resultCode);
+            if (code != DromletLoginResultCode::Success && code != DromletLoginResultCode::UserHasExist) {
+                // The account stays unregistered; the next load tries again.
+                engine::Log::Warning("DromletLogin: registration not accepted (code " +
+                                     std::to_string(result.resultCode) + "): " + result.resultMessage.substr(0, 160));
+                return;
+            }
+            s.isNewUserLogin = true;
+            s.account = account;
+            s.channelType = type;
+            Vrel::DataCoder::SaveValue(DromletLogin::kLoginKey, true);
+            Vrel::DataCoder::SaveValue(DromletLogin::kAccountKey, account);
+            Vrel::DataCoder::SaveValue(DromletLogin::kChannelTypeKey, static_cast<int32_t>(type));
+            DromletLogin::SendDailyLogin();
+        },
+        timeoutSeconds);
+}
+
+bool DromletLogin::IsInLogin() { return Ready().isInLogin; }
 
 bool DromletLogin::IsKeyAvailable() { return Ready().tokenKey.has_value(); }
 bool DromletLogin::IsNewUserLogin() { return Ready().isNewUserLogin; }
@@ -105,7 +160,7 @@ HttpSender::Form DromletLogin::GetFullArgsMap(HttpSender::Form argsMap) {
 }
 
 void DromletLogin::SendMessage(const std::string& path, HttpSender::Form argsMap,
-                               std::function<void(const DromletLoginResult&)> onResult) {
+                               std::function<void(const DromletLoginResult&)> onResult, int timeoutSeconds) {
     HttpSender::OnCompleted completed;
     if (onResult) {
         completed = [onResult = std::move(onResult)](const std::shared_ptr<HttpResponse>& response) {
@@ -116,7 +171,7 @@ void DromletLogin::SendMessage(const std::string& path, HttpSender::Form argsMap
             onResult(DromletLoginResult::LoadFromString(response->Text().value_or("")));
         };
     }
-    httpSender().HttpPost(nullptr, path, GetFullArgsMap(std::move(argsMap)), std::move(completed), kTimeoutSeconds);
+    httpSender().HttpPost(nullptr, path, GetFullArgsMap(std::move(argsMap)), std::move(completed), timeoutSeconds);
 }
 
 HttpSender& DromletLogin::httpSender() { return Ready().httpSender; }

@@ -33,10 +33,26 @@ struct DromletLoginResult {
     static DromletLoginResult LoadFromString(const std::string& text);
 };
 
-// The maker's user-data server: the registered player's daily log-in and counters (ads started,
-// ad clicks, purchases, rating). Counters are sent only with the server key of the SDK settings
-// and for a save that holds the registration; registration itself needs a Facebook e-mail, which
-// this build never has. Static; main thread only.
+// The fields of one registration.
+struct DromletLoginNewUserArgs {
+    std::string account;
+    DromletLoginChannelType type = DromletLoginChannelType::Facebook;
+    DromletLoginAccountType accountType = DromletLoginAccountType::Email;
+    std::string regionEquipment;    // the device's country code
+    std::string languagesEquipment; // the system language as the engine names it ("English")
+    std::string gpsEquipment;       // always empty
+    int32_t lastloginDays = 0;      // active days minus one
+
+    // Country, language and active days are read from the device and the analytics facade now.
+    DromletLoginNewUserArgs(std::string account, DromletLoginChannelType type = DromletLoginChannelType::Facebook,
+                            DromletLoginAccountType accountType = DromletLoginAccountType::Email);
+    HttpSender::Form GetArgsMap() const;
+};
+
+// The maker's user-data server: registration, the registered player's daily log-in and counters
+// (ads started, ad clicks, purchases, rating). Nothing is sent without the server key of the SDK
+// settings; counters only for a save that holds the registration. A registration is sent on load
+// when a Facebook e-mail is available, which this build never has. Static; main thread only.
 class DromletLogin {
 public:
     static constexpr const char* kLoginKey = "DC_KEY_LOGIN";
@@ -54,6 +70,12 @@ public:
     static const std::string& Account();
     static DromletLoginChannelType ChannelType();
 
+    // Registers the account ("setBaseData.json") unless the key is missing, a registration is
+    // running or the save is registered already. Codes 1 and 10031 register the save and send the
+    // daily log-in; any other answer leaves it unregistered (the next load tries again).
+    static void SendNewUser(const DromletLoginNewUserArgs& args, int timeoutSeconds = kTimeoutSeconds);
+    static bool IsInLogin();
+
     static void SendDailyLogin();         // "login.json"
     static void SendInitiativeAdsCount(); // "updateAdInitiativeNum.json"
     static void SendClickAdsCount();      // "updateClickNum.json"
@@ -62,7 +84,8 @@ public:
 
     // Posts the full argument map to the path; the reply goes to onResult when given.
     static void SendMessage(const std::string& path, HttpSender::Form argsMap,
-                            std::function<void(const DromletLoginResult&)> onResult);
+                            std::function<void(const DromletLoginResult&)> onResult,
+                            int timeoutSeconds = kTimeoutSeconds);
     // The given fields plus "key", "keyvalue" and, when registered, "account" and "type".
     static HttpSender::Form GetFullArgsMap(HttpSender::Form argsMap);
 

@@ -13,6 +13,7 @@
 #include "engine/core/StateRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Json.h"
+#include "engine/net/Url.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/DeviceInfo.h"
 #include "framework/events/EventListener.h"
@@ -23,10 +24,10 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tables/VrelInitArgs.h"
-#include "services/net/CountryControl.h"
-#include "services/login/DromletLogin.h"
 #include "services/analytics/EventTracker.h"
 #include "services/analytics/VrelServerArgs.h"
+#include "services/login/DromletLogin.h"
+#include "services/net/CountryControl.h"
 #include "services/net/WebTime.h"
 
 namespace {
@@ -98,6 +99,21 @@ std::string NewGuid() {
     return out;
 }
 
+// The server origin every address of the row is pointed at; empty: none.
+std::string& ServerOrigin() {
+    static std::string origin;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "SDKManager server origin", [] { origin.clear(); });
+    return origin;
+}
+
+void PointAtServerOrigin(SDKSettingsInfo& row) {
+    const std::string& origin = ServerOrigin();
+    if (origin.empty()) return;
+    row.ArgsServer = engine::WithOrigin(row.ArgsServer, origin);
+    row.HotFixServer = engine::WithOrigin(row.HotFixServer, origin);
+}
+
 void LoadSettings(State& s) {
     std::shared_ptr<SDKSettingsInfo> row;
     if (Vrel::StaticGroup<SDKSettingsInfo>::ReloadFromJsonFile(SDKManager::kSettingsTable, true))
@@ -112,7 +128,9 @@ void LoadSettings(State& s) {
         engine::Log::Error(std::string("SDKManager: the \"") + SDKManager::kSettingsRowId + "\" row of " +
                            SDKManager::kSettingsTable + " has an empty appId; the server ids are incomplete");
     }
-    s.settings = std::move(row);
+    // A copy: the table's own row keeps the addresses it was written with.
+    s.settings = std::make_shared<SDKSettingsInfo>(*row);
+    PointAtServerOrigin(*s.settings);
 }
 
 void SetUp(State& s) {
@@ -180,6 +198,11 @@ void SDKManager::ReloadNeededSave() {
 }
 
 SDKSettingsInfo& SDKManager::SDKSettings() { return *S().settings; }
+
+void SDKManager::SetServerOrigin(std::string origin) {
+    ServerOrigin() = std::move(origin);
+    if (Raw().settings) PointAtServerOrigin(*Raw().settings);
+}
 
 SDKSettingsInfo SDKManager::DefaultSettings() {
     const Vrel::ToleranceJsonData section = Vrel::VrelInitArgs::GetBase(kDefaultsSection);
@@ -307,6 +330,10 @@ void SDKManager::ShowToast(const std::string& text) { S().androidClass.CallStati
 void SDKManager::InstallApk(const std::string& apkFullPath) { S().androidClass.CallStatic("installApk", apkFullPath); }
 void SDKManager::OpenQQGroup(const std::string& qqNumber, const std::string& qqKey) {
     S().androidClass.CallStatic("openQQGroup", qqNumber, qqKey);
+}
+
+void SDKManager::StartCrashReporter(const std::string& appId) {
+    S().androidClass.CallStatic("startCrashReporter", appId);
 }
 
 void SDKManager::RateApp() {

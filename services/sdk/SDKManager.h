@@ -97,6 +97,10 @@ public:
     // product name, channel "Default"/"DF", the default server addresses of the init arguments
     // (section "SDKManager").
     static SDKSettingsInfo DefaultSettings();
+    // Points the row's server addresses (ArgsServer, HotFixServer) at `origin`
+    // ("http://127.0.0.1:8080"): only scheme, host and port change. Holds for the row in use and
+    // every later load; empty: the addresses as the table writes them.
+    static void SetServerOrigin(std::string origin);
 
     // ---- facts read once per launch ----
     static const std::string& GetCountryShortName(); // upper case, "US" when the device gives none
@@ -166,6 +170,8 @@ public:
     static void ShowToast(const std::string& text);
     static void InstallApk(const std::string& apkFullPath);
     static void OpenQQGroup(const std::string& qqNumber, const std::string& qqKey);
+    // Starts the Android side's crash reporter with its app id (which is never logged).
+    static void StartCrashReporter(const std::string& appId);
 
     // ---- store pages ----
     // Marks the rating flag and opens the remote "App Store Link", or the market page of the

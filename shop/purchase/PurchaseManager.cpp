@@ -17,8 +17,8 @@
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tables/VrelInitArgs.h"
-#include "services/sdk/SDKManager.h"
 #include "services/analytics/VrelServerArgs.h"
+#include "services/sdk/SDKManager.h"
 #include "shop/purchase/DynamicPurchaseManager.h"
 #include "shop/purchase/PurchaseInfo.h"
 #include "shop/purchase/PurchaseOrder.h"
@@ -51,9 +51,7 @@ ClassState& C() {
 }
 
 // The fee-change version of the remote configuration (this run's value, else the saved one).
-int32_t RemoteFeeChangeVersion() {
-    return VrelServerArgs::QueryLastSaveKeyValue<int32_t>(PurchaseManager::kChangePurchaseFeeVersionArg);
-}
+int32_t RemoteFeeChangeVersion() { return VrelServerArgs::Preset_GetChangePurchaseFeeVersion(); }
 
 void ResaveLastChangePurchaseFeeVersion() {
     const int32_t remote = RemoteFeeChangeVersion();
@@ -165,15 +163,9 @@ void PurchaseManager::UpdateForAutoRefreshChangeFeeNotice() {
     c.autoRefreshChangeFeeNoticeTimer += engine::Time::unscaledDeltaTime();
     if (c.autoRefreshChangeFeeNoticeTimer <= c.autoRefreshChangeFeeNoticeInterval) return;
     c.autoRefreshChangeFeeNoticeTimer = 0.0f;
-    VrelServerArgs::DownloadKeyValueData(
-        kChangePurchaseFeeVersionArg,
-        [](std::shared_ptr<const VrelServerArgs::KeyValues> values) {
-            if (!values || values->empty()) return;
-            auto it = values->find(kChangePurchaseFeeVersionArg);
-            const std::string& text = it != values->end() ? it->second : values->begin()->second;
-            if (TakeFeeChangeVersion(static_cast<int32_t>(VrelServerArgs::ToInteger(text)))) ReInit();
-        },
-        10);
+    VrelServerArgs::Preset_RefreshChangePurchaseFeeVersion([](int32_t version) {
+        if (TakeFeeChangeVersion(version)) ReInit();
+    });
 }
 
 void PurchaseManager::ReloadNeededSave() {

@@ -24,8 +24,6 @@ public:
     static constexpr const char* kHasDeliveredNonConsumedItemKey = "_PUM_HDNC";
     static constexpr const char* kHasDeliveredOrderKey = "_PUM_HCO";
     static constexpr const char* kLastChangePurchaseFeeVersionKey = "_PM_LCPFV";
-    // The remote configuration key of the fee-change version.
-    static constexpr const char* kChangePurchaseFeeVersionArg = "Change Purchase Fee Version";
     static constexpr const char* kAutoRefreshIntervalArg = "AutoRefreshPurchaseFeeNoticeInterval";
     static constexpr float kMinAutoRefreshInterval = 30.0f;
     static constexpr float kAutoInitRetrySeconds = 5.0f;

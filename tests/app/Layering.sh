@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Dependencies point down: the engine includes nothing of the framework, the game or the app; the
-# framework nothing of the game or the app; the game nothing of the app. Inside the game every include
+# framework nothing of the game or the app; the game nothing of the app. The stand-in servers
+# (standin/) include only the engine, and only the app and the tests include them. Inside the game every include
 # follows the order written in docs/ARCHITECTURE.md ("The game's layer order"). Every target sees the
 # repository root, so a header-only upward include would build: this check is what refuses it.
 #
@@ -24,9 +25,12 @@ check() { # folder forbidden-prefix-regex
     status=1
   fi
 }
-check engine "framework|app|$game"
-check framework "app|$game"
-for d in ${game//|/ }; do check "$d" app; done
+check engine "framework|app|standin|$game"
+check framework "app|standin|$game"
+for d in ${game//|/ }; do check "$d" "app|standin"; done
+# The stand-in servers stand on the engine alone, and only the app and the tests start them.
+check standin "framework|app|$game"
+check bench standin
 
 # Panel classes: BaseUIForm and every game class deriving from one of them, to a fixed point.
 # A file that declares a panel class, defines a panel's member functions, or lies in a screens/

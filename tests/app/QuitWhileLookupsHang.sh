@@ -2,6 +2,7 @@
 # Quitting abandons requests in flight: with a name server that never answers, the game still ends
 # right after its last frame instead of waiting for the look-ups to time out. Runs in a private
 # network and mount namespace whose resolver points at a silent socket; skipped (77) without one.
+# The stand-in servers stay off, so the game's addresses need look-ups.
 # No pipefail: `echo "$out" | grep -q` closes the pipe at the first match, and the echo's broken
 # pipe is not a failure.
 set -u
@@ -26,7 +27,7 @@ listener=$!
 for _ in $(seq 50); do grep -q ready "$dir/listener.log" && break; sleep 0.1; done
 grep -q ready "$dir/listener.log" || { echo "skipped: no silent name server"; exit 77; }
 # Far less than the look-ups' 30 s: the run itself takes a second or two.
-out=$(timeout 15 "$arpg" --headless --frames 60 --data-dir "$dir/data" 2>&1); rc=$?
+out=$(timeout 15 "$arpg" --headless --frames 60 --data-dir "$dir/data" --no-local-servers 2>&1); rc=$?
 [ "$rc" -ne 124 ] || { echo "the game waited on its requests after the last frame"; echo "$out" | tail -5; exit 1; }
 [ "$rc" -eq 0 ] || { echo "exit $rc"; echo "$out" | tail -20; exit 1; }
 echo "$out" | grep -q "^ran 60 frames" || { echo "the run did not finish"; echo "$out" | tail -20; exit 1; }

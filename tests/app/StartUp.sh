@@ -18,11 +18,10 @@ echo "$out" | grep -q "panels shown: LoadingPanel, InlandLoginPanel" || fail "th
 echo "$out" | grep -q "scene MainUIScene holds" || fail "the run did not end in the main scene"
 echo "$out" | grep -q "^music: Sound/music_hall" || fail "the main scene's music does not play"
 # A player's log carries no noise: the overlay canvas has no UI camera and this build no ad tables,
-# and absent time servers are named once each, however often the clock asks again.
+# and the stand-in servers (started by default) answer the time and the configuration.
 for noise in "UICamera 为空" "找不到广告表"; do
   if echo "$out" | grep -qF "$noise"; then fail "the log carries '$noise'"; fi
 done
-[ "$(echo "$out" | grep -c "^\[warning\] WebTime:")" -le 2 ] || fail "the time sources are warned of again and again"
 # Missing art is expected: stand-ins, said once at info level; an error line is a real fault.
 if echo "$out" | grep -q "^\[error\]"; then fail "a fresh start logs errors"; fi
 [ "$(echo "$out" | grep -c "^\[info\] art: [0-9]* pictures have no image file")" -eq 1 ] ||
@@ -31,4 +30,10 @@ if echo "$out" | grep -q "^\[error\]"; then fail "a fresh start logs errors"; fi
 if command -v nm >/dev/null && nm -D --undefined-only "$arpg" | grep -qw mallopt; then
   fail "the game changes the allocator's settings"
 fi
+# With no server answering (no stand-ins), absent time servers are named once each, however often
+# the clock asks again, and nothing else is an error.
+out=$("$arpg" --headless --frames 300 --data-dir "$dir/alone" --no-local-servers 2>&1)
+echo "$out" | grep -q "scene MainUIScene holds" || fail "without servers the run did not end in the main scene"
+[ "$(echo "$out" | grep -c "^\[warning\] WebTime:")" -le 2 ] || fail "the time sources are warned of again and again"
+if echo "$out" | grep -q "^\[error\]"; then fail "a start without servers logs errors"; fi
 echo ok

@@ -10,11 +10,13 @@
 #include "framework/VrelUtils.h"
 #include "framework/condition/VrelCondition.h"
 #include "framework/save/DataCoder.h"
+#include "services/analytics/AFControlInfo.h"
 #include "services/analytics/EventTracker.h"
-#include "services/sdk/HotFix.h"
-#include "services/sdk/SDKManager.h"
+#include "services/analytics/VrelCrashReporterInit.h"
 #include "services/analytics/VrelServerArgs.h"
 #include "services/analytics/VrelUserInfo.h"
+#include "services/sdk/HotFix.h"
+#include "services/sdk/SDKManager.h"
 #include "tests/engine/platform/RecordingAndroidBridge.h"
 #include "tests/services/ServerServicesTestSupport.h"
 
@@ -120,6 +122,17 @@ TEST_F(ServerServicesRegistrationTest, StartUpAsksForTheRemoteConfigurationAndTh
 
     // Tokens and keys of the settings never reach the log.
     for (const auto& line : log.Lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+}
+
+TEST_F(ServerServicesRegistrationTest, StartUpDrawsTheAttributionSampleAndStartsTheCrashReporterOnce) {
+    RegisterServerServices();
+    EXPECT_EQ(bridge->CountOf("startCrashReporter"), 0u);
+    EXPECT_FALSE(Vrel::DataCoder::HasKey(AFControlInfo::kCanTrackKey));
+    VrelUtils::Init();
+    EXPECT_EQ(bridge->CountOf("startCrashReporter"), 1u);
+    EXPECT_TRUE(Vrel::DataCoder::HasKey(AFControlInfo::kCanTrackKey));
+    VrelCrashReporterInit::Init();
+    EXPECT_EQ(bridge->CountOf("startCrashReporter"), 1u);
 }
 
 TEST_F(ServerServicesRegistrationTest, StartUpOfflineGoesOn) {

@@ -14,9 +14,9 @@
 #include "framework/VrelUtils.h"
 #include "framework/text/I18NText.h"
 #include "framework/tools/ExTools.h"
-#include "services/sdk/SDKManager.h"
 #include "services/analytics/VrelServerArgs.h"
 #include "services/analytics/VrelUserInfo.h"
+#include "services/sdk/SDKManager.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/UIManager.h"
 #include "ui/startup/CloudSaveFlow.h"
@@ -112,10 +112,9 @@ void SettingPanel::Start() {
 
 bool SettingPanel::ShowsRedeemCode() {
 #ifdef ARPG_DEVELOPER_BUILD
-    return Vrel::VrelUtils::IsDebugMode();
-#else
-    return false;
+    if (Vrel::VrelUtils::IsDebugMode()) return true;
 #endif
+    return VrelServerArgs::Preset_IsGiftCodeEnabled2();
 }
 
 void SettingPanel::Close() {

@@ -62,7 +62,8 @@ public:
     void Close() override;
 
     void InitAllSettingButton();
-    // The redeem-code entry: developer builds only, and there only behind the debug gate.
+    // The redeem-code entry: behind the debug gate (developer builds only) or the remote gift-code
+    // switch for this version.
     static bool ShowsRedeemCode();
 
     void OnChangeMusicClick();

@@ -50,4 +50,18 @@ TEST(Url, LoggedFormKeepsNoQueryFragmentOrCredentials) {
         EXPECT_EQ(engine::UrlForLog(c.in), c.out) << c.in;
 }
 
+TEST(Url, AnotherOriginChangesSchemeHostAndPortOnly) {
+    const std::string origin = "http://127.0.0.1:4711";
+    for (const auto& c : std::vector<Case>{
+             {"https://game.example:11443/Game_server_tv_qmk/", "http://127.0.0.1:4711/Game_server_tv_qmk/"},
+             {"https://game-cn.example/?handler=", "http://127.0.0.1:4711/?handler="},
+             {"https://user:pw@a.example/x#f", "http://127.0.0.1:4711/x#f"},
+             {"HTTPS://a.example", "http://127.0.0.1:4711"},
+             {"market://details?id=x", "market://details?id=x"},
+             {"not an address", "not an address"},
+             {"", ""},
+         })
+        EXPECT_EQ(engine::WithOrigin(c.in, origin), c.out) << c.in;
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/startup/SettingPanel.h"
 
 #include <string>
+#include <unordered_map>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,9 @@
 #include "framework/save/DataCoder.h"
 #include "framework/text/StaticText.h"
 #include "framework/tools/MusicManager.h"
-#include "services/login/GameLoginManager.h"
+#include "services/analytics/VrelServerArgs.h"
 #include "services/cloud/VrelGameService.h"
+#include "services/login/GameLoginManager.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/ToolboxSeams.h"
 #include "ui/framework/CommonDialogs.h"
@@ -30,11 +32,14 @@ class SettingPanelTest : public panels::test::PanelFixture {
 protected:
     void SetUp() override {
         PanelFixture::SetUp();
+        BeforeOpen();
         manager = engine::GameObject::Create("Settings")->AddComponent<PlayerSettingManager>();
         panel = ui->OpenUIForms<SettingPanel>(UIPanelType::SettingPanel);
         ASSERT_NE(panel, nullptr);
         Tick();
     }
+    // What the save holds before the panel opens.
+    virtual void BeforeOpen() {}
     static std::string Label(const engine::Ref<SettingButton>& row) { return row->txtSetting->text(); }
     static void Press(const engine::Ref<SettingButton>& row) {
         row->img_BtnBg->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
@@ -159,4 +164,22 @@ TEST_F(SettingPanelTest, ANewerCloudCopyIsAskedAboutWithYesAndNoAndYesDownloadsI
         downloaded = downloaded || call.rfind("DownloadAndReplaceSave", 0) == 0;
     EXPECT_TRUE(downloaded);
     GameLoginManager::SetIsLogin(false);
+}
+
+namespace {
+// A gift-code switch stored by an earlier run: on up to version 105.
+class SettingPanelGiftSwitchTest : public SettingPanelTest {
+protected:
+    void BeforeOpen() override {
+        Vrel::DataCoder::SaveValue(VrelServerArgs::kLastSaveKeyValuesKey,
+                                   std::unordered_map<std::string, std::string>{{"Gift Code Below 2", "105"}});
+    }
+};
+} // namespace
+
+TEST_F(SettingPanelGiftSwitchTest, TheRemoteGiftCodeSwitchShowsTheRedeemCodeEntryForThisVersion) {
+    Vrel::VrelUtils::SetThisVersionNameIntValue(105);
+    EXPECT_TRUE(SettingPanel::ShowsRedeemCode());
+    Vrel::VrelUtils::SetThisVersionNameIntValue(106);
+    EXPECT_FALSE(SettingPanel::ShowsRedeemCode());
 }
