@@ -2,7 +2,8 @@
 // (WAL, synchronous NORMAL, one transaction per write) measured in the same run on the same disk.
 // Each row prints both rates and their ratio. Reads come in two rows: cached (keys read before,
 // which the store answers from its values in memory and SQLite from its page cache) and cold
-// (a fresh process opens each side and reads 10,000 keys, the cache warm or dropped). A key write
+// (a fresh process opens each side and reads 10,000 keys, the cache warm or dropped; the rates are
+// by wall time, and the CPU ratio beside them counts every thread's time). A key write
 // appends to the store's journal without a sync (as a SQLite commit in WAL with synchronous
 // NORMAL appends without one); the write rows count the frame's end and the flush as SQLite's
 // rows count its checkpoint, and the frame row times 200 values saved against one transaction.
@@ -226,25 +227,34 @@ bool DropCachedPages(const std::string& folder, const std::string& file) {
     return any;
 }
 
-// Runs `work` in a forked child and gives back the seconds it reports (a fresh process: nothing
-// the parent read is in the child's store).
-double InFreshProcess(const std::function<double()>& work) {
+// The wall seconds and the process's CPU seconds (every thread's) of one piece of work.
+struct Spent {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Runs `work` in a forked child and gives back what it spent, timed from `work`'s start to its end
+// (a fresh process: nothing the parent read is in the child's store).
+Spent InFreshProcess(const std::function<void()>& work) {
     int fds[2];
-    if (::pipe(fds) != 0) return 0;
+    if (::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        const double seconds = work();
-        [[maybe_unused]] auto n = ::write(fds[1], &seconds, sizeof seconds);
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu = ProcessCpuSeconds();
+        work();
+        const Spent spent{Seconds(std::chrono::steady_clock::now() - start), ProcessCpuSeconds() - cpu};
+        [[maybe_unused]] auto n = ::write(fds[1], &spent, sizeof spent);
         ::_exit(0);
     }
     ::close(fds[1]);
-    double seconds = 0;
-    if (::read(fds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = 0;
+    Spent spent;
+    if (::read(fds[0], &spent, sizeof spent) != sizeof spent) spent = {};
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return seconds;
+    return spent;
 }
 
 // Cold reads: each round is a fresh process that opens the store on a folder of kColdKeys keys
@@ -279,33 +289,33 @@ void BM_DataCoderColdLoadVsSqlite(benchmark::State& state) {
     engine::Application::SetPersistentDataPath(bench::TempFolder("datacoder_idle").string());
     DataCoder::ResetForTests();
 
-    double storeSeconds = 0, sqliteSeconds = 0;
+    double storeSeconds = 0, sqliteSeconds = 0, storeCpu = 0, sqliteCpu = 0;
     bool droppedAny = false;
     for (auto _ : state) {
         if (dropped) droppedAny = DropCachedPages(storeDir, dbPath) || droppedAny;
-        const double store = InFreshProcess([&] {
+        const Spent store = InFreshProcess([&] {
             engine::Application::SetPersistentDataPath(folder);
-            const auto start = std::chrono::steady_clock::now();
             DataCoder::ResetForTests();
             for (const auto& key : keys) benchmark::DoNotOptimize(DataCoder::LoadFromEncodeBytes(key));
-            return Seconds(std::chrono::steady_clock::now() - start);
         });
         if (dropped) DropCachedPages(storeDir, dbPath);
-        const double sqlite = InFreshProcess([&] {
-            const auto start = std::chrono::steady_clock::now();
+        const Spent sqlite = InFreshProcess([&] {
             SqliteTable table(dbPath, false);
             for (const auto& key : keys) benchmark::DoNotOptimize(table.Get(key));
-            return Seconds(std::chrono::steady_clock::now() - start);
         });
-        storeSeconds += store;
-        sqliteSeconds += sqlite;
-        state.SetIterationTime(store);
+        storeSeconds += store.wall;
+        sqliteSeconds += sqlite.wall;
+        storeCpu += store.cpu;
+        sqliteCpu += sqlite.cpu;
+        state.SetIterationTime(store.wall);
     }
     engine::Application::SetPersistentDataPath(folder);
     DataCoder::ResetForTests();
     if (dropped && !droppedAny) state.SetLabel("the cache could not be dropped here");
     ReportRates(state, "DataCoder_cold/s", storeSeconds, "SQLite_cold/s", sqliteSeconds,
                 static_cast<double>(state.iterations()) * kColdKeys, size);
+    // The same by the CPU each process spent (every thread's), so that no work on another thread hides.
+    state.counters["cpu:DataCoder:SQLite"] = storeCpu > 0 ? sqliteCpu / storeCpu : 0.0;
 }
 
 // One frame: 200 different keys saved (the journal already open, as in play), then the

@@ -33,8 +33,6 @@ std::vector<EquipDataList> CutIntoEquipRows(const EquipDataList& items) {
 
 // ---- OneRowEquip ----
 
-void OneRowEquip::Fields(engine::FieldVisitor& v) { v("goEquipItemsList", goEquipItemsList); }
-
 std::vector<EquipItem*> OneRowEquip::Init(const EquipDataList& items, bool isShowRedPoint, bool isShowNewRedPoint,
                                           bool isShowUpRedPoint, bool isShowJobConform) {
     return InitItemOneRowEquip(items, isShowRedPoint, isShowNewRedPoint, isShowUpRedPoint, isShowJobConform, false);

@@ -18,6 +18,7 @@ class Transform;
 } // namespace engine
 class EquipData;
 class EquipItem;
+KIT_WIDGET_TYPE(EquipItem)
 
 // The tabs of the equipment operation screen.
 enum class EquipOperationType : int32_t { Awaken = 1, Resolve = 2, Reset = 3, Link = 4, Transform = 5 };
@@ -28,16 +29,15 @@ using EquipDataList = std::vector<std::shared_ptr<EquipData>>;
 std::vector<EquipDataList> CutIntoEquipRows(const EquipDataList& items);
 
 // A row of up to five cells.
-class OneRowEquip : public engine::Component {
+class OneRowEquip : public kit::View {
 public:
     static constexpr const char* kTypeName = "OneRowEquip";
     static constexpr const char* kPoolName = "OneRowEquip";
     static constexpr const char* kTemplatePath = "UI/Pool/OneRowEquip";
     static constexpr int kCells = 5;
 
-    std::vector<engine::Ref<EquipItem>> goEquipItemsList;
+    kit::WidgetList<EquipItem> goEquipItemsList{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     // Cell i shows item i (no equipped mark, level text at the cap as "Lv:Max"); the rest hide.
     std::vector<EquipItem*> Init(const EquipDataList& items, bool isShowRedPoint, bool isShowNewRedPoint,
                                  bool isShowUpRedPoint, bool isShowJobConform);

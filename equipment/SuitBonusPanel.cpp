@@ -35,8 +35,6 @@ void SuitBonusItem::ChangeState(bool isTrigger) {
         if (engine::Text* t = text.get()) t->setColor(isTrigger ? kSuitBonusLit : engine::Color::white());
 }
 
-void GodSuitBonusItem::Fields(engine::FieldVisitor& v) { v("textList", textList); }
-
 void GodSuitBonusItem::ChangeState(int num) {
     if (num <= 0 || num > static_cast<int>(textList.size())) {
         engine::Log::Error("GodSuitBonusItem改变状态:num 错误");

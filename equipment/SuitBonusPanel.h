@@ -26,12 +26,11 @@ public:
     void ChangeState(bool isTrigger);
 };
 
-class GodSuitBonusItem : public engine::Component {
+class GodSuitBonusItem : public kit::View {
 public:
     static constexpr const char* kTypeName = "GodSuitBonusItem";
-    std::vector<engine::Ref<engine::Text>> textList;
+    kit::WidgetList<engine::Text> textList{this};
 
-    void Fields(engine::FieldVisitor& v) override;
     // Lights tier num (from 1); every other tier white. A tier outside the list is logged and
     // leaves them all white.
     void ChangeState(int num);

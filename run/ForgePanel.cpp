@@ -61,7 +61,6 @@ void ForgePanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseU
 
 void ForgePanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("cardItems", cardItems);
     v("forgetCount", forgetCount);
 }
 
@@ -188,8 +187,8 @@ void ForgePanel::ShowConfirm(int type) {
     chosen_ = type;
     Vrel::MusicManager::PlaySoundMustPlay("Sound/ui_show");
     kit::Show(ForgetNode, true);
-    ShowCard(cardItems[0], this, type, false);
-    ShowCard(cardItems[1], this, type, true);
+    ShowCard(cardNow, this, type, false);
+    ShowCard(cardNext, this, type, true);
     if (auto row = SkillTableInfo::Find(type)) Vrel::ExTools::AutoToText(skillExplain.get(), row->skillUpDesc());
 }
 
@@ -545,7 +544,8 @@ template <class P> std::shared_ptr<GameObject> BuildForge(UIPanelType type, bool
 
     UiNode confirm = body.Child("ForgetNode");
     confirm.Stretch().Image(kWhite, {0, 0, 0, 0.9f});
-    p->cardItems = {ShownCard(confirm, "cardNow", {-200, 200}), ShownCard(confirm, "cardNext", {200, 200})};
+    p->cardNow = ShownCard(confirm, "cardNow", {-200, 200});
+    p->cardNext = ShownCard(confirm, "cardNext", {200, 200});
     kit::Bind(p->skillExplain,
               confirm.Child("skillExplain").Corner(TextAnchor::MiddleCenter, {800, 160}, {0, -160}).Text("", 28));
     ForgePanel* base = p;

@@ -40,7 +40,7 @@ public:
     kit::Widget<engine::GameObject> Content{this};
     std::vector<engine::Ref<CardItem>> packCardList;
     // The confirm view: the card now and at its next level.
-    std::vector<engine::Ref<CardItem>> cardItems = std::vector<engine::Ref<CardItem>>(2);
+    kit::Widget<CardItem> cardNow{this}, cardNext{this};
     kit::Widget<engine::GameObject> ForgetNode{this};
     kit::Widget<engine::Text> skillExplain{this};
     // The forging view.

@@ -97,7 +97,6 @@ void CardShopPanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<Ba
 
 void CardShopPanel::Fields(engine::FieldVisitor& v) {
     BaseUIForm::Fields(v);
-    v("ItemsPrefabs", ItemsPrefabs);
     v("itemCount", itemCount);
     v("adsScence", adsScence);
     v("roomID", roomID);

@@ -38,8 +38,9 @@ public:
     // The cells pop in one after another.
     static constexpr float kPopInFirst = 0.15f, kPopInStep = 0.15f, kPopInTime = 0.2f;
 
-    // Cell templates by store: card cell, prop cell, curse cell; the fourth is unused.
-    std::vector<engine::Ref<engine::GameObject>> ItemsPrefabs = std::vector<engine::Ref<engine::GameObject>>(4);
+    static constexpr size_t kStores = 3;
+    // Cell templates by store: card cell, prop cell, curse cell.
+    kit::WidgetList<engine::GameObject> ItemsPrefabs{this, kStores};
     StoreType storeType = StoreType::None;
     kit::Widget<engine::GameObject> titleNode{this};
     kit::Widget<engine::Text> StoreName{this};

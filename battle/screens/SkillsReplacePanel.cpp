@@ -35,12 +35,6 @@ void SetScale(const Ref<CardItem>& card, float s) {
 
 void SkillsReplacePanel::Describe(engine::ComponentTypeInfo& info) { info.Inherits<BaseUIForm>(); }
 
-void SkillsReplacePanel::Fields(engine::FieldVisitor& v) {
-    BaseUIForm::Fields(v);
-    v("cardItem0", cardItems[0]);
-    v("cardItem1", cardItems[1]);
-}
-
 void SkillsReplacePanel::Awake() {
     BaseUIForm::Awake();
     BindClick(okBtn.get(), this, &SkillsReplacePanel::OKClick);

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,14 +33,13 @@ public:
     kit::Widget<engine::GameObject> ReplaceNode{this};
     kit::Widget<engine::GameObject> contentParent{this};
     // 0 the owned card, 1 the new card.
-    std::array<engine::Ref<CardItem>, 2> cardItems;
+    kit::WidgetList<CardItem> cardItems{this, 2};
     kit::Widget<engine::Text> skillInfo{this};
     std::function<void()> callBack;
     // Buttons wired on creation.
     kit::Widget<engine::GameObject> okBtn{this}, backBtn{this}, closeBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);
-    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 
     void Init(int skillType, std::function<void()> callBack);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -70,12 +71,26 @@ constexpr std::array<uint8_t, 60> kRepeat = [] {
 }();
 
 // out[i] = table[i % 60][in[i]] for i < n.
+// Eight bytes are read and written as one word: byte stores to one buffer right after loads from
+// another stall on their addresses' false overlaps, and the word keeps the lookups independent.
 void MapBytes(const std::array<std::array<uint8_t, 256>, 60>& table, const uint8_t* __restrict in,
               uint8_t* __restrict out, size_t n) {
+    static_assert(std::endian::native == std::endian::little, "the word's bytes are taken lowest first");
+    constexpr size_t kSpan = 120; // 15 words, two turns of the pattern
     size_t i = 0;
-    for (; i + 60 <= n; i += 60)
-        for (size_t k = 0; k < 60; ++k) out[i + k] = table[k][in[i + k]];
-    for (size_t k = 0; i + k < n; ++k) out[i + k] = table[k][in[i + k]];
+    for (; i + kSpan <= n; i += kSpan) {
+#pragma GCC unroll 15
+        for (size_t w = 0; w < kSpan / 8; ++w) {
+            uint64_t word;
+            std::memcpy(&word, in + i + w * 8, 8);
+            uint64_t mapped = 0;
+#pragma GCC unroll 8
+            for (size_t b = 0; b < 8; ++b)
+                mapped |= static_cast<uint64_t>(table[(w * 8 + b) % 60][(word >> (8 * b)) & 0xFF]) << (8 * b);
+            std::memcpy(out + i + w * 8, &mapped, 8);
+        }
+    }
+    for (size_t k = 0; i + k < n; ++k) out[i + k] = table[k % 60][in[i + k]];
 }
 
 // Values kept in memory after a read or write; past this many bytes the cache starts afresh.

@@ -76,8 +76,8 @@ TEST_F(ForgePanelTest, UpgradesNoMoreThanTheUpgradableCardsAndThenClosesWithItsA
     EXPECT_TRUE(forge->Content->transform()->Find(ForgePanel::kBackgroundNode));
 
     forge->packCardList[0]->ClickInCard();
-    EXPECT_EQ(forge->cardItems[0]->Name->text(), Vrel::VrelExtend::ToText("skill_name_1001_1"));
-    EXPECT_EQ(forge->cardItems[1]->Name->text(), Vrel::VrelExtend::ToText("skill_name_1001_2"));
+    EXPECT_EQ(forge->cardNow->Name->text(), Vrel::VrelExtend::ToText("skill_name_1001_1"));
+    EXPECT_EQ(forge->cardNext->Name->text(), Vrel::VrelExtend::ToText("skill_name_1001_2"));
     forge->BtnCloseForget(); // cancelled: nothing forged
     EXPECT_FALSE(forge->ForgetNode->activeSelf());
     EXPECT_EQ(CardManager::GetSkillLv(Card(1001)), 1);

@@ -34,6 +34,7 @@ void BaseUIForm::Awake() { OnCreate(); }
 void BaseUIForm::OnCreate() {
     if (created_) return;
     created_ = true;
+    ReportEmptyPlaces(gameObject()->name());
     engine::Transform* self = transform();
     if (isBlankClose) {
         if (engine::Transform* mask = self->Find(kMaskChild)) {

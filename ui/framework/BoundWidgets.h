@@ -4,13 +4,17 @@
 //     kit::WidgetList<engine::Image> stars{this};
 // and registers itself with the owner (every panel through BaseUIForm, every view through
 // kit::View) while the owner is built, so the owner's base Fields visits every widget and no class
-// keeps a second list of them. Cloning a template builds the clone's members in the same order, so
+// keeps a second list of them. A sized list ({this, n}) has its n places from the start, each bound
+// by the builder by place; a panel logs one line on its creation for a sized list with a place left
+// empty. Cloning a template builds the clone's members in the same order, so
 // the clone's widgets pair with the template's by position and the clone's references are remapped
 // into the clone. The builder is the one place a widget's name is written (`Child("title")`).
 // Widgets are visited without a field name: panels are built in code, not read from template files.
 // A copy of a widget outside its owner is a plain reference. The field operations of the engine's
 // widget types are compiled once (BoundWidgets.cpp), so a header may declare such a widget with
 // its type only forward-declared.
+#include <cstddef>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,6 +74,7 @@ namespace detail {
 struct WidgetSlot {
     void* member;
     const engine::FieldOps* ops;
+    size_t places; // a sized list's; 0 for the rest
 };
 } // namespace detail
 
@@ -86,7 +91,11 @@ public:
     }
     size_t widgetCount() const { return widgets_.size(); }
 
-    void RegisterWidget(void* member, const engine::FieldOps& ops) { widgets_.push_back({member, &ops}); }
+    void RegisterWidget(void* member, const engine::FieldOps& ops, size_t places = 0) {
+        widgets_.push_back({member, &ops, places});
+    }
+    // One error line, naming `owner`, for each sized list with an empty place or another size.
+    void ReportEmptyPlaces(std::string_view owner) const;
 
 private:
     std::vector<detail::WidgetSlot> widgets_;
@@ -114,11 +123,14 @@ public:
     }
 };
 
-// A row of widgets of one kind.
+// A row of widgets of one kind; sized ({this, n}), n places the builder binds by place.
 template <class T> class WidgetList : public std::vector<engine::Ref<T>> {
 public:
     using Base = std::vector<engine::Ref<T>>;
-    explicit WidgetList(Bound* owner) { owner->RegisterWidget(static_cast<Base*>(this), engine::OpsOf<Base>()); }
+    explicit WidgetList(Bound* owner) : WidgetList(owner, 0) {}
+    WidgetList(Bound* owner, size_t places) : Base(places) {
+        owner->RegisterWidget(static_cast<Base*>(this), engine::OpsOf<Base>(), places);
+    }
     WidgetList(const WidgetList&) = default;
     WidgetList& operator=(const WidgetList& o) {
         Base::operator=(o);

@@ -487,3 +487,5 @@ BtnLayer* BtnLayer::BuildOn(engine::GameObject* page, bool isFightPanel) {
     }
     return layer;
 }
+
+KIT_WIDGET_TYPE_OPS(BtnLayer)

@@ -66,7 +66,6 @@ void FightingPanel::Fields(engine::FieldVisitor& v) {
     v("lastEndPosition", lastEndPosition);
     v("lastStartPosition", lastStartPosition);
     v("isToBig", isToBig);
-    v("BtnLayer", btnLayer);
 }
 
 void FightingPanel::Awake() { instance.Claim(this); }

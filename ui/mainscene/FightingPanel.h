@@ -20,6 +20,7 @@ class Text;
 class Transform;
 } // namespace engine
 class BtnLayer;
+KIT_WIDGET_TYPE(BtnLayer)
 
 // The main scene's fight page: the chosen chapter and the best progress, the start of a chapter
 // run, the endless entry toggle, and a tilted world map zoomed by a pinch (two touches, or the mouse
@@ -66,7 +67,7 @@ public:
     engine::Vector3 lastEndPosition{0, 0, 0}, lastStartPosition{0, 0, 0};
     bool isToBig = false;
     kit::Widget<engine::GameObject> endLessGo{this};
-    engine::Ref<BtnLayer> btnLayer;
+    kit::Widget<BtnLayer> btnLayer{this};
     kit::Widget<engine::GameObject> startBtn{this}, zoomInBtn{this}, zoomOutBtn{this};
 
     static void Describe(engine::ComponentTypeInfo& info);

@@ -58,7 +58,18 @@ TEST(DataCoderTest, KeyFileHoldsLengthAndScrambledBytesUnderTheSubstitutedName) 
     // Length, scrambled value, then the 8-byte trailer that readers of the plain layout ignore.
     ASSERT_EQ(raw->size(), 4u + value.size() + 8u);
     EXPECT_EQ(std::vector<uint8_t>(raw->begin(), raw->begin() + 4), Bytes({200, 0, 0, 0}));
-    EXPECT_NE(std::vector<uint8_t>(raw->begin() + 4, raw->begin() + 4 + 200), value);
+    // The scramble depends on the position within its 60-byte pattern alone: a long value's bytes
+    // (scrambled a word at a time) match those of short values (a byte at a time) that start at a
+    // turn of the pattern.
+    for (size_t from : {0, 60, 120}) {
+        const std::vector<uint8_t> part(value.begin() + from, value.begin() + from + 80);
+        ASSERT_TRUE(DataCoder::SaveToEncodeBytes("part", part));
+        Settle();
+        const auto partRaw = *FileSystem::ReadBytes(KeyFile("part"));
+        EXPECT_EQ(std::vector<uint8_t>(raw->begin() + 4 + from, raw->begin() + 4 + from + 80),
+                  std::vector<uint8_t>(partRaw.begin() + 4, partRaw.begin() + 84))
+            << "from " << from;
+    }
 
     // A file in the plain layout (no trailer) reads the same.
     raw->resize(4 + value.size());

@@ -34,6 +34,8 @@ public:
     kit::Widget<engine::Text> title{this};
     kit::WidgetList<engine::Image> stars{this};
     kit::Widget<BoundCell> cell{this};
+    // bound by place
+    kit::WidgetList<engine::Image> corners{this, 2};
 };
 class WiderBoundPanel : public BoundPanel {
 public:
@@ -55,6 +57,8 @@ std::shared_ptr<GameObject> BoundTemplate(WiderBoundPanel*& p) {
     auto* cell = cellNode.Add<BoundCell>();
     kit::Bind(cell->icon, cellNode.Child("icon").Image());
     p->cell = cell;
+    for (size_t i = 0; i < p->corners.size(); ++i)
+        kit::Bind(p->corners[i], body.Child("corner" + std::to_string(i)).Image());
     kit::Bind(p->footer, body.Child("footer"));
     p->count = 7;
     return tpl;
@@ -236,7 +240,7 @@ TEST_F(PanelKitTest, AClonedPanelsBoundWidgetsPointIntoTheClone) {
     const std::pair<const engine::Component*, std::string> cases[] = {
         {c->title.get(), "mainGO/title"},          {c->stars[0].get(), "mainGO/star0"},
         {c->stars[2].get(), "mainGO/star2"},       {c->cell.get(), "mainGO/cell"},
-        {c->cell->icon.get(), "mainGO/cell/icon"},
+        {c->cell->icon.get(), "mainGO/cell/icon"}, {c->corners[1].get(), "mainGO/corner1"},
     };
     for (const auto& [widget, path] : cases) {
         SCOPED_TRACE(path);
@@ -244,6 +248,7 @@ TEST_F(PanelKitTest, AClonedPanelsBoundWidgetsPointIntoTheClone) {
         EXPECT_EQ(widget->gameObject(), at(path));
     }
     ASSERT_EQ(c->stars.size(), 3u);
+    ASSERT_EQ(c->corners.size(), 2u);
     EXPECT_EQ(c->footer.get(), at("mainGO/footer"));
     // the template keeps its own
     EXPECT_EQ(p->title->gameObject()->transform()->root(), tpl->transform());
@@ -265,4 +270,23 @@ TEST_F(PanelKitTest, AWidgetMissingFromTheTreeIsLoggedOnceWithItsPanel) {
     EXPECT_TRUE(kit::Find(c->footer, clone, "footer"));
     EXPECT_EQ(c->footer->transform()->root(), clone->transform());
     EXPECT_TRUE(c->title);
+}
+
+// A sized list whose builder left a place empty is one error line naming the panel and the place
+// when a panel of that template is created; a whole list is silent.
+TEST_F(PanelKitTest, ASizedListsEmptyPlaceIsLoggedOnceWhenThePanelIsCreated) {
+    WiderBoundPanel* p = nullptr;
+    auto tpl = BoundTemplate(p);
+    LevelLog errors(engine::LogLevel::Error);
+    engine::Instantiate(tpl.get())->SetActive(true);
+    EXPECT_TRUE(errors.Lines().empty());
+
+    p->corners[1] = Ref<engine::Image>();
+    GameObject* clone = engine::Instantiate(tpl.get());
+    clone->SetActive(true);
+    EXPECT_EQ(errors.Count({"AddPowerPanel(Clone)", "2 places", "place 1 empty"}), 1);
+    clone->SetActive(false);
+    clone->SetActive(true);
+    EXPECT_EQ(errors.Lines().size(), 1u) << "once per panel, not per showing";
+    EXPECT_TRUE(clone->GetComponent<WiderBoundPanel>()->corners[0]);
 }
