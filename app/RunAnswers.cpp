@@ -399,11 +399,7 @@ void DragIntoView(FightingPanel& fight, engine::GameObject* button) {
     if (!view && scroll) view = scroll->GetComponent<engine::RectTransform>();
     auto* rect = button->GetComponent<engine::RectTransform>();
     if (!content || !view || !rect) return;
-    // The tilted map turns about its pivot: the fingers' grip on the button puts the pivot there, as
-    // a pinch does, so the button lies flat in the screen's plane where taps land.
     const engine::Vector2 c = rect->rect().center();
-    const engine::Vector3 w = rect->TransformPoint({c.x, c.y, 0});
-    fight.ChangePivotPosition(fight.CanvasPosition({w.x, w.y}), content->localEulerAngles());
     const engine::Vector3 at = view->InverseTransformPoint(rect->TransformPoint({c.x, c.y, 0}));
     const engine::Vector2 middle = view->rect().center();
     scroll->StopMovement();
