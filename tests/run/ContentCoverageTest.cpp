@@ -18,6 +18,7 @@
 #include "battle/skills/SkillScript.h"
 #include "battle/skills/SkillSystem.h"
 #include "battle/units/EnemyTableInfo.h"
+#include "battle/units/SkillAttribute.h"
 #include "engine/core/GameObject.h"
 #include "equipment/EquipData.h"
 #include "framework/tables/IniReader.h"
@@ -97,15 +98,51 @@ struct Content {
     }
 };
 
+// The hero weapons' powers: each is switched on by a positive value of its attribute, which no
+// table need name, so the tables alone cannot say the power is missing. The family is the
+// profession's hundreds: 1 blades, 2 bows, 3 staves.
+struct WeaponPower {
+    const char* power;
+    int family;
+    SkillAttribute attribute;
+};
+using A = SkillAttribute;
+constexpr WeaponPower kWeaponPowers[] = {
+    {"shadow clone on attack", 1, A::AttackShadowChance},
+    {"shadow counter when hurt", 1, A::HurtShadowCounterChance},
+    {"shadow counter on dodge", 1, A::DodgeShadowCounterChance},
+    {"fire sword blades", 1, A::FireSwordDamage},
+    {"water sword blades", 1, A::WaterSwordDamage},
+    {"wind sword blades", 1, A::WindSwordDamage},
+    {"earth sword blades", 1, A::EarthSwordDamage},
+    {"drain", 1, A::DrainRange},
+    {"fire ball blades", 2, A::FireBallDamage},
+    {"ice ball blades", 2, A::IceBallDamage},
+    {"earth ball blades", 2, A::EarthBallDamage},
+    {"wind ball blades", 2, A::WindBallDamage},
+    {"fire orbiting shot", 2, A::FireOrbChance},
+    {"frost orbiting shot", 2, A::FrostOrbChance},
+    {"whirlwind orbiting shot", 2, A::WhirlwindOrbChance},
+    {"earth orbiting shot", 2, A::EarthOrbChance},
+    {"fire pet", 3, A::FirePetAttackFactor},
+    {"water pet", 3, A::WaterPetAttackFactor},
+    {"wind pet", 3, A::WindPetAttackFactor},
+    {"earth pet", 3, A::EarthPetAttackFactor},
+    {"chain lightning", 3, A::WindSpellChainDamage},
+};
+
 // The rows a player can reach, worked out from the world map down.
 struct Reach {
     std::set<int> storyChapters;
     std::set<int32_t> mapRooms, bossRooms;
+    std::map<int, std::set<int32_t>> chapterBossRooms;
     std::set<int32_t> stages, bossStages;
     std::set<int32_t> enemies, bossRoomEnemies;
     std::set<int> scripts;
     std::set<std::string> usedVerbs; // "Class::Verb"
     std::set<int32_t> definedKinds, givenKinds;
+    // Per weapon family, the kinds its cards give (offered or given by an item in use).
+    std::map<int, std::set<int32_t>> familyKinds;
 
     explicit Reach(const Content& c) {
         for (const auto& [id, row] : c.storyMaps) {
@@ -114,7 +151,10 @@ struct Reach {
             for (const RoomInfo& room : row->roomInfo) {
                 if (room.roomID == 0) continue;
                 mapRooms.insert(room.roomID);
-                if (room.GetRoomType() == RoomType::BossRoom) bossRooms.insert(room.roomID);
+                if (room.GetRoomType() == RoomType::BossRoom) {
+                    bossRooms.insert(room.roomID);
+                    chapterBossRooms[row->chapter].insert(room.roomID);
+                }
             }
         }
         for (const auto& [id, block] : c.mapBlocks) {
@@ -225,12 +265,15 @@ struct Reach {
             for (int32_t row : {item->effect1, item->effect2, item->effect3, item->attribute})
                 gotEffectRows.insert(row);
         }
+        for (const WeaponPower& p : kWeaponPowers) definedKinds.insert(static_cast<int32_t>(p.attribute));
         for (const auto& [id, card] : c.cards) {
             add(definedKinds, card->effect1);
             add(definedKinds, card->effect2);
             if (card->isOpen == 1 || gotCards.count(id)) {
                 add(givenKinds, card->effect1);
                 add(givenKinds, card->effect2);
+                add(familyKinds[card->job / 100], card->effect1);
+                add(familyKinds[card->job / 100], card->effect2);
             }
         }
         for (const auto& [id, prop] : c.props) {
@@ -270,6 +313,38 @@ std::vector<std::string> SpawnsOffTheFloor(const std::string& scene, const Arena
                               std::to_string(i) + ", " + std::to_string(j) + ") " + why);
         }
     return out;
+}
+
+// The bosses a chapter's boss rooms bring.
+std::set<int32_t> ChapterBosses(const Content& c, const Reach& r, int chapter) {
+    std::set<int32_t> out;
+    auto rooms = r.chapterBossRooms.find(chapter);
+    if (rooms == r.chapterBossRooms.end()) return out;
+    for (int32_t id : rooms->second) {
+        auto room = c.rooms.find(id);
+        if (room == c.rooms.end()) continue;
+        for (int32_t stage : room->second->scene)
+            for (int32_t enemy : Reach::Spawned(c, stage))
+                if (auto e = c.enemies.find(enemy); e != c.enemies.end() && e->second->type == EnemyType::Boss)
+                    out.insert(enemy);
+    }
+    return out;
+}
+
+// The verbs an enemy's own scripts call (its attacks and its health triggers).
+std::set<std::string> VerbsOf(const Content& c, const EnemyTableInfo& enemy) {
+    std::set<int> ids;
+    for (const auto& group : enemy.skillGroup) ids.insert(group.begin(), group.end());
+    for (const HpTrigger& t : enemy.hpTriggers) ids.insert(t.id);
+    std::set<std::string> verbs;
+    for (int id : ids) {
+        auto script = c.scripts.find(id);
+        if (script == c.scripts.end()) continue;
+        for (const auto& key : script->second->skillTimeLine->keys)
+            for (const auto& action : script->second->skillTimeLine->dic.at(key))
+                if (action.method) verbs.insert(action.method->name);
+    }
+    return verbs;
 }
 
 struct Rule {
@@ -322,6 +397,34 @@ std::vector<Rule> Rules() {
              return out;
          },
          {}},
+        {"a chapter has a boss of its own",
+         [](const Content& c, const Reach& r) {
+             std::vector<std::string> out;
+             std::map<int32_t, std::set<int>> chaptersOf;
+             for (int chapter = 1; chapter <= c.worldMapChapters; ++chapter)
+                 for (int32_t boss : ChapterBosses(c, r, chapter)) chaptersOf[boss].insert(chapter);
+             for (int chapter = 1; chapter <= c.worldMapChapters; ++chapter) {
+                 const auto bosses = ChapterBosses(c, r, chapter);
+                 if (std::none_of(bosses.begin(), bosses.end(),
+                                  [&](int32_t boss) { return chaptersOf[boss].size() == 1; }))
+                     out.push_back("chapter " + std::to_string(chapter));
+             }
+             return out;
+         },
+         {}},
+        {"no two bosses call the same verbs",
+         [](const Content& c, const Reach&) {
+             std::vector<std::string> out;
+             std::map<std::set<std::string>, int32_t> seen;
+             for (const auto& [id, enemy] : c.enemies) {
+                 if (enemy->type != EnemyType::Boss) continue;
+                 auto [at, fresh] = seen.emplace(VerbsOf(c, *enemy), id);
+                 if (!fresh)
+                     out.push_back("boss enemy " + std::to_string(id) + " as boss enemy " + std::to_string(at->second));
+             }
+             return out;
+         },
+         {}},
         {"a script verb is used by a reached script",
          [](const Content& c, const Reach& r) {
              std::vector<std::string> out;
@@ -338,7 +441,19 @@ std::vector<Rule> Rules() {
          [](const Content&, const Reach& r) {
              std::vector<std::string> out;
              for (int32_t kind : r.definedKinds)
-                 if (!r.givenKinds.count(kind)) out.push_back("effect kind " + std::to_string(kind));
+                 if (!r.givenKinds.count(kind))
+                     out.push_back("effect kind " + std::string(SkillAttributeName(static_cast<A>(kind))));
+             return out;
+         },
+         {}},
+        {"a hero weapon's power is given by its cards",
+         [](const Content&, const Reach& r) {
+             std::vector<std::string> out;
+             for (const WeaponPower& p : kWeaponPowers) {
+                 auto family = r.familyKinds.find(p.family);
+                 if (family == r.familyKinds.end() || !family->second.count(static_cast<int32_t>(p.attribute)))
+                     out.push_back(std::string(p.power) + " of weapon family " + std::to_string(p.family));
+             }
              return out;
          },
          {}},
@@ -431,6 +546,12 @@ TEST_F(ContentCoverageTest, ARowTakenOutStrandsWhatOnlyItReached) {
              for (const char* scene : {"1006", "1007", "1008", "1010"}) c.mapFiles.erase(scene);
          },
          "a script verb is used by a reached script: verb CharacterBase::JumpThunder"},
+        {"chapter 4's boss arena", [](Content& c) { c.mapFiles.erase("4005"); },
+         "a chapter has a boss of its own: chapter 4"},
+        {"the chain lightning card", [](Content& c) { c.cards.erase(1725); },
+         "an effect kind is given by something a player can get: effect kind WindSpellChainDamage"},
+        {"the staff item giving the fire pet", [](Content& c) { c.equipment.erase(133020); },
+         "a hero weapon's power is given by its cards: fire pet of weapon family 3"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.removed);

@@ -74,7 +74,7 @@ TEST(EnemyTableInfoTest, TheTableLoadsWithGenericRecordColumns) {
         bosses += row->type == EnemyType::Boss;
         traps += row->isTrap;
     }
-    EXPECT_EQ(bosses, 2);
+    EXPECT_EQ(bosses, 5);
     EXPECT_EQ(traps, 2);
     auto brute = Vrel::StaticGroup<EnemyTableInfo>::GetStaticInfoById(10110);
     ASSERT_TRUE(brute);
