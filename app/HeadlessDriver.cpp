@@ -36,6 +36,7 @@
 #include "services/net/WebTime.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/GameManagers.h"
+#include "ui/devtools/Fps_Display.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
@@ -105,6 +106,16 @@ bool IsStartScene(const std::string& name) {
     return name == BattleScene::kSceneName || name == MapEditorScene::kSceneName;
 }
 
+// Every purple item at the highest rank and level its caps allow, then the best of each part worn:
+// the well-equipped hero the balance numbers compare with the starting one.
+static void WearTopEquipment() {
+    int made = 0;
+    for (const auto& row : EquipManager::GetEquipmentInfoList(-1, -1, -1, 3))
+        made += EquipManager::GetEquipByInfo(row, Fps_Display::kTopEquipRank, Fps_Display::kMaxEquipLv) != nullptr;
+    const bool worn = EquipManager::QuickEquip(EquipManager::curProfession());
+    std::printf("equipment: %d items made, %s\n", made, worn ? "the best of each part worn" : "nothing worn");
+}
+
 void BuildGame(const RunOptions& options) {
     InterimScene::RegisterScene();
     RegisterLoadingScene(StartFramework);
@@ -129,6 +140,7 @@ void BuildGame(const RunOptions& options) {
     // battle room then plays one stage on its own.
     BattleScene::soloStage = options.stage > 0 ? options.stage : BattleScene::kDefaultStage;
     StartFramework();
+    if (options.equipped) WearTopEquipment();
     engine::SceneManager::LoadScene(options.scene);
 }
 

@@ -14,6 +14,8 @@ struct RunOptions {
     std::string scene;
     // The stage the battle room plays; 0: its default.
     int stage = 0;
+    // The battle room's hero first gets and wears the best purple items its caps allow.
+    bool equipped = false;
     // The map editor paints, saves and loads its demo map on its first frame (always headless).
     bool editorDemo = false;
     // The road the player plays by taps from the main page (a name of Roads()); empty: none. A

@@ -48,6 +48,7 @@ void Usage() {
         "  --chapter N  on the run roads: the chapter picked on the world map (1 to 5, default 1)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
+        "  --equipped   with --scene BattleScene: the hero first gets and wears the best purple items\n"
         "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
         "newer)\n"
@@ -220,6 +221,8 @@ int main(int argc, char** argv) {
         } else if (a == "--screenshot") {
             screenshot = std::string(next());
             options.editorDemo = true;
+        } else if (a == "--equipped") {
+            options.equipped = true;
         } else if (a == "--editor-demo") {
             options.editorDemo = true;
         } else if (a == "--chapter") {
