@@ -94,7 +94,7 @@ struct HttpServer::Impl {
         settled.notify_all();
     }
 
-    // After every reply, refused ones (a body over the limit) included.
+    // Once for every request, refused ones (a body over the limit) included.
     void Tell(const httplib::Request& req, const httplib::Response& res) {
         std::function<void(const std::string&, int)> tell;
         {
@@ -192,13 +192,24 @@ HttpServer::HttpServer(Transport transport)
                                    transport == Transport::HttpsSelfSigned)) {
     // a client that hangs up mid-reply must fail the write, not end the process
     std::signal(SIGPIPE, SIG_IGN);
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
+    // A routed request is told before its reply is written, so a client that has its answer finds
+    // the line already there; one refused before routing (a body over the limit) after its reply.
+    // A request is routed, written and logged on one worker thread.
+    static thread_local bool told = false;
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        impl_->Serve(req, res);
+        impl_->Tell(req, res);
+        told = true;
+    };
     auto& server = impl_->server;
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Put(".*", handler);
     server.Delete(".*", handler);
-    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { impl_->Tell(req, res); });
+    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        if (!told) impl_->Tell(req, res);
+        told = false;
+    });
     // one request per connection: an idle kept-alive connection would hold up stopping
     server.set_keep_alive_max_count(1);
     impl_->port = server.bind_to_any_port(kBindAddress);

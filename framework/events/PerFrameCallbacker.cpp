@@ -92,7 +92,8 @@ struct ThreadQueue {
 };
 
 ThreadQueue& Q() {
-    static ThreadQueue queue;
+    // Never destroyed: a worker still ending while the process exits may hand its result over.
+    static ThreadQueue& queue = *new ThreadQueue();
     [[maybe_unused]] static const bool kept =
         engine::StateRegistry::Add(engine::StateLayer::Framework, "Vrel::PerFrameCallbacker thread queue", [] {
             std::lock_guard lock(queue.threadLock);
