@@ -144,6 +144,7 @@ std::unique_ptr<ScriptedPlayer> RoadPlayer(const RunOptions& options) {
     if (!road) return nullptr;
     RoadOptions roadOptions;
     roadOptions.codexHold = options.codexHold;
+    roadOptions.chapter = options.chapter;
     roadOptions.lookBeforeTap = !options.shotsDir.empty();
     return std::make_unique<ScriptedPlayer>(PlayerFor(*road, roadOptions));
 }

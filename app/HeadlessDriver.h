@@ -21,6 +21,8 @@ struct RunOptions {
     std::string road;
     // The codex road stops on this panel.
     std::string codexHold;
+    // The chapter the run roads pick on the world map.
+    int chapter = 1;
     // In the window: a folder that gets a picture of every new screen (panel or scene) met.
     std::string shotsDir;
 };

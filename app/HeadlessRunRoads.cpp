@@ -85,7 +85,7 @@ std::string PackPage() { return Line("the pack shows page %d", Top<GamePackPanel
 std::vector<Step> ChapterMapRoad(const RoadOptions& options) {
     const auto steer = SteerHero();
     return {
-        Play("the chapter run", PlayChapterRun(options.lookBeforeTap)).Meanwhile([steer] {
+        Play("the chapter run", PlayChapterRun(options.lookBeforeTap, options.chapter)).Meanwhile([steer] {
             NoteHudMedals();
             steer();
         }),

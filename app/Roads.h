@@ -12,6 +12,8 @@ struct RoadOptions {
     std::string codexHold;
     // In the window with pictures asked for: each new screen stays a moment before its first tap.
     bool lookBeforeTap = false;
+    // The chapter the run roads pick on the world map.
+    int chapter = 1;
 };
 
 // A road the player can be asked to play: its name (`--road NAME`), the older flags that ask for it

@@ -22,6 +22,8 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipInfoPanel.h"
@@ -384,9 +386,25 @@ namespace {
 // its own tap.
 struct RunStart {
     int chapter = 1;
-    bool started = false, zoomTapped = false, chapterPicked = false;
+    bool started = false, zoomTapped = false, chapterPicked = false, dragged = false;
     engine::GameObject* Next(Tap& tap);
 };
+
+// A chapter outside the view is brought into it as a player's drag would: the map moves until the
+// chapter's button sits in the middle of the view.
+void DragIntoView(FightingPanel& fight, engine::GameObject* button) {
+    engine::ScrollRect* scroll = fight.scrollRect.get();
+    engine::RectTransform* content = scroll ? scroll->content.get() : nullptr;
+    engine::RectTransform* view = scroll ? scroll->viewport.get() : nullptr;
+    if (!view && scroll) view = scroll->GetComponent<engine::RectTransform>();
+    auto* rect = button->GetComponent<engine::RectTransform>();
+    if (!content || !view || !rect) return;
+    const engine::Vector2 c = rect->rect().center();
+    const engine::Vector3 at = view->InverseTransformPoint(rect->TransformPoint({c.x, c.y, 0}));
+    const engine::Vector2 middle = view->rect().center();
+    scroll->StopMovement();
+    content->setAnchoredPosition(content->anchoredPosition() + engine::Vector2(middle.x - at.x, middle.y - at.y));
+}
 
 engine::GameObject* RunStart::Next(Tap& tap) {
     MainUINode* page = MainUINode::instance.get();
@@ -420,6 +438,12 @@ engine::GameObject* RunStart::Next(Tap& tap) {
     // An input lock (a button's unlock effect, the page slide) is waited out.
     if (!Tappable(target) || !taps::TakesTaps(target)) return nullptr;
     if (!OnTop(target)) {
+        if (next == Next::Chapter && !dragged) {
+            dragged = true;
+            DragIntoView(*fight, target);
+            std::printf("player: drags the world map to %s (frame %d)\n", what.c_str(), engine::Time::frameCount());
+            return nullptr;
+        }
         std::printf("player: %s is covered (frame %d)\n", what.c_str(), engine::Time::frameCount());
         return nullptr;
     }
@@ -443,8 +467,9 @@ std::function<engine::GameObject*(Tap&)> StartChapterByTaps(int chapter) {
     return [start](Tap& tap) { return start->Next(tap); };
 }
 
-std::function<engine::GameObject*(Tap&)> PlayChapterRun(bool lookBeforeTap) {
+std::function<engine::GameObject*(Tap&)> PlayChapterRun(bool lookBeforeTap, int chapter) {
     auto start = std::make_shared<RunStart>();
+    start->chapter = chapter;
     auto lastTop = std::make_shared<const void*>(nullptr); // compared only
     return [start, lastTop, lookBeforeTap](Tap& tap) -> engine::GameObject* {
         if (engine::GameObject* target = start->Next(tap)) return target;

@@ -15,9 +15,9 @@ engine::GameObject* AnswerRunPanel(BaseUIForm* top, Tap& tap);
 // start); null once started, and while a saved run waits to be continued.
 std::function<engine::GameObject*(Tap&)> StartChapterByTaps(int chapter);
 // A run on the chapter map: started from the main page's fight page by taps (its map zoomed in,
-// chapter 1, the start; a saved run is continued instead), then the first room the map lets it
+// the chapter, the start; a saved run is continued instead), then the first room the map lets it
 // enters and every panel answered. With lookBeforeTap each new screen stays a moment first.
-std::function<engine::GameObject*(Tap&)> PlayChapterRun(bool lookBeforeTap);
+std::function<engine::GameObject*(Tap&)> PlayChapterRun(bool lookBeforeTap, int chapter = 1);
 // The hero fights by itself; in a fight that has stalled (no enemy down for a while, none in
 // reach) it is walked towards the nearest enemy with the direction keys, as a player would. The
 // steps that share one answer share one walk.

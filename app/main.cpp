@@ -22,6 +22,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "services/sdk/HotFix.h"
+#include "ui/mainscene/FightingPanel.h"
 
 #ifdef ARPG_HAS_RENDER
 #include "engine/audio_sdl/SdlAudioBackend.h"
@@ -44,6 +45,7 @@ void Usage() {
         "  --road NAME  start up, then from the main page play that road by taps, printing each tap and\n"
         "               screen (the window plays it too); each road's own flag asks for it as well\n"
         "  --codex-hold PANEL  on the codex road: stop on that panel (CardBoxroomPanel, CardViewPropPanel, ...)\n"
+        "  --chapter N  on the run roads: the chapter picked on the world map (1 to 5, default 1)\n"
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
         "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
@@ -220,6 +222,13 @@ int main(int argc, char** argv) {
             options.editorDemo = true;
         } else if (a == "--editor-demo") {
             options.editorDemo = true;
+        } else if (a == "--chapter") {
+            if (!ParseNumber(next(), options.chapter) || options.chapter < 1 ||
+                options.chapter > FightingPanel::kChapterCount) {
+                std::fprintf(stderr, "bad --chapter: give a chapter of the world map, 1 to %d\n",
+                             FightingPanel::kChapterCount);
+                return 2;
+            }
         } else if (a == "--data-dir") {
             dataDir = std::string(next());
             dataDirGiven = true;

@@ -55,12 +55,11 @@ void SetColor(const Ref<engine::Image>& img, const engine::Color& c) {
 // Background and side strip index of each rank (0..14).
 constexpr int kRankLook[kEquipRankCount] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 5, 5, 5, 5};
 
-bool AskRule(const std::function<bool(const std::shared_ptr<EquipData>&, bool)>& rule,
-             bool (RedPointsManager::*fallback)(const std::shared_ptr<EquipData>&, bool),
-             const std::shared_ptr<EquipData>& item, bool isSende) {
-    if (rule) return rule(item, isSende);
+// The badge rules are the badge manager's; no manager, no badge.
+bool AskBadges(bool (RedPointsManager::*rule)(const std::shared_ptr<EquipData>&, bool),
+               const std::shared_ptr<EquipData>& item, bool isSende) {
     RedPointsManager* manager = RedPointsManager::instance.get();
-    return manager && (manager->*fallback)(item, isSende);
+    return manager && (manager->*rule)(item, isSende);
 }
 
 } // namespace
@@ -258,9 +257,8 @@ void EquipItem::HideExtraBtn() {
 
 void EquipItem::RefreshRedPoint(bool isSende) {
     if (!equipData) return;
-    const bool isNew =
-        isShowNewRedPoint && AskRule(calls.isNew, &RedPointsManager::NewRedPointEquip, equipData, isSende);
-    bool up = isShowUpRedPoint && AskRule(calls.canUpgrade, &RedPointsManager::IsEquipUpgrade, equipData, isSende);
+    const bool isNew = isShowNewRedPoint && AskBadges(&RedPointsManager::NewRedPointEquip, equipData, isSende);
+    bool up = isShowUpRedPoint && AskBadges(&RedPointsManager::IsEquipUpgrade, equipData, isSende);
     if (up) {
         if (GameObject* g = goUpRedPoint.get())
             if (auto* look = g->GetComponent<EquipUpRedPoint>()) {
@@ -269,8 +267,7 @@ void EquipItem::RefreshRedPoint(bool isSende) {
             }
     }
     if (isNew) up = false;
-    const bool awaken =
-        isShowRedPoint && !up && AskRule(calls.canAwaken, &RedPointsManager::RedPointEquipItem, equipData, isSende);
+    const bool awaken = isShowRedPoint && !up && AskBadges(&RedPointsManager::RedPointEquipItem, equipData, isSende);
     kit::Show(goNewRedPoint, isNew);
     kit::Show(goUpRedPoint, up);
     kit::Show(goRedPoint, awaken);

@@ -45,10 +45,9 @@ public:
     static constexpr const char* kEffectTemplatePath = "UI/Effect/equipmentEquipEffect";
     static constexpr float kMaskAlpha = 0.75f;
 
-    // The badge rules and the detail panel; unset, the rules ask RedPointsManager (no manager: no
-    // badge) and a tap opens nothing.
+    // The detail panel a tap opens, filled by InstallEquipInfoPanel (the panel's owner) at the
+    // services' registration; unset, a tap opens nothing.
     struct Calls {
-        std::function<bool(const std::shared_ptr<EquipData>&, bool isSende)> isNew, canUpgrade, canAwaken;
         std::function<void(const std::shared_ptr<EquipData>&, EquipInfoPanelType)> openEquipInfo;
     };
     static inline Calls calls;

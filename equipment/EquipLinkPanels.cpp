@@ -11,7 +11,6 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -51,9 +50,6 @@ using namespace equip_ops;
 using State = EquipLinkFrameState;
 
 namespace {
-
-[[maybe_unused]] const bool kKept =
-    engine::StateRegistry::Keep(engine::StateLayer::Game, "linkTrustedTime", linkTrustedTime);
 
 // Misc rows: link coins one diamond stands for, and the price of ending a cooldown.
 constexpr int32_t kMiscLinkCoinsPerDiamond = 1001;
@@ -123,13 +119,6 @@ std::string HoursMinutesSeconds(int64_t seconds, const char* format) {
 }
 
 } // namespace
-
-bool LinkTrustedTime::Available() {
-    return linkTrustedTime.available ? linkTrustedTime.available() : WebTime::IsWebTimeAvailable();
-}
-int64_t LinkTrustedTime::Now() {
-    return linkTrustedTime.nowSeconds ? linkTrustedTime.nowSeconds() : WebTime::NowUnixSeconds();
-}
 
 int32_t LinkUnlockDiamonds(int32_t shortfall, int32_t rate) {
     if (shortfall <= 0) return 0;
@@ -246,11 +235,11 @@ void EquipLinkItem::RefreshEquipShow() {
 void EquipLinkItem::RefreshCdTime() {
     auto frame = equipLinkFrameState;
     if (!frame || !Is(*frame, State::Cooling) || isBigLock) return;
-    if (!LinkTrustedTime::Available()) {
+    if (!WebTime::IsWebTimeAvailable()) {
         kit::SetTextKey(cdTime, "通用文本_提示_请连接网络");
         return;
     }
-    const int64_t now = LinkTrustedTime::Now();
+    const int64_t now = WebTime::NowUnixSeconds();
     if (now >= frame->refreshTime) {
         frame->state = static_cast<int32_t>(State::Open);
         frame->Save();
@@ -302,7 +291,7 @@ void EquipLinkItem::ResetLinkCD() {
     auto frame = equipLinkFrameState;
     dialog->Init(OpenTreasureBoxTipsPanelType::EquipLinkCdReset, ItemIconPath(static_cast<int32_t>(ItemType::Diamond)),
                  price, UserDataManager::GetItemCount(ItemType::Diamond), [self, frame, price] {
-                     if (!EquipManager::PayAndEndLinkCooldown(frame, price, LinkTrustedTime::Now())) {
+                     if (!EquipManager::PayAndEndLinkCooldown(frame, price, WebTime::NowUnixSeconds())) {
                          Tip(kNoDiamondTip);
                          return;
                      }
@@ -632,7 +621,7 @@ void TakeDownLinkItemPanel::Init(const std::shared_ptr<EquipData>& item, const L
 }
 
 void TakeDownLinkItemPanel::OnSureClick() {
-    if (!LinkTrustedTime::Available()) {
+    if (!WebTime::IsWebTimeAvailable()) {
         Tip("飘分提示_网络连接");
         MusicManager::PlaySoundA("Sound/button_fail");
         return;

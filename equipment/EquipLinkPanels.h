@@ -3,7 +3,6 @@
 // linked item down (the frame then cools on trusted time) and the before/after pop-up of a link.
 // The two paid offers (unlocking a frame, ending a cooldown) go through the spend-confirm dialog.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,15 +25,6 @@ class EquipItem;
 KIT_WIDGET_TYPE(EquipItem)
 
 using LinkFramePtr = std::shared_ptr<DynamicEquipLinkFrameState>;
-
-// The trusted clock the frames read; tests script it. Unset entries read WebTime.
-struct LinkTrustedTime {
-    std::function<bool()> available;
-    std::function<int64_t()> nowSeconds;
-    static bool Available();
-    static int64_t Now();
-};
-inline LinkTrustedTime linkTrustedTime;
 
 // Diamonds that stand in for `shortfall` link coins at `rate` coins per diamond (single precision,
 // rounded up); 0 for no shortfall, and a rate below 1 counts as 1.

@@ -14,7 +14,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -236,10 +235,7 @@ void GetItem::Init(ItemType type, int num) {
         seq->Insert(wait + 0.12f, engine::Tweens::Scale(child, 0.45f, wait + 0.8f));
         seq->SetEase(engine::Ease::InCubic).SetUpdate(true).SetTarget(child);
         seq->OnComplete([icon, type] {
-            if (IsMedal(type)) {
-                RefreshHudMedals();
-                if (onIconLanded) onIconLanded(type);
-            }
+            if (IsMedal(type)) RefreshHudMedals();
             if (GameObject* g = icon.get()) g->SetActive(false);
         });
     }
@@ -741,10 +737,5 @@ void RegisterRewardDisplayTemplates() {
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ShowRewardPanel), BuildShowRewardPanel);
     engine::Resources::RegisterTemplate(UIPanelTypePath(UIPanelType::ShowItemPanel), BuildShowItemPanel);
 }
-
-namespace {
-[[maybe_unused]] const bool kLandedKept = engine::StateRegistry::Add(engine::StateLayer::Game, "GetItem landed hook",
-                                                                     [] { GetItem::onIconLanded = nullptr; });
-} // namespace
 
 KIT_WIDGET_TYPE_OPS(ShowAwardItem)

@@ -43,8 +43,6 @@ public:
     // item's counter (or the hero button) in the main scene; the world origin elsewhere or when
     // that object is missing.
     static engine::Vector3 TargetOf(ItemType type);
-    // Runs when one icon of that item lands, after the battle HUD has refreshed its medal text.
-    static inline std::function<void(ItemType)> onIconLanded;
 
     void Start() override;
     void Init(ItemType type, int num);

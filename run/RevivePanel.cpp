@@ -24,8 +24,8 @@
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
-#include "services/net/DayImpression.h"
 #include "services/analytics/EventTracker.h"
+#include "services/net/DayImpression.h"
 #include "shop/ads/AdsManager.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"
@@ -188,16 +188,9 @@ bool RevivePanel::Accept(RevivePrice price) {
     return true;
 }
 
+// The fight has no diamond shop to offer yet: the tip shows and the countdown goes on.
 void RevivePanel::NotEnoughDiamonds() {
-    if (GameManager::channelType == 1 || !calls.openDiamondShop) {
-        if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(Vrel::VrelExtend::ToText(kNoDiamondTip), 1, 300);
-        return;
-    }
-    PauseAnim();
-    Ref<RevivePanel> self(this);
-    calls.openDiamondShop([self] {
-        if (auto* p = self.get()) p->ResumeAnim();
-    });
+    if (UIManager* ui = UIManager::GetInstance()) ui->ShowTip(Vrel::VrelExtend::ToText(kNoDiamondTip), 1, 300);
 }
 
 void RevivePanel::OnClick_Diamond() {

@@ -32,13 +32,6 @@ public:
     static constexpr const char* kNoDiamondTip = "飘分提示_钻石不足";
     static constexpr const char* kButtonLabel = "UI_复活界面_按钮";
 
-    // The diamond shop, built elsewhere; onClose resumes the countdown. Without it the tip shows
-    // and the countdown goes on.
-    struct Calls {
-        std::function<void(std::function<void()> onClose)> openDiamondShop;
-    };
-    static inline Calls calls;
-
     kit::Widget<engine::Image> circle{this};
     kit::Widget<engine::Text> txt_time{this};
     kit::Widget<engine::GameObject> btn_OK{this};

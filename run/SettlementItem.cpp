@@ -10,7 +10,6 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -28,9 +27,6 @@
 using engine::Ref;
 
 namespace {
-
-[[maybe_unused]] const bool kSeamsKept = engine::StateRegistry::Add(engine::StateLayer::Game, "SettlementItem seams",
-                                                                    [] { SettlementItem::openPurify = nullptr; });
 
 template <class T> T* Open(UIPanelType type) {
     UIManager* ui = UIManager::GetInstance();
@@ -187,11 +183,6 @@ void SettlementItem::OnClick() {
             if (UIManager* ui = UIManager::GetInstance())
                 ui->ShowTip(Vrel::VrelExtend::ToText(kRemoveCurseTip), 1, 300);
             Remove();
-            return;
-        }
-        if (openPurify) {
-            if (!openPurify(RemoveAction()))
-                engine::Log::Error("SettlementItem: the purify panel did not open; the curse removal stays");
             return;
         }
         if (auto* panel = Open<PurifyPanel>(UIPanelType::PurifyPanel))

@@ -40,10 +40,6 @@ public:
     // Which of its panel's rewards this cell shows (-1: none).
     int position = -1;
 
-    // Opens the purify panel with the action its completion must run; false when it could not
-    // open. Empty: PurifyPanel itself.
-    static inline std::function<bool(std::function<void()> done)> openPurify;
-
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
 

@@ -2,12 +2,15 @@
 
 #include "battle/BattleDataManager.h"
 #include "engine/anim/Material.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "meta/daily/GuideManager.h"
 #include "services/sdk/SDKManager.h"
 #include "services/sdk/VrelChannelManager.h"
 #include "shop/ads/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
+#include "ui/framework/UiAnimWidgets.h"
 #include "ui/startup/PlayerSettingManager.h"
 
 void InstallToolboxSeams() {
@@ -18,6 +21,10 @@ void InstallToolboxSeams() {
         return wholeObject ? EngineHelper::GetImageGreyShader1() : EngineHelper::GetImageGreyShader();
     };
     Vrel::MusicManager::battleSoundGate = &BattleDataManager::BattleSoundsAllowed;
+    // The first card's flight hands on to the tutorial (GuideManager) at the backpack.
+    JumpAni::startGuideStep = [](int step, engine::RectTransform* target) {
+        GuideManager::SetGuideStep(step, target ? target->gameObject() : nullptr);
+    };
     Vrel::MusicManager::adsMuteSubscriber = [](Vrel::MusicManager& m) {
         // elsewhere the music keeps playing during ads
         if (!VrelChannelManager::IsPlayAdsMute() && !SDKManager::IsPlatformIOS(false)) return;

@@ -153,10 +153,7 @@ void FSMPlayer::Awake() {
     joyInfo.joy = engine::Ref<engine::Joystick>(engine::GameObject::FindObjectOfType<engine::Joystick>());
 }
 
-bool FSMPlayer::Pressed() const {
-    if (joyInfo.pressed) return joyInfo.pressed();
-    return joyInfo.joy && joyInfo.joy->pressed();
-}
+bool FSMPlayer::Pressed() const { return joyInfo.joy && joyInfo.joy->pressed(); }
 
 void FSMPlayer::FixedUpdate() { FSMCharacterBase::ChangeStatusImmediately(GetStatus()); }
 

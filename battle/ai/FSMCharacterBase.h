@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "battle/ai/PersonalTimer.h"
@@ -101,8 +100,6 @@ public:
     struct JoyInfo {
         // The scene's on-screen stick, found on creation; its axes steer the hero.
         engine::Ref<engine::Joystick> joy;
-        // Whether the stick is held, when something other than `joy` answers it.
-        std::function<bool()> pressed;
         bool enable = true;
         int symbol = 1;
     };

@@ -126,6 +126,24 @@ void CharacterBase::JumpThunder(const DamageInfo& damage, std::vector<CharacterB
     }
 }
 
+void ChainLightningVerbs::JumpThunderToTarget(CharacterBase& unit, bool atkCount, float jumpDis, int maxJumpCount,
+                                              const std::string& lineName, int lineNum, bool ignoreCD) {
+    CharacterBase* aim = unit.target.get();
+    if (!aim || aim->IsDead()) return;
+    if (auto* pool = ObjectPool::instance.get())
+        for (int i = 0; i < lineNum; ++i)
+            if (engine::GameObject* go =
+                    pool->GetObj(lineName, unit.transform()->position(), engine::Quaternion::identity(), nullptr))
+                if (auto* bolt = go->GetComponent<UVChainLightning>()) {
+                    bolt->start = engine::Ref<engine::Transform>(unit.transform());
+                    bolt->target = engine::Ref<engine::Transform>(aim->transform());
+                    bolt->duration = 0.5f;
+                }
+    std::vector<CharacterBase*> struck;
+    aim->JumpThunder(unit.GetDamage(atkCount, ElementAttribute::Thunder), struck, lineName, jumpDis, aim->characterCamp,
+                     maxJumpCount, lineNum, ignoreCD);
+}
+
 void RegisterLightningTemplates() {
     engine::Resources::RegisterTemplate("Effect/ThunderLight", [] {
         auto t = engine::GameObject::CreateTemplate("ThunderLight");

@@ -1,9 +1,12 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+
+class CharacterBase;
 
 namespace engine {
 class LineRenderer;
@@ -39,3 +42,12 @@ private:
 
 // The lightning line template "Effect/ThunderLight".
 void RegisterLightningTemplates();
+
+namespace ChainLightningVerbs {
+// The script verb of chain lightning: lines fly from the unit to its target, which is struck by the
+// unit's hit as a thunder hit (atkCount as for the other attack verbs), and the lightning jumps on
+// to up to maxJumpCount more units of the target's camp, each within jumpDis of the last. Nothing
+// happens without a target.
+void JumpThunderToTarget(CharacterBase& unit, bool atkCount, float jumpDis, int maxJumpCount,
+                         const std::string& lineName, int lineNum, bool ignoreCD);
+} // namespace ChainLightningVerbs

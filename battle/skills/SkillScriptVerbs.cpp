@@ -3,6 +3,7 @@
 // the script language.
 #include <limits>
 
+#include "battle/skills/ChainLightning.h"
 #include "battle/skills/ChargeVerbs.h"
 #include "battle/skills/DrainVerbs.h"
 #include "battle/skills/LaserVerbs.h"
@@ -354,6 +355,9 @@ void RegisterGameVerbs(Registry& r) {
     r.Add<C>(unit, "Absorb", &C::Absorb, {"heartName", "range", "damageScale", "damageBaseType"});
     r.Add<C>(unit, "AbsorbFromTarget", &DrainVerbs::AbsorbFromTarget,
              {"hasAtkChange", {"hitParticleName", ""}, {"absorbScale", 0}});
+    r.Add<C>(
+        unit, "JumpThunder", &ChainLightningVerbs::JumpThunderToTarget,
+        {"atkCount", "jumpDis", "maxJumpCount", {"lineName", "ThunderLight"}, {"lineNum", 1}, {"ignoreCD", false}});
     r.Add<C>(unit, "SetTempSummonSacrificeMonster", &DrainVerbs::SetTempSummonSacrificeMonster, {"value"});
     r.Add<C>(unit, "SummonByIndex", &DrainVerbs::SummonByIndex, {"index", "warnningTime"});
     r.Add<C>(unit, "SacrifaceAllMate", &DrainVerbs::SacrifaceAllMate, {"replyHpScale"});

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/core/FieldVisitor.h"
@@ -36,15 +37,37 @@ struct WalkContext {
     std::vector<RaycastResult>* out;
 };
 
-// The point carried down the tree in each object's local space: undoing one local placement is
-// cheap, where a world-to-local matrix per graphic is not.
-Vector3 ToLocal(const Transform* t, const Vector3& inParent) {
-    Vector3 d = inParent - t->localPosition();
+// A tap is a ray straight into the screen (the UI is drawn orthographically), carried down the tree
+// in each object's local space as a point and a direction: undoing one local placement is cheap,
+// where a world-to-local matrix per graphic is not. A turned (tilted) object is hit where the ray
+// crosses its plane, which is where it is drawn.
+struct TapRay {
+    Vector3 point, dir;
+};
+
+Vector3 Unplace(const Transform* t, const Vector3& v) {
     Quaternion q = t->localRotation();
-    Vector3 r = q == Quaternion::identity() ? d : Quaternion::Inverse(q) * d; // UI is rarely turned
+    Vector3 r = q == Quaternion::identity() ? v : Quaternion::Inverse(q) * v; // UI is rarely turned
     Vector3 s = t->localScale();
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {div(r.x, s.x), div(r.y, s.y), div(r.z, s.z)};
+    // A flat z scale does not move the plane z = 0, so depth keeps its value there.
+    return {div(r.x, s.x), div(r.y, s.y), s.z != 0 ? r.z / s.z : r.z};
+}
+
+TapRay ToLocal(const Transform* t, const TapRay& inParent) {
+    return {Unplace(t, inParent.point - t->localPosition()), Unplace(t, inParent.dir)};
+}
+
+// Where the ray meets the object's plane z = 0; false when the object stands edge-on to the screen.
+bool OnPlane(const TapRay& ray, Vector2& at) {
+    if (ray.dir.x == 0 && ray.dir.y == 0) { // facing the screen: depth does not matter
+        at = {ray.point.x, ray.point.y};
+        return true;
+    }
+    if (std::fabs(ray.dir.z) < 1e-6f) return false;
+    const float k = -ray.point.z / ray.dir.z;
+    at = {ray.point.x + k * ray.dir.x, ray.point.y + k * ray.dir.y};
+    return true;
 }
 
 // What a component is to the raycaster, found once per component type (casts are dear per node).
@@ -63,15 +86,16 @@ Kind KindOf(Component* c) {
     return k;
 }
 
-void Walk(GameObject* go, const Vector3& parentPoint, const Rect& parentRect, bool blocked, WalkContext ctx) {
+void Walk(GameObject* go, const TapRay& parentRay, const Rect& parentRect, bool blocked, WalkContext ctx) {
     if (!go->activeSelf() || go->IsDestroyed()) return;
     Transform* t = go->transform();
     auto* rt = t->typeInfo() == &ComponentRegistry::Ensure<RectTransform>() ? static_cast<RectTransform*>(t)
                                                                             : dynamic_cast<RectTransform*>(t);
-    Vector3 local = ToLocal(t, parentPoint);
+    const TapRay local = ToLocal(t, parentRay);
     Rect rect = rt ? rt->RectIn(parentRect) : Rect();
-    bool inside =
-        rt && local.x >= rect.xMin() && local.x <= rect.xMax() && local.y >= rect.yMin() && local.y <= rect.yMax();
+    Vector2 at;
+    bool inside = rt && OnPlane(local, at) && at.x >= rect.xMin() && at.x <= rect.xMax() && at.y >= rect.yMin() &&
+                  at.y <= rect.yMax();
     Graphic* hit = nullptr;
     for (auto& c : go->components()) {
         Component* comp = c.get();
@@ -173,7 +197,11 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) {
         int depth = 0;
         WalkContext ctx{p, c->sortingOrder(), &depth, &out};
         Transform* above = c->transform()->parent();
-        Vector3 start = above ? above->InverseTransformPoint({p.x, p.y, 0}) : Vector3{p.x, p.y, 0};
+        TapRay start{{p.x, p.y, 0}, {0, 0, 1}};
+        if (above) {
+            start.point = above->InverseTransformPoint({p.x, p.y, 0});
+            start.dir = above->InverseTransformPoint({p.x, p.y, 1}) - start.point;
+        }
         auto* aboveRect = dynamic_cast<RectTransform*>(above);
         Walk(c->gameObject(), start, aboveRect ? aboveRect->rect() : Rect(),
              !CanvasGroup::AllowsRaycasts(c->gameObject()->parentObject()), ctx);

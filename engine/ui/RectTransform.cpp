@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -142,7 +144,15 @@ std::array<Vector3, 4> RectTransform::worldCorners() const {
 }
 
 bool RectTransform::ContainsWorldPoint(const Vector2& p) const {
-    Vector3 local = InverseTransformPoint({p.x, p.y, position().z});
+    // The screen's ray through p meets the rect's plane where the rect is drawn, turned or not.
+    const Vector3 a = InverseTransformPoint({p.x, p.y, 0});
+    const Vector3 d = InverseTransformPoint({p.x, p.y, 1}) - a;
+    Vector2 local{a.x, a.y};
+    if (d.x != 0 || d.y != 0) {
+        if (std::fabs(d.z) < 1e-6f) return false; // edge-on
+        const float k = -a.z / d.z;
+        local = {a.x + k * d.x, a.y + k * d.y};
+    }
     Rect r = rect();
     return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }

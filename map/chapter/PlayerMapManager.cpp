@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "battle/BattleDataManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateRegistry.h"
@@ -14,6 +15,8 @@
 #include "framework/tables/StaticGroup.h"
 #include "map/chapter/ChapterMapTables.h"
 #include "map/chapter/MapRoomViews.h"
+#include "meta/daily/AchievementManager.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
@@ -244,6 +247,37 @@ void PlayerMapManager::PassRoomRefreshMap(int transferRow) {
     for (const auto& line : mapLineImages())
         if (MapLineImage* l = line.get()) l->RefreshLineState();
     Vrel::VrelExtend::SendEvent(nullptr, kRefreshEvent, Vrel::EventArgs{std::any(transferRow)});
+    RecordPassedRoom(passed, events.enterSceneID);
+}
+
+void PlayerMapManager::RecordPassedRoom(const OneMapRoomData& passed, int32_t stage) {
+    // The stage fought leaves the run's pool until every stage of the room was met.
+    if (BattleDataManager* run = BattleDataManager::instance.get(); run && stage != 0) {
+        std::set<int32_t> used = run->UsedStageID.Value();
+        if (used.insert(stage).second) run->UsedStageID.SetValue(std::move(used));
+    }
+    UserDataManager* user = UserDataManager::instance();
+    const bool guide = InBattleGuide();
+    const RoomType kind = passed.roomType;
+    if (guide && user && (kind == RoomType::NormalRoom || kind == RoomType::EliteRoom || kind == RoomType::BossRoom) &&
+        user->GuideMaxLineStep.Value() <= 7) {
+        GuideManager::SaveGuideSet(user->GuideMaxLineStep.Value() + 1);
+        user->GuideMaxLineStep.SetValue(user->GuideMaxLineStep.Value() + 1);
+    }
+    if (const int achievement = PassedRoomAchievement(kind); achievement != 0)
+        AchievementManager::AddAchievementValue(achievement, 1, true);
+    if (guide && user && user->GuideMaxLineStep.Value() == 1) GuideManager::SetGuideStep(101);
+}
+
+int PlayerMapManager::PassedRoomAchievement(RoomType kind) {
+    switch (kind) {
+    case RoomType::EventRoom: return 4;
+    case RoomType::BoxRoom: return 5;
+    case RoomType::StoreRoom: return 6;
+    case RoomType::CampRoom: return 7;
+    case RoomType::EliteRoom: return 8;
+    default: return 0;
+    }
 }
 
 std::vector<RoomType> PlayerMapManager::GetPlayerPassRoomTypes() {

@@ -43,6 +43,11 @@ public:
     // After the current room was passed: opens the next rooms (or the transfer row), saves, and
     // sends "RefreshMapRoomInfo".
     static void PassRoomRefreshMap(int transferRow = -1);
+    // The bookkeeping of a passed room: its stage joins the run's used stages (saved), the battle
+    // tutorial counts its fights, and the room kind's achievement grows.
+    static void RecordPassedRoom(const OneMapRoomData& passed, int32_t stage);
+    // The achievement kind a passed room of this kind counts for; 0 for none.
+    static int PassedRoomAchievement(RoomType kind);
     static std::vector<RoomType> GetPlayerPassRoomTypes();
     // The end of a run: forgets the current map and marks the next run as new.
     static void PlayerDadaRemoveMap();

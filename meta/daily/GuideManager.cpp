@@ -1,5 +1,7 @@
 #include "meta/daily/GuideManager.h"
 
+#include <set>
+
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
@@ -51,7 +53,24 @@ Vrel::AutoSaveValue<int32_t>& RoomShopGuideDone() {
         true);
     return held;
 }
+
+// The tutorial steps recorded as done.
+Vrel::AutoSaveValue<std::set<int32_t>>& FinishedSteps() {
+    auto make = [] { return Vrel::AutoSaveValue<std::set<int32_t>>{"GuideFinishedSteps"}; };
+    static auto held = make();
+    // Read from the save: starts over with the save too.
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::KeepAs(engine::StateLayer::Game, "GuideManager finished steps", held, make, true);
+    return held;
+}
 } // namespace
+
+void GuideManager::SaveGuideSet(int step) {
+    std::set<int32_t> steps = FinishedSteps().Value();
+    if (steps.insert(step).second) FinishedSteps().SetValue(steps);
+}
+
+bool GuideManager::IsGuideStepFinished(int step) { return FinishedSteps().Value().count(step) > 0; }
 
 bool GuideManager::RoomShopGuide() {
     UserDataManager* user = UserDataManager::instance();

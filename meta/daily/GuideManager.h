@@ -57,6 +57,9 @@ public:
     static void GuideCampFinish();
     // The step on screen is over: no step, no target.
     static void FinishGuideStep();
+    // Records a tutorial step as done (a saved set); a recorded step is never started again.
+    static void SaveGuideSet(int step);
+    static bool IsGuideStepFinished(int step);
     static inline int lastGuideStep = 0;
     static inline engine::GameObject* lastGuideTarget = nullptr;
     static inline engine::GameObject* lastHighlight = nullptr;

@@ -22,7 +22,7 @@ struct State {
     std::string tokenValue;
     bool isNewUserLogin = false;
     bool isInLogin = false;
-    HttpSender httpSender;
+    HttpSender httpSender{std::string()}; // explicit: a reset remakes the state with T{}
 };
 
 State& S() {

@@ -17,10 +17,12 @@
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "player/ItemType.h"
+#include "player/RewardUnits.h"
 #include "tests/equipment/EquipOpsFixture.h"
 #include "tests/support/LevelLog.h"
 #include "ui/framework/RepeatButton.h"
 #include "ui/framework/UIManager.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 namespace {
 
@@ -32,9 +34,8 @@ class EquipItemTest : public equip_test::EquipOpsFixture {
 protected:
     void SetUp() override {
         EquipOpsFixture::SetUp();
-        EquipItem::calls.isNew = [this](const auto&, bool) { return ++asked[0], rules[0]; };
-        EquipItem::calls.canUpgrade = [this](const auto&, bool) { return ++asked[1], rules[1]; };
-        EquipItem::calls.canAwaken = [this](const auto&, bool) { return ++asked[2], rules[2]; };
+        profile->AddComponent<RedPointsManager>(); // the badges' rules
+        Tick();
     }
     EquipItem* NewCell() {
         GameObject* go = engine::Instantiate(engine::Resources::Load(EquipItem::kTemplatePath), ui->_transPopUp.get());
@@ -47,6 +48,10 @@ protected:
         item->lvNew = lv;
         return item;
     }
+    // Holds the costs of the item's next level, or none of them.
+    void AffordNextLevel(const std::shared_ptr<EquipData>& item, bool afford) {
+        for (const auto& cost : EquipManager::GetUpgradeItem(item->Lv())) Hold(cost.itemType, afford ? cost.num : 0);
+    }
     static bool On(GameObject* go) { return go && go->activeSelf(); }
     template <class T> static bool On(const engine::Ref<T>& c) {
         if constexpr (std::is_same_v<T, GameObject>)
@@ -55,9 +60,6 @@ protected:
             return c.get() && c->gameObject()->activeSelf();
     }
     static std::string SpriteOf(const engine::Ref<engine::Image>& img) { return img->spritePath(); }
-
-    bool rules[3] = {false, false, false};
-    int asked[3] = {0, 0, 0};
 };
 
 TEST_F(EquipItemTest, RankLooksFollowTheRankTable) {
@@ -125,54 +127,73 @@ TEST_F(EquipItemTest, BadgesYieldNewOverUpgradeOverAwaken) {
         {true, true, true, true, true, true, true, false, true}, // upgrade yields to new; awaken only to upgrade
         {true, true, true, false, true, true, false, true, false},
         {true, true, true, false, false, true, false, false, true},
+        {true, true, true, false, false, false, false, false, false},
         {false, true, true, true, true, true, false, true, false},
         {false, false, true, true, true, true, false, false, true},
         {false, false, false, true, true, true, false, false, false},
     };
     EquipItem* cell = NewCell();
     ASSERT_TRUE(cell);
+    auto item = Own(kPurpleSword, 3, 12);
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE("case " + std::to_string(i++));
-        rules[0] = c.isNew, rules[1] = c.canUp, rules[2] = c.canAwaken;
-        cell->Init(Preview(5, 12), c.allowAwaken, c.allowNew, c.allowUp, true, false, true);
+        item->isNewEquipID = c.isNew;
+        AffordNextLevel(item, c.canUp);
+        // an owned twin is the awakening's material
+        auto twin = c.canAwaken ? Own(kPurpleSword, 3, 1) : nullptr;
+        ASSERT_EQ(EquipManager::IsEquipCanAwanke(item), c.canAwaken);
+        cell->Init(item, c.allowAwaken, c.allowNew, c.allowUp, true, false, true);
         EXPECT_EQ(On(cell->goNewRedPoint), c.showNew);
         EXPECT_EQ(On(cell->goUpRedPoint), c.showUp);
         EXPECT_EQ(On(cell->goRedPoint), c.showAwaken);
+        if (twin) EquipManager::RemoveEquip(twin, false, true, false);
     }
     // the upgrade badge takes the break-through look at a positive multiple of 20
-    rules[0] = false, rules[1] = true;
     auto* look = cell->goUpRedPoint->GetComponent<EquipUpRedPoint>();
     ASSERT_TRUE(look);
-    cell->Init(Preview(5, 40), false, false, true, true, false, true);
-    EXPECT_EQ(SpriteOf(look->upImage), look->sprites[0]);
-    cell->Init(Preview(5, 41), false, false, true, true, false, true);
-    EXPECT_EQ(SpriteOf(look->upImage), look->sprites[1]);
+    for (int32_t lv : {40, 41}) {
+        auto high = Own(kPurpleSword, 5, lv);
+        AffordNextLevel(high, true);
+        cell->Init(high, false, false, true, true, false, true);
+        ASSERT_TRUE(On(cell->goUpRedPoint)) << lv;
+        EXPECT_EQ(SpriteOf(look->upImage), look->sprites[lv == 40 ? 0 : 1]) << lv;
+    }
+    // a linked item is never upgraded by itself
+    item->isNewEquipID = false;
+    item->isLinkEquip = true;
+    AffordNextLevel(item, true);
+    cell->Init(item, false, false, true, true, false, true);
+    EXPECT_FALSE(On(cell->goUpRedPoint));
 }
 
 TEST_F(EquipItemTest, BadgeEventsOfAFrameMakeOneRecomputationAfterIt) {
     EquipItem* cell = NewCell();
     ASSERT_TRUE(cell);
-    cell->Init(Preview(5), true, true, true, true, false, true);
+    auto item = Own(kPurpleSword, 3, 12);
+    item->isNewEquipID = false;
+    cell->Init(item, true, true, true, true, false, true);
     Tick();
     EXPECT_FALSE(On(cell->goNewRedPoint));
-    const int before = asked[0];
 
-    rules[0] = true;
+    item->isNewEquipID = true;
     for (ItemType t : {ItemType::Coin, ItemType::EnhanceStone, ItemType::BreakStone})
         Vrel::VrelExtend::SendEvent(nullptr, "AddUserItem", Vrel::MakeEventArgs(t));
     Vrel::VrelExtend::SendEvent(nullptr, "EquipItemRedPointRefresh");
     EXPECT_FALSE(On(cell->goNewRedPoint)) << "nothing before the frame";
     Tick();
-    EXPECT_EQ(asked[0], before + 1);
     EXPECT_TRUE(On(cell->goNewRedPoint));
-    Tick();
-    EXPECT_EQ(asked[0], before + 1) << "a frame without events recomputes nothing";
 
+    item->isNewEquipID = false;
+    Tick();
+    EXPECT_TRUE(On(cell->goNewRedPoint)) << "a frame without events recomputes nothing";
     // other items leave the badges alone
     Vrel::VrelExtend::SendEvent(nullptr, "AddUserItem", Vrel::MakeEventArgs(ItemType::Diamond));
     Tick();
-    EXPECT_EQ(asked[0], before + 1);
+    EXPECT_TRUE(On(cell->goNewRedPoint));
+    Vrel::VrelExtend::SendEvent(nullptr, "EquipItemRedPointRefresh");
+    Tick();
+    EXPECT_FALSE(On(cell->goNewRedPoint));
 }
 
 TEST_F(EquipItemTest, OverlaysSetMaskTipAndIcon) {

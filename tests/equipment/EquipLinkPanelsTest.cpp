@@ -22,6 +22,8 @@
 #include "services/net/WebTime.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
 #include "tests/equipment/EquipOpsFixture.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestEnv.h"
 #include "ui/framework/Tips.h"
 #include "ui/framework/UIDefine.h"
 
@@ -44,10 +46,19 @@ TEST(EquipLinkMath, CooldownClockFoldsDaysIntoHours) {
     EXPECT_EQ(LinkCdClock(-3), "00:00:00");
 }
 
-// The link tab open on a fresh save (frames 1 and 2 open), trusted time scripted from its start.
+// Trusted time a day after the device's, from a local time server.
+constexpr int64_t kServerSeconds = arpg::test::kTestEpochMs / 1000 + 86400;
+
+// The link tab open on a fresh save (frames 1 and 2 open), trusted time from a local time server.
 class EquipLinkPanelsTest : public equip_test::EquipOpsFixture {
 protected:
     void SetUp() override {
+        // Both time sources are the local server from the start: it fails until TrustTime.
+        timeServer.On("GET", "/ts", [this](const arpg::test::HttpRequestRecord&) {
+            return serverUp ? arpg::test::HttpReply(200, std::to_string(kServerSeconds) + ".0")
+                            : arpg::test::HttpReply(503, "down");
+        });
+        WebTime::webTimeSite() = WebTime::webTimeSiteBackup() = timeServer.Url("/ts");
         EquipOpsFixture::SetUp();
         InstallEquipInfoPanel();
         InstallEquipOperationPanel();
@@ -55,10 +66,19 @@ protected:
         EquipManager::OwnedEquipment().ClearInfos();
         EquipManager::RefreshLinkEquipMaterial();
         ASSERT_TRUE(Vrel::StaticGroup<MiscTaleData>::ReloadFromJsonFile("table/table_varia"));
-        // Cooldowns start from the trusted clock the manager reads; the panels' clock is set from it.
-        now = start = WebTime::NowUnixSeconds();
-        linkTrustedTime.available = [this] { return online; };
-        linkTrustedTime.nowSeconds = [this] { return now; };
+        if (StartsTrusted()) TrustTime();
+        start = WebTime::NowUnixSeconds();
+    }
+    virtual bool StartsTrusted() const { return true; }
+    // The time server answers; trusted time runs on from its answer.
+    void TrustTime() {
+        serverUp = true;
+        WebTime::NormalWebTimeSite(false);
+        for (int i = 0; i < 3000 && !WebTime::IsWebTimeAvailable(); ++i) {
+            WebTime::RequestWebTime(); // none while one runs
+            Tick();
+        }
+        ASSERT_TRUE(WebTime::IsWebTimeAvailable());
     }
     void TearDown() override {
         engine::Time::setTimeScale(1);
@@ -113,8 +133,15 @@ protected:
         f->Save();
     }
 
-    bool online = true;
-    int64_t start = 0, now = 0;
+    arpg::test::LocalHttpServer timeServer;
+    bool serverUp = false;
+    int64_t start = 0;
+};
+
+// The same before any time server has answered.
+class EquipLinkPanelsUntrustedTest : public EquipLinkPanelsTest {
+protected:
+    bool StartsTrusted() const override { return false; }
 };
 
 TEST_F(EquipLinkPanelsTest, FramesShowByStateAndTheBigLockHidesTheRest) {
@@ -167,16 +194,27 @@ TEST_F(EquipLinkPanelsTest, ACoolingFrameOpensWithinASecondOnUnscaledTime) {
     engine::Time::setTimeScale(0);
     auto* cell = CellOf(*p, 2);
     EXPECT_EQ(cell->cdTime->text(), "00:00:02");
-    now = start + 1;
     Wait(1.1f);
     EXPECT_EQ(cell->cdTime->text(), "00:00:01");
-    online = false;
+    EXPECT_EQ(Frame(2)->state, static_cast<int32_t>(State::Cooling));
     Wait(1.1f);
+    EXPECT_EQ(Frame(2)->state, static_cast<int32_t>(State::Open));
+    EXPECT_TRUE(Active(cell->addImg));
+}
+
+TEST_F(EquipLinkPanelsUntrustedTest, ACoolingFrameWaitsForTrustedTime) {
+    Cool(2, kServerSeconds + 2);
+    auto* p = OpenLinkTab();
+    ASSERT_TRUE(p);
+    auto* cell = CellOf(*p, 2);
+    Wait(3.1f);
     EXPECT_EQ(cell->cdTime->text(), T("通用文本_提示_请连接网络"));
     EXPECT_EQ(Frame(2)->state, static_cast<int32_t>(State::Cooling)) << "no trusted time, no opening";
-    online = true;
-    now = start + 2;
+    TrustTime();
     Wait(1.1f);
+    EXPECT_NE(cell->cdTime->text(), T("通用文本_提示_请连接网络")) << "the countdown shows";
+    EXPECT_EQ(Frame(2)->state, static_cast<int32_t>(State::Cooling));
+    Wait(2.2f);
     EXPECT_EQ(Frame(2)->state, static_cast<int32_t>(State::Open));
     EXPECT_TRUE(Active(cell->addImg));
 }
@@ -260,7 +298,8 @@ TEST_F(EquipLinkPanelsTest, UnlockWithTheExactCountTakesNoDiamonds) {
     EXPECT_EQ(Frame(8)->state, static_cast<int32_t>(State::Open));
 }
 
-TEST_F(EquipLinkPanelsTest, AFrameIsFilledFromTheSelectionAndEmptiedThroughTheTakeDown) {
+// Linking needs no trusted time; the take-down (a cooldown starts) waits for it.
+TEST_F(EquipLinkPanelsUntrustedTest, AFrameIsFilledFromTheSelectionAndEmptiedThroughTheTakeDown) {
     for (int i = 0; i < 6; ++i) Own(kArmour, 3, 10);
     auto item = Own(kArmour, 3, 1);
     auto* p = OpenLinkTab();
@@ -310,12 +349,11 @@ TEST_F(EquipLinkPanelsTest, AFrameIsFilledFromTheSelectionAndEmptiedThroughTheTa
     EXPECT_EQ(down->curLvTxt->text(), "10");
     EXPECT_EQ(down->takeDownLvTxt->text(), "1");
 
-    online = false;
     down->OnSureClick();
     Tick();
     EXPECT_EQ(LastTip(), T("飘分提示_网络连接"));
     EXPECT_EQ(Frame(1)->state, static_cast<int32_t>(State::Linked));
-    online = true;
+    TrustTime();
     down->OnSureClick();
     Tick(2);
     EXPECT_EQ(Frame(1)->state, static_cast<int32_t>(State::Cooling));

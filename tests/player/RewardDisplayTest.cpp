@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/BattleDataManager.h"
+#include "battle/screens/BattleGamePanel.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -194,8 +197,17 @@ TEST_F(RewardDisplayTest, ASecondRewardListKeepsEveryCellItTookFromThePool) {
 }
 
 TEST_F(RewardDisplayTest, FlyingIconsShowUpToTheirCountAndTheWidgetReturnsAfterItsLife) {
-    std::vector<ItemType> landed;
-    GetItem::onIconLanded = [&](ItemType t) { landed.push_back(t); };
+    // A battle HUD and the run's medals, which a landing medal icon shows.
+    auto* run = GameObject::Create("Run")->AddComponent<BattleDataManager>();
+    run->SetCurMedal(7);
+    GameObject* hudObject = engine::Instantiate(engine::Resources::Load(BattleGamePanel::kTemplatePath),
+                                                static_cast<engine::Transform*>(nullptr));
+    hudObject->SetActive(true);
+    Tick();
+    auto* hud = hudObject->GetComponent<BattleGamePanel>();
+    ASSERT_EQ(BattleGamePanel::instance.get(), hud);
+    hud->SetMedalNumTxt(0);
+
     ui->ShowGetItem(ItemType::Coin, 3);
     GameObject* canvas = GameObject::Find("Canvas");
     ASSERT_TRUE(canvas);
@@ -212,12 +224,12 @@ TEST_F(RewardDisplayTest, FlyingIconsShowUpToTheirCountAndTheWidgetReturnsAfterI
     EXPECT_TRUE(widget->activeSelf());
     Wait(0.2f);
     EXPECT_FALSE(widget->activeSelf()) << "back in the pool";
-    EXPECT_TRUE(landed.empty()) << "coins refresh no medal text";
+    EXPECT_EQ(hud->medalNumTxt->text(), "0") << "coins refresh no medal text";
 
     ui->ShowGetItem(ItemType::Medal, 2);
+    EXPECT_EQ(hud->medalNumTxt->text(), "0");
     Wait(1.0f);
-    EXPECT_EQ(landed.size(), 2u) << "the medal text refreshes as each icon lands";
-    GetItem::onIconLanded = nullptr;
+    EXPECT_EQ(hud->medalNumTxt->text(), "7") << "the medal text refreshes as the icons land";
 }
 
 TEST_F(RewardDisplayTest, AGainWithAnimationFliesThroughThePanelManager) {

@@ -166,12 +166,13 @@ TEST_F(ShippedRoomTablesTest, LoadCleanWithTheRowsTheRunNeeds) {
     ASSERT_FALSE(curses->item.empty());
     for (const auto& c : curses->item) EXPECT_GE(c.itemID, 501) << "curses only";
 
-    // The boss room's series fights in the boss stage and ends the run.
+    // The boss room's series fights in the chapter's boss stage and ends the run.
     ASSERT_EQ(Room(50105)->group.size(), 1u);
     EXPECT_EQ(Room(50105)->group[0].eventSeries, 4);
     auto boss = Event(10410);
     ASSERT_TRUE(boss);
-    EXPECT_EQ(boss->GetEventSceneRoomID(1, boss->Id()), 50105);
+    EXPECT_EQ(boss->GetEventSceneRoomID(1, boss->Id()), 51001);
+    EXPECT_EQ(Room(51001)->scene, std::vector<int32_t>{10105}) << "chapter 1's boss";
     EXPECT_EQ(Event(boss->choiceId[0][0].choiceId)->type, EventType::Settlement);
 }
 
@@ -265,7 +266,7 @@ TEST_F(ShippedRoomTablesTest, DrawsComeFromTheGivenStream) {
     // An event battle draws a stage of its chapter's room.
     auto keeper = Event(10211);
     const auto fight = Sequence(5, [&](engine::Random& r) { return keeper->GetEventBattleStageID(2, r); });
-    EXPECT_EQ(std::set<int>(fight.begin(), fight.end()), (std::set<int>{10102, 10103, 10104}));
+    EXPECT_EQ(std::set<int>(fight.begin(), fight.end()), (std::set<int>{20102, 20103, 20104}));
 }
 
 TEST(EventTablesTest, AChoiceDrawSkipsEmptySlotsAndGivesNothingWithoutWeight) {

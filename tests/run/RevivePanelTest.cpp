@@ -49,7 +49,6 @@ protected:
     }
     void TearDown() override {
         engine::Log::RemoveSink(sink);
-        RevivePanel::calls = {};
         GameManager::channelType = 1;
         RunMapFixture::TearDown();
     }
@@ -198,36 +197,27 @@ TEST_F(RevivePanelTest, APaidReviveLandsWithItsPriceWhereverAKillFalls) {
     }
 }
 
-TEST_F(RevivePanelTest, TheDiamondShopPausesTheCountdownUntilItCloses) {
+// With purchases (channel 2) as without: the fight offers no diamond shop.
+TEST_F(RevivePanelTest, TooFewDiamondsShowTheTipAndTheCountdownGoesOn) {
     data->freeReviveOne.SetValue(false);
     GameManager::channelType = 2;
-    std::function<void()> closeShop;
-    RevivePanel::calls.openDiamondShop = [&closeShop](std::function<void()> onClose) { closeShop = onClose; };
     RevivePanel* panel = Die();
     ASSERT_TRUE(panel);
     Seconds(1.5f);
     panel->OnClick_Diamond();
-    ASSERT_TRUE(closeShop);
-    const std::string held = panel->txt_time->text();
-    Seconds(10);
-    EXPECT_EQ(panel->txt_time->text(), held);
-    EXPECT_FALSE(Shown<GameOverPanel>());
-    closeShop();
-    Seconds(3);
-    EXPECT_FALSE(Shown<GameOverPanel>()) << "the countdown goes on from where it stopped";
     Seconds(1);
-    EXPECT_TRUE(Shown<GameOverPanel>());
+    EXPECT_FALSE(Shown<GameOverPanel>());
+    Seconds(3);
+    EXPECT_TRUE(Shown<GameOverPanel>()) << "the countdown did not stop";
+    EXPECT_TRUE(hero->IsDead());
     EXPECT_EQ(user->GetItemNum(ItemType::Diamond), 0) << "nothing is spent";
 }
 
 TEST_F(RevivePanelTest, WithoutPurchasesTooFewDiamondsShowTheTipAndTheCountdownGoesOn) {
     data->freeReviveOne.SetValue(false);
-    bool shopOpened = false;
-    RevivePanel::calls.openDiamondShop = [&shopOpened](std::function<void()>) { shopOpened = true; };
     RevivePanel* panel = Die();
     ASSERT_TRUE(panel);
     panel->ClickRetryBtn();
-    EXPECT_FALSE(shopOpened);
     Seconds(5.1f);
     EXPECT_TRUE(Shown<GameOverPanel>());
     EXPECT_TRUE(hero->IsDead());

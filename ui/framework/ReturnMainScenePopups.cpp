@@ -1,15 +1,14 @@
 #include "ui/framework/ReturnMainScenePopups.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/RectTransform.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
-#include "shop/purchase/PurchaseHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/MainUINode.h"
@@ -21,21 +20,14 @@ namespace {
 using namespace ReturnMainScenePopups;
 
 constexpr int32_t kGiftTypeLimited = 1, kPlaceProfessionUnlock = 3, kPlaceLimited = 2;
-constexpr int32_t kBuildingModes = 4, kBuildingShop = 2;
-constexpr int32_t kBuildingButton = 3, kHeroButton = 1;
+constexpr int32_t kBuildingButton = 3;
 constexpr float kUnlockWaitSeconds = 0.8f;
-
-template <class F> bool Ask(const F& f, bool otherwise = false) { return f ? f() : otherwise; }
 
 std::vector<int32_t> OpenGifts(int32_t type, int32_t place) {
     return sources.timeLimitOpeningGifts ? sources.timeLimitOpeningGifts(type, place) : std::vector<int32_t>{};
 }
 
 int32_t PopUpPackCount() { return sources.popUpCloudPackCount ? std::max(0, sources.popUpCloudPackCount()) : 0; }
-
-bool StepEntered(int32_t step) { return sources.isGuideStepEntered && sources.isGuideStepEntered(step); }
-
-bool BuildingOpen(int32_t type) { return sources.isBuildingOpen && sources.isBuildingOpen(type); }
 
 // The queue moves on after an action that shows no pop-up panel (a panel that could not open, a
 // tutorial step, an animation): only a closing pop-up would release it otherwise.
@@ -47,30 +39,22 @@ void OpenPopup(UIPanelType type, std::vector<int32_t> args) {
     if (!Open(type, args, "ReturnMainSceneCheckEnter")) Release();
 }
 
-std::function<void()> GuideAt(int32_t step, std::function<engine::RectTransform*()> target) {
-    return [step, target = std::move(target)] {
-        if (sources.setGuideStep) sources.setGuideStep(step, target());
+// A tutorial step with no target: the side buttons it would point at (offline earnings, daily
+// sign-in) show no feature yet.
+std::function<void()> GuideAt(int32_t step) {
+    return [step] {
+        if (sources.setGuideStep) sources.setGuideStep(step);
         Release();
     };
 }
 
-std::function<void()> GuideAtBottom(int32_t step, int32_t idx) {
-    return GuideAt(step, [idx]() -> engine::RectTransform* {
-        BottomBtn* btn = MainUIButtonNode::BottomButton(idx);
-        return btn ? dynamic_cast<engine::RectTransform*>(btn->transform()) : nullptr;
-    });
-}
-
-std::function<void()> GuideAtSide(int32_t step, std::string name) {
-    return GuideAt(
-        step, [name]() -> engine::RectTransform* { return sources.sideButton ? sources.sideButton(name) : nullptr; });
-}
-
-// The one guidance action for runs played `n` other than 3.
+// The one guidance action for runs played `n` other than 3. No step is recorded as entered yet and
+// the buildings and the star-up gate are not built, so from 4 runs the building button's unlock
+// plays on every visit and otherwise the main node's entry check runs.
 std::function<void()> Guidance(int32_t n) {
-    if (n == 2) return GuideAtSide(kStepOffline, "offlineEarning");
-    if (n == 1) return GuideAtSide(kStepSignIn, "everyDaySignBtn");
-    if (n >= 4 && !StepEntered(kStepBuildingUnlock))
+    if (n == 2) return GuideAt(kStepOffline);
+    if (n == 1) return GuideAt(kStepSignIn);
+    if (n >= 4)
         return [] {
             if (BottomBtn* btn = MainUIButtonNode::BottomButton(kBuildingButton))
                 btn->LockAnim(kUnlockWaitSeconds);
@@ -78,16 +62,10 @@ std::function<void()> Guidance(int32_t n) {
                 engine::Log::Error("lockAni 防错提示");
             Release();
         };
-    if (BuildingOpen(kBuildingModes) && !StepEntered(kStepBuilding4))
-        return GuideAtBottom(kStepBuilding4, kBuildingButton);
-    if (BuildingOpen(kBuildingShop) && !StepEntered(kStepBuilding2))
-        return GuideAtBottom(kStepBuilding2, kBuildingButton);
-    if (!Ask(sources.isOpenRoleUp) || StepEntered(kStepRoleUp))
-        return [] {
-            if (MainUINode* node = MainUINode::instance.get()) node->EnterMainNode();
-            Release();
-        };
-    return GuideAtBottom(kStepRoleUp, kHeroButton);
+    return [] {
+        if (MainUINode* node = MainUINode::instance.get()) node->EnterMainNode();
+        Release();
+    };
 }
 
 } // namespace
@@ -143,11 +121,7 @@ void UIManager::ReturnMainSceneCheckEnter() {
         AddAction([] { OpenPopup(UIPanelType::RiskLimitedPanel, {0}); }, kIndexOffer);
     }
 
-    if (PurchaseHelper::GetPurchaseSuccessCount("First Charge") <= 0 && data->autoPopupFirstPayPanel.Value() &&
-        Ask(sources.isOpenFirstPay) && sources.channelType != 1) {
-        data->autoPopupFirstPayPanel.SetValue(false);
-        AddAction([] { OpenPopup(UIPanelType::FirstPayGiftPanel, {}); }, kIndexOffer);
-    }
+    // The first-pay offer is not built: its gift gets no pop-up here.
 
     if (EndLessDeepManager::EndLessDeepdifficulty() > 2 &&
         !OpenGifts(kGiftTypeLimited, kPlaceProfessionUnlock).empty() && GameManager::isNewGame &&

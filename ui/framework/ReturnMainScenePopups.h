@@ -1,17 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
-namespace engine {
-class RectTransform;
-}
 enum class UIPanelType : int32_t;
 
 // What the pop-ups on return to the main scene read of features other subsystems build (gift
-// pages, buildings, the tutorial, the fighting page's side buttons, the run's hand-over flags).
-// An unset member answers "nothing due" (no gift, no new hero, feature closed, step not entered).
+// pages, new heroes, the tutorial, the run's hand-over flags), filled by the main scene's
+// MainScenePopupSources::Wire. An unset member answers "nothing due" (no gift, no new hero).
 struct ReturnMainSceneSources {
     // Ids of the limited-time gifts open for a gift type and a showing place.
     std::function<std::vector<int32_t>(int32_t giftType, int32_t place)> timeLimitOpeningGifts;
@@ -19,12 +15,8 @@ struct ReturnMainSceneSources {
     std::function<int32_t()> popUpCloudPackCount;
     // Professions unlocked, not yet revealed and not looked at in a run, in profession order.
     std::function<std::vector<int32_t>()> newProfessions;
-    std::function<bool(int32_t buildingType)> isBuildingOpen;
-    std::function<bool()> isOpenFirstPay, isOpenRoleUp;
-    std::function<bool(int32_t step)> isGuideStepEntered;
-    std::function<void(int32_t step, engine::RectTransform* target)> setGuideStep;
-    // A side button of the fighting page by name ("offlineEarning", "everyDaySignBtn").
-    std::function<engine::RectTransform*(const std::string& button)> sideButton;
+    // Starts a tutorial step (the tutorial's GuideManager).
+    std::function<void(int32_t step)> setGuideStep;
     // Opens a pop-up panel and initialises it with its arguments; false when it could not open.
     // Unset: the panel is opened through the UI manager without arguments.
     std::function<bool(UIPanelType type, const std::vector<int32_t>& args)> openPopup;
@@ -35,9 +27,8 @@ struct ReturnMainSceneSources {
 
 namespace ReturnMainScenePopups {
 inline ReturnMainSceneSources sources;
-// Tutorial steps and building types the guidance asks about.
-inline constexpr int32_t kStepOffline = 116, kStepSignIn = 126, kStepBuildingUnlock = 108, kStepBuilding4 = 118,
-                         kStepBuilding2 = 124, kStepRoleUp = 125;
+// Tutorial steps the guidance starts.
+inline constexpr int32_t kStepOffline = 116, kStepSignIn = 126;
 inline constexpr int32_t kIndexRating = 0, kIndexOffer = 1, kIndexGuidance = 10000;
 // Opens a panel with its arguments through `sources.openPopup` (else by type through the UI
 // manager); logs under `who` and answers false when it could not open.

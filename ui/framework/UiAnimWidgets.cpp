@@ -512,7 +512,7 @@ void AutoReleaseCanvas::OnDestroy() {
 }
 
 namespace {
-// The test hooks and the last unload's count start over.
+// The tutorial's seam and the last unload's count start over.
 [[maybe_unused]] const bool kWidgetStateKept =
     engine::StateRegistry::Add(engine::StateLayer::Game, "UiAnimWidgets statics", [] {
         JumpAni::startGuideStep = nullptr;

@@ -270,7 +270,8 @@ public:
     // The pooled flight object's children.
     static constexpr const char* kCardGetAni = "CardGetAni";
     static constexpr const char* kFlightClip = "firstGetCard";
-    // Seam until the tutorial exists: start a tutorial step pointing at a target. The flight's card
+    // Starts a tutorial step pointing at a target; the panel kit may not include the tutorial, so
+    // InstallToolboxSeams fills it with the tutorial's GuideManager::SetGuideStep. The flight's card
     // view ("Node/CardItem", a CardItem) shows the granted card.
     static inline std::function<void(int step, engine::RectTransform* target)> startGuideStep;
 

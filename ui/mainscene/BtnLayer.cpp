@@ -20,9 +20,8 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
-#include "services/net/DayImpression.h"
 #include "services/analytics/EventTracker.h"
-#include "shop/purchase/PurchaseHelper.h"
+#include "services/net/DayImpression.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/ReturnMainScenePopups.h"
@@ -121,9 +120,7 @@ void BtnLayer::RefreshBtn() {
             fiftyLeft = std::any_of(steps->begin(), steps->end(), [](int32_t s) { return s != 0; });
     kit::Show(fiftyBoxBtn.get(), IsOpen("50Box") && fiftyLeft);
     kit::Show(everyDaySignBtn.get(), IsOpen("EveryDaySign"));
-    const auto& popups = ReturnMainScenePopups::sources;
-    kit::Show(firstPayBtn.get(), popups.channelType != 1 && popups.isOpenFirstPay && popups.isOpenFirstPay() &&
-                                     PurchaseHelper::GetPurchaseSuccessCount("First Charge") < 1);
+    kit::Show(firstPayBtn.get(), false); // the first-pay offer is not built
     kit::Show(offlineEarning.get(), IsOpen("Offline"));
     kit::Show(evenryDayTask.get(), IsOpen("EveryDayTask"));
     kit::Show(passCardLayerBtn.get(), IsOpen("PassCard1"));

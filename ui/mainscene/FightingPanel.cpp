@@ -385,9 +385,13 @@ std::shared_ptr<const engine::AnimatorController> StartBtnController() {
 }
 
 // Where each chapter sits on the world map (map units from its middle).
-const Vector2 kChapterAt[FightingPanel::kChapterCount] = {{0, 150}, {200, 850}, {-200, 1550}};
-const engine::Color kChapterColour[FightingPanel::kChapterCount] = {
-    {0.25f, 0.45f, 0.3f, 1}, {0.2f, 0.35f, 0.5f, 1}, {0.5f, 0.3f, 0.2f, 1}};
+const Vector2 kChapterAt[FightingPanel::kChapterCount] = {
+    {0, 150}, {200, 850}, {-200, 1550}, {-200, -550}, {200, -1250}};
+const engine::Color kChapterColour[FightingPanel::kChapterCount] = {{0.25f, 0.45f, 0.3f, 1},
+                                                                    {0.2f, 0.35f, 0.5f, 1},
+                                                                    {0.5f, 0.3f, 0.2f, 1},
+                                                                    {0.55f, 0.65f, 0.75f, 1},
+                                                                    {0.35f, 0.3f, 0.45f, 1}};
 
 engine::GameObject* LabelledButton(engine::UiNode& parent, const std::string& name, engine::TextAnchor at, Vector2 size,
                                    Vector2 offset, const std::string& labelKey, std::function<void()> click,

@@ -45,7 +45,7 @@ public:
     static constexpr const char* kStartBtnController = "UI/Animators/StartGameBtn";
     // The chapter buttons' names under chapterBtnNode: this prefix and the chapter.
     static constexpr const char* kChapterBtnPrefix = "btn_chapter_";
-    static constexpr int32_t kChapterCount = 3;
+    static constexpr int32_t kChapterCount = 5;
 
     kit::Widget<engine::Text> txt_maxLayer{this}, txt_chapterName{this};
     int32_t currentChanpter = 1;

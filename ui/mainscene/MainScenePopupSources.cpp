@@ -58,6 +58,7 @@ void Wire() {
     auto& s = ReturnMainScenePopups::sources;
     s.newProfessions = NewProfessions;
     s.openPopup = OpenPopup;
+    s.setGuideStep = [](int32_t step) { GuideManager::SetGuideStep(step); };
     s.timeLimitOpeningGifts = [](int32_t giftType, int32_t place) {
         UIDataManager* data = UIDataManager::Instance();
         return data ? data->GetTimeLimitOpeningGift(giftType, place) : std::vector<int32_t>{};
@@ -94,6 +95,7 @@ namespace {
     auto& s = ReturnMainScenePopups::sources;
     s.newProfessions = nullptr;
     s.openPopup = nullptr;
+    s.setGuideStep = nullptr;
     s.timeLimitOpeningGifts = nullptr;
     s.popUpCloudPackCount = nullptr;
     s.isGoOpenUnlockRole = false;

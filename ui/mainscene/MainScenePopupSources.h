@@ -5,8 +5,8 @@
 enum class UIPanelType : int32_t;
 
 // What the main scene answers to the pop-ups on return and to the side buttons: the new heroes,
-// the gift lists, the unlock-pack opening and the opening of the pop-up panels with their
-// arguments. Wired when the main scene is built; the hand-over flags are copied at each load.
+// the gift lists, the unlock-pack opening, the opening of the pop-up panels with their arguments
+// and the tutorial's steps. Wired when the main scene is built; the hand-over flags are copied at each load.
 namespace MainScenePopupSources {
 void Wire();
 // GameManager's hand-over flags (the trial's return to its unlock pack, the channel) into the

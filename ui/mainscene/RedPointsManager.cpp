@@ -20,8 +20,8 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "services/cloud/CloudPackManager.h"
-#include "services/net/DayImpression.h"
 #include "services/cloud/NoticeGiftPackInfo.h"
+#include "services/net/DayImpression.h"
 #include "services/net/WebTime.h"
 #include "shop/ads/AdsManager.h"
 #include "shop/gifts/TimeLimitGift.h"
@@ -30,29 +30,9 @@
 namespace {
 
 constexpr int32_t kFreeBoxDailyUses = 4;
-constexpr int32_t kTenBoxPriceFactor = 9;
-constexpr int32_t kOneKeyBoxShownUpTo = 1, kOneKeyBoxCountMax = 3;
-constexpr ItemType kOneKeyBoxTicket = static_cast<ItemType>(401);
+constexpr int32_t kOneKeyBoxCountMax = 3;
 // Above this star level a hero is not raised any further.
 constexpr int32_t kTopStarToRaise = 9;
-
-int32_t Owned(ItemType type) {
-    UserDataManager* user = UserDataManager::instance();
-    return user ? user->GetItemNum(type) : 0;
-}
-
-bool IsProfessionOpen(int32_t profession) {
-    auto open = ProfessionManager::GetOpenProfession();
-    return std::find(open.begin(), open.end(), profession) != open.end();
-}
-
-std::optional<int32_t> SelectedOpenBoxProfession() {
-    const auto& select = RedPointsManager::sources.selectedBoxProfession;
-    if (!select) return std::nullopt;
-    auto profession = select();
-    if (!profession || !IsProfessionOpen(*profession)) return std::nullopt;
-    return profession;
-}
 
 void SendRefresh(const char* eventName) { Vrel::VrelExtend::SendEvent(nullptr, eventName); }
 
@@ -214,21 +194,13 @@ bool RedPointsManager::FreeBoxRedPoint() {
     return WebTime::IsWebTimeAvailable() && AdsManager::IsAdsSceneReady("Free Box");
 }
 
-bool RedPointsManager::IsShowTenBoxRedPonit() {
-    if (!canTenBoxRedPonitShow.Value()) return false;
-    auto profession = SelectedOpenBoxProfession();
-    if (!profession || !sources.boxDiamondPrice) return false;
-    auto price = sources.boxDiamondPrice(*profession);
-    if (!price) return false;
-    return static_cast<int64_t>(Owned(ItemType::Diamond)) >= static_cast<int64_t>(kTenBoxPriceFactor) * *price;
-}
+// The ten-chest and one-key badges wait on the profession chests (their carousel and prices), not
+// built yet: neither shows.
+bool RedPointsManager::IsShowTenBoxRedPonit() { return false; }
 
 void RedPointsManager::SetTenBoxShowStatus() { canTenBoxRedPonitShow.SetValue(false); }
 
-bool RedPointsManager::IsShowOneKeyBoxRedPoint() {
-    return ShowOneKeyBoxRedPointCount.Value() <= kOneKeyBoxShownUpTo && SelectedOpenBoxProfession() &&
-           Owned(kOneKeyBoxTicket) > 0;
-}
+bool RedPointsManager::IsShowOneKeyBoxRedPoint() { return false; }
 
 void RedPointsManager::SetOneKeyBoxShowCount() {
     int32_t count = ShowOneKeyBoxRedPointCount.Value();

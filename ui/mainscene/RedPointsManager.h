@@ -37,15 +37,9 @@ public:
     // The first live manager.
     static inline engine::Single<RedPointsManager> instance;
 
-    // Seams for features of other subsystems not built yet; unset, their rules answer false.
     struct Sources {
-        // The chest carousel's selected profession.
-        std::function<std::optional<int32_t>()> selectedBoxProfession;
-        // The diamond price of one chest of that profession.
-        std::function<std::optional<int32_t>(int32_t profession)> boxDiamondPrice;
-        // A pass card of a pass type with a reward to claim.
-        std::function<bool(int32_t passType)> passCardReward;
-        // An equipment handbook effect can be activated.
+        // An equipment handbook effect can be activated; filled by EquipManager::InstallCodexRedPoint
+        // (the codex's owner) at the services' registration. Unset, no badge.
         std::function<bool()> equipHandbookActivatable;
     };
     static inline Sources sources;
@@ -121,7 +115,8 @@ public:
     bool IsShowUnLockHeroPackRedPoint();
     bool MonthCardRedPoint();
     bool HaveRedeemShopRedPoint();
-    bool IsHavePassCardRedPoint(int32_t passType) { return sources.passCardReward && sources.passCardReward(passType); }
+    // The pass cards are not built yet.
+    bool IsHavePassCardRedPoint(int32_t passType) { return (void)passType, false; }
 
     // ---- building page and handbook ----
     bool BuildingPanelRedPoint();

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -83,6 +84,7 @@ void SettingPanel::Awake() {
     BindClick(go_rateUs.get(), this, &SettingPanel::OnToScoreClick);
     BindClick(restorePurchaseBtn.get(), this, &SettingPanel::OnRetrunToBuyClick);
     BindClick(cloudDataBtn.get(), this, &SettingPanel::OnCloudDataClick);
+    BindClick(go_redeemCode.get(), this, &SettingPanel::OnRedeemCodeClick);
     if (auto* t = transform()->FindDeep(kControlButton))
         BindClick(t->gameObject(), this, &SettingPanel::OnClickControl);
     if (auto* t = transform()->FindDeep("btn_close")) BindClick(t->gameObject(), this, &SettingPanel::Close);
@@ -111,10 +113,17 @@ void SettingPanel::Start() {
 }
 
 bool SettingPanel::ShowsRedeemCode() {
+    // An entry with nothing behind it is never offered: the redeem panel must exist in this build.
+    if (!engine::Resources::HasTemplate(UIPanelTypePath(UIPanelType::RedeemCodePanel))) return false;
 #ifdef ARPG_DEVELOPER_BUILD
     if (Vrel::VrelUtils::IsDebugMode()) return true;
 #endif
     return VrelServerArgs::Preset_IsGiftCodeEnabled2();
+}
+
+void SettingPanel::OnRedeemCodeClick() {
+    Vrel::ExTools::ButtonClickSound("button_click_2");
+    if (auto* ui = UIManager::GetInstance()) ui->OpenUIForms(UIPanelType::RedeemCodePanel);
 }
 
 void SettingPanel::Close() {

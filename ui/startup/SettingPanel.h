@@ -63,8 +63,9 @@ public:
 
     void InitAllSettingButton();
     // The redeem-code entry: behind the debug gate (developer builds only) or the remote gift-code
-    // switch for this version.
+    // switch for this version, and only where the redeem panel is built.
     static bool ShowsRedeemCode();
+    void OnRedeemCodeClick();
 
     void OnChangeMusicClick();
     void OnChangeSoundEffectClick();

@@ -12,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Joystick.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -159,15 +161,24 @@ TEST_F(FSMTest, TheHeroDecidesFromTheJoystickEveryPhysicsStep) {
         {true, {C::CantChangeToAtk, C::CantChangeToIdle}, 1, -1},
         {true, {C::CantChangeStatus}, -1, -1},
     };
-    bool pressed = false;
+    // The scene's stick, found by the machines as they wake; a pointer holds it or lets it go.
+    auto* stick = engine::GameObject::Create("Joystick")->AddComponent<engine::Joystick>();
+    auto hold = [stick](bool held) {
+        engine::PointerEventData e;
+        if (held)
+            stick->OnPointerDown(e);
+        else
+            stick->OnPointerUp(e);
+    };
     auto* player = Machine<FSMPlayer>();
     auto* other = engine::GameObject::Create("Staff");
     auto* staffTrigger = other->AddComponent<ScriptedTrigger>();
     auto* staff = other->AddComponent<FSMDoubleStatus>();
     staff->Init();
-    player->joyInfo.pressed = staff->joyInfo.pressed = [&] { return pressed; };
+    ASSERT_EQ(player->joyInfo.joy.get(), stick);
+    ASSERT_EQ(staff->joyInfo.joy.get(), stick);
     for (const auto& c : cases) {
-        pressed = c.pressed;
+        hold(c.pressed);
         trigger->flags = staffTrigger->flags = c.flags;
         EXPECT_EQ(player->GetStatus(), c.player);
         EXPECT_EQ(staff->GetStatus(), c.staff);
@@ -179,7 +190,7 @@ TEST_F(FSMTest, TheHeroDecidesFromTheJoystickEveryPhysicsStep) {
     player->joyInfo.enable = true;
     trigger->flags.clear();
     trigger->actions.clear();
-    pressed = true;
+    hold(true);
     arpg::test::RunFrames(3, 0.02f);
     ASSERT_GE(trigger->actions.size(), 3u);
     EXPECT_EQ(trigger->actions.front(), "move");

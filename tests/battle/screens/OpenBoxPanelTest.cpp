@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "framework/events/PerFrameCallbacker.h"
 #include "player/ItemType.h"
+#include "run/PurifyPanel.h"
 #include "run/RoomEventManager.h"
 #include "run/SettlementItem.h"
 #include "tests/battle/cards/CardTestHelpers.h"
@@ -66,6 +67,10 @@ protected:
         return cell->transform()->Find(OpenBoxPanel::kCellNode)->gameObject()->GetComponent<engine::CanvasGroup>();
     }
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+    static PurifyPanel* ShownPurify() {
+        auto* p = engine::GameObject::FindObjectOfType<PurifyPanel>();
+        return p && p->gameObject()->activeSelf() ? p : nullptr;
+    }
     static bool IsOpen(const OpenBoxPanel* p) {
         arpg::test::RunFrames(4, 0.05f);
         return p->gameObject()->activeSelf();
@@ -229,12 +234,9 @@ TEST_F(OpenBoxPanelTest, CellsWithoutRewardsStayAndACurseRemovalWithoutCursesGoe
     ASSERT_EQ(cells.size(), 3u);
     cells[0]->OnClick();
     EXPECT_FALSE(cells[0]->taken());
-    int purifies = 0;
-    SettlementItem::openPurify = [&](std::function<void()>) { return ++purifies > 0; };
     cells[1]->OnClick(); // the hero holds no curse: nothing to open
-    SettlementItem::openPurify = nullptr;
     EXPECT_TRUE(cells[1]->taken());
-    EXPECT_EQ(purifies, 0);
+    EXPECT_FALSE(ShownPurify());
     EXPECT_TRUE(IsOpen(panel));
     EXPECT_EQ(Cells(panel).size(), 2u);
     EXPECT_EQ(calls, 0);
@@ -263,15 +265,11 @@ TEST_F(OpenBoxPanelTest, ACurseRemovalGoesWhenThePurifyPanelIsDone) {
     removal.settlementItemType = SettlementItemType::RemoveCurse;
     panel->Init(
         {removal}, [this] { ++calls; }, true);
-    std::function<void()> done;
-    SettlementItem::openPurify = [&](std::function<void()> d) {
-        done = std::move(d);
-        return true;
-    };
     Cells(panel).front()->OnClick();
-    SettlementItem::openPurify = nullptr;
-    ASSERT_TRUE(done);
+    PurifyPanel* purify = ShownPurify();
+    ASSERT_TRUE(purify && purify->CallBack);
     EXPECT_TRUE(IsOpen(panel));
+    const std::function<void()> done = purify->CallBack; // what the purify panel runs when it is done
     done();
     done(); // told twice, taken once
     EXPECT_EQ(calls, 1);

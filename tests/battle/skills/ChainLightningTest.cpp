@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/skills/ChainLightning.h"
+#include "battle/skills/SkillSystem.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
 
 using engine::Vector3;
@@ -56,4 +57,22 @@ TEST_F(ChainLightningTest, AUnitStruckInTheLastMomentIsNeitherHurtNorJumpedTo) {
     line[0]->JumpThunder(Hit(100), last, "ThunderLight", 5, Camp::Enemy, 10, 1, false);
     EXPECT_FLOAT_EQ(Lost(line[0]), 100) << "not hurt twice within 0.3 s";
     EXPECT_EQ(Struck(), (std::vector<bool>{true, true, true, true}));
+}
+
+// A monster script calls chain lightning with the arguments a script can write: the caster's
+// target is struck by the caster's hit and the lightning jumps on through the target's camp.
+TEST_F(ChainLightningTest, AScriptCallsTheChainAtItsTarget) {
+    hero->target = engine::Ref<CharacterBase>(line[0]);
+    SkillStruct::SkillInfo action;
+    action.Init("JumpThunder", "false,5,2", "CharacterBase", "test script");
+    ASSERT_TRUE(action.method);
+    action.UseMethod(*hero);
+    EXPECT_EQ(Struck(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_FLOAT_EQ(Lost(line[1]), Lost(line[0])) << "every link is struck by the same hit";
+
+    // Without a target nothing is struck.
+    SetUp();
+    hero->target = engine::Ref<CharacterBase>();
+    action.UseMethod(*hero);
+    EXPECT_EQ(Struck(), (std::vector<bool>{false, false, false, false}));
 }

@@ -18,21 +18,13 @@
 #include "engine/core/Log.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/MusicManager.h"
+#include "tests/battle/skills/CodeOnlyVerbs.h"
 #include "tests/battle/skills/SkillVolumeFixture.h"
 #include "ui/GameComponentTypes.h"
 
 using engine::Vector3;
 
 namespace {
-
-// Verbs no script needs: the game calls them itself (after a reload, for a result, as the room's
-// hooks; a unit's begin script re-entering the room would start itself again).
-const std::set<std::pair<std::string, std::string>> kCodeOnlyVerbs = {
-    {"SkillTimer", "ClearCache"},
-    {"SkillTimer", "GetSkillGroupClampDistanceById"},
-    {"CharacterBase", "CallOnEnterMap"},
-    {"CharacterBase", "CallOnFinishMap"},
-};
 
 // The enemy row whose skills, begin, death or HP scripts name group `id`; a plain monster otherwise.
 int EnemyOf(int id) {

@@ -182,3 +182,31 @@ TEST_F(EventSystemTest, AHandlerThrowingWhatIsNoStdExceptionIsLoggedWithItsPlace
     EXPECT_EQ(log.Count({"UI event of Button on 'thrower' 'IPointerClickHandler' threw"}), 2)
         << (log.Lines().empty() ? "" : log.Lines()[0]);
 }
+
+// A map tilted back (turned about its x axis) is drawn foreshortened: a tap lands on a button where
+// the button is drawn, however far it lies from the line the map turns about.
+TEST_F(EventSystemTest, ATiltedPanelIsHitWhereItIsDrawn) {
+    UiNode map = canvas.Child("map").Size(1000, 1000).Pos(0, 0);
+    map.rect()->setLocalEulerAngles({60, 0, 0}); // cos 60 = 0.5: local y 300 is drawn 150 up
+    AddButton(map, "far", {100, 100}, {0, 300});
+    AddButton(map, "near", {100, 100}, {0, 0});
+    RectTransform* far = map.go()->transform()->Find("far")->gameObject()->GetComponent<RectTransform>();
+    struct Case {
+        Vector2 tap;
+        const char* hit; // nullptr: nothing
+    };
+    for (const Case& c : {Case{{500, 650}, "far"}, Case{{500, 630}, "far"}, Case{{500, 800}, nullptr},
+                          Case{{500, 500}, "near"}, Case{{500, 580}, nullptr}}) {
+        clicks.clear();
+        Click(c.tap);
+        SCOPED_TRACE(testing::Message() << "tap at " << c.tap.x << "," << c.tap.y);
+        EXPECT_EQ(clicks, c.hit ? std::vector<std::string>{c.hit} : std::vector<std::string>{});
+        EXPECT_EQ(far->ContainsWorldPoint(c.tap), c.hit && std::string(c.hit) == "far");
+    }
+    // Edge-on to the screen, it is drawn as a line and takes no taps.
+    map.rect()->setLocalEulerAngles({90, 0, 0});
+    clicks.clear();
+    Click({500, 500});
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(far->ContainsWorldPoint({500, 500}));
+}

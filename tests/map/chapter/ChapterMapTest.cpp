@@ -3,20 +3,26 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "battle/BattleDataManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "framework/VrelExtend.h"
 #include "framework/events/GameEvent.h"
 #include "framework/save/AutoSaveValue.h"
 #include "framework/save/DataCoder.h"
 #include "map/chapter/PlayerMapManager.h"
+#include "meta/daily/AchievementManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
+#include "run/RoomTables.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/support/TestEnv.h"
 
@@ -194,6 +200,41 @@ TEST_F(ChapterMapTest, EndlessBlocksAvoidTheLastChapterAndFollowTheLayer) {
         ASSERT_FALSE(ids.empty());
         for (int id : ids) EXPECT_EQ(id / 100, c.wantChapter) << id;
     }
+}
+
+// A run of N fights over a room whose pool holds N stages meets each stage once; the next draw,
+// with the pool used up, repeats one and says so. Each passed room kind counts its achievement.
+TEST_F(ChapterMapTest, ARunMeetsEveryStageOfItsPoolOnceBeforeOneRepeats) {
+    GameManager::SaveIsNewGame(true);
+    RoomEventManager::SetCurChapterFloor(1, 1);
+    auto* run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
+    run->Init();
+    RoomStaticInfo pool;
+    pool.scene = {10101, 10102, 10103, 10104, 10106};
+    const int n = static_cast<int>(pool.scene.size());
+    const Grid& map = PlayerMapManager::GetChapterMapInfo({1, 1}).Value();
+    ASSERT_GE(map.XSize(), n);
+    engine::Random::InitState(7);
+    std::multiset<int32_t> met;
+    std::map<int, int> wantAchievements;
+    for (int row = 0; row < n; ++row) {
+        int column = 0;
+        while (column < 2 && (*PlayerMapManager::CurrentMap())(row, column).roomState != RoomState::CanPass) ++column;
+        Enter(row, column);
+        const int32_t stage = pool.GetRoomSceneStageID();
+        met.insert(stage);
+        RoomEventManager::Instance().enterSceneID = stage;
+        const RoomType kind = (*PlayerMapManager::CurrentMap())(row, column).roomType;
+        if (const int a = PlayerMapManager::PassedRoomAchievement(kind)) ++wantAchievements[a];
+        PlayerMapManager::PassRoomRefreshMap();
+    }
+    EXPECT_EQ(met, std::multiset<int32_t>(pool.scene.begin(), pool.scene.end()));
+    EXPECT_EQ(run->UsedStageID.Value(), std::set<int32_t>(pool.scene.begin(), pool.scene.end()));
+    for (const auto& [kind, count] : wantAchievements) EXPECT_EQ(AchievementManager::GetAchievementValue(kind), count);
+    Vrel::test::LogCatcher log;
+    const int32_t again = pool.GetRoomSceneStageID();
+    EXPECT_TRUE(met.count(again));
+    EXPECT_TRUE(log.HasError("关卡数量不够"));
 }
 
 TEST_F(ChapterMapTest, ARunMapIsSavedAdvancedAndResumedAfterARestart) {

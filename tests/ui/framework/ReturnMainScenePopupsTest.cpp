@@ -5,11 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "heroes/UnlockHeroPackPanel.h"
+#include "meta/daily/GuideManager.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/MainScenePopupSources.h"
 #include "ui/mainscene/RedPointsManager.h"
 
 namespace {
@@ -25,8 +27,9 @@ protected:
         user = go->AddComponent<UserDataManager>();
         data = go->AddComponent<UIDataManager>();
         go->AddComponent<RedPointsManager>();
-        data->autoPopupFirstPayPanel.SetValue(false);
-        sources.setGuideStep = [this](int32_t step, engine::RectTransform*) { steps.push_back(step); };
+        MainScenePopupSources::Wire(); // as the main scene does: the steps go to the tutorial
+        GuideManager::isSkipGuide = false;
+        GuideManager::lastGuideStep = 0;
         // Pop-ups open as plain stacked test panels; each open is recorded with its arguments.
         sources.openPopup = [this](UIPanelType type, const std::vector<int32_t>& args) {
             opened.emplace_back(type, args);
@@ -35,13 +38,20 @@ protected:
         for (UIPanelType type : {UIPanelType::NewHeroUnlockPanel, UIPanelType::RiskLimitedPanel})
             panels::test::RegisterTestPanel(type, {});
     }
-    void TearDown() override { sources = {}; }
+    void TearDown() override {
+        sources = {};
+        GuideManager::isSkipGuide = true;
+        GuideManager::lastGuideStep = 0;
+    }
+    // The tutorial step started, or none.
+    static std::vector<int32_t> Steps() {
+        return GuideManager::lastGuideStep ? std::vector<int32_t>{GuideManager::lastGuideStep} : std::vector<int32_t>{};
+    }
     void Runs(int32_t n) { user->UserPlayEndLessCount.SetValue(n); }
 
     engine::GameObject* go = nullptr;
     UserDataManager* user = nullptr;
     UIDataManager* data = nullptr;
-    std::vector<int32_t> steps;
     std::vector<std::pair<UIPanelType, std::vector<int32_t>>> opened;
 };
 
@@ -49,42 +59,29 @@ TEST_F(ReturnMainScenePopupsTest, NothingDueQueuesOnlyTheEntryCheckWhichRunsAtOn
     Runs(0);
     ui->ReturnMainSceneCheckEnter();
     EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(Steps().empty());
     EXPECT_TRUE(ui->uiFormsActions.empty());
     EXPECT_FALSE(ui->isHaveUiFormsAction) << "a later pop-up must not wait behind the entry check";
     EXPECT_TRUE(data->IsCanAutoOpenGift.Value());
 }
 
-TEST_F(ReturnMainScenePopupsTest, TheGuidanceStepFollowsTheRunsPlayedAndWhatIsOpen) {
+TEST_F(ReturnMainScenePopupsTest, TheGuidanceStepFollowsTheRunsPlayed) {
     struct Case {
         int32_t runs;
-        std::vector<int32_t> openBuildings;
-        bool roleUpOpen;
-        std::vector<int32_t> entered;
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
-        {2, {}, false, {}, {kStepOffline}},
-        {1, {}, true, {}, {kStepSignIn}},
-        {0, {4, 2}, true, {}, {kStepBuilding4}},
-        {0, {4, 2}, true, {kStepBuilding4}, {kStepBuilding2}},
-        {0, {}, true, {}, {kStepRoleUp}},
-        {0, {}, true, {kStepRoleUp}, {}}, // the entry check instead
-        {5, {}, true, {kStepBuildingUnlock}, {kStepRoleUp}},
-        {4, {4}, true, {}, {}}, // the building button's unlock animation first
+        {2, {kStepOffline}},
+        {1, {kStepSignIn}},
+        {0, {}}, // the main node's entry check
+        {4, {}}, // the building button's unlock animation
+        {9, {}},
     };
     for (const auto& c : cases) {
-        steps.clear();
+        GuideManager::lastGuideStep = 0;
         Runs(c.runs);
-        sources.isBuildingOpen = [&](int32_t type) {
-            return std::find(c.openBuildings.begin(), c.openBuildings.end(), type) != c.openBuildings.end();
-        };
-        sources.isOpenRoleUp = [&] { return c.roleUpOpen; };
-        sources.isGuideStepEntered = [&](int32_t step) {
-            return std::find(c.entered.begin(), c.entered.end(), step) != c.entered.end();
-        };
         ui->ReturnMainSceneCheckEnter();
-        EXPECT_EQ(steps, c.expected) << "runs " << c.runs;
+        EXPECT_EQ(Steps(), c.expected) << "runs " << c.runs;
         EXPECT_FALSE(ui->isHaveUiFormsAction);
     }
 }
@@ -92,9 +89,8 @@ TEST_F(ReturnMainScenePopupsTest, TheGuidanceStepFollowsTheRunsPlayedAndWhatIsOp
 TEST_F(ReturnMainScenePopupsTest, AfterThreeRunsWithTheRatingGivenNothingIsQueued) {
     Runs(3);
     user->AlreadyAssess.SetValue(true);
-    sources.isOpenRoleUp = [] { return true; };
     ui->ReturnMainSceneCheckEnter();
-    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(Steps().empty());
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(ui->isHaveUiFormsAction);
 }
@@ -105,15 +101,15 @@ TEST_F(ReturnMainScenePopupsTest, TwoNewHeroesAreRevealedOneAfterTheOtherThenThe
     ui->ReturnMainSceneCheckEnter();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].second, std::vector<int32_t>{201});
-    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(Steps().empty());
     ui->CloseUIForms(UIPanelType::NewHeroUnlockPanel);
     Wait(0.5f);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].second, std::vector<int32_t>{301});
-    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(Steps().empty());
     ui->CloseUIForms(UIPanelType::NewHeroUnlockPanel);
     Wait(0.5f);
-    EXPECT_EQ(steps, std::vector<int32_t>{kStepSignIn});
+    EXPECT_EQ(Steps(), std::vector<int32_t>{kStepSignIn});
 }
 
 TEST_F(ReturnMainScenePopupsTest, AGiftOfferedOnceIsNotOfferedAgain) {
@@ -154,7 +150,7 @@ TEST_F(ReturnMainScenePopupsTest, APopUpThatCannotOpenIsLoggedAndTheNextOneRuns)
     ui->ReturnMainSceneCheckEnter();
     engine::Log::RemoveSink(sink);
     EXPECT_FALSE(errors.empty());
-    EXPECT_EQ(steps, std::vector<int32_t>{kStepSignIn});
+    EXPECT_EQ(Steps(), std::vector<int32_t>{kStepSignIn});
     EXPECT_FALSE(ui->isHaveUiFormsAction);
 }
 

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/BattleDataManager.h"
+#include "battle/screens/BattleGamePanel.h"
+#include "battle/screens/ControlPanel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -27,6 +31,7 @@
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestEnv.h"
 #include "tests/ui/framework/PanelTestSupport.h"
+#include "ui/ToolboxSeams.h"
 #include "ui/framework/UiSprites.h"
 
 using engine::UiNode;
@@ -277,7 +282,12 @@ TEST_F(PassThroughTest, TouchesReachTheButtonBeneathOnce) {
 namespace {
 class FirstCardTest : public panels::test::PanelFixture {
 protected:
-    void TearDown() override { JumpAni::startGuideStep = nullptr; }
+    void SetUp() override {
+        PanelFixture::SetUp();
+        InstallToolboxSeams(); // the flight reaches the tutorial as in the game
+        GuideManager::lastGuideStep = 0;
+        GuideManager::lastGuideTarget = nullptr;
+    }
 };
 } // namespace
 
@@ -288,17 +298,26 @@ TEST_F(FirstCardTest, TutorialFlightEndShowsTheBackpackStepAndReleasesInput) {
     ASSERT_TRUE(UserDataManager::instance()->InBattleGuide());
     Vrel::PerFrameCallbacker::Instance();
     Tick(3);
-    std::vector<int> steps;
-    JumpAni::startGuideStep = [&](int step, engine::RectTransform*) { steps.push_back(step); };
+    auto* battle = engine::GameObject::Create("BattleScene");
+    battle->AddComponent<ControlManager>();
+    battle->AddComponent<BattleDataManager>();
+    engine::GameObject* hudObject = engine::Instantiate(engine::Resources::Load(BattleGamePanel::kTemplatePath),
+                                                        static_cast<engine::Transform*>(nullptr));
+    hudObject->SetActive(true);
+    Tick();
+    auto* hud = hudObject->GetComponent<BattleGamePanel>();
+    ASSERT_TRUE(hud && hud->backpackGO);
     auto* jump = engine::GameObject::Create("Screen")->AddComponent<JumpAni>();
 
     jump->FirstGetCard(3); // no pooled flight object: logged, and the flight ends at once
     EXPECT_FALSE(jump->cardFly);
     EXPECT_EQ(ui->stopBlocksRaycastsCount, 1); // input stays locked for 0.2 s
-    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(GuideManager::lastGuideStep, 0);
     Wait(0.3f);
     EXPECT_EQ(ui->stopBlocksRaycastsCount, 0);
-    EXPECT_EQ(steps, std::vector<int>{100});
+    EXPECT_EQ(GuideManager::lastGuideStep, 100);
+    EXPECT_EQ(GuideManager::lastGuideTarget, hud->backpackGO.get()) << "the tutorial points at the backpack";
+    EXPECT_TRUE(hud->backpackGO->activeSelf());
 }
 
 // What only the destroyed canvas used is given back once it is gone; what is still shown stays.

@@ -270,10 +270,8 @@ TEST_F(BtnLayerTest, BadgesFollowTheirRulesAndShowNothingWithoutTheBadgeManager)
     EXPECT_FALSE(layer->goPassCardAccountLvRedPoint->activeSelf());
     EXPECT_FALSE(layer->firstPayRedPoint->activeSelf());
 
-    data_go->AddComponent<RedPointsManager>();
-    RedPointsManager::sources.passCardReward = [](int32_t type) { return type == 2; };
+    data_go->AddComponent<RedPointsManager>(); // the pass cards are not built: no reward to claim
     layer->RefreshRedPoint();
     EXPECT_FALSE(layer->goPassCardLayerRedPoint->activeSelf());
-    EXPECT_TRUE(layer->goPassCardAccountLvRedPoint->activeSelf());
-    RedPointsManager::sources = {};
+    EXPECT_FALSE(layer->goPassCardAccountLvRedPoint->activeSelf());
 }

@@ -33,12 +33,6 @@ protected:
         RedPointsManager::sources = {};
         ProfileTest::TearDown();
     }
-    // The carousel shows the first profession, whose chest costs `price` diamonds.
-    static void ChestOf(int32_t price) {
-        RedPointsManager::sources.selectedBoxProfession = [] { return ProfessionManager::kFirstProfession; };
-        RedPointsManager::sources.boxDiamondPrice = [price](int32_t) { return price; };
-        ProfessionManager::OpenProfession(ProfessionManager::kFirstProfession);
-    }
     RedPointsManager* badges = nullptr;
 };
 
@@ -100,36 +94,23 @@ TEST_F(RedPointsManagerTest, AnOwnedTypeWithoutARowOrNoProfileShowsNoBadge) {
     engine::Object::DestroyImmediate(bare->gameObject());
 }
 
-TEST_F(RedPointsManagerTest, TenChestBadgeNeedsNineTimesThePriceAndStopsAfterTheFirstTenChests) {
-    ChestOf(100);
-    user->AddUserItem(ItemType::Diamond, 899, false);
+// The profession chests are not built: their badges stay off whatever is held, and their saved
+// counters keep their rules for when the chests land.
+TEST_F(RedPointsManagerTest, ChestBadgesStayOffAndTheirCountersKeepTheirRules) {
+    ProfessionManager::OpenProfession(ProfessionManager::kFirstProfession);
+    user->AddUserItem(ItemType::Diamond, 100000, false);
+    user->AddUserItem(kTicket, 5, false);
     EXPECT_FALSE(badges->IsShowTenBoxRedPonit());
-    user->AddUserItem(ItemType::Diamond, 1, false);
-    EXPECT_TRUE(badges->IsShowTenBoxRedPonit());
-    EXPECT_TRUE(badges->BoxPanelCutPageRedPoint());
+    EXPECT_FALSE(badges->IsShowOneKeyBoxRedPoint());
+    EXPECT_FALSE(badges->BoxPanelCutPageRedPoint());
+
+    EXPECT_TRUE(badges->canTenBoxRedPonitShow.Value());
     badges->SetTenBoxShowStatus();
+    for (int i = 0; i < 5; ++i) badges->SetOneKeyBoxShowCount();
     Restart();
     badges = go->AddComponent<RedPointsManager>();
-    EXPECT_FALSE(badges->IsShowTenBoxRedPonit());
-}
-
-TEST_F(RedPointsManagerTest, TenChestBadgeWithoutACarouselOrAClosedProfessionIsFalse) {
-    user->AddUserItem(ItemType::Diamond, 100000, false);
-    EXPECT_FALSE(badges->IsShowTenBoxRedPonit());
-    RedPointsManager::sources.selectedBoxProfession = [] { return 303; };
-    RedPointsManager::sources.boxDiamondPrice = [](int32_t) { return 1; };
-    EXPECT_FALSE(badges->IsShowTenBoxRedPonit());
-}
-
-TEST_F(RedPointsManagerTest, OneChestBadgeShowsForTheFirstTwoOpeningsAndTheCountStopsAtThree) {
-    ChestOf(100);
-    user->AddUserItem(kTicket, 1, false);
-    EXPECT_TRUE(badges->IsShowOneKeyBoxRedPoint());
-    badges->SetOneKeyBoxShowCount();
-    EXPECT_TRUE(badges->IsShowOneKeyBoxRedPoint());
-    for (int i = 0; i < 4; ++i) badges->SetOneKeyBoxShowCount();
-    EXPECT_EQ(badges->ShowOneKeyBoxRedPointCount.Value(), 3);
-    EXPECT_FALSE(badges->IsShowOneKeyBoxRedPoint());
+    EXPECT_FALSE(badges->canTenBoxRedPonitShow.Value()) << "saved";
+    EXPECT_EQ(badges->ShowOneKeyBoxRedPointCount.Value(), 3) << "the count stops at three";
 }
 
 TEST_F(RedPointsManagerTest, FiftyDrawBadgeFollowsUnlockedOrClaimableStates) {

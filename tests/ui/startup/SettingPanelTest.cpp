@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerSettings.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,7 @@
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/ToolboxSeams.h"
 #include "ui/framework/CommonDialogs.h"
+#include "ui/framework/UIManager.h"
 #include "ui/startup/PlayerSettingManager.h"
 
 namespace {
@@ -79,6 +81,14 @@ TEST_F(SettingPanelTest, QualityStartsAtItsTemplateLabelAndFrameRateCycles) {
     EXPECT_EQ(manager->Info().fpsLv, 2);
 }
 
+namespace {
+// The redeem panel comes with its own feature; the entry is offered only where one is built.
+struct RedeemPanelStandIn {
+    RedeemPanelStandIn() { panels::test::RegisterTestPanel(UIPanelType::RedeemCodePanel, {}); }
+    ~RedeemPanelStandIn() { engine::Resources::UnregisterTemplate(UIPanelTypePath(UIPanelType::RedeemCodePanel)); }
+};
+} // namespace
+
 TEST_F(SettingPanelTest, TheRedeemCodeEntryNeedsADeveloperBuildAndTheDebugGate) {
     EXPECT_FALSE(SettingPanel::ShowsRedeemCode()); // no debug gate
     EXPECT_FALSE(panel->go_redeemCode->activeSelf());
@@ -86,6 +96,7 @@ TEST_F(SettingPanelTest, TheRedeemCodeEntryNeedsADeveloperBuildAndTheDebugGate) 
     EXPECT_NE(panel->txt_versionNum->text().find(engine::Application::version()), std::string::npos);
     EXPECT_EQ(panel->txt_id->text().rfind("ID: ", 0), 0u);
     Vrel::VrelUtils::SetRemoteDebugMode([] { return true; });
+    const RedeemPanelStandIn redeemPanel;
 #ifdef ARPG_DEVELOPER_BUILD
     EXPECT_TRUE(SettingPanel::ShowsRedeemCode());
 #else
@@ -179,7 +190,18 @@ protected:
 
 TEST_F(SettingPanelGiftSwitchTest, TheRemoteGiftCodeSwitchShowsTheRedeemCodeEntryForThisVersion) {
     Vrel::VrelUtils::SetThisVersionNameIntValue(105);
+    EXPECT_FALSE(SettingPanel::ShowsRedeemCode()); // no redeem panel in this build: no entry
+    const RedeemPanelStandIn redeemPanel;
     EXPECT_TRUE(SettingPanel::ShowsRedeemCode());
     Vrel::VrelUtils::SetThisVersionNameIntValue(106);
     EXPECT_FALSE(SettingPanel::ShowsRedeemCode());
+    // The entry opens the redeem panel.
+    Vrel::VrelUtils::SetThisVersionNameIntValue(105);
+    panel->OnRedeemCodeClick();
+    Tick();
+    bool shown = false;
+    for (const auto& form : UIManager::GetInstance()->_dicAllUIForms)
+        shown = shown || (form && form->gameObject()->name().rfind("RedeemCodePanel", 0) == 0 &&
+                          form->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(shown);
 }
