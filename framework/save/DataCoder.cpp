@@ -97,6 +97,8 @@ void MapBytes(const std::array<std::array<uint8_t, 256>, 60>& table, const uint8
 constexpr size_t kCacheBudget = 32u << 20;
 // Values read from a key file are kept up to this size; written ones whatever their size.
 constexpr size_t kCacheReadLimit = 1024;
+// The largest key file whose value is kept: its length, the value and the trailer.
+constexpr size_t kKeyFileKeptUpTo = 4 + kCacheReadLimit + savefolder::kTrailerSize;
 
 // A run of identical failures of one key (or file) is logged once with its cause, then as counts.
 struct FailureRun {
@@ -168,6 +170,9 @@ struct StoreState {
     std::unordered_map<std::string, std::optional<std::vector<uint8_t>>> cache;
     size_t cachedBytes = 0;
     savefolder::ReadBuffer readBuffer; // the key files' reads
+    // The indexed keys' files read on other threads since the index was loaded, for the first
+    // reads of a start; a key changed since is never answered from it.
+    savefolder::ReadAhead readAhead;
 
     std::array<JournalFile, 2> journal;
     int current = 0;
@@ -321,6 +326,7 @@ void Drain(StoreState& s) {
 // Forgets the changes in memory; the worker must be drained first. What was journaled is
 // written by the next start.
 void ForgetPending(StoreState& s) {
+    s.readAhead.Stop();
     s.cache.clear();
     s.cachedBytes = 0;
     s.group.clear();
@@ -535,11 +541,31 @@ bool OpenSettled(StoreState& s) {
 }
 
 void OpenFolder(StoreState& s) {
+    s.readAhead.Stop();
     if (s.folderFd >= 0) ::close(s.folderFd);
     s.folderFd = ::open(s.dataCoderDirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+std::string MapChars(std::string_view text, const std::array<char, 75>& table);
+
+// A start of a store this small reads its keys faster than threads start.
+constexpr size_t kReadAheadFrom = 64;
+// Opening and reading a small file is mostly the kernel's work, which threads share out well;
+// past three the folder's lookups contend.
+constexpr int kReadAheadThreads = 3;
+
+void LoadKeys(StoreState& s);
 void ReloadKeys(StoreState& s) {
+    LoadKeys(s);
+    if (s.allKeys.size() < kReadAheadFrom) return;
+    // The names are made on the reading threads, from a copy of the table.
+    s.readAhead.Start(
+        s.folderFd, std::vector<std::string>(s.allKeys.begin(), s.allKeys.end()),
+        [table = s.fileNameEncodeKey](std::string_view key) { return MapChars(key, table); }, kKeyFileKeptUpTo,
+        kReadAheadThreads);
+}
+
+void LoadKeys(StoreState& s) {
     s.allKeys.clear();
     ForgetPending(s);
     OpenFolder(s);
@@ -1188,6 +1214,8 @@ void DataCoder::Init() { S(); }
 
 void DataCoder::ResetForTests() { SetUp(S()); }
 
+void savefolder::WaitForStoreReadAheadForTests() { S().readAhead.WaitForTests(); }
+
 const std::string& DataCoder::DataCoderDirPath() { return S().dataCoderDirPath; }
 
 bool DataCoder::IsJournalFileName(std::string_view name) {
@@ -1251,6 +1279,7 @@ bool DataCoder::SaveToEncodeBytes(const std::string& key, std::span<const uint8_
         ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': " + problem);
         return false;
     }
+    s.readAhead.Forget(key);
     if (bytes.size() > static_cast<size_t>(INT32_MAX) - savefolder::kTrailerSize) {
         ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': the value is larger than 2 GB");
         return false;
@@ -1282,17 +1311,24 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
         return held->bytes;
     }
     if (auto hit = s.cache.find(key); hit != s.cache.end()) return hit->second;
-    const std::string name = EncodeKey(key);
-    std::string cause;
-    if (!savefolder::ReadFileInto(s.folderFd, s.dataCoderDirPath, name, s.readBuffer, &cause)) {
-        if (!cause.empty()) {
-            engine::Log::Error("DataCoder: cannot read key '" + key + "': " + cause);
-            return std::nullopt; // maybe passing; read again next time
-        }
+    std::span<const uint8_t> raw;
+    const auto ahead = s.readAhead.Take(key, raw);
+    if (ahead == savefolder::ReadAhead::Answer::Missing) {
         CacheAdd(s, key, std::nullopt);
         return std::nullopt;
     }
-    const std::span<const uint8_t> raw = s.readBuffer.Bytes();
+    if (ahead == savefolder::ReadAhead::Answer::None) {
+        std::string cause;
+        if (!savefolder::ReadFileInto(s.folderFd, s.dataCoderDirPath, EncodeKey(key), s.readBuffer, &cause)) {
+            if (!cause.empty()) {
+                engine::Log::Error("DataCoder: cannot read key '" + key + "': " + cause);
+                return std::nullopt; // maybe passing; read again next time
+            }
+            CacheAdd(s, key, std::nullopt);
+            return std::nullopt;
+        }
+        raw = s.readBuffer.Bytes();
+    }
     const auto info = savefolder::InspectKeyFile(raw);
     std::optional<std::vector<uint8_t>> value;
     if (info.state == savefolder::KeyFileState::Damaged || info.state == savefolder::KeyFileState::NoValue) {
@@ -1301,8 +1337,8 @@ std::optional<std::vector<uint8_t>> DataCoder::LoadFromEncodeBytes(const std::st
             info.state == savefolder::KeyFileState::Damaged
                 ? info.problem
                 : "it holds " + std::to_string(raw.size()) + " bytes, too few for its 4-byte length";
-        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + s.dataCoderDirPath + name +
-                           "' is damaged: " + problem);
+        engine::Log::Error("DataCoder: key '" + key + "' reads as none: its file '" + s.dataCoderDirPath +
+                           EncodeKey(key) + "' is damaged: " + problem);
     } else if (info.stated > 0) {
         if (info.state == savefolder::KeyFileState::Short)
             engine::Log::Warning("DataCoder: key '" + key + "': its file holds " + std::to_string(info.present) +
@@ -1329,6 +1365,7 @@ bool DataCoder::HasKey(const std::string& key) { return S().allKeys.contains(key
 bool DataCoder::RemoveKey(const std::string& key) {
     auto& s = S();
     if (!HasKey(key)) return true;
+    s.readAhead.Forget(key);
     GroupEntry entry{false, {}, true};
     if (s.groupDepth > 0) {
         if (auto it = s.group.find(key); it != s.group.end()) entry.wasIndexed = it->second.wasIndexed;

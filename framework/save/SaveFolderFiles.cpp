@@ -1,5 +1,6 @@
 #include "framework/save/SaveFolderFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -171,7 +172,9 @@ bool HasOtherThreads() {
     return count > 1;
 }
 
+void PauseReadAheads();
 void BeforeFork() {
+    PauseReadAheads();
     WorkerState* w = g_worker;
     WaitIdleOf(w);
     {
@@ -624,6 +627,174 @@ uint64_t SyncCalls() { return g_syncCalls.load(); }
 void SetWriteFailureForTests(std::function<int(const std::string& path)> hook) {
     WaitIdle(); // the worker reads the hook too: what it was given runs under the hook it was given with
     WriteFailure() = std::move(hook);
+}
+
+// ---- the read-ahead of key files ----
+
+namespace {
+struct AheadEntry {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ReadAhead::Answer answer = ReadAhead::Answer::None;
+};
+struct AheadSlice {
+    alignas(64) std::atomic<size_t> done{0}; // entries below it are written (absolute index)
+    size_t begin = 0, end = 0;
+    std::thread thread;
+    std::vector<std::unique_ptr<uint8_t[]>> chunks; // the slice's thread's only
+};
+} // namespace
+
+struct ReadAhead::Impl {
+    std::vector<std::string> keys;
+    std::function<std::string(std::string_view)> nameOf;
+    size_t keepLimit = 0;
+    int folderFd = -1; // its own copy: the store may close and reopen its own
+    std::atomic<bool> stop{false};
+    std::vector<AheadEntry> entries; // each written by its slice's thread before `done` passes it
+    std::unique_ptr<AheadSlice[]> slices;
+    size_t sliceCount = 0, perSlice = 1;
+    // Main thread only.
+    std::vector<uint8_t> taken;
+    size_t takenCount = 0;
+
+    void Read(AheadSlice& slice) {
+        const size_t chunkSize = std::max<size_t>(64u << 10, keepLimit + 1);
+        uint8_t* free = nullptr;
+        size_t room = 0;
+        for (size_t i = slice.begin; i < slice.end; ++i) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            const std::string name = nameOf(keys[i]);
+            AheadEntry& entry = entries[i];
+            const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno == ENOENT) entry.answer = Answer::Missing;
+            } else {
+                if (room < keepLimit + 1) {
+                    slice.chunks.push_back(std::make_unique_for_overwrite<uint8_t[]>(chunkSize));
+                    free = slice.chunks.back().get();
+                    room = chunkSize;
+                }
+                ssize_t n;
+                do {
+                    n = ::read(fd, free, keepLimit + 1);
+                } while (n < 0 && errno == EINTR);
+                ::close(fd);
+                // Larger than kept, or unreadable: the caller reads it and says why.
+                if (n >= 0 && static_cast<size_t>(n) <= keepLimit) {
+                    entry = {free, static_cast<uint32_t>(n), Answer::Kept};
+                    free += n;
+                    room -= static_cast<size_t>(n);
+                }
+            }
+            slice.done.store(i + 1, std::memory_order_release);
+        }
+    }
+
+    void Join() {
+        stop.store(true, std::memory_order_relaxed);
+        for (size_t k = 0; k < sliceCount; ++k)
+            if (slices[k].thread.joinable()) slices[k].thread.join();
+    }
+};
+
+namespace {
+std::mutex g_aheadLock;
+std::vector<ReadAhead::Impl*> g_aheads; // under way, for a fork and the exit to stop
+
+void PauseReadAheads() {
+    std::lock_guard lock(g_aheadLock);
+    for (auto* impl : g_aheads) impl->Join();
+}
+} // namespace
+
+ReadAhead::ReadAhead() = default;
+ReadAhead::~ReadAhead() { Stop(); }
+
+void ReadAhead::Start(int folderFd, std::vector<std::string> keys, std::function<std::string(std::string_view)> nameOf,
+                      size_t keepLimit, int threads) {
+    Stop();
+    if (folderFd < 0 || keys.empty() || threads <= 0 || g_worker->runInline) return;
+    const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return;
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit(&PauseReadAheads); });
+    auto impl = std::make_unique<Impl>();
+    impl->folderFd = fd;
+    impl->keys = std::move(keys);
+    impl->nameOf = std::move(nameOf);
+    impl->keepLimit = keepLimit;
+    const size_t n = impl->keys.size();
+    impl->entries.resize(n);
+    impl->taken.assign(n, 0);
+    impl->sliceCount = std::min(static_cast<size_t>(threads), n);
+    impl->perSlice = (n + impl->sliceCount - 1) / impl->sliceCount;
+    impl->slices = std::make_unique<AheadSlice[]>(impl->sliceCount);
+    {
+        std::lock_guard lock(g_aheadLock);
+        g_aheads.push_back(impl.get());
+    }
+    for (size_t k = 0; k < impl->sliceCount; ++k) {
+        AheadSlice& slice = impl->slices[k];
+        slice.begin = std::min(n, k * impl->perSlice);
+        slice.end = std::min(n, slice.begin + impl->perSlice);
+        slice.done.store(slice.begin, std::memory_order_relaxed);
+        try {
+            slice.thread = std::thread([raw = impl.get(), &slice] { raw->Read(slice); });
+        } catch (const std::system_error&) {
+            // That slice is read where it is asked for.
+        }
+    }
+    impl_ = std::move(impl);
+}
+
+void ReadAhead::Stop() {
+    if (!impl_) return;
+    {
+        std::lock_guard lock(g_aheadLock);
+        impl_->Join();
+        std::erase(g_aheads, impl_.get());
+    }
+    ::close(impl_->folderFd);
+    impl_.reset();
+}
+
+ReadAhead::Answer ReadAhead::Take(std::string_view key, std::span<const uint8_t>& bytes) {
+    if (!impl_) return Answer::None;
+    Impl& a = *impl_;
+    if (a.takenCount == a.keys.size()) {
+        // Every key answered once (the last answer's bytes are not in use any more): let go.
+        Stop();
+        return Answer::None;
+    }
+    const auto it = std::lower_bound(a.keys.begin(), a.keys.end(), key);
+    if (it == a.keys.end() || *it != key) return Answer::None;
+    const auto i = static_cast<size_t>(it - a.keys.begin());
+    if (a.taken[i]) return Answer::None;
+    a.taken[i] = 1;
+    ++a.takenCount;
+    if (i >= a.slices[i / a.perSlice].done.load(std::memory_order_acquire)) return Answer::None;
+    const AheadEntry& entry = a.entries[i];
+    bytes = {entry.data, entry.size};
+    return entry.answer;
+}
+
+void ReadAhead::Forget(std::string_view key) {
+    if (!impl_) return;
+    Impl& a = *impl_;
+    const auto it = std::lower_bound(a.keys.begin(), a.keys.end(), key);
+    if (it == a.keys.end() || *it != key) return;
+    const auto i = static_cast<size_t>(it - a.keys.begin());
+    if (!a.taken[i]) {
+        a.taken[i] = 1;
+        ++a.takenCount;
+    }
+}
+
+void ReadAhead::WaitForTests() {
+    if (!impl_) return;
+    for (size_t k = 0; k < impl_->sliceCount; ++k)
+        if (impl_->slices[k].thread.joinable()) impl_->slices[k].thread.join();
 }
 
 } // namespace Vrel::savefolder

@@ -110,6 +110,52 @@ void Prefill(int fd, size_t size);
 // Sync calls made so far by this process (for tests of the batching).
 uint64_t SyncCalls();
 
+// ---- the read-ahead of key files ----
+// Reads the files of a sorted list of keys on a few threads of its own while the main thread goes
+// on, each thread a contiguous slice of the list into its own memory, publishing its progress with
+// one atomic per slice. Only files of at most `keepLimit` bytes are kept; a larger or unreadable
+// one, and one whose slice has not reached it yet, is left for the caller to read itself. It only
+// reads: a kill loses nothing. Main thread only, but for the reading threads; a fork or the
+// process's exit stops and joins them first, and in the child of a process with threads (where
+// the worker runs inline) no thread is started at all.
+class ReadAhead {
+public:
+    enum class Answer : uint8_t {
+        None,    // read it yourself: not reached, not kept, taken already or forgotten
+        Kept,    // the file's bytes
+        Missing, // the file does not exist
+    };
+    ReadAhead();
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // Starts reading the files of `keys` (sorted, no repeats) in the folder open at `folderFd`,
+    // named by `nameOf` (called on the reading threads: it must touch no shared state), on
+    // `threads` threads; a read-ahead under way is stopped first.
+    void Start(int folderFd, std::vector<std::string> keys, std::function<std::string(std::string_view)> nameOf,
+               size_t keepLimit, int threads);
+    // Stops and joins the threads and lets go of everything read.
+    void Stop();
+    bool Active() const { return impl_ != nullptr; }
+    // What was read of `key`'s file; `bytes` stays valid until the next call on this object. Each
+    // key answers once.
+    Answer Take(std::string_view key, std::span<const uint8_t>& bytes);
+    // `key` changed after the read started: it is never answered.
+    void Forget(std::string_view key);
+    // Returns once every slice is read or stopped (tests).
+    void WaitForTests();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Returns once the read-ahead the store's last open started has read every key (the store's own,
+// kept here to spare its wide header). For tests only.
+void WaitForStoreReadAheadForTests();
+
 // ---- the background worker ----
 // One thread, started on first use, runs the posted jobs in order. Jobs are self-contained file
 // work (deletions, syncs); they report back only through what they capture. A fork waits for the
