@@ -59,7 +59,10 @@ void Usage() {
         "roads (--road NAME, or the flag after its name):\n");
     for (const app::Road& road : app::Roads()) {
         std::string flags;
-        for (std::string_view alias : road.aliases) flags += (flags.empty() ? "" : " ") + std::string(alias);
+        for (std::string_view alias : road.aliases) {
+            if (!flags.empty()) flags += ' ';
+            flags += alias;
+        }
         std::printf("  %-13.*s %-15s %.*s\n", static_cast<int>(road.name.size()), road.name.data(), flags.c_str(),
                     static_cast<int>(road.help.size()), road.help.data());
     }

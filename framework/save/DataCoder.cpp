@@ -1284,7 +1284,7 @@ bool DataCoder::SaveToEncodeBytes(const std::string& key, std::span<const uint8_
         ReportFailure(s, key, "DataCoder: cannot save key '" + key + "': the value is larger than 2 GB");
         return false;
     }
-    GroupEntry entry{true, std::vector<uint8_t>(bytes.begin(), bytes.end()), HasKey(key)};
+    GroupEntry entry{true, std::vector<uint8_t>(bytes.begin(), bytes.end()), HasKey(key), {}};
     if (s.groupDepth > 0) {
         // Held until the group closes; reads see it at once.
         if (auto it = s.group.find(key); it != s.group.end()) entry.wasIndexed = it->second.wasIndexed;
@@ -1366,7 +1366,7 @@ bool DataCoder::RemoveKey(const std::string& key) {
     auto& s = S();
     if (!HasKey(key)) return true;
     s.readAhead.Forget(key);
-    GroupEntry entry{false, {}, true};
+    GroupEntry entry{false, {}, true, {}};
     if (s.groupDepth > 0) {
         if (auto it = s.group.find(key); it != s.group.end()) entry.wasIndexed = it->second.wasIndexed;
         DeleteInternalKey(key);
