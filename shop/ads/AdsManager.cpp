@@ -343,6 +343,11 @@ void SmartLoadPerFrame() {
 void AdsManager::SmartStartLoadAdsScene(const std::string& sceneId, float globalLoadInterval,
                                         float globalFirstLoadDelay) {
     auto queue = GetAdsQueue(sceneId);
+    if (!queue && S().scenes.empty()) {
+        // No ad tables in this build: the normal state here, not a fault.
+        engine::Log::Debug("AdsManager: smart loading of ad scene '" + sceneId + "' skipped: no ad scenes");
+        return;
+    }
     if (!queue) {
         engine::Log::Warning(
             "AdsManager: smart loading of ad scene '" + sceneId + "' skipped: " +

@@ -12,6 +12,7 @@
 #include "shop/ads/AdsPlatformTool.h"
 #include "tests/services/SaveSwapSupport.h"
 #include "tests/services/ServerServicesTestSupport.h"
+#include "tests/support/LevelLog.h"
 
 using Vrel::DataCoder;
 
@@ -207,4 +208,21 @@ TEST_F(AdsManagerTest, SmartLoadingListsEachQueueOnceAndLoadsItAfterTheFirstDela
     EXPECT_TRUE(schedule.sceneIds.empty());
     arpg::test::RunFrames(1);
     EXPECT_EQ(schedule.rounds, 1);
+}
+
+// A build without ad tables is not at fault: a smart start there is a debug line, not a warning
+// in every player's log; a scene missing from tables that exist still warns.
+TEST_F(AdsManagerTest, ASmartStartWithoutAdTablesIsQuiet) {
+    AdsManager::Init();
+    {
+        arpg::test::LevelLog warnings(engine::LogLevel::Warning);
+        AdsManager::SmartStartLoadAdsScene("Free Box", 30, 0);
+        EXPECT_EQ(warnings.Count({"Free Box"}), 0);
+    }
+    EXPECT_TRUE(AdsManager::GetSmartLoadSchedule().sceneIds.empty());
+    WriteAdTables(assets_, 2);
+    AdsManager::Init();
+    arpg::test::LevelLog warnings(engine::LogLevel::Warning);
+    AdsManager::SmartStartLoadAdsScene("No Such Scene", 30, 0);
+    EXPECT_EQ(warnings.Count({"'No Such Scene'", "no such scene"}), 1);
 }
