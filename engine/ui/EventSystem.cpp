@@ -1,7 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "engine/core/FieldVisitor.h"
@@ -58,18 +57,6 @@ TapRay ToLocal(const Transform* t, const TapRay& inParent) {
     return {Unplace(t, inParent.point - t->localPosition()), Unplace(t, inParent.dir)};
 }
 
-// Where the ray meets the object's plane z = 0; false when the object stands edge-on to the screen.
-bool OnPlane(const TapRay& ray, Vector2& at) {
-    if (ray.dir.x == 0 && ray.dir.y == 0) { // facing the screen: depth does not matter
-        at = {ray.point.x, ray.point.y};
-        return true;
-    }
-    if (std::fabs(ray.dir.z) < 1e-6f) return false;
-    const float k = -ray.point.z / ray.dir.z;
-    at = {ray.point.x + k * ray.dir.x, ray.point.y + k * ray.dir.y};
-    return true;
-}
-
 // What a component is to the raycaster, found once per component type (casts are dear per node).
 enum Kind : uint8_t { kOther, kCanvas, kGroup, kMask, kGraphic };
 Kind KindOf(Component* c) {
@@ -94,8 +81,8 @@ void Walk(GameObject* go, const TapRay& parentRay, const Rect& parentRect, bool 
     const TapRay local = ToLocal(t, parentRay);
     Rect rect = rt ? rt->RectIn(parentRect) : Rect();
     Vector2 at;
-    bool inside = rt && OnPlane(local, at) && at.x >= rect.xMin() && at.x <= rect.xMax() && at.y >= rect.yMin() &&
-                  at.y <= rect.yMax();
+    bool inside = rt && RectTransform::RayOnPlane(local.point, local.dir, at) && at.x >= rect.xMin() &&
+                  at.x <= rect.xMax() && at.y >= rect.yMin() && at.y <= rect.yMax();
     Graphic* hit = nullptr;
     for (auto& c : go->components()) {
         Component* comp = c.get();

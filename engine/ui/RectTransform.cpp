@@ -144,17 +144,22 @@ std::array<Vector3, 4> RectTransform::worldCorners() const {
 }
 
 bool RectTransform::ContainsWorldPoint(const Vector2& p) const {
-    // The screen's ray through p meets the rect's plane where the rect is drawn, turned or not.
     const Vector3 a = InverseTransformPoint({p.x, p.y, 0});
-    const Vector3 d = InverseTransformPoint({p.x, p.y, 1}) - a;
-    Vector2 local{a.x, a.y};
-    if (d.x != 0 || d.y != 0) {
-        if (std::fabs(d.z) < 1e-6f) return false; // edge-on
-        const float k = -a.z / d.z;
-        local = {a.x + k * d.x, a.y + k * d.y};
-    }
+    Vector2 local;
+    if (!RayOnPlane(a, InverseTransformPoint({p.x, p.y, 1}) - a, local)) return false;
     Rect r = rect();
     return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+bool RectTransform::RayOnPlane(const Vector3& point, const Vector3& dir, Vector2& at) {
+    if (dir.x == 0 && dir.y == 0) { // facing the screen: depth does not matter
+        at = {point.x, point.y};
+        return true;
+    }
+    if (std::fabs(dir.z) < 1e-6f) return false;
+    const float k = -point.z / dir.z;
+    at = {point.x + k * dir.x, point.y + k * dir.y};
+    return true;
 }
 
 void RectTransform::Changed() {

@@ -43,8 +43,11 @@ public:
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.
     std::array<Vector3, 4> worldCorners() const;
-    // Whether a world-space point (z ignored) falls inside the rectangle.
+    // Whether the screen's ray through a world-space point meets the rectangle (turned or not).
     bool ContainsWorldPoint(const Vector2& p) const;
+    // Where a ray into the screen (a point and a direction in an object's space) meets its plane
+    // z = 0; false when the object stands edge-on. A ray straight along z keeps the point's x, y.
+    static bool RayOnPlane(const Vector3& point, const Vector3& dir, Vector2& at);
 
     // The parent's UI placement, or null at the top of a UI tree.
     RectTransform* parentRect() const;
