@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "meta/daily/GuideManager.h"
 #include "services/sdk/HotFix.h"
 #include "ui/mainscene/FightingPanel.h"
 
@@ -56,6 +57,8 @@ void Usage() {
         "               keeping their state in DIR (default: on, in the data folder's \"standin\", unless the\n"
         "               game's settings name a server of their own)\n"
         "  --no-local-servers  no stand-in servers: nothing answers the game's server addresses\n"
+        "  --skip-tutorial  this launch skips the tutorial: no guide starts and the feature gates are open\n"
+        "               (the channel's and purchases' exceptions aside); never saved\n"
         "roads (--road NAME, or the flag after its name):\n");
     for (const app::Road& road : app::Roads()) {
         std::string flags;
@@ -208,8 +211,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.road = std::string(road->name);
+            if (road->skipsTutorial) GuideManager::skipByLaunchOption = true;
         } else if (const app::Road* road = a.rfind("--", 0) == 0 ? app::FindRoad(a) : nullptr) {
             options.road = std::string(road->name);
+            if (road->skipsTutorial) GuideManager::skipByLaunchOption = true;
         } else if (a == "--codex-hold") {
             options.codexHold = std::string(next());
             if (!app::CodexCanHoldOn(options.codexHold)) {
@@ -246,6 +251,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--no-local-servers") {
             noLocalServers = true;
+        } else if (a == "--skip-tutorial") {
+            GuideManager::skipByLaunchOption = true;
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
