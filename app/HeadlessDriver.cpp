@@ -33,6 +33,8 @@
 #include "services/ServerServicesRegistration.h"
 #include "services/analytics/VrelUserInfo.h"
 #include "services/net/PlayerImpression.h"
+#include "services/analytics/DromletRequestSaver.h"
+#include "services/analytics/DromletTracker.h"
 #include "services/net/WebTime.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/GameManagers.h"
@@ -222,6 +224,11 @@ int RunHeadless(const RunOptions& options) {
         PlayerImpression::IsFirstLaunch() ? "yes" : "no", Vrel::PerFrameCallbacker::TotalPlayedTime(),
         Vrel::VrelUtils::ThisVersionNameIntValue());
     std::printf("trusted time: %s\n", WebTime::IsWebTimeAvailable() ? "available" : "not available");
+    if (DromletTracker::EnableTracker())
+        std::printf("tracker: %s, sent %d, queued %d, pay logs %d\n",
+                    DromletTracker::IsReg() ? ("registered " + DromletTracker::DromletId()).c_str() : "not registered",
+                    DromletTracker::SentThisRun(), DromletRequestSaver::QueuedCount(),
+                    DromletTracker::BufferPayTrackCount());
     if (auto* profile = UserDataManager::instance())
         std::printf("profile: account level %d, %zu item kinds held\n", profile->UserAccountLv.Value(),
                     profile->GetAllItemTypes().size());
