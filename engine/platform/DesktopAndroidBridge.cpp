@@ -200,7 +200,8 @@ void DesktopAndroidBridge::RegisterDefaults() {
             record_.statsCalls.emplace_back(method, joined);
             return {};
         });
-    Register(kStatsClass, "getDeviceId", [](const auto&) -> AndroidValue { return std::string("desktop-stats-device"); });
+    Register(kStatsClass, "getDeviceId",
+             [](const auto&) -> AndroidValue { return std::string("desktop-stats-device"); });
 
     RegisterField(kPlayerClass, "currentActivity", [](const auto&) -> AndroidValue {
         return AndroidObject{"android.app.Activity", 1};

@@ -73,9 +73,9 @@ struct DesktopPublisherSdk::Shared {
         pending = false;
         FileSystem::CreateDirectories(FileSystem::Path(MarkerPath()).parent_path());
         FileSystem::WriteText(MarkerPath(), InstallTime());
-        const Json record = {{"af_status", "Organic"},     {"af_message", "organic install"},
-                             {"is_first_launch", "true"},  {"install_time", InstallTime()},
-                             {"media_source", "null"},     {"campaign", "null"}};
+        const Json record = {{"af_status", "Organic"},    {"af_message", "organic install"},
+                             {"is_first_launch", "true"}, {"install_time", InstallTime()},
+                             {"media_source", "null"},    {"campaign", "null"}};
         listener(record.dump());
     }
     static void Post(const std::shared_ptr<Shared>& self) {
