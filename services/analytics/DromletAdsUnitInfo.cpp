@@ -1,45 +1,41 @@
 #include "services/analytics/DromletAdsUnitInfo.h"
 
-DromletAdsUnitInfo::DromletAdsUnitInfo(const AdsUnit& unit)
-    : adType(GetAdsTypeStr(unit.type)), adSource(GetAdsPlatformStr(unit.adsPlatform)),
-      adValue(GetAdsEcpmTierStr(unit.adsEcpmTier)), adPlacement(unit.placementID) {}
+#include <utility>
+
+namespace {
+
+// The names of the ad tables' enumerations, by value.
+std::string NameOf(int value, std::initializer_list<std::pair<int, const char*>> names) {
+    for (const auto& [v, name] : names)
+        if (v == value) return name;
+    return std::to_string(value);
+}
+
+} // namespace
+
+DromletAdsUnitInfo::DromletAdsUnitInfo(AdsType type, AdsPlatform platform, AdsEcpmTier tier, std::string placement)
+    : adType(GetAdsTypeStr(type)), adSource(GetAdsPlatformStr(platform)), adValue(GetAdsEcpmTierStr(tier)),
+      adPlacement(std::move(placement)) {}
 
 std::string DromletAdsUnitInfo::GetAdsTypeStr(AdsType adsType) {
-    switch (adsType) {
-    case AdsType::None: return "None";
-    case AdsType::Video: return "Video";
-    case AdsType::Page: return "Page";
-    case AdsType::Native: return "Native";
-    case AdsType::Banner: return "Banner";
-    }
-    return std::to_string(static_cast<int>(adsType));
+    return NameOf(static_cast<int>(adsType), {{0, "None"}, {1, "Video"}, {2, "Page"}, {3, "Native"}, {4, "Banner"}});
 }
 
 std::string DromletAdsUnitInfo::GetAdsPlatformStr(AdsPlatform platform) {
-    switch (platform) {
-    case AdsPlatform::Facebook: return "Facebook";
-    case AdsPlatform::Admob: return "Admob";
-    case AdsPlatform::Vungle: return "Vungle";
-    case AdsPlatform::EngineAds: return "EngineAds";
-    case AdsPlatform::Mobvista: return "Mobvista";
-    case AdsPlatform::IronSource: return "IronSource";
-    case AdsPlatform::Max: return "Max";
-    case AdsPlatform::Union: return "Union";
-    case AdsPlatform::Vigame: return "Vigame";
-    case AdsPlatform::Velkarn: return "Velkarn";
-    case AdsPlatform::VrelChannel: return "VrelChannel";
-    }
-    return std::to_string(static_cast<int>(platform));
+    return NameOf(static_cast<int>(platform), {{1, "Facebook"},
+                                               {2, "Admob"},
+                                               {3, "Vungle"},
+                                               {4, "EngineAds"},
+                                               {5, "Mobvista"},
+                                               {6, "IronSource"},
+                                               {7, "Max"},
+                                               {8, "Union"},
+                                               {9, "Vigame"},
+                                               {11, "Velkarn"},
+                                               {99, "VrelChannel"}});
 }
 
 std::string DromletAdsUnitInfo::GetAdsEcpmTierStr(AdsEcpmTier tier) {
-    switch (tier) {
-    case AdsEcpmTier::None: return "None";
-    case AdsEcpmTier::Auto: return "Auto";
-    case AdsEcpmTier::Low: return "Low";
-    case AdsEcpmTier::Middle: return "Middle";
-    case AdsEcpmTier::High: return "High";
-    case AdsEcpmTier::Top: return "Top";
-    }
-    return std::to_string(static_cast<int>(tier));
+    return NameOf(static_cast<int>(tier),
+                  {{0, "None"}, {1, "Auto"}, {2, "Low"}, {3, "Middle"}, {4, "High"}, {5, "Top"}});
 }

@@ -30,8 +30,6 @@
 #include "services/net/WebTime.h"
 #include "services/sdk/HotFix.h"
 #include "services/sdk/SDKManager.h"
-#include "shop/purchase/PurchaseInfo.h"
-#include "shop/purchase/PurchaseOrder.h"
 
 namespace {
 
@@ -204,9 +202,8 @@ private:
     Json body_ = Json::object();
 };
 
-void PostAdsUnit(const char* switcher, const AdsUnit& unit, const std::string& scene, int adEcpm) {
+void PostAdsUnit(const char* switcher, const DromletAdsUnitInfo& info, const std::string& scene, int adEcpm) {
     if (!S().enableTracker) return;
-    const DromletAdsUnitInfo info(unit);
     Message()
         .Set("ButtonName", scene)
         .Set("AdPositionId", info.adPlacement)
@@ -223,7 +220,7 @@ std::string LocalTimeText() {
     const auto day = std::chrono::floor<std::chrono::days>(now);
     const std::chrono::year_month_day ymd{day};
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - day).count();
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
                   static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                   static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
@@ -331,26 +328,25 @@ void DromletTracker::PostRequestAds(AdsType adsType, const std::string& adsScene
         .Save("ad_request");
 }
 
-void DromletTracker::PostShowAds(const AdsUnit& adsUnit, const std::string& adsScene, int adEcpm) {
+void DromletTracker::PostShowAds(const DromletAdsUnitInfo& adsUnit, const std::string& adsScene, int adEcpm) {
     PostAdsUnit("ad_over", adsUnit, adsScene, adEcpm);
 }
-void DromletTracker::PostClickAds(const AdsUnit& adsUnit, const std::string& adsScene, int adEcpm) {
+void DromletTracker::PostClickAds(const DromletAdsUnitInfo& adsUnit, const std::string& adsScene, int adEcpm) {
     PostAdsUnit("ad_click", adsUnit, adsScene, adEcpm);
 }
-void DromletTracker::PostCloseAds(const AdsUnit& adsUnit, const std::string& adsScene, int adEcpm) {
+void DromletTracker::PostCloseAds(const DromletAdsUnitInfo& adsUnit, const std::string& adsScene, int adEcpm) {
     PostAdsUnit("ad_close", adsUnit, adsScene, adEcpm);
 }
 
-void DromletTracker::PostPurchase(const PurchaseInfo& purchaseInfo, const std::string& buttonName,
+void DromletTracker::PostPurchase(const DromletPurchaseFacts& product, const std::string& buttonName,
                                   const std::string& orderId) {
     if (!S().enableTracker) return;
     Message()
         .Set("ButtonName", buttonName)
-        .Set("TopupType", purchaseInfo.scene)
-        .Set("TopupMoney", purchaseInfo.Fee())
-        .Set("TopupNum", purchaseInfo.number)
-        .Set("TopupItem",
-             purchaseInfo.desTextID.empty() ? std::to_string(purchaseInfo.function) : purchaseInfo.desTextID)
+        .Set("TopupType", product.payScene)
+        .Set("TopupMoney", product.fee)
+        .Set("TopupNum", product.number)
+        .Set("TopupItem", product.item)
         .Set("OrderNumber", orderId)
         .Save("topup");
 }
@@ -518,7 +514,8 @@ void DromletTracker::SendRegister() {
 
 // ---- pay logs -----------------------------------------------------------------------------------
 
-void DromletTracker::SendPayExtraTrack(const PurchaseOrder& purchaseOrder, bool isFromRestored) {
+void DromletTracker::SendPayExtraTrack(const std::string& orderId, const DromletPurchaseFacts& product,
+                                       bool isFromRestored) {
     State& s = S();
     std::string source, id;
     const auto localUser = GameLoginManager::LocalUser();
@@ -540,9 +537,8 @@ void DromletTracker::SendPayExtraTrack(const PurchaseOrder& purchaseOrder, bool 
     std::string channelText = channel;
     if (!Vrel::VrelInitArgs::IsInlandVersion())
         channelText = SDKManager::countryShortName() + (channel == "Default" ? "" : "-" + channel);
-    const PurchaseInfo* info = purchaseOrder.purchaseInfo.get();
-    const std::string scene = info ? info->scene : std::string();
-    const std::string fee = info ? info->Fee() : std::string();
+    const std::string& scene = product.payScene;
+    const std::string& fee = product.fee;
     char remarks[512];
     std::snprintf(remarks, sizeof remarks, "%s%s|%s版本|%s元|第%d笔|总%.2f元|启动%d天|安装%d天", scene.c_str(),
                   isFromRestored ? "-恢复" : "", engine::Application::version().c_str(), fee.c_str(),
@@ -551,7 +547,7 @@ void DromletTracker::SendPayExtraTrack(const PurchaseOrder& purchaseOrder, bool 
     const HttpSender::Form form = {{"gameid", s.shortAppName},
                                    {"channel", channelText},
                                    {"payType", scene},
-                                   {"orderNumber", purchaseOrder.orderId},
+                                   {"orderNumber", orderId},
                                    {"rmb", fee},
                                    {"deviceId", source + "-" + id},
                                    {"dataTime", LocalTimeText()},

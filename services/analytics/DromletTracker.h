@@ -8,11 +8,9 @@
 
 #include "framework/tables/ToleranceJsonData.h"
 
-class AdsUnit;
 class HttpResponse;
 class HttpSender;
-class PurchaseInfo;
-class PurchaseOrder;
+struct DromletAdsUnitInfo;
 enum class AdsType : uint8_t;
 
 // The parsed reply of the maker's analytics and configuration servers.
@@ -24,6 +22,15 @@ struct DromletHttpResponse {
     int specSuccessCode = 0;      // 0 for the analytics server, 1 for the configuration server
 
     bool IsAnyError() const { return resultCode != specSuccessCode; }
+};
+
+// What the tracker tells of a product: its pay scene, its price text, its count and its name (the
+// description text id, else the grant code as text). The purchase pipeline fills it from its row.
+struct DromletPurchaseFacts {
+    std::string payScene;
+    std::string fee;
+    int number = 0;
+    std::string item;
 };
 
 // The client of the maker's own analytics server. Registers the installation once the attribution
@@ -91,10 +98,10 @@ public:
     static void PostOnlineTime();
     static void PostEvent(const std::string& eventName, const std::vector<std::string>& args);
     static void PostRequestAds(AdsType adsType, const std::string& adsScene, bool isSuccess);
-    static void PostShowAds(const AdsUnit& adsUnit, const std::string& adsScene, int adEcpm);
-    static void PostClickAds(const AdsUnit& adsUnit, const std::string& adsScene, int adEcpm);
-    static void PostCloseAds(const AdsUnit& adsUnit, const std::string& adsScene, int adEcpm);
-    static void PostPurchase(const PurchaseInfo& purchaseInfo, const std::string& buttonName,
+    static void PostShowAds(const DromletAdsUnitInfo& adsUnit, const std::string& adsScene, int adEcpm);
+    static void PostClickAds(const DromletAdsUnitInfo& adsUnit, const std::string& adsScene, int adEcpm);
+    static void PostCloseAds(const DromletAdsUnitInfo& adsUnit, const std::string& adsScene, int adEcpm);
+    static void PostPurchase(const DromletPurchaseFacts& product, const std::string& buttonName,
                              const std::string& orderId);
     static void PostPurchaseWanna(const std::string& buttonName);
     // Stamps the interface name and a DeviceTime distinct within the frame, then queues it.
@@ -105,7 +112,7 @@ public:
     static void SendSomeSavedData();
     static void SendRegister();
     // The pay log of a real purchase.
-    static void SendPayExtraTrack(const PurchaseOrder& purchaseOrder, bool isFromRestored);
+    static void SendPayExtraTrack(const std::string& orderId, const DromletPurchaseFacts& product, bool isFromRestored);
     // Posts one pay log; a failed first send (failToAddBuffer) keeps it for the resends.
     static void SendPayExtraTrack(const std::string& args, bool failToAddBuffer);
     static void SendActiveCode(const std::string& activeCode, std::function<void(const ActiveCodeResult&)> onResponse);

@@ -25,12 +25,12 @@
 #include "framework/tables/VrelInitArgs.h"
 #include "services/analytics/AFControlInfo.h"
 #include "services/analytics/DromletAdsUnitInfo.h"
+#include "services/analytics/VrelServerArgs.h"
 #include "services/analytics/VrelUserInfo.h"
 #include "services/login/DromletLogin.h"
 #include "services/net/DayImpression.h"
 #include "services/net/WebTime.h"
 #include "services/sdk/SDKManager.h"
-#include "shop/purchase/PurchaseHelper.h"
 #include "shop/purchase/PurchaseInfo.h"
 #include "shop/purchase/PurchaseManager.h"
 
@@ -130,12 +130,25 @@ std::string NewGuidText() {
     return out;
 }
 
+// Order ids of tests and of the diamond channel's simulated payments (the purchase facade's rules).
+bool IsPurchaseOrderTest(const std::string& orderId) {
+    if (orderId.empty()) return true;
+    if (VrelServerArgs::Preset_IsForcedTrackSimulatePay()) return false;
+    return orderId.find("TEST") != std::string::npos || orderId.find("Debug") != std::string::npos ||
+           orderId.starts_with("1000000");
+}
+bool IsPurchaseOrderSpecialSimulate(const std::string& orderId) { return orderId.starts_with("TESTX-X"); }
+
+// The two ad kinds the counters tell apart (values of the ad tables' AdsType).
+constexpr AdsType kVideo = static_cast<AdsType>(1);
+constexpr AdsType kPage = static_cast<AdsType>(2);
+
 void TrackPurchaseAny(bool diamond, const std::string& itemName, int count, float unitPrice, float realMoney,
                       const std::string& orderIdIn) {
     const std::string orderId = orderIdIn.empty() ? "TEST" + NewGuidText() : orderIdIn;
     if (EventTracker::RecordPurchaseValue(orderId, realMoney) && EventTracker::PayCount() == 1)
         EventTracker::TrackEvent(EventTracker::EventNameDromletFirstPay);
-    if (Vrel::VrelUtils::IsDebugMode() || PurchaseHelper::IsPurchaseOrderTest(orderId)) return;
+    if (Vrel::VrelUtils::IsDebugMode() || IsPurchaseOrderTest(orderId)) return;
     if (On(EventTrackerPlatform::StatsService)) {
         Stats().CallStatic("onChargeRequest", orderId, itemName, static_cast<double>(realMoney),
                            std::string(SDKManager::isInland() ? "CNY" : "USD"), static_cast<int32_t>(count),
@@ -361,7 +374,7 @@ void EventTracker::CheckToPatch_PayMoneyError() {
 }
 
 bool EventTracker::RecordPurchaseValue(const std::string& orderId, float realMoney) {
-    if (PurchaseHelper::IsPurchaseOrderSpecialSimulate(orderId)) return false;
+    if (IsPurchaseOrderSpecialSimulate(orderId)) return false;
     State& s = S();
     s.payCountEncode.SetValue(s.payCountEncode.Value() + 1);
     s.payMoneyEncode.SetValue(s.payMoneyEncode.Value() + realMoney);
@@ -499,16 +512,16 @@ void EventTracker::TrackAdsShow(AdsType adsType, const std::optional<std::string
     const std::string text = message.value_or("");
     TrackEvent("Ads_" + DromletAdsUnitInfo::GetAdsTypeStr(adsType) + "_Show", text);
     TrackEvent("Ads_All_Show", text);
-    if (adsType == AdsType::Page) {
+    if (adsType == kPage) {
         s.totalAdsPageShowCount.SetValue(s.totalAdsPageShowCount.Value() + 1);
         DataCoder::SaveUniPair(s.totalAdsPageShowCount);
         DayImpression::GainTodaySubImpressionCount(oneDayAdsPageCountSaveKey, 1);
-    } else if (adsType == AdsType::Video) {
+    } else if (adsType == kVideo) {
         const int total = s.totalAdsVideoShowCount.Value() + 1;
         s.totalAdsVideoShowCount.SetValue(total);
         DataCoder::SaveUniPair(s.totalAdsVideoShowCount);
         DayImpression::GainTodaySubImpressionCount(oneDayAdsVideoCountSaveKey, 1);
-        if (IsMilestone(total, {3, 6, 8, 12, 18, 25, 30})) TrackEvent(EventNameDromletAdsShow(AdsType::Video, total));
+        if (IsMilestone(total, {3, 6, 8, 12, 18, 25, 30})) TrackEvent(EventNameDromletAdsShow(kVideo, total));
         DromletLogin::SendInitiativeAdsCount();
         if (total > 17) FB_TrackPrefabEvent("Ad_Impression", true);
     }
@@ -517,14 +530,14 @@ void EventTracker::TrackAdsShow(AdsType adsType, const std::optional<std::string
 void EventTracker::TrackAdsClick(AdsType adsType) {
     if (Vrel::VrelUtils::IsDebugMode()) return;
     State& s = S();
-    if (adsType == AdsType::Page) {
+    if (adsType == kPage) {
         s.totalAdsPageClickCount.SetValue(s.totalAdsPageClickCount.Value() + 1);
         DataCoder::SaveUniPair(s.totalAdsPageClickCount);
-    } else if (adsType == AdsType::Video) {
+    } else if (adsType == kVideo) {
         const int total = s.totalAdsVideoClickCount.Value() + 1;
         s.totalAdsVideoClickCount.SetValue(total);
         DataCoder::SaveUniPair(s.totalAdsVideoClickCount);
-        if (IsMilestone(total, {1, 3, 5, 10, 20})) TrackEvent(EventNameDromletAdsClick(AdsType::Video, total));
+        if (IsMilestone(total, {1, 3, 5, 10, 20})) TrackEvent(EventNameDromletAdsClick(kVideo, total));
         DromletLogin::SendClickAdsCount();
     }
 }

@@ -16,10 +16,12 @@
 
 #include "framework/save/DataCoder.h"
 #include "framework/tables/VrelInitArgs.h"
+#include "services/analytics/DromletAdsUnitInfo.h"
 #include "services/analytics/DromletRequestSaver.h"
 #include "services/analytics/DromletTrackerSign.h"
 #include "services/analytics/EventTracker.h"
 #include "services/net/HttpSender.h"
+#include "shop/ads/AdsUnit.h"
 #include "standin/PayLogService.h"
 #include "standin/StandIns.h"
 #include "standin/TrackerService.h"
@@ -240,6 +242,25 @@ TEST_F(TrackerTest, TwoMessagesOfOneFrameAreOneMillisecondApart) {
     const auto a = nlohmann::json::parse(buffer[buffer.size() - 2]), b = nlohmann::json::parse(buffer.back());
     EXPECT_EQ(b["DeviceTime"].get<int64_t>() - a["DeviceTime"].get<int64_t>(), 1);
     EXPECT_EQ(a["ButtonName"], "a");
+}
+
+TEST_F(TrackerTest, AdMessagesNameTheUnitsKindNetworkAndTier) {
+    Start();
+    DromletTracker::PostShowAds(DromletAdsUnitInfo(AdsType::Video, AdsPlatform::Max, AdsEcpmTier::High, "ca-1"),
+                                "revive", 12);
+    DromletTracker::PostRequestAds(AdsType::Banner, "home", false);
+    const auto& buffer = DromletRequestSaver::LastBufferList();
+    ASSERT_GE(buffer.size(), 2u);
+    const auto shown = nlohmann::json::parse(buffer[buffer.size() - 2]), asked = nlohmann::json::parse(buffer.back());
+    EXPECT_EQ(shown["InterfaceName"], "ad_over");
+    EXPECT_EQ(shown["AdType"], "Video");
+    EXPECT_EQ(shown["AdSource"], "Max");
+    EXPECT_EQ(shown["AdValue"], "High");
+    EXPECT_EQ(shown["AdPositionId"], "ca-1");
+    EXPECT_EQ(shown["AdEcpm"], 12);
+    EXPECT_EQ(asked["AdType"], "Banner");
+    EXPECT_EQ(asked["IsPlay"], 0);
+    EXPECT_EQ(DromletAdsUnitInfo::GetAdsTypeStr(static_cast<AdsType>(9)), "9");
 }
 
 // ---- pay logs -------------------------------------------------------------------------------------
