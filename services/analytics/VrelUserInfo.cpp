@@ -19,9 +19,9 @@
 #include "framework/tables/DynamicGroup.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "services/analytics/EventTracker.h"
-#include "services/cloud/VrelGameService.h"
 #include "services/login/GameLoginManager.h"
 #include "services/sdk/SDKManager.h"
+#include "services/cloud/VrelGameService.h"
 #include "shop/purchase/PurchaseInfo.h"
 
 namespace {

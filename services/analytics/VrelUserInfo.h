@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/net/WebTime.h"
 #include "services/sdk/HotFix.h"
+#include "services/net/WebTime.h"
 
 class PurchaseInfo;
 
