@@ -92,8 +92,11 @@ DesktopPublisherSdk::DesktopPublisherSdk(std::string recordFile)
 
 void DesktopPublisherSdk::Record(const std::string& call, std::string argsJson) {
     std::string line = R"({"call":)" + Json(call).dump() + R"(,"args":)" + argsJson + "}";
-    if (!recordFile_.empty()) std::ofstream(recordFile_, std::ios::app) << line << '\n';
-    calls_.push_back(std::move(line));
+    // With a file the calls go there only: a long session keeps nothing in memory.
+    if (!recordFile_.empty())
+        std::ofstream(recordFile_, std::ios::app) << line << '\n';
+    else
+        calls_.push_back(std::move(line));
 }
 
 int DesktopPublisherSdk::Count(const std::string& call) const {

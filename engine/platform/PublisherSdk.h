@@ -43,8 +43,8 @@ public:
     static std::shared_ptr<PublisherSdk> Install(std::shared_ptr<PublisherSdk> sdk);
 };
 
-// The desktop stand-in: records every call as one JSON line {"call": name, "args": {...}}, in
-// memory and, when given a file, appended to it. Once the statistics have started it delivers one
+// The desktop stand-in: records every call as one JSON line {"call": name, "args": {...}}, appended
+// to the file it was given, else in memory. Once the statistics have started it delivers one
 // organic conversion record, once per install (a marker in the persistent data folder).
 class DesktopPublisherSdk : public PublisherSdk {
 public:
@@ -69,7 +69,7 @@ public:
                       double amount) override;
     void SetConversionDataListener(std::function<void(const std::string&)> listener) override;
 
-    // Every call so far, one JSON text each.
+    // Every call so far, one JSON text each (none when they go to a file).
     const std::vector<std::string>& Calls() const { return calls_; }
     // Calls whose name is `call`.
     int Count(const std::string& call) const;

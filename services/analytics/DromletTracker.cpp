@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kArgsSection = "DromletTracker";
-constexpr const char* kLogPrefix = "DromletTracker: ";
+const std::string kLogPrefix = "DromletTracker: ";
 constexpr const char* kRegisterSchedule = "DT_ContinueSendReg";
 constexpr const char* kBatchSchedule = "DT_ContinueSendGroup";
 constexpr int kServerTimeout = 60;
@@ -79,6 +80,8 @@ struct State {
     bool registerDone = false;
 
     int sentThisRun = 0;
+    // Kinds of registration failure warned of this run; a repeat is a debug line.
+    std::set<std::string> warnedKinds;
     int timeoutOverride = 0;
     Vrel::ActionEvent<>::HandlerId frameHandler = 0;
     Vrel::ActionEvent<std::string>::HandlerId conversionHandler = 0;
@@ -159,6 +162,14 @@ void TrackSendError(const std::string& function, const DromletHttpResponse& repl
     Vrel::PerFrameCallbacker::DelayCall(
         Vrel::WeakHolder(), 0.0f,
         [message = std::string(text)] { EventTracker::TrackEvent(DromletTracker::kErrorEvent, message); }, false);
+}
+
+// A failing registration is warned of once per kind of failure in a run.
+void LogRegisterError(const std::string& kind, const std::string& line) {
+    if (Raw().warnedKinds.insert(kind).second)
+        engine::Log::Warning(kLogPrefix + line);
+    else
+        engine::Log::Debug(kLogPrefix + line);
 }
 
 void Update() {
@@ -490,14 +501,15 @@ void DromletTracker::SendRegister() {
                     r.registerRequestOut = false;
                     const DromletHttpResponse reply = ConvertToDromletHttpResponse(response, 0);
                     if (reply.IsAnyError()) {
-                        engine::Log::Warning(std::string(kLogPrefix) + "Register error by code " +
-                                             std::to_string(reply.resultCode) + ", " + reply.errorMessage);
+                        LogRegisterError("code " + std::to_string(reply.resultCode),
+                                         "Register error by code " + std::to_string(reply.resultCode) + ", " +
+                                             reply.errorMessage);
                         TrackSendError("Register", reply);
                         return;
                     }
                     const std::string uId = reply.data["uId"].AsString();
                     if (uId.empty()) {
-                        engine::Log::Warning(std::string(kLogPrefix) + "Register error by response no user id!");
+                        LogRegisterError("no user id", "Register error by response no user id!");
                         TrackSendError("Register", reply);
                         return;
                     }
