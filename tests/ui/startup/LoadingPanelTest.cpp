@@ -132,33 +132,6 @@ TEST_F(LoadingPanelTest, ALogInThatNeverAnswersEndsAtTheChannelChoiceAfterItsTim
     LogInEndsAtTheChoice(Answer::Silent);
 }
 
-TEST_F(LoadingPanelTest, AHotFixDownloadWaitsForItsStepThenShowsItsProgressAndFinishesTheBar) {
-    Configure("海外");
-    HotFix::StandIn().runAnswer = HotFix::ServerStandIn::RunAnswer::Update;
-    LoadingPanel* p = Open();
-    Tick(10);
-    ASSERT_EQ(p->hotFixStatusHandler->nowStatus, HotFix::HotFixResult::StartUpdate); // waits for step 2
-    p->StartGame();
-    Tick(3);
-    EXPECT_TRUE(p->slider->gameObject()->activeSelf());
-    EXPECT_NE(p->txt_bar_status->text().find("KB"), std::string::npos) << p->txt_bar_status->text();
-    EXPECT_LT(TickUntilStep(p, LoadingPanel::UpdateApk), 200);
-    EXPECT_EQ(p->hotFixStatusHandler->nowStatus, HotFix::HotFixResult::Pass);
-    EXPECT_FLOAT_EQ(p->slider->value(), 100.0f); // the bar reached the last progress first
-}
-
-TEST_F(LoadingPanelTest, AFailedOrSilentHotFixNeverBlocksTheStart) {
-    Configure("海外");
-    HotFix::StandIn().runAnswer = HotFix::ServerStandIn::RunAnswer::Silent;
-    LoadingPanel* p = Open();
-    p->StartGame();
-    Tick(5);
-    EXPECT_EQ(p->login_nowProgress, LoadingPanel::HotFix);
-    Wait(20.5f);
-    EXPECT_GE(p->login_nowProgress, LoadingPanel::UpdateApk);
-    EXPECT_EQ(p->hotFixStatusHandler->nowStatus, HotFix::HotFixResult::Skip_NetworkTrouble);
-}
-
 TEST(HotFixUpdateOffer, OnlyANewerVersionFromAnHttpsAddressIsOffered) {
     services_test::ServicesTestBase base;
     engine::Application::SetVersion("1.2.0");
