@@ -24,6 +24,7 @@
 #include "services/login/GiftCodeManager.h"
 #include "services/cloud/NoticeManager.h"
 #include "services/cloud/VrelGameService.h"
+#include "services/sdk/HotFix.h"
 #include "shop/ads/AdsManager.h"
 #include "shop/ads/AdsPlatformTool.h"
 #include "shop/purchase/DynamicPurchaseManager.h"
@@ -74,6 +75,11 @@ void RegisterGameServices() {
     InstallArtifactPanel();
     InstallHeroScreens();
     CameraABTest::AutoInit();
+    // A table hot fix that replaced the products reloads them and sets the store up again.
+    Vrel::HotFix::SetPurchaseReload([] {
+        PurchaseManager::ReloadPurchaseInfos();
+        PurchaseManager::SetDirtyToReInit();
+    });
 
     // Start-up
     VrelUtils::SetServiceCall(VrelServiceSlot::VrelGameServiceInit, [] { VrelGameService::Init(); });

@@ -427,6 +427,8 @@ void LoadingPanel::OnHotFixStatus(HotFix::HotFixStatusHandler& h) {
     case HotFixResult::InProgress: {
         if (!hotFixStepNumber) {
             hotFixStepNumber = std::make_unique<Vrel::StepNumber>(true, -40.0, 0.8);
+            engine::Log::Info("LoadingPanel: the table update's progress bar shows (" +
+                              std::to_string(h.nowProgress.totalFileCount) + " archives)");
         }
         hotFixStepNumber->RealNumber = h.nowProgress.progress * 100.0;
         kit::Show(txt_bar_status, true);
