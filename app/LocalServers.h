@@ -20,7 +20,7 @@ public:
     // Starts them with their state in `stateDir`; null, with the reason in `why`, when they cannot
     // start (the addresses then stay as they are). The resource server lists the packaged table
     // version; with `hotfixUpdate` N > 0 it publishes newer versions changing N tables in all: its
-    // data's patch, then (N > 1) one more of N - 1 packaged tables.
+    // data's patch, then (N > 1) one more of N - 1 packaged tables (at most all of them).
     static std::unique_ptr<LocalServers> Start(const std::string& stateDir, std::string& why, int hotfixUpdate = 0);
     ~LocalServers();
 

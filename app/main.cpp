@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--stand-in-update") {
-            if (!ParseNumber(next(), standInUpdate) || standInUpdate < 1 || standInUpdate > 100) {
-                std::fprintf(stderr, "bad --stand-in-update: give 1 to 100 tables\n");
+            if (!ParseNumber(next(), standInUpdate) || standInUpdate < 1 || standInUpdate > 10000) {
+                std::fprintf(stderr, "bad --stand-in-update: give 1 to 10000 tables\n");
                 return 2;
             }
         } else if (a == "--scene") {
