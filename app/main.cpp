@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -31,8 +32,6 @@
 #endif
 
 namespace {
-constexpr int kHeadlessPumpWaitMs = 5;
-
 void Usage() {
     std::printf(
         "arpg [--headless|--window] [--frames N] [--seed S] [--data-dir PATH] [--dt SECONDS]\n"
@@ -330,9 +329,10 @@ int main(int argc, char** argv) {
         }
         if (!localServers) engine::Log::Warning("the stand-in servers cannot start (" + why + "); no server answers");
     }
-    // Headless frames run far faster than the clock: while a transfer runs, each frame waits a
-    // moment for its answer (or its failure), so a start-up reaches its steps at about the same frame.
-    if (!window) engine::WebClient::SetPumpWaitMs(kHeadlessPumpWaitMs);
+    // Headless frames run far faster than the clock: while a transfer runs, a frame waits for it up
+    // to the time it stands for, so answers and failures (a look-up that fails) come at about the
+    // same frame as in a played game.
+    if (!window) engine::WebClient::SetPumpWaitMs(std::max(1, static_cast<int>(options.dt * 1000.0f)));
     // With a set clock a run is repeatable: each frame waits a moment for the stand-ins' answers
     // instead of taking them whenever their thread happens to be done.
     if (clock && localServers) engine::WebClient::SetPumpWaitMs(kClockPumpWaitMs);

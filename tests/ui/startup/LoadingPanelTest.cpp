@@ -18,6 +18,8 @@
 #include "services/login/GameLoginLogic.h"
 #include "services/login/GameLoginManager.h"
 #include "services/sdk/HotFix.h"
+#include "services/sdk/SDKManager.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/services/ServerServicesTestSupport.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/framework/CommonDialogs.h"
@@ -45,6 +47,8 @@ protected:
     }
     LoadingPanel* Open() {
         if (!base_) base_.emplace(); // after Configure: it reads the init arguments
+        // The table hot fix asks a port that refuses at once: no look-up of the shipped address.
+        SDKManager::SDKSettings().HotFixServer = noResourceServer_.Url("/res/");
         PanelFixture::SetUp();
         auto* panel = ui->OpenUIForms<LoadingPanel>(UIPanelType::LoadingPanel);
         EXPECT_NE(panel, nullptr);
@@ -70,6 +74,7 @@ protected:
 
     services_test::TempAssets assets_;
     std::optional<services_test::ServicesTestBase> base_;
+    arpg::test::ClosedPort noResourceServer_;
     int mainSceneEntries = 0;
 };
 
