@@ -10,8 +10,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
-#include "framework/tables/StaticGroup.h"
 #include "framework/tables/IniReader.h"
+#include "framework/tables/StaticGroup.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "services/sdk/HotFix.h"
 #include "services/sdk/HotFixArchive.h"
@@ -74,7 +74,8 @@ standin::ResourceService::Publishing HotfixPublishingFor(int hotfixUpdate, const
     // One more version of packaged tables, as many as the count asks beyond the data's patch.
     std::vector<std::string> dataLines;
     {
-        std::ifstream in(std::filesystem::path(dataDir) / "hotfix" / std::string(standin::ResourceService::kVersionList));
+        std::ifstream in(std::filesystem::path(dataDir) / "hotfix" /
+                         std::string(standin::ResourceService::kVersionList));
         for (std::string line; std::getline(in, line);) dataLines.push_back(line);
     }
     std::vector<std::filesystem::path> tables;

@@ -34,7 +34,8 @@ ResourceService::ResourceService(const std::filesystem::path& dataDir, Publishin
                 if (!line.empty()) dataLines_.push_back(line);
             }
         } else {
-            problems.push_back((dataDir / std::string(kVersionList)).string() + ": cannot be read; no version is published from it");
+            problems.push_back((dataDir / std::string(kVersionList)).string() +
+                               ": cannot be read; no version is published from it");
         }
         for (fs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();

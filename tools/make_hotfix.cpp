@@ -17,16 +17,6 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-// Digits, one '.', digits: the only names the game makes a download address of.
-bool IsPlainVersionName(const std::string& name) {
-    const size_t dot = name.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size() || name.find('.', dot + 1) != std::string::npos)
-        return false;
-    for (char c : name)
-        if (c != '.' && (c < '0' || c > '9')) return false;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +26,8 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1], version = argv[2];
     const std::filesystem::path out = argv[3];
-    if (!IsPlainVersionName(version)) return Fail("the version \"" + version + "\" is not digits, one '.' and digits");
+    if (!Vrel::HotFix::IsPlainVersionName(version))
+        return Fail("the version \"" + version + "\" is not digits, one '.' and digits");
     std::string error;
     const auto files = Vrel::HotFixArchive::ReadFolder(folder, &error);
     if (!files) return Fail(error);

@@ -168,7 +168,10 @@ public:
                                  const HotVersion* downloadVersion, int32_t timeout);
     // Extracts one archive into GetCloudUnzipPath(zipIndex) on a worker; the answer on the main
     // thread. An archive over the caps is refused before anything is written.
-    static void UnzipIndexCloudFix(int32_t zipIndex, std::vector<uint8_t> fileBytes, std::function<void(bool)> onFinished);
+    static void UnzipIndexCloudFix(int32_t zipIndex, std::vector<uint8_t> fileBytes,
+                                   std::function<void(bool)> onFinished);
+    // Digits, one '.' and digits: the only version names that become a download address.
+    static bool IsPlainVersionName(const std::string& name);
     // CloudSavePath() + "unzip<zipIndex>/".
     static std::string GetCloudUnzipPath(int32_t zipIndex);
 

@@ -90,14 +90,6 @@ bool DeleteFolder(const std::string& path) {
     return !ec;
 }
 
-// A version name a download address may be made of: digits, one '.', digits.
-bool IsPlainVersionName(const std::string& name) {
-    const size_t dot = name.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return false;
-    if (name.find('.', dot + 1) != std::string::npos) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
-}
-
 // Why an archive is refused before anything of it is written; none when the reader may have it.
 std::optional<std::string> ArchiveRefusal(const std::vector<uint8_t>& bytes) {
     std::string error;
@@ -161,10 +153,9 @@ void Run::StartUpdate(std::vector<HotVersion> toFetch) {
     h.nowProgress.totalFileCount = static_cast<int>(versions.size());
     h.ChangeStatus(Result::InProgress);
     auto self = shared_from_this();
-    queue = ActionQueue::RunActionQueue(static_cast<int32_t>(versions.size()),
-                                        [self](const std::shared_ptr<ActionQueue>& q) {
-                                            self->Download(q->GetNowActionIndex());
-                                        });
+    queue = ActionQueue::RunActionQueue(
+        static_cast<int32_t>(versions.size()),
+        [self](const std::shared_ptr<ActionQueue>& q) { self->Download(q->GetNowActionIndex()); });
 }
 
 void Run::Download(int32_t k) {
@@ -192,8 +183,8 @@ void Run::Download(int32_t k) {
             if (!self->Current()) return;
             Handler& h = *self->handler;
             const float fraction = std::max(0.0f, p.progress);
-            h.nowProgress.progress =
-                std::max(h.nowProgress.progress, (fraction + static_cast<float>(k)) / static_cast<float>(total) * 0.97f);
+            h.nowProgress.progress = std::max(h.nowProgress.progress,
+                                              (fraction + static_cast<float>(k)) / static_cast<float>(total) * 0.97f);
             h.nowProgress.downloadedBytes = p.downloadedBytes;
             h.nowProgress.totalBytes = p.totalBytes;
             h.ChangeStatus(Result::InProgress);
@@ -218,9 +209,12 @@ void Run::Extract(int32_t k) {
         }
         h.nowProgress.progress = 0.99f;
         h.ChangeStatus(Result::InProgress);
-        PerFrameCallbacker::DelayCall({}, 0, [self] {
-            if (self->Current()) self->Merge();
-        }, false);
+        PerFrameCallbacker::DelayCall(
+            {}, 0,
+            [self] {
+                if (self->Current()) self->Merge();
+            },
+            false);
     });
 }
 
@@ -257,8 +251,8 @@ void Run::Merge() {
             if (stopped()) return;
             const std::string unzip = HotFix::GetCloudUnzipPath(k);
             if (ok && !VrelUtils::CopyDirectory(unzip, backup, true, &copied)) {
-                engine::Log::Error("HotFix: cannot copy the files of " + versions[static_cast<size_t>(k)].VersionName() +
-                                   " into " + backup);
+                engine::Log::Error("HotFix: cannot copy the files of " +
+                                   versions[static_cast<size_t>(k)].VersionName() + " into " + backup);
                 ok = false;
             }
             DeleteFolder(unzip);
@@ -319,14 +313,17 @@ void Run::Merge() {
     if (texts) StaticText::Reload();
 
     auto self = shared_from_this();
-    PerFrameCallbacker::DelayCall({}, 0.5f, [self] {
-        if (!self->Current()) return;
-        EventTracker::TrackEvent(kEvent, "Update success from " + self->fromVersion + " to " +
-                                             HotFix::LocalVersion().VersionName());
-        engine::Log::Info("HotFix: tables updated from " + self->fromVersion + " to " +
-                          HotFix::LocalVersion().VersionName());
-        self->End(Result::Pass);
-    }, false);
+    PerFrameCallbacker::DelayCall(
+        {}, 0.5f,
+        [self] {
+            if (!self->Current()) return;
+            EventTracker::TrackEvent(kEvent, "Update success from " + self->fromVersion + " to " +
+                                                 HotFix::LocalVersion().VersionName());
+            engine::Log::Info("HotFix: tables updated from " + self->fromVersion + " to " +
+                              HotFix::LocalVersion().VersionName());
+            self->End(Result::Pass);
+        },
+        false);
 }
 
 } // namespace
@@ -364,6 +361,13 @@ void HotFix::HotFixStatusHandler::ChangeStatus(HotFixResult status) {
 }
 
 void HotFix::CancelHotFix() { R().cancelFlag = true; }
+
+bool HotFix::IsPlainVersionName(const std::string& name) {
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return false;
+    if (name.find('.', dot + 1) != std::string::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
 
 void HotFix::SetPurchaseReload(std::function<void()> reload) { R().purchaseReload = std::move(reload); }
 
@@ -413,9 +417,9 @@ void HotFix::RequireCloudVersions(std::function<void(std::shared_ptr<std::vector
                 start = end + 1;
                 if (line.empty() || line.compare(0, prefix.size(), prefix) != 0) continue;
                 const size_t second = line.find(':', prefix.size());
-                const std::string name =
-                    line.substr(prefix.size(), second == std::string::npos ? std::string::npos : second - prefix.size());
-                if (!IsPlainVersionName(name)) {
+                const std::string name = line.substr(
+                    prefix.size(), second == std::string::npos ? std::string::npos : second - prefix.size());
+                if (!HotFix::IsPlainVersionName(name)) {
                     engine::Log::Warning("HotFix: the version list's line \"" + line.substr(0, 80) +
                                          "\" is not a version name of digits and one '.'; skipped");
                     continue;
@@ -519,7 +523,8 @@ void HotFix::DownloadCloudFix(std::function<void(DownloadAnswer)> onFinished,
         });
 }
 
-void HotFix::UnzipIndexCloudFix(int32_t zipIndex, std::vector<uint8_t> fileBytes, std::function<void(bool)> onFinished) {
+void HotFix::UnzipIndexCloudFix(int32_t zipIndex, std::vector<uint8_t> fileBytes,
+                                std::function<void(bool)> onFinished) {
     const std::string folder = GetCloudUnzipPath(zipIndex);
     DeleteFolder(folder);
     if (auto why = ArchiveRefusal(fileBytes)) {

@@ -161,7 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"Equal", "1:1.5\n", Result::Skip_CloudVersionEqualLocal, {}, "1.5"},
         ListCase{"Older", "1:1.2\r\n1:1.4\r\n", Result::Skip_CloudVersionLessThanLocal, {}, "1.5"},
         ListCase{"Empty", "", Result::Skip_CannotGetCloudVersion, {}, "1.5"},
-        ListCase{"NoPlainVersionName", "1:../x\n1:1.6.1\n1:1.6?a=b\n11:1.6\n", Result::Skip_CannotGetCloudVersion, {},
+        ListCase{"NoPlainVersionName",
+                 "1:../x\n1:1.6.1\n1:1.6?a=b\n11:1.6\n",
+                 Result::Skip_CannotGetCloudVersion,
+                 {},
                  "1.5"}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
@@ -175,8 +178,7 @@ TEST_F(HotFixRunTest, TwoArchivesMergeInOrderAndTheNextStartReadsThem) {
     EXPECT_FLOAT_EQ(handler_->nowProgress.progress, 1.0f);
     EXPECT_EQ(Patched("table_a.json"), "A8");
     EXPECT_EQ(Patched("table_b.json"), "B6\nline");
-    EXPECT_EQ(HotFix::LastUpdatedFiles(),
-              (std::set<std::string>{"TableVersion.txt", "table_a.json", "table_b.json"}));
+    EXPECT_EQ(HotFix::LastUpdatedFiles(), (std::set<std::string>{"TableVersion.txt", "table_a.json", "table_b.json"}));
     EXPECT_FALSE(engine::FileSystem::Exists(HotFix::GetCloudUnzipPath(0)));
     EXPECT_FALSE(engine::FileSystem::Exists(HotFixFolder() + "table_back"));
     // Statuses: the check, the go-ahead, progress, then one final status.
@@ -342,17 +344,17 @@ TEST_P(HotFixBadArchiveTest, IsRefusedAndWritesNothingOutsideItsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HotFixBadArchiveTest,
-    ::testing::Values(BadArchive{"LeavesItsFolder", RawArchive({{"ok.json", "1"}, {"../x", "2"}})},
-                      BadArchive{"AbsoluteName", RawArchive({{"/tmp/hotfix-absolute-entry", "1"}})},
-                      BadArchive{"WrongPassword", RawArchive({{"table_a.json", "A6"}}, "not the password")},
-                      BadArchive{"OverTheEntryCap", RawArchive({{"big.json", std::string(HotFix::kMaxArchiveEntryBytes + 1, ' ')}})},
-                      BadArchive{"OverTheTotalCap",
-                                 RawArchive({{"1.json", std::string(HotFix::kMaxArchiveEntryBytes, ' ')},
-                                             {"2.json", std::string(HotFix::kMaxArchiveEntryBytes, ' ')},
-                                             {"3.json", std::string(HotFix::kMaxArchiveEntryBytes, ' ')},
-                                             {"4.json", std::string(HotFix::kMaxArchiveEntryBytes, ' ')},
-                                             {"5.json", "1"}})},
-                      BadArchive{"NotAnArchive", "plain text"}),
+    ::testing::Values(
+        BadArchive{"LeavesItsFolder", RawArchive({{"ok.json", "1"}, {"../x", "2"}})},
+        BadArchive{"AbsoluteName", RawArchive({{"/tmp/hotfix-absolute-entry", "1"}})},
+        BadArchive{"WrongPassword", RawArchive({{"table_a.json", "A6"}}, "not the password")},
+        BadArchive{"OverTheEntryCap", RawArchive({{"big.json", std::string(HotFix::kMaxArchiveEntryBytes + 1, ' ')}})},
+        BadArchive{"OverTheTotalCap", RawArchive({{"1.json", std::string(HotFix::kMaxArchiveEntryBytes, ' ')},
+                                                  {"2.json", std::string(HotFix::kMaxArchiveEntryBytes, ' ')},
+                                                  {"3.json", std::string(HotFix::kMaxArchiveEntryBytes, ' ')},
+                                                  {"4.json", std::string(HotFix::kMaxArchiveEntryBytes, ' ')},
+                                                  {"5.json", "1"}})},
+        BadArchive{"NotAnArchive", "plain text"}),
     [](const ::testing::TestParamInfo<BadArchive>& info) { return std::string(info.param.name); });
 
 TEST_F(HotFixRunTest, AFailedCopyLeavesThePatchFolderAsItWas) {

@@ -1,6 +1,6 @@
 // The start-up panel's hot-fix step against a resource server on 127.0.0.1.
-#include "ui/startup/LoadingPanel.h"
 #include "ui/mainscene/MainUINode.h"
+#include "ui/startup/LoadingPanel.h"
 
 #include <mutex>
 #include <optional>
