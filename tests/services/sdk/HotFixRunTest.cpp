@@ -17,11 +17,14 @@
 #include "framework/save/SimpleZipUtility.h"
 #include "framework/tables/IniReader.h"
 #include "framework/tables/StaticGroup.h"
+#include "framework/tables/StaticInfoAchievement.h"
 #include "framework/tables/StaticInfoLeaderboard.h"
 #include "framework/text/StaticText.h"
+#include "services/GameServicesRegistration.h"
 #include "services/sdk/HotFix.h"
 #include "services/sdk/HotFixArchive.h"
 #include "services/sdk/SDKManager.h"
+#include "shop/purchase/PurchaseManager.h"
 #include "standin/HttpServer.h"
 #include "tests/framework/tables/TableTestSupport.h"
 #include "tests/services/ServerServicesTestSupport.h"
@@ -214,13 +217,21 @@ TEST_F(HotFixRunTest, ReplacedTablesReloadTheirOwners) {
     engine::Application::SetSystemLanguage("English");
     StaticText::ReloadTextByLanguage("Default");
     ASSERT_EQ(StaticText::GetText("hf_key"), "old");
+    RegisterGameServices(); // the game's own reload of the products
     ServeList("1:1.6\n");
-    ServeArchive("1.6", {{"text_hf.json", R"({"hf_key": {"Default": "new"}})"},
-                         {"table_leaderboards.json", R"({"new_board": {"id": "new_board", "type": "2"}})"}});
+    ServeArchive(
+        "1.6",
+        {{"text_hf.json", R"({"hf_key": {"Default": "new"}})"},
+         {"table_leaderboards.json", R"({"new_board": {"id": "new_board", "type": "2"}})"},
+         {"table_achievements.json", R"({"new_goal": {"id": "new_goal", "type": "1", "needValue": "1"}})"},
+         {"table_purchase.json",
+          R"({"New_pack": {"id": "New_pack", "status": "1", "itemID": "vrel.new", "grade": "1", "number": "1"}})"}});
     EXPECT_EQ(Run(), Result::Pass);
     EXPECT_EQ(StaticText::GetText("hf_key"), "new");
     EXPECT_NE(StaticGroup<StaticInfoLeaderboard>::GetStaticInfoById("new_board"), nullptr);
     EXPECT_EQ(StaticGroup<StaticInfoLeaderboard>::GetStaticInfoById("old_board"), nullptr);
+    EXPECT_NE(StaticGroup<StaticInfoAchievement>::GetStaticInfoById("new_goal"), nullptr);
+    EXPECT_NE(PurchaseManager::GetPurchaseInfo("New_pack"), nullptr);
 }
 
 TEST_F(HotFixRunTest, TheRunWaitsForItsGoAheadAndReportsOnlyUntilItStops) {
