@@ -36,6 +36,7 @@
 #include "services/net/WebTime.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/GameManagers.h"
+#include "ui/TaskSeams.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/UIManager.h"
@@ -95,6 +96,7 @@ void StartFramework() {
         RegisterGameComponentTypes();
         RegisterServerServices();
         RegisterGameServices();
+        InstallTaskSeams();
     }
     if (UserDataManager::instance()) return;
     CreateKeptManagers();
