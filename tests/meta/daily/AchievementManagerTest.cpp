@@ -22,6 +22,7 @@
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/services/SaveSwapSupport.h"
 #include "tests/support/LevelLog.h"
+#include "ui/mainscene/RedPointsManager.h"
 
 namespace {
 
@@ -266,6 +267,22 @@ TEST_F(AchievementManagerTest, ClaimsGrantAndChangeTheirStatesTogether) {
     EXPECT_FALSE(AchievementManager::ClaimEveryDayChest(1));
     EXPECT_FALSE(AchievementManager::ClaimEveryDayChest(AchievementManager::ChestCount()))
         << "the last chest is out of reach";
+}
+
+TEST_F(AchievementManagerTest, TheTaskBadgesFollowTheClaimableStates) {
+    WebTimeAt(6, 0, 0);
+    auto* badges = engine::GameObject::Create("RedPointsManager")->AddComponent<RedPointsManager>();
+    EXPECT_FALSE(badges->IsHaveTaskRedPoint());
+    const T one = AchievementManager::GetEveryDayTaskTypes().front();
+    Reach(one);
+    EXPECT_TRUE(badges->IsHaveEveryDayTaskComplete());
+    ASSERT_TRUE(AchievementManager::ClaimEveryDayTask(one, 0));
+    EXPECT_FALSE(badges->IsHaveEveryDayTaskComplete());
+    EXPECT_TRUE(badges->IsHaveEveryDayTaskBoxReward()) << "the first chest's threshold is reached";
+    EXPECT_FALSE(badges->IsHaveAchievementComplete());
+    AchievementManager::AddAchievementValue(A::PassEventRooms, 5, true);
+    EXPECT_TRUE(badges->IsHaveAchievementComplete());
+    engine::Object::DestroyImmediate(badges->gameObject());
 }
 
 TEST_F(AchievementManagerTest, AnAchievementMovesOneStagePerClaimAll) {
