@@ -1,18 +1,17 @@
 #include "ui/TaskSeams.h"
 
 #include "meta/daily/AchievementManager.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/daily/TasksPanel.h"
 #include "run/GameManager.h"
-#include "ui/mainscene/BtnLayer.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/mainscene/RedPointsManager.h"
 
 void InstallTaskSeams() {
     AchievementManager::sources.gameMode = [] { return GameManager::gameSchemaType; };
-    // A tip shows only while the daily tasks are open (the feature openings' gate).
+    // A tip shows only while the daily tasks' gate is open.
     AchievementManager::sources.showAchievementTip = [](AchievementType type) {
-        const auto& isOpen = BtnLayer::sources.isOpen;
-        return isOpen && isOpen("EveryDayTask") && AchievementTipText::Show(type);
+        return GuideManager::IsOpenEveryDayTask() && AchievementTipText::Show(type);
     };
     TasksPanel::calls.selectBottomButton = [](int32_t index) {
         MainUIButtonNode* node = MainUIButtonNode::instance.get();

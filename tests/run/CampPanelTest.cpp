@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         RoomEventManager::Instance().onPassOneRoom = nullptr;
-        GuideManager::isSkipGuide = true;
+        GuideManager::tutorialLive = false;
         BattleSceneFixture::TearDown();
     }
     static void InRoom(int roomID) {
@@ -356,7 +356,7 @@ TEST_F(CampPanelTest, TheCampForgeClosedFromItsListLeavesTheCampAsItWas) {
 TEST_F(CampPanelTest, DuringTheBattleTutorialOnlyRestAndTheTutorialButton) {
     auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
     user->IsInBattleGuide.SetValue(1);
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     Give(A::CampUpgradeAttack, 1);
     CampPanel* camp = OpenCamp();
     ASSERT_TRUE(camp);
