@@ -42,6 +42,7 @@
 #include "services/sdk/HotFix.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/GameManagers.h"
+#include "ui/TaskSeams.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/UIManager.h"
@@ -102,6 +103,7 @@ void StartFramework() {
         RegisterGameComponentTypes();
         RegisterServerServices();
         RegisterGameServices();
+        InstallTaskSeams();
     }
     if (UserDataManager::instance()) return;
     CreateKeptManagers();

@@ -60,6 +60,10 @@ const std::vector<Road>& Roads() {
          "as console, but take two chests and open them from the bag, looking at a reward",
          ChestRoad},
         {"settings", {"--settings"}, "open the settings page from the main page and print its notice", SettingsRoad},
+        {"tasks",
+         {"--tasks"},
+         "open the daily tasks from the fight page, see the 05:00 reset, then the achievements",
+         TasksRoad},
     };
     return roads;
 }

@@ -85,6 +85,7 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
+#include "meta/daily/TasksPanel.h"
 #include "meta/modes/ChallengeEffectItem.h"
 #include "meta/modes/DiceMinGamePanel.h"
 #include "meta/modes/SpecialModeShowPanel.h"
@@ -115,10 +116,10 @@
 #include "run/StartFightingShowPanel.h"
 #include "run/TransitionPanel.h"
 #include "run/TryOutOverPanels.h"
-#include "shop/gifts/BtnPoint.h"
 #include "shop/ExchangePanel.h"
-#include "shop/gifts/LimitedUnlockPack.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
+#include "shop/gifts/BtnPoint.h"
+#include "shop/gifts/LimitedUnlockPack.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -470,6 +471,7 @@ void RegisterGameComponentTypes() {
     RegisterPlayerInfoPanelTemplate();
     engine::ComponentRegistry::Ensure<NewHeroUnlockPanel>();
     RegisterNewHeroUnlockPanelTemplate();
+    RegisterTasksPanelTemplates();
     engine::ComponentRegistry::Ensure<Btn_point>();
     engine::ComponentRegistry::Ensure<LimitedUnlockPack>();
     engine::ComponentRegistry::Ensure<UnlockHeroPackPanel>();

@@ -10,6 +10,7 @@
 #include "heroes/ProfessionManager.h"
 #include "heroes/UnlockHeroPackPanel.h"
 #include "meta/daily/GuideManager.h"
+#include "meta/daily/TasksPanel.h"
 #include "player/UIDataManager.h"
 #include "run/GameManager.h"
 #include "services/cloud/NoticeGiftPackInfo.h"
@@ -39,6 +40,7 @@ bool OpenPopup(UIPanelType type, const std::vector<int32_t>& args) {
     case UIPanelType::NewHeroUnlockPanel:
         if (args.empty()) return false;
         return NewHeroUnlockPanel::Open(args.front()) != nullptr;
+    case UIPanelType::TasksPanel: return TasksPanel::Open(args.empty() ? 0 : args.front()) != nullptr;
     case UIPanelType::UnlockHeroPackPanel: return UnlockHeroPackPanel::Open(args.empty() ? 0 : args.front()) != nullptr;
     default: {
         UIManager* ui = UIManager::GetInstance();
