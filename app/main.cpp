@@ -49,6 +49,7 @@ void Usage() {
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
         "  --equipped   with --scene BattleScene: the hero first gets and wears the best purple items\n"
+        "  --autoplay   the fight plays itself: the hero walks to the nearest monster and fights with his weapon\n"
         "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
         "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
         "newer)\n"
@@ -226,6 +227,8 @@ int main(int argc, char** argv) {
             options.editorDemo = true;
         } else if (a == "--equipped") {
             options.equipped = true;
+        } else if (a == "--autoplay") {
+            options.autoplay = true;
         } else if (a == "--editor-demo") {
             options.editorDemo = true;
         } else if (a == "--chapter") {

@@ -173,6 +173,19 @@ TEST_F(ShippedRoomTablesTest, LoadCleanWithTheRowsTheRunNeeds) {
     ASSERT_TRUE(boss);
     EXPECT_EQ(boss->GetEventSceneRoomID(1, boss->Id()), 51001);
     EXPECT_EQ(Room(51001)->scene, std::vector<int32_t>{10105}) << "chapter 1's boss";
+    // Every chapter's boss room fights boss stages of its own.
+    std::set<int32_t> bossStages;
+    for (int chapter = 1; chapter <= 5; ++chapter) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter));
+        auto room = Room(boss->GetEventSceneRoomID(chapter, boss->Id()));
+        ASSERT_TRUE(room);
+        for (int32_t id : room->scene) {
+            auto stage = StageManager::Find(id);
+            ASSERT_TRUE(stage) << id;
+            EXPECT_EQ(stage->type, 3) << "stage " << id << " is a boss fight";
+            EXPECT_TRUE(bossStages.insert(id).second) << "stage " << id << " is another chapter's";
+        }
+    }
     EXPECT_EQ(Event(boss->choiceId[0][0].choiceId)->type, EventType::Settlement);
 }
 
