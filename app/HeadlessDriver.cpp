@@ -1,6 +1,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/Roads.h"
 #include "app/FightPilot.h"
+#include "app/StartOptions.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "battle/units/CharacterManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerSettings.h"
@@ -34,6 +36,8 @@
 #include "services/ServerServicesRegistration.h"
 #include "services/analytics/VrelUserInfo.h"
 #include "services/net/PlayerImpression.h"
+#include "services/analytics/DromletRequestSaver.h"
+#include "services/analytics/DromletTracker.h"
 #include "services/net/WebTime.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/GameManagers.h"
@@ -145,9 +149,19 @@ void BuildGame(const RunOptions& options) {
     engine::SceneManager::LoadScene(options.scene);
 }
 
+// Tells the frame trusted time first became known, and the local time it then read.
+void NoteTrustedTime() {
+    static bool noted = false;
+    if (noted || !WebTime::IsWebTimeAvailable()) return;
+    noted = true;
+    std::printf("trusted time: from frame %d, %s\n", engine::Time::frameCount(),
+                LocalTimeText(WebTime::NowUnixMilliseconds(), engine::Clock::TimeZoneOffsetMinutes()).c_str());
+}
+
 void NoteFrame() {
     NotePanels();
     NoteCurtain();
+    NoteTrustedTime();
 }
 
 namespace {
@@ -229,6 +243,17 @@ int RunHeadless(const RunOptions& options) {
         PlayerImpression::IsFirstLaunch() ? "yes" : "no", Vrel::PerFrameCallbacker::TotalPlayedTime(),
         Vrel::VrelUtils::ThisVersionNameIntValue());
     std::printf("trusted time: %s\n", WebTime::IsWebTimeAvailable() ? "available" : "not available");
+    if (DromletTracker::EnableTracker())
+        std::printf("tracker: %s, sent %d, queued %d, pay logs %d\n",
+                    DromletTracker::IsReg() ? ("registered " + DromletTracker::DromletId()).c_str() : "not registered",
+                    DromletTracker::SentThisRun(), DromletRequestSaver::QueuedCount(),
+                    DromletTracker::BufferPayTrackCount());
+    if (engine::Clock::IsFixed())
+        std::printf("clock: device %s, trusted %s\n",
+                    LocalTimeText(engine::Clock::NowMs(), engine::Clock::TimeZoneOffsetMinutes()).c_str(),
+                    WebTime::IsWebTimeAvailable()
+                        ? LocalTimeText(WebTime::NowUnixMilliseconds(), engine::Clock::TimeZoneOffsetMinutes()).c_str()
+                        : "unknown");
     if (auto* profile = UserDataManager::instance())
         std::printf("profile: account level %d, %zu item kinds held\n", profile->UserAccountLv.Value(),
                     profile->GetAllItemTypes().size());
