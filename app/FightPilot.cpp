@@ -16,8 +16,7 @@ namespace app {
 namespace {
 
 enum Key { kRight = 1, kLeft = 2, kUp = 4, kDown = 8 };
-constexpr engine::KeyCode kCodes[] = {engine::KeyCode::D, engine::KeyCode::A, engine::KeyCode::W,
-                                      engine::KeyCode::S};
+constexpr engine::KeyCode kCodes[] = {engine::KeyCode::D, engine::KeyCode::A, engine::KeyCode::W, engine::KeyCode::S};
 // Walking stops this far inside the weapon's reach, so a monster's small step keeps it in reach.
 constexpr float kReachShare = 0.8f;
 // A hero that moves less than this in a frame while walking is held by a wall or a body.

@@ -5,8 +5,8 @@ namespace app {
 
 // A player for the fight: each frame it walks the controlled hero along the arena's navigation
 // mesh to the nearest monster until the monster is within the reach of the hero's weapon, then
-// lets go of the stick so the hero attacks with it; nothing while a pop-up or the curtain is up. It steers by the keys, as a player at a
-// keyboard does, and is deterministic for a seed: it only reads the fight.
+// lets go of the stick so the hero attacks with it; nothing while a pop-up or the curtain is up. It steers by the keys,
+// as a player at a keyboard does, and is deterministic for a seed: it only reads the fight.
 class FightPilot {
 public:
     // Told when the hero starts walking to a target after one fell or the fight began.

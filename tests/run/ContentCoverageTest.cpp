@@ -372,7 +372,8 @@ std::vector<std::string> PoolsShortOfTheFights(const Content& c) {
     std::vector<std::string> out;
     std::map<int, std::map<int, std::vector<const StoryMapStaticInfo*>>> floors; // chapter, floor, rows
     for (const auto& [id, row] : c.storyMaps)
-        if (row->chapter >= 1 && row->chapter <= c.worldMapChapters) floors[row->chapter][row->floor].push_back(row.get());
+        if (row->chapter >= 1 && row->chapter <= c.worldMapChapters)
+            floors[row->chapter][row->floor].push_back(row.get());
     for (auto& [chapter, byFloor] : floors) {
         std::map<int32_t, int> meets; // over the run so far
         for (auto& [floor, rows] : byFloor) {
@@ -532,7 +533,8 @@ std::vector<Rule> Rules() {
          },
          {}},
         {"a run meets no stage twice before its room's pool is used up",
-         [](const Content& c, const Reach&) { return PoolsShortOfTheFights(c); }, {}},
+         [](const Content& c, const Reach&) { return PoolsShortOfTheFights(c); },
+         {}},
         {"a map file's spawns stand on the floor",
          [](const Content& c, const Reach&) {
              std::vector<std::string> out;

@@ -1,5 +1,5 @@
-#include "battle/units/RoomTally.h"
 #include "battle/screens/BattleScene.h"
+#include "battle/units/RoomTally.h"
 
 #include <gtest/gtest.h>
 
