@@ -1,5 +1,6 @@
 #include "app/HeadlessDriver.h"
 #include "app/Roads.h"
+#include "app/FightPilot.h"
 #include "app/StartOptions.h"
 
 #include <algorithm>
@@ -210,6 +211,9 @@ void PlayInWindow(const RunOptions& options) {
     static std::unique_ptr<ScriptedPlayer> player;
     player = RoadPlayer(options);
     if (player) engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { player->OnFrame(); });
+    static std::unique_ptr<FightPilot> pilot;
+    pilot = options.autoplay ? std::make_unique<FightPilot>() : nullptr;
+    if (pilot) engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { pilot->OnFrame(); });
 }
 
 int RunHeadless(const RunOptions& options) {
@@ -224,6 +228,7 @@ int RunHeadless(const RunOptions& options) {
     engine::PlayerSettings::Save();
     // A road is played by taps, as a player would.
     const std::unique_ptr<ScriptedPlayer> player = RoadPlayer(options);
+    std::unique_ptr<FightPilot> pilot = options.autoplay ? std::make_unique<FightPilot>() : nullptr;
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
         // Headless frames outrun the clock: a zip job started in a frame (a table hot fix's
@@ -231,7 +236,9 @@ int RunHeadless(const RunOptions& options) {
         if (Vrel::SimpleZipUtility::RunningTaskCount() > 0) Vrel::SimpleZipUtility::WaitForAllTasks();
         NoteFrame();
         if (player) player->OnFrame();
+        if (pilot) pilot->OnFrame();
     }
+    pilot.reset();
     auto* scene = engine::SceneManager::GetActiveScene();
     std::printf("ran %d frames, %.2f s of game time; scene %s holds %d root objects; launch %d on this data folder\n",
                 engine::Time::frameCount(), engine::Time::time(), scene->name().c_str(), scene->rootCount(), launches);

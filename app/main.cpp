@@ -52,6 +52,7 @@ void Usage() {
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
         "  --equipped   with --scene BattleScene: the hero first gets and wears the best purple items\n"
+        "  --autoplay   the fight plays itself: the hero walks to the nearest monster and fights with his weapon\n"
         "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
         "  --stand-in-update N  the local resource server publishes newer tables, N of them changed, for the\n"
         "               start-up's table hot fix (default: nothing newer than the packaged tables)\n"
@@ -238,6 +239,8 @@ int main(int argc, char** argv) {
             options.editorDemo = true;
         } else if (a == "--equipped") {
             options.equipped = true;
+        } else if (a == "--autoplay") {
+            options.autoplay = true;
         } else if (a == "--editor-demo") {
             options.editorDemo = true;
         } else if (a == "--chapter") {
