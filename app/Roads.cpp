@@ -54,6 +54,10 @@ const std::vector<Road>& Roads() {
          "as console, but take two chests and open them from the bag, looking at a reward",
          ChestRoad},
         {"settings", {"--settings"}, "open the settings page from the main page and print its notice", SettingsRoad},
+        {"endless",
+         {"--endless"},
+         "open the fight page's endless list, start an endless run, read its set-up and give it up",
+         EndlessRoad},
     };
     return roads;
 }

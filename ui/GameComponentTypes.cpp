@@ -87,6 +87,7 @@
 #include "map/chapter/MapRoomViews.h"
 #include "meta/modes/ChallengeEffectItem.h"
 #include "meta/modes/DiceMinGamePanel.h"
+#include "meta/modes/screens/EndlessDeepChoosePanel.h"
 #include "meta/modes/SpecialModeShowPanel.h"
 #include "player/AddPowerPanel.h"
 #include "player/Backpack.h"
@@ -247,6 +248,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<FightingMapDrag>();
     engine::ComponentRegistry::Ensure<StartGameBtnAni>();
     engine::ComponentRegistry::Ensure<FightPackPanel>();
+    engine::ComponentRegistry::Ensure<EndlessDeepChoosePanel>();
+    engine::ComponentRegistry::Ensure<EndLessLayerScrollRect>();
+    engine::ComponentRegistry::Ensure<EndLessLayerItem>();
     RegisterFightingPanelTemplates();
     engine::ComponentRegistry::Ensure<CampPanel>();
     RegisterCampPanelTemplate();

@@ -28,6 +28,7 @@
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "meta/modes/screens/EndlessDeepChoosePanel.h"
 #include "player/AddPowerPanel.h"
 #include "player/ItemType.h"
 #include "player/LevelPanels.h"
@@ -454,6 +455,8 @@ void MainUINode::LateUpdate() {
 }
 
 void MainUINode::EndlessLayerListRefreshed() {
+    // The endless list starts the pop-up queue at the end of its own sequence; without one, here.
+    if (EndLessLayerScrollRect::Instance.get()) return;
     if (auto* ui = UIManager::GetInstance()) ui->ReturnMainSceneCheckEnter();
 }
 
