@@ -1,5 +1,6 @@
 #include "app/HeadlessDriver.h"
 #include "app/Roads.h"
+#include "app/StartOptions.h"
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "battle/units/CharacterManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerSettings.h"
@@ -144,9 +146,19 @@ void BuildGame(const RunOptions& options) {
     engine::SceneManager::LoadScene(options.scene);
 }
 
+// Tells the frame trusted time first became known, and the local time it then read.
+void NoteTrustedTime() {
+    static bool noted = false;
+    if (noted || !WebTime::IsWebTimeAvailable()) return;
+    noted = true;
+    std::printf("trusted time: from frame %d, %s\n", engine::Time::frameCount(),
+                LocalTimeText(WebTime::NowUnixMilliseconds(), engine::Clock::TimeZoneOffsetMinutes()).c_str());
+}
+
 void NoteFrame() {
     NotePanels();
     NoteCurtain();
+    NoteTrustedTime();
 }
 
 namespace {
@@ -222,6 +234,12 @@ int RunHeadless(const RunOptions& options) {
         PlayerImpression::IsFirstLaunch() ? "yes" : "no", Vrel::PerFrameCallbacker::TotalPlayedTime(),
         Vrel::VrelUtils::ThisVersionNameIntValue());
     std::printf("trusted time: %s\n", WebTime::IsWebTimeAvailable() ? "available" : "not available");
+    if (engine::Clock::IsFixed())
+        std::printf("clock: device %s, trusted %s\n",
+                    LocalTimeText(engine::Clock::NowMs(), engine::Clock::TimeZoneOffsetMinutes()).c_str(),
+                    WebTime::IsWebTimeAvailable()
+                        ? LocalTimeText(WebTime::NowUnixMilliseconds(), engine::Clock::TimeZoneOffsetMinutes()).c_str()
+                        : "unknown");
     if (auto* profile = UserDataManager::instance())
         std::printf("profile: account level %d, %zu item kinds held\n", profile->UserAccountLv.Value(),
                     profile->GetAllItemTypes().size());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/LocalServers.h"
 #include "app/Roads.h"
+#include "app/StartOptions.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -56,6 +58,9 @@ void Usage() {
         "               keeping their state in DIR (default: on, in the data folder's \"standin\", unless the\n"
         "               game's settings name a server of their own)\n"
         "  --no-local-servers  no stand-in servers: nothing answers the game's server addresses\n"
+        "  --clock 2024-03-04T04:59:40[+08:00]  the device clock starts at that local time (zone +00:00 unless\n"
+        "               given) and moves with the frame step; the stand-in time server answers from it\n"
+        "  --give ITEM:COUNT,...  items granted on the first main-page frame, e.g. 5:2000,401:12 (printed)\n"
         "roads (--road NAME, or the flag after its name):\n");
     for (const app::Road& road : app::Roads()) {
         std::string flags;
@@ -75,6 +80,8 @@ template <class T> bool ParseNumber(std::string_view s, T& out) {
 // A frame step the units can move by: finite, and neither vanishing nor longer than a second.
 constexpr float kMinDt = 0.0001f;
 constexpr float kMaxDt = 1.0f;
+// How long a frame waits for the stand-ins' network activity under a set clock.
+constexpr int kClockPumpWaitMs = 50;
 
 // The folder holds the player's save: it must exist (or be made) and be writable. The run never
 // falls back to another folder, where a real save might live.
@@ -144,6 +151,8 @@ int main(int argc, char** argv) {
     bool dataDirGiven = false;
     std::string localServersDir;
     bool noLocalServers = false;
+    std::optional<app::SetClock> clock;
+    std::vector<app::ItemGrant> give;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto next = [&]() -> std::string_view {
@@ -246,6 +255,25 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--no-local-servers") {
             noLocalServers = true;
+        } else if (a == "--clock") {
+            const std::string_view text = next();
+            std::string why;
+            clock = app::ParseClock(text, why);
+            if (!clock) {
+                std::fprintf(stderr, "bad --clock '%.*s': %s\n", static_cast<int>(text.size()), text.data(),
+                             why.c_str());
+                return 2;
+            }
+        } else if (a == "--give") {
+            const std::string_view text = next();
+            std::string why;
+            auto grants = app::ParseGive(text, why);
+            if (!grants) {
+                std::fprintf(stderr, "bad --give '%.*s': %s\n", static_cast<int>(text.size()), text.data(),
+                             why.c_str());
+                return 2;
+            }
+            give = std::move(*grants);
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -280,6 +308,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Random::InitState(options.seed);
+    // Before the stand-ins start: they answer from the device clock.
+    if (clock) app::StartSetClock(*clock);
+    app::GiveOnFirstMainPage(std::move(give));
     engine::DesktopPlatform::Install();
     // The stand-ins answer before the framework starts, so its first requests reach them; they
     // stop when main returns, after the game has let go of the network.
@@ -296,6 +327,9 @@ int main(int argc, char** argv) {
         }
         if (!localServers) engine::Log::Warning("the stand-in servers cannot start (" + why + "); no server answers");
     }
+    // With a set clock a run is repeatable: each frame waits a moment for the stand-ins' answers
+    // instead of taking them whenever their thread happens to be done.
+    if (clock && localServers) engine::WebClient::SetPumpWaitMs(kClockPumpWaitMs);
 #ifdef ARPG_HAS_RENDER
     if (window) {
         engine::InstallSdlAudio(); // silent without a device

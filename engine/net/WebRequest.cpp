@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <fstream>
 #include <mutex>
@@ -245,8 +246,13 @@ void WebClient::Pump() {
 
     if (!s.running.empty()) {
         performAndCollect();
-        if (s.waitMs > 0 && !s.running.empty()) {
-            curl_multi_poll(s.multi, nullptr, 0, s.waitMs, nullptr);
+        // Up to waitMs in all: a transfer takes several exchanges, so one wake-up is rarely its end.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(s.waitMs);
+        while (s.waitMs > 0 && !s.running.empty()) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+            if (left <= 0) break;
+            curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(left), nullptr);
             performAndCollect();
         }
     }

@@ -105,8 +105,8 @@ private:
 // The pump behind every WebRequest.
 class WebClient {
 public:
-    // How long one pump may wait for network activity while transfers run, in ms (default 0:
-    // never waits). Tests set a few ms so that frames track a real server without sleeping.
+    // How long one pump may wait in all for transfers to end while they run, in ms (default 0:
+    // never waits). Tests and runs on a set clock set it, so that frames track a local server.
     static void SetPumpWaitMs(int ms);
     static int PumpWaitMs();
     // Transfers sent and not yet delivered.
