@@ -23,7 +23,9 @@ namespace {
 
 using namespace taps;
 
-engine::GameObject* Live(engine::GameObject* go) { return go && Tappable(go) && TakesTaps(go) && OnTop(go) ? go : nullptr; }
+engine::GameObject* Live(engine::GameObject* go) {
+    return go && Tappable(go) && TakesTaps(go) && OnTop(go) ? go : nullptr;
+}
 
 FightingPanel* FightPage() {
     MainUINode* page = MainPage();
@@ -83,17 +85,21 @@ std::vector<Step> EndlessRoad(const RoadOptions&) {
               })
             .Within(300),
         WaitFor("the fight page", [] { return FightPage() != nullptr; }).Within(120),
-        When([] { return !EndlessBlockShown(); },
-             {TapOn("FightingPanel", "the endless switch", []() -> engine::GameObject* {
-                 FightingPanel* fight = FightPage();
-                 engine::Transform* t = fight ? fight->transform()->FindDeep("btn_change") : nullptr;
-                 return t ? Live(t->gameObject()) : nullptr;
-             }).Within(120)}),
+        When([] { return !EndlessBlockShown(); }, {TapOn("FightingPanel", "the endless switch",
+                                                         []() -> engine::GameObject* {
+                                                             FightingPanel* fight = FightPage();
+                                                             engine::Transform* t =
+                                                                 fight ? fight->transform()->FindDeep("btn_change")
+                                                                       : nullptr;
+                                                             return t ? Live(t->gameObject()) : nullptr;
+                                                         })
+                                                       .Within(120)}),
         WaitFor("the endless list", [] { return SettledList() != nullptr; }).Within(600),
         Say(ListLine),
         TapOn("EndlessDeepChoosePanel", "the endless start",
               []() -> engine::GameObject* {
-                  EndlessDeepChoosePanel* entry = EndlessBlockShown() ? EndlessDeepChoosePanel::instance.get() : nullptr;
+                  EndlessDeepChoosePanel* entry =
+                      EndlessBlockShown() ? EndlessDeepChoosePanel::instance.get() : nullptr;
                   return entry ? Live(entry->startBtn.get()) : nullptr;
               })
             .Within(120),

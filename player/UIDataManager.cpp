@@ -158,7 +158,9 @@ int32_t UIDataManager::MonthCardRemainingDay() {
 bool PayLvTaleData::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressInfo) {
     if (progressInfo.IsFinished) return false;
     const std::string_view key = progressInfo.TableKey;
-    float* target = key == "offlineOutputAdd" ? &offlineOutputAdd : key == "magicCourtOutputAdd" ? &magicCourtOutputAdd : nullptr;
+    float* target = key == "offlineOutputAdd"      ? &offlineOutputAdd
+                    : key == "magicCourtOutputAdd" ? &magicCourtOutputAdd
+                                                   : nullptr;
     if (!target) return false;
     const std::string_view cell = progressInfo.TableValue;
     int32_t thousandths = 0;

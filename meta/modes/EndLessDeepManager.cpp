@@ -103,8 +103,8 @@ Vrel::AutoSaveValue<float>& ShopDiscount() {
 // The layer whose missing row was last reported: one line per layer, not one per enemy.
 int32_t& ReportedMissingLayer() {
     static int32_t layer = 0;
-    [[maybe_unused]] static const bool kept = engine::StateRegistry::Add(
-        engine::StateLayer::Game, "EndLessDeepManager reported layer", [] { layer = 0; });
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "EndLessDeepManager reported layer", [] { layer = 0; });
     return layer;
 }
 
@@ -133,8 +133,9 @@ void ApplyMiscEffects(int32_t miscId) {
             CardManager::AddAttribute(hero, attribute, type, e.value);
         } else if (e.target == 1) {
             if (auto* registry = CharacterManager::instance.get())
-                registry->AddAttributeBySkill(hero, e.id, attribute, type, static_cast<AttributeSource>(e.attributeSource),
-                                              e.roomNum, e.atkCountLimit, e.value, e.atkCount);
+                registry->AddAttributeBySkill(hero, e.id, attribute, type,
+                                              static_cast<AttributeSource>(e.attributeSource), e.roomNum,
+                                              e.atkCountLimit, e.value, e.atkCount);
         }
     }
 }
@@ -290,7 +291,8 @@ std::optional<std::vector<DataStruct::BoxUnit>> EndLessDeepManager::ClaimLayerRe
     // The grant, the states and the layer land together: a kill between them neither loses the
     // claim nor pays it twice.
     Vrel::DataCoder::Group together;
-    std::vector<DataStruct::BoxUnit> granted = grant && !units.empty() ? grant(units) : std::vector<DataStruct::BoxUnit>{};
+    std::vector<DataStruct::BoxUnit> granted =
+        grant && !units.empty() ? grant(units) : std::vector<DataStruct::BoxUnit>{};
     SetLayerState(layer, EndLessDiffState::Cleared);
     if (layer < kMaxDiff) SetLayerState(layer + 1, EndLessDiffState::ToUnlock);
     SetEndLessDeepdifficulty(std::min(EndLessDeepdifficulty() + 1, kMaxDiff));

@@ -160,9 +160,7 @@ TEST_F(UIDataManagerTest, PayLevelFollowsThePayExperienceRowByRow) {
         row->cardAdd = id * 10;
         Rows::Infos().Add(id, row);
     }
-    const struct {
-        int32_t exp, level;
-    } cases[] = {{0, 0}, {99, 0}, {100, 1}, {299, 1}, {300, 2}, {599, 2}, {5000, 3}};
+    const struct { int32_t exp, level; } cases[] = {{0, 0}, {99, 0}, {100, 1}, {299, 1}, {300, 2}, {599, 2}, {5000, 3}};
     for (const auto& c : cases) {
         hub->currentPayExp.SetValue(c.exp);
         EXPECT_EQ(hub->GetCurrentPayLv(), c.level) << c.exp;

@@ -26,8 +26,8 @@
 #include "run/GameManager.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/UiSprites.h"
-#include "ui/startup/VersionManager.h"
 #include "ui/mainscene/BtnLayer.h"
+#include "ui/startup/VersionManager.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -455,8 +455,11 @@ void MainUINode::LateUpdate() {
 }
 
 void MainUINode::EndlessLayerListRefreshed() {
-    // The endless list starts the pop-up queue at the end of its own sequence; without one, here.
-    if (EndLessLayerScrollRect::Instance.get()) return;
+    // A passed layer's claim on the endless list starts the pop-up queue at the end of its sequence.
+    const int32_t layer = EndLessDeepManager::EndLessDeepdifficulty();
+    if (EndLessLayerScrollRect::Instance.get() &&
+        EndLessDeepManager::LayerState(layer) == EndLessDiffState::RewardWaiting)
+        return;
     if (auto* ui = UIManager::GetInstance()) ui->ReturnMainSceneCheckEnter();
 }
 

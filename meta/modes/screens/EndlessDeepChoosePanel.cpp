@@ -4,8 +4,8 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/StateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,7 +22,6 @@
 #include "framework/tools/MusicManager.h"
 #include "heroes/ProfessionManager.h"
 #include "heroes/RoleManager.h"
-#include "meta/daily/GuideManager.h"
 #include "meta/daily/PassCardData.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/ModeRewardTables.h"
@@ -50,10 +49,13 @@ constexpr float kCardHeight = 240;
 // Tints of the card's images (the darker one for cleared layers).
 const engine::Color kDark{0xBA / 255.0f, 0xBA / 255.0f, 0xBA / 255.0f, 1};
 // The layer number's colour per theme.
-const engine::Color kThemeColours[] = {{0.95f, 0.9f, 0.7f, 1}, {0.7f, 0.9f, 1, 1}, {0.8f, 1, 0.75f, 1},
-                                       {1, 0.75f, 0.7f, 1},    {0.9f, 0.8f, 1, 1}};
-const engine::Color kThemeFloors[] = {{0.35f, 0.3f, 0.22f, 1}, {0.2f, 0.3f, 0.42f, 1}, {0.22f, 0.36f, 0.24f, 1},
-                                      {0.42f, 0.22f, 0.2f, 1}, {0.3f, 0.24f, 0.4f, 1}};
+const engine::Color kThemeColours[] = {
+    {0.95f, 0.9f, 0.7f, 1}, {0.7f, 0.9f, 1, 1}, {0.8f, 1, 0.75f, 1}, {1, 0.75f, 0.7f, 1}, {0.9f, 0.8f, 1, 1}};
+const engine::Color kThemeFloors[] = {{0.35f, 0.3f, 0.22f, 1},
+                                      {0.2f, 0.3f, 0.42f, 1},
+                                      {0.22f, 0.36f, 0.24f, 1},
+                                      {0.42f, 0.22f, 0.2f, 1},
+                                      {0.3f, 0.24f, 0.4f, 1}};
 
 // The clips whose absence was reported: one quiet line per clip, not one per card.
 std::set<std::string>& ReportedClips() {
@@ -88,8 +90,10 @@ void EndLessLayerItem::Init(int32_t layer, EndLessDiffState state) {
         kit::Show(goPower, !cleared);
         const float scale = current ? 0.85f : 0.68f;
         if (auto* t = transform()) t->setLocalScale({scale, scale, 1});
-        if (cleared) SetDark();
-        else if (current) SetWhite();
+        if (cleared)
+            SetDark();
+        else if (current)
+            SetWhite();
         if (engine::CanvasGroup* g = canvasGroup.get()) g->setAlpha(1);
     } else if (engine::CanvasGroup* g = canvasGroup.get()) {
         g->setAlpha(0);
@@ -262,7 +266,8 @@ void EndLessLayerScrollRect::RefreshData() {
             [self, index] {
                 EndLessLayerScrollRect* l = self.get();
                 if (!l) return;
-                EndLessLayerItem* card = index < l->endLessLayerItems.size() ? l->endLessLayerItems[index].get() : nullptr;
+                EndLessLayerItem* card =
+                    index < l->endLessLayerItems.size() ? l->endLessLayerItems[index].get() : nullptr;
                 if (card) {
                     card->StartPassAni();
                 } else {
@@ -273,26 +278,15 @@ void EndLessLayerScrollRect::RefreshData() {
             false);
         return;
     }
-    if (isGetReward) return;
-    LockInput(false);
-    const bool playedBefore = UserDataManager::instance() && UserDataManager::instance()->UserPlayEndLessCount.Value() > 0;
-    // The tutorial's step records are not kept yet: a played run under the tutorial waits longer.
-    const bool longer = playedBefore && !GuideManager::isSkipGuide;
-    Vrel::VrelExtend::DelayCall(
-        this, longer ? kPopupDelayAfterRuns : kPopupDelay,
-        [self] {
-            if (EndLessLayerScrollRect* l = self.get()) l->LockInput(true);
-            if (UIManager* ui = Ui()) ui->ReturnMainSceneCheckEnter();
-        },
-        false);
+    // Otherwise the main page's entry starts the pop-up queue itself (MainUINode); a claim's
+    // sequence starts it once the next layer is unlocked.
 }
 
 void EndLessLayerScrollRect::UnLockLayer() {
     auto it = std::find(endLessDiffStates.begin(), endLessDiffStates.end(), EndLessDiffState::ToUnlock);
     const auto index = static_cast<size_t>(it - endLessDiffStates.begin());
-    EndLessLayerItem* card = it != endLessDiffStates.end() && index < endLessLayerItems.size()
-                                 ? endLessLayerItems[index].get()
-                                 : nullptr;
+    EndLessLayerItem* card =
+        it != endLessDiffStates.end() && index < endLessLayerItems.size() ? endLessLayerItems[index].get() : nullptr;
     if (!card) {
         LockInput(true);
         return;
@@ -314,14 +308,28 @@ void EndLessLayerScrollRect::CreateItems(int32_t count) {
         auto* item = card.Add<EndLessLayerItem>();
         item->list = Ref<EndLessLayerScrollRect>(this);
         kit::Bind(item->canvasGroup, card);
-        kit::Bind(item->txt_Layer, card.Child("txt_Layer").Corner(TextAnchor::MiddleLeft, {160, 120}, {30, 0}).Text("", 64));
-        kit::Bind(item->txt_Power, card.Child("txt_Power").Corner(TextAnchor::LowerCenter, {420, 50}, {0, 14}).Text("", 26));
+        kit::Bind(item->txt_Layer,
+                  card.Child("txt_Layer").Corner(TextAnchor::MiddleLeft, {160, 120}, {30, 0}).Text("", 64));
+        kit::Bind(item->txt_Power,
+                  card.Child("txt_Power").Corner(TextAnchor::LowerCenter, {420, 50}, {0, 14}).Text("", 26));
         kit::Bind(item->goPower, UiNode(item->txt_Power.get() ? item->txt_Power->gameObject() : nullptr));
-        kit::Bind(item->img_Box, card.Child("img_Box").Corner(TextAnchor::MiddleRight, {120, 120}, {-40, 0}).Image(UiSprite::kWhite));
-        kit::Bind(item->btn_box, card.Child("btn_box").Corner(TextAnchor::MiddleRight, {140, 140}, {-30, 0}).Button().Active(false));
-        kit::Bind(item->goSelect, card.Child("goSelect").Corner(TextAnchor::MiddleCenter, {560, 8}, {0, -100}).Image(UiSprite::kWhite, {1, 0.85f, 0.3f, 1}).NoRaycast());
-        kit::Bind(item->go_fight, card.Child("go_fight").Corner(TextAnchor::UpperCenter, {200, 44}, {0, -10}).Text("深渊模式_挑战中", 26).NoRaycast());
-        kit::Bind(item->stamp, card.Child("stamp").Corner(TextAnchor::MiddleCenter, {180, 80}).Text("深渊模式_已通关", 34, TextAnchor::MiddleCenter, {1, 0.4f, 0.3f, 1}).NoRaycast().Active(false));
+        kit::Bind(item->img_Box,
+                  card.Child("img_Box").Corner(TextAnchor::MiddleRight, {120, 120}, {-40, 0}).Image(UiSprite::kWhite));
+        kit::Bind(item->btn_box,
+                  card.Child("btn_box").Corner(TextAnchor::MiddleRight, {140, 140}, {-30, 0}).Button().Active(false));
+        kit::Bind(item->goSelect, card.Child("goSelect")
+                                      .Corner(TextAnchor::MiddleCenter, {560, 8}, {0, -100})
+                                      .Image(UiSprite::kWhite, {1, 0.85f, 0.3f, 1})
+                                      .NoRaycast());
+        kit::Bind(item->go_fight, card.Child("go_fight")
+                                      .Corner(TextAnchor::UpperCenter, {200, 44}, {0, -10})
+                                      .Text("深渊模式_挑战中", 26)
+                                      .NoRaycast());
+        kit::Bind(item->stamp, card.Child("stamp")
+                                   .Corner(TextAnchor::MiddleCenter, {180, 80})
+                                   .Text("深渊模式_已通关", 34, TextAnchor::MiddleCenter, {1, 0.4f, 0.3f, 1})
+                                   .NoRaycast()
+                                   .Active(false));
         item->Init(difficultDatas[static_cast<size_t>(i)], endLessDiffStates[static_cast<size_t>(i)]);
         endLessLayerItems.emplace_back(item);
     }
@@ -400,7 +408,8 @@ void EndlessDeepChoosePanel::OnPlayDesClick() {
     Vrel::ExTools::ButtonClickSound("button_click_3");
     UIManager* ui = Ui();
     if (auto* dialog = ui ? ui->OpenUIForms<CommonBigTipsPanel>(UIPanelType::CommonBigTipsPanel) : nullptr)
-        dialog->Init(Vrel::VrelExtend::ToText("深渊模式_玩法说明_标题"), Vrel::VrelExtend::ToText("深渊模式_玩法说明_内容"));
+        dialog->Init(Vrel::VrelExtend::ToText("深渊模式_玩法说明_标题"),
+                     Vrel::VrelExtend::ToText("深渊模式_玩法说明_内容"));
 }
 
 void EndlessDeepChoosePanel::OnShowLeaderboardsClick() {
@@ -424,12 +433,17 @@ EndlessDeepChoosePanel* EndlessDeepChoosePanel::BuildOn(GameObject* block) {
                                         .Button([scroll] { scroll->BackToTop(); })
                                         .Active(false));
     p->endLessLayerScrollRect = Ref<EndLessLayerScrollRect>(scroll);
-    kit::Bind(p->txt_BestScore, root.Child("txt_BestScore").Corner(TextAnchor::LowerCenter, {600, 50}, {0, 200}).Text("", 28).NoRaycast());
+    kit::Bind(
+        p->txt_BestScore,
+        root.Child("txt_BestScore").Corner(TextAnchor::LowerCenter, {600, 50}, {0, 200}).Text("", 28).NoRaycast());
     auto button = [&](const char* name, TextAnchor at, engine::Vector2 size, engine::Vector2 offset, const char* key,
                       std::function<void()> onTap) {
         UiNode b = root.Child(name);
         b.Corner(at, size, offset).Image(UiSprite::kWhite, {0.85f, 0.6f, 0.2f, 1}).Button(std::move(onTap));
-        b.Child("I18n_" + std::string(key)).Stretch().Text("", 30, TextAnchor::MiddleCenter, engine::Color::black()).NoRaycast();
+        b.Child("I18n_" + std::string(key))
+            .Stretch()
+            .Text("", 30, TextAnchor::MiddleCenter, engine::Color::black())
+            .NoRaycast();
         return Ref<GameObject>(b.go());
     };
     p->startBtn = button("startBtn", TextAnchor::LowerCenter, {340, 110}, {0, 70}, "深渊模式_开始挑战",

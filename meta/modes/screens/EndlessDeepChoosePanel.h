@@ -55,8 +55,8 @@ class EndLessLayerScrollRect : public kit::View {
 public:
     static constexpr const char* kTypeName = "EndLessLayerScrollRect";
     static inline engine::Single<EndLessLayerScrollRect> Instance;
-    // Seconds before a waiting layer's pass stamp, and before the pop-up queue starts.
-    static constexpr float kPassDelay = 3.0f, kPopupDelay = 1.0f, kPopupDelayAfterRuns = 4.0f;
+    // Seconds before a waiting layer's pass stamp.
+    static constexpr float kPassDelay = 3.0f;
     kit::Widget<engine::RectTransform> viewTrans{this};
     kit::Widget<engine::GameObject> backToTopBtn{this};
     std::vector<int32_t> difficultDatas;

@@ -63,8 +63,12 @@ protected:
 };
 
 TEST_F(EndLessDeepManagerTest, InitSetsSlotsInEveryModeAndTheLayersEffectsOnlyInEndless) {
-    LoadLayers({{1, E::Null}, {2, E::ShopPricesUp10}, {3, E::ShopPricesUp30}, {4, E::ShopPricesUp10},
-                {5, E::CampHealDown10}, {6, E::HeadshotChance3}});
+    LoadLayers({{1, E::Null},
+                {2, E::ShopPricesUp10},
+                {3, E::ShopPricesUp30},
+                {4, E::ShopPricesUp10},
+                {5, E::CampHealDown10},
+                {6, E::HeadshotChance3}});
     EndLessDeepManager::SetEndLessDeepdifficulty(4);
     struct Case {
         GameSchemaType mode;
@@ -99,7 +103,11 @@ TEST_F(EndLessDeepManagerTest, InitSetsSlotsInEveryModeAndTheLayersEffectsOnlyIn
 }
 
 TEST_F(EndLessDeepManagerTest, EffectsOfALayerAreThoseIntroducedUpToIt) {
-    LoadLayers({{1, E::Null}, {2, E::CampHealDown10}, {3, E::Null}, {4, E::Null}, {5, E::StartWithCurse},
+    LoadLayers({{1, E::Null},
+                {2, E::CampHealDown10},
+                {3, E::Null},
+                {4, E::Null},
+                {5, E::StartWithCurse},
                 {6, E::SkillSlotsDown1}});
     EXPECT_EQ(EndLessDeepManager::GetAlreadyDifficultEffect(1), std::vector<E>{});
     EXPECT_EQ(EndLessDeepManager::GetAlreadyDifficultEffect(4), std::vector<E>{E::CampHealDown10});

@@ -334,7 +334,6 @@ TEST_F(MainUINodeTest, EnteringFromTheLoadingSceneMarksTheCarouselDueAndTheEntry
     EXPECT_FALSE(data->IsCanAutoOpenGift.Value()); // the pop-up check waits for the entry steps
     Tick(2);
     EXPECT_EQ(MainUINode::instance->currentPageId, 2);
-    Tick(24); // the endless list starts the pop-up queue a second after it is built
     EXPECT_TRUE(data->IsCanAutoOpenGift.Value());
 
     // Coming back from anything else leaves the carousel as it is.

@@ -60,8 +60,6 @@ TEST_F(EndlessDeepChoosePanelTest, AFreshSaveListsTwoLayersAboveTheFirstAndLetsG
     ASSERT_EQ(list()->endLessLayerItems.size(), 4u);
     EXPECT_EQ(list()->endLessLayerItems[2]->endLessDiffState, EndLessDiffState::Selectable);
     EXPECT_EQ(list()->endLessLayerItems[3]->endLessDiffState, EndLessDiffState::Extra);
-    EXPECT_GT(list()->heldLocks, 0) << "the pop-up queue waits a second";
-    Wait(1.1f);
     ExpectInputFree();
     EXPECT_FALSE(panel->effectBtn->activeSelf()) << "the effect list's panel is not built";
     EXPECT_FALSE(list()->endLessLayerItems[2]->btn_box->activeSelf()) << "nor the chest preview";
@@ -73,7 +71,7 @@ TEST_F(EndlessDeepChoosePanelTest, TheLastLayerListsEveryLayerDownToTheBase) {
     ASSERT_EQ(list()->difficultDatas.size(), 161u);
     EXPECT_EQ(list()->difficultDatas.front(), 160);
     EXPECT_EQ(list()->difficultDatas.back(), 0);
-    Wait(1.2f);
+    Tick(2);
     ExpectInputFree();
 }
 
@@ -122,8 +120,7 @@ TEST_F(EndlessDeepChoosePanelTest, APassedLayerIsClaimedAndTheNextUnlocksByItsel
     EXPECT_EQ(list()->difficultDatas, (std::vector<int32_t>{4, 3, 2, 1, 0}));
     EXPECT_EQ(EndLessDeepManager::LayerState(2), EndLessDiffState::Selectable) << "unlocked by the rebuild";
     ExpectInputFree();
-    EXPECT_EQ(UserDataManager::GetItemCount(reward.front().itemType), before + reward.front().num)
-        << "one grant only";
+    EXPECT_EQ(UserDataManager::GetItemCount(reward.front().itemType), before + reward.front().num) << "one grant only";
 }
 
 } // namespace
