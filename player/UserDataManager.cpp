@@ -37,9 +37,9 @@
 #include "player/PlayerTips.h"
 #include "player/UIDataManager.h"
 #include "run/GameManager.h"
-#include "services/net/DayImpression.h"
 #include "services/analytics/EventTracker.h"
 #include "services/analytics/VrelServerArgs.h"
+#include "services/net/DayImpression.h"
 #include "ui/startup/PlayerSettingManager.h"
 
 namespace {
@@ -288,7 +288,7 @@ void UserDataManager::AddGameTime() { PlayTimes.SetValue(PlayTimes.Value() + 1);
 
 void UserDataManager::AddMaxSkillNum(int32_t num) { MaxSkillNum.SetValue(MaxSkillNum.Value() + num); }
 
-bool UserDataManager::InBattleGuide() { return IsInBattleGuide.Value() == 1 && !GuideManager::isSkipGuide; }
+bool UserDataManager::InBattleGuide() { return IsInBattleGuide.Value() == 1 && GuideManager::Running(); }
 
 bool UserDataManager::BattleGuideRuns() {
     UserDataManager* user = instance();

@@ -7,6 +7,7 @@
 #include "equipment/EquipManager.h"
 #include "framework/tools/MusicManager.h"
 #include "heroes/RoleManager.h"
+#include "meta/daily/GuideWidgets.h"
 #include "player/ItemManager.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
@@ -42,6 +43,8 @@ engine::GameObject* CreateLoadingSceneManagers(engine::Scene& scene) {
     auto* manager = engine::GameObject::Create("Manager", &scene);
     manager->SetActive(false);
     manager->AddComponent<GameManager>();
+    // The tutorial's layer rides on the kept manager, above every panel.
+    GuideLayer::BuildOn(manager);
     return manager;
 }
 
