@@ -64,6 +64,10 @@ const std::vector<Road>& Roads() {
          {"--tasks"},
          "open the daily tasks from the fight page, see the 05:00 reset, then the achievements",
          TasksRoad},
+        {"endless",
+         {"--endless"},
+         "open the fight page's endless list, start an endless run, read its set-up and give it up",
+         EndlessRoad},
     };
     return roads;
 }

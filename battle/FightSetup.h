@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "battle/view/CameraLayout.h"
 
 struct AttributeValues;
+class EnemyTableInfo;
 
 // One artifact of the table as the fight reads it: its icon and its effect records per rank.
 struct FightArtifactRow {
@@ -86,6 +88,9 @@ struct FightSetup {
     // traps and the tutorial as each mode says). 1 while the modes give none.
     float enemyHpFactor = 1.0f;
     float enemyAtkFactor = 1.0f;
+    // The mode's own HP (isHp) or attack of an enemy in place of its scaled table value (endless
+    // runs: by layer and rank, outside the tutorial, traps excepted); empty: the table values.
+    std::function<int32_t(const EnemyTableInfo& enemy, bool isHp)> enemyModeStat;
 
     // ---- the run's start and the hero's cards, as the run data reads them ----
     // The profile's card slots, its run count (this run counted) and its event series' levels.

@@ -46,56 +46,7 @@ void OnTap(const Ref<GameObject>& go, std::function<void()> fn) {
     }
 }
 
-// The reward pop-up lists what was granted (its own expansion would cap the shards a second time).
-void ShowGranted(const std::vector<BoxUnit>& granted) {
-    UIManager* ui = UIManager::GetInstance();
-    ObjectPool* pool = ObjectPool::GetInstance();
-    auto* panel = ui ? ui->OpenUIForms<ShowRewardPanel>(UIPanelType::ShowRewardPanel) : nullptr;
-    if (!panel || !pool) return;
-    std::vector<GameObject*> cells;
-    for (const BoxUnit& unit : granted)
-        if (GameObject* go = pool->GetObj(ShowAwardItem::kPoolName)) {
-            if (auto* cell = go->GetComponent<ShowAwardItem>()) cell->ShowInit(unit, 0);
-            cells.push_back(go);
-        }
-    panel->Init(nullptr, cells);
-    for (GameObject* go : cells) pool->RecycleObj(go);
-}
-
 } // namespace
-
-// ---- ChestGrant ----
-
-namespace ChestGrant {
-
-std::vector<BoxUnit> GrantUnits(const std::vector<BoxUnit>& units) {
-    std::vector<BoxUnit> whole;
-    for (const BoxUnit& unit : units) {
-        if (unit.type == BoxUnit::Item && unit.id >= ItemIds::kArtifactFirst && unit.id <= ItemIds::kArtifactLast) {
-            // One artifact per count: copies past the first turn into the replacement.
-            for (int32_t i = 0; i < unit.num; ++i)
-                whole.emplace_back(BoxUnit::Artifact, unit.id - ItemIds::kArtifactBase, 1);
-        } else {
-            whole.push_back(unit);
-        }
-    }
-    std::vector<BoxUnit> granted;
-    for (const BoxUnit& unit : RewardGrant::ExpandUnits(whole)) {
-        if (unit.num <= 0) continue;
-        if (RewardGrant::Grant(unit, false)) granted.push_back(unit);
-    }
-    return granted;
-}
-
-std::optional<std::vector<BoxUnit>> SpendAndGrant(ItemType box, int64_t spend, const std::vector<BoxUnit>& units) {
-    auto* user = UserDataManager::instance();
-    if (!user || spend <= 0 || spend > INT32_MAX || UserDataManager::GetItemCount(box) < spend) return std::nullopt;
-    Vrel::DataCoder::Group together; // the boxes and what they give land as one change
-    if (!user->AddUserItem(box, -static_cast<int32_t>(spend), false)) return std::nullopt;
-    return GrantUnits(units);
-}
-
-} // namespace ChestGrant
 
 // ---- ArtifactExchangeItem ----
 
@@ -254,7 +205,7 @@ void ArtifactBoxUsePanel::OnUseClick() {
     Vrel::ExTools::ButtonClickSound();
     Close();
     // The chest opening show is not built: the reward pop-up lists what the boxes gave.
-    ShowGranted(*granted);
+    ChestGrant::ShowGranted(*granted);
 }
 
 void ArtifactBoxUsePanel::OnCloseClick() {

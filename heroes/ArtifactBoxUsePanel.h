@@ -71,15 +71,4 @@ private:
     void RefreshCounter();
 };
 
-// The granting step of the chest opening show: whole artifact items become artifacts (a copy of an
-// owned one its replacement), artifact shards are capped, empty units dropped; the rest is granted.
-// Returns the units as granted.
-namespace ChestGrant {
-std::vector<DataStruct::BoxUnit> GrantUnits(const std::vector<DataStruct::BoxUnit>& units);
-// Spends `spend` of the box and grants the units as one change; none, nothing spent, when they are
-// not held.
-std::optional<std::vector<DataStruct::BoxUnit>> SpendAndGrant(ItemType box, int64_t spend,
-                                                              const std::vector<DataStruct::BoxUnit>& units);
-} // namespace ChestGrant
-
 void RegisterArtifactBoxTemplates();

@@ -739,3 +739,55 @@ void RegisterRewardDisplayTemplates() {
 }
 
 KIT_WIDGET_TYPE_OPS(ShowAwardItem)
+
+// ---- ChestGrant ----
+
+namespace ChestGrant {
+
+std::vector<BoxUnit> GrantUnits(const std::vector<BoxUnit>& units) {
+    std::vector<BoxUnit> whole;
+    for (const BoxUnit& unit : units) {
+        if (unit.type == BoxUnit::Item && unit.id >= ItemIds::kArtifactFirst && unit.id <= ItemIds::kArtifactLast) {
+            // One artifact per count: copies past the first turn into the replacement.
+            for (int32_t i = 0; i < unit.num; ++i)
+                whole.emplace_back(BoxUnit::Artifact, unit.id - ItemIds::kArtifactBase, 1);
+        } else {
+            whole.push_back(unit);
+        }
+    }
+    std::vector<BoxUnit> granted;
+    for (const BoxUnit& unit : RewardGrant::ExpandUnits(whole)) {
+        if (unit.num <= 0) continue;
+        if (RewardGrant::Grant(unit, false)) granted.push_back(unit);
+    }
+    return granted;
+}
+
+std::optional<std::vector<BoxUnit>> SpendAndGrant(ItemType box, int64_t spend, const std::vector<BoxUnit>& units) {
+    auto* user = UserDataManager::instance();
+    if (!user || spend <= 0 || spend > INT32_MAX || UserDataManager::GetItemCount(box) < spend) return std::nullopt;
+    Vrel::DataCoder::Group together; // the boxes and what they give land as one change
+    if (!user->AddUserItem(box, -static_cast<int32_t>(spend), false)) return std::nullopt;
+    return GrantUnits(units);
+}
+
+// Its own expansion would cap the shards a second time: the cells show the units as granted.
+void ShowGranted(const std::vector<BoxUnit>& granted, std::function<void()> onClose) {
+    UIManager* ui = UIManager::GetInstance();
+    ObjectPool* pool = ObjectPool::GetInstance();
+    auto* panel = ui && pool ? ui->OpenUIForms<ShowRewardPanel>(UIPanelType::ShowRewardPanel) : nullptr;
+    if (!panel) {
+        if (onClose) onClose();
+        return;
+    }
+    std::vector<GameObject*> cells;
+    for (const BoxUnit& unit : granted)
+        if (GameObject* go = pool->GetObj(ShowAwardItem::kPoolName)) {
+            if (auto* cell = go->GetComponent<ShowAwardItem>()) cell->ShowInit(unit, 0);
+            cells.push_back(go);
+        }
+    panel->Init(std::move(onClose), cells);
+    for (GameObject* go : cells) pool->RecycleObj(go);
+}
+
+} // namespace ChestGrant

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,20 @@ std::vector<DataStruct::BoxUnit> ExpandUnits(const std::vector<DataStruct::BoxUn
 // AddUserItem, an artifact as its whole-artifact item. False, logged, when it names nothing.
 bool Grant(const DataStruct::BoxUnit& unit, bool haveAni);
 } // namespace RewardGrant
+
+// The granting step of the chest opening show: whole artifact items become artifacts (a copy of an
+// owned one its replacement), artifact shards are capped, empty units dropped; the rest is granted.
+// Returns the units as granted.
+namespace ChestGrant {
+std::vector<DataStruct::BoxUnit> GrantUnits(const std::vector<DataStruct::BoxUnit>& units);
+// Spends `spend` of the box and grants the units as one change; none, nothing spent, when they are
+// not held.
+std::optional<std::vector<DataStruct::BoxUnit>> SpendAndGrant(ItemType box, int64_t spend,
+                                                              const std::vector<DataStruct::BoxUnit>& units);
+// The reward pop-up (ShowRewardPanel) lists what was granted, as granted; onClose runs when it
+// closes (at once when it cannot open).
+void ShowGranted(const std::vector<DataStruct::BoxUnit>& granted, std::function<void()> onClose = {});
+} // namespace ChestGrant
 
 // The flying icons of a gain (pooled "GetItem"): each child up to `num` shows the item's icon and
 // flies from around the widget to the item's counter on real time; the widget goes back to the

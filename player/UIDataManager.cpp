@@ -1,6 +1,7 @@
 #include "player/UIDataManager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "framework/tables/StaticGroup.h"
 #include "player/ItemTables.h"
 #include "player/UserDataManager.h"
+#include "services/net/DayImpression.h"
 #include "shop/ads/AdsManager.h"
 #include "shop/gifts/TimeLimitGift.h"
 #include "ui/framework/UIManager.h"
@@ -128,16 +130,48 @@ void UIDataManager::AddPayExp(int32_t num) { currentPayExp.SetValue(currentPayEx
 
 int32_t UIDataManager::GetCurrentPayLv() {
     int32_t level = 0;
-    for (const auto& [id, row] : Vrel::StaticGroup<PayLvTaleData>::Infos())
-        if (currentPayExp.Value() >= row->needExp) level = std::max(level, id);
+    const auto count = static_cast<int32_t>(Vrel::StaticGroup<PayLvTaleData>::Infos().size());
+    for (int32_t id = 1; id <= count; ++id) {
+        auto row = GetPayLvTaleData(id);
+        if (!row || currentPayExp.Value() < row->unLock) break;
+        level = row->payLv;
+    }
     return level;
+}
+
+std::shared_ptr<PayLvTaleData> UIDataManager::GetPayLvTaleData(int32_t id) {
+    return Vrel::StaticGroup<PayLvTaleData>::GetStaticInfoById(id);
 }
 
 std::shared_ptr<PayLvTaleData> UIDataManager::GetCurrentPayLvTableData() {
     UIDataManager* self = Instance();
-    if (auto row = self ? Vrel::StaticGroup<PayLvTaleData>::GetStaticInfoById(self->GetCurrentPayLv()) : nullptr)
-        return row;
+    if (auto row = self ? GetPayLvTaleData(self->GetCurrentPayLv()) : nullptr) return row;
     return std::make_shared<PayLvTaleData>();
+}
+
+int32_t UIDataManager::MonthCardVipDays() { return Vrel::DataCoder::LoadValue<int32_t>(kMonthCardDaysKey); }
+
+int32_t UIDataManager::MonthCardRemainingDay() {
+    return MonthCardVipDays() - DayImpression::GetDaysSinceFirstImpression(kFirstBuyMonthCardDayKey);
+}
+
+bool PayLvTaleData::OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressInfo) {
+    if (progressInfo.IsFinished) return false;
+    const std::string_view key = progressInfo.TableKey;
+    float* target = key == "offlineOutputAdd"      ? &offlineOutputAdd
+                    : key == "magicCourtOutputAdd" ? &magicCourtOutputAdd
+                                                   : nullptr;
+    if (!target) return false;
+    const std::string_view cell = progressInfo.TableValue;
+    int32_t thousandths = 0;
+    if (!cell.empty() && cell != "-") {
+        auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), thousandths);
+        if (ec != std::errc{} || end != cell.data() + cell.size())
+            throw Vrel::ConvertError("pay level " + IdStr() + ": " + std::string(key) + " \"" + std::string(cell) +
+                                     "\" is not a whole number of thousandths");
+    }
+    *target = static_cast<float>(thousandths) / 1000.0f;
+    return true;
 }
 
 void UIDataManager::AccrueOfflineEarnings() {

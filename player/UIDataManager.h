@@ -15,6 +15,7 @@
 #include "framework/save/AutoSaveValue.h"
 #include "framework/tables/StaticInfo.h"
 #include "player/ItemType.h"
+#include "player/RewardUnits.h"
 
 namespace Vrel {
 class EnergyClock;
@@ -45,18 +46,46 @@ public:
     }
 };
 
-// One row of "table/table_PayLvRewards": the pay experience that reaches a pay level.
+// One row of "table/table_PayLvRewards": a pay level, the pay experience that reaches it, its
+// one-time gift and its standing privileges. Row n is level n.
 class PayLvTaleData : public Vrel::StaticInfo {
 public:
-    int32_t needExp = 0;
+    int32_t payLv = 0;
+    int32_t unLock = 0;
+    std::vector<GiftRole> giftInfo;
+    // Cells in thousandths ("50" is 0.05), converted by the row.
+    float offlineOutputAdd = 0;
+    int32_t offlineCountAdd = 0;
     int32_t reviveAdd = 0;
+    int32_t resonanceAdd = 0;
+    // Added to the run's skill-card slots.
+    int32_t cardAdd = 0;
+    float magicCourtOutputAdd = 0;
+    int32_t magicCourtCountAdd = 0;
+    int32_t magicCourtCountCanAdd = 0;
+    int32_t tavernAdd = 0;
     // Extra free re-deals of the challenge equipment choice.
     int32_t crackAdd = 0;
+    int32_t challengeBuyAdd = 0;
+    int32_t challengeEffectOpen = 0;
 
+    bool OnFieldLoadProgress(Vrel::FieldLoadProgressInfo& progressInfo) override;
     void Fields(engine::FieldVisitor& v) {
-        v("needExp", needExp);
+        v("payLv", payLv);
+        v("unLock", unLock);
+        v("giftInfo", giftInfo);
+        v("offlineOutputAdd", offlineOutputAdd);
+        v("offlineCountAdd", offlineCountAdd);
         v("reviveAdd", reviveAdd);
+        v("resonanceAdd", resonanceAdd);
+        v("cardAdd", cardAdd);
+        v("magicCourtOutputAdd", magicCourtOutputAdd);
+        v("magicCourtCountAdd", magicCourtCountAdd);
+        v("magicCourtCountCanAdd", magicCourtCountCanAdd);
+        v("tavernAdd", tavernAdd);
         v("crackAdd", crackAdd);
+        v("challengeBuyAdd", challengeBuyAdd);
+        v("challengeEffectOpen", challengeEffectOpen);
         Vrel::StaticInfo::Fields(v);
     }
 };
@@ -99,10 +128,23 @@ public:
     static float GetCountWithType(ItemType type, bool isLastInfo);
 
     void AddPayExp(int32_t num);
+    // The pay level reached: rows are walked from 1 while the pay experience reaches their unLock;
+    // 0 below row 1. Never stored, so a table update moves it at once.
     int32_t GetCurrentPayLv();
+    static std::shared_ptr<PayLvTaleData> GetPayLvTaleData(int32_t id);
     // The row of the current pay level; a default row (all 0) below the first level or without
-    // an instance.
+    // an instance. Every privilege reader goes through it.
     static std::shared_ptr<PayLvTaleData> GetCurrentPayLvTableData();
+
+    // ---- month card ----
+    // Total card days from the first purchase day (day 1); written by the card's purchase only.
+    static constexpr const char* kMonthCardDaysKey = "VipMonthCardDays";
+    // The day counter whose first day is the first purchase day.
+    static constexpr const char* kFirstBuyMonthCardDayKey = "FirstBuyMonthCardVip";
+    static int32_t MonthCardVipDays();
+    // Card days minus local days since the first purchase (that day counting 1); may be 0 or less.
+    static int32_t MonthCardRemainingDay();
+    static bool IsMonthCardVip() { return MonthCardRemainingDay() > 0; }
 
     std::shared_ptr<Vrel::EnergyClock> OfflineClock() const { return clock_; }
     std::shared_ptr<Vrel::EnergyClock> FreeBoxClock() const { return freeBoxClock_; }

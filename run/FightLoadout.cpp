@@ -11,6 +11,7 @@
 #include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
 #include "heroes/RoleManager.h"
+#include "meta/modes/EndLessDeepManager.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
@@ -20,6 +21,19 @@ void FillFightLoadout(FightSetup& setup) {
     setup.resumed = GameManager::isReConnect;
     setup.inBattleGuide = UserDataManager::BattleGuideRuns();
     setup.heroAttributes = RoleManager::Instance().finalCharacterAttributes;
+}
+
+void FillFightModeFactors(FightSetup& setup) {
+    const bool endless = setup.schema == GameSchemaType::EndlessDeepSchema;
+    setup.endlessShopDiscount = endless ? EndLessDeepManager::EndLessShopRoomDiscount() : 1.0f;
+    if (endless == static_cast<bool>(setup.enemyModeStat)) return;
+    setup.enemyModeStat = nullptr;
+    if (endless)
+        setup.enemyModeStat = [](const EnemyTableInfo& enemy, bool isHp) {
+            const RoomType room = RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType;
+            return isHp ? EndLessDeepManager::GetEndLessEnemyHp(enemy, GameManager::isInTryOut, room)
+                        : EndLessDeepManager::GetEndLessEnemyAtk(enemy, GameManager::isInTryOut, room);
+        };
 }
 
 void FillFightArtifacts(FightSetup& setup) {

@@ -9,6 +9,10 @@ struct FightSetup;
 // The hero's attributes, whether the run resumes, whether the tutorial runs: read with the run's
 // rules every frame, and again where the run changes them before the fight reads them.
 void FillFightLoadout(FightSetup& setup);
+// The modes' factors of the run set up by the endless manager: the shop price factor and, in an
+// endless run, the enemies' HP and attack by layer and rank (other modes keep the table values).
+// Read with the run's rules every frame, and again right after the run's mode set-up.
+void FillFightModeFactors(FightSetup& setup);
 // The artifact table: icons and effect lists per rank, in table order.
 void FillFightArtifacts(FightSetup& setup);
 // The run's start as the run data reads it: the profile's card slots, run count and event series,

@@ -167,9 +167,11 @@ void GameManager::PrepareBattleScene() {
     if (gameSchemaType == GameSchemaType::SpecialModeSchema) isNewGame = true;
     const bool isOpenStart = isNewGame;
     isReConnect = !isNewGame;
-    EndLessDeepManager::Init(isReConnect);
+    EndLessDeepManager::Init(isReConnect, gameSchemaType);
     // What changed above reaches the fight's setup before any part of the fight reads it.
     FillFightLoadout(BattleDataManager::setup);
+    BattleDataManager::setup.schema = gameSchemaType;
+    FillFightModeFactors(BattleDataManager::setup);
     FillFightCards(BattleDataManager::setup);
     const bool challenge = gameSchemaType == GameSchemaType::ChallengeModeSchma;
     if (isOpenStart) {

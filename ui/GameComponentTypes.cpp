@@ -89,6 +89,7 @@
 #include "meta/modes/ChallengeEffectItem.h"
 #include "meta/modes/DiceMinGamePanel.h"
 #include "meta/modes/SpecialModeShowPanel.h"
+#include "meta/modes/screens/EndlessDeepChoosePanel.h"
 #include "player/AddPowerPanel.h"
 #include "player/Backpack.h"
 #include "player/ItemManager.h"
@@ -248,6 +249,9 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<FightingMapDrag>();
     engine::ComponentRegistry::Ensure<StartGameBtnAni>();
     engine::ComponentRegistry::Ensure<FightPackPanel>();
+    engine::ComponentRegistry::Ensure<EndlessDeepChoosePanel>();
+    engine::ComponentRegistry::Ensure<EndLessLayerScrollRect>();
+    engine::ComponentRegistry::Ensure<EndLessLayerItem>();
     RegisterFightingPanelTemplates();
     engine::ComponentRegistry::Ensure<CampPanel>();
     RegisterCampPanelTemplate();

@@ -153,7 +153,8 @@ void BattleScene::Build(engine::Scene* scene, int stage) {
     const bool solo = stage > 0 || soloStage > 0 || !GameManager::instance;
     if (solo) {
         // The modes set the run's card slots before the run's battle data read them.
-        EndLessDeepManager::Init(false);
+        EndLessDeepManager::Init(false, GameManager::gameSchemaType);
+        FillFightModeFactors(BattleDataManager::setup);
         StartRunData(*run);
         RoomEventManager::Instance().ResetRoomCounters(RoomType::NormalRoom);
         if (room->hero) {

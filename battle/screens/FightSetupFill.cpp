@@ -52,6 +52,7 @@ void RefreshFightRules(FightSetup& setup) {
     setup.weaponProfession = weaponRow ? weaponRow->profession : 201;
     setup.endlessCurseChance = EndLessDeepManager::endLessAddGetCurseProb;
     FillFightLoadout(setup);
+    FillFightModeFactors(setup);
     setup.tryOut = GameManager::isInTryOut;
     setup.roomType = RoomEventManager::Instance().playerEnterOneRoomData.Value().roomType;
     FillArenaRules(setup);

@@ -93,8 +93,8 @@ void UnitAttributes::ApplyEnemyBase(AttributeValues& base) const {
     case GameSchemaType::NormalSchema: break;
     case GameSchemaType::EndlessDeepSchema:
         if (!BattleRunMode::InBattleGuide() && !row.isTrap) {
-            hp = scaled(true, hp);
-            atk = scaled(false, atk);
+            hp = setup.enemyModeStat ? static_cast<float>(setup.enemyModeStat(row, true)) : scaled(true, hp);
+            atk = setup.enemyModeStat ? static_cast<float>(setup.enemyModeStat(row, false)) : scaled(false, atk);
         }
         base[A::Headshot] = EndlessEnemyBonus::endLessAddEnemyHeadShoot;
         break;

@@ -5,6 +5,11 @@
 #include <map>
 #include <string>
 
+#include "battle/cards/CardManager.h"
+#include "battle/units/CharacterBase.h"
+#include "battle/units/CharacterManager.h"
+#include "battle/units/EnemyTableInfo.h"
+#include "battle/units/RunMode.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateRegistry.h"
 #include "framework/save/AutoSaveDict.h"
@@ -16,8 +21,10 @@
 #include "meta/modes/EndLessStaticInfo.h"
 #include "meta/modes/ModeRewardTables.h"
 #include "player/ItemTables.h"
+#include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/RoomEventManager.h"
+#include "services/analytics/VrelUserInfo.h"
 #include "services/net/DayImpression.h"
 
 namespace {
@@ -96,11 +103,214 @@ Vrel::AutoSaveValue<float>& CampHpDiscount() {
         engine::StateLayer::Game, "EndLessDeepManager camp heal factor", value, make, true);
     return value;
 }
+
+Vrel::AutoSaveValue<float>& ShopDiscount() {
+    auto make = [] { return Vrel::AutoSaveValue<float>{EndLessDeepManager::kShopRoomDiscountKey, 1.0f}; };
+    static auto value = make();
+    [[maybe_unused]] static const bool kept = engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, "EndLessDeepManager shop price factor", value, make, true);
+    return value;
+}
+[[maybe_unused]] const bool kTestDiffKept = engine::StateRegistry::Add(
+    engine::StateLayer::Game, "EndLessDeepManager test layer", [] { EndLessDeepManager::testDiff = 0; });
+
+// The layer whose missing row was last reported: one line per layer, not one per enemy.
+int32_t& ReportedMissingLayer() {
+    static int32_t layer = 0;
+    [[maybe_unused]] static const bool kept =
+        engine::StateRegistry::Add(engine::StateLayer::Game, "EndLessDeepManager reported layer", [] { layer = 0; });
+    return layer;
+}
+
+CharacterBase* Hero() {
+    auto* registry = CharacterManager::instance.get();
+    return registry ? registry->CurrentControllerPalyer.get() : nullptr;
+}
+
+// A misc row's effect list on the hero (target 0) or on the monsters' side (target 1).
+void ApplyMiscEffects(int32_t miscId) {
+    auto row = UIDataManager::GetMiscInfo(miscId);
+    if (!row) {
+        engine::Log::Error("EndLessDeepManager: no Misc row " + std::to_string(miscId) + " in " +
+                           UIDataManager::kTableVaria + "; its endless effect applies nothing");
+        return;
+    }
+    CharacterBase* hero = Hero();
+    if (!hero) {
+        engine::Log::Warning("EndLessDeepManager: no hero for the effects of Misc row " + std::to_string(miscId));
+        return;
+    }
+    for (const MiscEffect& e : row->effect) {
+        const auto attribute = static_cast<SkillAttribute>(e.attributeKey);
+        const auto type = static_cast<SkillAttributeType>(e.valueType);
+        if (e.target == 0) {
+            CardManager::AddAttribute(hero, attribute, type, e.value);
+        } else if (e.target == 1) {
+            if (auto* registry = CharacterManager::instance.get())
+                registry->AddAttributeBySkill(hero, e.id, attribute, type,
+                                              static_cast<AttributeSource>(e.attributeSource), e.roomNum,
+                                              e.atkCountLimit, e.value, e.atkCount);
+        }
+    }
+}
+
+void AddFactor(Vrel::AutoSaveValue<float>& factor, float amount) { factor.SetValue(factor.Value() + amount); }
 } // namespace
 
-void EndLessDeepManager::Init(bool isReConnect) {
+void EndLessDeepManager::Init(bool isReConnect, GameSchemaType mode) {
+    if (UserDataManager* user = UserDataManager::instance()) {
+        int32_t slots = kBaseSkillSlots + UIDataManager::GetCurrentPayLvTableData()->cardAdd;
+        if (UIDataManager::IsMonthCardVip()) ++slots;
+        user->MaxSkillNum.SetValue(slots);
+    }
+    ShopDiscount().SetValue(1.0f);
+    CampHpDiscount().SetValue(1.0f);
+    MetalDiscount().SetValue(1.0f);
+    EndlessEnemyBonus::endLessAddEnemyHeadShoot = 0.0f;
+    SetEndLessIntGetCurseNum(0);
+    endLessAddGetCurseProb = 0.0f;
+    if (testDiff > kMaxDiff) {
+        engine::Log::Error("超过最高层数testDiff：" + std::to_string(testDiff));
+        return;
+    }
+    const int32_t layer = EndLessDeepdifficulty();
+    if (layer > kMaxDiff) {
+        engine::Log::Error("超过最高层数 EndLessDeepdifficulty：" + std::to_string(layer) +
+                           "|userId:" + VrelUserInfo::UserID());
+        return;
+    }
+    testDiff = 0;
+    if (mode == GameSchemaType::EndlessDeepSchema) InitEndLessDifficultEffect(layer, isReConnect);
+}
+
+void EndLessDeepManager::InitEndLessDifficultEffect(int32_t difficult, bool isReConnect) {
     (void)isReConnect;
-    if (UserDataManager* user = UserDataManager::instance()) user->MaxSkillNum.SetValue(kBaseSkillSlots);
+    for (EndLessEffcctType effect : GetAlreadyDifficultEffect(difficult)) AddEndLessDifficultEffect(effect);
+}
+
+std::vector<EndLessEffcctType> EndLessDeepManager::GetAlreadyDifficultEffect(int32_t difficult) {
+    GetEndLessStaticInfo(1);
+    std::vector<EndLessEffcctType> effects;
+    for (const auto& [id, row] : Vrel::StaticGroup<EndLessStaticInfo>::Infos()) {
+        if (row->endLessAddType != EndLessEffcctType::Null) effects.push_back(row->endLessAddType);
+        if (id >= difficult) break;
+    }
+    return effects;
+}
+
+void EndLessDeepManager::AddEndLessDifficultEffect(EndLessEffcctType effect) {
+    using E = EndLessEffcctType;
+    switch (effect) {
+    case E::ShopPricesUp10: AddFactor(ShopDiscount(), 0.1f); break;
+    case E::ShopPricesUp30: AddFactor(ShopDiscount(), 0.3f); break;
+    case E::CampHealDown10: AddFactor(CampHpDiscount(), -0.1f); break;
+    case E::CampHealDown30: AddFactor(CampHpDiscount(), -0.3f); break;
+    case E::NormalRoomCoinsDown10: AddFactor(MetalDiscount(), -0.1f); break;
+    case E::NormalRoomCoinsDown30: AddFactor(MetalDiscount(), -0.3f); break;
+    case E::NormalEnemiesAggressive: ApplyMiscEffects(201); break;
+    case E::EliteEnemiesAggressive: ApplyMiscEffects(202); break;
+    case E::BossEnemiesAggressive: ApplyMiscEffects(203); break;
+    case E::StartWithCurse: SetEndLessIntGetCurseNum(endLessIntGetCurseNum() + 1); break;
+    case E::SkillSlotsDown1:
+        if (UserDataManager* user = UserDataManager::instance()) user->AddMaxSkillNum(-1);
+        break;
+    case E::CardChoiceDown1:
+        if (CharacterBase* hero = Hero())
+            CardManager::AddAttribute(hero, SkillAttribute::SkillChoiceCardCount, SkillAttributeType::Fixed, -1);
+        break;
+    case E::ExtraCurseChance25: endLessAddGetCurseProb += 0.25f; break;
+    case E::HeadshotChance3: EndlessEnemyBonus::endLessAddEnemyHeadShoot += 0.03f; break;
+    // Shown in the effect list; what they change in a run is not settled.
+    case E::ElitesMoreFrequent:
+    case E::TwoBosses:
+    case E::Null: break;
+    }
+}
+
+float EndLessDeepManager::EndLessShopRoomDiscount() { return ShopDiscount().Value(); }
+void EndLessDeepManager::SetEndLessShopRoomDiscount(float factor) { ShopDiscount().SetValue(factor); }
+
+namespace {
+int32_t EnemyStat(const EnemyTableInfo& enemy, bool isHp, bool isInTryOut, RoomType room) {
+    const int32_t tableValue = isHp ? enemy.hp : enemy.atk;
+    if (isInTryOut) return tableValue;
+    const int32_t layer = EndLessDeepManager::EndLessDeepdifficulty();
+    auto row = Vrel::StaticGroup<EndLessStaticInfo>::GetStaticInfoById(layer);
+    if (!row) {
+        if (ReportedMissingLayer() != layer) {
+            ReportedMissingLayer() = layer;
+            engine::Log::Error("EndLessDeepManager: layer " + std::to_string(layer) + " has no row in " +
+                               EndLessStaticInfo::kTablePath + "; endless enemies keep their table HP and attack");
+        }
+        return tableValue;
+    }
+    const std::vector<int32_t>& list = isHp ? row->hp : row->atk;
+    const int32_t rank = enemy.endlessRank;
+    if (rank < 1 || rank > static_cast<int32_t>(list.size())) {
+        engine::Log::Error("无尽阶段数错误，怪物id:" + enemy.IdStr() + ",    当前难度:" + std::to_string(layer) +
+                           ",  阶段数:" + std::to_string(rank) + (isHp ? " (hp)" : " (atk)"));
+        return list.empty() ? tableValue : list.front();
+    }
+    const int32_t v = list[static_cast<size_t>(rank - 1)];
+    if (room != RoomType::EliteRoom) return v;
+    return static_cast<int32_t>(static_cast<double>(v) * (isHp ? 1.5 : 1.1));
+}
+} // namespace
+
+int32_t EndLessDeepManager::GetEndLessEnemyHp(const EnemyTableInfo& enemy, bool isInTryOut, RoomType room) {
+    GetEndLessStaticInfo(1);
+    return EnemyStat(enemy, true, isInTryOut, room);
+}
+
+int32_t EndLessDeepManager::GetEndLessEnemyAtk(const EnemyTableInfo& enemy, bool isInTryOut, RoomType room) {
+    GetEndLessStaticInfo(1);
+    return EnemyStat(enemy, false, isInTryOut, room);
+}
+
+std::shared_ptr<DynamicEndLessLayerState> EndLessDeepManager::GetLayerState(int32_t layer) {
+    GetEndLessStaticInfo(1);
+    auto& records = Vrel::SingleDynamicGroup<DynamicEndLessLayerState>::Instance();
+    if (records.Infos().empty()) records.Reload();
+    return records.GetInfoById(layer);
+}
+
+EndLessDiffState EndLessDeepManager::LayerState(int32_t layer) {
+    auto record = GetLayerState(layer);
+    return record ? record->endLessDiffState : EndLessDiffState::Locked;
+}
+
+bool EndLessDeepManager::SetLayerState(int32_t layer, EndLessDiffState state) {
+    auto record = GetLayerState(layer);
+    if (!record) {
+        engine::Log::Error("EndLessDeepManager: layer " + std::to_string(layer) + " has no row in " +
+                           EndLessStaticInfo::kTablePath + "; its state is not saved");
+        return false;
+    }
+    record->endLessDiffState = state;
+    record->Save();
+    return true;
+}
+
+std::optional<std::vector<DataStruct::BoxUnit>> EndLessDeepManager::ClaimLayerReward(
+    int32_t layer,
+    const std::function<std::vector<DataStruct::BoxUnit>(const std::vector<DataStruct::BoxUnit>&)>& grant) {
+    if (LayerState(layer) != EndLessDiffState::RewardWaiting) {
+        engine::Log::Warning("EndLessDeepManager: layer " + std::to_string(layer) +
+                             " has no reward waiting; nothing is claimed");
+        return std::nullopt;
+    }
+    std::vector<DataStruct::BoxUnit> units;
+    for (const ResourceItem& item : GetEndLessReward(layer))
+        units.emplace_back(DataStruct::BoxUnit::Item, ItemIds::Id(item.itemType), item.num);
+    // The grant, the states and the layer land together: a kill between them neither loses the
+    // claim nor pays it twice.
+    Vrel::DataCoder::Group together;
+    std::vector<DataStruct::BoxUnit> granted =
+        grant && !units.empty() ? grant(units) : std::vector<DataStruct::BoxUnit>{};
+    SetLayerState(layer, EndLessDiffState::Cleared);
+    if (layer < kMaxDiff) SetLayerState(layer + 1, EndLessDiffState::ToUnlock);
+    SetEndLessDeepdifficulty(std::min(EndLessDeepdifficulty() + 1, kMaxDiff));
+    return granted;
 }
 
 float EndLessDeepManager::EndLessNormalRoomMetalDiscount() { return MetalDiscount().Value(); }
@@ -127,9 +337,25 @@ void EndLessDeepManager::SetCurrentDiffMiddleRoomRow(int32_t row) {
     SavedInt(kMiddleRoomRowKey, "EndLessDeepManager middle row").SetValue(row);
 }
 void EndLessDeepManager::PassOneDifficulty() {
+    const int32_t layer = EndLessDeepdifficulty();
+    if (LayerState(layer) != EndLessDiffState::Cleared) SetLayerState(layer, EndLessDiffState::RewardWaiting);
     auto* user = UserDataManager::instance();
-    if (user && user->InBattleGuide()) return;
-    PlayerMapManager::SetLastEndLessMapChapter(EndLessEnterChapter());
+    if (!user || !user->InBattleGuide()) {
+        if (UIDataManager* hub = UIDataManager::Instance()) {
+            auto& states = *hub->FifityBoxItemState.Value();
+            bool changed = false;
+            for (size_t i = 0; i < states.size(); ++i) {
+                auto need = UIDataManager::GetMiscInfo(301 + static_cast<int32_t>(i));
+                if (states[i] == UIDataManager::kFiftyBoxLocked && need && layer >= need->num) {
+                    states[i] = 1;
+                    changed = true;
+                }
+            }
+            if (changed) hub->FifityBoxItemState.Save();
+        }
+        PlayerMapManager::SetLastEndLessMapChapter(EndLessEnterChapter());
+    }
+    RoomEventManager::Instance().MapBoxMaxRow.SetValue(0);
 }
 
 int32_t EndLessDeepManager::EndLessDeepdifficulty() { return Difficulty().Value(); }

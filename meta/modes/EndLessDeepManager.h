@@ -1,12 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "battle/FightModes.h"
 #include "meta/modes/EndLessPoints.h"
+#include "meta/modes/EndLessStaticInfo.h"
 #include "player/RewardUnits.h"
 
+class EnemyTableInfo;
 class EndLessStaticInfo;
 class EndLessRewardStaticInfo;
 class DynamicEndLessMapRowBoxState;
@@ -47,7 +51,9 @@ public:
     static void SetEndLessEnterChapter(int32_t chapter);
     static int32_t CurrentDiffMiddleRoomRow();
     static void SetCurrentDiffMiddleRoomRow(int32_t row);
-    // A layer passed outside the tutorial: the next endless map avoids this map's chapter.
+    // A passed endless run: the layer waits for its reward (a Cleared layer, such as 160 passed
+    // again, stays Cleared). Outside the tutorial the fifty-draw chests the layer reaches unlock
+    // and the next endless map avoids this map's chapter; the highest map-chest row starts over.
     static void PassOneDifficulty();
     // The factor of a box room's medals in endless mode (1 until the mode sets it).
     static float EndLessNormalRoomMetalDiscount();
@@ -83,10 +89,43 @@ public:
     // Logs today on the day counter; when today was not logged yet, every map-row chest of the
     // layer reached becomes unclaimed (saved). Other layers keep their states.
     static void SetEveryDayMapRowBoxState();
-    // Run set-up on every load of the battle room, before a new run's battle data: the run's card
-    // slots (nine; the month card and the pay level add theirs once they exist).
+    // Run set-up on every load of the battle room, in every mode, before a new run's battle data:
+    // the card slots (nine, one more while the month card is active, plus the pay level's cardAdd),
+    // the three room factors at 1 and the run modifiers at 0; then in an endless run the effects of
+    // the layer reached. A layer (or testDiff) past the last one is logged and applies no effect.
     static constexpr int32_t kBaseSkillSlots = 9;
-    static void Init(bool isReConnect);
+    static constexpr int32_t kMaxDiff = 160;
+    static inline int32_t testDiff = 0;
+    static void Init(bool isReConnect, GameSchemaType mode);
+    // Applies every effect active at a layer, in order.
+    static void InitEndLessDifficultEffect(int32_t difficult, bool isReConnect);
+    // The effects active at a layer: those introduced by the rows up to and including it, in table
+    // order, each once per introducing row.
+    static std::vector<EndLessEffcctType> GetAlreadyDifficultEffect(int32_t difficult);
+    static void AddEndLessDifficultEffect(EndLessEffcctType effect);
+    // The price factor of room-shop cards and curse removal in endless runs.
+    static constexpr const char* kShopRoomDiscountKey = "EndLessShopRoomDiscount";
+    static float EndLessShopRoomDiscount();
+    static void SetEndLessShopRoomDiscount(float factor);
+    // An endless enemy's HP and attack by the layer reached and its rank (the row's own in a hero
+    // trial): x1.5 HP and x1.1 attack in an elite room, truncated. A rank outside the layer's list
+    // takes its first entry and a layer without a row keeps the enemy's table values, both logged.
+    static int32_t GetEndLessEnemyHp(const EnemyTableInfo& enemy, bool isInTryOut, RoomType room);
+    static int32_t GetEndLessEnemyAtk(const EnemyTableInfo& enemy, bool isInTryOut, RoomType room);
+
+    // ---- layer states ----
+    // The saved state of a layer (rows of "table/table_endless"); null without the row.
+    static std::shared_ptr<DynamicEndLessLayerState> GetLayerState(int32_t layer);
+    // The state of a layer, Locked without its row.
+    static EndLessDiffState LayerState(int32_t layer);
+    // Saves a layer's state; false (logged) without its row.
+    static bool SetLayerState(int32_t layer, EndLessDiffState state);
+    // The layer reward claim, one saved change: the reward units granted by `grant`, the layer
+    // Cleared, the next one (below 161) ToUnlock and the current layer + 1 (at most 160). A layer
+    // that is not RewardWaiting claims nothing and answers null; an empty reward moves on too.
+    static std::optional<std::vector<DataStruct::BoxUnit>> ClaimLayerReward(
+        int32_t layer,
+        const std::function<std::vector<DataStruct::BoxUnit>(const std::vector<DataStruct::BoxUnit>&)>& grant);
     static int32_t EndLessContinuousDeadCount();
 
     // Scoring of a finished endless or challenge run, from the points table ("table/table_points";

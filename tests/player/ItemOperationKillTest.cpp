@@ -556,6 +556,12 @@ TEST_F(PaidChangeKillTest, APaidChangeLandsWholeOrNotAtAllWhereverTheKillFalls) 
              EndLessDeepManager::SetEndLessDeepdifficulty(2);
              return [] { return EndLessDeepManager::ClaimLayerRoleUpReward(1); };
          }},
+        {"an endless layer's reward claimed",
+         [](PaidChangeKillTest&) -> Change {
+             EndLessDeepManager::SetEndLessDeepdifficulty(1);
+             EndLessDeepManager::SetLayerState(1, EndLessDiffState::RewardWaiting);
+             return [] { return EndLessDeepManager::ClaimLayerReward(1, ChestGrant::GrantUnits).has_value(); };
+         }},
         {"a challenge chest whose shards pass their artifact's need",
          [](PaidChangeKillTest& t) -> Change {
              t.Hold(kChallengeChest, 1);

@@ -1,5 +1,7 @@
 #include "player/UIDataManager.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
@@ -8,7 +10,11 @@
 #include "framework/events/TrustedClock.h"
 #include "framework/save/AutoSaveDict.h"
 #include "framework/save/AutoSaveSortedDict.h"
+#include "framework/save/DataCoder.h"
+#include "framework/tables/StaticGroup.h"
 #include "player/ItemTables.h"
+#include "services/net/DayImpression.h"
+#include "services/net/WebTime.h"
 #include "tests/framework/EnergyTestSupport.h"
 #include "tests/player/PlayerTestSupport.h"
 
@@ -140,6 +146,67 @@ TEST_F(UIDataManagerTest, SmallLookupsOfTheHub) {
     ASSERT_TRUE(user->AddUserItem(ItemType::VipExp, 300, false));
     EXPECT_EQ(hub->currentPayExp.Value(), 300);
     EXPECT_EQ(hub->GetCurrentPayLv(), 2);
+}
+
+// Pay levels are walked from row 1 while the pay experience reaches each row's unLock.
+TEST_F(UIDataManagerTest, PayLevelFollowsThePayExperienceRowByRow) {
+    using Rows = Vrel::StaticGroup<PayLvTaleData>;
+    Rows::Infos().Clear();
+    for (int32_t id = 1; id <= 3; ++id) {
+        auto row = std::make_shared<PayLvTaleData>();
+        row->SetId(id);
+        row->payLv = id;
+        row->unLock = std::array{100, 300, 600}[static_cast<size_t>(id - 1)];
+        row->cardAdd = id * 10;
+        Rows::Infos().Add(id, row);
+    }
+    const struct { int32_t exp, level; } cases[] = {{0, 0}, {99, 0}, {100, 1}, {299, 1}, {300, 2}, {599, 2}, {5000, 3}};
+    for (const auto& c : cases) {
+        hub->currentPayExp.SetValue(c.exp);
+        EXPECT_EQ(hub->GetCurrentPayLv(), c.level) << c.exp;
+        EXPECT_EQ(UIDataManager::GetCurrentPayLvTableData()->cardAdd, c.level * 10) << c.exp;
+    }
+    // Below row 1 the current row is the all-zero row, not row 0 or null.
+    hub->currentPayExp.SetValue(50);
+    auto none = UIDataManager::GetCurrentPayLvTableData();
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->Id(), 0);
+    EXPECT_EQ(none->reviveAdd + none->cardAdd + none->crackAdd + none->offlineCountAdd, 0);
+    EXPECT_FALSE(UIDataManager::GetPayLvTaleData(4));
+}
+
+TEST_F(UIDataManagerTest, ShippedPayLevelsHoldEveryPrivilegeAndTheirThousandths) {
+    ASSERT_TRUE(Vrel::StaticGroup<PayLvTaleData>::ReloadFromJsonFile(UIDataManager::kTablePayLv));
+    EXPECT_EQ(Vrel::StaticGroup<PayLvTaleData>::Infos().size(), 10u);
+    auto row = UIDataManager::GetPayLvTaleData(2);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->unLock, 300);
+    EXPECT_FLOAT_EQ(row->offlineOutputAdd, 0.05f); // the cell holds 50
+    EXPECT_FLOAT_EQ(row->magicCourtOutputAdd, 0.04f);
+    EXPECT_FALSE(row->giftInfo.empty());
+    hub->currentPayExp.SetValue(299);
+    EXPECT_EQ(hub->GetCurrentPayLv(), 1);
+}
+
+// A first purchase stores 31 card days: 30 remain on the purchase day, none on the 31st local day.
+TEST_F(UIDataManagerTest, MonthCardCountsLocalDaysFromTheFirstPurchase) {
+    EXPECT_EQ(UIDataManager::MonthCardRemainingDay(), 0);
+    EXPECT_FALSE(UIDataManager::IsMonthCardVip());
+    engine::Clock::Set(arpg::test::kTestEpochMs);
+    engine::Clock::SetTimeZoneOffsetMinutes(8 * 60);
+    WebTime::Init();
+    DayImpression::Init();
+    ASSERT_TRUE(DayImpression::LogTodayImpression(UIDataManager::kFirstBuyMonthCardDayKey));
+    Vrel::DataCoder::SaveValue(UIDataManager::kMonthCardDaysKey, 31);
+    EXPECT_EQ(UIDataManager::MonthCardVipDays(), 31);
+    EXPECT_EQ(UIDataManager::MonthCardRemainingDay(), 30);
+    EXPECT_TRUE(UIDataManager::IsMonthCardVip());
+    arpg::test::RunFrames(29, 86400.0f); // the 30th local day
+    EXPECT_EQ(UIDataManager::MonthCardRemainingDay(), 1);
+    EXPECT_TRUE(UIDataManager::IsMonthCardVip());
+    arpg::test::RunFrames(1, 86400.0f); // the 31st
+    EXPECT_EQ(UIDataManager::MonthCardRemainingDay(), 0);
+    EXPECT_FALSE(UIDataManager::IsMonthCardVip());
 }
 
 } // namespace

@@ -20,11 +20,14 @@
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
 #include "framework/tools/ExTools.h"
+#include "meta/modes/EndLessDeepManager.h"
+#include "meta/modes/screens/EndlessDeepChoosePanel.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/UiSprites.h"
 #include "ui/mainscene/BtnLayer.h"
+#include "ui/startup/VersionManager.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -76,8 +79,15 @@ void FightingPanel::Start() {
     if (auto* events = engine::EventSystem::current()) events->multiTouchEnabled = false;
     // Phones pinch with two fingers; the desktop has the mouse only.
     isPc = !engine::Application::isMobilePlatform();
-    // The endless mode's entry panel is not built yet: its place is only shown and hidden.
-    kit::Show(endLessGo.get(), true);
+    // The endless block opens over the world map: closed at start, unless a passed layer waits for
+    // its claim, which the block's list plays.
+    const int32_t layer = EndLessDeepManager::EndLessDeepdifficulty();
+    kit::Show(endLessGo.get(), EndLessDeepManager::LayerState(layer) == EndLessDiffState::RewardWaiting);
+    if (EndlessDeepChoosePanel* entry = EndlessEntry()) {
+        // The leaderboards exist only where the build syncs them.
+        kit::Show(entry->listBtn, !VersionManager::DisableRankSyncSaveRestorePurchase());
+        entry->Init();
+    }
     RefreshFightPanel();
     Ref<FightingPanel> self(this);
     Vrel::ExTools::GetTimer(gameObject(), kStartBounceDelay)->SetUpdate(true).OnComplete([self] {
@@ -134,6 +144,12 @@ void FightingPanel::OnChangeClick() {
     if (!entry) return;
     const bool show = !entry->activeSelf();
     kit::Show(entry, show);
+    if (EndlessDeepChoosePanel* panel = show ? EndlessEntry() : nullptr) panel->Init();
+}
+
+EndlessDeepChoosePanel* FightingPanel::EndlessEntry() const {
+    GameObject* block = endLessGo.get();
+    return block ? block->GetComponent<EndlessDeepChoosePanel>() : nullptr;
 }
 
 void FightingPanel::OnAni_Callback() {
@@ -471,11 +487,11 @@ FightingPanel* FightingPanel::BuildOn(GameObject* pageObject) {
     kit::Bind(p->txt_chapterName, info.Child("txt_chapterName").Top(70, 6).Text("", 38));
     kit::Bind(p->txt_maxLayer, info.Child("txt_maxLayer").Bottom(50, 6).Text("", 28));
 
-    // The endless entry, shown by default and toggled by its button.
+    // The endless entry, toggled by its button.
     UiNode endless = page.Child("endLessGo");
-    endless.Corner(TextAnchor::LowerCenter, {440, 130}, {0, 420}).Image(kWhite, {0.1f, 0.08f, 0.2f, 0.85f});
-    endless.Child("I18n_深渊模式_标题").Stretch().Text("", 34).NoRaycast();
+    endless.Corner(TextAnchor::LowerCenter, {820, 1240}, {0, 300}).Image(kWhite, {0.1f, 0.08f, 0.2f, 0.85f});
     kit::Bind(p->endLessGo, endless);
+    EndlessDeepChoosePanel::BuildOn(endless.go());
     LabelledButton(
         page, "btn_change", TextAnchor::LowerLeft, {150, 80}, {130, 300}, "深渊模式_标题", [p] { p->OnChangeClick(); },
         26);

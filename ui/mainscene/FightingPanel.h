@@ -20,6 +20,7 @@ class Text;
 class Transform;
 } // namespace engine
 class BtnLayer;
+class EndlessDeepChoosePanel;
 KIT_WIDGET_TYPE(BtnLayer)
 
 // The main scene's fight page: the chosen chapter and the best progress, the start of a chapter
@@ -100,6 +101,8 @@ public:
     // A screen position in canvas units.
     engine::Vector3 CanvasPosition(const engine::Vector2& screen) const;
     bool chapterButtonsShown() const;
+    // The endless entry block's panel; null before the page is built.
+    EndlessDeepChoosePanel* EndlessEntry() const;
     // The chapter's button on the map; null when the map has none.
     engine::GameObject* ChapterButton(int32_t chapter) const;
 

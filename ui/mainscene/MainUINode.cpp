@@ -28,6 +28,7 @@
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
 #include "meta/modes/EndLessDeepManager.h"
+#include "meta/modes/screens/EndlessDeepChoosePanel.h"
 #include "player/AddPowerPanel.h"
 #include "player/ItemType.h"
 #include "player/LevelPanels.h"
@@ -454,6 +455,11 @@ void MainUINode::LateUpdate() {
 }
 
 void MainUINode::EndlessLayerListRefreshed() {
+    // A passed layer's claim on the endless list starts the pop-up queue at the end of its sequence.
+    const int32_t layer = EndLessDeepManager::EndLessDeepdifficulty();
+    if (EndLessLayerScrollRect::Instance.get() &&
+        EndLessDeepManager::LayerState(layer) == EndLessDiffState::RewardWaiting)
+        return;
     if (auto* ui = UIManager::GetInstance()) ui->ReturnMainSceneCheckEnter();
 }
 

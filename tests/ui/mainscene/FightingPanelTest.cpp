@@ -57,7 +57,7 @@ TEST_F(FightingPanelTest, ThePageOpensOnChapterOneAtTheSmallestTiltedMapWithoutC
     EXPECT_FLOAT_EQ(scale(), panel->minMapSize);
     EXPECT_NEAR(rotation().x, 30, 1e-3);
     EXPECT_FALSE(panel->chapterButtonsShown());
-    EXPECT_TRUE(panel->endLessGo->activeSelf());
+    EXPECT_FALSE(panel->endLessGo->activeSelf()) << "the endless block opens by its switch";
     EXPECT_EQ(panel->txt_chapterName->text(), Vrel::VrelExtend::ToText("章节信息_名称_1"));
 }
 
@@ -174,9 +174,9 @@ TEST_F(FightingPanelTest, TheStartBeginsAChapterRunOnThePickedChapter) {
 
 TEST_F(FightingPanelTest, TheEndlessEntryTogglesAndTheSpeedFieldTakesWholeNumbersOnly) {
     panel->OnChangeClick();
-    EXPECT_FALSE(panel->endLessGo->activeSelf());
-    panel->OnChangeClick();
     EXPECT_TRUE(panel->endLessGo->activeSelf());
+    panel->OnChangeClick();
+    EXPECT_FALSE(panel->endLessGo->activeSelf());
 
     panel->GetSize("250");
     EXPECT_FLOAT_EQ(panel->size, 2.5f);
