@@ -120,6 +120,7 @@
 #include "shop/OpenTreasureBoxTipsPanel.h"
 #include "shop/gifts/BtnPoint.h"
 #include "shop/gifts/LimitedUnlockPack.h"
+#include "shop/purchase/PayManager.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -365,6 +366,7 @@ void RegisterGameComponentTypes() {
     RegisterExchangePanelTemplate();
     engine::ComponentRegistry::Ensure<AdsTicketPanel>();
     RegisterAdsTicketPanelTemplate();
+    engine::ComponentRegistry::Ensure<PayButtonShow>();
     engine::ComponentRegistry::Ensure<PlayerShow>();
     engine::ComponentRegistry::Ensure<PlayerShowManager>();
     engine::ComponentRegistry::Ensure<DragRorationPlayer>();
