@@ -35,6 +35,8 @@
 #include "services/ServerServicesRegistration.h"
 #include "services/analytics/VrelUserInfo.h"
 #include "services/net/PlayerImpression.h"
+#include "services/analytics/DromletRequestSaver.h"
+#include "services/analytics/DromletTracker.h"
 #include "services/net/WebTime.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/GameManagers.h"
@@ -234,6 +236,11 @@ int RunHeadless(const RunOptions& options) {
         PlayerImpression::IsFirstLaunch() ? "yes" : "no", Vrel::PerFrameCallbacker::TotalPlayedTime(),
         Vrel::VrelUtils::ThisVersionNameIntValue());
     std::printf("trusted time: %s\n", WebTime::IsWebTimeAvailable() ? "available" : "not available");
+    if (DromletTracker::EnableTracker())
+        std::printf("tracker: %s, sent %d, queued %d, pay logs %d\n",
+                    DromletTracker::IsReg() ? ("registered " + DromletTracker::DromletId()).c_str() : "not registered",
+                    DromletTracker::SentThisRun(), DromletRequestSaver::QueuedCount(),
+                    DromletTracker::BufferPayTrackCount());
     if (engine::Clock::IsFixed())
         std::printf("clock: device %s, trusted %s\n",
                     LocalTimeText(engine::Clock::NowMs(), engine::Clock::TimeZoneOffsetMinutes()).c_str(),

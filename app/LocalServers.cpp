@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
+#include "engine/platform/PublisherSdk.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tables/VrelInitArgs.h"
 #include "services/sdk/SDKManager.h"
@@ -14,6 +15,8 @@
 
 namespace app {
 namespace {
+
+constexpr const char* kPublisherRecord = "publisher-sdk.jsonl";
 
 // The host of a web address, lower case, without user information or port.
 std::string HostOf(const std::string& url) {
@@ -51,6 +54,9 @@ std::unique_ptr<LocalServers> LocalServers::Start(const std::string& stateDir, s
     const std::string origin = standIns->Origin();
     Vrel::VrelInitArgs::SetServerOrigin(origin);
     SDKManager::SetServerOrigin(origin);
+    // The publisher SDK's stand-in keeps what it was told beside the servers' state.
+    engine::PublisherSdk::Install(
+        std::make_shared<engine::DesktopPublisherSdk>(stateDir + "/" + std::string(kPublisherRecord)));
     engine::Log::Debug("stand-in servers answer on " + engine::UrlForLog(origin) + ", keeping their state in " +
                        stateDir);
     return std::unique_ptr<LocalServers>(new LocalServers(std::move(standIns)));

@@ -23,6 +23,8 @@ struct Road {
     std::vector<std::string_view> aliases;
     std::string_view help;
     std::vector<Step> (*steps)(const RoadOptions&);
+    // The road taps past a feature gate a fresh save keeps shut: it runs as with --skip-tutorial.
+    bool skipsTutorial = false;
 };
 
 // Every road, in the order --help lists them.

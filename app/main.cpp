@@ -23,6 +23,7 @@
 #include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "meta/daily/GuideManager.h"
 #include "services/sdk/HotFix.h"
 #include "ui/mainscene/FightingPanel.h"
 
@@ -58,6 +59,8 @@ void Usage() {
         "               keeping their state in DIR (default: on, in the data folder's \"standin\", unless the\n"
         "               game's settings name a server of their own)\n"
         "  --no-local-servers  no stand-in servers: nothing answers the game's server addresses\n"
+        "  --skip-tutorial  this launch skips the tutorial: no guide starts and the feature gates are open\n"
+        "               (the channel's and purchases' exceptions aside); never saved\n"
         "  --clock 2024-03-04T04:59:40[+08:00]  the device clock starts at that local time (zone +00:00 unless\n"
         "               given) and moves with the frame step; the stand-in time server answers from it\n"
         "  --give ITEM:COUNT,...  items granted on the first main-page frame, e.g. 5:2000,401:12 (printed)\n"
@@ -217,8 +220,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.road = std::string(road->name);
+            if (road->skipsTutorial) GuideManager::skipByLaunchOption = true;
         } else if (const app::Road* road = a.rfind("--", 0) == 0 ? app::FindRoad(a) : nullptr) {
             options.road = std::string(road->name);
+            if (road->skipsTutorial) GuideManager::skipByLaunchOption = true;
         } else if (a == "--codex-hold") {
             options.codexHold = std::string(next());
             if (!app::CodexCanHoldOn(options.codexHold)) {
@@ -255,6 +260,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--no-local-servers") {
             noLocalServers = true;
+        } else if (a == "--skip-tutorial") {
+            GuideManager::skipByLaunchOption = true;
         } else if (a == "--clock") {
             const std::string_view text = next();
             std::string why;

@@ -58,9 +58,7 @@ constexpr const char* kNoDiamondTip = "飘分提示_钻石不足";
 constexpr float kTabHighlightX = -277;
 constexpr int kLinkGuideStep = 123;
 
-bool AtLinkGuide(int progress) {
-    return !GuideManager::isSkipGuide && GuideManager::stepNum == kLinkGuideStep && GuideManager::progress == progress;
-}
+bool AtLinkGuide(int progress) { return GuideManager::AtStage(kLinkGuideStep, progress); }
 
 bool Is(const DynamicEquipLinkFrameState& f, State s) { return f.state == static_cast<int32_t>(s); }
 

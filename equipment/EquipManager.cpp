@@ -20,11 +20,22 @@
 #include "framework/tools/ExTools.h"
 #include "heroes/ProfessionManager.h"
 #include "meta/daily/AchievementManager.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "run/GameManager.h"
 #include "ui/mainscene/RedPointsManager.h"
 
 namespace {
+// The tutorial's awakening and resolve gates ask the collection.
+[[maybe_unused]] const bool kGuideGateSources = [] {
+    GuideManager::gateSources.canQuickAwaken = [] { return !EquipManager::GetQuickEquipRankData(true).empty(); };
+    GuideManager::gateSources.ownsQualityOneEquipment = [] {
+        for (const auto& [uuid, item] : EquipManager::OwnedEquipment().Infos())
+            if (item && item->StaticInfo() && item->StaticInfo()->quality == 1) return true;
+        return false;
+    };
+    return true;
+}();
 engine::Single<EquipManager>& Instance() {
     static engine::Single<EquipManager> instance;
     return instance;

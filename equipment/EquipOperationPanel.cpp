@@ -690,15 +690,13 @@ void EquipOperationPanel::CheckGuideAwaken() {
 }
 
 void EquipOperationPanel::CheckGuideLink() {
-    if (GuideManager::isSkipGuide || GuideManager::stepNum != kLinkGuideStep || GuideManager::progress != 1) return;
+    if (!GuideManager::AtStage(kLinkGuideStep, 1)) return;
     if (ProfessionManager::GetOpenProfession().size() < 2) return;
     if (calls.checkGuideLink) calls.checkGuideLink(*this);
 }
 
 void EquipOperationPanel::GuideToSelectMaterial() {
-    if (GuideManager::isSkipGuide || GuideManager::stepNum != kAwakenGuideStep ||
-        (GuideManager::progress != 4 && GuideManager::progress != 5))
-        return;
+    if (!GuideManager::AtStage(kAwakenGuideStep, 4) && !GuideManager::AtStage(kAwakenGuideStep, 5)) return;
     if (ConformMaterials()) {
         GuideManager::GuideAwakenEquipClickAwaken(GoOf(AwakenBtn));
         return;

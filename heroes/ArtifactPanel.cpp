@@ -189,13 +189,12 @@ void ArtifactPanel::Close() {
     BaseUIForm::Close();
 }
 
-bool ArtifactPanel::GuideAt(int progress) const {
-    return !GuideManager::isSkipGuide && GuideManager::stepNum == kGuideStep && GuideManager::progress == progress;
-}
+bool ArtifactPanel::GuideAt(int progress) const { return GuideManager::AtStage(kGuideStep, progress); }
 
+// A stage of the running guide: the highlight moves on, the guide is not started again.
 void ArtifactPanel::GuideTo(int progress, GameObject* target) {
     GuideManager::progress = progress;
-    GuideManager::SetGuideStep(kGuideStep, target);
+    GuideManager::SetTarget(target, true, 1, 1.0f, true, 0);
 }
 
 void ArtifactPanel::SendEvents(std::initializer_list<const char*> names) {

@@ -18,6 +18,7 @@
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tools/NumberText.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/ItemTables.h"
 #include "player/UIDataManager.h"
@@ -26,6 +27,13 @@
 #include "services/analytics/EventTracker.h"
 
 namespace {
+// The tutorial's link gate counts the open heroes.
+[[maybe_unused]] const bool kGuideGateSources = [] {
+    GuideManager::gateSources.openProfessionCount = [] {
+        return static_cast<int>(ProfessionManager::GetOpenProfession().size());
+    };
+    return true;
+}();
 using Rows = Vrel::StaticGroup<ProfessionInfo>;
 using TryUseRows = Vrel::StaticGroup<ProfessionTryUseInfo>;
 using Records = Vrel::SingleDynamicGroup<ProfessionDynamicData>;

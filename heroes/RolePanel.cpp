@@ -70,9 +70,7 @@ bool Gate(const std::function<bool()>& gate) { return !gate || gate(); }
 
 RedPointsManager* Badges() { return RedPointsManager::instance.get(); }
 
-bool InGuide(int step, int progress) {
-    return !GuideManager::isSkipGuide && GuideManager::stepNum == step && GuideManager::progress == progress;
-}
+bool InGuide(int step, int progress) { return GuideManager::AtStage(step, progress); }
 
 } // namespace
 
@@ -147,8 +145,9 @@ void RolePanel::SetMiddleBtn() {
 }
 
 void RolePanel::SetRoleUpBtns() {
-    kit::Show(roleUpBtn, true);
-    kit::Show(roleUpLockBtn, false);
+    const bool open = Gate(calls.isOpenRoleUp);
+    kit::Show(roleUpBtn, open);
+    kit::Show(roleUpLockBtn, !open);
 }
 
 void RolePanel::SetArtifactBtns() {
@@ -419,7 +418,7 @@ void RolePanel::ShowFightTip() {
 
 void RolePanel::RefreshRoleUpRedPoint() {
     RedPointsManager* b = Badges();
-    kit::Show(roleStarUpRedPoint, b && b->IsHaveRoleUpLvRedPoint());
+    kit::Show(roleStarUpRedPoint, b && Gate(calls.isOpenRoleUp) && b->IsHaveRoleUpLvRedPoint());
 }
 
 void RolePanel::RefreshRedPoint() {

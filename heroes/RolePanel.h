@@ -55,9 +55,10 @@ public:
 
     // The artifact gate (set by GameServicesRegistration from the tutorial) and the artifact screen
     // (set by ArtifactPanel). Unset: the gate is open and a slot's tap opens panel type 4 through
-    // the panel manager. The hero upgrade has no gate until the tutorial's content exists.
+    // the panel manager. The star-up gate likewise (unset: open).
     struct Calls {
         std::function<bool()> isOpenArtifact;
+        std::function<bool()> isOpenRoleUp;
         std::function<void(const std::shared_ptr<ArtifactDynamicData>&)> openArtifact;
     };
     static inline Calls calls;

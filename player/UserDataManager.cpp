@@ -288,7 +288,7 @@ void UserDataManager::AddGameTime() { PlayTimes.SetValue(PlayTimes.Value() + 1);
 
 void UserDataManager::AddMaxSkillNum(int32_t num) { MaxSkillNum.SetValue(MaxSkillNum.Value() + num); }
 
-bool UserDataManager::InBattleGuide() { return IsInBattleGuide.Value() == 1 && !GuideManager::isSkipGuide; }
+bool UserDataManager::InBattleGuide() { return IsInBattleGuide.Value() == 1 && GuideManager::Running(); }
 
 bool UserDataManager::BattleGuideRuns() {
     UserDataManager* user = instance();

@@ -18,6 +18,7 @@
 #include "framework/save/DataCoder.h"
 #include "heroes/ProfessionManager.h"
 #include "map/arena/SpecialStage.h"
+#include "meta/daily/GuideManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
@@ -132,6 +133,11 @@ void GameManager::SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode) {
 }
 
 namespace {
+// The pass cards and the VIP chest stay shut on the diamond channel.
+[[maybe_unused]] const bool kGuideGateSources = [] {
+    GuideManager::gateSources.channelType = [] { return GameManager::channelType; };
+    return true;
+}();
 // The class's own statics start over on Engine::Reset.
 [[maybe_unused]] const bool kClassStateKept =
     engine::StateRegistry::Add(engine::StateLayer::Game, "GameManager run flags", [] {

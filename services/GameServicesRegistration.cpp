@@ -16,19 +16,19 @@
 #include "meta/daily/GuideManager.h"
 #include "run/ProfessionTryUsePanel.h"
 #include "services/CameraABTest.h"
-#include "services/login/ChannelLoginManager.h"
 #include "services/cloud/CloudPackManager.h"
+#include "services/cloud/NoticeManager.h"
+#include "services/cloud/VrelGameService.h"
+#include "services/login/ChannelLoginManager.h"
 #include "services/login/DromletLogin.h"
 #include "services/login/FacebookLogin.h"
 #include "services/login/GameLoginManager.h"
 #include "services/login/GiftCodeManager.h"
-#include "services/cloud/NoticeManager.h"
-#include "services/cloud/VrelGameService.h"
 #include "shop/ads/AdsManager.h"
 #include "shop/ads/AdsPlatformTool.h"
+#include "shop/gifts/LimitedUnlockPack.h"
 #include "shop/purchase/DynamicPurchaseManager.h"
 #include "shop/purchase/IOSPurchaseUtils.h"
-#include "shop/gifts/LimitedUnlockPack.h"
 #include "shop/purchase/PurchaseManager.h"
 #include "ui/ToolboxSeams.h"
 #include "ui/mainscene/MainUINode.h"
@@ -44,6 +44,7 @@ void InstallHeroScreens() {
     JobPage::calls.openTryOut = openTryOut;
     LimitedUnlockPack::calls.openTryOut = openTryOut;
     RolePanel::calls.isOpenArtifact = [] { return GuideManager::IsOpenArtifact(); };
+    RolePanel::calls.isOpenRoleUp = [] { return GuideManager::IsOpenRoleUp(); };
     // An upgrade or break-through shows its spend on the main scene's top bar at once.
     EquipInfoPanel::calls.refreshTopBar = [] {
         if (MainUIButtonNode* bar = MainUIButtonNode::instance.get()) bar->RefreshPanel();

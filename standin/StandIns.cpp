@@ -10,6 +10,9 @@
 #include "standin/Service.h"
 #include "standin/TimeService.h"
 #include "standin/UserDataService.h"
+// The analytics tracker and the pay-log server.
+#include "standin/PayLogService.h"
+#include "standin/TrackerService.h"
 
 namespace standin {
 namespace {
@@ -42,6 +45,9 @@ StandIns::StandIns(Options options) {
     services_.push_back(std::make_unique<ConfigService>(
         ConfigService::Parse(ReadConfig(config, problems_), config.filename().string(), problems_)));
     services_.push_back(std::make_unique<UserDataService>(options.stateDir, problems_));
+    // The analytics tracker and the pay-log server.
+    services_.push_back(std::make_unique<TrackerService>(options.stateDir, problems_));
+    services_.push_back(std::make_unique<PayLogService>(options.stateDir, problems_));
 
     auto served = options.served ? std::move(options.served) : [](const std::string& line) {
         std::printf("%s\n", line.c_str());

@@ -12,8 +12,9 @@ namespace standin {
 class Service;
 
 // The game's servers stood in for on this machine: one HTTP server on 127.0.0.1 (a port the
-// system picks) answering for the time sources, the configuration server and the user-data
-// server, each by its fixed file names. Its data is read once, at start, from `dataDir`
+// system picks) answering for the time sources, the configuration server, the user-data server,
+// the analytics tracker and the pay-log server, each by its fixed file names. Its data is read once, at start, from
+// `dataDir`
 // ("config.json"); whatever it keeps goes into `stateDir` and nowhere else. Every request is told
 // to `served` as "standin: served <path> <status>".
 class StandIns {

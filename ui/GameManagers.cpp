@@ -9,6 +9,7 @@
 #include "heroes/ArtifactBoxUsePanel.h"
 #include "heroes/RoleManager.h"
 #include "meta/chests/ChestTables.h"
+#include "meta/daily/GuideWidgets.h"
 #include "player/ItemManager.h"
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
@@ -62,6 +63,8 @@ engine::GameObject* CreateLoadingSceneManagers(engine::Scene& scene) {
     auto* manager = engine::GameObject::Create("Manager", &scene);
     manager->SetActive(false);
     manager->AddComponent<GameManager>();
+    // The tutorial's layer rides on the kept manager, above every panel.
+    GuideLayer::BuildOn(manager);
     return manager;
 }
 

@@ -191,6 +191,18 @@ void DesktopAndroidBridge::RegisterDefaults() {
         return {};
     });
 
+    // The analytics SDK answers nothing but its device id; every call is kept.
+    for (const char* method : {"init", "onKillProcess", "onEvent", "setAccount", "setLevel", "onChargeRequest",
+                               "onChargeSuccess", "onBegin", "onCompleted", "onFailed"})
+        Register(kStatsClass, method, [this, method](const auto& args) -> AndroidValue {
+            std::string joined;
+            for (const auto& a : args) joined += (joined.empty() ? "" : ", ") + ToString(a);
+            record_.statsCalls.emplace_back(method, joined);
+            return {};
+        });
+    Register(kStatsClass, "getDeviceId",
+             [](const auto&) -> AndroidValue { return std::string("desktop-stats-device"); });
+
     RegisterField(kPlayerClass, "currentActivity", [](const auto&) -> AndroidValue {
         return AndroidObject{"android.app.Activity", 1};
     });

@@ -19,6 +19,8 @@ public:
     // The game's own Android class and the publisher's pay page class.
     static constexpr const char* kSdkClass = "com.dromlet.vrel.VrelSDKManager";
     static constexpr const char* kWebPayClass = "com.sabrile.api.webview.WebViewUtil";
+    // The analytics SDK on the Android side; the desktop records its calls.
+    static constexpr const char* kStatsClass = "com.dromlet.vrel.StatsService";
 
     // What the default handlers answer.
     struct Settings {
@@ -46,6 +48,7 @@ public:
         std::vector<std::string> refusedInstalls;                     // package paths
         std::vector<std::pair<std::string, std::string>> nativeCalls; // type, args
         std::vector<std::string> payPages;                            // URLs
+        std::vector<std::pair<std::string, std::string>> statsCalls;  // analytics SDK: method, args
         bool splashRemoved = false;
         bool engineStarted = false;
         bool exitRequested = false;

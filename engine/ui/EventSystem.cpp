@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RaycastFilter.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -58,17 +59,18 @@ TapRay ToLocal(const Transform* t, const TapRay& inParent) {
 }
 
 // What a component is to the raycaster, found once per component type (casts are dear per node).
-enum Kind : uint8_t { kOther, kCanvas, kGroup, kMask, kGraphic };
+enum Kind : uint8_t { kOther, kCanvas, kGroup, kMask, kGraphic, kFilter };
 Kind KindOf(Component* c) {
     static std::vector<std::pair<const ComponentTypeInfo*, Kind>> known;
     const ComponentTypeInfo* type = c->typeInfo();
     for (auto& [t, k] : known)
         if (t == type) return k;
-    Kind k = dynamic_cast<Canvas*>(c)        ? kCanvas
-             : dynamic_cast<CanvasGroup*>(c) ? kGroup
-             : dynamic_cast<Mask*>(c)        ? kMask
-             : dynamic_cast<Graphic*>(c)     ? kGraphic
-                                             : kOther;
+    Kind k = dynamic_cast<Canvas*>(c)          ? kCanvas
+             : dynamic_cast<CanvasGroup*>(c)   ? kGroup
+             : dynamic_cast<Mask*>(c)          ? kMask
+             : dynamic_cast<Graphic*>(c)       ? kGraphic
+             : dynamic_cast<RaycastFilter*>(c) ? kFilter
+                                               : kOther;
     if (type) known.emplace_back(type, k);
     return k;
 }
@@ -84,6 +86,7 @@ void Walk(GameObject* go, const TapRay& parentRay, const Rect& parentRect, bool 
     bool inside = rt && RectTransform::RayOnPlane(local.point, local.dir, at) && at.x >= rect.xMin() &&
                   at.x <= rect.xMax() && at.y >= rect.yMin() && at.y <= rect.yMax();
     Graphic* hit = nullptr;
+    bool filtered = false;
     for (auto& c : go->components()) {
         Component* comp = c.get();
         if (comp->IsDestroyed() || !comp->enabled()) continue;
@@ -107,11 +110,14 @@ void Walk(GameObject* go, const TapRay& parentRay, const Rect& parentRect, bool 
             if (!hit && gr->raycastTarget() && inside) hit = gr;
             break;
         }
+        case kFilter:
+            if (inside && !dynamic_cast<RaycastFilter*>(comp)->IsRaycastLocationValid(ctx.point)) filtered = true;
+            break;
         case kOther: break;
         }
     }
     int depth = (*ctx.depth)++;
-    if (hit && !blocked) {
+    if (hit && !blocked && !filtered) {
         RaycastResult r;
         r.gameObject = Ref<GameObject>(go);
         r.graphic = Ref<Graphic>(hit);

@@ -99,6 +99,17 @@ void DromletRequestSaver::ReloadNeededSave() {
     s.lastWriteFileIndex.SetValue(0);
     s.lastWriteFilePushCount.SetValue(0);
     s.lastBufferList.SetValue(std::vector<std::string>{});
+    // The old save's overflow files would otherwise be appended to and sent under the new save's id.
+    for (int index = 0; index < maxFileCount; ++index) RemoveFile(index);
+}
+
+int DromletRequestSaver::QueuedCount() {
+    State& s = S();
+    const int inFiles = LeftExtraFilesCount() == 0
+                            ? 0
+                            : (s.lastWriteFileIndex.Value() - s.lastReadFileIndex.Value()) * oneFileMaxCount +
+                                  s.lastWriteFilePushCount.Value();
+    return BuffListCount() + inFiles;
 }
 
 std::string DromletRequestSaver::GetFilePath(int index) {

@@ -27,8 +27,10 @@ public:
     static int BuffListCount();
     static const std::vector<std::string>& LastBufferList();
     static int LeftExtraFilesCount();
-    // After a save replace: indices back to 0 and the buffer emptied and saved (overflow files on
-    // disk stay where they are).
+    // Messages waiting: the buffer's and the overflow files'.
+    static int QueuedCount();
+    // After a save replace: indices back to 0, the buffer emptied and saved, and the overflow
+    // files deleted.
     static void ReloadNeededSave();
 
     static std::string GetFilePath(int index);

@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "framework/events/ActionEvent.h"
+
+enum class AdsType : uint8_t;
+
 // Analytics platforms, as bits of EventTracker's switched-on set.
 enum class EventTrackerPlatform : int32_t {
     Umeng = 1,
@@ -16,11 +20,11 @@ enum class EventTrackerPlatform : int32_t {
     Velkarn = 2048,
 };
 
-// The one door of the game's analytics: named events to every analytics platform switched on,
-// the player's paid count and money, the ad counters and the days on which the game was started
-// (with the day-1/2/3/7 events). Every event is also written to the engine's log, the desktop's
-// analytics record. Class-wide; set up on first use (Init makes sure it has run). The platform
-// SDKs, purchases and ads report through here once they exist. Main thread only.
+// The one door of the game's analytics: named events to every analytics platform switched on (the
+// analytics SDK on the Android side, bit 16, and the publisher SDK's statistics, bit 2048), the
+// player's paid count and money, the ad counters, the days on which the game was started (with the
+// day-1/2/3/7 events) and the milestone events. Every event is also written to the engine's log.
+// Class-wide; set up on first use (Init makes sure it has run). Main thread only.
 class EventTracker {
 public:
     static constexpr const char* kTotalAdsVideoShowCountKey = "_ET_7";
@@ -51,6 +55,20 @@ public:
 
     using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
+    // One cumulative pay-money step: each full `moneyLoopUnit` paid sends `trackKey`, then `trackKeyForFire`.
+    struct DromletLoopPayMoneyData {
+        const char* trackKeyForFire;
+        float moneyLoopUnit;
+        const char* trackKey;
+    };
+    static const std::vector<DromletLoopPayMoneyData>& LoopPayMoneySteps();
+
+    static std::string EventNameDromletAdsShow(AdsType adsType, int number);
+    static std::string EventNameDromletAdsClick(AdsType adsType, int number);
+    static std::string EventNameDromletPurchaseGrade(int grade);
+    static std::string EventNameDromletPlayerLevel(int level);
+    static std::string EventNameDromletStageLevel(int stage);
+
     static void Init();
     // Loads the saved counters (with resetSaveFirst, after clearing the held ones), migrates the
     // older pay totals, decides whether the pay money needs its repair, then the start-of-game
@@ -64,6 +82,20 @@ public:
     static bool IsAFConversionDataAvailable();
     // The analytics SDK's device id; none while that platform is off.
     static std::optional<std::string> TryGetDeviceFromAForTD();
+    static std::optional<std::string> TryGetDeviceIDFromStatsService() { return TryGetDeviceFromAForTD(); }
+    static bool RefreshFacebookInitStatus();
+    // Switches on the analytics SDK (only when the settings row names its key) and the publisher's
+    // statistics, and queues the install tracking's register (first start of a save) and log-in.
+    static void InitPlatforms();
+    // The attribution conversion data (a JSON text), raised by triggerAFReceiveConversionDataEvent.
+    static Vrel::ActionEvent<std::string>& OnAFReceiveConversionDataEvent();
+    static void triggerAFReceiveConversionDataEvent(const std::string& conversionData);
+    static void TrackReYunTracking(int) {}
+
+    // ---- install tracking of the publisher SDK (bit 2048); no id: the device id ----
+    static void TrackRegister(const std::optional<std::string>& userId);
+    static void TrackLogin(const std::optional<std::string>& userId);
+    static void TrackPayFinished(const std::string& orderId, float currencyAmount, bool isUSD);
 
     // ---- events ----
     static void TrackEvent(const std::string& name);
@@ -77,6 +109,18 @@ public:
     // is recomputed from the purchase records and the flag becomes 2.
     static void CheckToPatch_PayMoneyError();
     static int NeedPatchPayMoneyError();
+    // Counts a real purchase; a diamond payment's simulated order changes nothing (false).
+    static bool RecordPurchaseValue(const std::string& orderId, float realMoney);
+    // Diamond products (item "Coins") and other products. An empty order id is counted as "TEST"
+    // and a new id; debug mode and test orders are counted but not sent.
+    static void TrackPurchase(int getCoinsNumber, float realMoney, const std::string& orderId,
+                              const std::string& productName);
+    static void TrackPurchase(const std::string& itemName, int itemNumber, float itemUnitPrice, float realMoney,
+                              const std::string& orderId);
+    // The cumulative pay-money steps for what was paid beyond what each step dealt out already.
+    static void FB_TrackDromletPrefabEventAuto();
+    static void Perfab_TrackExtraFirstPayEvent();
+    static bool FB_TrackPrefabEvent(const std::string& type, bool onlyTrackOnce);
 
     // ---- activity days ----
     // Logs today as a start day; on a new day also queues the day milestones (two scheduler passes
@@ -99,4 +143,20 @@ public:
     static int TotalAdsPageShow();
     static int TotalAdsVideoClick();
     static int TotalAdsPageClick();
+    // Ads operations do nothing in debug mode.
+    static void TrackAdsRequire(AdsType adsType, const std::optional<std::string>& message);
+    static void TrackAdsShow(AdsType adsType, const std::optional<std::string>& message);
+    static void TrackAdsClick(AdsType adsType);
+
+    // ---- levels and points ----
+    static void TrackPlayerLevel(int level);
+    static void TrackStageStart(const std::string& stageName);
+    static void TrackStageSuccess(const std::string& stageName);
+    static void TrackStageFailed(const std::string& stageName, const std::string& failReason);
+    // The last number of a stage text split at '-' and '_'; 0 for none.
+    static int TryGetStageFromStageString(const std::string& stageString);
+    // "Point" with the name (the country code before it on request); false when asked once only
+    // and it was sent already.
+    static bool TrackPoint(const std::string& pointName, bool onlyTrackOnce, bool needCountryFlag);
+    static bool HasTrackedPoint(const std::string& pointName, bool partOfName);
 };

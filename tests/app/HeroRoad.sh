@@ -6,7 +6,7 @@ set -eu
 arpg=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-out=$("$arpg" --headless --hero --frames 900 --seed 1 --data-dir "$dir/data" 2>&1)
+out=$("$arpg" --headless --hero --skip-tutorial --frames 900 --seed 1 --data-dir "$dir/data" 2>&1)
 fail() { echo "$1"; echo "$out" | grep -E "player:|panel|scene|error" | tail -20; exit 1; }
 echo "$out" | grep -q "player: taps the hero page's button on MainUINode" || fail "the hero page's button was not tapped"
 echo "$out" | grep -qE "player: the hero screen shows [1-6] worn pieces, 2 artifact slots, \"[^\"]*[1-9][0-9]*\", values [0-9]+ / [0-9]+ / [0-9]+ / [0-9]+" ||

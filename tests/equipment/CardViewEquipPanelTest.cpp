@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override {
         CardViewSystemPanel::initEquipCodex = nullptr;
-        GuideManager::isSkipGuide = true;
+        GuideManager::tutorialLive = false;
         GuideManager::stepNum = 0;
         GuideManager::progress = 0;
         GuideManager::FinishGuideStep();
@@ -349,7 +349,7 @@ TEST_F(CardViewEquipPanelTest, ValuesRoundHalvesToEvenAndTheTotalBlockSkipsWhatI
 TEST_F(CardViewEquipPanelTest, TutorialSwitchesToTheFirstQualityWithASlotAndPointsAtTheFirstCell) {
     ActivateEverything(1); // the first weapon every save starts with is green
     Own(kBlueBow, 1, 1);
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     GuideManager::stepNum = CardViewEquipPanel::kGuideStep;
     GuideManager::progress = 0;
     auto* p = OpenCodex();

@@ -179,7 +179,7 @@ TEST_F(EquipLinkPanelsTest, TheLinkGuidePointsAtTheFirstOpenFrame) {
     Own(332010, 3, 1); // a bow hunter's piece opens a second hero
     ASSERT_GE(ProfessionManager::GetOpenProfession().size(), 2u);
     Cool(1, start + 100);
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     GuideManager::stepNum = 123;
     GuideManager::progress = 1;
     auto* p = OpenLinkTab();
@@ -367,7 +367,7 @@ TEST_F(EquipLinkPanelsTest, TheLinkGuideLeadsFromTheWornWeaponToTheConfirmButton
     auto weapon = Wear(Own(131010, 3, 1)); // a sword, level 1
     auto* p = OpenLinkTab();
     ASSERT_TRUE(p);
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     GuideManager::stepNum = 123;
     GuideManager::progress = 3;
     CellOf(*p, 1)->btn->onClick.Invoke();

@@ -118,6 +118,7 @@ TEST_F(EquipOperationPanelTest, TheDetailPanelsAwakenButtonOpensTheAwakenTabOnTh
 }
 
 TEST_F(EquipOperationPanelTest, TabsShowTheirTitleBubbleAndGroupsBehindTheirGates) {
+    GuideManager::isSkipGuide = true; // every gate open, none asked for real yet
     struct Case {
         Type tab;
         std::string title, bubble;
@@ -159,14 +160,15 @@ TEST_F(EquipOperationPanelTest, TabsShowTheirTitleBubbleAndGroupsBehindTheirGate
     p->Close();
     Wait(0.1f); // reopened while its close still runs
 
-    GuideManager::closedEquipGates = 1 << static_cast<int>(Type::Reset);
+    GuideManager::isSkipGuide = false;
     p = Open(Type::Awaken);
     ASSERT_TRUE(p);
     Wait(0.5f);
     EXPECT_TRUE(p->gameObject()->activeInHierarchy());
-    // The transform tab's gate stays shut.
-    for (int i = 0; i < EquipOperationPanel::kTabs; ++i)
-        EXPECT_EQ(Active(p->btnList[i]), i != 2 && i != 4) << "tab button " << i;
+    EXPECT_FALSE(Active(p->btnList[2])) << "the reset tab's first question answers closed";
+    EXPECT_FALSE(Active(p->btnList[4])) << "the transform tab's gate stays shut";
+    for (int i : {0, 1, 3})
+        EXPECT_EQ(Active(p->btnList[i]), GuideManager::IsOpenEquipGate(i + 1)) << "tab button " << i;
 }
 
 TEST_F(EquipOperationPanelTest, PartFilterRefillsOnTheNextFrameAndAllPartsShowsEverything) {
@@ -493,7 +495,7 @@ TEST_F(EquipOperationPanelTest, AwakeningGuideActsOnlyAtItsStepsAndScrollsToTheF
     p->Close();
     Wait(0.5f);
 
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     GuideManager::stepNum = 122;
     GuideManager::progress = 4;
     p = Open(Type::Awaken);
@@ -517,7 +519,7 @@ TEST_F(EquipOperationPanelTest, AwakeningGuideStartsOnTheFirstCellWithABadge) {
     auto main = Own(kBlueHelm, 2, 1);
     Own(kBlueHelm2, 1, 1);
     Own(kBlueHelm3, 1, 1);
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     GuideManager::stepNum = 122;
     auto* p = Open(Type::Awaken);
     ASSERT_TRUE(p);

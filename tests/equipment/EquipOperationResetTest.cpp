@@ -183,7 +183,6 @@ TEST_F(EquipOperationResetTest, ResetIsRefusedWithoutAnItemOrWithoutEnoughDiamon
 }
 
 TEST_F(EquipOperationResetTest, TransformTabStaysHiddenAndShowsThePriceByRankAndTheSavedProfession) {
-    GuideManager::closedEquipGates = 0;
     auto* p = Open(Type::Awaken);
     ASSERT_TRUE(p);
     Wait(0.5f);

@@ -164,11 +164,13 @@ TEST_F(EquipOperationResolveTest, QuickResolveTakesOnlyFreeItemsOfRankZero) {
 TEST_F(EquipOperationResolveTest, TheShopShortcutOpensTheResolveShopOnlyWhileItIsOpen) {
     auto* panel = OpenResolveTab();
     ASSERT_TRUE(panel);
-    GuideManager::closedEquipGates = 1 << static_cast<int>(EquipOperationType::Resolve);
+    GuideManager::isSkipGuide = false;
+    for (const auto& [uuid, item] : EquipManager::OwnedEquipment().Infos())
+        ASSERT_NE(item->StaticInfo()->quality, 1) << "no green item: the resolve gate is closed";
     Click(panel->btn_resolveShop);
     Tick();
     EXPECT_FALSE(Shown<ExchangePanel>());
-    GuideManager::closedEquipGates = 0;
+    Own(kGreenHelm, 0, 1);
     Click(panel->btn_resolveShop);
     Tick();
     auto* shop = Shown<ExchangePanel>();

@@ -284,7 +284,7 @@ TEST_F(ArtifactPanelTest, TutorialStepsActOnlyWhenSet) {
     EXPECT_EQ(panel->curPanelType, ArtifactPanelType::Info) << "no tutorial: nothing moves";
     panel->Close();
 
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     GuideManager::stepNum = ArtifactPanel::kGuideStep;
     GuideManager::progress = 2;
     Open();

@@ -15,6 +15,7 @@
 #include "heroes/NewHeroUnlockPanel.h"
 #include "heroes/ProfessionManager.h"
 #include "heroes/UnlockHeroPackPanel.h"
+#include "meta/modes/EndLessDeepManager.h"
 #include "player/ItemManager.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
@@ -22,8 +23,8 @@
 #include "services/net/DayImpression.h"
 #include "shop/gifts/BtnPoint.h"
 #include "shop/gifts/LimitedUnlockPack.h"
-#include "shop/purchase/PurchaseManager.h"
 #include "shop/gifts/TimeLimitGift.h"
+#include "shop/purchase/PurchaseManager.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/framework/ReturnMainScenePopups.h"
 #include "ui/framework/UIPanelType.h"
@@ -234,6 +235,7 @@ TEST_F(HeroUnlockPanelsTest, TheMainSceneAnswersNewHeroesOpensPopUpsWithArgsAndC
     GameManager::isGoOpenUnlockRole = true;
     GameManager::tryoutGiftIdx = 1;
     MainScenePopupSources::CopyHandOverFlags();
+    EndLessDeepManager::SetEndLessDeepdifficulty(3);
     EXPECT_TRUE(BtnLayer::sources.isOpen("UnLockGift"));
     EXPECT_FALSE(BtnLayer::sources.isOpen("VipGift"));
     ui->ReturnMainSceneCheckEnter();

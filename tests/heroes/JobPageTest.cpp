@@ -234,7 +234,7 @@ TEST_F(JobPageTest, ThePopupClosesOnAReleaseBesideItsButtonsUnlessTheTutorialHol
     EXPECT_TRUE(Popups().empty());
 
     // The hero trial guide points at the try button, then holds the pop-up open.
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     GuideManager::stepNum = 116;
     GuideManager::progress = 4;
     page->SetSelectShow(102);

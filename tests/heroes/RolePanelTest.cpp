@@ -1,4 +1,5 @@
 #include "heroes/RolePanel.h"
+#include "meta/daily/GuideManager.h"
 
 #include <memory>
 #include <string>
@@ -260,6 +261,7 @@ TEST_F(RolePanelTest, TheResolveButtonWaitsForTheSecondEndlessRun) {
 }
 
 TEST_F(RolePanelTest, EntriesOpenTheirPanels) {
+    GuideManager::isSkipGuide = true; // every tab open: the advanced entry opens the first
     RolePanel* screen = Build();
     const std::pair<void (RolePanel::*)(), int> tabs[] = {{&RolePanel::OnAwakenClick, 1},
                                                           {&RolePanel::OnResolveClick, 2},

@@ -41,7 +41,7 @@ TEST_F(ProfileTest, FreshDataFolderStartsTheFrameworkAndTheDefaults) {
     EXPECT_EQ(user->UserAccountLv.Value(), 1);
     EXPECT_EQ(user->IsInBattleGuide.Value(), 1);
     EXPECT_FALSE(user->InBattleGuide()) << "the tutorial counts as finished until it is played";
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     EXPECT_TRUE(user->InBattleGuide());
     EXPECT_EQ(user->PlayEndLessCount.Value(), 0);
     EXPECT_EQ(user->BestScore.Value().Key(), 0);

@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override {
         RoomEventManager::Instance().onPassOneRoom = nullptr;
-        GuideManager::isSkipGuide = true;
+        GuideManager::tutorialLive = false;
         BattleSceneFixture::TearDown();
     }
     static void InRoom(int roomID) {
@@ -353,7 +353,7 @@ TEST_F(CampPanelTest, TheCampForgeClosedFromItsListLeavesTheCampAsItWas) {
 TEST_F(CampPanelTest, DuringTheBattleTutorialOnlyRestAndTheTutorialButton) {
     auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
     user->IsInBattleGuide.SetValue(1);
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     Give(A::CampUpgradeAttack, 1);
     CampPanel* camp = OpenCamp();
     ASSERT_TRUE(camp);

@@ -24,7 +24,7 @@ protected:
         run = engine::GameObject::Create("Run")->AddComponent<BattleDataManager>();
     }
     void TearDown() override {
-        GuideManager::isSkipGuide = true;
+        GuideManager::tutorialLive = false;
         GameManager::isReConnect = false;
         BattleSceneFixture::TearDown();
     }
@@ -66,7 +66,7 @@ TEST_F(FightLoadoutTest, OnlyAPlainEndlessRunCountsAtItsEnd) {
         user->UserPlayEndLessCount.SetValue(2);
         GameManager::gameSchemaType = c.mode;
         GameManager::isInTryOut = c.trial;
-        GuideManager::isSkipGuide = !c.tutorial;
+        GuideManager::tutorialLive = c.tutorial;
         user->IsInBattleGuide.SetValue(1);
         Hero();
         EndRunData(*run);
@@ -113,7 +113,7 @@ TEST_F(FightLoadoutTest, TheWornArtifactsAndTheArtifactTableReachTheFight) {
 TEST_F(FightLoadoutTest, TheHerosMapAndTheRunsFlagsReachTheFight) {
     FightSetup setup;
     GameManager::isReConnect = true;
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     user->IsInBattleGuide.SetValue(1);
     FillFightLoadout(setup);
     EXPECT_EQ(setup.heroAttributes, RoleManager::Instance().finalCharacterAttributes);

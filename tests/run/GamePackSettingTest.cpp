@@ -25,9 +25,9 @@
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/GamePackPanel.h"
+#include "services/cloud/VrelGameService.h"
 #include "services/login/GameLoginLogic.h"
 #include "services/login/GameLoginManager.h"
-#include "services/cloud/VrelGameService.h"
 #include "tests/run/RunMapFixture.h"
 #include "tests/services/SaveSwapSupport.h"
 #include "tests/support/TestEnv.h"
@@ -64,7 +64,7 @@ protected:
     void TearDown() override {
         engine::Log::RemoveSink(sink);
         engine::AndroidBridge::Install(previousBridge);
-        GuideManager::isSkipGuide = true;
+        GuideManager::tutorialLive = false;
         RunMapFixture::TearDown();
     }
     static bool TipShown(const std::string& key) {
@@ -134,12 +134,12 @@ TEST_F(GamePackSettingTest, LevelsCycleAndEveryChangeIsSavedAndApplied) {
 }
 
 TEST_F(GamePackSettingTest, GivingUpAsksFirstAndIsRefusedInTheBattleTutorial) {
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     user->IsInBattleGuide.SetValue(1);
     page->OnGiveUpGameClick();
     EXPECT_FALSE(Asking(kGiveUp)) << "only a bubble";
     EXPECT_TRUE(PackShown());
-    GuideManager::isSkipGuide = true;
+    GuideManager::tutorialLive = false;
 
     page->OnGiveUpGameClick();
     auto* ask = Asking(kGiveUp);

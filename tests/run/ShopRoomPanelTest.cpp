@@ -25,7 +25,7 @@ protected:
     static void StartBattleTutorial() {
         auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
         user->IsInBattleGuide.SetValue(1);
-        GuideManager::isSkipGuide = false;
+        GuideManager::tutorialLive = true;
     }
 };
 

@@ -22,17 +22,17 @@
 #include "framework/save/AutoSaveHashSet.h"
 #include "framework/save/DataCoder.h"
 #include "framework/save/IntIntTwoValues.h"
-#include "services/cloud/CloudPackManager.h"
-#include "services/net/DayImpression.h"
+#include "services/ServerServicesRegistration.h"
 #include "services/analytics/EventTracker.h"
-#include "services/login/GiftCodeManager.h"
+#include "services/analytics/VrelServerArgs.h"
+#include "services/analytics/VrelUserInfo.h"
+#include "services/cloud/CloudPackManager.h"
 #include "services/cloud/NoticeGiftPackInfo.h"
 #include "services/cloud/NoticeManager.h"
 #include "services/cloud/NoticeUnit.h"
+#include "services/login/GiftCodeManager.h"
+#include "services/net/DayImpression.h"
 #include "services/sdk/SDKManager.h"
-#include "services/ServerServicesRegistration.h"
-#include "services/analytics/VrelServerArgs.h"
-#include "services/analytics/VrelUserInfo.h"
 #include "shop/purchase/PurchaseInfo.h"
 #include "shop/purchase/PurchaseManager.h"
 #include "tests/engine/platform/RecordingAndroidBridge.h"
@@ -166,7 +166,7 @@ TEST_F(PresetConditionTest, PlayerStatisticsPurchasesAndSegments) {
         {"某今日子印记次数[Daily Box] == 3 && 某今日子印记次数[Never] == 0", true},
         {"某总印记次数[Sign In] == 1 && 某总印记次数[Never] == 0", true},
         {"某能量时钟能量数[Stamina] == 5 && 某能量时钟能量数[Gold] == -1", true},
-        {"是否某玩家印记可印[Guide Change 1] == 1", true}, // for new players: this is the first launch
+        {"是否某玩家印记可印[Guide Change 1] == 0", true}, // switched off: new players play the tutorial
         {"是否某玩家印记可印[Guide Change 2] == 0 && 是否某玩家印记可印[Missing] == 0", true},
         // purchases
         {"充值金额 == 70 && 充值次数 == 7", true},

@@ -6,13 +6,19 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "framework/text/StaticText.h"
+#include "meta/daily/GuideManager.h"
 #include "shop/RedeemShopManager.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 
 namespace {
 
+// The tutorial skipped: the resolve shop's gate is open.
 class ExchangePanelTest : public panels::test::PanelFixture {
 protected:
+    void SetUp() override {
+        PanelFixture::SetUp();
+        GuideManager::isSkipGuide = true;
+    }
     ExchangePanel* Open() {
         auto* panel = ui->OpenUIForms<ExchangePanel>(UIPanelType::ExchangePanel);
         EXPECT_TRUE(panel);

@@ -14,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "standin/ConfigService.h"
 #include "standin/TimeService.h"
+#include "standin/TrackerService.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -228,6 +229,48 @@ TEST_F(StandInsTest, ADamagedDataFileIsNamedAndTheServerStillAnswers) {
     Json all = PostJson("/cfg/getGameChannelKeyData.json", With(kGame, {{"key", ""}}));
     EXPECT_EQ(all["resultCode"], 1);
     EXPECT_TRUE(all["data"]["data"].empty());
+}
+
+// A registration form signed as the game signs it: values ordered by field name.
+Form SignedRegistration(const std::string& eId) {
+    Form form = {{"AppName", "arpg-Android"}, {"DeviceTime", "1772366400123"}, {"Platform", "Android"}, {"eId", eId}};
+    std::string text;
+    for (const auto& field : form) text += field.second; // already in name order
+    form.emplace_back("sign", standin::TrackerService::Sign(text, "1772366400123", "arpg-Android"));
+    return form;
+}
+
+TEST_F(StandInsTest, TheTrackerChecksEverySignAndKeepsItsIdsAcrossRuns) {
+    Start();
+    Form forged = SignedRegistration("device-1");
+    forged.back().second = "0123456789abcdef0123456789abcdef";
+    EXPECT_EQ(PostJson("/QZ_Operate_Data/register.json", forged)["resultCode"], standin::TrackerService::kSignError);
+    const Json first = PostJson("/QZ_Operate_Data/register.json", SignedRegistration("device-1"));
+    ASSERT_EQ(first["resultCode"], 0);
+    const std::string uId = first["data"]["uId"];
+    EXPECT_EQ(PostJson("/QZ_Operate_Data/register.json", SignedRegistration("device-1"))["data"]["uId"], uId);
+
+    const std::string time = "1772366400999";
+    const Form batch = {{"uId", uId},
+                        {"AppName", "arpg-Android"},
+                        {"DeviceTime", time},
+                        {"sign", standin::TrackerService::Sign("arpg-Android" + time + uId, time, "arpg-Android")},
+                        {"JsonData", R"([{"InterfaceName":"login"},{"InterfaceName":"game_time"}])"}};
+    EXPECT_EQ(PostJson("/QZ_Operate_Data/all_interface.json", batch)["resultCode"], 0);
+    Form unsigned_ = batch;
+    unsigned_[3].second = "x";
+    EXPECT_EQ(PostJson("/QZ_Operate_Data/all_interface.json", unsigned_)["resultCode"],
+              standin::TrackerService::kSignError);
+
+    // The next run on the same folder knows the installation and its messages.
+    standIns.reset();
+    Start();
+    EXPECT_TRUE(standIns->Problems().empty());
+    EXPECT_EQ(PostJson("/QZ_Operate_Data/register.json", SignedRegistration("device-1"))["data"]["uId"], uId);
+    EXPECT_EQ(PostJson("/PayLog_Data_Server/LogData.json",
+                       {{"gameid", "arpg-Android"}, {"orderNumber", "GPA.1"}})["resultCode"],
+              1);
+    EXPECT_EQ(PostJson("/PayLog_Data_Server/LogData.json", {{"gameid", "arpg-Android"}})["resultCode"], 0);
 }
 
 } // namespace

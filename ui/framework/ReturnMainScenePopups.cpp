@@ -48,13 +48,14 @@ std::function<void()> GuideAt(int32_t step) {
     };
 }
 
-// The one guidance action for runs played `n` other than 3. No step is recorded as entered yet and
-// the buildings and the star-up gate are not built, so from 4 runs the building button's unlock
-// plays on every visit and otherwise the main node's entry check runs.
+bool Entered(int32_t step) { return sources.isGuideStepEntered && sources.isGuideStepEntered(step); }
+
+// The one guidance action for runs played `n` other than 3. The buildings are not built, so their
+// steps are never due.
 std::function<void()> Guidance(int32_t n) {
     if (n == 2) return GuideAt(kStepOffline);
     if (n == 1) return GuideAt(kStepSignIn);
-    if (n >= 4)
+    if (n >= 4 && !Entered(kStepBuildings))
         return [] {
             if (BottomBtn* btn = MainUIButtonNode::BottomButton(kBuildingButton))
                 btn->LockAnim(kUnlockWaitSeconds);
@@ -62,6 +63,7 @@ std::function<void()> Guidance(int32_t n) {
                 engine::Log::Error("lockAni 防错提示");
             Release();
         };
+    if (sources.isOpenRoleUp && sources.isOpenRoleUp() && !Entered(kStepStarUp)) return GuideAt(kStepStarUp);
     return [] {
         if (MainUINode* node = MainUINode::instance.get()) node->EnterMainNode();
         Release();

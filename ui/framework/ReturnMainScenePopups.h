@@ -17,6 +17,10 @@ struct ReturnMainSceneSources {
     std::function<std::vector<int32_t>()> newProfessions;
     // Starts a tutorial step (the tutorial's GuideManager).
     std::function<void(int32_t step)> setGuideStep;
+    // A tutorial step was recorded as entered; unset: none was.
+    std::function<bool(int32_t step)> isGuideStepEntered;
+    // The hero star-up feature is open; unset: closed.
+    std::function<bool()> isOpenRoleUp;
     // Opens a pop-up panel and initialises it with its arguments; false when it could not open.
     // Unset: the panel is opened through the UI manager without arguments.
     std::function<bool(UIPanelType type, const std::vector<int32_t>& args)> openPopup;
@@ -28,7 +32,7 @@ struct ReturnMainSceneSources {
 namespace ReturnMainScenePopups {
 inline ReturnMainSceneSources sources;
 // Tutorial steps the guidance starts.
-inline constexpr int32_t kStepOffline = 116, kStepSignIn = 126;
+inline constexpr int32_t kStepOffline = 116, kStepSignIn = 126, kStepBuildings = 108, kStepStarUp = 125;
 inline constexpr int32_t kIndexRating = 0, kIndexOffer = 1, kIndexGuidance = 10000;
 // Opens a panel with its arguments through `sources.openPopup` (else by type through the UI
 // manager); logs under `who` and answers false when it could not open.

@@ -59,6 +59,8 @@ void Wire() {
     s.newProfessions = NewProfessions;
     s.openPopup = OpenPopup;
     s.setGuideStep = [](int32_t step) { GuideManager::SetGuideStep(step); };
+    s.isGuideStepEntered = &GuideManager::IsGuideStepFinished;
+    s.isOpenRoleUp = &GuideManager::IsOpenRoleUp;
     s.timeLimitOpeningGifts = [](int32_t giftType, int32_t place) {
         UIDataManager* data = UIDataManager::Instance();
         return data ? data->GetTimeLimitOpeningGift(giftType, place) : std::vector<int32_t>{};
@@ -80,10 +82,8 @@ void Wire() {
         auto clock = data ? data->GetTimeLimitGiftClock(giftId) : nullptr;
         return clock ? clock->DurationToMaxMilliseconds() : -1;
     };
-    // The side buttons' other features are answered by their own subsystems as they land.
-    BtnLayer::sources.isOpen = [](const std::string& feature) {
-        return feature == "UnLockGift" && GuideManager::IsOpenUnLockGift();
-    };
+    // The tutorial's gates answer for the side buttons whose panels exist.
+    BtnLayer::sources.isOpen = &GuideManager::IsOpenFeature;
     CopyHandOverFlags();
 }
 
@@ -96,6 +96,8 @@ namespace {
     s.newProfessions = nullptr;
     s.openPopup = nullptr;
     s.setGuideStep = nullptr;
+    s.isGuideStepEntered = nullptr;
+    s.isOpenRoleUp = nullptr;
     s.timeLimitOpeningGifts = nullptr;
     s.popUpCloudPackCount = nullptr;
     s.isGoOpenUnlockRole = false;

@@ -22,9 +22,9 @@
 #include "engine/ui/Text.h"
 #include "framework/save/DataCoder.h"
 #include "map/arena/MapManager.h"
+#include "map/arena/SpecialStage.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/SpecialModeManager.h"
-#include "map/arena/SpecialStage.h"
 #include "player/ItemType.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
@@ -198,7 +198,7 @@ TEST_F(BattleRunSeamsTest, TheHerosDeathDecidesWhetherTheNextStartIsANewGame) {
     EXPECT_TRUE(Vrel::DataCoder::LoadValue<bool>("IsNewGame"));
     EXPECT_EQ(run->BattleCurHp.Value(), 10);
 
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     GuideManager::stepNum = 3;
     UserDataManager* user = UserDataManager::instance();
     if (!user) user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
@@ -210,6 +210,6 @@ TEST_F(BattleRunSeamsTest, TheHerosDeathDecidesWhetherTheNextStartIsANewGame) {
     EXPECT_EQ(run->BattleCurHp.Value(), 500);
     user->IsInBattleGuide.SetValue(0);
     GuideManager::stepNum = 0;
-    GuideManager::isSkipGuide = true;
+    GuideManager::tutorialLive = false;
     GameManager::isNewGame = true;
 }

@@ -113,7 +113,7 @@ TEST_F(CardSelectPanelTest, ControlsFollowTheMode) {
 
     // During the battle tutorial the skip control never shows.
     engine::GameObject::Create("User")->AddComponent<UserDataManager>();
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     ASSERT_TRUE(UserDataManager::instance()->InBattleGuide());
     for (SelectPanelType mode : {SelectPanelType::Common, SelectPanelType::GiveOne}) {
         panel->Init(mode, Cards({1005}));

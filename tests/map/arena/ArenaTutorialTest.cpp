@@ -24,7 +24,7 @@ protected:
         arpg::test::OnRecordedSkill() = [](SkillTimer& t, int) {
             if (auto* unit = dynamic_cast<CharacterBase*>(&t); unit && unit->deadEventId) unit->DeadAfter();
         };
-        GuideManager::isSkipGuide = false;
+        GuideManager::tutorialLive = true;
         GuideManager::stepNum = 1;
         GuideManager::progress = 1;
         engine::GameObject::Create("User")->AddComponent<UserDataManager>()->IsInBattleGuide.SetValue(1);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <set>
 
-#include "engine/anim/Mesh.h"
 #include "battle/units/RoomTally.h"
+#include "engine/anim/Mesh.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
@@ -629,7 +629,7 @@ TEST_F(ArenaSetupTest, TheTutorialsFirstArenaLeavesItsClearsToTheRun) {
     if (!UserDataManager::instance()) engine::GameObject::Create("User")->AddComponent<UserDataManager>();
     // The profile is in the battle tutorial.
     UserDataManager::instance()->IsInBattleGuide.SetValue(1);
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     // The arena reads it in the fight's setup.
     BattleDataManager::setup.inBattleGuide = true;
     struct Case {

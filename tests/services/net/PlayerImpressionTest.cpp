@@ -12,11 +12,18 @@ using Vrel::DataCoder;
 
 namespace {
 
-// Rows of the shipped table: "Guide Change 1" for new players, "Guide Change 2" and
-// "No Continue Game" for existing players, "Camera Rotate Test" switched off.
-constexpr const char* kForNew = "Guide Change 1";
+// A table of the test's own: one row for new players, two for existing players, one switched off.
+constexpr const char* kForNew = "New Player Row";
 constexpr const char* kForExisting = "Guide Change 2";
 constexpr const char* kDisabled = "Camera Rotate Test";
+
+void OwnTable(const services_test::TempAssets& assets) {
+    assets.Write("table/table_player_impression.json",
+                 R"({"New Player Row": {"id": "New Player Row", "impressionType": "1"},
+                     "Guide Change 2": {"id": "Guide Change 2", "impressionType": "2"},
+                     "No Continue Game": {"id": "No Continue Game", "impressionType": "2"},
+                     "Camera Rotate Test": {"id": "Camera Rotate Test", "impressionType": "0"}})");
+}
 
 std::shared_ptr<PlayerImpressionInfo> Record(const std::string& id) {
     return Vrel::SingleDynamicGroup<PlayerImpressionInfo>::Instance().GetInfoById(id);
@@ -28,6 +35,8 @@ void EarlierLaunch(bool isFirstLaunch = false) {
 }
 
 TEST(PlayerImpressionTest, FreshInstallGetsTheRowsForNewPlayers) {
+    services_test::TempAssets assets;
+    OwnTable(assets);
     PlayerImpression::Init();
     EXPECT_TRUE(PlayerImpression::IsFirstLaunch());
     EXPECT_TRUE(DataCoder::LoadValue<bool>(PlayerImpression::kIsFirstLaunchKey));
@@ -51,6 +60,8 @@ TEST(PlayerImpressionTest, FreshInstallGetsTheRowsForNewPlayers) {
 }
 
 TEST(PlayerImpressionTest, ExistingPlayerGetsNewRowsForExistingPlayers) {
+    services_test::TempAssets assets;
+    OwnTable(assets);
     EarlierLaunch(true);
     PlayerImpression::Init();
     EXPECT_FALSE(PlayerImpression::IsFirstLaunch());
@@ -61,6 +72,8 @@ TEST(PlayerImpressionTest, ExistingPlayerGetsNewRowsForExistingPlayers) {
 }
 
 TEST(PlayerImpressionTest, ImpressingOnceSavesOnce) {
+    services_test::TempAssets assets;
+    OwnTable(assets);
     PlayerImpression::Init();
     auto record = Record(kForNew);
     const std::string key = record->DynamicInfoGroup()->GetSaveFullKey(*record);
@@ -79,6 +92,8 @@ TEST(PlayerImpressionTest, ImpressingOnceSavesOnce) {
 // A save replaced by an older player's save: its records and flags are read again and the rows
 // it has not dealt are dealt as for an existing player.
 TEST(PlayerImpressionTest, ReplacedSaveIsDealtAgainFromItsOwnRecords) {
+    services_test::TempAssets assets;
+    OwnTable(assets);
     PlayerImpression::Init();
     PlayerImpression::ImpressPlayerFlag(kForNew);
     ASSERT_TRUE(PlayerImpression::IsFirstLaunch());

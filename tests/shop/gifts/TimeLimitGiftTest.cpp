@@ -170,6 +170,7 @@ TEST_F(TimeLimitGiftTest, SmallAnswersOfTheGiftRules) {
 
 TEST_F(TimeLimitGiftTest, TheUnlockPackButtonNeedsAnOpenPackAndOutsideTheSkipItsGate) {
     Rows({{1, 1, 3, 1, {}, {}, 0, 303}});
+    GuideManager::isSkipGuide = true;
     EXPECT_TRUE(GuideManager::IsOpenUnLockGift());
     GuideManager::isSkipGuide = false;
     EXPECT_FALSE(GuideManager::IsOpenUnLockGift()) << "layer 1, pager never opened";

@@ -28,7 +28,7 @@ protected:
         data = go->AddComponent<UIDataManager>();
         go->AddComponent<RedPointsManager>();
         MainScenePopupSources::Wire(); // as the main scene does: the steps go to the tutorial
-        GuideManager::isSkipGuide = false;
+        GuideManager::tutorialLive = true;
         GuideManager::lastGuideStep = 0;
         // Pop-ups open as plain stacked test panels; each open is recorded with its arguments.
         sources.openPopup = [this](UIPanelType type, const std::vector<int32_t>& args) {
@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override {
         sources = {};
-        GuideManager::isSkipGuide = true;
+        GuideManager::tutorialLive = false;
         GuideManager::lastGuideStep = 0;
     }
     // The tutorial step started, or none.

@@ -294,7 +294,7 @@ protected:
 TEST_F(FirstCardTest, TutorialFlightEndShowsTheBackpackStepAndReleasesInput) {
     engine::GameObject* user = engine::GameObject::Create("UserDataManager");
     user->AddComponent<UserDataManager>(); // a fresh profile is in the battle tutorial
-    GuideManager::isSkipGuide = false;
+    GuideManager::tutorialLive = true;
     ASSERT_TRUE(UserDataManager::instance()->InBattleGuide());
     Vrel::PerFrameCallbacker::Instance();
     Tick(3);
