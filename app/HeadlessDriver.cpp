@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/net/WebRequest.h"
+#include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/VrelUtils.h"
@@ -38,12 +39,14 @@
 #include "services/analytics/DromletRequestSaver.h"
 #include "services/analytics/DromletTracker.h"
 #include "services/net/WebTime.h"
+#include "services/sdk/HotFix.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/GameManagers.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/startup/InterimScene.h"
 #include "ui/startup/LoadingScene.h"
@@ -221,6 +224,9 @@ int RunHeadless(const RunOptions& options) {
     const std::unique_ptr<ScriptedPlayer> player = RoadPlayer(options);
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
+        // Headless frames outrun the clock: a zip job started in a frame (a table hot fix's
+        // extraction) has its result ready for the next one, as it would in a played frame.
+        if (Vrel::SimpleZipUtility::RunningTaskCount() > 0) Vrel::SimpleZipUtility::WaitForAllTasks();
         NoteFrame();
         if (player) player->OnFrame();
     }
@@ -258,6 +264,20 @@ int RunHeadless(const RunOptions& options) {
     if (EquipManager::instance())
         std::printf("equipment: %zu owned, worn %s\n", EquipManager::OwnedEquipment().Infos().size(),
                     EquipManager::GetEquipmentStr().c_str());
+    {
+        const Vrel::HotFix::LastRun& hotfix = Vrel::HotFix::LastRunReport();
+        if (hotfix.result == "Pass")
+            std::printf("hotfix: Pass %s -> %s (%zu files)\n", hotfix.fromVersion.c_str(), hotfix.toVersion.c_str(),
+                        hotfix.files);
+        else if (!hotfix.result.empty())
+            std::printf("hotfix: %s\n", hotfix.result.c_str());
+        if (Vrel::HotFix::LocalVersion().IsLocalVersionFromPersistentDataPath)
+            std::printf("hotfix: tables %s from the patch folder\n",
+                        Vrel::HotFix::LocalVersion().VersionName().c_str());
+    }
+    if (FightingPanel* fight = FightingPanel::instance.get())
+        if (engine::Text* name = fight->txt_chapterName.get(); name && fight->gameObject()->activeInHierarchy())
+            std::printf("main page: chapter \"%s\"\n", name->text().c_str());
     if (auto* room = BattleScene::instance.get()) room->Report();
     Vrel::VrelUtils::SaveDataCacheToLocal();
     Vrel::SimpleZipUtility::WaitForAllTasks();
