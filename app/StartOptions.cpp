@@ -78,10 +78,9 @@ ClockState& Clock() {
 std::optional<SetClock> ParseClock(std::string_view text, std::string& why) {
     // 2024-03-04T04:59:40 then +08:00 or nothing
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    const bool shape = text.size() >= 19 && Digits(text, 0, 4, year) && text[4] == '-' &&
-                       Digits(text, 5, 2, month) && text[7] == '-' && Digits(text, 8, 2, day) && text[10] == 'T' &&
-                       Digits(text, 11, 2, hour) && text[13] == ':' && Digits(text, 14, 2, minute) &&
-                       text[16] == ':' && Digits(text, 17, 2, second);
+    const bool shape = text.size() >= 19 && Digits(text, 0, 4, year) && text[4] == '-' && Digits(text, 5, 2, month) &&
+                       text[7] == '-' && Digits(text, 8, 2, day) && text[10] == 'T' && Digits(text, 11, 2, hour) &&
+                       text[13] == ':' && Digits(text, 14, 2, minute) && text[16] == ':' && Digits(text, 17, 2, second);
     int zone = 0;
     bool zoneShape = text.size() == 19;
     if (shape && text.size() == 25 && (text[19] == '+' || text[19] == '-') && text[22] == ':') {

@@ -59,7 +59,7 @@ void EquipBreakTipsPanel::Init(const std::vector<ItemResource>& itemResources, s
     if (itemResources.size() > equipBreakItems.size())
         engine::Log::Warning("EquipBreakTipsPanel: " + std::to_string(itemResources.size()) + " costs for " +
                              std::to_string(equipBreakItems.size()) + " cells; the rest are not shown");
-    constexpr ItemType kHeld[] = {ItemType::Coin, ItemType::EnhanceStone, ItemType::BreakStone};
+    constexpr ItemType kHeld[] = {ItemType::Coin, ItemType::IntensifyStone, ItemType::BreakthroughStone};
     auto* user = UserDataManager::instance();
     for (size_t i = 0; i < curItems.size() && i < std::size(kHeld); ++i)
         if (EquipBreakItem* cell = curItems[i].get()) cell->Init({kHeld[i], user ? user->GetItemNum(kHeld[i]) : 0});

@@ -115,8 +115,8 @@ std::string EquipInfoPanel::MainValueText(EquipData& item, EquipInfoPanelType mo
 
 std::string EquipInfoPanel::MissingItemTip(ItemType item) {
     switch (item) {
-    case ItemType::BreakStone: return "飘分提示_装备_突破石不足";
-    case ItemType::EnhanceStone: return "飘分提示_装备_强化石不足";
+    case ItemType::BreakthroughStone: return "飘分提示_装备_突破石不足";
+    case ItemType::IntensifyStone: return "飘分提示_装备_强化石不足";
     case ItemType::Coin: return "飘分提示_金币不足";
     default: return "";
     }

@@ -153,17 +153,6 @@ public:
     std::shared_ptr<EquipData> equipData() const;
 };
 
-// A chest reward filter; a value that names no member of its enum means "any".
-struct EquipWeightInfo {
-    int32_t part = 0;
-    int32_t suit = 0;
-    int32_t profession = 0;
-    int32_t quality = 0;
-    EquipWeightInfo() = default;
-    EquipWeightInfo(int32_t part, int32_t suit, int32_t profession, int32_t quality)
-        : part(part), suit(suit), profession(profession), quality(quality) {}
-};
-
 // A weighted equipment row for a draw.
 class WeightClass : public Vrel::WeightInfo {
 public:

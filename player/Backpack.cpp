@@ -104,7 +104,7 @@ namespace ItemUse {
 int64_t BundleAmount(ItemType bundle) {
     const int32_t id = ItemIds::Id(bundle);
     if (id < 9 || id > 14) return 0;
-    const ItemType output = id <= 11 ? ItemType::Coin : ItemType::EnhanceStone;
+    const ItemType output = id <= 11 ? ItemType::Coin : ItemType::IntensifyStone;
     const int hours[] = {2, 8, 24};
     const double perTick = UIDataManager::GetCountWithType(output, false);
     return static_cast<int64_t>(std::floor(perTick * 60.0 * hours[(id - 9) % 3]));
@@ -118,7 +118,7 @@ Result Roll(ItemType item, int32_t useNum) {
     static const int32_t kProfessions[] = {101, 102, 103, 201, 202, 203, 303, 302, 301};
     for (int32_t n = 0; n < useNum; ++n) {
         if (id >= 9 && id <= 14) {
-            r.items[id <= 11 ? ItemType::Coin : ItemType::EnhanceStone] += BundleAmount(item);
+            r.items[id <= 11 ? ItemType::Coin : ItemType::IntensifyStone] += BundleAmount(item);
         } else if (id == 201 || id == 202) {
             DrawEquip(r.units, -1, -1, {-1}, id == 201 ? 2 : 3, item);
         } else if (id >= 203 && id <= 208) {

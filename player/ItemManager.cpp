@@ -46,7 +46,7 @@ std::shared_ptr<ItemTaleData> ItemManager::RandomGetItem() {
     const ItemType* all = ItemIds::All(count);
     for (int i = 0; i < count; ++i)
         if (engine::Random::Gameplay().Range(-1, 5) == 1) return GetOneItem(all[i]);
-    return GetOneItem(ItemType::Stamina);
+    return GetOneItem(ItemType::Energy);
 }
 
 void ItemManager::Awake() {

@@ -155,7 +155,7 @@ void LevelUpPanel::Init(int lastLv, int curLv) {
 void LevelUpPanel::SetText(int oldLevel, int newLevel) {
     if (auto* t = levelChange.get())
         t->setText(Vrel::TextFormat::Format("{0} -> <color=#00FF00>{1}</color>", oldLevel, newLevel));
-    const ItemType items[] = {ItemType::Coin, ItemType::EnhanceStone, ItemType::AdventureExp};
+    const ItemType items[] = {ItemType::Coin, ItemType::IntensifyStone, ItemType::AdventureExp};
     engine::Ref<engine::Text>* texts[] = {&coinText, &upgradeText, &breakText};
     for (int i = 0; i < 3; ++i) {
         const int before = Rounded(UIDataManager::GetCountWithType(items[i], true));

@@ -21,6 +21,17 @@ struct GiftRole {
     }
 };
 
+// A chest reward filter; a value that names no member of its enum means "any".
+struct EquipWeightInfo {
+    int32_t part = 0;
+    int32_t suit = 0;
+    int32_t profession = 0;
+    int32_t quality = 0;
+    EquipWeightInfo() = default;
+    EquipWeightInfo(int32_t part, int32_t suit, int32_t profession, int32_t quality)
+        : part(part), suit(suit), profession(profession), quality(quality) {}
+};
+
 // An item id with a count: costs, returns and what the reward screens show.
 struct ItemResource {
     ItemType itemType = ItemType::None;

@@ -30,13 +30,13 @@ engine::Single<UIDataManager>& InstanceRef() {
 
 // The items the offline clock pays, in the order they are added.
 constexpr ItemType kOfflineItems[] = {ItemType::AdventureExp, ItemType::ResonanceCoin, ItemType::Coin,
-                                      ItemType::EnhanceStone, ItemType::BreakStone};
+                                      ItemType::IntensifyStone, ItemType::BreakthroughStone};
 
 float OutputOf(const OffLineTaleData& row, ItemType type) {
     switch (type) {
     case ItemType::Coin: return row.coin;
-    case ItemType::EnhanceStone: return row.enhanceStone;
-    case ItemType::BreakStone: return row.breakStone;
+    case ItemType::IntensifyStone: return row.enhanceStone;
+    case ItemType::BreakthroughStone: return row.breakStone;
     case ItemType::AdventureExp: return row.exp;
     case ItemType::ResonanceCoin: return row.resonance;
     default: return 0.0f;
@@ -60,23 +60,23 @@ std::shared_ptr<MiscTaleData> UIDataManager::GetMiscInfo(int32_t id) {
 }
 
 ItemType UIDataManager::GetCurEquipItem(ItemType type) {
-    if (type != ItemType::ProfessionPurpleShard) return type;
+    if (type != ItemType::SpecialPurpleFragmentIdentified) return type;
     switch (EquipManager::GetCurProfession()) {
-    case 102: return ItemType::HammerShard;
-    case 103: return ItemType::DaggerShard;
-    case 201: return ItemType::BowShard;
-    case 202: return ItemType::BombShard;
-    case 203: return ItemType::BoomerangShard;
-    case 301: return ItemType::SummonBookShard;
-    case 302: return ItemType::WrenchShard;
-    case 303: return ItemType::StaffShard;
-    default: return ItemType::SwordShard;
+    case 102: return ItemType::HammerFragment;
+    case 103: return ItemType::DaggerFragment;
+    case 201: return ItemType::BowFragment;
+    case 202: return ItemType::BombFragment;
+    case 203: return ItemType::BoomerangFragment;
+    case 301: return ItemType::SummonBookFragment;
+    case 302: return ItemType::WrenchFragment;
+    case 303: return ItemType::StaffFragment;
+    default: return ItemType::SwordFragment;
     }
 }
 
 void UIDataManager::JumpHaveLookMoveCard(const std::function<void()>& haveCallBack,
                                          const std::function<void()>& notCallBack) {
-    const auto& chosen = UserDataManager::GetItemCount(ItemType::AdSkipTicket) >= 1 ? haveCallBack : notCallBack;
+    const auto& chosen = UserDataManager::GetItemCount(ItemType::AdTicket) >= 1 ? haveCallBack : notCallBack;
     if (chosen) chosen();
 }
 
@@ -264,8 +264,8 @@ void UIDataManager::Awake() {
     const std::map<ItemType, float> defaults{
         {ItemType::AdventureExp, 0.0f},
         {ItemType::Coin, static_cast<float>(MiscNum(MiscType::InitialCoin))},
-        {ItemType::EnhanceStone, static_cast<float>(MiscNum(MiscType::InitialEnhanceStone))},
-        {ItemType::BreakStone, 0.0f},
+        {ItemType::IntensifyStone, static_cast<float>(MiscNum(MiscType::InitialEnhanceStone))},
+        {ItemType::BreakthroughStone, 0.0f},
         {ItemType::ResonanceCoin, 0.0f}};
     awardDictNew = Vrel::AutoSaveSortedDict<ItemType, float>("OffLineAwardsNew", defaults);
     awardDict = Vrel::AutoSaveSortedDict<ItemType, float>("OffLineAwards", defaults);

@@ -125,7 +125,7 @@ std::string UserDataManager::NotEnoughTipId(ItemType type) {
     switch (type) {
     case ItemType::Coin: return "提示_金币不足";
     case ItemType::Diamond: return "提示_钻石不足";
-    case ItemType::Stamina: return "提示_体力不足";
+    case ItemType::Energy: return "提示_体力不足";
     default: return "提示_道具不足";
     }
 }
@@ -171,7 +171,7 @@ bool UserDataManager::AddUserItem(ItemType itemType, int32_t num, bool haveAni) 
     // 1. Remapping.
     if (id == ItemType::Medal && num < 0) {
         Vrel::MusicManager::PlaySound("Sound/consume", 1.0f);
-    } else if (id == ItemType::ProfessionPurpleShard) {
+    } else if (id == ItemType::SpecialPurpleFragmentIdentified) {
         id = UIDataManager::GetCurEquipItem(id);
     } else {
         if (raw >= ItemIds::kArtifactFirst && raw <= ItemIds::kArtifactLast) {
@@ -191,7 +191,7 @@ bool UserDataManager::AddUserItem(ItemType itemType, int32_t num, bool haveAni) 
             count = ArtifactManager::ShardsToChallengeCoins(now - ItemIds::kArtifactShardBase, count);
             id = ItemType::ChallengeCoin;
         }
-        if (id == ItemType::RandomWishBox) {
+        if (id == ItemType::SpecialWishBoxRandom) {
             const auto open = ProfessionManager::GetOpenProfession();
             if (open.empty()) {
                 // Nothing to turn into yet: kept as it is (using it is what is refused).
@@ -241,7 +241,7 @@ bool UserDataManager::AddUserItem(ItemType itemType, int32_t num, bool haveAni) 
 
     // 7, 8. Announced.
     Vrel::VrelExtend::SendEvent(this, "AddUserItem", Vrel::MakeEventArgs(id));
-    if (id == ItemType::Coin || id == ItemType::EnhanceStone || id == ItemType::BreakStone)
+    if (id == ItemType::Coin || id == ItemType::IntensifyStone || id == ItemType::BreakthroughStone)
         Vrel::VrelExtend::SendEvent(this, "EquipItemRedPointRefresh");
     return true;
 }

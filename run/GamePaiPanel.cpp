@@ -37,6 +37,7 @@
 #include "run/RoomEventManager.h"
 #include "run/RoomTables.h"
 #include "run/RunPanelTemplate.h"
+#include "shop/AdsTicketPanel.h"
 #include "shop/ads/AdsManager.h"
 #include "ui/framework/BoundWidgets.h"
 #include "ui/framework/PanelKit.h"

@@ -26,6 +26,7 @@
 #include "run/GameOverPanel.h"
 #include "services/analytics/EventTracker.h"
 #include "services/net/DayImpression.h"
+#include "shop/AdsTicketPanel.h"
 #include "shop/ads/AdsManager.h"
 #include "ui/framework/PanelKit.h"
 #include "ui/framework/PanelTemplates.h"

@@ -117,10 +117,12 @@
 #include "run/StartFightingShowPanel.h"
 #include "run/TransitionPanel.h"
 #include "run/TryOutOverPanels.h"
+#include "shop/AdsTicketPanel.h"
 #include "shop/ExchangePanel.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
 #include "shop/gifts/BtnPoint.h"
 #include "shop/gifts/LimitedUnlockPack.h"
+#include "shop/purchase/PayManager.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -367,6 +369,9 @@ void RegisterGameComponentTypes() {
     RegisterQuickResolveTemplates();
     engine::ComponentRegistry::Ensure<ExchangePanel>();
     RegisterExchangePanelTemplate();
+    engine::ComponentRegistry::Ensure<AdsTicketPanel>();
+    RegisterAdsTicketPanelTemplate();
+    engine::ComponentRegistry::Ensure<PayButtonShow>();
     engine::ComponentRegistry::Ensure<PlayerShow>();
     engine::ComponentRegistry::Ensure<PlayerShowManager>();
     engine::ComponentRegistry::Ensure<DragRorationPlayer>();

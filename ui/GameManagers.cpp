@@ -6,27 +6,47 @@
 #include "engine/core/Scene.h"
 #include "equipment/EquipManager.h"
 #include "framework/tools/MusicManager.h"
+#include "heroes/ArtifactBoxUsePanel.h"
 #include "heroes/RoleManager.h"
 #include "meta/daily/AchievementManager.h"
+#include "meta/chests/ChestTables.h"
 #include "meta/daily/GuideWidgets.h"
 #include "player/ItemManager.h"
+#include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/TransitionPanel.h"
+#include "shop/purchase/PayManager.h"
 #include "ui/StandInArt.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPanelType.h"
 #include "ui/mainscene/RedPointsManager.h"
 #include "ui/startup/PlayerSettingManager.h"
 
+namespace {
+// A paid product's goods are granted as the chest opening show will grant them, and listed.
+void GrantAndShowPaid(const std::vector<DataStruct::BoxUnit>& units) {
+    const std::vector<DataStruct::BoxUnit> granted = ChestGrant::GrantUnits(units);
+    UIManager* ui = UIManager::GetInstance();
+    if (auto* panel = ui ? ui->OpenUIForms<ShowRewardPanel>(UIPanelType::ShowRewardPanel) : nullptr)
+        panel->Init(nullptr, granted);
+}
+} // namespace
+
 void CreateKeptManagers() {
     if (UserDataManager::instance()) return;
+    // The pay pieces sit below the run and the opening show: what they need of them is set here.
+    PayManager::calls.isDiamondChannel = [] { return GameManager::channelType == 1; };
+    PayCallbacker::calls.grantAndShow = GrantAndShowPaid;
     // The item table and the meta data hub live on the profile's object: they read it as they wake.
     auto* go = engine::GameObject::Create("UserDataManager");
     engine::Object::DontDestroyOnLoad(go);
     go->AddComponent<UserDataManager>();
     go->AddComponent<ItemManager>();
     go->AddComponent<UIDataManager>();
+    // The chest tables sit above the hub in the layers: they load with it, here.
+    ChestTables::Load();
     go->AddComponent<EquipManager>();
     go->AddComponent<AchievementManager>();
     RoleManager::Instance().StartUp();

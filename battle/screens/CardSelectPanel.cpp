@@ -24,6 +24,7 @@
 #include "player/UIDataManager.h"
 #include "player/UserDataManager.h"
 #include "run/RoomEventManager.h"
+#include "shop/AdsTicketPanel.h"
 #include "shop/ads/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelKit.h"
@@ -295,20 +296,6 @@ void CardSelectPanel::OnLookAdsClick() {
     };
     rerollPending_ = true;
     RunAdOrTicket(adsScence, reward, failed);
-}
-
-void RunAdOrTicket(const std::string& adsScene, std::function<void()> reward, std::function<void()> failed) {
-    UIDataManager::JumpHaveLookMoveCard(
-        [reward, failed] {
-            // A held ticket stands in for the advert: it is spent first, and only a spent one rewards.
-            UserDataManager* user = UserDataManager::instance();
-            if (user && user->AddUserItem(ItemType::AdSkipTicket, -1, false)) {
-                if (reward) reward();
-            } else if (failed) {
-                failed();
-            }
-        },
-        [adsScene, reward, failed] { UIDataManager::ShowAds(adsScene, reward, failed, ""); });
 }
 
 void CardSelectPanel::SetAdsBtn() {

@@ -78,9 +78,4 @@ private:
     void SetAdsBtn();
 };
 
-// The run screens' watch-an-ad step: a held ad ticket is spent in place of the advert, else the
-// scene's rewarded ad shows. reward runs once the ticket was spent or the ad was watched to its end;
-// failed runs otherwise (no ticket left, no ad ready, an ad closed early). Either runs once.
-void RunAdOrTicket(const std::string& adsScene, std::function<void()> reward, std::function<void()> failed);
-
 void RegisterCardSelectPanelTemplate();

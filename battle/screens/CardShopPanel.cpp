@@ -22,6 +22,7 @@
 #include "player/UserDataManager.h"
 #include "run/RoomEventManager.h"
 #include "run/ShopRoomPanel.h"
+#include "shop/AdsTicketPanel.h"
 #include "shop/ads/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelKit.h"

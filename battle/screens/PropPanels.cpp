@@ -20,6 +20,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/tools/ExTools.h"
 #include "run/GamePackPropVariant.h"
+#include "shop/AdsTicketPanel.h"
 #include "shop/ads/AdsManager.h"
 #include "ui/framework/EngineHelper.h"
 #include "ui/framework/PanelKit.h"

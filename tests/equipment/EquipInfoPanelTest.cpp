@@ -45,8 +45,8 @@ protected:
     }
     void HoldPlenty() {
         Hold(ItemType::Coin, 1000000);
-        Hold(ItemType::EnhanceStone, 1000);
-        Hold(ItemType::BreakStone, 1000);
+        Hold(ItemType::IntensifyStone, 1000);
+        Hold(ItemType::BreakthroughStone, 1000);
     }
 };
 
@@ -198,7 +198,7 @@ TEST_F(EquipInfoPanelTest, RefusedOrUnaffordableUpgradesPayNothing) {
     ASSERT_TRUE(panel);
     Click(panel->btn_Upgrade);
     EXPECT_EQ(poor->Lv(), 5);
-    EXPECT_EQ(Held(ItemType::EnhanceStone), 1000);
+    EXPECT_EQ(Held(ItemType::IntensifyStone), 1000);
 }
 
 TEST_F(EquipInfoPanelTest, BreakThroughIsAppliedOnConfirmThenTheShowPlays) {

@@ -177,7 +177,7 @@ TEST_F(EquipItemTest, BadgeEventsOfAFrameMakeOneRecomputationAfterIt) {
     EXPECT_FALSE(On(cell->goNewRedPoint));
 
     item->isNewEquipID = true;
-    for (ItemType t : {ItemType::Coin, ItemType::EnhanceStone, ItemType::BreakStone})
+    for (ItemType t : {ItemType::Coin, ItemType::IntensifyStone, ItemType::BreakthroughStone})
         Vrel::VrelExtend::SendEvent(nullptr, "AddUserItem", Vrel::MakeEventArgs(t));
     Vrel::VrelExtend::SendEvent(nullptr, "EquipItemRedPointRefresh");
     EXPECT_FALSE(On(cell->goNewRedPoint)) << "nothing before the frame";

@@ -94,21 +94,21 @@ TEST_F(EquipUpgradeTest, AnItemAtItsCapIsRefusedAndUnchanged) {
 TEST_F(EquipUpgradeTest, SingleUpgradesPayTheRowOfEachLevelInTurn) {
     auto item = Wear(Own(kHelm, 3, 18));
     Hold(ItemType::Coin, 820 + 860 + 2800); // rows 18, 19 and 20
-    Hold(ItemType::EnhanceStone, 4);
-    Hold(ItemType::BreakStone, 3);
+    Hold(ItemType::IntensifyStone, 4);
+    Hold(ItemType::BreakthroughStone, 3);
     ASSERT_TRUE(EquipManager::PayAndUpgradeOne(item));
     EXPECT_EQ(Held(ItemType::Coin), 860 + 2800);
-    EXPECT_EQ(Held(ItemType::EnhanceStone), 2);
+    EXPECT_EQ(Held(ItemType::IntensifyStone), 2);
     ASSERT_TRUE(EquipManager::PayAndUpgradeOne(item));
-    EXPECT_EQ(Held(ItemType::EnhanceStone), 0);
+    EXPECT_EQ(Held(ItemType::IntensifyStone), 0);
     // The break point costs break-through stones.
     EXPECT_EQ(EquipManager::GetUpgradeItem(20),
-              (std::vector<ItemResource>{{ItemType::Coin, 2800}, {ItemType::BreakStone, 3}}));
+              (std::vector<ItemResource>{{ItemType::Coin, 2800}, {ItemType::BreakthroughStone, 3}}));
     ASSERT_TRUE(EquipManager::PayAndUpgradeOne(item));
     EXPECT_EQ(item->Lv(), 21);
     EXPECT_EQ(item->breakNum, 1);
     EXPECT_EQ(Held(ItemType::Coin), 0);
-    EXPECT_EQ(Held(ItemType::BreakStone), 0);
+    EXPECT_EQ(Held(ItemType::BreakthroughStone), 0);
     // Nothing left: refused, nothing paid.
     EXPECT_FALSE(EquipManager::PayAndUpgradeOne(item));
     EXPECT_EQ(item->Lv(), 21);
@@ -120,7 +120,7 @@ TEST_F(EquipUpgradeTest, TheUpgradeBadgeAsksTheCostsAndLeavesLinkItemsOut) {
     auto item = Wear(Own(kHelm, 3, 3)); // row 3: 220 coins, 1 enhance stone
     Hold(ItemType::Coin, 1000);
     EXPECT_FALSE(badges->IsEquipUpgrade(item, false));
-    Hold(ItemType::EnhanceStone, 1);
+    Hold(ItemType::IntensifyStone, 1);
     EXPECT_TRUE(badges->IsEquipUpgrade(item, false));
     EXPECT_EQ(badges->equipUpgradeRedPoints.size(), 1u);
     item->isLinkEquip = true;
@@ -174,7 +174,7 @@ TEST_F(EquipUpgradeTest, CostChecksNameWhatIsScarce) {
     EXPECT_TRUE(EquipManager::ScarceUpgradeItem(2));
     EXPECT_FALSE(EquipManager::ScarceUpgradeItem(3));
     EXPECT_EQ(EquipManager::IsEquipmentUpgrade(), -1);
-    Hold(ItemType::EnhanceStone, 1);
+    Hold(ItemType::IntensifyStone, 1);
     EXPECT_TRUE(EquipManager::IsEquipUpgrade(item));
     EXPECT_EQ(EquipManager::EquipUpgradeScarceResource(item), 0);
     EXPECT_EQ(EquipManager::IsEquipmentUpgrade(), 2);
@@ -184,7 +184,7 @@ TEST_F(EquipUpgradeTest, CostChecksNameWhatIsScarce) {
 
     // What the levels so far cost: rows 1 and 2 for a level-3 item; nothing at level 1.
     EXPECT_EQ(EquipManager::GetCostUpgradeItemByData(item),
-              (std::vector<ItemResource>{{ItemType::Coin, 140 + 180}, {ItemType::EnhanceStone, 2}}));
+              (std::vector<ItemResource>{{ItemType::Coin, 140 + 180}, {ItemType::IntensifyStone, 2}}));
     EXPECT_TRUE(EquipManager::GetCostUpgradeItemByData(Own(kHelm, 3, 1)).empty());
 }
 
@@ -212,7 +212,7 @@ TEST_F(EquipUpgradeTest, QuickUpgradeRaisesTheLowestPlannedLevelFirstUpToTheNext
         for (size_t i = 0; i < c.levels.size(); ++i)
             worn.push_back(Wear(Own(i == 0 ? kHelm : kArmour, 3, c.levels[i])));
         Hold(ItemType::Coin, c.coins);
-        Hold(ItemType::EnhanceStone, c.stones);
+        Hold(ItemType::IntensifyStone, c.stones);
         sent.clear();
         Count(EquipManager::kChangeEvent);
         Count(EquipManager::kUpgradeEvent);
@@ -220,7 +220,7 @@ TEST_F(EquipUpgradeTest, QuickUpgradeRaisesTheLowestPlannedLevelFirstUpToTheNext
         EXPECT_EQ(EquipManager::QuickUpgrade(), any);
         for (size_t i = 0; i < worn.size(); ++i) EXPECT_EQ(worn[i]->Lv(), c.after[i]) << "part " << i + 2;
         EXPECT_EQ(Held(ItemType::Coin), c.coinsLeft);
-        EXPECT_EQ(Held(ItemType::EnhanceStone), c.stonesLeft);
+        EXPECT_EQ(Held(ItemType::IntensifyStone), c.stonesLeft);
         EXPECT_EQ(sent[EquipManager::kChangeEvent], any ? std::vector<size_t>{0} : std::vector<size_t>{});
         size_t raised = 0;
         for (size_t i = 0; i < worn.size(); ++i) raised += worn[i]->Lv() != c.levels[i];
@@ -234,7 +234,7 @@ TEST_F(EquipUpgradeTest, QuickUpgradeRaisesTheLowestPlannedLevelFirstUpToTheNext
 TEST_F(EquipUpgradeTest, AQuickUpgradeThatCanRaiseNothingSaysSoAtTheSelectedControl) {
     Wear(Own(kHelm, 3, 40));
     Hold(ItemType::Coin, 1000000);
-    Hold(ItemType::EnhanceStone, 1000);
+    Hold(ItemType::IntensifyStone, 1000);
     auto* button = engine::GameObject::Create("quickUpgradeBtn");
     button->AddComponent<engine::RectTransform>()->setSizeDelta({200, 80});
     auto* events = engine::EventSystem::current();
@@ -265,8 +265,8 @@ protected:
 TEST_F(EquipBreakTipsPanelTest, OkPaysTheBreakThroughAndShowsWhatItCosts) {
     auto item = Wear(Own(kHelm, 3, 20));
     Hold(ItemType::Coin, 12345);
-    Hold(ItemType::EnhanceStone, 7);
-    Hold(ItemType::BreakStone, 5);
+    Hold(ItemType::IntensifyStone, 7);
+    Hold(ItemType::BreakthroughStone, 5);
     auto* panel = Open(item);
     ASSERT_TRUE(panel);
     ASSERT_EQ(panel->equipBreakItems.size(), 3u);
@@ -283,7 +283,7 @@ TEST_F(EquipBreakTipsPanelTest, OkPaysTheBreakThroughAndShowsWhatItCosts) {
     Click(panel->okBtn);
     EXPECT_EQ(item->Lv(), 21);
     EXPECT_EQ(Held(ItemType::Coin), 12345 - 2800);
-    EXPECT_EQ(Held(ItemType::BreakStone), 2);
+    EXPECT_EQ(Held(ItemType::BreakthroughStone), 2);
     Wait(0.5f);
     EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
 }
@@ -291,7 +291,7 @@ TEST_F(EquipBreakTipsPanelTest, OkPaysTheBreakThroughAndShowsWhatItCosts) {
 TEST_F(EquipBreakTipsPanelTest, ClosingLeavesTheItemAndTheItemsHeld) {
     auto item = Wear(Own(kHelm, 3, 40));
     Hold(ItemType::Coin, 9000);
-    Hold(ItemType::BreakStone, 9);
+    Hold(ItemType::BreakthroughStone, 9);
     auto* panel = Open(item);
     ASSERT_TRUE(panel);
     Click(panel->closeBtn);
@@ -299,7 +299,7 @@ TEST_F(EquipBreakTipsPanelTest, ClosingLeavesTheItemAndTheItemsHeld) {
     EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
     EXPECT_EQ(item->Lv(), 40);
     EXPECT_EQ(Held(ItemType::Coin), 9000);
-    EXPECT_EQ(Held(ItemType::BreakStone), 9);
+    EXPECT_EQ(Held(ItemType::BreakthroughStone), 9);
     // Reopened for another item, an OK of the old one does not come back.
     auto other = Own(kArmour, 3, 40);
     auto* again = ui->OpenUIForms<EquipBreakTipsPanel>(UIPanelType::EquipBreakTipsPanel);

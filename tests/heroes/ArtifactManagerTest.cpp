@@ -131,7 +131,7 @@ TEST_F(ArtifactManagerTest, IncomingFragmentsAreCappedAtWhatTheArtifactStillNeed
         std::vector<ResourceItem> want;
         int64_t heldAfter;
     };
-    const ItemType shard = ItemType::ArtifactShard1;
+    const ItemType shard = ItemType::LonginusLanceFragment;
     EXPECT_FALSE(ArtifactManager::IsHaveDebri());
     EXPECT_TRUE(ArtifactManager::GetCanUnlockArtifactList().empty());
     Hold(shard, 10);

@@ -132,7 +132,7 @@ TEST_F(RolePanelTest, MainValuesRoundHalfToEven) {
 TEST_F(RolePanelTest, PagesAndPartFilter) {
     Own(kSword, 3, 1);
     Own(kMeleeHelm, 3, 1);
-    Hold(ItemType::Coin2Hours, 2); // a bag item
+    Hold(ItemType::CoinPack2h, 2); // a bag item
     RolePanel* screen = Build();
     screen->OnChangeEquipPackClick(RolePanel::kConsumePage);
     Tick(2);
@@ -164,7 +164,7 @@ TEST_F(RolePanelTest, ChangesOfOneFrameRedrawOnceWithOneTipAndTheNewBaseline) {
     RolePanel* screen = Build();
     const int before = screen->fightNum;
     auto sword = Wear(Own(kSword, 3, 1));
-    Hold(ItemType::EnhanceStone, 5); // an item in the same frame
+    Hold(ItemType::IntensifyStone, 5); // an item in the same frame
     Tick();
     EXPECT_FALSE(screen->haveEquipItemChange || screen->haveItemChange || screen->haveArtifactItemChange ||
                  screen->haveActiveAttribute || screen->haveRoleStarChange || screen->haveRefreshRedPoint);
@@ -239,7 +239,7 @@ TEST_F(RolePanelTest, OneKeyStrengthenRaisesTheWornSetAndShowsItsEffectForASecon
                                                                      {900, 10, true, "yijianqianghua"}};
     for (const auto& [coins, stones, raised, sound] : cases) {
         Hold(ItemType::Coin, coins);
-        Hold(ItemType::EnhanceStone, stones);
+        Hold(ItemType::IntensifyStone, stones);
         const int32_t before = helm->Lv();
         screen->OnClick_AkeyToStrengthen();
         EXPECT_EQ(helm->Lv() > before, raised) << sound;

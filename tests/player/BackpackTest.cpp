@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_F(BackpackTest, ShardCounterIsClampedToTenAndGreysTheUseButtonAtZero) {
-    user->AddUserItem(ItemType::BlueShard, 25, false);
-    auto* panel = Detail(ItemType::BlueShard);
+    user->AddUserItem(ItemType::BlueFragment, 25, false);
+    auto* panel = Detail(ItemType::BlueFragment);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->backItemShowType, BackItemShowType::Use);
     EXPECT_EQ(panel->useCount->text(), "10/25");
@@ -73,18 +73,18 @@ TEST_F(BackpackTest, ShardCounterIsClampedToTenAndGreysTheUseButtonAtZero) {
     EXPECT_FLOAT_EQ(panel->useBtnText->color().a, 0.7f);
     panel->OnClick_Use();
     EXPECT_TRUE(panel->gameObject()->activeSelf()) << "nothing to use: the pop-up stays";
-    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::BlueShard), 25);
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::BlueFragment), 25);
     panel->OnClick_AddMax();
     EXPECT_EQ(panel->useCount->text(), "10/25");
     EXPECT_FALSE(panel->useBtnImage->material());
 }
 
 TEST_F(BackpackTest, ItemNotHeldShowsZeroOverZeroInRedAndCannotBeUsed) {
-    auto* panel = Detail(ItemType::Coin8Hours);
+    auto* panel = Detail(ItemType::CoinPack8h);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->useCount->text(), "0/0");
     EXPECT_EQ(panel->useCount->color(), (engine::Color{1, 0, 0, 1}));
-    EXPECT_FALSE(ItemUse::Use(ItemType::Coin8Hours, 1));
+    EXPECT_FALSE(ItemUse::Use(ItemType::CoinPack8h, 1));
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Coin), 0);
 }
 
@@ -93,13 +93,13 @@ TEST_F(BackpackTest, TimedBundleDescriptionAndGrantUseOneFormula) {
     const float perTick = UIDataManager::GetCountWithType(ItemType::Coin, false);
     const int64_t each = static_cast<int64_t>(perTick * 60 * 8);
     ASSERT_GT(each, 0);
-    EXPECT_EQ(ItemUse::BundleAmount(ItemType::Coin8Hours), each);
-    user->AddUserItem(ItemType::Coin8Hours, 3, false);
-    auto* panel = Detail(ItemType::Coin8Hours);
+    EXPECT_EQ(ItemUse::BundleAmount(ItemType::CoinPack8h), each);
+    user->AddUserItem(ItemType::CoinPack8h, 3, false);
+    auto* panel = Detail(ItemType::CoinPack8h);
     ASSERT_TRUE(panel);
     EXPECT_NE(panel->Explain->text().find(std::to_string(each)), std::string::npos) << panel->Explain->text();
     panel->OnClick_Use();
-    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Coin8Hours), 0);
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::CoinPack8h), 0);
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Coin), 3 * each);
     auto* list = Shown<ShowRewardPanel>();
     ASSERT_TRUE(list);
@@ -147,8 +147,8 @@ TEST_F(BackpackTest, ChestShardsPastTheArtifactsNeedArePaidAsChallengeCoins) {
 TEST_F(BackpackTest, ShardUseGrantsMatchingEquipment) {
     // Every hero open: no unlock adds its initial equipment to the count.
     for (RoleProfession hero : RoleProfessions::All) ProfessionManager::OpenProfession(hero);
-    user->AddUserItem(ItemType::PurpleWeaponShard, 2, false);
-    ASSERT_TRUE(ItemUse::Use(ItemType::PurpleWeaponShard, 2));
+    user->AddUserItem(ItemType::PurpleWeaponFragment, 2, false);
+    ASSERT_TRUE(ItemUse::Use(ItemType::PurpleWeaponFragment, 2));
     auto& owned = EquipManager::OwnedEquipment().Infos();
     EXPECT_EQ(owned.size(), 2u);
     for (const auto& [uuid, data] : owned) {
@@ -191,11 +191,11 @@ TEST_F(BackpackTest, ConsumablesPageListsHeldBackpackItemsAndRefreshesOnEveryCha
     content->transform()->SetParent(page->transform(), false);
     auto* items = page->AddComponent<ItemPage>();
     items->content = engine::Ref<GameObject>(content);
-    user->AddUserItem(ItemType::Coin, 100, false);     // baggage 0
-    user->AddUserItem(ItemType::Coin2Hours, 2, false); // listed
-    user->AddUserItem(ItemType::BlueShard, 1, false);  // listed
-    user->AddUserItem(ItemType::BlueShard, -1, false); // spent: count 0
-    EXPECT_EQ(ItemPage::ListedItems(), std::vector<ItemType>{ItemType::Coin2Hours});
+    user->AddUserItem(ItemType::Coin, 100, false);        // baggage 0
+    user->AddUserItem(ItemType::CoinPack2h, 2, false);    // listed
+    user->AddUserItem(ItemType::BlueFragment, 1, false);  // listed
+    user->AddUserItem(ItemType::BlueFragment, -1, false); // spent: count 0
+    EXPECT_EQ(ItemPage::ListedItems(), std::vector<ItemType>{ItemType::CoinPack2h});
     EXPECT_FALSE(items->isFirstLook) << "each item change refreshed the page";
     Tick(2);
     ASSERT_EQ(ActiveChildren(content), 1);
@@ -204,23 +204,23 @@ TEST_F(BackpackTest, ConsumablesPageListsHeldBackpackItemsAndRefreshesOnEveryCha
         if (GameObject* child = content->transform()->GetChild(i)->gameObject(); child->activeSelf())
             cell = child->GetComponent<ConsumeItem>();
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->itemType, ItemType::Coin2Hours);
+    EXPECT_EQ(cell->itemType, ItemType::CoinPack2h);
     EXPECT_TRUE(cell->redPoint->activeSelf()) << "usable and held";
     EXPECT_TRUE(cell->timeNode->activeSelf());
-    user->AddUserItem(ItemType::Coin8Hours, 1, false);
+    user->AddUserItem(ItemType::CoinPack8h, 1, false);
     EXPECT_EQ(ActiveChildren(content), 2) << "later fills place every cell at once";
 }
 
 TEST_F(BackpackTest, TappingACellOpensItsDetailOnlyWhileClickable) {
-    user->AddUserItem(ItemType::Coin2Hours, 1, false);
+    user->AddUserItem(ItemType::CoinPack2h, 1, false);
     GameObject* go = pool->GetObj(ConsumeItem::kPoolName);
     ASSERT_TRUE(go);
     auto* cell = go->GetComponent<ConsumeItem>();
-    cell->Init(ItemType::Coin2Hours, 1, false, true);
+    cell->Init(ItemType::CoinPack2h, 1, false, true);
     cell->OnItemClick();
     auto* detail = Shown<BackItemShowPanel>();
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->itemType, ItemType::Coin2Hours);
+    EXPECT_EQ(detail->itemType, ItemType::CoinPack2h);
     EXPECT_EQ(detail->backItemShowType, BackItemShowType::Use);
     detail->OnClick_Close();
     Wait(0.5f);
@@ -252,9 +252,9 @@ TEST_F(BackpackTest, ALookAtANewItemClearsTheHeroPageBadgeWithinTheVisit) {
 }
 
 TEST_F(BackpackTest, FirstLookPlacesCellsOneAfterAnother) {
-    user->AddUserItem(ItemType::Coin2Hours, 1, false);
-    user->AddUserItem(ItemType::Coin8Hours, 1, false);
-    user->AddUserItem(ItemType::Coin24Hours, 1, false);
+    user->AddUserItem(ItemType::CoinPack2h, 1, false);
+    user->AddUserItem(ItemType::CoinPack8h, 1, false);
+    user->AddUserItem(ItemType::CoinPack24h, 1, false);
     GameObject* page = GameObject::Create("ItemPage");
     auto* content = GameObject::Create("content");
     content->AddComponent<engine::RectTransform>();

@@ -84,7 +84,7 @@ protected:
 
     void Operate(const Op& op, int32_t offerIdx) {
         switch (op.kind) {
-        case Op::Bundle: ItemUse::Use(ItemType::Coin2Hours, 1); break;
+        case Op::Bundle: ItemUse::Use(ItemType::CoinPack2h, 1); break;
         case Op::Experience: user->AddUserItem(ItemType::AdventureExp, op.gain, false); break;
         case Op::Redeem: {
             RedeemShopGoodsItemData offer;
@@ -118,7 +118,7 @@ protected:
     }
 
     Profile Observe() {
-        Profile p{Count(ItemType::Coin2Hours), Count(ItemType::Coin), Count(ItemType::AdventureExp),
+        Profile p{Count(ItemType::CoinPack2h), Count(ItemType::Coin), Count(ItemType::AdventureExp),
                   Count(ItemType::ResolveCoin), Count(ItemType::GameCoin)};
         p.level = user->UserAccountLv.Value();
         p.exp = user->UserCurrentExperience.Value();
@@ -144,11 +144,11 @@ TEST_F(ItemOperationKillTest, NoSpendWithoutItsGrantAfterAKillAtAnyMoment) {
     bundleAmount.push_back(0);
     for (int32_t level = 1; level <= rows; ++level) {
         user->UserAccountLv.SetValue(level);
-        bundleAmount.push_back(ItemUse::BundleAmount(ItemType::Coin2Hours));
+        bundleAmount.push_back(ItemUse::BundleAmount(ItemType::CoinPack2h));
     }
     ASSERT_GT(bundleAmount[1], 0);
     Restart();
-    ASSERT_TRUE(user->AddUserItem(ItemType::Coin2Hours, kBundles, false));
+    ASSERT_TRUE(user->AddUserItem(ItemType::CoinPack2h, kBundles, false));
     ASSERT_TRUE(user->AddUserItem(ItemType::ResolveCoin, kResolveCoins, false));
     Restart();
     Profile expected = Observe();

@@ -98,11 +98,11 @@ TEST_F(ItemTablesTest, MalformedEffectCellIsLoggedWithRowAndCell) {
 }
 
 TEST_F(ItemTablesTest, ScarceShardsAreJudgedAgainstSixty) {
-    ASSERT_TRUE(user->AddUserItem(ItemType::SwordShard, 57, false));
-    EXPECT_TRUE(ItemManager::IsScarceDebris(ItemType::SwordShard, 5));
-    EXPECT_FALSE(ItemManager::IsScarceDebris(ItemType::SwordShard, 2));
-    ASSERT_TRUE(user->AddUserItem(ItemType::SwordShard, 3, false));
-    EXPECT_FALSE(ItemManager::IsScarceDebris(ItemType::SwordShard, 5));
+    ASSERT_TRUE(user->AddUserItem(ItemType::SwordFragment, 57, false));
+    EXPECT_TRUE(ItemManager::IsScarceDebris(ItemType::SwordFragment, 5));
+    EXPECT_FALSE(ItemManager::IsScarceDebris(ItemType::SwordFragment, 2));
+    ASSERT_TRUE(user->AddUserItem(ItemType::SwordFragment, 3, false));
+    EXPECT_FALSE(ItemManager::IsScarceDebris(ItemType::SwordFragment, 5));
     EXPECT_FALSE(ItemManager::IsScarceDebris(ItemType::Diamond, 100));
 }
 
@@ -110,18 +110,18 @@ TEST_F(ItemTablesTest, BoxRewardDrawsOncePerListAndSumsOneId) {
     EXPECT_TRUE(ItemManager::GetItemBoxReward(ItemType::Coin).empty());
     // Row 601: reward1 is coins (500 or 1000), reward2 stones, reward3 diamonds or challenge coins.
     for (int round = 0; round < 20; ++round) {
-        const auto reward = ItemManager::GetItemBoxReward(ItemType::ChallengeChestBasic);
+        const auto reward = ItemManager::GetItemBoxReward(ItemType::BasicChallengeChest);
         ASSERT_EQ(reward.size(), 3u);
         ASSERT_TRUE(reward.count(ItemType::Coin));
         EXPECT_TRUE(reward.at(ItemType::Coin) == 500 || reward.at(ItemType::Coin) == 1000);
     }
     // A row whose lists name the same id: the draws add up; a list with no weight adds nothing.
-    auto row = ItemManager::GetOneItem(ItemType::ChallengeChestBasic);
+    auto row = ItemManager::GetOneItem(ItemType::BasicChallengeChest);
     const auto saved = *row;
     row->reward1 = {UniversalValueConverter::ConvertStringToUniversalValue<RewardLibUnit>("1|10|5")};
     row->reward2 = {UniversalValueConverter::ConvertStringToUniversalValue<RewardLibUnit>("2|10|0")};
     row->reward3 = {UniversalValueConverter::ConvertStringToUniversalValue<RewardLibUnit>("1|20|1")};
-    const auto summed = ItemManager::GetItemBoxReward(ItemType::ChallengeChestBasic);
+    const auto summed = ItemManager::GetItemBoxReward(ItemType::BasicChallengeChest);
     *row = saved;
     EXPECT_EQ(summed, (std::map<ItemType, int32_t>{{ItemType::Coin, 30}}));
 }

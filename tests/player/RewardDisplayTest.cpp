@@ -70,10 +70,10 @@ protected:
 TEST_F(RewardDisplayTest, ResourcesPopUpGrantsOnOpenShowsCellsApartAndFliesOnOk) {
     auto* panel = ui->OpenUIForms<GetResourcePanel>(UIPanelType::GetResourcePanel);
     ASSERT_TRUE(panel);
-    panel->Init({{ItemType::Coin, 300}, {ItemType::Diamond, 20}, {ItemType::EnhanceStone, 7}}, false);
+    panel->Init({{ItemType::Coin, 300}, {ItemType::Diamond, 20}, {ItemType::IntensifyStone, 7}}, false);
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Coin), 300) << "granted before OK";
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), 20);
-    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::EnhanceStone), 7);
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::IntensifyStone), 7);
     auto cells = Children(panel->itemParents);
     ASSERT_EQ(cells.size(), 3u);
     auto alpha = [&](int i) { return cells[static_cast<size_t>(i)]->GetComponent<engine::CanvasGroup>()->alpha(); };
@@ -186,7 +186,7 @@ TEST_F(RewardDisplayTest, ASecondRewardListKeepsEveryCellItTookFromThePool) {
     panel = ui->OpenUIForms<ShowRewardPanel>(UIPanelType::ShowRewardPanel);
     ASSERT_TRUE(panel);
     panel->Init(nullptr, {BoxUnit(BoxUnit::Item, ItemIds::Id(ItemType::Coin), 100),
-                          BoxUnit(BoxUnit::Item, ItemIds::Id(ItemType::EnhanceStone), 5)});
+                          BoxUnit(BoxUnit::Item, ItemIds::Id(ItemType::IntensifyStone), 5)});
     Wait(0.1f);
     ASSERT_EQ(panel->objectList.size(), 2u);
     for (const auto& cell : panel->objectList) {
@@ -354,8 +354,8 @@ TEST_F(AwardItemTest, ShowsOneOfTheItemAndAnArrowWhileTheHeroHoldsItsProp) {
     auto* cell = go->GetComponent<AwardItem>();
     ASSERT_TRUE(cell && cell->icon && cell->count && cell->arrows);
     const std::pair<ItemType, PropType> pairs[] = {{ItemType::Coin, PropType::ExtraLargeCoin},
-                                                   {ItemType::EnhanceStone, PropType::ExtraLargeUpgradeStone},
-                                                   {ItemType::BreakStone, PropType::ExtraLargeBreakStone}};
+                                                   {ItemType::IntensifyStone, PropType::ExtraLargeUpgradeStone},
+                                                   {ItemType::BreakthroughStone, PropType::ExtraLargeBreakStone}};
     for (const auto& [item, prop] : pairs) {
         CardManager::RemoveProp(prop);
         cell->Init(item);

@@ -41,8 +41,8 @@ protected:
 
 TEST_F(UIDataManagerTest, NewSaveStartsWithItsDefaults) {
     EXPECT_EQ(*hub->FifityBoxItemState.Value(), (std::vector<int32_t>{3, 3, 3, 3, 3}));
-    EXPECT_FLOAT_EQ(Award(ItemType::Coin), 500.0f);        // misc row 402
-    EXPECT_FLOAT_EQ(Award(ItemType::EnhanceStone), 30.0f); // misc row 401
+    EXPECT_FLOAT_EQ(Award(ItemType::Coin), 500.0f);          // misc row 402
+    EXPECT_FLOAT_EQ(Award(ItemType::IntensifyStone), 30.0f); // misc row 401
     EXPECT_FLOAT_EQ(Award(ItemType::AdventureExp), 0.0f);
     EXPECT_EQ(hub->curBoxType.Value(), 1000003);
     EXPECT_EQ(hub->wishListDict.Value()->at(1).equipIds.front(), 110123);
@@ -85,7 +85,8 @@ TEST_F(UIDataManagerTest, EmptyAwardsAreRecoveredFromTheClock) {
     WebTimeArrives();
     hub->OfflineClock()->AddEnergy(30, true);
     EXPECT_FLOAT_EQ(Award(ItemType::Coin), 2.5f * 30);
-    EXPECT_FLOAT_EQ(Award(ItemType::BreakStone), UIDataManager::GetCountWithType(ItemType::BreakStone, false) * 30);
+    EXPECT_FLOAT_EQ(Award(ItemType::BreakthroughStone),
+                    UIDataManager::GetCountWithType(ItemType::BreakthroughStone, false) * 30);
 }
 
 TEST_F(UIDataManagerTest, OneTimeMigrationsRunOnce) {
@@ -132,10 +133,10 @@ TEST_F(UIDataManagerTest, DailyGiftClockRenewsAtFiveInTheMorning) {
 
 TEST_F(UIDataManagerTest, SmallLookupsOfTheHub) {
     EXPECT_EQ(UIDataManager::GetCurEquipItem(ItemType::Diamond), ItemType::Diamond);
-    EXPECT_EQ(UIDataManager::GetCurEquipItem(ItemType::ProfessionPurpleShard), ItemType::SwordShard);
+    EXPECT_EQ(UIDataManager::GetCurEquipItem(ItemType::SpecialPurpleFragmentIdentified), ItemType::SwordFragment);
     int have = 0, none = 0;
     UIDataManager::JumpHaveLookMoveCard([&] { ++have; }, [&] { ++none; });
-    ASSERT_TRUE(user->AddUserItem(ItemType::AdSkipTicket, 1, false));
+    ASSERT_TRUE(user->AddUserItem(ItemType::AdTicket, 1, false));
     UIDataManager::JumpHaveLookMoveCard([&] { ++have; }, [&] { ++none; });
     UIDataManager::JumpHaveLookMoveCard({}, {});
     EXPECT_EQ(have, 1);

@@ -32,21 +32,21 @@ TEST_F(UserDataManagerTest, GainsAndSpendsGoThroughOneOperationAnnouncedAndSurvi
     ListenToItems();
     EXPECT_TRUE(user->AddUserItem(ItemType::Coin, 500, true));
     EXPECT_TRUE(user->AddUserItem(ItemType::Coin, -200, false));
-    EXPECT_TRUE(user->AddUserItem(ItemType::Coin2Hours, 1, true));
+    EXPECT_TRUE(user->AddUserItem(ItemType::CoinPack2h, 1, true));
     EXPECT_TRUE(user->AddUserItem(ItemType::Diamond, 0, true));
     EXPECT_EQ(user->GetItemNum(ItemType::Coin), 300);
     EXPECT_EQ(announced,
-              (std::vector<ItemType>{ItemType::Coin, ItemType::Coin, ItemType::Coin2Hours, ItemType::Diamond}));
+              (std::vector<ItemType>{ItemType::Coin, ItemType::Coin, ItemType::CoinPack2h, ItemType::Diamond}));
     EXPECT_EQ(redPointRefreshes, 2); // coins only, not the coin bundle
     // The animation only for gains with it asked, and not for a gain of 0.
-    EXPECT_EQ(shown, (std::vector<std::pair<ItemType, int64_t>>{{ItemType::Coin, 500}, {ItemType::Coin2Hours, 1}}));
+    EXPECT_EQ(shown, (std::vector<std::pair<ItemType, int64_t>>{{ItemType::Coin, 500}, {ItemType::CoinPack2h, 1}}));
     EXPECT_EQ(user->GetAllItemTypes(),
-              (std::vector<ItemType>{ItemType::Coin, ItemType::Diamond, ItemType::Coin2Hours}));
+              (std::vector<ItemType>{ItemType::Coin, ItemType::Diamond, ItemType::CoinPack2h}));
 
     Restart();
     EXPECT_EQ(user->GetItemNum(ItemType::Coin), 300);
-    EXPECT_EQ(user->GetItemNum(ItemType::Coin2Hours), 1);
-    EXPECT_EQ(user->GetItemNum(ItemType::Stamina), 0);
+    EXPECT_EQ(user->GetItemNum(ItemType::CoinPack2h), 1);
+    EXPECT_EQ(user->GetItemNum(ItemType::Energy), 0);
 }
 
 TEST_F(UserDataManagerTest, CountsAreSixtyFourBitAndReadSaturatedAsThirtyTwo) {
@@ -80,20 +80,20 @@ TEST_F(UserDataManagerTest, NoSpendGoesBelowZeroAndTheCheckedSpendShowsTheTip) {
 
 TEST_F(UserDataManagerTest, SpecialIdsAreRemappedBeforeTheyAreStored) {
     // Item 223 becomes the shard of the equipped weapon's profession.
-    ASSERT_TRUE(user->AddUserItem(ItemType::ProfessionPurpleShard, 2, false));
-    EXPECT_EQ(Count(ItemType::SwordShard), 2); // no weapon: 101
+    ASSERT_TRUE(user->AddUserItem(ItemType::SpecialPurpleFragmentIdentified, 2, false));
+    EXPECT_EQ(Count(ItemType::SwordFragment), 2); // no weapon: 101
     go->AddComponent<EquipManager>();
     const auto wand = EquipManager::GetEquipmentById(100002, true); // a profession-303 weapon
     ASSERT_TRUE(wand);
     EquipManager::EquipEquipment(wand, true, false);
     EquipManager::SwitchProfession(303);
-    ASSERT_TRUE(user->AddUserItem(ItemType::ProfessionPurpleShard, 3, false));
-    EXPECT_EQ(Count(ItemType::StaffShard), 3);
-    EXPECT_EQ(Count(ItemType::ProfessionPurpleShard), 0);
+    ASSERT_TRUE(user->AddUserItem(ItemType::SpecialPurpleFragmentIdentified, 3, false));
+    EXPECT_EQ(Count(ItemType::StaffFragment), 3);
+    EXPECT_EQ(Count(ItemType::SpecialPurpleFragmentIdentified), 0);
     // Item 310 turns into a wish box of an open profession.
     ProfessionManager::OpenProfession(303);
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(user->AddUserItem(ItemType::RandomWishBox, 1, false));
-    EXPECT_EQ(Count(ItemType::RandomWishBox), 0);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(user->AddUserItem(ItemType::SpecialWishBoxRandom, 1, false));
+    EXPECT_EQ(Count(ItemType::SpecialWishBoxRandom), 0);
     EXPECT_EQ(Count(ItemType::SwordWishBox) + Count(ItemType::StaffWishBox), 10);
 }
 
@@ -101,37 +101,37 @@ TEST_F(UserDataManagerTest, SpecialIdsAreRemappedBeforeTheyAreStored) {
 TEST_F(UserDataManagerTest, RandomWishBoxWithNoOpenProfessionIsKept) {
     ProfessionManager::CloseProfession(ProfessionManager::kFirstProfession);
     ASSERT_TRUE(ProfessionManager::GetOpenProfession().empty());
-    EXPECT_TRUE(user->AddUserItem(ItemType::RandomWishBox, 2, false));
-    EXPECT_EQ(Count(ItemType::RandomWishBox), 2);
+    EXPECT_TRUE(user->AddUserItem(ItemType::SpecialWishBoxRandom, 2, false));
+    EXPECT_EQ(Count(ItemType::SpecialWishBoxRandom), 2);
     Restart();
-    EXPECT_EQ(Count(ItemType::RandomWishBox), 2);
+    EXPECT_EQ(Count(ItemType::SpecialWishBoxRandom), 2);
 }
 
 TEST_F(UserDataManagerTest, ArtifactIsGrantedOnceAndADuplicateGivesItsReplacementOnce) {
     ListenToItems();
-    ASSERT_TRUE(user->AddUserItem(ItemType::Artifact3, 1, false));
-    EXPECT_EQ(Count(ItemType::Artifact3), 1);
+    ASSERT_TRUE(user->AddUserItem(ItemType::OathSword, 1, false));
+    EXPECT_EQ(Count(ItemType::OathSword), 1);
     EXPECT_EQ(ArtifactManager::GetHaveArtifact(), (std::vector<int32_t>{3}));
 
     const ResourceItem replace = ArtifactManager::GetArtifactReplaceItem(3);
-    ASSERT_EQ(replace.itemType, ItemType::ArtifactShard3);
-    ASSERT_TRUE(user->AddUserItem(ItemType::Artifact3, 1, false));
-    EXPECT_EQ(Count(ItemType::Artifact3), 1);
-    EXPECT_EQ(Count(ItemType::ArtifactShard3), replace.num);
+    ASSERT_EQ(replace.itemType, ItemType::OathSwordFragment);
+    ASSERT_TRUE(user->AddUserItem(ItemType::OathSword, 1, false));
+    EXPECT_EQ(Count(ItemType::OathSword), 1);
+    EXPECT_EQ(Count(ItemType::OathSwordFragment), replace.num);
     EXPECT_EQ(tips, (std::vector<std::string>{Vrel::VrelExtend::ToText("飘分提示_神器重复获取")}));
-    EXPECT_EQ(announced, (std::vector<ItemType>{ItemType::Artifact3, ItemType::ArtifactShard3}));
+    EXPECT_EQ(announced, (std::vector<ItemType>{ItemType::OathSword, ItemType::OathSwordFragment}));
 }
 
 TEST_F(UserDataManagerTest, ShardsOfAMaxRankArtifactBecomeChallengeCoins) {
     ASSERT_TRUE(ArtifactManager::GetArtifact(3, 99, 1)); // quality 3, rank held at its maximum
     ASSERT_TRUE(ArtifactManager::IsArtifactMaxRank(3));
-    ASSERT_TRUE(user->AddUserItem(ItemType::ArtifactShard3, 4, false));
-    EXPECT_EQ(Count(ItemType::ArtifactShard3), 0);
+    ASSERT_TRUE(user->AddUserItem(ItemType::OathSwordFragment, 4, false));
+    EXPECT_EQ(Count(ItemType::OathSwordFragment), 0);
     EXPECT_EQ(Count(ItemType::ChallengeCoin), 4 * UIDataManager::GetMiscInfo(1703)->num);
     // Shards of an artifact below its maximum rank are stored as they are.
     ASSERT_TRUE(ArtifactManager::GetArtifact(1, 1, 1));
-    ASSERT_TRUE(user->AddUserItem(ItemType::ArtifactShard1, 4, false));
-    EXPECT_EQ(Count(ItemType::ArtifactShard1), 4);
+    ASSERT_TRUE(user->AddUserItem(ItemType::LonginusLanceFragment, 4, false));
+    EXPECT_EQ(Count(ItemType::LonginusLanceFragment), 4);
 }
 
 // A quality without a conversion rate keeps the count: the shards still become challenge coins.
@@ -144,12 +144,12 @@ TEST_F(UserDataManagerTest, ShardsOfAMaxRankArtifactWithAQualityOutsideTheRatesK
     int64_t coins = 0;
     for (int32_t outside : {0, 5}) {
         row->quality = outside;
-        EXPECT_TRUE(user->AddUserItem(ItemType::ArtifactShard2, 6, false));
+        EXPECT_TRUE(user->AddUserItem(ItemType::MagicLampFragment, 6, false));
         coins += 6;
         EXPECT_EQ(Count(ItemType::ChallengeCoin), coins) << "quality " << outside;
     }
     row->quality = quality;
-    EXPECT_EQ(Count(ItemType::ArtifactShard2), 0);
+    EXPECT_EQ(Count(ItemType::MagicLampFragment), 0);
 }
 
 TEST_F(UserDataManagerTest, ExperienceRaisesTheLevelRowByRowAndKeepsTheRest) {

@@ -36,6 +36,7 @@
 #include "shop/ads/AdsManager.h"
 #include "tests/battle/FightEventsProbe.h"
 #include "tests/run/RunMapFixture.h"
+#include "tests/shop/AdsTicketTestSupport.h"
 #include "tests/shop/ads/AdsTestSupport.h"
 #include "tests/support/TestEnv.h"
 #include "ui/framework/UIManager.h"
@@ -499,13 +500,14 @@ TEST_F(GamePaiPanelTest, ALossOffersOneReplayByAdvertOrTicket) {
 
 TEST_F(GamePaiPanelTest, AHeldTicketPaysForTheReplay) {
     ASSERT_TRUE(ReadyAd());
-    ASSERT_TRUE(user->AddUserItem(ItemType::AdSkipTicket, 1, false));
+    ASSERT_TRUE(user->AddUserItem(ItemType::AdTicket, 1, false));
     SetRow({.need = 2, .picks = 2});
     GamePaiPanel* g = Open();
     ASSERT_TRUE(g);
     Lose(g);
     g->OnGameOverClick(true);
-    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::AdSkipTicket), 0);
+    ASSERT_TRUE(shop_test::SpendTicketOnDialog());
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::AdTicket), 0);
     EXPECT_EQ(g->adsNum, 0);
     EXPECT_TRUE(Until([g] { return g->step() == GamePaiStep::Ready; }));
 }

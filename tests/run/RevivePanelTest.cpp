@@ -20,6 +20,7 @@
 #include "tests/framework/save/KillSupport.h"
 #include "tests/map/arena/ArenaFixture.h"
 #include "tests/run/RunMapFixture.h"
+#include "tests/shop/AdsTicketTestSupport.h"
 #include "tests/shop/ads/AdsTestSupport.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
@@ -144,7 +145,12 @@ TEST_F(RevivePanelTest, EveryWayOfPayingRevivesOnce) {
              AdsManager::DelegateAdsClosed(ad, true);
          },
          0, 0, 1},
-        {"ticket", false, 0, 1, [](RevivePanel& p) { p.OnClick_Ads(); }, 0, 0, 1},
+        {"ticket", false, 0, 1,
+         [](RevivePanel& p) {
+             p.OnClick_Ads();
+             EXPECT_TRUE(shop_test::SpendTicketOnDialog());
+         },
+         0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +158,7 @@ TEST_F(RevivePanelTest, EveryWayOfPayingRevivesOnce) {
         GameManager::SaveIsNewGame(true);
         data->freeReviveOne.SetValue(c.free);
         user->AddUserItem(ItemType::Diamond, c.diamonds - user->GetItemNum(ItemType::Diamond), false);
-        user->AddUserItem(ItemType::AdSkipTicket, c.tickets - user->GetItemNum(ItemType::AdSkipTicket), false);
+        user->AddUserItem(ItemType::AdTicket, c.tickets - user->GetItemNum(ItemType::AdTicket), false);
         DayImpression::ClearTodaySubImpressionCount(RevivePanel::kAdsDayCounter);
         RevivePanel* panel = Die(1);
         ASSERT_TRUE(panel);
@@ -162,7 +168,7 @@ TEST_F(RevivePanelTest, EveryWayOfPayingRevivesOnce) {
         c.pay(*panel);
         ExpectRevived();
         EXPECT_EQ(user->GetItemNum(ItemType::Diamond), c.diamondsAfter);
-        EXPECT_EQ(user->GetItemNum(ItemType::AdSkipTicket), c.ticketsAfter);
+        EXPECT_EQ(user->GetItemNum(ItemType::AdTicket), c.ticketsAfter);
         EXPECT_FALSE(data->freeReviveOne.Value());
         EXPECT_EQ(DayImpression::GetTodaySubImpressions(RevivePanel::kAdsDayCounter), c.adsToday);
         EXPECT_EQ(run->CanReviveNum.Value(), 0);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/units/RoomTally.h"
 #include "battle/screens/BattleScene.h"
 #include "battle/units/CharacterManager.h"
+#include "battle/units/RoomTally.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -29,10 +29,11 @@
 #include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
 #include "run/TryOutOverPanels.h"
-#include "services/net/DayImpression.h"
 #include "services/cloud/VrelGameService.h"
+#include "services/net/DayImpression.h"
 #include "shop/ads/AdsManager.h"
 #include "tests/run/RunMapFixture.h"
+#include "tests/shop/AdsTicketTestSupport.h"
 #include "tests/shop/ads/AdsTestSupport.h"
 #include "tests/support/TestEnv.h"
 #include "ui/framework/CommonDialogs.h"
@@ -96,9 +97,7 @@ protected:
             if (l.find(part) != std::string::npos) ++n;
         return n;
     }
-    void SetTickets(int n) {
-        user->AddUserItem(ItemType::AdSkipTicket, n - user->GetItemNum(ItemType::AdSkipTicket), false);
-    }
+    void SetTickets(int n) { user->AddUserItem(ItemType::AdTicket, n - user->GetItemNum(ItemType::AdTicket), false); }
 
     services_test::TempAssets assets;
     UserDataManager* user = nullptr;
@@ -180,12 +179,13 @@ TEST_F(TrialRunTest, AnEquipmentTrialPaidByTicketOrAdStartsTheSameWay) {
         const auto entries = Entries(*panel);
         ASSERT_EQ(entries.size(), 2u);
         entries[1]->OnLookAdTryUseClick();
+        if (shop_test::TicketDialog()) EXPECT_TRUE(shop_test::SpendTicketOnDialog());
         if (c.adPlays) {
             EXPECT_EQ(runsStarted, 0) << "not before the ad has played";
             AdsManager::DelegateAdsClosed(ad, true);
         }
         EXPECT_EQ(runsStarted, 1);
-        EXPECT_EQ(user->GetItemNum(ItemType::AdSkipTicket), c.ticketsAfter);
+        EXPECT_EQ(user->GetItemNum(ItemType::AdTicket), c.ticketsAfter);
         EXPECT_EQ(ProfessionManager::EquipTryUseID(), 1012);
         EXPECT_EQ(ProfessionManager::tryUseEquipDatas().size(), 6u);
         EXPECT_EQ(ProfessionManager::GetProfessionEquipTryUseCount(101, 2), before + 1);

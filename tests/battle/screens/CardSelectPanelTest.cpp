@@ -5,6 +5,7 @@
 #include "meta/daily/GuideManager.h"
 #include "player/ItemTables.h"
 #include "run/CampPanel.h"
+#include "tests/shop/AdsTicketTestSupport.h"
 #include "ui/framework/CommonDialogs.h"
 
 #include <gtest/gtest.h>
@@ -284,10 +285,11 @@ TEST_F(CardSelectPanelTest, OneRerollAfterAWatchedAdWhateverTheCount) {
 TEST_F(CardSelectPanelTest, AHeldTicketRerollsWithoutAnAd) {
     auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
     user->IsInBattleGuide.SetValue(0);
-    ASSERT_TRUE(user->AddUserItem(ItemType::AdSkipTicket, 1, false));
+    ASSERT_TRUE(user->AddUserItem(ItemType::AdTicket, 1, false));
     panel->Init(SelectPanelType::Common, Cards({1005, 1012}), nullptr, nullptr, 1);
     panel->OnLookAdsClick();
-    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::AdSkipTicket), 0);
+    ASSERT_TRUE(shop_test::SpendTicketOnDialog());
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::AdTicket), 0);
     EXPECT_EQ(panel->lookAdsCount, 0);
     EXPECT_TRUE(AdsManager::InShowUnit().empty());
     EXPECT_EQ(panel->skillList.size(), 2u);

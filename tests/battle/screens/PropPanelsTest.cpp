@@ -28,6 +28,7 @@
 #include "tests/battle/cards/CardTestHelpers.h"
 #include "tests/battle/units/BattleSceneFixture.h"
 #include "tests/services/ServerServicesTestSupport.h"
+#include "tests/shop/AdsTicketTestSupport.h"
 #include "tests/shop/ads/AdsTestSupport.h"
 #include "tests/support/TestEnv.h"
 #include "ui/GameComponentTypes.h"
@@ -219,14 +220,68 @@ TEST_F(PropPanelsTest, WithTheAdReadyACurseIsTakenOrSkippedButNeverDeclined) {
     EXPECT_EQ(oks, 2);
 }
 
+TEST_F(PropPanelsTest, TheTicketDialogRunsExactlyOneOfRewardOrFailure) {
+    auto unit = ReadySkipCurseAd();
+    auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
+    user->IsInBattleGuide.SetValue(0);
+    ASSERT_TRUE(user->AddUserItem(ItemType::AdTicket, 1, false));
+    int rewards = 0, fails = 0;
+    auto ask = [&] {
+        RunAdOrTicket(
+            PropInfoPanel::kSkipCurseScene, [&] { ++rewards; }, [&] { ++fails; });
+        return shop_test::TicketDialog();
+    };
+    // Closed: the failure, the ticket kept.
+    AdsTicketPanel* dialog = ask();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(Text(dialog->tipsText), "1");
+    dialog->OnClick_Close();
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(fails, 1);
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::AdTicket), 1);
+    // OK on a dialog whose ticket went meanwhile: it stays, spends nothing and runs nothing.
+    dialog = ask();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(user->AddUserItem(ItemType::AdTicket, -1, false));
+    dialog->Init(
+        {}, [&] { ++rewards; }, [&] { ++fails; }); // shown again with the count now held
+    EXPECT_EQ(Text(dialog->tipsText), "<color=#FF0000>0</color>");
+    dialog->OnClick_Ok();
+    EXPECT_EQ(shop_test::TicketDialog(), dialog);
+    EXPECT_EQ(rewards, 0);
+    dialog->OnClick_Close();
+    EXPECT_EQ(fails, 2);
+    // Cancel: the ad shows, and only its end rewards, once; the ticket is kept.
+    ASSERT_TRUE(user->AddUserItem(ItemType::AdTicket, 1, false));
+    dialog = ask();
+    ASSERT_TRUE(dialog);
+    dialog->OnClick_Cancel();
+    EXPECT_EQ(rewards, 0);
+    ASSERT_EQ(AdsManager::InShowUnit().size(), 1u) << "the ad shows";
+    AdsManager::DelegateAdsClosed(unit, true);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(fails, 2);
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::AdTicket), 1);
+    // OK: the ticket is spent and the reward runs at once.
+    dialog = ask();
+    ASSERT_TRUE(dialog);
+    dialog->OnClick_Ok();
+    EXPECT_EQ(rewards, 2);
+    EXPECT_EQ(fails, 2);
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::AdTicket), 0);
+    arpg::test::RunFrames(10, 0.05f);
+    EXPECT_FALSE(shop_test::TicketDialog());
+}
+
 TEST_F(PropPanelsTest, AHeldTicketSkipsTheCurseWithoutAnAd) {
     ReadySkipCurseAd();
     auto* user = engine::GameObject::Create("User")->AddComponent<UserDataManager>();
     user->IsInBattleGuide.SetValue(0);
-    ASSERT_TRUE(user->AddUserItem(ItemType::AdSkipTicket, 1, false));
+    ASSERT_TRUE(user->AddUserItem(ItemType::AdTicket, 1, false));
     InitCurseUntil(PropPanelType::GetCanAdsRemove);
     panel->BtnOK();
-    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::AdSkipTicket), 0);
+    ASSERT_TRUE(shop_test::SpendTicketOnDialog());
+    EXPECT_EQ(UserDataManager::GetItemCount(ItemType::AdTicket), 0);
     EXPECT_TRUE(AdsManager::InShowUnit().empty());
     EXPECT_EQ(oks, 1);
     EXPECT_FALSE(Held(kCurse));

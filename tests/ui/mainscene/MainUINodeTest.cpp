@@ -287,7 +287,7 @@ TEST_F(MainUINodeTest, OnlyCoinDiamondAndExperienceChangesRefreshTheTopBarOnceAf
     ASSERT_NE(bar, nullptr);
     bar->coinNum->setText("stale");
     auto send = [](ItemType type) { Vrel::VrelExtend::SendEvent(nullptr, "AddUserItem", Vrel::MakeEventArgs(type)); };
-    send(ItemType::EnhanceStone);
+    send(ItemType::IntensifyStone);
     Tick();
     EXPECT_EQ(bar->coinNum->text(), "stale");
     send(ItemType::Coin);
