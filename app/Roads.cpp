@@ -60,6 +60,10 @@ const std::vector<Road>& Roads() {
          "as console, but take two chests and open them from the bag, looking at a reward",
          ChestRoad},
         {"settings", {"--settings"}, "open the settings page from the main page and print its notice", SettingsRoad},
+        {"side-buttons",
+         {"--side-buttons"},
+         "the fight page's side buttons and gates, the seven-day sign-in and the fifty-draw panel",
+         SideButtonsRoad},
     };
     return roads;
 }

@@ -85,6 +85,8 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
+#include "meta/chests/FiftyBoxPanel.h"
+#include "meta/daily/SevenDaysInPanel.h"
 #include "meta/modes/ChallengeEffectItem.h"
 #include "meta/modes/DiceMinGamePanel.h"
 #include "meta/modes/SpecialModeShowPanel.h"
@@ -115,10 +117,10 @@
 #include "run/StartFightingShowPanel.h"
 #include "run/TransitionPanel.h"
 #include "run/TryOutOverPanels.h"
-#include "shop/gifts/BtnPoint.h"
 #include "shop/ExchangePanel.h"
-#include "shop/gifts/LimitedUnlockPack.h"
 #include "shop/OpenTreasureBoxTipsPanel.h"
+#include "shop/gifts/BtnPoint.h"
+#include "shop/gifts/LimitedUnlockPack.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/CommonDialogs.h"
 #include "ui/framework/PanelTemplates.h"
@@ -470,6 +472,12 @@ void RegisterGameComponentTypes() {
     RegisterPlayerInfoPanelTemplate();
     engine::ComponentRegistry::Ensure<NewHeroUnlockPanel>();
     RegisterNewHeroUnlockPanelTemplate();
+    engine::ComponentRegistry::Ensure<SevenDaysInPanel>();
+    engine::ComponentRegistry::Ensure<SevenDayItem>();
+    RegisterSevenDaysInPanelTemplate();
+    engine::ComponentRegistry::Ensure<FiftyBoxPanel>();
+    engine::ComponentRegistry::Ensure<FiftyBoxItem>();
+    RegisterFiftyBoxPanelTemplate();
     engine::ComponentRegistry::Ensure<Btn_point>();
     engine::ComponentRegistry::Ensure<LimitedUnlockPack>();
     engine::ComponentRegistry::Ensure<UnlockHeroPackPanel>();

@@ -13,6 +13,7 @@
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
 #include "map/chapter/PlayerMapManager.h"
+#include "meta/chests/FiftyBoxSteps.h"
 #include "meta/modes/EndLessStaticInfo.h"
 #include "meta/modes/ModeRewardTables.h"
 #include "player/ItemTables.h"
@@ -115,6 +116,7 @@ void EndLessDeepManager::SetCurrentDiffMiddleRoomRow(int32_t row) {
 void EndLessDeepManager::PassOneDifficulty() {
     auto* user = UserDataManager::instance();
     if (user && user->InBattleGuide()) return;
+    FiftyBoxSteps::UnlockReached(EndLessDeepdifficulty());
     PlayerMapManager::SetLastEndLessMapChapter(EndLessEnterChapter());
 }
 
