@@ -1,5 +1,6 @@
 #include "app/HeadlessDriver.h"
 #include "app/Roads.h"
+#include "app/FightPilot.h"
 #include "app/StartOptions.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/net/WebRequest.h"
+#include "engine/ui/Text.h"
 #include "equipment/EquipData.h"
 #include "equipment/EquipManager.h"
 #include "framework/VrelUtils.h"
@@ -38,12 +40,15 @@
 #include "services/analytics/DromletRequestSaver.h"
 #include "services/analytics/DromletTracker.h"
 #include "services/net/WebTime.h"
+#include "services/sdk/HotFix.h"
 #include "ui/GameComponentTypes.h"
 #include "ui/GameManagers.h"
+#include "ui/TaskSeams.h"
 #include "ui/devtools/Fps_Display.h"
 #include "ui/framework/BaseUIForm.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPanelType.h"
+#include "ui/mainscene/FightingPanel.h"
 #include "ui/mainscene/MainUINode.h"
 #include "ui/startup/InterimScene.h"
 #include "ui/startup/LoadingScene.h"
@@ -99,6 +104,7 @@ void StartFramework() {
         RegisterGameComponentTypes();
         RegisterServerServices();
         RegisterGameServices();
+        InstallTaskSeams();
     }
     if (UserDataManager::instance()) return;
     CreateKeptManagers();
@@ -205,6 +211,9 @@ void PlayInWindow(const RunOptions& options) {
     static std::unique_ptr<ScriptedPlayer> player;
     player = RoadPlayer(options);
     if (player) engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { player->OnFrame(); });
+    static std::unique_ptr<FightPilot> pilot;
+    pilot = options.autoplay ? std::make_unique<FightPilot>() : nullptr;
+    if (pilot) engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { pilot->OnFrame(); });
 }
 
 int RunHeadless(const RunOptions& options) {
@@ -219,11 +228,17 @@ int RunHeadless(const RunOptions& options) {
     engine::PlayerSettings::Save();
     // A road is played by taps, as a player would.
     const std::unique_ptr<ScriptedPlayer> player = RoadPlayer(options);
+    std::unique_ptr<FightPilot> pilot = options.autoplay ? std::make_unique<FightPilot>() : nullptr;
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i) {
         engine::Engine::Tick(options.dt);
+        // Headless frames outrun the clock: a zip job started in a frame (a table hot fix's
+        // extraction) has its result ready for the next one, as it would in a played frame.
+        if (Vrel::SimpleZipUtility::RunningTaskCount() > 0) Vrel::SimpleZipUtility::WaitForAllTasks();
         NoteFrame();
         if (player) player->OnFrame();
+        if (pilot) pilot->OnFrame();
     }
+    pilot.reset();
     auto* scene = engine::SceneManager::GetActiveScene();
     std::printf("ran %d frames, %.2f s of game time; scene %s holds %d root objects; launch %d on this data folder\n",
                 engine::Time::frameCount(), engine::Time::time(), scene->name().c_str(), scene->rootCount(), launches);
@@ -258,6 +273,20 @@ int RunHeadless(const RunOptions& options) {
     if (EquipManager::instance())
         std::printf("equipment: %zu owned, worn %s\n", EquipManager::OwnedEquipment().Infos().size(),
                     EquipManager::GetEquipmentStr().c_str());
+    {
+        const Vrel::HotFix::LastRun& hotfix = Vrel::HotFix::LastRunReport();
+        if (hotfix.result == "Pass")
+            std::printf("hotfix: Pass %s -> %s (%zu files)\n", hotfix.fromVersion.c_str(), hotfix.toVersion.c_str(),
+                        hotfix.files);
+        else if (!hotfix.result.empty())
+            std::printf("hotfix: %s\n", hotfix.result.c_str());
+        if (Vrel::HotFix::LocalVersion().IsLocalVersionFromPersistentDataPath)
+            std::printf("hotfix: tables %s from the patch folder\n",
+                        Vrel::HotFix::LocalVersion().VersionName().c_str());
+    }
+    if (FightingPanel* fight = FightingPanel::instance.get())
+        if (engine::Text* name = fight->txt_chapterName.get(); name && fight->gameObject()->activeInHierarchy())
+            std::printf("main page: chapter \"%s\"\n", name->text().c_str());
     if (auto* room = BattleScene::instance.get()) room->Report();
     Vrel::VrelUtils::SaveDataCacheToLocal();
     Vrel::SimpleZipUtility::WaitForAllTasks();

@@ -16,6 +16,9 @@ struct RunOptions {
     int stage = 0;
     // The battle room's hero first gets and wears the best purple items its caps allow.
     bool equipped = false;
+    // The fight is played by the fight pilot: the hero walks to the monsters and fights with his
+    // weapon.
+    bool autoplay = false;
     // The map editor paints, saves and loads its demo map on its first frame (always headless).
     bool editorDemo = false;
     // The road the player plays by taps from the main page (a name of Roads()); empty: none. A

@@ -1,6 +1,9 @@
 #include "app/LocalServers.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -8,8 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
 #include "engine/platform/PublisherSdk.h"
+#include "framework/tables/IniReader.h"
 #include "framework/tables/StaticGroup.h"
 #include "framework/tables/VrelInitArgs.h"
+#include "services/sdk/HotFix.h"
+#include "services/sdk/HotFixArchive.h"
 #include "services/sdk/SDKManager.h"
 #include "standin/StandIns.h"
 
@@ -36,16 +42,81 @@ bool IsPlaceholderHost(const std::string& host) {
                                  host.compare(host.size() - kReserved.size(), kReserved.size(), kReserved) == 0);
 }
 
+// The version after the highest of `lines` ("1:1.001") of main version `left`, its patch number
+// written as wide as theirs: "1.002".
+std::string NextVersionName(const std::vector<std::string>& lines, const Vrel::HotVersion& base) {
+    Vrel::HotVersion highest = base;
+    std::string widest = base.VersionName();
+    for (const std::string& line : lines) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const Vrel::HotVersion v(line.substr(colon + 1, line.find(':', colon + 1) - colon - 1));
+        if (v.LeftVersionNumber() == base.LeftVersionNumber() && v > highest) highest = v;
+    }
+    const std::string name = highest.VersionName();
+    const size_t width = name.find('.') == std::string::npos ? 3 : name.size() - name.find('.') - 1;
+    std::string right = std::to_string(highest.RightVersionNumber() + 1);
+    if (right.size() < width) right.insert(0, width - right.size(), '0');
+    return std::to_string(base.LeftVersionNumber()) + "." + right;
+}
+
 } // namespace
+
+standin::ResourceService::Publishing HotfixPublishingFor(int hotfixUpdate, const std::string& dataDir) {
+    standin::ResourceService::Publishing publishing;
+    auto ini = Vrel::IniReader::ReadFromResource(Vrel::HotFix::kTableVersionResource);
+    const std::string packaged = ini ? ini->keyValues["Version"]["Version"].AsString() : std::string();
+    const Vrel::HotVersion base(packaged.empty() ? "0.000" : packaged);
+    if (!base.IsAvailable()) return publishing;
+    const std::string main = std::to_string(base.LeftVersionNumber());
+    publishing.before.push_back(main + ":" + base.VersionName());
+    if (hotfixUpdate <= 0) return publishing;
+    publishing.publishData = true;
+    if (hotfixUpdate == 1) return publishing;
+
+    // One more version of packaged tables, as many as the count asks beyond the data's patch.
+    std::vector<std::string> dataLines;
+    {
+        std::ifstream in(std::filesystem::path(dataDir) / "hotfix" /
+                         std::string(standin::ResourceService::kVersionList));
+        for (std::string line; std::getline(in, line);) dataLines.push_back(line);
+    }
+    std::vector<std::filesystem::path> tables;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(engine::Application::dataPath() + "/table", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().extension() == ".json" && it->path().filename().string().rfind("table_", 0) == 0)
+            tables.push_back(it->path());
+    std::sort(tables.begin(), tables.end());
+    Vrel::HotFixArchive::Files files;
+    for (const auto& table : tables) {
+        if (static_cast<int>(files.size()) >= hotfixUpdate - 1) break;
+        std::ifstream in(table, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        files.emplace_back(table.filename().string(), text.str());
+    }
+    const std::string name = NextVersionName(dataLines, base);
+    std::string error;
+    if (auto bytes = Vrel::HotFixArchive::Pack(files, name, &error)) {
+        publishing.after.push_back(main + ":" + name);
+        publishing.archives.emplace(name + std::string(standin::ResourceService::kArchiveSuffix), std::move(*bytes));
+    } else {
+        engine::Log::Warning("stand-in servers: the version " + name + " cannot be built: " + error);
+    }
+    return publishing;
+}
 
 LocalServers::LocalServers(std::unique_ptr<standin::StandIns> standIns) : standIns_(std::move(standIns)) {}
 
 LocalServers::~LocalServers() = default;
 
-std::unique_ptr<LocalServers> LocalServers::Start(const std::string& stateDir, std::string& why) {
+std::unique_ptr<LocalServers> LocalServers::Start(const std::string& stateDir, std::string& why, int hotfixUpdate) {
     std::unique_ptr<standin::StandIns> standIns;
     try {
-        standIns = std::make_unique<standin::StandIns>(standin::StandIns::Options{stateDir, StandInDataDir(), {}});
+        const std::string data = StandInDataDir();
+        standIns = std::make_unique<standin::StandIns>(
+            standin::StandIns::Options{stateDir, data, {}, HotfixPublishingFor(hotfixUpdate, data)});
     } catch (const std::exception& e) {
         why = e.what();
         return nullptr;

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "standin/ResourceService.h"
+
 namespace standin {
 class StandIns;
 }
@@ -16,8 +18,10 @@ namespace app {
 class LocalServers {
 public:
     // Starts them with their state in `stateDir`; null, with the reason in `why`, when they cannot
-    // start (the addresses then stay as they are).
-    static std::unique_ptr<LocalServers> Start(const std::string& stateDir, std::string& why);
+    // start (the addresses then stay as they are). The resource server lists the packaged table
+    // version; with `hotfixUpdate` N > 0 it publishes newer versions changing N tables in all: its
+    // data's patch, then (N > 1) one more of N - 1 packaged tables (at most all of them).
+    static std::unique_ptr<LocalServers> Start(const std::string& stateDir, std::string& why, int hotfixUpdate = 0);
     ~LocalServers();
 
     // "http://127.0.0.1:<port>".
@@ -37,5 +41,8 @@ bool NoServerOfItsOwn();
 // The stand-ins' data: "standin/data" next to the executable or in a folder above it (a source
 // tree), else "standin" in the game's assets.
 std::string StandInDataDir();
+// What the resource server publishes for `hotfixUpdate` (see Start), from the stand-ins' data in
+// `dataDir` and the packaged tables.
+standin::ResourceService::Publishing HotfixPublishingFor(int hotfixUpdate, const std::string& dataDir);
 
 } // namespace app

@@ -64,6 +64,10 @@ const std::vector<Road>& Roads() {
          {"--side-buttons"},
          "the fight page's side buttons and gates, the seven-day sign-in and the fifty-draw panel",
          SideButtonsRoad},
+        {"tasks",
+         {"--tasks"},
+         "open the daily tasks from the fight page, see the 05:00 reset, then the achievements",
+         TasksRoad},
     };
     return roads;
 }

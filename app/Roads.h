@@ -51,6 +51,7 @@ std::vector<Step> ConsoleRoad(const RoadOptions&);
 std::vector<Step> ChestRoad(const RoadOptions&);
 std::vector<Step> SettingsRoad(const RoadOptions&);
 std::vector<Step> SideButtonsRoad(const RoadOptions&);
+std::vector<Step> TasksRoad(const RoadOptions&);
 // The panels the codex road can stop on.
 bool CodexCanHoldOn(const std::string& panel);
 

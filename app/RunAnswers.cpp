@@ -1,5 +1,6 @@
 #include "app/RunAnswers.h"
 
+#include "app/FightPilot.h"
 #include "app/HeadlessTaps.h"
 
 #include <cmath>
@@ -17,10 +18,8 @@
 #include "battle/units/CharacterBase.h"
 #include "battle/units/CharacterManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/nav/NavMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -273,94 +272,16 @@ engine::GameObject* Answer(BaseUIForm* top, std::string& what) {
     return nullptr;
 }
 
-// The walk of one road: the enemies left at the last look, when the last fell, the keys held.
-struct Walk {
-    int enemiesLeft = -1;
-    float lastKillTime = 0;
-    int heldX = 0, heldZ = 0;
-    bool told = false; // the walk is printed once per stall
-    void HoldKeys(int x, int z);
-    void Steer();
-};
-
-void Walk::HoldKeys(int x, int z) {
-    if (x != heldX) {
-        if (heldX != 0) engine::Input::FeedKey(heldX > 0 ? engine::KeyCode::D : engine::KeyCode::A, false);
-        if (x != 0) engine::Input::FeedKey(x > 0 ? engine::KeyCode::D : engine::KeyCode::A, true);
-        heldX = x;
-    }
-    if (z != heldZ) {
-        if (heldZ != 0) engine::Input::FeedKey(heldZ > 0 ? engine::KeyCode::W : engine::KeyCode::S, false);
-        if (z != 0) engine::Input::FeedKey(z > 0 ? engine::KeyCode::W : engine::KeyCode::S, true);
-        heldZ = z;
-    }
-}
-
-void Walk::Steer() {
-    constexpr float kStallSeconds = 15.0f;  // a hero that killed nothing for this long walks
-    constexpr float kReach = 5.0f;          // close enough to fight from where it stands
-    constexpr float kCornerReached = 0.25f; // squared distance at which a path corner counts as reached
-    CharacterManager* registry = CharacterManager::instance.get();
-    CharacterBase* hero = CharacterManager::ControlledHero();
-    const auto* enemies = registry ? registry->GetCanAtkCharacter(Camp::Enemy) : nullptr;
-    const float now = engine::Time::time();
-    if (!hero || !enemies || enemies->empty() || taps::TopPopUp() || TransitionPanel::IsAnim()) {
-        enemiesLeft = -1;
-        HoldKeys(0, 0);
-        return;
-    }
-    const int left = static_cast<int>(enemies->size());
-    if (left != enemiesLeft) {
-        enemiesLeft = left;
-        lastKillTime = now;
-        told = false;
-    }
-    const engine::Vector3 at = hero->transform()->position();
-    const CharacterBase* nearest = nullptr;
-    float best = 0;
-    for (const auto& ref : *enemies) {
-        const CharacterBase* enemy = ref.get();
-        if (!enemy) continue;
-        const engine::Vector3 p = enemy->transform()->position();
-        const float d = (p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z);
-        if (!nearest || d < best) nearest = enemy, best = d;
-    }
-    if (!nearest || now - lastKillTime < kStallSeconds || best < kReach * kReach) {
-        HoldKeys(0, 0);
-        return;
-    }
-    // Along the walkable ground: towards the path's next corner, in the nearest of eight directions.
-    engine::Vector3 to = nearest->transform()->position();
-    engine::NavMeshPath path;
-    if (engine::NavMesh::CalculatePath(at, to, path))
-        for (const engine::Vector3& corner : path.corners)
-            if ((corner.x - at.x) * (corner.x - at.x) + (corner.z - at.z) * (corner.z - at.z) > kCornerReached) {
-                to = corner;
-                break;
-            }
-    const float dx = to.x - at.x, dz = to.z - at.z;
-    const float length = std::sqrt(dx * dx + dz * dz);
-    if (length < 1e-3f) {
-        HoldKeys(0, 0);
-        return;
-    }
-    // cos 67.5 degrees: within it an axis has its key
-    const float slack = 0.38f * length;
-    const int x = dx > slack ? 1 : dx < -slack ? -1 : 0;
-    const int z = dz > slack ? 1 : dz < -slack ? -1 : 0;
-    if (!told)
-        std::printf("player: walks the hero towards an enemy out of reach (frame %d)\n", engine::Time::frameCount());
-    told = true;
-    HoldKeys(x, z);
-}
-
 } // namespace
 
 engine::GameObject* AnswerRunPanel(BaseUIForm* top, Tap& tap) { return Answer(top, tap.what); }
 
 std::function<void()> SteerHero() {
-    auto walk = std::make_shared<Walk>();
-    return [walk] { walk->Steer(); };
+    auto pilot = std::make_shared<FightPilot>();
+    pilot->onWalk = [] {
+        std::printf("player: walks the hero towards an enemy out of reach (frame %d)\n", engine::Time::frameCount());
+    };
+    return [pilot] { pilot->OnFrame(); };
 }
 
 // The HUD's medal counter as the player reads it, told whenever it changes.

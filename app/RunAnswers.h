@@ -18,9 +18,9 @@ std::function<engine::GameObject*(Tap&)> StartChapterByTaps(int chapter);
 // the chapter, the start; a saved run is continued instead), then the first room the map lets it
 // enters and every panel answered. With lookBeforeTap each new screen stays a moment first.
 std::function<engine::GameObject*(Tap&)> PlayChapterRun(bool lookBeforeTap, int chapter = 1);
-// The hero fights by itself; in a fight that has stalled (no enemy down for a while, none in
-// reach) it is walked towards the nearest enemy with the direction keys, as a player would. The
-// steps that share one answer share one walk.
+// The fight pilot plays the fights: the hero is walked with the direction keys to the nearest
+// enemy until it is in his weapon's reach, and fights there, as a player would. The steps that
+// share one answer share one pilot.
 std::function<void()> SteerHero();
 // The HUD's medal counter as the player reads it, told whenever it changes.
 void NoteHudMedals();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +25,6 @@
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "meta/daily/GuideManager.h"
-#include "services/sdk/HotFix.h"
 #include "ui/mainscene/FightingPanel.h"
 
 #ifdef ARPG_HAS_RENDER
@@ -52,9 +52,10 @@ void Usage() {
         "  --screenshot PATH  with --window: write the last frame as a PNG (the map editor then shows its demo map)\n"
         "  --shots DIR  with --window: a PNG of every new screen (panel or scene) met, into DIR\n"
         "  --equipped   with --scene BattleScene: the hero first gets and wears the best purple items\n"
+        "  --autoplay   the fight plays itself: the hero walks to the nearest monster and fights with his weapon\n"
         "  --editor-demo with --scene MapEditor in the window: start on the demo map instead of an empty one\n"
-        "  --stand-in-update N  the update server's stand-in offers N table files to download (default: nothing "
-        "newer)\n"
+        "  --stand-in-update N  the local resource server publishes newer tables, N of them changed, for the\n"
+        "               start-up's table hot fix (default: nothing newer than the packaged tables)\n"
         "  --local-servers DIR  stand-in time, configuration and user-data servers on 127.0.0.1 answer the game,\n"
         "               keeping their state in DIR (default: on, in the data folder's \"standin\", unless the\n"
         "               game's settings name a server of their own)\n"
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
     bool dataDirGiven = false;
     std::string localServersDir;
     bool noLocalServers = false;
+    int standInUpdate = 0;
     std::optional<app::SetClock> clock;
     std::vector<app::ItemGrant> give;
     for (int i = 1; i < argc; ++i) {
@@ -190,13 +192,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--stand-in-update") {
-            int files = 0;
-            if (!ParseNumber(next(), files) || files < 1 || files > 10000) {
-                std::fprintf(stderr, "bad --stand-in-update: give 1 to 10000 files\n");
+            if (!ParseNumber(next(), standInUpdate) || standInUpdate < 1 || standInUpdate > 10000) {
+                std::fprintf(stderr, "bad --stand-in-update: give 1 to 10000 tables\n");
                 return 2;
             }
-            Vrel::HotFix::StandIn().runAnswer = Vrel::HotFix::ServerStandIn::RunAnswer::Update;
-            Vrel::HotFix::StandIn().updateFiles = files;
         } else if (a == "--scene") {
             options.scene = std::string(next());
             if (!app::IsStartScene(options.scene)) {
@@ -240,6 +239,8 @@ int main(int argc, char** argv) {
             options.editorDemo = true;
         } else if (a == "--equipped") {
             options.equipped = true;
+        } else if (a == "--autoplay") {
+            options.autoplay = true;
         } else if (a == "--editor-demo") {
             options.editorDemo = true;
         } else if (a == "--chapter") {
@@ -294,6 +295,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "give --local-servers DIR or --no-local-servers, not both\n");
         return 2;
     }
+    if (noLocalServers && standInUpdate > 0) {
+        std::fprintf(stderr, "--stand-in-update needs the stand-in servers: leave out --no-local-servers\n");
+        return 2;
+    }
     // Without --data-dir the default folder (ARPG_DATA_DIR, else the user's data folder) is used,
     // and it must be usable as well. Without a home folder there is no default: a shared
     // temporary folder could be anyone's.
@@ -326,7 +331,7 @@ int main(int argc, char** argv) {
     if (localServersDir.empty() && !noLocalServers && app::NoServerOfItsOwn()) localServersDir = dataDir + "/standin";
     if (!localServersDir.empty() && !noLocalServers) {
         std::string why;
-        localServers = app::LocalServers::Start(localServersDir, why);
+        localServers = app::LocalServers::Start(localServersDir, why, standInUpdate);
         if (!localServers && localServersAsked) {
             std::fprintf(stderr, "cannot start the stand-in servers in '%s': %s\n", localServersDir.c_str(),
                          why.c_str());
@@ -334,6 +339,10 @@ int main(int argc, char** argv) {
         }
         if (!localServers) engine::Log::Warning("the stand-in servers cannot start (" + why + "); no server answers");
     }
+    // Headless frames run far faster than the clock: while a transfer runs, a frame waits for it up
+    // to the time it stands for, so answers and failures (a look-up that fails) come at about the
+    // same frame as in a played game.
+    if (!window) engine::WebClient::SetPumpWaitMs(std::max(1, static_cast<int>(options.dt * 1000.0f)));
     // With a set clock a run is repeatable: each frame waits a moment for the stand-ins' answers
     // instead of taking them whenever their thread happens to be done.
     if (clock && localServers) engine::WebClient::SetPumpWaitMs(kClockPumpWaitMs);

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Achievement kind: the awakening rank reached.
-constexpr int32_t kAchievementAwakenRank = 13;
-
 using ItemPtr = std::shared_ptr<EquipData>;
 
 // The owned items in no hero's set, in group order.
@@ -41,8 +38,8 @@ void RaiseRank(const ItemPtr& item) {
     item->Save();
     EquipManager::ChangeOneCollectEquip(item->Id(), rank);
     // The achievement's numbers count from 1 where ranks count from 0.
-    if (AchievementManager::GetAchievementValue(kAchievementAwakenRank) < rank + 1)
-        AchievementManager::EqualAchievementValue(kAchievementAwakenRank, rank + 1);
+    if (AchievementManager::GetAchievementValue(AchievementType::AwakenRank) < rank + 1)
+        AchievementManager::EqualAchievementValue(AchievementType::AwakenRank, rank + 1);
 }
 
 void RefreshAwakenBadge(const ItemPtr& item) {

@@ -223,9 +223,9 @@ std::shared_ptr<EquipData> EquipManager::GetEquipByInfo(const std::shared_ptr<Eq
         FeedCodex(*item);
         ProfessionManager::RefreshOpenStatus();
         if (info->quality == static_cast<int32_t>(EquipQuality::Purple))
-            AchievementManager::AddAchievementValue(AchievementManager::kPurpleEquipOwned, 1, true);
+            AchievementManager::AddAchievementValue(AchievementType::DistinctPurpleEquips, 1, true);
         else if (info->quality == static_cast<int32_t>(EquipQuality::Blue))
-            AchievementManager::AddAchievementValue(AchievementManager::kBlueEquipOwned, 1, true);
+            AchievementManager::AddAchievementValue(AchievementType::DistinctBlueEquips, 1, true);
         item->isNewEquipID = true;
     } else {
         item->isNewEquipID = false;

@@ -19,10 +19,6 @@
 
 namespace {
 
-// Achievement kinds: one item upgraded to a level, all six parts upgraded to a level.
-constexpr int32_t kAchievementItemLv = 11;
-constexpr int32_t kAchievementAllPartsLv = 12;
-
 int64_t Held(ItemType type) { return UserDataManager::GetItemCount(type); }
 
 bool CanPay(const std::vector<ItemResource>& costs) {
@@ -126,8 +122,9 @@ bool EquipManager::EquipUpgrade(const std::shared_ptr<EquipData>& item, int32_t 
     Vrel::VrelExtend::DelayCall(
         Vrel::WeakHolder(instance()), 0.0f, [item] { TrackUpgrade(item); }, false);
 
-    AchievementManager::EqualAchievementValue(kAchievementItemLv, GetEquipMaxLv());
-    AchievementManager::EqualAchievementValue(kAchievementAllPartsLv, GetEquipMinLv());
+    AchievementManager::AddEveryDayTaskProgerss(EveryDayTaskType::EquipUpgrade, lv);
+    AchievementManager::EqualAchievementValue(AchievementType::UpgradeOneEquip, GetEquipMaxLv());
+    AchievementManager::EqualAchievementValue(AchievementType::UpgradeSixParts, GetEquipMinLv());
 
     if (sendChangeEvent) Vrel::VrelExtend::SendEvent(nullptr, kChangeEvent, Vrel::MakeEventArgs(item));
     if (sendUpgradeEvent) Vrel::VrelExtend::SendEvent(nullptr, kUpgradeEvent, Vrel::MakeEventArgs(item));

@@ -257,7 +257,7 @@ std::shared_ptr<LevelTableInfo> UserDataManager::GetCurrentLvData() { return Get
 void UserDataManager::SetAccountLv(int32_t lv) {
     if (lv <= UserAccountLv.Value()) return;
     UserAccountLv.SetValue(lv);
-    AchievementManager::EqualAchievementValue(AchievementManager::kAdventureLevel, lv);
+    AchievementManager::EqualAchievementValue(AchievementType::AdventureLevel, lv);
 }
 
 void UserDataManager::RunLevelLoop() {
@@ -279,7 +279,7 @@ void UserDataManager::RunLevelLoop() {
     if (level > UserAccountLv.Value()) UserAccountLv.SetValue(level);
     if (exp != UserCurrentExperience.Value()) UserCurrentExperience.SetValue(exp);
     UnLockPassCard(PassCardType::AdventureLevel);
-    AchievementManager::EqualAchievementValue(AchievementManager::kAdventureLevel, UserAccountLv.Value());
+    AchievementManager::EqualAchievementValue(AchievementType::AdventureLevel, UserAccountLv.Value());
 }
 
 // ---- counters ----

@@ -31,6 +31,7 @@
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "framework/tools/MusicManager.h"
+#include "meta/daily/AchievementManager.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/UserDataManager.h"
@@ -276,6 +277,7 @@ void CampPanel::HealAndLeave(int amount) {
         // now, not at the frame's end, so a kill between them cannot pass the room unhealed.
         Vrel::DataCoder::Group together;
         if (CharacterBase* hero = Hero()) hero->ReplyHp(amount, ReplyType::Rest);
+        AchievementManager::AddEveryDayTaskProgerss(EveryDayTaskType::CampRests, 1);
         DrainFightEvents();
         RoomEventManager::Instance().PassOneRoom(-1, true);
     }

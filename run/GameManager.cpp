@@ -18,6 +18,7 @@
 #include "framework/save/DataCoder.h"
 #include "heroes/ProfessionManager.h"
 #include "map/arena/SpecialStage.h"
+#include "meta/daily/AchievementManager.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
@@ -125,6 +126,8 @@ void GameManager::OnDestroy() {
 void GameManager::SceneLoadListen(engine::Scene& scene, engine::LoadSceneMode) {
     if (UIManager* ui = UIManager::GetInstance()) ui->ClearAllAction();
     if (ObjectPool* pool = ObjectPool::GetInstance()) pool->ReleseaObjPools();
+    // The tips waiting were the last scene's; their pooled tip went with it.
+    AchievementManager::tipsAchievementTypes().clear();
     if (scene.name() == MainUINode::kSceneName) PrepareMainScene();
     if (scene.name() == BattleScene::kSceneName) PrepareBattleScene();
     if (scene.name() != InterimScene::kSceneName) lastScene = scene.name();

@@ -32,6 +32,7 @@
 #include "framework/tools/MusicManager.h"
 #include "map/arena/MapManager.h"
 #include "map/chapter/PlayerMapManager.h"
+#include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/SmallGameModeManager.h"
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
@@ -40,7 +41,6 @@
 #include "run/GameManager.h"
 #include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
-#include "services/net/DayImpression.h"
 #include "services/analytics/EventTracker.h"
 #include "services/cloud/VrelGameService.h"
 #include "ui/framework/EngineHelper.h"
@@ -337,7 +337,7 @@ void GameOverPanel::Init(bool _isDead) {
         int diamonds = 0;
         for (const auto& r : rewards)
             if (r.itemType == ItemType::Diamond) diamonds += r.num;
-        if (diamonds != 0) DayImpression::GainTodaySubImpressionCount(kEndLessDiamondDayCounter, diamonds);
+        if (diamonds != 0) EndLessDeepManager::AddEveryDayGetDiamondNum(diamonds);
     } else {
         const int32_t score = gameOverChallengePanel ? gameOverChallengePanel->totalscore : 0;
         if (calls.challengePassReward) rewards = calls.challengePassReward(score);

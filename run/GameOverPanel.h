@@ -196,8 +196,6 @@ public:
     static constexpr const char* kTypeName = "GameOverPanel";
     // The rewards of an endless or challenge run, worked out by Init and granted once.
     static constexpr const char* kPendingRewardKey = "GameOverPendingReward";
-    // Today's diamonds from endless rewards (a day counter), which caps later ones the same day.
-    static constexpr const char* kEndLessDiamondDayCounter = "EveryDayGetDiamondNum";
 
     // The game modes' reward rules. Each may be empty: no reward then (logged).
     struct Calls {

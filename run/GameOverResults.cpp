@@ -41,7 +41,6 @@ using engine::Ref;
 namespace {
 
 constexpr int kChallengeDoneTask = 14;
-constexpr int kBestScoreAchievement = 3;
 
 // The line fades through its own group, added the first time.
 void SetAlpha(GameObject* go, float alpha) {
@@ -366,7 +365,7 @@ void GameOverEndLessPanel::SetEndLessScore(bool _isDead) {
         newRecord[0] = true;
         const int32_t best = totalscore;
         engine::Tweens::Timer(0.1f)->SetUpdate(true).OnComplete(
-            [best] { AchievementManager::EqualAchievementValue(kBestScoreAchievement, best); });
+            [best] { AchievementManager::EqualAchievementValue(AchievementType::BestScore, best); });
     }
     Vrel::ExTools::SetText(textList.size() > 0 ? textList[0] : Ref<engine::Text>{}, std::to_string(totalscore));
     // A win below the layer's recommended power.

@@ -630,7 +630,7 @@ void GamePaiPanel::ShowResult(bool won) {
     if (won) {
         if (GameObject* a = adsGo.get()) a->SetActive(false);
         FightEvents::Current().Push(fight::DailyTask{kDailyTaskWins, 1});
-        AchievementManager::AddAchievementValue(kAchievementWins, 1, true);
+        AchievementManager::AddAchievementValue(AchievementType::CardWins, 1, true);
         Vrel::MusicManager::PlaySound("Sound/game_victory", 1.0f);
         engine::Log::Info("游戏胜利");
         return;

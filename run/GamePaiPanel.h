@@ -84,7 +84,6 @@ public:
     static constexpr int kCardCount = 12;
     static constexpr int kMovePerPass = 9;
     static constexpr int kDailyTaskWins = 7;
-    static constexpr int kAchievementWins = 10;
 
     int32_t gameDifficulty = 0;
     int32_t alreadyCount = 0;

@@ -657,8 +657,9 @@ void RoomEventManager::PassEventFight(int nextEventID) {
 
 void RoomEventManager::PassSmallGameEvent(int nextEventID, bool success) {
     if (success) {
-        const int achievement =
-            SmallGameModeManager::ChooseSmallGameType == SmallGameType::Dice ? kDiceAchievement : kCardAchievement;
+        const AchievementType achievement = SmallGameModeManager::ChooseSmallGameType == SmallGameType::Dice
+                                                ? AchievementType::DiceDifficulty
+                                                : AchievementType::CardDifficulty;
         const int reached = playerEnterOneRoomData.Value().row + 1;
         if (AchievementManager::GetAchievementValue(achievement) < reached)
             AchievementManager::EqualAchievementValue(achievement, reached);

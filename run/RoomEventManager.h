@@ -124,9 +124,6 @@ public:
     std::vector<ItemInfo> RevealedRewardsLeft();
     // Series draws of one event pick before a passed event is taken anyway.
     static constexpr int kEventDraws = 1000;
-    // Achievements of the small games: the highest row + 1 won at dice and at cards.
-    static constexpr int32_t kDiceAchievement = 25;
-    static constexpr int32_t kCardAchievement = 26;
     // Watches rooms being passed (the battle room's report); PassOneRoom tells it first.
     std::function<void(int transferRow, bool isGetReward)> onPassOneRoom;
     // What the battle units count of a room, without entering one (fights played on their own).

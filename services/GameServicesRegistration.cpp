@@ -24,6 +24,9 @@
 #include "services/login/FacebookLogin.h"
 #include "services/login/GameLoginManager.h"
 #include "services/login/GiftCodeManager.h"
+#include "services/cloud/NoticeManager.h"
+#include "services/cloud/VrelGameService.h"
+#include "services/sdk/HotFix.h"
 #include "shop/ads/AdsManager.h"
 #include "shop/ads/AdsPlatformTool.h"
 #include "shop/gifts/LimitedUnlockPack.h"
@@ -75,6 +78,11 @@ void RegisterGameServices() {
     InstallArtifactPanel();
     InstallHeroScreens();
     CameraABTest::AutoInit();
+    // A table hot fix that replaced the products reloads them and sets the store up again.
+    Vrel::HotFix::SetPurchaseReload([] {
+        PurchaseManager::ReloadPurchaseInfos();
+        PurchaseManager::SetDirtyToReInit();
+    });
 
     // Start-up
     VrelUtils::SetServiceCall(VrelServiceSlot::VrelGameServiceInit, [] { VrelGameService::Init(); });

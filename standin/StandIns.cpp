@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "standin/ConfigService.h"
+#include "standin/ResourceService.h"
 #include "standin/Service.h"
 #include "standin/TimeService.h"
 #include "standin/UserDataService.h"
@@ -48,6 +49,9 @@ StandIns::StandIns(Options options) {
     // The analytics tracker and the pay-log server.
     services_.push_back(std::make_unique<TrackerService>(options.stateDir, problems_));
     services_.push_back(std::make_unique<PayLogService>(options.stateDir, problems_));
+    // The table hot fix's resource server.
+    services_.push_back(
+        std::make_unique<ResourceService>(options.dataDir / "hotfix", std::move(options.hotfix), problems_));
 
     auto served = options.served ? std::move(options.served) : [](const std::string& line) {
         std::printf("%s\n", line.c_str());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "standin/HttpServer.h"
+#include "standin/ResourceService.h"
 
 namespace standin {
 
@@ -26,6 +27,8 @@ public:
         std::filesystem::path dataDir;
         // Called on the server's threads; null prints to stdout.
         std::function<void(const std::string& line)> served;
+        // What the hot-fix resource server publishes of its data ("hotfix" in dataDir) and beside it.
+        ResourceService::Publishing hotfix;
     };
 
     // Throws std::runtime_error when the state folder cannot be made or no port can be bound.

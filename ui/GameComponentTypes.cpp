@@ -87,6 +87,7 @@
 #include "map/chapter/MapRoomViews.h"
 #include "meta/chests/FiftyBoxPanel.h"
 #include "meta/daily/SevenDaysInPanel.h"
+#include "meta/daily/TasksPanel.h"
 #include "meta/modes/ChallengeEffectItem.h"
 #include "meta/modes/DiceMinGamePanel.h"
 #include "meta/modes/SpecialModeShowPanel.h"
@@ -478,6 +479,7 @@ void RegisterGameComponentTypes() {
     engine::ComponentRegistry::Ensure<FiftyBoxPanel>();
     engine::ComponentRegistry::Ensure<FiftyBoxItem>();
     RegisterFiftyBoxPanelTemplate();
+    RegisterTasksPanelTemplates();
     engine::ComponentRegistry::Ensure<Btn_point>();
     engine::ComponentRegistry::Ensure<LimitedUnlockPack>();
     engine::ComponentRegistry::Ensure<UnlockHeroPackPanel>();

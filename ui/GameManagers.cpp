@@ -7,6 +7,7 @@
 #include "equipment/EquipManager.h"
 #include "framework/tools/MusicManager.h"
 #include "heroes/RoleManager.h"
+#include "meta/daily/AchievementManager.h"
 #include "meta/daily/GuideWidgets.h"
 #include "player/ItemManager.h"
 #include "player/UIDataManager.h"
@@ -27,6 +28,7 @@ void CreateKeptManagers() {
     go->AddComponent<ItemManager>();
     go->AddComponent<UIDataManager>();
     go->AddComponent<EquipManager>();
+    go->AddComponent<AchievementManager>();
     RoleManager::Instance().StartUp();
     // Missing art is expected: every picture the tables name gets its stand-in, counted once.
     RegisterNamedArtStandIns();

@@ -11,7 +11,7 @@ class Scene;
 // answers the one live instance (`engine::Single`: the first registered stays).
 //
 // Kept across scenes, made once with the player profile: UserDataManager, ItemManager,
-// UIDataManager, EquipManager (one object), RoleManager's start-up, the named art's stand-ins,
+// UIDataManager, EquipManager, AchievementManager (one object), RoleManager's start-up, the named art's stand-ins,
 // the scene curtain (TransitionPanel), MusicManager.
 void CreateKeptManagers();
 // The loading scene's: PlayerSettingManager, ObjectPool, UIManager (with the canvas), then the

@@ -16,6 +16,7 @@
 #include "framework/save/DataCoder.h"
 #include "framework/text/TextFormat.h"
 #include "map/arena/SpecialStage.h"
+#include "meta/daily/AchievementManager.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/SpecialModeManager.h"
 #include "meta/modes/SpecialModeShowPanel.h"
@@ -98,9 +99,13 @@ struct Apply {
         else if (auto* hud = Hud())
             hud->RefrshMedalNumShow();
     }
-    // No keeper of daily tasks and achievement progress is built yet: the events are their record.
-    void operator()(const fight::DailyTask&) const {}
-    void operator()(const fight::Achievement&) const {}
+    // The fight counts by kind number; the keeper checks the kind and the run's mode.
+    void operator()(const fight::DailyTask& e) const {
+        AchievementManager::AddEveryDayTaskProgerss(static_cast<EveryDayTaskType>(e.task), e.num);
+    }
+    void operator()(const fight::Achievement& e) const {
+        AchievementManager::AddAchievementValue(static_cast<AchievementType>(e.kind), e.num, true);
+    }
     void operator()(const fight::HudItemStatus& e) const { ItemShowLayout::HudItemStatus(e.propId, e.itemEvent); }
     void operator()(const fight::HudItemValue& e) const {
         ItemShowLayout::HudItemValue(e.propId, e.text, e.format, e.autoFail, e.playAnim);

@@ -9,7 +9,6 @@
 #include "battle/FightEvents.h"
 #include "battle/ai/ControlManager.h"
 #include "battle/ai/FSMCharacterBase.h"
-#include "battle/ai/WeaponSystem.h"
 #include "battle/cards/PropManager.h"
 #include "battle/cards/SkillManager.h"
 #include "battle/screens/BattleGamePanel.h"
@@ -67,9 +66,6 @@ namespace {
 
 // Tiles 2 apart from the origin, columns along x and rows along z, as the camera's bounds expect.
 constexpr float kTile = 2.0f;
-// The room's hero shot reaches a third of the arena: the monsters have to close in, so a hero left
-// standing still fights the whole room (and clears it).
-constexpr int kHeroSkill = 1001;
 
 CharacterBase* SpawnHero(CharacterManager& registry) {
     // The hero's base attributes: the hero row with what the worn set, artifacts, codex and stars give.
@@ -79,20 +75,7 @@ CharacterBase* SpawnHero(CharacterManager& registry) {
         engine::Instantiate(engine::Resources::Load("Character/Player"), static_cast<engine::Transform*>(nullptr));
     if (!go) return nullptr;
     go->transform()->setPosition(Vector3(10, 0, 4));
-    // The room's own weapon data, matched to its script; it replaces what the template carries.
-    auto* weapons = go->GetComponent<WeaponSystem>();
-    if (!weapons) weapons = go->AddComponent<WeaponSystem>();
-    weapons->weaponInfos.clear();
-    // One entry per weapon: the equipped profession picks one when the hero is set up.
-    for (WeaponType w : {WeaponType::Bow, WeaponType::Bomb, WeaponType::Sword, WeaponType::Hammer, WeaponType::Staff}) {
-        WeaponSystem::WeaponInfo info;
-        info.weapon = w;
-        info.skillIds = {kHeroSkill};
-        info.skillWeights = {1};
-        info.skillDistance = {engine::Vector2(0, 8)};
-        info.skillCDs = {0.6f};
-        weapons->weaponInfos.push_back(info);
-    }
+    // The hero fights with the weapons the template carries; the profession picks one on set-up.
     auto* hero = go->GetComponent<CharacterBase>();
     // Started with the room, by its start hooks.
     if (!registry.AddCharacter(hero, false, false)) return nullptr;

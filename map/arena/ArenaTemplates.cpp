@@ -159,6 +159,10 @@ void RegisterChapterPieces(int c) {
     }
 }
 
+bool IsLiquidTile(const std::string& name) {
+    return name.find("water") != std::string::npos || name.find("lava") != std::string::npos;
+}
+
 void RegisterArenaTemplates() {
     RegisterChapterPieces(1);
     const Piece pieces[] = {
@@ -173,6 +177,13 @@ void RegisterArenaTemplates() {
         {"MapItem/Chapter/Tile_water_1_301",
          [] {
              return Tile("Tile_water_1_301", {0.2f, 0.4f, 0.75f, 1}, kWaterLayer, true);
+         }},
+        // Lava lies in the floor like water: ground units walk round it, shots and flyers cross it.
+        {"MapItem/Chapter/Tile_lava_1_302",
+         [] {
+             auto t = Tile("Tile_lava_1_302", {0.85f, 0.3f, 0.08f, 1}, kWaterLayer, true);
+             t->AddChild("Glow")->AddComponent<engine::ParticleSystem>()->startColor = {1, 0.55f, 0.1f, 1};
+             return t;
          }},
         {"MapItem/Chapter/Barrier_rock_1_401",
          [] {

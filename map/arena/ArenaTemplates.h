@@ -9,7 +9,7 @@ class GameObject;
 class Material;
 } // namespace engine
 
-// The arena's pieces as object templates: floor and water tiles, obstacles, decoration, ground
+// The arena's pieces as object templates: floor, water and lava tiles, obstacles, decoration, ground
 // pieces, free objects, the floor slab and the summon effects. The pool finds them by name through
 // "table/table_prefab".
 void RegisterArenaTemplates();
@@ -17,6 +17,9 @@ void RegisterArenaTemplates();
 // obstacles and decoration in variants 1 to 3, and water in its 47 shore variants. The game's
 // pool names them "Tile_<kind>_<c>_<n>".
 void RegisterChapterPieces(int chapter);
+
+// Water and lava tiles: cut out of the ground units' mesh, their bodies kept for the water probes.
+bool IsLiquidTile(const std::string& name);
 
 // A plain material of one colour, the look of every code-built piece.
 std::shared_ptr<engine::Material> PaintMaterial(const std::string& name, const engine::Color& c);

@@ -1,4 +1,5 @@
 #include "map/arena/MapManager.h"
+#include "map/arena/ArenaTemplates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -420,7 +421,7 @@ bool MapManager::Build(const ArenaMapFile& file) {
                 CreateItem(tileName, t.pos.value_or(Vector3(2.0f * i, 0, 2.0f * j)), i, j, Quaternion::Euler(t.rotate));
             if (!item) continue;
             if (auto* r = item->GetComponent<engine::MeshRenderer>()) r->setEnabled(false);
-            if (tileName.find("water") == std::string::npos)
+            if (!IsLiquidTile(tileName))
                 if (auto* box = item->GetComponent<engine::BoxCollider>()) box->setEnabled(false);
         }
     if (GameObject* slab = pool->GetObj("TotalTIle", Vector3(), Quaternion::identity(), TitleNode->transform())) {

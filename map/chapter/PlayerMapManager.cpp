@@ -265,17 +265,17 @@ void PlayerMapManager::RecordPassedRoom(const OneMapRoomData& passed, int32_t st
         user->GuideMaxLineStep.SetValue(user->GuideMaxLineStep.Value() + 1);
     }
     if (const int achievement = PassedRoomAchievement(kind); achievement != 0)
-        AchievementManager::AddAchievementValue(achievement, 1, true);
+        AchievementManager::AddAchievementValue(static_cast<AchievementType>(achievement), 1, true);
     if (guide && user && user->GuideMaxLineStep.Value() == 1) GuideManager::SetGuideStep(101);
 }
 
 int PlayerMapManager::PassedRoomAchievement(RoomType kind) {
     switch (kind) {
-    case RoomType::EventRoom: return 4;
-    case RoomType::BoxRoom: return 5;
-    case RoomType::StoreRoom: return 6;
-    case RoomType::CampRoom: return 7;
-    case RoomType::EliteRoom: return 8;
+    case RoomType::EventRoom: return static_cast<int>(AchievementType::PassEventRooms);
+    case RoomType::BoxRoom: return static_cast<int>(AchievementType::PassChestRooms);
+    case RoomType::StoreRoom: return static_cast<int>(AchievementType::PassShopRooms);
+    case RoomType::CampRoom: return static_cast<int>(AchievementType::PassCampRooms);
+    case RoomType::EliteRoom: return static_cast<int>(AchievementType::PassEliteRooms);
     default: return 0;
     }
 }

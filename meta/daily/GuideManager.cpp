@@ -370,6 +370,7 @@ bool GuideManager::IsOpenFeature(const std::string& feature) {
     if (feature == "NewPlayerSign") return IsOpenNewPlayerSign();
     if (feature == "50Box") return IsOpen50Box();
     if (feature == "UnLockGift") return IsOpenUnLockGift();
+    if (feature == "EveryDayTask") return IsOpenEveryDayTask();
     return false;
 }
 

@@ -68,6 +68,20 @@ Vrel::AutoSaveValue<int32_t>& SavedInt(const char* key, const char* name) {
         true);
     return value;
 }
+Vrel::AutoSaveValue<bool>& SavedBool(const char* key, const char* name) {
+    static std::map<std::string, Vrel::AutoSaveValue<bool>> values;
+    auto it = values.find(key);
+    if (it != values.end()) return it->second;
+    auto& value = values.emplace(key, Vrel::AutoSaveValue<bool>{key, false}).first->second;
+    const std::string k = key;
+    engine::StateRegistry::KeepAs(
+        engine::StateLayer::Game, name, value,
+        [k] {
+            return Vrel::AutoSaveValue<bool>{k, false};
+        },
+        true);
+    return value;
+}
 Vrel::AutoSaveValue<float>& MetalDiscount() {
     auto make = [] { return Vrel::AutoSaveValue<float>{EndLessDeepManager::kNormalRoomMetalDiscountKey, 1.0f}; };
     static auto value = make();
@@ -171,7 +185,7 @@ std::vector<ResourceItem> EndLessDeepManager::GetEndLessPassReward(int32_t score
     add(row->fixedReward, 1.0f);
     auto cap = Vrel::StaticGroup<MiscTaleData>::GetStaticInfoById(kDailyDiamondCapRow);
     if (!cap) engine::Log::Error("EndLessDeepManager: no Misc row 1801; endless diamonds are not capped");
-    const bool capped = cap && DayImpression::GetTodaySubImpressions(kEveryDayGetDiamondNumKey) >= cap->num;
+    const bool capped = cap && EveryDayGetDiamondNum() >= cap->num;
     std::vector<ResourceItem> rewards;
     for (const auto& [type, amount] : amounts) {
         const auto count = static_cast<int32_t>(std::floor(amount));
@@ -179,6 +193,30 @@ std::vector<ResourceItem> EndLessDeepManager::GetEndLessPassReward(int32_t score
         rewards.emplace_back(type, count);
     }
     return rewards;
+}
+
+namespace {
+Vrel::AutoSaveValue<bool>& DiamondCountCarried() {
+    return SavedBool("EveryDayGetDiamondNumCarried", "EndLessDeepManager diamond count carried over");
+}
+} // namespace
+
+int32_t EndLessDeepManager::EveryDayGetDiamondNum() {
+    return SavedInt(kEveryDayGetDiamondNumKey, "EndLessDeepManager diamonds today").Value();
+}
+void EndLessDeepManager::AddEveryDayGetDiamondNum(int32_t diamonds) {
+    auto& count = SavedInt(kEveryDayGetDiamondNumKey, "EndLessDeepManager diamonds today");
+    count.SetValue(count.Value() + diamonds);
+}
+void EndLessDeepManager::ResetEveryDayGetDiamondNum() {
+    auto& count = SavedInt(kEveryDayGetDiamondNumKey, "EndLessDeepManager diamonds today");
+    Vrel::DataCoder::Group together;
+    if (!DiamondCountCarried().Value()) {
+        count.SetValue(std::max(count.Value(), DayImpression::GetTodaySubImpressions(kEveryDayGetDiamondNumKey)));
+        DiamondCountCarried().SetValue(true);
+        return;
+    }
+    count.SetValue(0);
 }
 
 std::shared_ptr<EndLessRewardStaticInfo> EndLessDeepManager::GetEndLessRewardStaticInfo(int32_t layer) {

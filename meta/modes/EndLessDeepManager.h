@@ -62,6 +62,12 @@ public:
     // row + 1, 0 when dead) x eachLevelReward, plus fixedReward; counts floored, below 1 dropped;
     // diamonds dropped once today's endless diamonds reached the daily cap (Misc row 1801).
     static std::vector<ResourceItem> GetEndLessPassReward(int32_t score, bool isDead);
+    // Today's endless diamonds (saved "EveryDayGetDiamondNum"), which the daily cap reads; the
+    // daily tasks' 05:00 reset empties it. The first reset takes over the count of the earlier
+    // midnight day counter once, so no diamonds are freed on the day the 05:00 count arrives.
+    static int32_t EveryDayGetDiamondNum();
+    static void AddEveryDayGetDiamondNum(int32_t diamonds);
+    static void ResetEveryDayGetDiamondNum();
     // The saved claim states of the layer's map-row chests, one per `lvward` entry (a record whose
     // list is still empty gets one unclaimed entry per chest, saved); null without the row.
     static std::shared_ptr<DynamicEndLessMapRowBoxState> GetMapRowBoxState(int32_t layer);

@@ -1,6 +1,7 @@
 #include "services/sdk/HotFix.h"
 #include "framework/tools/SetUpOnce.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,25 @@ bool IsInsideFolder(const std::string& filePath) {
     return true;
 }
 
+// A merge puts its folder in place by two renames, setting the folder in use aside as
+// "table_old" first. A process killed between them left no folder in use: the one set aside is
+// whole, so it is put back; otherwise the one set aside is left over and goes.
+void RecoverSetAsideFolder(const State& s) {
+    const std::string use = s.cloudUsePath.substr(0, s.cloudUsePath.size() - 1);
+    const std::string old = s.cloudSavePath + "table_old";
+    if (!engine::FileSystem::Exists(old)) return;
+    if (!engine::FileSystem::Exists(use)) {
+        std::error_code ec;
+        std::filesystem::rename(old, use, ec);
+        if (!ec) {
+            engine::Log::Warning("HotFix: the last merge did not end; the patch folder it set aside is in use again");
+            return;
+        }
+        engine::Log::Error("HotFix: cannot put the patch folder set aside back: " + ec.message());
+    }
+    if (!engine::FileSystem::DeleteTree(old)) engine::Log::Error("HotFix: cannot delete " + old);
+}
+
 void SetUp(State& s) {
     s.lastUpdatedFiles.clear();
     s.localVersion = HotVersion();
@@ -79,6 +99,7 @@ void SetUp(State& s) {
     s.lastDownloadApkKey = std::make_unique<AutoSaveValue<std::string>>(HotFix::kLastDownloadApkKeySaveKey, "");
     s.cloudUsePath = s.cloudSavePath + "table/";
 
+    RecoverSetAsideFolder(s);
     const HotVersion packaged = VersionOfIni(IniReader::ReadFromResource(HotFix::kTableVersionResource));
     if (packaged.IsAvailable()) {
         const HotVersion patched = VersionOfIni(IniReader::ReadFromFile(s.cloudUsePath + HotFix::kTableVersionFile));

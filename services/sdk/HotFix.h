@@ -6,8 +6,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/io/JsonFwd.h"
+#include "services/net/HttpResponse.h"
 
 namespace Vrel {
 
@@ -100,7 +102,7 @@ public:
     // Runs the set-up again on the current persistent data folder, as a new process would.
     static void ResetForTests();
 
-    // ---- the hot-fix run, the package update offer and the package update ----
+    // ---- the hot-fix run ----
     enum class HotFixResult : int32_t {
         NotStart = -10,
         CheckUpdate = -3,
@@ -109,41 +111,89 @@ public:
         Pass = 0,
         Skip_NetworkTrouble = 1,
         Skip_LocalVersionUnavailable = 2,
-        Skip_NoNewVersion = 3,
-        Skip_DownloadFail = 4,
+        Skip_CannotGetCloudVersion = 3,
+        Skip_CloudVersionLessThanLocal = 4,
+        Skip_CloudVersionEqualLocal = 5,
+        Skip_DownloadError = 6,
+        Skip_UnzipFailed = 7,
+        Skip_CopyUnzipedFilesFailed = 8,
+        Skip_UserCanceled = 9,
     };
-    struct DownloadProgress {
-        int32_t downloadedFileCount = 0;
-        int32_t totalFileCount = 0;
-        double downloadedKB = 0;
-        double totalKB = 0;
-        // 0..1
-        float progress = 0;
-    };
-    // The handle of one run: its status, progress and the callback told of every status.
+    // "Pass", "Skip_UnzipFailed", ...
+    static const char* ResultName(HotFixResult result);
+    using DownloadProgress = ::DownloadProgress;
+
+    // The handle of one run: its status, progress and the callback told of status changes.
     class HotFixStatusHandler {
     public:
         using StatusCallback = std::function<void(HotFixStatusHandler&)>;
-        HotFixStatusHandler(StatusCallback callback, float downloadTimeOut)
-            : downloadTimeOut(downloadTimeOut), callback_(std::move(callback)) {}
+        // `downloadTimeout`: seconds an archive download may go without receiving a byte.
+        HotFixStatusHandler(StatusCallback onStatusUpdate, int32_t downloadTimeout)
+            : downloadTimeout(downloadTimeout), onStatusUpdate_(std::move(onStatusUpdate)) {}
         HotFixResult nowStatus = HotFixResult::NotStart;
         DownloadProgress nowProgress;
-        // The run checks at once but waits before downloading while this is set.
+        // The run checks at once but waits at StartUpdate while this is set.
         bool isWaitWhenStatusIsStartUpdate = false;
-        // A status >= 0 was reached; the run reports nothing after it.
+        // A final status (>= 0) was reached; later changes raise nothing.
         bool IsEverStop = false;
-        float downloadTimeOut = 20;
+        int32_t downloadTimeout = 20;
         bool IsStop() const { return static_cast<int32_t>(nowStatus) >= 0; }
-        // Raises the callback; once stopped only when forced.
-        void StatusUpdate(bool force = false);
-        // Sets the status and reports it.
-        void SetStatus(HotFixResult status);
+        // Raises the callback again; unless forced, only while the run has not stopped.
+        void StatusUpdate(bool forceUpdate);
+        // Stores the status; raises the callback when the run had not stopped before.
+        void ChangeStatus(HotFixResult status);
 
     private:
-        StatusCallback callback_;
+        StatusCallback onStatusUpdate_;
     };
-    // Starts a run that reports through the handle, driven by the frame loop.
+    // Starts one run that reports through the handle, on the main thread, driven by the frame
+    // scheduler. Every failure leaves the tables in use as they were.
     static void CheckToStartHotFix(std::shared_ptr<HotFixStatusHandler> handler);
+    // Asks the running check or download to stop; the run ends with Skip_UserCanceled.
+    static void CancelHotFix();
+    // The server's versions for the local main version, ascending by patch number; null when
+    // there are none (no address, no answer, an error, or no usable line).
+    static void RequireCloudVersions(std::function<void(std::shared_ptr<std::vector<HotVersion>>)> onFinished);
+    // The lowest of them, or "0.000" when there is none.
+    static void RequireCloudVersion(std::function<void(HotVersion)> onFinished);
+    // Downloads one archive (CloudVersion() when downloadVersion is null). The bytes, or none on
+    // an error, when `timeout` seconds (> 0) pass without a byte arriving, or over the size cap;
+    // onCancelled instead when the run was cancelled.
+    struct DownloadAnswer {
+        bool cancelled = false;
+        std::optional<std::vector<uint8_t>> bytes;
+    };
+    static void DownloadCloudFix(std::function<void(DownloadAnswer)> onFinished,
+                                 std::function<void(const DownloadProgress&)> onDownloadProgress,
+                                 const HotVersion* downloadVersion, int32_t timeout);
+    // Extracts one archive into GetCloudUnzipPath(zipIndex) on a worker; the answer on the main
+    // thread. An archive over the caps is refused before anything is written.
+    static void UnzipIndexCloudFix(int32_t zipIndex, std::vector<uint8_t> fileBytes,
+                                   std::function<void(bool)> onFinished);
+    // Digits, one '.' and digits: the only version names that become a download address.
+    static bool IsPlainVersionName(const std::string& name);
+    // CloudSavePath() + "unzip<zipIndex>/".
+    static std::string GetCloudUnzipPath(int32_t zipIndex);
+
+    // Caps of one archive, as it declares its entries.
+    static constexpr uint64_t kMaxArchiveBytes = 16u << 20;
+    static constexpr uint64_t kMaxArchiveEntryBytes = 4u << 20;
+    static constexpr size_t kMaxArchiveEntries = 4096;
+
+    // What the last finished run did, for the start-up report: its result, the version before
+    // and after it, and the files it replaced. Empty name before any run ended.
+    struct LastRun {
+        std::string result;
+        std::string fromVersion, toVersion;
+        size_t files = 0;
+    };
+    static const LastRun& LastRunReport();
+
+    // The products are a shop table: the game tells the hot-fix how to reload them (filled where
+    // the game's services are registered).
+    static void SetPurchaseReload(std::function<void()> reload);
+    // Tests: the merge stops for good after that many of its steps, as a killed process would.
+    static void StopMergeAfterStepForTests(int32_t steps);
 
     // A package update offer. Offered only for a version newer than the running one from an
     // https address; `digest` (MD5, hex) is what the downloaded package must hash to.
@@ -175,14 +225,9 @@ public:
     // digest and hands it to the installer; reports on later frames.
     static void StartUpdateApk(const UpdateApkInfo& offer, ApkProgressCallback onProgress);
 
-    // What the servers answer. There is no update server for this build yet: the defaults are the
-    // first start's answers (nothing newer, no offer, no download); tests script the rest.
+    // What the package update server answers. There is no such server for this build yet: the
+    // defaults are the first start's answers (no offer, no download); tests script the rest.
     struct ServerStandIn {
-        enum class RunAnswer { NothingNewer, Update, Fail, Silent };
-        RunAnswer runAnswer = RunAnswer::NothingNewer;
-        HotFixResult failResult = HotFixResult::Skip_NetworkTrouble;
-        int32_t updateFiles = 3;
-        double kbPerFile = 120;
         // Null: no offer. silentOffer: the request never answers.
         std::shared_ptr<UpdateApkInfo> offer;
         bool silentOffer = false;

@@ -19,7 +19,7 @@ constexpr int32_t kHelm2 = 231020;  // part 2
 constexpr int32_t kHelm3 = 232010;  // part 2
 constexpr int32_t kArmour = 331010; // part 3
 constexpr int32_t kGreenHelm = 200000;
-constexpr int32_t kAwakenAchievement = 13;
+constexpr AchievementType kAwakenAchievement = AchievementType::AwakenRank;
 
 class EquipAwakenTest : public EquipOpsFixture {
 protected:

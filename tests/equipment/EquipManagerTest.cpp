@@ -199,8 +199,8 @@ TEST_F(EquipOwnershipTest, FirstOwnershipFeedsTheCodexTheAchievementsAndTheUnloc
     EXPECT_TRUE(log.HasError("id:999装备不存在"));
     EXPECT_EQ(EquipManager::GetCollectRank(100001), 1) << "the codex takes a first blue at its start rank";
     EXPECT_EQ(EquipManager::GetCollectRank(132010), 3) << "and the unlock bow";
-    EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementManager::kBlueEquipOwned), 1);
-    EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementManager::kPurpleEquipOwned), 1);
+    EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementType::DistinctBlueEquips), 1);
+    EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementType::DistinctPurpleEquips), 1);
     EXPECT_EQ(ProfessionManager::GetOpenProfession(), (std::vector<int32_t>{101, 201}));
     EXPECT_EQ(sent["LockNewProfession"], 1);
     const auto given = EquipManager::GetEquipDataByUUID(Slot(201, EquipPart::Weapon));
@@ -213,7 +213,7 @@ TEST_F(EquipOwnershipTest, FirstOwnershipFeedsTheCodexTheAchievementsAndTheUnloc
     auto again = Make(100001);
     EXPECT_FALSE(again->isNewEquipID);
     EXPECT_EQ(EquipManager::GetCollectRank(100001), 1);
-    EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementManager::kBlueEquipOwned), 1);
+    EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementType::DistinctBlueEquips), 1);
     EXPECT_EQ(sent["LockNewProfession"], 1);
     EXPECT_EQ(sent[EquipManager::kChangeEvent], changes + 1) << "a saved creation is announced";
     EXPECT_EQ(EquipManager::GetOneEquipCount(100001), 2);

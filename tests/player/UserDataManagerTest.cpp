@@ -160,7 +160,7 @@ TEST_F(UserDataManagerTest, ExperienceRaisesTheLevelRowByRowAndKeepsTheRest) {
     ASSERT_TRUE(user->AddUserItem(ItemType::AdventureExp, Need(2) + Need(3) + 7, false));
     EXPECT_EQ(user->UserAccountLv.Value(), 4);
     EXPECT_EQ(user->UserCurrentExperience.Value(), 7);
-    EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementManager::kAdventureLevel), 4);
+    EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementType::AdventureLevel), 4);
     Restart();
     EXPECT_EQ(user->UserAccountLv.Value(), 4);
     EXPECT_EQ(user->UserCurrentExperience.Value(), 7);

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "framework/VrelExtend.h"
 #include "framework/text/TextFormat.h"
+#include "meta/daily/AchievementManager.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/UserDataManager.h"
@@ -152,8 +153,10 @@ TEST_F(CampPanelTest, RestHealsAShareOfMaxHpAndPassesTheRoom) {
         hero->SetCurHp(1);
         CampPanel* camp = OpenCamp();
         ASSERT_TRUE(camp);
+        const int rests = AchievementManager::GetEveryDayTaskProgress(EveryDayTaskType::CampRests);
         camp->Rest();
         camp->Rest(); // a second tap does nothing: one heal, one pass
+        EXPECT_EQ(AchievementManager::GetEveryDayTaskProgress(EveryDayTaskType::CampRests), rests + 1);
         EXPECT_TRUE(TipShown(Vrel::TextFormat::Format(Vrel::VrelExtend::ToText("飘分提示_回复血量"), c.amount)));
         const float bonus = hero->Final(A::HealBonus) + hero->Final(A::CampHealBonus);
         EXPECT_FLOAT_EQ(hero->CurHp(), std::min(1000.0f, 1 + std::round(bonus * static_cast<float>(c.amount))));

@@ -25,6 +25,7 @@
 #include "framework/tables/StaticGroup.h"
 #include "heroes/ProfessionManager.h"
 #include "map/arena/ArenaMapFile.h"
+#include "map/arena/ArenaTemplates.h"
 #include "map/arena/MapManager.h"
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/ChapterMapTables.h"
@@ -289,7 +290,7 @@ struct Reach {
     }
 };
 
-// A spawn marker stands on the floor when its cell is a grid tile that is not water and no
+// A spawn marker stands on the floor when its cell is a grid tile that is not water or lava and no
 // obstacle stands on it.
 std::vector<std::string> SpawnsOffTheFloor(const std::string& scene, const ArenaMapFile& file) {
     std::vector<std::string> out;
@@ -304,8 +305,8 @@ std::vector<std::string> SpawnsOffTheFloor(const std::string& scene, const Arena
             std::string why;
             if (i < 0 || j < 0 || i >= file.Rows() || j >= file.Entries())
                 why = "off the grid";
-            else if (file.NameOf(file.tile[i][j].id).value_or("").find("water") != std::string::npos)
-                why = "on water";
+            else if (IsLiquidTile(file.NameOf(file.tile[i][j].id).value_or("")))
+                why = "on water or lava";
             else if (blocked.count({i, j}))
                 why = "on an obstacle";
             if (!why.empty())
@@ -345,6 +346,66 @@ std::set<std::string> VerbsOf(const Content& c, const EnemyTableInfo& enemy) {
                 if (action.method) verbs.insert(action.method->name);
     }
     return verbs;
+}
+
+// The fight rooms a room of a chapter's map can lead to: itself for a fight room, the rooms the
+// fights of its events' series are drawn from in that chapter for a room that opens an event.
+std::set<int32_t> FightRoomsOf(const Content& c, const RoomInfo& cell, int chapter) {
+    const RoomType kind = cell.GetRoomType();
+    if (kind == RoomType::NormalRoom || kind == RoomType::EliteRoom) return {cell.roomID};
+    std::set<int32_t> out;
+    auto room = c.rooms.find(cell.roomID);
+    if (room == c.rooms.end()) return out;
+    std::set<int32_t> series;
+    for (const auto& unit : room->second->group) series.insert(unit.eventSeries);
+    for (const auto& [id, event] : c.events)
+        if (event->type == EventType::Fight && series.count(event->series))
+            for (const EventScene& at : event->scene)
+                if (at.chapter == chapter) out.insert(at.roomID);
+    return out;
+}
+
+// A run meets a chapter's floors in order, one room a row, and draws each fight's stage from its
+// room's pool, leaving out the stages it has fought. Per floor, the fights a run can meet so far
+// against the pools: a room's own stages, and the floor's stages in all.
+std::vector<std::string> PoolsShortOfTheFights(const Content& c) {
+    std::vector<std::string> out;
+    std::map<int, std::map<int, std::vector<const StoryMapStaticInfo*>>> floors; // chapter, floor, rows
+    for (const auto& [id, row] : c.storyMaps)
+        if (row->chapter >= 1 && row->chapter <= c.worldMapChapters)
+            floors[row->chapter][row->floor].push_back(row.get());
+    for (auto& [chapter, byFloor] : floors) {
+        std::map<int32_t, int> meets; // over the run so far
+        for (auto& [floor, rows] : byFloor) {
+            const std::string where = "chapter " + std::to_string(chapter) + " floor " + std::to_string(floor);
+            int fights = 0;
+            std::set<int32_t> pool;
+            for (const StoryMapStaticInfo* row : rows) {
+                std::set<int32_t> rooms;
+                for (const RoomInfo& cell : row->roomInfo) {
+                    const auto leads = FightRoomsOf(c, cell, chapter);
+                    rooms.insert(leads.begin(), leads.end());
+                }
+                fights += !rooms.empty();
+                for (int32_t id : rooms) {
+                    ++meets[id];
+                    if (auto room = c.rooms.find(id); room != c.rooms.end())
+                        pool.insert(room->second->scene.begin(), room->second->scene.end());
+                }
+            }
+            if (fights > static_cast<int>(pool.size()))
+                out.push_back(where + ": " + std::to_string(pool.size()) + " stages for " + std::to_string(fights) +
+                              " fights");
+            for (const auto& [id, count] : meets) {
+                auto room = c.rooms.find(id);
+                const size_t held = room == c.rooms.end() ? 0 : room->second->scene.size();
+                if (count > static_cast<int>(held))
+                    out.push_back(where + ": room " + std::to_string(id) + " holds " + std::to_string(held) +
+                                  " stages for " + std::to_string(count) + " fights");
+            }
+        }
+    }
+    return out;
 }
 
 struct Rule {
@@ -471,6 +532,9 @@ std::vector<Rule> Rules() {
              return out;
          },
          {}},
+        {"a run meets no stage twice before its room's pool is used up",
+         [](const Content& c, const Reach&) { return PoolsShortOfTheFights(c); },
+         {}},
         {"a map file's spawns stand on the floor",
          [](const Content& c, const Reach&) {
              std::vector<std::string> out;
@@ -543,13 +607,21 @@ TEST_F(ContentCoverageTest, ARowTakenOutStrandsWhatOnlyItReached) {
          "a boss is on a boss room: boss enemy 20101"},
         {"the thunder caster's arenas",
          [](Content& c) {
-             for (const char* scene : {"1006", "1007", "1008", "1010"}) c.mapFiles.erase(scene);
+             for (const char* scene : {"1006", "1007", "1008", "1010", "3011"}) c.mapFiles.erase(scene);
          },
          "a script verb is used by a reached script: verb CharacterBase::JumpThunder"},
         {"chapter 4's boss arena", [](Content& c) { c.mapFiles.erase("4005"); },
          "a chapter has a boss of its own: chapter 4"},
         {"the chain lightning card", [](Content& c) { c.cards.erase(1725); },
          "an effect kind is given by something a player can get: effect kind WindSpellChainDamage"},
+        {"a stage of chapter 3's first fight room",
+         [](Content& c) {
+             auto room = std::make_shared<RoomStaticInfo>(*c.rooms.at(33001));
+             room->scene.resize(12);
+             c.rooms[33001] = room;
+         },
+         "a run meets no stage twice before its room's pool is used up: chapter 3 floor 1: room 33001 holds 12 "
+         "stages for 13 fights"},
         {"the staff item giving the fire pet", [](Content& c) { c.equipment.erase(133020); },
          "a hero weapon's power is given by its cards: fire pet of weapon family 3"},
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <set>
@@ -172,7 +173,20 @@ TEST_F(ShippedRoomTablesTest, LoadCleanWithTheRowsTheRunNeeds) {
     auto boss = Event(10410);
     ASSERT_TRUE(boss);
     EXPECT_EQ(boss->GetEventSceneRoomID(1, boss->Id()), 51001);
-    EXPECT_EQ(Room(51001)->scene, std::vector<int32_t>{10105}) << "chapter 1's boss";
+    EXPECT_EQ(Room(51001)->scene, (std::vector<int32_t>{10105, 10109})) << "chapter 1's boss, and its return";
+    // Every chapter's boss room fights boss stages of its own.
+    std::set<int32_t> bossStages;
+    for (int chapter = 1; chapter <= 5; ++chapter) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter));
+        auto room = Room(boss->GetEventSceneRoomID(chapter, boss->Id()));
+        ASSERT_TRUE(room);
+        for (int32_t id : room->scene) {
+            auto stage = StageManager::Find(id);
+            ASSERT_TRUE(stage) << id;
+            EXPECT_EQ(stage->type, 3) << "stage " << id << " is a boss fight";
+            EXPECT_TRUE(bossStages.insert(id).second) << "stage " << id << " is another chapter's";
+        }
+    }
     EXPECT_EQ(Event(boss->choiceId[0][0].choiceId)->type, EventType::Settlement);
 }
 
@@ -266,7 +280,9 @@ TEST_F(ShippedRoomTablesTest, DrawsComeFromTheGivenStream) {
     // An event battle draws a stage of its chapter's room.
     auto keeper = Event(10211);
     const auto fight = Sequence(5, [&](engine::Random& r) { return keeper->GetEventBattleStageID(2, r); });
-    EXPECT_EQ(std::set<int>(fight.begin(), fight.end()), (std::set<int>{20102, 20103, 20104}));
+    const std::vector<int32_t>& pool = Room(32002)->scene;
+    for (int stage : fight) EXPECT_NE(std::find(pool.begin(), pool.end(), stage), pool.end()) << stage;
+    EXPECT_GT(std::set<int>(fight.begin(), fight.end()).size(), 1u) << "drawn, not the first";
 }
 
 TEST(EventTablesTest, AChoiceDrawSkipsEmptySlotsAndGivesNothingWithoutWeight) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "meta/modes/EndLessDeepManager.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -25,8 +27,8 @@
 #include "player/UserDataManager.h"
 #include "run/GameManager.h"
 #include "run/TransitionPanel.h"
-#include "services/net/DayImpression.h"
 #include "services/cloud/VrelGameService.h"
+#include "services/net/DayImpression.h"
 #include "tests/battle/FightEventsProbe.h"
 #include "tests/framework/save/SaveTestSupport.h"
 #include "tests/run/RunMapFixture.h"
@@ -236,9 +238,9 @@ TEST_F(GameOverPanelTest, EndlessRewardsArePendingFromInitAndGrantedOnceOnLeavin
         return std::vector<ResourceItem>{{ItemType::Diamond, 30}, {ItemType::GameCoin, 2}};
     };
     const int diamonds = user->GetItemNum(ItemType::Diamond);
-    const int before = DayImpression::GetTodaySubImpressions(GameOverPanel::kEndLessDiamondDayCounter);
+    const int before = EndLessDeepManager::EveryDayGetDiamondNum();
     GameOverPanel* over = Open(true);
-    EXPECT_EQ(DayImpression::GetTodaySubImpressions(GameOverPanel::kEndLessDiamondDayCounter), before + 30);
+    EXPECT_EQ(EndLessDeepManager::EveryDayGetDiamondNum(), before + 30);
     EXPECT_EQ(GameOverPanel::PendingRewards().size(), 2u);
     EXPECT_EQ(user->GetItemNum(ItemType::Diamond), diamonds) << "nothing granted before leaving";
 

@@ -17,8 +17,8 @@
 #include "run/GameManager.h"
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
-#include "services/net/DayImpression.h"
 #include "services/cloud/VrelGameService.h"
+#include "services/net/DayImpression.h"
 #include "tests/run/RunMapFixture.h"
 #include "ui/framework/UIManager.h"
 
@@ -205,7 +205,7 @@ TEST_F(GameOverResultsTest, TheEndlessRewardGrowsWithScoreAndFloorsAndStopsDiamo
     };
     EXPECT_EQ(reward(50, false), (R{{1, 50 + 5 * 22 + 100}, {5, 5}}));
     EXPECT_EQ(reward(50, true), (R{{1, 150}, {5, 5}})) << "no floors for a dead hero";
-    DayImpression::GainTodaySubImpressionCount(GameOverPanel::kEndLessDiamondDayCounter, 200);
+    EndLessDeepManager::AddEveryDayGetDiamondNum(200);
     EXPECT_EQ(reward(0, true), (R{{1, 100}})) << "today's diamonds reached the cap";
 }
 

@@ -240,7 +240,7 @@ TEST_F(GamePaiPanelTest, DealsShufflesOnRealTimeAndAWinContinuesWithTheWonList) 
     EXPECT_FALSE(g->adsGo->activeSelf());
     EXPECT_TRUE(g->continueGO->activeSelf());
     EXPECT_EQ(Tasks(), (std::vector<std::pair<int, int>>{{GamePaiPanel::kDailyTaskWins, 1}}));
-    EXPECT_EQ(AchievementManager::GetAchievementValue(GamePaiPanel::kAchievementWins), 1);
+    EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementType::CardWins), 1);
     EXPECT_EQ(Count("游戏胜利"), 1);
 
     g->OnGameOverClick(false);

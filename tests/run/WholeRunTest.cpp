@@ -5,6 +5,8 @@
 // end takes the game's own road.
 #include <gtest/gtest.h>
 
+#include "meta/modes/EndLessDeepManager.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +47,8 @@
 #include "run/GameOverPanel.h"
 #include "run/RoomEventManager.h"
 #include "run/TransitionPanel.h"
-#include "services/net/DayImpression.h"
 #include "services/cloud/VrelGameService.h"
+#include "services/net/DayImpression.h"
 #include "tests/run/RunScript.h"
 #include "tests/support/TestEnv.h"
 
@@ -361,12 +363,12 @@ TEST_F(WholeRunTest, AnEndlessRunPaysItsRewardOnTheWayOut) {
     for (const auto& r : pending)
         if (r.itemType == ItemType::Diamond) diamonds += r.num;
     EXPECT_GT(diamonds, 0);
-    EXPECT_EQ(DayImpression::GetTodaySubImpressions(GameOverPanel::kEndLessDiamondDayCounter), diamonds);
+    EXPECT_EQ(EndLessDeepManager::EveryDayGetDiamondNum(), diamonds);
     const int64_t before = UserDataManager::GetItemCount(ItemType::Diamond);
     ASSERT_TRUE(script.Play(play::LeaveResult())) << script.fault();
     EXPECT_EQ(UserDataManager::GetItemCount(ItemType::Diamond), before + diamonds) << "granted before the main scene";
     EXPECT_TRUE(GameOverPanel::PendingRewards().empty());
-    EXPECT_EQ(DayImpression::GetTodaySubImpressions(GameOverPanel::kEndLessDiamondDayCounter), diamonds);
+    EXPECT_EQ(EndLessDeepManager::EveryDayGetDiamondNum(), diamonds);
 }
 
 // A hero the player does not own, tried from its offer: the run-start show deals the trial set,

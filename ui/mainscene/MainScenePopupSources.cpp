@@ -12,6 +12,7 @@
 #include "meta/chests/FiftyBoxPanel.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/daily/SevenDaysInPanel.h"
+#include "meta/daily/TasksPanel.h"
 #include "player/UIDataManager.h"
 #include "run/GameManager.h"
 #include "services/cloud/NoticeGiftPackInfo.h"
@@ -41,6 +42,7 @@ bool OpenPopup(UIPanelType type, const std::vector<int32_t>& args) {
     case UIPanelType::NewHeroUnlockPanel:
         if (args.empty()) return false;
         return NewHeroUnlockPanel::Open(args.front()) != nullptr;
+    case UIPanelType::TasksPanel: return TasksPanel::Open(args.empty() ? 0 : args.front()) != nullptr;
     case UIPanelType::UnlockHeroPackPanel: return UnlockHeroPackPanel::Open(args.empty() ? 0 : args.front()) != nullptr;
     case UIPanelType::SevenDaysInPanel:
         if (auto* ui = UIManager::GetInstance())

@@ -8,9 +8,11 @@
 #include "equipment/EquipManager.h"
 #include "framework/EnergyClock.h"
 #include "framework/VrelExtend.h"
+#include "framework/tables/StaticGroup.h"
 #include "heroes/ArtifactManager.h"
 #include "heroes/ProfessionManager.h"
 #include "heroes/RoleManager.h"
+#include "meta/daily/AchievementManager.h"
 #include "meta/daily/GuideManager.h"
 #include "meta/modes/ChallengeModeManager.h"
 #include "meta/modes/EndLessDeepManager.h"
@@ -246,10 +248,31 @@ bool RedPointsManager::IsHaveTaskRedPoint() {
     return IsHaveEveryDayTaskComplete() || IsHaveEveryDayTaskBoxReward() || IsHaveAchievementComplete();
 }
 
-// Daily tasks, activity chests and achievement rewards keep no claim states yet.
-bool RedPointsManager::IsHaveEveryDayTaskComplete() { return false; }
-bool RedPointsManager::IsHaveEveryDayTaskBoxReward() { return false; }
-bool RedPointsManager::IsHaveAchievementComplete() { return false; }
+bool RedPointsManager::IsHaveEveryDayTaskComplete() {
+    AchievementManager::EnsureTables();
+    for (int32_t n = 1; n <= kEveryDayTaskKinds; ++n) {
+        auto row = Vrel::StaticGroup<EveryDayTaskStaticinfo>::GetStaticInfoById(n);
+        if (row && row->isOpen == 1 &&
+            AchievementManager::GetTaskState(static_cast<EveryDayTaskType>(n)) == TaskState::DoneUnclaimed)
+            return true;
+    }
+    return false;
+}
+bool RedPointsManager::IsHaveEveryDayTaskBoxReward() {
+    for (int32_t id = 1; id <= AchievementManager::ChestCount(); ++id)
+        if (AchievementManager::GetChestState(id) == TaskState::DoneUnclaimed) return true;
+    return false;
+}
+bool RedPointsManager::IsHaveAchievementComplete() {
+    AchievementManager::EnsureTables();
+    for (int32_t n = 1; n <= kAchievementKinds; ++n) {
+        auto row = Vrel::StaticGroup<AchievementStaticInfo>::GetStaticInfoById(n);
+        if (row && row->isOpen == 1 &&
+            AchievementManager::GetAchievementState(static_cast<AchievementType>(n)) == TaskState::DoneUnclaimed)
+            return true;
+    }
+    return false;
+}
 
 bool RedPointsManager::HaveNewTimeLimitGift() {
     for (int32_t t = 0; t <= 3; ++t)

@@ -49,6 +49,8 @@ constexpr int32_t kItemDiamond = 5;
 constexpr int32_t kItemAdventureExp = 7;
 constexpr const char* kFailTipKey = "登录_飘分_更新失败";
 constexpr const char* kUpdatingKey = "开始加载_说明_更新中";
+// An archive download that receives nothing for this long ends the hot-fix step.
+constexpr int32_t kHotFixDownloadTimeout = 20;
 
 void Tip(const std::string& key) {
     if (auto* ui = UIManager::GetInstance()) ui->ShowTip(Vrel::VrelExtend::ToText(key), 1, 300);
@@ -185,7 +187,7 @@ void LoadingPanel::Login_PreStartHotFix() {
         [self](HotFix::HotFixStatusHandler& h) {
             if (auto* p = self.get()) p->OnHotFixStatus(h);
         },
-        20.0f);
+        kHotFixDownloadTimeout);
     hotFixStatusHandler->isWaitWhenStatusIsStartUpdate = true;
     HotFix::CheckToStartHotFix(hotFixStatusHandler);
 }
@@ -425,6 +427,8 @@ void LoadingPanel::OnHotFixStatus(HotFix::HotFixStatusHandler& h) {
     case HotFixResult::InProgress: {
         if (!hotFixStepNumber) {
             hotFixStepNumber = std::make_unique<Vrel::StepNumber>(true, -40.0, 0.8);
+            engine::Log::Info("LoadingPanel: the table update's progress bar shows (" +
+                              std::to_string(h.nowProgress.totalFileCount) + " archives)");
         }
         hotFixStepNumber->RealNumber = h.nowProgress.progress * 100.0;
         kit::Show(txt_bar_status, true);
@@ -435,8 +439,8 @@ void LoadingPanel::OnHotFixStatus(HotFix::HotFixStatusHandler& h) {
             Vrel::ExTools::ToDynamicText(t, [t, progress] {
                 const std::string counts = Vrel::TextFormat::Format(
                     "{0}/{1}: {2}KB/{3}KB", std::min(progress.downloadedFileCount + 1, progress.totalFileCount),
-                    progress.totalFileCount, static_cast<int64_t>(progress.downloadedKB),
-                    static_cast<int64_t>(progress.totalKB));
+                    progress.totalFileCount, static_cast<int64_t>(progress.DownloadedBytesInKB()),
+                    static_cast<int64_t>(progress.TotalBytesInKB()));
                 t->setText(Vrel::TextFormat::Format(Vrel::VrelExtend::ToText(kUpdatingKey), counts));
             });
         }
@@ -522,8 +526,8 @@ void LoadingPanel::Login_StartUpdateApk() {
         case HotFix::UpdateApkResult::Downloading:
             if (auto* t = p->txt_bar_status.get()) {
                 char mb[64];
-                std::snprintf(mb, sizeof mb, "%.1fMB/%.1fMB", progress.downloadedKB / 1024.0,
-                              progress.totalKB / 1024.0);
+                std::snprintf(mb, sizeof mb, "%.1fMB/%.1fMB", static_cast<double>(progress.DownloadedBytesInMB()),
+                              static_cast<double>(progress.TotalBytesInMB()));
                 const std::string counts = mb;
                 Vrel::ExTools::ToDynamicText(t, [t, counts] {
                     t->setText(Vrel::TextFormat::Format(Vrel::VrelExtend::ToText(kUpdatingKey), counts));

@@ -1,11 +1,15 @@
-#include "battle/units/RoomTally.h"
 #include "battle/screens/BattleScene.h"
+#include "battle/units/RoomTally.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 #include "battle/BattleDataManager.h"
 #include "battle/FightEvents.h"
 #include "battle/ai/FSMCharacterBase.h"
+#include "battle/ai/WeaponSystem.h"
 #include "battle/cards/CardManager.h"
 #include "battle/cards/PropManager.h"
 #include "battle/screens/BattleGamePanel.h"
@@ -96,6 +100,23 @@ TEST_F(BattleSceneTest, TheRoomHoldsTheHeroMonstersCameraAndHudWiredTogether) {
     BattleDataManager::instance->BattleMedal.SetValue(7);
     ASSERT_TRUE(BattleGamePanel::calls.runMedals);
     EXPECT_EQ(BattleGamePanel::calls.runMedals(), 7);
+}
+
+TEST_F(BattleSceneTest, TheHeroFightsWithTheWeaponOfHisProfession) {
+    auto* weapons = room->hero->GetComponent<WeaponSystem>();
+    ASSERT_TRUE(weapons);
+    const WeaponSystem::WeaponInfo* worn = nullptr;
+    for (const auto& info : weapons->weaponInfos)
+        if (info.weapon == weapons->curWeapon) worn = &info;
+    ASSERT_TRUE(worn) << "the template carries the profession's weapon";
+    std::vector<std::vector<int>> groups;
+    for (int id : worn->skillIds) groups.push_back({id});
+    EXPECT_EQ(room->hero->skillGroup, groups);
+    EXPECT_EQ(room->hero->skillDistance, worn->skillDistance) << "and its reach";
+    // Each weapon strikes with an attack of its own: a sword is not a bow.
+    std::set<std::vector<int>> attacks;
+    for (const auto& info : weapons->weaponInfos)
+        EXPECT_TRUE(attacks.insert(info.skillIds).second) << "weapon " << static_cast<int>(info.weapon);
 }
 
 TEST_F(BattleSceneTest, TheHudShowsTheControlledHerosHpAsItStandsAtTheFramesEnd) {

@@ -81,3 +81,31 @@ TEST_F(ArenaSpawnMeshTest, ASpawnOnAnObstacleIsNamed) {
 }
 
 } // namespace
+
+namespace {
+
+// Lava is cut out of the ground units' mesh as water is, and a spawn put on it is named.
+TEST_F(ArenaSpawnMeshTest, TheLavaArenasLavaIsNoFloor) {
+    ArenaMapFile file = ShippedMap("3011");
+    ASSERT_TRUE(Check("3011", file).empty());
+    int lava = 0;
+    for (int i = 0; i < file.Rows(); ++i)
+        for (int j = 0; j < file.Entries(); ++j) {
+            const bool isLava = file.NameOf(file.tile[i][j].id).value_or("").find("lava") != std::string::npos;
+            if (!isLava) continue;
+            ++lava;
+            engine::NavMeshHit hit;
+            EXPECT_FALSE(engine::NavMesh::SamplePosition({2.0f * i, 0, 2.0f * j}, hit, 0.5f))
+                << "lava at (" << i << ", " << j << ") is walkable";
+        }
+    EXPECT_GT(lava, 0) << "the arena holds lava";
+    ArenaPointEntry& spawn = file.monster.front().spawns.front();
+    spawn.pos = {0, 0, 18}; // the river's bank column
+    const auto faults = Check("3011", file);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("Map/3011.json group " + std::to_string(file.monster.front().group) + " spawn 0"),
+              std::string::npos)
+        << faults[0];
+}
+
+} // namespace

@@ -230,7 +230,8 @@ TEST_F(ChapterMapTest, ARunMeetsEveryStageOfItsPoolOnceBeforeOneRepeats) {
     }
     EXPECT_EQ(met, std::multiset<int32_t>(pool.scene.begin(), pool.scene.end()));
     EXPECT_EQ(run->UsedStageID.Value(), std::set<int32_t>(pool.scene.begin(), pool.scene.end()));
-    for (const auto& [kind, count] : wantAchievements) EXPECT_EQ(AchievementManager::GetAchievementValue(kind), count);
+    for (const auto& [kind, count] : wantAchievements)
+        EXPECT_EQ(AchievementManager::GetAchievementValue(static_cast<AchievementType>(kind)), count);
     Vrel::test::LogCatcher log;
     const int32_t again = pool.GetRoomSceneStageID();
     EXPECT_TRUE(met.count(again));

@@ -100,6 +100,13 @@ TEST_F(GuideGatesTest, AMalformedUnlockCellKeepsItsFeatureClosedAndIsLoggedOnce)
     EXPECT_EQ(Logged("table/table_varia row 712: the unlock cell is not kind|value"), 1);
 }
 
+TEST_F(GuideGatesTest, TheDailyTasksOpenAfterTheFirstRunPlayed) {
+    EXPECT_FALSE(GuideManager::IsOpenFeature("EveryDayTask"));
+    user->UserPlayEndLessCount.SetValue(1);
+    EXPECT_TRUE(GuideManager::IsOpenEveryDayTask());
+    EXPECT_TRUE(GuideManager::IsOpenFeature("EveryDayTask"));
+}
+
 TEST_F(GuideGatesTest, TheShippedRowsOpenTheSignInAndTheFiftyDrawOnAFreshSave) {
     EXPECT_TRUE(GuideManager::IsOpenNewPlayerSign());
     EXPECT_TRUE(GuideManager::IsOpen50Box());

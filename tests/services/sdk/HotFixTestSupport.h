@@ -13,33 +13,12 @@
 #include "framework/tables/TableFileSource.h"
 #include "services/net/CountryControl.h"
 #include "services/sdk/HotFix.h"
+#include "services/sdk/HotFixArchive.h"
 
 namespace Vrel::test {
 
-// The bytes of a patched file: every byte but CR and LF goes through the store's character
-// substitution at a position that counts every byte except an LF right after a CR.
-inline std::vector<uint8_t> EncodePatched(const std::string& text) {
-    std::vector<uint8_t> out;
-    int counter = 0;
-    bool afterCr = false;
-    for (unsigned char b : text) {
-        if (b == '\r') {
-            out.push_back(b);
-            ++counter;
-            afterCr = true;
-            continue;
-        }
-        if (b == '\n' && afterCr) {
-            out.push_back(b);
-            afterCr = false;
-            continue;
-        }
-        afterCr = false;
-        out.push_back(DataCoder::EncodeChar(b, counter));
-        ++counter;
-    }
-    return out;
-}
+// The bytes of a patched file, as an archive stores them.
+inline std::vector<uint8_t> EncodePatched(const std::string& text) { return HotFixArchive::EncodePatched(text); }
 
 inline std::string HotFixFolder() { return engine::Application::persistentDataPath() + "/HF/"; }
 

@@ -18,6 +18,8 @@
 #include "services/login/GameLoginLogic.h"
 #include "services/login/GameLoginManager.h"
 #include "services/sdk/HotFix.h"
+#include "services/sdk/SDKManager.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/services/ServerServicesTestSupport.h"
 #include "tests/ui/framework/PanelTestSupport.h"
 #include "ui/framework/CommonDialogs.h"
@@ -45,6 +47,8 @@ protected:
     }
     LoadingPanel* Open() {
         if (!base_) base_.emplace(); // after Configure: it reads the init arguments
+        // The table hot fix asks a port that refuses at once: no look-up of the shipped address.
+        SDKManager::SDKSettings().HotFixServer = noResourceServer_.Url("/res/");
         PanelFixture::SetUp();
         auto* panel = ui->OpenUIForms<LoadingPanel>(UIPanelType::LoadingPanel);
         EXPECT_NE(panel, nullptr);
@@ -70,6 +74,7 @@ protected:
 
     services_test::TempAssets assets_;
     std::optional<services_test::ServicesTestBase> base_;
+    arpg::test::ClosedPort noResourceServer_;
     int mainSceneEntries = 0;
 };
 
@@ -130,33 +135,6 @@ TEST_F(LoadingPanelTest, AFailedLogInEndsAtTheChannelChoice) { LogInEndsAtTheCho
 
 TEST_F(LoadingPanelTest, ALogInThatNeverAnswersEndsAtTheChannelChoiceAfterItsTimeOut) {
     LogInEndsAtTheChoice(Answer::Silent);
-}
-
-TEST_F(LoadingPanelTest, AHotFixDownloadWaitsForItsStepThenShowsItsProgressAndFinishesTheBar) {
-    Configure("海外");
-    HotFix::StandIn().runAnswer = HotFix::ServerStandIn::RunAnswer::Update;
-    LoadingPanel* p = Open();
-    Tick(10);
-    ASSERT_EQ(p->hotFixStatusHandler->nowStatus, HotFix::HotFixResult::StartUpdate); // waits for step 2
-    p->StartGame();
-    Tick(3);
-    EXPECT_TRUE(p->slider->gameObject()->activeSelf());
-    EXPECT_NE(p->txt_bar_status->text().find("KB"), std::string::npos) << p->txt_bar_status->text();
-    EXPECT_LT(TickUntilStep(p, LoadingPanel::UpdateApk), 200);
-    EXPECT_EQ(p->hotFixStatusHandler->nowStatus, HotFix::HotFixResult::Pass);
-    EXPECT_FLOAT_EQ(p->slider->value(), 100.0f); // the bar reached the last progress first
-}
-
-TEST_F(LoadingPanelTest, AFailedOrSilentHotFixNeverBlocksTheStart) {
-    Configure("海外");
-    HotFix::StandIn().runAnswer = HotFix::ServerStandIn::RunAnswer::Silent;
-    LoadingPanel* p = Open();
-    p->StartGame();
-    Tick(5);
-    EXPECT_EQ(p->login_nowProgress, LoadingPanel::HotFix);
-    Wait(20.5f);
-    EXPECT_GE(p->login_nowProgress, LoadingPanel::UpdateApk);
-    EXPECT_EQ(p->hotFixStatusHandler->nowStatus, HotFix::HotFixResult::Skip_NetworkTrouble);
 }
 
 TEST(HotFixUpdateOffer, OnlyANewerVersionFromAnHttpsAddressIsOffered) {
