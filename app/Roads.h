@@ -50,6 +50,7 @@ std::vector<Step> PackRoad(const RoadOptions&);
 std::vector<Step> ConsoleRoad(const RoadOptions&);
 std::vector<Step> ChestRoad(const RoadOptions&);
 std::vector<Step> SettingsRoad(const RoadOptions&);
+std::vector<Step> SideButtonsRoad(const RoadOptions&);
 std::vector<Step> TasksRoad(const RoadOptions&);
 std::vector<Step> EndlessRoad(const RoadOptions&);
 // The panels the codex road can stop on.

@@ -85,6 +85,8 @@
 #include "map/arena/StageTableInfo.h"
 #include "map/chapter/GameMapPanel.h"
 #include "map/chapter/MapRoomViews.h"
+#include "meta/chests/FiftyBoxPanel.h"
+#include "meta/daily/SevenDaysInPanel.h"
 #include "meta/daily/TasksPanel.h"
 #include "meta/modes/ChallengeEffectItem.h"
 #include "meta/modes/DiceMinGamePanel.h"
@@ -480,6 +482,12 @@ void RegisterGameComponentTypes() {
     RegisterPlayerInfoPanelTemplate();
     engine::ComponentRegistry::Ensure<NewHeroUnlockPanel>();
     RegisterNewHeroUnlockPanelTemplate();
+    engine::ComponentRegistry::Ensure<SevenDaysInPanel>();
+    engine::ComponentRegistry::Ensure<SevenDayItem>();
+    RegisterSevenDaysInPanelTemplate();
+    engine::ComponentRegistry::Ensure<FiftyBoxPanel>();
+    engine::ComponentRegistry::Ensure<FiftyBoxItem>();
+    RegisterFiftyBoxPanelTemplate();
     RegisterTasksPanelTemplates();
     engine::ComponentRegistry::Ensure<Btn_point>();
     engine::ComponentRegistry::Ensure<LimitedUnlockPack>();

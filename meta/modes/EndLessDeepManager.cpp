@@ -18,6 +18,7 @@
 #include "framework/tables/SingleDynamicGroup.h"
 #include "framework/tables/StaticGroup.h"
 #include "map/chapter/PlayerMapManager.h"
+#include "meta/chests/FiftyBoxSteps.h"
 #include "meta/modes/EndLessStaticInfo.h"
 #include "meta/modes/ModeRewardTables.h"
 #include "player/ItemTables.h"
@@ -341,18 +342,7 @@ void EndLessDeepManager::PassOneDifficulty() {
     if (LayerState(layer) != EndLessDiffState::Cleared) SetLayerState(layer, EndLessDiffState::RewardWaiting);
     auto* user = UserDataManager::instance();
     if (!user || !user->InBattleGuide()) {
-        if (UIDataManager* hub = UIDataManager::Instance()) {
-            auto& states = *hub->FifityBoxItemState.Value();
-            bool changed = false;
-            for (size_t i = 0; i < states.size(); ++i) {
-                auto need = UIDataManager::GetMiscInfo(301 + static_cast<int32_t>(i));
-                if (states[i] == UIDataManager::kFiftyBoxLocked && need && layer >= need->num) {
-                    states[i] = 1;
-                    changed = true;
-                }
-            }
-            if (changed) hub->FifityBoxItemState.Save();
-        }
+        FiftyBoxSteps::UnlockReached(layer);
         PlayerMapManager::SetLastEndLessMapChapter(EndLessEnterChapter());
     }
     RoomEventManager::Instance().MapBoxMaxRow.SetValue(0);

@@ -38,6 +38,8 @@ constexpr std::array kLooks{
     PanelLook{UIPanelType::EquipLinkSuccessPanel, T::PopUp, M::ReverseChange, L::HighTransparency, true, true},
     PanelLook{UIPanelType::EquipOperationTipsPanel, T::PopUp, M::ReverseChange, L::HighTransparency, true, true},
     PanelLook{UIPanelType::AwakenSuccessPanel, T::PopUp, M::ReverseChange, L::HighTransparency, true, true},
+    // The seven-day calendar refreshes on game time: the game runs on under it.
+    PanelLook{UIPanelType::SevenDaysInPanel, T::PopUp, M::ReverseChange, L::HighTransparency, false},
 };
 
 std::string WhereOf(const engine::GameObject* go) {

@@ -9,7 +9,9 @@
 #include "heroes/NewHeroUnlockPanel.h"
 #include "heroes/ProfessionManager.h"
 #include "heroes/UnlockHeroPackPanel.h"
+#include "meta/chests/FiftyBoxPanel.h"
 #include "meta/daily/GuideManager.h"
+#include "meta/daily/SevenDaysInPanel.h"
 #include "meta/daily/TasksPanel.h"
 #include "player/UIDataManager.h"
 #include "run/GameManager.h"
@@ -42,6 +44,20 @@ bool OpenPopup(UIPanelType type, const std::vector<int32_t>& args) {
         return NewHeroUnlockPanel::Open(args.front()) != nullptr;
     case UIPanelType::TasksPanel: return TasksPanel::Open(args.empty() ? 0 : args.front()) != nullptr;
     case UIPanelType::UnlockHeroPackPanel: return UnlockHeroPackPanel::Open(args.empty() ? 0 : args.front()) != nullptr;
+    case UIPanelType::SevenDaysInPanel:
+        if (auto* ui = UIManager::GetInstance())
+            if (auto* panel = ui->OpenUIForms<SevenDaysInPanel>(type)) {
+                panel->Init();
+                return true;
+            }
+        return false;
+    case UIPanelType::FiftyBoxPanel:
+        if (auto* ui = UIManager::GetInstance())
+            if (auto* panel = ui->OpenUIForms<FiftyBoxPanel>(type)) {
+                panel->Init();
+                return true;
+            }
+        return false;
     default: {
         UIManager* ui = UIManager::GetInstance();
         return ui && ui->OpenUIForms(type) != nullptr;
