@@ -22,6 +22,7 @@
 #include "framework/tools/MusicManager.h"
 #include "heroes/ProfessionManager.h"
 #include "heroes/RoleManager.h"
+#include "meta/daily/AchievementManager.h"
 #include "meta/daily/PassCardData.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "meta/modes/ModeRewardTables.h"
@@ -183,6 +184,8 @@ void EndLessLayerItem::GetLeyarReward(int32_t difficulty) {
     }
     VrelGameService::ReportScore("Abyss Layer", layerBefore);
     if (UserDataManager* user = UserDataManager::instance()) user->UnLockPassCard(PassCardType::Tower);
+    AchievementManager::EqualAchievementValue(AchievementType::TowerLayer,
+                                              EndLessDeepManager::EndLessDeepdifficulty() - 1);
     ProfessionManager::RefreshOpenStatus();
     EquipManager::RefreshEquipLinkFrameState();
     // The reward pop-up shows what was granted; the list is rebuilt when it closes.

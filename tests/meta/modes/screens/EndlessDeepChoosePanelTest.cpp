@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "heroes/RoleManager.h"
+#include "meta/daily/AchievementManager.h"
 #include "meta/modes/EndLessDeepManager.h"
 #include "player/RewardDisplay.h"
 #include "player/UIDataManager.h"
@@ -112,6 +113,7 @@ TEST_F(EndlessDeepChoosePanelTest, APassedLayerIsClaimedAndTheNextUnlocksByItsel
     Wait(1.0f);
     EXPECT_EQ(EndLessDeepManager::EndLessDeepdifficulty(), 2);
     EXPECT_EQ(EndLessDeepManager::LayerState(1), EndLessDiffState::Cleared);
+    EXPECT_EQ(AchievementManager::GetAchievementValue(AchievementType::TowerLayer), 1) << "the layer just cleared";
     EXPECT_EQ(UserDataManager::GetItemCount(reward.front().itemType), before + reward.front().num);
     auto* shown = engine::GameObject::FindObjectOfType<ShowRewardPanel>();
     ASSERT_TRUE(shown && shown->gameObject()->activeInHierarchy()) << "the reward pop-up lists the grant";
