@@ -152,10 +152,13 @@ void Run::StartUpdate(std::vector<HotVersion> toFetch) {
     Handler& h = *handler;
     h.nowProgress.totalFileCount = static_cast<int>(versions.size());
     h.ChangeStatus(Result::InProgress);
-    auto self = shared_from_this();
-    queue = ActionQueue::RunActionQueue(
-        static_cast<int32_t>(versions.size()),
-        [self](const std::shared_ptr<ActionQueue>& q) { self->Download(q->GetNowActionIndex()); });
+    // The run holds its queue, so the queue's step holds the run weakly; the transfers in flight
+    // hold it strongly.
+    std::weak_ptr<Run> weak = weak_from_this();
+    queue = ActionQueue::RunActionQueue(static_cast<int32_t>(versions.size()),
+                                        [weak](const std::shared_ptr<ActionQueue>& q) {
+                                            if (auto self = weak.lock()) self->Download(q->GetNowActionIndex());
+                                        });
 }
 
 void Run::Download(int32_t k) {
