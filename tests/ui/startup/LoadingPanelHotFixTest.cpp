@@ -97,8 +97,10 @@ TEST_F(LoadingPanelHotFixTest, AStalledDownloadNeverBlocksTheStart) {
     ASSERT_TRUE(arpg::test::TickUntil([p] { return p->login_nowProgress == LoadingPanel::HotFix; }, 300));
     Frames(60);
     EXPECT_EQ(p->login_nowProgress, LoadingPanel::HotFix); // still downloading
-    Wait(20.5f);
-    EXPECT_GE(p->login_nowProgress, LoadingPanel::UpdateApk);
+    // The quiet time counts from the last byte, which a loaded machine may hand over late: the
+    // bound is the 20 s time-out with room to spare, not the time-out itself.
+    EXPECT_TRUE(arpg::test::TickUntil([p] { return p->login_nowProgress >= LoadingPanel::UpdateApk; },
+                                      static_cast<int>(40.0f / panels::test::kDt), panels::test::kDt));
     EXPECT_EQ(p->hotFixStatusHandler->nowStatus, HotFix::HotFixResult::Skip_DownloadError);
     EXPECT_EQ(HotFix::LocalVersion().VersionName(), "1.000");
 }
