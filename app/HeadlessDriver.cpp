@@ -1,6 +1,6 @@
 #include "app/HeadlessDriver.h"
-#include "app/Roads.h"
 #include "app/FightPilot.h"
+#include "app/Roads.h"
 #include "app/StartOptions.h"
 
 #include <algorithm>
@@ -35,10 +35,10 @@
 #include "run/TransitionPanel.h"
 #include "services/GameServicesRegistration.h"
 #include "services/ServerServicesRegistration.h"
-#include "services/analytics/VrelUserInfo.h"
-#include "services/net/PlayerImpression.h"
 #include "services/analytics/DromletRequestSaver.h"
 #include "services/analytics/DromletTracker.h"
+#include "services/analytics/VrelUserInfo.h"
+#include "services/net/PlayerImpression.h"
 #include "services/net/WebTime.h"
 #include "services/sdk/HotFix.h"
 #include "ui/GameComponentTypes.h"
@@ -207,13 +207,23 @@ void WatchScreens(std::function<void(const std::string& name)> onNewScreen) {
     });
 }
 
+namespace {
+// The window's road and pilot; let go by StopPlayingInWindow while the engine still stands, since
+// a pilot that ends holding keys lets go of them through the input.
+std::unique_ptr<ScriptedPlayer> windowPlayer;
+std::unique_ptr<FightPilot> windowPilot;
+} // namespace
+
 void PlayInWindow(const RunOptions& options) {
-    static std::unique_ptr<ScriptedPlayer> player;
-    player = RoadPlayer(options);
-    if (player) engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { player->OnFrame(); });
-    static std::unique_ptr<FightPilot> pilot;
-    pilot = options.autoplay ? std::make_unique<FightPilot>() : nullptr;
-    if (pilot) engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { pilot->OnFrame(); });
+    windowPlayer = RoadPlayer(options);
+    if (windowPlayer) engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { windowPlayer->OnFrame(); });
+    windowPilot = options.autoplay ? std::make_unique<FightPilot>() : nullptr;
+    if (windowPilot) engine::Engine::AddHook(engine::FramePhase::EndOfFrame, [] { windowPilot->OnFrame(); });
+}
+
+void StopPlayingInWindow() {
+    windowPlayer.reset();
+    windowPilot.reset();
 }
 
 int RunHeadless(const RunOptions& options) {

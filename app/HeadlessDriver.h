@@ -40,6 +40,8 @@ void BuildGame(const RunOptions& options);
 void NoteFrame();
 // In the window: the player's road, when one was asked for, steps after every frame.
 void PlayInWindow(const RunOptions& options);
+// Ends the window's road and pilot before the program's statics go (after the window loop).
+void StopPlayingInWindow();
 // After every frame: calls onNewScreen with the name of each panel shown for the first time and of
 // each scene on becoming the active one.
 void WatchScreens(std::function<void(const std::string& name)> onNewScreen);

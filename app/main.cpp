@@ -357,6 +357,7 @@ int main(int argc, char** argv) {
                 if (!options.shotsDir.empty()) ShootNewScreens(options.shotsDir);
             },
             screenshot);
+        app::StopPlayingInWindow();
         engine::WebClient::Shutdown();
         engine::ShutdownSdlAudio();
         return rc;
