@@ -99,7 +99,7 @@ const std::vector<std::pair<ItemType, int32_t>>& SevenDaysInPanel::LaterDays() {
     static const std::vector<std::pair<ItemType, int32_t>> days = {{ItemType::Coin, 5000},
                                                                    {ItemType::ChestKey, 10},
                                                                    {ItemType::Diamond, 150},
-                                                                   {ItemType::BreakStone, 300},
+                                                                   {ItemType::BreakthroughStone, 300},
                                                                    {ItemType::ChestKey, 30}};
     return days;
 }
