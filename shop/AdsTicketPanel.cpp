@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "framework/VrelExtend.h"
+#include "framework/save/DataCoder.h"
 #include "framework/text/TextFormat.h"
 #include "framework/tools/ExTools.h"
 #include "player/ItemTables.h"
@@ -100,6 +101,8 @@ void AdsTicketPanel::OnClick_Ok() {
     if (user && UserDataManager::GetItemCount(ItemType::AdTicket) >= 1) {
         EventTracker::TrackEvent("Movietickets");
         ExTools::ButtonClickSound("button_click_2");
+        // The ticket and what it pays for land together.
+        Vrel::DataCoder::Group together;
         if (!user->AddUserItem(ItemType::AdTicket, -1, true)) {
             engine::Log::Error("AdsTicketPanel: the ticket could not be spent; nothing granted");
             return;
